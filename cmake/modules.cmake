@@ -1,0 +1,86 @@
+# Every folder of src/ is one module: a static library of the .cpp files
+# below it. A folder's CMakeLists.txt says only its name and what it needs,
+# so folders can be worked on apart without touching a shared list.
+#
+#   pv_module(<target> [QT] [DEPENDS <targets>...] [LIBS <libs>...])
+#
+# QT links Qt privately: only platform modules may, so application code
+# cannot include a Qt header (its include paths are not given to users).
+function(pv_module target)
+  cmake_parse_arguments(ARG "QT" "" "DEPENDS;LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
+  if(ARG_LIBS)
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  endif()
+  if(ARG_QT)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${target} PRIVATE Qt6::Widgets Qt6::Gui Qt6::Core Qt6::PrintSupport Qt6::Svg)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY PV_MODULES ${target})
+endfunction()
+
+# Adds every immediate subfolder that has a CMakeLists.txt, but those named
+# in the arguments.
+function(pv_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    get_filename_component(leaf ${child} NAME)
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt AND NOT leaf IN_LIST ARGN)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# One test program per folder of tests/:
+#   pv_test(<name> [DEPENDS <targets>...] [QT])
+# It runs under CTest with the offscreen platform; the shared test main
+# gives every program its own temporary HOME and XDG_CONFIG_HOME.
+function(pv_test name)
+  cmake_parse_arguments(ARG "QT" "" "DEPENDS;LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE pv_testsupport ${ARG_DEPENDS} ${ARG_LIBS})
+  if(ARG_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${name} PRIVATE Qt6::Widgets Qt6::Gui Qt6::Core Qt6::PrintSupport Qt6::Test)
+  endif()
+  target_compile_definitions(${name} PRIVATE
+    PV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PV_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+  pv_add_resources(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+endfunction()
+
+# One Google Benchmark program per file of bench/: pv_bench(<name> <source> [DEPENDS ...])
+function(pv_bench name source)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;LIBS" ${ARGN})
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_DEPENDS} ${ARG_LIBS})
+  set_property(GLOBAL APPEND PROPERTY PV_BENCHES ${name})
+endfunction()
+
+# One libFuzzer target per file of fuzz/: pv_fuzz(<name> <source> [DEPENDS ...])
+function(pv_fuzz name source)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;LIBS" ${ARGN})
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_property(GLOBAL APPEND PROPERTY PV_FUZZERS ${name})
+endfunction()
+
+# The resource tables and artwork of res/ are compiled into each program
+# that runs the application's code (the program and the test programs), so
+# ":/res/..." paths work everywhere without an explicit resource init.
+function(pv_add_resources target)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
+       ${PROJECT_SOURCE_DIR}/res/*)
+  list(FILTER files EXCLUDE REGEX "(CMakeLists.txt|README.md)$")
+  if(files)
+    qt_add_resources(${target} "pv_res_${target}" PREFIX "/" BASE ${PROJECT_SOURCE_DIR} FILES ${files})
+  endif()
+endfunction()

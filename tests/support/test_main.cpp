@@ -1,0 +1,29 @@
+// The main of every test program: Qt's offscreen platform and a private
+// HOME and XDG_CONFIG_HOME, so settings never leak between test programs
+// or into the user's own.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  std::string home = "/tmp/pvhome-XXXXXX";
+  if (!mkdtemp(home.data())) return 2;
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+  setenv("TMPDIR", home.c_str(), 1);
+  std::filesystem::create_directories(home + "/.config");
+
+  int rc;
+  {
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    rc = RUN_ALL_TESTS();
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(home, ignored);
+  return rc;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Small helpers every test program may use.
+#include <filesystem>
+#include <string>
+
+namespace pvtest {
+
+// A fresh folder below the test program's private temporary root,
+// removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+
+// The folder of fixtures checked into the tree (tests/data).
+std::filesystem::path DataDir();
+
+}  // namespace pvtest
