@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
   setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
   setenv("TMPDIR", home.c_str(), 1);
   std::filesystem::create_directories(home + "/.config");
+  const std::string runtime = home + "/runtime";
+  std::filesystem::create_directory(runtime);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 
   int rc;
   {

@@ -1,0 +1,1 @@
+pv_fuzz(fuzz_archive archive_fuzz.cpp DEPENDS plat_archive)

@@ -1,0 +1,31 @@
+#pragma once
+// Whole-file reads and atomic whole-file writes.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+// Reads the whole file into `out`. False when it cannot be opened or read, or
+// is larger than `maxBytes`.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out,
+                   size_t maxBytes = size_t(1) << 31);
+
+// Writes `bytes` to a temporary file beside `path` and renames it over `path`
+// only when everything was written; on failure the old file stays untouched
+// and false is returned. A new file gets `mode`; a replaced file keeps its own
+// permissions unless `forceMode` is set (private files such as settings).
+bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
+                         unsigned mode = 0644, bool forceMode = false);
+bool WriteFileAtomically(const std::string& path, std::string_view text,
+                         unsigned mode = 0644, bool forceMode = false);
+
+// Creates `folder` and any missing folder above it with `mode`. True when it
+// exists as a folder afterwards.
+bool CreateFolders(const std::string& folder, unsigned mode = 0755);
+
+}  // namespace plat
