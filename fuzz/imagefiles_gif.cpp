@@ -1,0 +1,30 @@
+// GIF reader: any input loads or fails cleanly; whatever loads, written
+// again and read back, gives the same frames.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "imagefiles/gif_image.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Huge logical screens only cost time filling them; the limits that
+  // guard them are covered by the tests.
+  if (size >= 10 && int64_t{data[6] | (data[7] << 8)} * (data[8] | (data[9] << 8)) > (int64_t{1} << 22)) return 0;
+  ZKTGif gif;
+  if (!gif.LoadFromBytes(std::span<const uint8_t>(data, size))) return 0;
+  // Writing back huge, mostly empty frames only slows the search down.
+  int64_t pixels = 0;
+  for (const GifFrame& f : gif.m_Frames) pixels += int64_t{f.width} * f.height;
+  if (pixels > (int64_t{1} << 18)) return 0;
+  const std::vector<uint8_t> again = gif.EncodeToBytes();
+  ZKTGif back;
+  if (again.empty() || !back.LoadFromBytes(again)) __builtin_trap();
+  if (back.m_Frames.size() != gif.m_Frames.size()) __builtin_trap();
+  for (size_t i = 0; i < gif.m_Frames.size(); ++i) {
+    const GifFrame& a = gif.m_Frames[i];
+    const GifFrame& b = back.m_Frames[i];
+    if (a.width != b.width || a.height != b.height || a.left != b.left || a.top != b.top || a.bits != b.bits)
+      __builtin_trap();
+  }
+  return 0;
+}

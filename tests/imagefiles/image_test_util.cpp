@@ -1,0 +1,124 @@
+#include "image_test_util.h"
+
+#include <gif_lib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace imgtest {
+
+Bytes FramePixels(const GifFrame& frame) {
+  Bytes out;
+  const size_t stride = static_cast<size_t>(DibStride(frame.width, 8));
+  for (int y = 0; y < frame.height; ++y) {
+    const uint8_t* row = frame.bits.data() + (frame.height - 1 - y) * stride;
+    out.insert(out.end(), row, row + frame.width);
+  }
+  return out;
+}
+
+Bytes ImageIndices(const CDibImage& image) {
+  Bytes out(static_cast<size_t>(image.GetWidth()) * image.GetHeight());
+  for (int y = 0; y < image.GetHeight(); ++y) image.GetIndexRow(y, out.data() + size_t(y) * image.GetWidth());
+  return out;
+}
+
+uint32_t Rgb(const RgbQuad& q) { return (uint32_t(q.rgbRed) << 16) | (q.rgbGreen << 8) | q.rgbBlue; }
+
+Bytes NoisePixels(size_t count, int colors, uint32_t seed) {
+  Bytes out(count);
+  uint32_t s = seed * 2654435761u + 1;
+  for (auto& p : out) {
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    p = static_cast<uint8_t>(s % static_cast<uint32_t>(colors));
+  }
+  return out;
+}
+
+bool RunProgram(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool HaveProgram(const std::string& name) {
+  for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"})
+    if (access((std::string(dir) + name).c_str(), X_OK) == 0) return true;
+  return false;
+}
+
+namespace {
+
+struct MemoryInput {
+  const Bytes* bytes;
+  size_t pos = 0;
+};
+
+int ReadMemory(GifFileType* gif, GifByteType* dst, int n) {
+  auto* in = static_cast<MemoryInput*>(gif->UserData);
+  const size_t count = std::min<size_t>(static_cast<size_t>(n), in->bytes->size() - in->pos);
+  std::memcpy(dst, in->bytes->data() + in->pos, count);
+  in->pos += count;
+  return static_cast<int>(count);
+}
+
+}  // namespace
+
+bool DecodeWithGiflib(const Bytes& file, PeerGif* out) {
+  MemoryInput input{&file};
+  int error = 0;
+  GifFileType* gif = DGifOpen(&input, ReadMemory, &error);
+  if (!gif) return false;
+  if (DGifSlurp(gif) != GIF_OK) {
+    DGifCloseFile(gif, &error);
+    return false;
+  }
+  out->width = gif->SWidth;
+  out->height = gif->SHeight;
+  out->background = gif->SBackGroundColor;
+  out->loopCount = 1;
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    const SavedImage& image = gif->SavedImages[i];
+    PeerFrame f;
+    f.left = image.ImageDesc.Left;
+    f.top = image.ImageDesc.Top;
+    f.width = image.ImageDesc.Width;
+    f.height = image.ImageDesc.Height;
+    f.interlace = image.ImageDesc.Interlace;
+    f.pixels.assign(image.RasterBits, image.RasterBits + size_t(f.width) * f.height);
+    const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+    for (int c = 0; map && c < map->ColorCount; ++c)
+      f.colors.push_back((uint32_t(map->Colors[c].Red) << 16) | (map->Colors[c].Green << 8) | map->Colors[c].Blue);
+    GraphicsControlBlock gcb;
+    if (DGifSavedExtensionToGCB(gif, i, &gcb) == GIF_OK) {
+      f.delay = gcb.DelayTime;
+      f.disposal = gcb.DisposalMode;
+      f.transparent = gcb.TransparentColor;
+      f.userInput = gcb.UserInputFlag;
+    }
+    for (int e = 0; e + 1 < image.ExtensionBlockCount; ++e) {
+      const ExtensionBlock& a = image.ExtensionBlocks[e];
+      const ExtensionBlock& b = image.ExtensionBlocks[e + 1];
+      if (a.Function == APPLICATION_EXT_FUNC_CODE && a.ByteCount == 11 &&
+          std::memcmp(a.Bytes, "NETSCAPE2.0", 11) == 0 && b.ByteCount == 3 && b.Bytes[0] == 1)
+        out->loopCount = b.Bytes[1] | (b.Bytes[2] << 8);
+    }
+    out->frames.push_back(std::move(f));
+  }
+  DGifCloseFile(gif, &error);
+  return true;
+}
+
+}  // namespace imgtest
