@@ -1,0 +1,213 @@
+// File open and save dialogs over Qt's own (non-native) file dialog, so
+// that extra controls from a template can sit beside the file list.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+
+#include <filesystem>
+
+#include "platform/ui/common_dialogs.h"
+#include "platform/ui/dialog_impl.h"
+#include "platform/ui/qt_ui.h"
+#include "platform/ui/responder.h"
+
+namespace plat {
+namespace {
+
+std::vector<std::string> Split(std::string_view s, char sep) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start <= s.size()) {
+    const size_t end = s.find(sep, start);
+    out.emplace_back(s.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return out;
+}
+
+// Where file dialogs start when the caller names no folder: "myfiles"
+// beside the program's folder, else the home folder.
+QString WorkingFolder() {
+  const QDir install(QCoreApplication::applicationDirPath() + "/..");
+  if (install.exists("myfiles")) return QDir::cleanPath(install.absoluteFilePath("myfiles"));
+  return QDir::homePath();
+}
+
+}  // namespace
+
+std::vector<std::string> QtNameFilters(std::string_view windowsFilter) {
+  std::vector<std::string> parts = Split(windowsFilter, '|');
+  std::vector<std::string> out;
+  for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+    std::string description = parts[i];
+    if (description.empty()) break;   // the "||" at the end
+    // Qt takes the patterns from the last parentheses, so the description's
+    // own "(*.htm;*.html)" gives way to the real pattern list.
+    if (const size_t open = description.rfind('('); open != std::string::npos && description.back() == ')') {
+      description.erase(open);
+      while (!description.empty() && description.back() == ' ') description.pop_back();
+    }
+    std::string patterns;
+    for (const std::string& p : Split(parts[i + 1], ';')) {
+      if (p.empty()) continue;
+      if (!patterns.empty()) patterns += ' ';
+      patterns += (p == "*.*") ? "*" : p;
+    }
+    out.push_back(description + " (" + patterns + ")");
+  }
+  return out;
+}
+
+std::string WithDefaultExtension(const std::string& path, std::string_view defaultExt) {
+  if (defaultExt.empty() || path.empty()) return path;
+  const std::string name = std::filesystem::path(path).filename().string();
+  if (name.find('.') != std::string::npos) return path;
+  return path + "." + std::string(defaultExt);
+}
+
+FileDialog::FileDialog(bool openDialog, std::string defaultExt, std::string fileName, unsigned flags,
+                       std::string filter)
+    : Dialog(0),
+      m_filter(std::move(filter)),
+      m_defaultExt(std::move(defaultExt)),
+      m_fileName(std::move(fileName)),
+      m_flags(flags),
+      open_(openDialog) {}
+
+FileDialog::~FileDialog() = default;
+
+void FileDialog::SetTemplate(int templateId) {
+  extraTemplate_ = templateId;
+  SetTemplateId(templateId);
+}
+
+std::string FileDialog::GetPathName() const {
+  const std::vector<std::string> paths = GetPathNames();
+  return paths.empty() ? std::string() : paths.front();
+}
+
+// While the Qt dialog runs, what is selected or typed there counts.
+std::vector<std::string> FileDialog::GetPathNames() const {
+  auto* running = qobject_cast<QFileDialog*>(impl()->window.data());
+  if (!running) return selection_;
+  std::vector<std::string> paths;
+  for (const QString& f : running->selectedFiles()) paths.push_back(f.toStdString());
+  return paths;
+}
+
+std::string FileDialog::GetFileName() const {
+  return std::filesystem::path(GetPathName()).filename().string();
+}
+
+std::string FileDialog::GetFileExt() const {
+  const std::string name = GetFileName();
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+void FileDialog::SetCurrentSelection(std::vector<std::string> paths) {
+  selection_ = std::move(paths);
+  HandlerScope scope(impl());
+  OnFileNameChange();
+}
+
+int FileDialog::DoModal() {
+  Impl* d = impl();
+  d->Teardown();
+  const std::string caption = !m_title.empty() ? m_title : open_ ? "Open" : "Save As";
+  std::optional<DialogTemplate> extra;
+  if (extraTemplate_) {
+    extra = FindDialogTemplate(extraTemplate_);
+    if (!extra) return -1;
+    d->tmpl = *extra;
+  }
+  d->tmpl.caption = caption;
+  selection_.clear();
+
+  if (Responder* r = Responder::Current()) {
+    Asked asked;
+    asked.kind = open_ ? AskKind::FileOpen : AskKind::FileSave;
+    asked.caption = caption;
+    asked.text = m_fileName;
+    asked.templateId = extraTemplate_;
+    const Responder::Entry* e = r->Next(asked);
+    if (!e || e->cancel || e->paths.empty()) return IDCANCEL;
+    QWidget panel;
+    if (extra) {
+      d->Build(&panel);
+      HandlerScope scope(d);
+      if (OnInitDialog()) d->FocusFirstTabStop();
+    }
+    std::vector<std::string> paths = e->paths;
+    if (!open_) paths[0] = WithDefaultExtension(paths[0], m_defaultExt);
+    SetCurrentSelection(paths);
+    if (e->fileAction) e->fileAction(*this);
+    d->Teardown();
+    return IDOK;
+  }
+
+  QFileDialog qfd(DialogOwner(), QString::fromStdString(caption));
+  qfd.setOption(QFileDialog::DontUseNativeDialog);
+  qfd.setAcceptMode(open_ ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  if (open_) {
+    // Without "file must exist" a typed name of a new file is accepted, as on Windows.
+    qfd.setFileMode((m_flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
+                    : (m_flags & OFN_FILEMUSTEXIST)  ? QFileDialog::ExistingFile
+                                                     : QFileDialog::AnyFile);
+  } else {
+    qfd.setFileMode(QFileDialog::AnyFile);
+    if (!(m_flags & OFN_OVERWRITEPROMPT)) qfd.setOption(QFileDialog::DontConfirmOverwrite);
+  }
+  // File extensions compare without regard to case.
+  qfd.setFilter(qfd.filter() & ~QDir::CaseSensitive);
+  QStringList filters;
+  for (const std::string& f : QtNameFilters(m_filter)) filters << QString::fromStdString(f);
+  if (!filters.isEmpty()) {
+    qfd.setNameFilters(filters);
+    if (m_filterIndex >= 1 && m_filterIndex <= filters.size()) qfd.selectNameFilter(filters[m_filterIndex - 1]);
+  }
+  const QFileInfo initial(QString::fromStdString(m_fileName));
+  QString folder = QString::fromStdString(m_initialDir);
+  if (folder.isEmpty() && initial.isAbsolute()) folder = initial.absolutePath();
+  if (folder.isEmpty()) folder = WorkingFolder();
+  qfd.setDirectory(folder);
+  if (!m_fileName.empty()) qfd.selectFile(initial.fileName());
+  if (!m_defaultExt.empty()) qfd.setDefaultSuffix(QString::fromStdString(m_defaultExt));
+
+  d->window = &qfd;
+  if (extra) {
+    auto* panel = new QWidget(&qfd);
+    d->Build(panel);
+    const Size size = MapDialogUnits({extra->cx, extra->cy});
+    panel->setFixedSize(size.cx, size.cy);
+    if (auto* grid = qobject_cast<QGridLayout*>(qfd.layout()))
+      grid->addWidget(panel, 0, grid->columnCount(), grid->rowCount(), 1, Qt::AlignTop);
+  } else {
+    d->guard = new QObject;
+  }
+  QObject::connect(&qfd, &QFileDialog::currentChanged, d->guard, [this](const QString& path) {
+    SetCurrentSelection({path.toStdString()});
+  });
+  {
+    HandlerScope scope(d);
+    if (OnInitDialog() && extra) d->FocusFirstTabStop();
+  }
+  const bool accepted = qfd.exec() == QDialog::Accepted;
+  if (accepted) {
+    std::vector<std::string> chosen;
+    for (const QString& f : qfd.selectedFiles()) chosen.push_back(f.toStdString());
+    selection_ = std::move(chosen);
+    m_filterIndex = std::max(1, static_cast<int>(filters.indexOf(qfd.selectedNameFilter())) + 1);
+  }
+  {
+    HandlerScope scope(d);
+    OnDestroy();
+  }
+  d->Teardown();
+  return accepted ? IDOK : IDCANCEL;
+}
+
+}  // namespace plat

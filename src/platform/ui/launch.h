@@ -1,0 +1,12 @@
+#pragma once
+// Starting outside programs (browsers, helpers) with a list of arguments.
+// Nothing goes through a shell, so arguments are passed exactly as given.
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Starts `program` detached with `args`; false when it could not be started.
+bool LaunchProgram(const std::string& program, const std::vector<std::string>& args);
+
+}  // namespace plat

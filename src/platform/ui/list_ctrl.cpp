@@ -1,0 +1,378 @@
+// Report-mode list control over a QTreeWidget with one top-level item per row.
+#include "platform/ui/list_ctrl.h"
+
+#include <QHeaderView>
+#include <QPointer>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+#include "platform/ui/image_list.h"
+#include "platform/ui/qt_ui.h"
+
+namespace plat {
+namespace {
+constexpr int kDataRole = Qt::UserRole;
+constexpr int kImageRole = Qt::UserRole + 1;
+constexpr int kStateRole = Qt::UserRole + 2;   // LVIS_ bits last reported
+}  // namespace
+
+struct ListCtrl::Impl {
+  QPointer<QTreeWidget> tree;
+  ImageList* images[2] = {nullptr, nullptr};
+  std::function<void(ListNotify&)> handler;
+  std::unique_ptr<QObject> guard = std::make_unique<QObject>();   // context of the connections
+  int quiet = 0;
+
+  QTreeWidgetItem* Row(int i) const {
+    return tree && i >= 0 && i < tree->topLevelItemCount() ? tree->topLevelItem(i) : nullptr;
+  }
+  void Send(ListNotify& n) {
+    if (handler) handler(n);
+  }
+  unsigned StateOf(QTreeWidgetItem* item) const {
+    return (item->isSelected() ? LVIS_SELECTED : 0) | (tree->currentItem() == item ? LVIS_FOCUSED : 0);
+  }
+  // Compares every row's state with the one last reported and reports changes.
+  void SyncStates() {
+    for (int i = 0; tree && i < tree->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* item = tree->topLevelItem(i);
+      const unsigned now = StateOf(item);
+      const unsigned before = item->data(0, kStateRole).toUInt();
+      if (now == before) continue;
+      const bool report = quiet == 0;
+      ++quiet;   // storing the state is no label edit
+      item->setData(0, kStateRole, now);
+      --quiet;
+      if (!report) continue;
+      ListNotify n;
+      n.code = LVN_ITEMCHANGED;
+      n.item = i;
+      n.oldState = before;
+      n.newState = now;
+      Send(n);
+    }
+  }
+  void ApplyImage(QTreeWidgetItem* item) {
+    ImageList* list = images[LVSIL_SMALL] ? images[LVSIL_SMALL] : images[LVSIL_NORMAL];
+    const int image = item->data(0, kImageRole).toInt();
+    item->setIcon(0, list ? QIcon(ImagePixmap(*list, image)) : QIcon());
+  }
+};
+
+ListCtrl::ListCtrl() : impl_(std::make_unique<Impl>()) {
+  auto* tree = new QTreeWidget;
+  impl_->tree = tree;
+  tree->setRootIsDecorated(false);
+  tree->setUniformRowHeights(true);
+  tree->setItemsExpandable(false);
+  tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  tree->setColumnCount(0);
+  tree->setHeaderLabels({});
+  tree->header()->setStretchLastSection(false);
+  tree->header()->setSectionsMovable(false);
+  tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tree->setContextMenuPolicy(Qt::CustomContextMenu);
+  Impl* d = impl_.get();
+  QObject::connect(tree, &QTreeWidget::itemSelectionChanged, d->guard.get(), [d] { d->SyncStates(); });
+  QObject::connect(tree, &QTreeWidget::currentItemChanged, d->guard.get(), [d] { d->SyncStates(); });
+  auto clickNotify = [d](int code, QTreeWidgetItem* item, QPoint pos) {
+    ListNotify n;
+    n.code = code;
+    n.item = item ? d->tree->indexOfTopLevelItem(item) : -1;
+    n.point = {pos.x(), pos.y()};
+    d->Send(n);
+  };
+  QObject::connect(tree, &QTreeWidget::itemClicked, d->guard.get(), [d, clickNotify](QTreeWidgetItem* item) {
+    clickNotify(NM_CLICK, item, d->tree->viewport()->mapFromGlobal(QCursor::pos()));
+  });
+  QObject::connect(tree, &QTreeWidget::itemDoubleClicked, d->guard.get(), [d, clickNotify](QTreeWidgetItem* item) {
+    clickNotify(NM_DBLCLK, item, d->tree->viewport()->mapFromGlobal(QCursor::pos()));
+  });
+  QObject::connect(tree, &QTreeWidget::customContextMenuRequested, d->guard.get(), [d, clickNotify](const QPoint& pos) {
+    clickNotify(NM_RCLICK, d->tree->itemAt(pos), pos);
+  });
+  QObject::connect(tree->header(), &QHeaderView::sectionClicked, d->guard.get(), [d](int column) {
+    ListNotify n;
+    n.code = LVN_COLUMNCLICK;
+    n.subItem = column;
+    d->Send(n);
+  });
+  QObject::connect(tree, &QTreeWidget::itemChanged, d->guard.get(), [d](QTreeWidgetItem* item, int column) {
+    if (d->quiet > 0 || column != 0 || d->tree->editTriggers() == QAbstractItemView::NoEditTriggers) return;
+    ListNotify n;
+    n.code = LVN_ENDLABELEDIT;
+    n.item = d->tree->indexOfTopLevelItem(item);
+    n.text = item->text(0).toStdString();
+    d->Send(n);
+  });
+}
+
+// The widget may be inside one of its own signals (a dialog closed from a
+// notification): with a parent it goes later, with the parent at the latest.
+ListCtrl::~ListCtrl() {
+  impl_->guard.reset();
+  if (!impl_->tree) return;
+  if (impl_->tree->parent()) {
+    impl_->tree->hide();
+    impl_->tree->deleteLater();
+  } else {
+    delete impl_->tree.data();
+  }
+}
+
+QWidget* WidgetOf(ListCtrl& list) { return list.impl()->tree.data(); }
+
+int ListCtrl::InsertColumn(int column, std::string_view heading, int format, int width) {
+  QTreeWidget* t = impl_->tree;
+  if (!t) return -1;
+  const int count = t->columnCount();
+  column = std::clamp(column, 0, count);
+  QTreeWidgetItem* header = t->headerItem();
+  QStringList labels;
+  for (int i = 0; i < count; ++i) labels << header->text(i);
+  std::vector<int> widths, aligns;
+  for (int i = 0; i < count; ++i) {
+    widths.push_back(t->columnWidth(i));
+    aligns.push_back(header->data(i, Qt::TextAlignmentRole).toInt());
+  }
+  labels.insert(column, QString::fromUtf8(heading.data(), static_cast<qsizetype>(heading.size())));
+  const int align = Qt::AlignVCenter |
+                    (format == LVCFMT_RIGHT ? Qt::AlignRight : format == LVCFMT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft);
+  widths.insert(widths.begin() + column, width);
+  aligns.insert(aligns.begin() + column, align);
+  // Existing rows move their texts one column to the right.
+  ++impl_->quiet;
+  t->setColumnCount(count + 1);
+  for (int r = 0; r < t->topLevelItemCount(); ++r) {
+    QTreeWidgetItem* item = t->topLevelItem(r);
+    for (int c = count; c > column; --c) item->setText(c, item->text(c - 1));
+    if (column < count) item->setText(column, QString());
+  }
+  t->setHeaderLabels(labels);
+  for (int i = 0; i <= count; ++i) {
+    t->setColumnWidth(i, widths[i]);
+    t->headerItem()->setData(i, Qt::TextAlignmentRole, aligns[i]);
+  }
+  --impl_->quiet;
+  return column;
+}
+
+bool ListCtrl::DeleteColumn(int column) {
+  QTreeWidget* t = impl_->tree;
+  if (!t || column < 0 || column >= t->columnCount()) return false;
+  ++impl_->quiet;
+  const int count = t->columnCount();
+  QStringList labels;
+  std::vector<int> widths;
+  for (int i = 0; i < count; ++i) {
+    if (i == column) continue;
+    labels << t->headerItem()->text(i);
+    widths.push_back(t->columnWidth(i));
+  }
+  for (int r = 0; r < t->topLevelItemCount(); ++r) {
+    QTreeWidgetItem* item = t->topLevelItem(r);
+    for (int c = column; c + 1 < count; ++c) item->setText(c, item->text(c + 1));
+  }
+  t->setColumnCount(count - 1);
+  t->setHeaderLabels(labels);
+  for (size_t i = 0; i < widths.size(); ++i) t->setColumnWidth(static_cast<int>(i), widths[i]);
+  --impl_->quiet;
+  return true;
+}
+
+int ListCtrl::GetColumnCount() const { return impl_->tree ? impl_->tree->columnCount() : 0; }
+void ListCtrl::SetColumnWidth(int column, int width) {
+  if (impl_->tree) impl_->tree->setColumnWidth(column, width);
+}
+int ListCtrl::GetColumnWidth(int column) const { return impl_->tree ? impl_->tree->columnWidth(column) : 0; }
+
+int ListCtrl::InsertItem(int index, std::string_view text, int image) {
+  QTreeWidget* t = impl_->tree;
+  if (!t) return -1;
+  index = std::clamp(index, 0, t->topLevelItemCount());
+  ++impl_->quiet;
+  auto* item = new QTreeWidgetItem;
+  item->setFlags(item->flags() | (t->editTriggers() != QAbstractItemView::NoEditTriggers ? Qt::ItemIsEditable : Qt::NoItemFlags));
+  item->setText(0, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  item->setData(0, kDataRole, QVariant::fromValue<qlonglong>(0));
+  item->setData(0, kImageRole, image);
+  item->setData(0, kStateRole, 0u);
+  t->insertTopLevelItem(index, item);
+  impl_->ApplyImage(item);
+  impl_->SyncStates();   // the new baseline is not a change
+  --impl_->quiet;
+  return index;
+}
+
+bool ListCtrl::DeleteItem(int index) {
+  QTreeWidgetItem* item = impl_->Row(index);
+  if (!item) return false;
+  ++impl_->quiet;
+  delete item;
+  impl_->SyncStates();
+  --impl_->quiet;
+  return true;
+}
+
+void ListCtrl::DeleteAllItems() {
+  if (!impl_->tree) return;
+  ++impl_->quiet;
+  impl_->tree->clear();
+  --impl_->quiet;
+}
+
+int ListCtrl::GetItemCount() const { return impl_->tree ? impl_->tree->topLevelItemCount() : 0; }
+
+bool ListCtrl::SetItemText(int item, int subItem, std::string_view text) {
+  QTreeWidgetItem* row = impl_->Row(item);
+  if (!row || subItem < 0 || subItem >= std::max(1, GetColumnCount())) return false;
+  ++impl_->quiet;
+  row->setText(subItem, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  --impl_->quiet;
+  return true;
+}
+
+std::string ListCtrl::GetItemText(int item, int subItem) const {
+  QTreeWidgetItem* row = impl_->Row(item);
+  return row ? row->text(subItem).toStdString() : std::string();
+}
+
+bool ListCtrl::SetItemData(int item, intptr_t data) {
+  QTreeWidgetItem* row = impl_->Row(item);
+  if (!row) return false;
+  ++impl_->quiet;
+  row->setData(0, kDataRole, QVariant::fromValue<qlonglong>(data));
+  --impl_->quiet;
+  return true;
+}
+
+intptr_t ListCtrl::GetItemData(int item) const {
+  QTreeWidgetItem* row = impl_->Row(item);
+  return row ? static_cast<intptr_t>(row->data(0, kDataRole).toLongLong()) : 0;
+}
+
+bool ListCtrl::SetItemImage(int item, int image) {
+  QTreeWidgetItem* row = impl_->Row(item);
+  if (!row) return false;
+  ++impl_->quiet;
+  row->setData(0, kImageRole, image);
+  impl_->ApplyImage(row);
+  --impl_->quiet;
+  return true;
+}
+
+int ListCtrl::GetItemImage(int item) const {
+  QTreeWidgetItem* row = impl_->Row(item);
+  return row ? row->data(0, kImageRole).toInt() : -1;
+}
+
+bool ListCtrl::SetItemState(int item, unsigned state, unsigned mask) {
+  QTreeWidget* t = impl_->tree;
+  if (!t) return false;
+  const int first = item < 0 ? 0 : item;
+  const int last = item < 0 ? t->topLevelItemCount() - 1 : item;
+  if (item >= t->topLevelItemCount()) return false;
+  {
+    const QSignalBlocker block(t);   // one report per row after all changes
+    for (int i = first; i <= last; ++i) {
+      QTreeWidgetItem* row = t->topLevelItem(i);
+      if (mask & LVIS_SELECTED) row->setSelected(state & LVIS_SELECTED);
+      if (mask & LVIS_FOCUSED) {
+        if (state & LVIS_FOCUSED) t->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
+        else if (t->currentItem() == row) t->setCurrentItem(nullptr, 0, QItemSelectionModel::NoUpdate);
+      }
+    }
+  }
+  impl_->SyncStates();
+  return true;
+}
+
+unsigned ListCtrl::GetItemState(int item, unsigned mask) const {
+  QTreeWidgetItem* row = impl_->Row(item);
+  return row ? impl_->StateOf(row) & mask : 0;
+}
+
+int ListCtrl::GetNextItem(int start, int flags) const {
+  for (int i = start + 1; i < GetItemCount(); ++i) {
+    const unsigned s = impl_->StateOf(impl_->Row(i));
+    if (((flags & LVNI_SELECTED) && !(s & LVIS_SELECTED)) || ((flags & LVNI_FOCUSED) && !(s & LVIS_FOCUSED))) continue;
+    return i;
+  }
+  return -1;
+}
+
+int ListCtrl::GetSelectedCount() const {
+  return impl_->tree ? static_cast<int>(impl_->tree->selectedItems().size()) : 0;
+}
+
+bool ListCtrl::EnsureVisible(int item) {
+  QTreeWidgetItem* row = impl_->Row(item);
+  if (!row) return false;
+  impl_->tree->scrollToItem(row);
+  return true;
+}
+
+void ListCtrl::SortItems(const std::function<int(intptr_t, intptr_t)>& compare) {
+  QTreeWidget* t = impl_->tree;
+  if (!t) return;
+  const QSignalBlocker block(t);
+  QTreeWidgetItem* current = t->currentItem();
+  std::vector<std::pair<QTreeWidgetItem*, bool>> rows;
+  while (t->topLevelItemCount() > 0) {
+    QTreeWidgetItem* item = t->topLevelItem(0);
+    rows.emplace_back(item, item->isSelected());
+    t->takeTopLevelItem(0);
+  }
+  std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
+    return compare(static_cast<intptr_t>(a.first->data(0, kDataRole).toLongLong()),
+                   static_cast<intptr_t>(b.first->data(0, kDataRole).toLongLong())) < 0;
+  });
+  for (auto& [item, selected] : rows) t->addTopLevelItem(item);
+  for (auto& [item, selected] : rows) item->setSelected(selected);
+  if (current) t->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+}
+
+void ListCtrl::SetImageList(ImageList* images, int which) {
+  if (which != LVSIL_NORMAL && which != LVSIL_SMALL) return;
+  impl_->images[which] = images;
+  if (!impl_->tree) return;
+  ImageList* shown = impl_->images[LVSIL_SMALL] ? impl_->images[LVSIL_SMALL] : impl_->images[LVSIL_NORMAL];
+  if (shown) impl_->tree->setIconSize(QSize(shown->ImageSize().cx, shown->ImageSize().cy));
+  ++impl_->quiet;
+  for (int i = 0; i < impl_->tree->topLevelItemCount(); ++i) impl_->ApplyImage(impl_->tree->topLevelItem(i));
+  --impl_->quiet;
+}
+
+void ListCtrl::SetEditLabels(bool editable) {
+  QTreeWidget* t = impl_->tree;
+  if (!t) return;
+  t->setEditTriggers(editable ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
+                              : QAbstractItemView::NoEditTriggers);
+  ++impl_->quiet;
+  for (int i = 0; i < t->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = t->topLevelItem(i);
+    item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
+  }
+  --impl_->quiet;
+}
+
+void ListCtrl::SetShowHeader(bool show) {
+  if (impl_->tree) impl_->tree->setHeaderHidden(!show);
+}
+
+Rect ListCtrl::GetClientRect() const {
+  if (!impl_->tree) return {};
+  const QSize s = impl_->tree->viewport()->size();
+  return {0, 0, s.width(), s.height()};
+}
+
+int ListCtrl::HitTest(Point p) const {
+  if (!impl_->tree) return -1;
+  QTreeWidgetItem* item = impl_->tree->itemAt(QPoint(p.x, p.y));
+  return item ? impl_->tree->indexOfTopLevelItem(item) : -1;
+}
+
+void ListCtrl::SetNotifyHandler(std::function<void(ListNotify&)> handler) { impl_->handler = std::move(handler); }
+
+}  // namespace plat

@@ -1,0 +1,83 @@
+// Message boxes and the beep.
+#include <QApplication>
+#include <QMessageBox>
+
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_ui.h"
+#include "platform/ui/responder.h"
+
+namespace plat {
+namespace {
+
+bool ButtonFits(int button, unsigned type) {
+  switch (type & 0xF) {
+    case MB_OKCANCEL: return button == IDOK || button == IDCANCEL;
+    case MB_YESNOCANCEL: return button == IDYES || button == IDNO || button == IDCANCEL;
+    case MB_YESNO: return button == IDYES || button == IDNO;
+    default: return button == IDOK;
+  }
+}
+
+QMessageBox::StandardButtons QtButtons(unsigned type) {
+  switch (type & 0xF) {
+    case MB_OKCANCEL: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MB_YESNOCANCEL: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MB_YESNO: return QMessageBox::Yes | QMessageBox::No;
+    default: return QMessageBox::Ok;
+  }
+}
+
+QMessageBox::Icon QtIcon(unsigned type) {
+  switch (type & 0xF0) {
+    case MB_ICONSTOP: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
+    case MB_ICONINFORMATION: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+int FromQt(int button, unsigned type) {
+  switch (button) {
+    case QMessageBox::Ok: return IDOK;
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    case QMessageBox::Cancel: return IDCANCEL;
+    default:   // closed without a button
+      return (type & 0xF) == MB_YESNO ? IDNO : (type & 0xF) == MB_OK ? IDOK : IDCANCEL;
+  }
+}
+
+}  // namespace
+
+int MessageBox(std::string_view text, std::string_view caption, unsigned type) {
+  const std::string body(text), title(caption);
+  if (Responder* r = Responder::Current()) {
+    Asked asked;
+    asked.kind = AskKind::MessageBox;
+    asked.caption = title;
+    asked.text = body;
+    asked.type = type;
+    const Responder::Entry* answer = r->Next(asked);
+    if (!answer) return FromQt(-1, type);
+    if (!ButtonFits(answer->button, type)) {
+      Responder::Fail("message box \"" + body + "\" has no button " + std::to_string(answer->button));
+      return FromQt(-1, type);
+    }
+    return answer->button;
+  }
+  QMessageBox box(QtIcon(type), QString::fromStdString(title), QString::fromStdString(body),
+                  QtButtons(type), DialogOwner());
+  box.setTextFormat(Qt::PlainText);
+  return FromQt(box.exec(), type);
+}
+
+void Beep() { QApplication::beep(); }
+
+void SetApplicationTitle(std::string_view title) {
+  QGuiApplication::setApplicationDisplayName(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+}
+
+std::string ApplicationTitle() { return QGuiApplication::applicationDisplayName().toStdString(); }
+
+}  // namespace plat

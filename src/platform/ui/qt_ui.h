@@ -1,0 +1,28 @@
+#pragma once
+// Platform-internal: the Qt side of plat_ui for other platform modules
+// (the framework embeds list and tree controls in views and owns the main
+// window that dialogs belong to). Application code never includes this.
+#include <QPixmap>
+#include <QWidget>
+
+namespace plat {
+
+class ListCtrl;
+class TreeCtrl;
+class Dialog;
+class ImageList;
+
+QWidget* WidgetOf(ListCtrl& list);
+QWidget* WidgetOf(TreeCtrl& tree);
+// The dialog's window while it is built (null before DoModal/Create).
+QWidget* WidgetOf(Dialog& dialog);
+
+// Picture `index` of an image list (a null pixmap when out of range).
+QPixmap ImagePixmap(const ImageList& images, int index);
+
+// The window that owns dialogs and message boxes when no other is active
+// (the main frame). Null: the active window, if any.
+void SetDialogOwner(QWidget* owner);
+QWidget* DialogOwner();
+
+}  // namespace plat

@@ -1,0 +1,216 @@
+// List and tree controls, alone and inside a dialog.
+#include <gtest/gtest.h>
+
+#include <QTreeWidget>
+
+#include "platform/ui/dialog.h"
+#include "platform/ui/image_list.h"
+#include "platform/ui/list_ctrl.h"
+#include "platform/ui/qt_ui.h"
+#include "platform/ui/responder.h"
+#include "platform/ui/responder_gtest.h"
+#include "platform/ui/tree_ctrl.h"
+
+namespace {
+
+using plat::ListCtrl;
+using plat::TreeCtrl;
+
+TEST(ListCtrlTest, ReportRowsColumnsAndSorting) {
+  ListCtrl list;
+  list.InsertColumn(0, "Description", plat::LVCFMT_LEFT, 120);
+  list.InsertColumn(1, "Size", plat::LVCFMT_RIGHT, 60);
+  const struct {
+    const char* text;
+    const char* size;
+    intptr_t data;
+  } rows[] = {{"cat", "3 KB", 30}, {"ant", "1 KB", 10}, {"bee", "2 KB", 20}};
+  for (const auto& r : rows) {
+    const int i = list.InsertItem(list.GetItemCount(), r.text, 0);
+    list.SetItemText(i, 1, r.size);
+    list.SetItemData(i, r.data);
+  }
+  EXPECT_EQ(list.GetItemCount(), 3);
+  EXPECT_EQ(list.GetColumnWidth(0), 120);
+  EXPECT_EQ(list.GetItemText(0, 1), "3 KB");
+
+  // A column put in front moves the texts along.
+  list.InsertColumn(0, "Name", plat::LVCFMT_LEFT, 50);
+  EXPECT_EQ(list.GetColumnCount(), 3);
+  EXPECT_EQ(list.GetItemText(0, 1), "cat");
+  EXPECT_EQ(list.GetItemText(0, 2), "3 KB");
+  EXPECT_EQ(list.GetColumnWidth(1), 120);
+  list.DeleteColumn(0);
+  EXPECT_EQ(list.GetItemText(0, 0), "cat");
+
+  list.SetItemState(2, plat::LVIS_SELECTED, plat::LVIS_SELECTED);
+  list.SortItems([](intptr_t a, intptr_t b) { return static_cast<int>(a - b); });
+  EXPECT_EQ(list.GetItemText(0, 0), "ant");
+  EXPECT_EQ(list.GetItemText(2, 0), "cat");
+  EXPECT_EQ(list.GetItemData(1), 20);
+  EXPECT_EQ(list.GetNextItem(-1, plat::LVNI_SELECTED), 1);   // "bee" stays selected
+  EXPECT_TRUE(list.DeleteItem(0));
+  EXPECT_FALSE(list.DeleteItem(7));
+  EXPECT_EQ(list.GetItemText(0, 0), "bee");
+  list.DeleteAllItems();
+  EXPECT_EQ(list.GetItemCount(), 0);
+}
+
+TEST(ListCtrlTest, SelectionChangesAreReported) {
+  ListCtrl list;
+  list.InsertColumn(0, "Name");
+  for (const char* s : {"a", "b", "c"}) list.InsertItem(list.GetItemCount(), s);
+  std::vector<plat::ListNotify> seen;
+  list.SetNotifyHandler([&](plat::ListNotify& n) { seen.push_back(n); });
+  list.SetItemState(1, plat::LVIS_SELECTED, plat::LVIS_SELECTED);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].code, plat::LVN_ITEMCHANGED);
+  EXPECT_EQ(seen[0].item, 1);
+  EXPECT_EQ(seen[0].oldState, 0u);
+  EXPECT_EQ(seen[0].newState, plat::LVIS_SELECTED);
+  seen.clear();
+  list.SetItemState(-1, 0, plat::LVIS_SELECTED);   // all rows
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].newState, 0u);
+  EXPECT_EQ(list.GetSelectedCount(), 0);
+  // A user's selection in the widget is reported the same way.
+  seen.clear();
+  auto* tree = static_cast<QTreeWidget*>(plat::WidgetOf(list));
+  tree->topLevelItem(2)->setSelected(true);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back().item, 2);
+}
+
+TEST(ListCtrlTest, EditedLabelsAreReported) {
+  ListCtrl list;
+  list.InsertColumn(0, "Description");
+  list.InsertItem(0, "old");
+  std::vector<plat::ListNotify> seen;
+  list.SetNotifyHandler([&](plat::ListNotify& n) { seen.push_back(n); });
+  auto* tree = static_cast<QTreeWidget*>(plat::WidgetOf(list));
+  tree->topLevelItem(0)->setText(0, "typed");   // without label editing: nothing
+  EXPECT_TRUE(seen.empty());
+  list.SetEditLabels(true);
+  list.SetItemText(0, 0, "program");            // the program's own change: nothing
+  EXPECT_TRUE(seen.empty());
+  tree->topLevelItem(0)->setText(0, "user");    // what the in-place editor does
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].code, plat::LVN_ENDLABELEDIT);
+  EXPECT_EQ(seen[0].item, 0);
+  EXPECT_EQ(seen[0].text, "user");
+}
+
+TEST(ListCtrlTest, ImagesComeFromAnImageList) {
+  plat::ImageList images(16, 16);
+  std::vector<uint8_t> red(4 * 4 * 3);
+  for (size_t i = 0; i < red.size(); i += 3) red[i + 2] = 255;
+  EXPECT_EQ(images.AddBgrRows(4, 4, red.data()), 0);
+  EXPECT_EQ(images.AddBitmapStrip("/no/such.bmp", plat::RGB(255, 255, 255)), 0);
+  ListCtrl list;
+  list.InsertColumn(0, "Name");
+  list.SetImageList(&images, plat::LVSIL_SMALL);
+  list.InsertItem(0, "x", 0);
+  auto* tree = static_cast<QTreeWidget*>(plat::WidgetOf(list));
+  const QImage icon = tree->topLevelItem(0)->icon(0).pixmap(16, 16).toImage();
+  EXPECT_EQ(icon.pixelColor(8, 8), QColor(255, 0, 0));
+}
+
+TEST(TreeCtrlTest, ItemsChildrenAndNavigation) {
+  TreeCtrl tree;
+  plat::HTREEITEM root = tree.InsertItem("index.htm", 0, 0);
+  plat::HTREEITEM b = tree.InsertItem("b.htm", 0, 0, root);
+  plat::HTREEITEM a = tree.InsertItem("a.htm", 0, 0, root, plat::TVI_FIRST);
+  plat::HTREEITEM c = tree.InsertItem("c.gif", 3, 3, root, b);
+  plat::HTREEITEM part = tree.InsertItem("#part", 0, 0, a);
+  tree.SetItemData(b, 42);
+  EXPECT_EQ(tree.GetCount(), 5);
+  EXPECT_EQ(tree.GetRootItem(), root);
+  EXPECT_EQ(tree.GetChildItem(root), a);
+  EXPECT_EQ(tree.GetNextSiblingItem(a), b);
+  EXPECT_EQ(tree.GetNextSiblingItem(b), c);
+  EXPECT_EQ(tree.GetNextSiblingItem(c), nullptr);
+  EXPECT_EQ(tree.GetPrevSiblingItem(b), a);
+  EXPECT_EQ(tree.GetParentItem(part), a);
+  EXPECT_EQ(tree.GetParentItem(root), nullptr);
+  EXPECT_EQ(tree.GetItemData(b), 42);
+  int image = 0, selected = 0;
+  EXPECT_TRUE(tree.GetItemImage(c, image, selected));
+  EXPECT_EQ(image, 3);
+  EXPECT_TRUE(tree.ItemHasChildren(a));
+
+  tree.Expand(root, plat::TVE_EXPAND);
+  EXPECT_TRUE(tree.IsExpanded(root));
+  tree.Expand(root, plat::TVE_TOGGLE);
+  EXPECT_FALSE(tree.IsExpanded(root));
+  EXPECT_TRUE(tree.EnsureVisible(part));   // opens its ancestors
+  EXPECT_TRUE(tree.IsExpanded(a));
+
+  // Deleting an item takes its children, and their handles stop working.
+  EXPECT_TRUE(tree.DeleteItem(a));
+  EXPECT_EQ(tree.GetCount(), 3);
+  EXPECT_EQ(tree.GetItemText(part), "");
+  EXPECT_FALSE(tree.SetItemText(part, "x"));
+  EXPECT_EQ(tree.GetChildItem(root), b);
+  tree.DeleteAllItems();
+  EXPECT_EQ(tree.GetCount(), 0);
+  EXPECT_EQ(tree.GetRootItem(), nullptr);
+}
+
+TEST(TreeCtrlTest, SelectionIsReported) {
+  TreeCtrl tree;
+  plat::HTREEITEM root = tree.InsertItem("root");
+  plat::HTREEITEM child = tree.InsertItem("child", 0, 0, root);
+  std::vector<plat::TreeNotify> seen;
+  tree.SetNotifyHandler([&](plat::TreeNotify& n) { seen.push_back(n); });
+  EXPECT_TRUE(tree.SelectItem(root));
+  EXPECT_TRUE(tree.SelectItem(child));
+  EXPECT_EQ(tree.GetSelectedItem(), child);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].code, plat::TVN_SELCHANGED);
+  EXPECT_EQ(seen[1].item, child);
+  EXPECT_EQ(seen[1].oldItem, root);
+}
+
+const char* kListDialog = R"({
+  "id": 9100, "caption": "Lists", "size": [160, 100],
+  "controls": [
+    {"id": 1200, "kind": "listctrl", "rect": [5, 5, 100, 60], "styles": ["tabstop"]},
+    {"id": 1201, "kind": "treectrl", "rect": [5, 70, 100, 25], "styles": ["tabstop", "hasbuttons", "linesatroot"]},
+    {"id": 1, "kind": "defbutton", "text": "OK", "rect": [110, 5, 45, 14], "styles": ["tabstop"]}
+  ]})";
+
+class CListDlg : public plat::Dialog {
+ public:
+  CListDlg() : Dialog(9100) { EXPECT_TRUE(plat::RegisterDialogTemplate(kListDialog)); }
+  std::vector<std::pair<int, int>> commands;
+  bool OnInitDialog() override {
+    plat::ListCtrl* list = GetListCtrl(1200);
+    list->InsertColumn(0, "File");
+    list->InsertItem(0, "a.gif");
+    GetTreeCtrl(1201)->InsertItem("site");
+    return Dialog::OnInitDialog();
+  }
+  void OnCommand(int id, int code) override {
+    commands.emplace_back(id, code);
+    Dialog::OnCommand(id, code);
+  }
+};
+
+TEST(ListCtrlTest, ControlsInsideADialogNotifyIt) {
+  CListDlg dlg;
+  plat::Responder r;
+  r.Dialog(9100, [&dlg](plat::Dialog& d) {
+    EXPECT_EQ(d.GetListCtrl(1201), nullptr);
+    EXPECT_EQ(d.GetTreeCtrl(1201)->GetCount(), 1);
+    d.GetListCtrl(1200)->SetItemState(0, plat::LVIS_SELECTED, plat::LVIS_SELECTED);
+    d.GetTreeCtrl(1201)->SelectItem(d.GetTreeCtrl(1201)->GetRootItem());
+    EXPECT_NE(std::find(dlg.commands.begin(), dlg.commands.end(), std::make_pair(1200, plat::LVN_ITEMCHANGED)),
+              dlg.commands.end());
+    EXPECT_NE(std::find(dlg.commands.begin(), dlg.commands.end(), std::make_pair(1201, plat::TVN_SELCHANGED)),
+              dlg.commands.end());
+    return plat::IDOK;
+  });
+  EXPECT_EQ(dlg.DoModal(), plat::IDOK);
+}
+
+}  // namespace
