@@ -53,7 +53,7 @@ function(pv_test name)
     PV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PV_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   pv_add_resources(${name})
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
 
 # One Google Benchmark program per file of bench/: pv_bench(<name> <source> [DEPENDS ...])
@@ -80,6 +80,8 @@ function(pv_add_resources target)
   file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
        ${PROJECT_SOURCE_DIR}/res/*)
   list(FILTER files EXCLUDE REGEX "(CMakeLists.txt|README.md)$")
+  # Relative names would be looked up below the calling folder.
+  list(TRANSFORM files PREPEND "${PROJECT_SOURCE_DIR}/")
   if(files)
     qt_add_resources(${target} "pv_res_${target}" PREFIX "/" BASE ${PROJECT_SOURCE_DIR} FILES ${files})
   endif()
