@@ -1,0 +1,1 @@
+pv_bench(bench_imaging imaging_batch_bench.cpp DEPENDS pv_imagefiles)

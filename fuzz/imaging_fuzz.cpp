@@ -1,0 +1,51 @@
+// Feeds arbitrary bytes to the imaging adapter as a file: detection, ping
+// and decoding must end in a clean success or failure within the limits,
+// and what decodes must have the size its ping gave.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/imaging/imaging.h"
+
+namespace {
+
+const std::string& Folder() {
+  static const std::string folder = [] {
+    std::string pattern = "/tmp/pvfuzz-imaging-XXXXXX";
+    return std::string(mkdtemp(pattern.data()));
+  }();
+  return folder;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool limited = [] {
+    plat::ImagingLimits limits;
+    limits.maxWidth = limits.maxHeight = 2048;
+    limits.maxPixels = 1 << 20;
+    limits.maxMemoryBytes = int64_t{64} << 20;
+    plat::SetImagingLimits(limits);
+    return true;
+  }();
+  (void)limited;
+  // The first byte picks the name: Targa files are known by extension only.
+  const std::string path = Folder() + (size > 0 && (data[0] & 1) ? "/input.tga" : "/input.bin");
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  plat::ImagePing ping;
+  const bool pinged = plat::PingImage(path, ping);
+  plat::DecodedImage image;
+  if (plat::ReadImage(path, image)) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != static_cast<size_t>(image.width) * image.height * (image.indexed ? 1 : 3))
+      std::abort();
+    if (pinged && (image.width != ping.width || image.height != ping.height)) std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,198 @@
+// The conversion work of File > Batch Convert Images.
+#include "imagefiles/batch_convert.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+#include "imagefiles/app_palette.h"
+#include "imagefiles/dither.h"
+#include "imagefiles/gif_image.h"
+#include "imagefiles/toolkit_image.h"
+#include "platform/imaging/imaging.h"
+
+const BatchTarget g_BatchTargets[kBatchTargetCount] = {
+    {"Bmp Image", ".BMP", kFileTypeBmp, 24, false},     {"Eps Image", ".EPS", kFileTypeEps, 24, false},
+    {"Gif Image", ".GIF", kFileTypeGif, 8, false},      {"Interlaced Gif", ".GIF", kFileTypeGif, 8, true},
+    {"Jpg Image", ".JPG", kFileTypeJpeg, 24, false},    {"Pcx Image", ".PCX", kFileTypePcx, 24, false},
+    {"Tga Image", ".TGA", kFileTypeTga, 24, false},     {"Tif Image", ".TIF", kFileTypeTiff, 24, false},
+};
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The rows as a GIF in the application palette, by the one dither rule.
+bool WriteGif(const std::string& path, unsigned char** rows, int width, int height, bool interlaced) {
+  if (g_AppLogPalette.palNumEntries == 0) BuildAppPalette();
+  ZKTGif gif;
+  if (!gif.Create(width, height, 8)) return false;
+  gif.SetColorEntries(256);
+  RgbQuad* colors = gif.GetColorTable();
+  for (int i = 0; i < 256; ++i) {
+    const PaletteEntry& e = g_AppLogPalette.palPalEntry[i];
+    colors[i] = RgbQuad{e.peBlue, e.peGreen, e.peRed, 0};
+  }
+  for (int r = 0; r < height; ++r) DitherRowToCube(rows[r], width, 0, r, gif.ScanLine(height - 1 - r));
+  gif.m_nTransparentIndex = -1;
+  gif.m_nInterlace = interlaced ? 1 : 0;
+  return gif.Save(path) > 0;
+}
+
+// A fresh temporary file beside `output`; empty when none can be made.
+std::string ReserveTemporary(const std::string& output) {
+  const fs::path folder = fs::path(output).parent_path();
+  std::string pattern = (folder / ".pvconv-XXXXXX").string();
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) return {};
+  close(fd);
+  return pattern;
+}
+
+const char* OutcomeText(BatchOutcome outcome) {
+  switch (outcome) {
+    case BatchOutcome::Converted: return "converted";
+    case BatchOutcome::NotAnImage: return "not an image file";
+    case BatchOutcome::WouldOverwriteInput: return "not converted: the output would replace a file being converted";
+    case BatchOutcome::WriteFailed: return "could not be written";
+    case BatchOutcome::NoFolder: return "skipped: no folder in the path";
+    case BatchOutcome::Stopped: return "not converted: stopped";
+  }
+  return "";
+}
+
+}  // namespace
+
+RenamePlan ParseRenameStart(std::string_view text) {
+  RenamePlan plan;
+  if (text.empty()) return plan;
+  size_t digits = text.size();
+  while (digits > 0 && std::isdigit(static_cast<unsigned char>(text[digits - 1]))) --digits;
+  if (digits == text.size()) {
+    plan.baseName = std::string(text);
+    return plan;
+  }
+  // Long digit runs are limited so the number stays an int.
+  const std::string_view number = text.substr(digits);
+  plan.firstNumber = 0;
+  for (char c : number.substr(number.size() > 9 ? number.size() - 9 : 0)) plan.firstNumber = plan.firstNumber * 10 + (c - '0');
+  if (digits > 0) plan.baseName = std::string(text.substr(0, digits));
+  return plan;
+}
+
+std::string BatchOutputName(const std::string& source, const BatchOptions& options, const RenamePlan& plan,
+                            int number) {
+  const size_t slash = source.rfind('/');
+  if (slash == std::string::npos) return {};
+  const BatchTarget& target = g_BatchTargets[options.targetIndex];
+  std::string destination = options.destination;
+  if (!destination.empty() && destination.back() != '/') destination += '/';
+  if (options.rename) {
+    const std::string folder = destination.empty() ? source.substr(0, slash + 1) : destination;
+    return folder + plan.baseName + std::to_string(number) + target.extension;
+  }
+  std::string name = destination.empty() ? source : destination + source.substr(slash + 1);
+  const size_t lastSlash = name.rfind('/');
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos && (lastSlash == std::string::npos || dot > lastSlash))
+    name = name.substr(0, dot) + target.extension;
+  return name;
+}
+
+bool WriteBatchOutput(const std::string& output, unsigned char** rows, int width, int height,
+                      const BatchTarget& target, bool fullColour) {
+  const std::string temporary = ReserveTemporary(output);
+  if (temporary.empty()) return false;
+  int bits = target.bitsPerPixel;
+  if (!fullColour && (target.fileType == kFileTypeBmp || target.fileType == kFileTypePcx ||
+                      target.fileType == kFileTypeTiff))
+    bits = 8;
+  const bool written = target.fileType == kFileTypeGif
+                           ? WriteGif(temporary, rows, width, height, target.interlaced)
+                           : WriteImageFile(temporary, rows, width, height, target.fileType, bits) != 0;
+  std::error_code ec;
+  if (written) fs::rename(temporary, output, ec);
+  if (!written || ec) {
+    fs::remove(temporary, ec);
+    return false;
+  }
+  return true;
+}
+
+CBatchConversion::CBatchConversion(std::vector<std::string> files, BatchOptions options)
+    : m_Files(std::move(files)), m_Options(std::move(options)) {
+  if (m_Options.targetIndex < 0 || m_Options.targetIndex >= kBatchTargetCount) m_Options.targetIndex = kBatchGifTarget;
+  if (m_Options.rename && !m_Options.renameStart.empty()) m_Plan = ParseRenameStart(m_Options.renameStart);
+  m_nNumber = m_Plan.firstNumber;
+}
+
+bool CBatchConversion::IsAnInput(const std::string& output) const {
+  std::error_code ec;
+  for (const std::string& source : m_Files) {
+    if (source == output || fs::equivalent(source, output, ec)) return true;
+  }
+  return false;
+}
+
+void CBatchConversion::Step() {
+  if (Done()) return;
+  const std::string& source = m_Files[m_nNext++];
+  BatchFileResult result;
+  result.source = source;
+  result.output = BatchOutputName(source, m_Options, m_Plan, m_nNumber);
+  if (result.output.empty()) {
+    result.outcome = BatchOutcome::NoFolder;
+  } else {
+    if (m_Options.rename) ++m_nNumber;
+    result.outcome = ConvertOne(source, result.output);
+  }
+  m_Results.push_back(std::move(result));
+}
+
+BatchOutcome CBatchConversion::ConvertOne(const std::string& source, const std::string& output) {
+  // Writing over a file of the list would lose it before (or after) it is read.
+  if (IsAnInput(output)) return BatchOutcome::WouldOverwriteInput;
+  // The user chose these files: PostScript may be read.
+  plat::PostScriptScope userChose;
+  RowBuffer rows = nullptr;
+  int width = 0, height = 0, type = 0, bits = 0;
+  if (LoadImageRows(source, &rows, &width, &height, &type, &bits) < 0) return BatchOutcome::NotAnImage;
+  const bool written =
+      WriteBatchOutput(output, rows, width, height, g_BatchTargets[m_Options.targetIndex], m_Options.fullColour);
+  FreeRowBuffer(rows, width, height);
+  return written ? BatchOutcome::Converted : BatchOutcome::WriteFailed;
+}
+
+void CBatchConversion::Stop() {
+  while (!Done()) m_Results.push_back({m_Files[m_nNext++], {}, BatchOutcome::Stopped});
+}
+
+int CBatchConversion::ConvertedCount() const {
+  int n = 0;
+  for (const BatchFileResult& r : m_Results) n += r.outcome == BatchOutcome::Converted;
+  return n;
+}
+
+std::string CBatchConversion::Report() const {
+  const std::string extension = g_BatchTargets[m_Options.targetIndex].extension;
+  char head[96];
+  std::snprintf(head, sizeof head, "%d files converted to %s", ConvertedCount(),
+                extension.substr(extension.size() - 3).c_str());
+  std::string text = head;
+  constexpr int kMaxLines = 20;
+  int lines = 0, more = 0;
+  for (const BatchFileResult& r : m_Results) {
+    if (r.outcome == BatchOutcome::Converted) continue;
+    if (lines == kMaxLines) {
+      ++more;
+      continue;
+    }
+    text += "\n" + fs::path(r.source).filename().string() + ": " + OutcomeText(r.outcome);
+    ++lines;
+  }
+  if (more > 0) text += "\n... and " + std::to_string(more) + " more not converted";
+  return text;
+}

@@ -1,0 +1,136 @@
+// The general image file object and the toolkit calls behind it.
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "imagefiles/image_limits.h"
+#include "imagefiles/toolkit_image.h"
+#include "platform/imaging/imaging.h"
+
+namespace {
+
+// The toolkit's quality 2 is its best; JPEG files get a high quality.
+constexpr int kJpegQuality = 90;
+
+const char* WriterFormat(int fileType) {
+  switch (fileType) {
+    case kFileTypeTga: return "TGA";
+    case kFileTypePcx: return "PCX";
+    case kFileTypeBmp: return "BMP";
+    case kFileTypeGif: return "GIF";
+    case kFileTypeTiff: return "TIFF";
+    case kFileTypeEps: return "EPS";
+    case kFileTypeJpeg: return "JPEG";
+    default: return nullptr;
+  }
+}
+
+// GIF files are the program's own format: their information comes from
+// the header (the logical screen), without the library's GIF coder, which
+// refuses some files the program's reader takes (small interlaced ones).
+int GifFileInfo(const std::string& path, ToolkitFileInformation& info) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char head[13] = {};
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return 0;
+  if (std::memcmp(head, "GIF87a", 6) != 0 && std::memcmp(head, "GIF89a", 6) != 0) return 0;
+  const int w = head[6] | (head[7] << 8), h = head[8] | (head[9] << 8);
+  if (w == 0 || h == 0) return 0;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  info.formatCode = ToolkitFormatCode("GIF");
+  info.width = w;
+  info.height = h;
+  info.bitsPerPixel = (head[10] & 0x80) ? (head[10] & 0x07) + 1 : 8;
+  info.fileSize = ec ? 0 : static_cast<int>(std::min<uintmax_t>(size, INT_MAX));
+  return 1;
+}
+
+}  // namespace
+
+int ToolkitFileInfo(const std::string& path, ToolkitFileInformation& info) {
+  if (path.empty()) return 0;
+  if (plat::DetectImageFormat(path) == "GIF") return GifFileInfo(path, info);
+  plat::ImagePing ping;
+  if (!plat::PingImage(path, ping)) return 0;
+  info.formatCode = ToolkitFormatCode(ping.format);
+  info.width = ping.width;
+  info.height = ping.height;
+  info.bitsPerPixel = ping.bitsPerPixel;
+  info.fileSize = static_cast<int>(std::min<int64_t>(ping.fileSize, INT_MAX));
+  return 1;
+}
+
+int WriteImageFile(const std::string& path, const unsigned char* const* rows, int width, int height, int fileType,
+                   int bitsPerPixel) {
+  const char* format = WriterFormat(fileType);
+  if (!format || path.empty()) return 0;
+  return plat::WriteImage(path, format, rows, width, height, bitsPerPixel, kJpegQuality) ? 1 : 0;
+}
+
+ZKTGeneric::ZKTGeneric() {
+  m_nSaveQuality = 2;
+  m_bRowsAligned = 1;
+}
+
+ZKTGeneric::~ZKTGeneric() = default;
+
+int ZKTGeneric::LoadFromFile(const std::string& path) {
+  if (path.empty()) return -1;
+  if (LoadThroughToolkit(path) <= 0) return 0;
+  // The toolkit delivers the top row first; the object keeps the bottom row first.
+  return FlipRows() ? 1 : 0;
+}
+
+int ZKTGeneric::LoadThroughToolkit(const std::string& path) {
+  ToolkitFileInformation info;
+  if (!ToolkitFileInfo(path, info)) return 0;
+  plat::DecodedImage image;
+  if (!plat::ReadImage(path, image) || !ImageSizeAllowed(image.width, image.height)) return 0;
+  // A file of 8 bits or fewer is held as palette indices when the toolkit
+  // gives them; anything else (true colour, or a palette with transparency
+  // already laid on white) as 24-bit rows.
+  const bool indexed = image.indexed && info.bitsPerPixel <= 8;
+  const int storageBits = indexed ? 8 : 24;
+  m_nWidth = image.width;
+  m_nHeight = image.height;
+  m_nFormatCode = info.formatCode;
+  m_bRowsAligned = 1;
+  m_nRowBytes = DibStride(m_nWidth, storageBits);
+  try {
+    m_Bits.assign(static_cast<size_t>(m_nRowBytes) * m_nHeight, 0);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  m_nImageDepth = indexed ? info.bitsPerPixel : 24;
+  m_nColorEntries = indexed ? 256 : 0;
+  MakeHeader(m_nWidth, m_nHeight, storageBits, m_nColorEntries);
+  m_pInfo->bmiHeader.biSizeImage = static_cast<uint32_t>(m_nRowBytes) * m_nHeight;
+  const size_t pixelBytes = static_cast<size_t>(m_nWidth) * (indexed ? 1 : 3);
+  for (int y = 0; y < m_nHeight; ++y)
+    std::memcpy(m_Bits.data() + static_cast<size_t>(y) * m_nRowBytes, image.Row(y), pixelBytes);
+  if (indexed) {
+    const size_t entries = std::min<size_t>(image.palette.size() / 3, 256);
+    for (size_t i = 0; i < entries; ++i)
+      m_pInfo->bmiColors[i] = RgbQuad{image.palette[i * 3 + 2], image.palette[i * 3 + 1], image.palette[i * 3], 0};
+  }
+  return 1;
+}
+
+int ZKTGeneric::SaveToFile(const std::string& path) {
+  if (path.empty() || m_Bits.empty() || m_nWidth <= 0 || m_nHeight <= 0) return 0;
+  RowBuffer rows = AllocRowBuffer(m_nWidth, m_nHeight, 3);
+  if (!rows) return 0;
+  bool ok = true;
+  for (int y = 0; y < m_nHeight && ok; ++y) ok = GetRgbRow(y, rows[y]);
+  const int written =
+      ok ? WriteImageFile(path, rows, m_nWidth, m_nHeight, FileTypeOfFormatCode(m_nFormatCode), m_nSaveDepth) : 0;
+  FreeRowBuffer(rows, m_nWidth, m_nHeight);
+  return written;
+}
+
+plat::ArchiveClass ZKTGenericArchiveClass() {
+  return plat::ArchiveClass{"ZKTGeneric", {1}, [] { return std::make_unique<ZKTGeneric>(); }};
+}

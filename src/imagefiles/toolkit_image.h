@@ -1,0 +1,85 @@
+// Image files of every format other than GIF, through the imaging toolkit
+// (GraphicsMagick here): the file-type numbers, the file-information call,
+// the general image file object, the image writer and LoadImageRows, the
+// one way pictures of any kind become 24-bit rows.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "imagefiles/dib_image.h"
+#include "imagefiles/row_buffer.h"
+
+// The program's image file types; the number is also the writer's type code.
+enum ImageFileType {
+  kFileTypeTga = 1, kFileTypePcx = 2, kFileTypeBmp = 3, kFileTypeRle = 4, kFileTypeImg = 5,
+  kFileTypeGif = 6, kFileTypeTiff = 7, kFileTypeIcon = 8, kFileTypeIwl = 9, kFileTypeEps = 10,
+  kFileTypeJpeg = 11, kFileTypeCmp = 12, kFileTypeImi = 13, kFileTypePhotoCd = 14, kFileTypeWip = 15,
+  kFileTypeWmf = 16, kFileTypeAvi = 17, kFileTypeFlic = 18, kFileTypeFlc = 19, kFileTypeQuickTime = 20,
+  kFileTypeWiz = 21, kFileTypePct = 22,
+};
+
+// Toolkit format code (0 to 63) to file type: 0 no type, -1 not supported.
+struct FormatCodeTable {
+  int fileTypes[64];
+};
+extern const FormatCodeTable g_FormatCodeTable;
+inline constexpr const int (&g_FormatCodeToFileType)[64] = g_FormatCodeTable.fileTypes;
+// As the table, with -1 for codes outside it.
+int FileTypeOfFormatCode(int formatCode);
+// "tga file" ... "pct file" for types 1 to 22, else "".
+const char* FileTypeName(int fileType);
+
+// The file-information record the toolkit fills.
+struct ToolkitFileInformation {
+  int formatCode = 0;
+  int width = 0;
+  int height = 0;
+  int bitsPerPixel = 0;
+  int fileSize = 0;
+};
+// The toolkit's format code of a coder name ("GIF", "JPEG", ...); -1 for none.
+int ToolkitFormatCode(std::string_view coderName);
+// 1 when the toolkit knows the file and filled `info`; 0 otherwise.
+int ToolkitFileInfo(const std::string& path, ToolkitFileInformation& info);
+
+// The image writer library: writes 24-bit rows (blue, green, red, top row
+// first) as a file of type 1, 2, 3, 6, 7, 10 or 11 at 8 or 24 bits per
+// pixel. Nonzero only when the file was written; a failed write leaves any
+// old file as it was.
+int WriteImageFile(const std::string& path, const unsigned char* const* rows, int width, int height, int fileType,
+                   int bitsPerPixel);
+
+// Loads any supported image file into a new contiguous 3-byte RowBuffer of
+// the file's size, filled white first (a file the toolkit knows but cannot
+// decode stays white). -1 (results untouched) when the file is not an image
+// file, else 0; the caller frees the rows with FreeRowBuffer.
+int LoadImageRows(const std::string& path, RowBuffer* rows, int* width, int* height, int* fileType,
+                  int* bitsPerPixel);
+
+// The image file object of every format the toolkit reads: files of 8 bits
+// or fewer are held as one palette index per pixel with a 256-entry colour
+// table, deeper files as 24-bit rows; rows DWORD-aligned, bottom row first.
+class ZKTGeneric : public CDibImage {
+ public:
+  ZKTGeneric();
+  ~ZKTGeneric() override;
+  std::string_view ArchiveClassName() const override { return "ZKTGeneric"; }
+  uint16_t ArchiveSchema() const override { return 1; }
+
+  // -1 without a file name, 0 on failure, 1 on success.
+  int LoadFromFile(const std::string& path) override;
+  // Writes the picture (24 bits) in the format it was read from; 0 without
+  // a file name or pixels, or when that format cannot be written.
+  int SaveToFile(const std::string& path) override;
+
+  int GetFormatCode() const { return m_nFormatCode; }
+  int GetRowBytes() const { return m_nRowBytes; }
+
+ private:
+  int LoadThroughToolkit(const std::string& path);
+  int m_nRowBytes = 0;
+  int m_nFormatCode = 0;
+};
+
+plat::ArchiveClass ZKTGenericArchiveClass();

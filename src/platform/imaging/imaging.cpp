@@ -1,0 +1,313 @@
+#include "platform/imaging/imaging.h"
+
+#include <magick/api.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <mutex>
+#include <vector>
+
+#include "platform/archive/whole_file.h"
+#include "platform/imaging/imaging_internal.h"
+
+namespace plat {
+
+namespace {
+
+using imaging_detail::DetectFormat;
+using imaging_detail::IsPostScript;
+
+ImagingLimits g_limits;
+int g_postScriptDepth = 0;
+thread_local std::string g_lastError;
+
+// The formats the program reads or writes through the library.
+struct AllowedFormat {
+  const char* name;
+  bool write;
+};
+constexpr AllowedFormat kAllowed[] = {
+    {"TGA", true}, {"PCX", true}, {"BMP", true}, {"RLE", false}, {"GIF", true},  {"TIFF", true},
+    {"ICO", false}, {"EPS", true}, {"EPT", false}, {"JPEG", true}, {"PCD", false}, {"WMF", false},
+    {"PICT", false},
+};
+
+const AllowedFormat* FindAllowed(std::string_view name) {
+  for (const AllowedFormat& f : kAllowed)
+    if (name == f.name) return &f;
+  return nullptr;
+}
+
+void ApplyLimits() {
+  SetMagickResourceLimit(WidthResource, g_limits.maxWidth);
+  SetMagickResourceLimit(HeightResource, g_limits.maxHeight);
+  SetMagickResourceLimit(PixelsResource, g_limits.maxPixels);
+  SetMagickResourceLimit(MemoryResource, g_limits.maxMemoryBytes);
+  SetMagickResourceLimit(MapResource, g_limits.maxMemoryBytes);
+  SetMagickResourceLimit(DiskResource, g_limits.maxMemoryBytes);
+}
+
+// Every coder the library may run, by any of its names: the allowed
+// formats, and the portable-anymap coders through which Ghostscript hands
+// back the pictures of PostScript files. The library picks a coder by the
+// data's own signature whatever coder it is asked for, so the others are
+// removed rather than merely not asked for.
+constexpr const char* kKeptCoders[] = {
+    "TGA", "ICB", "VDA", "VST", "PCX", "BMP", "BMP2", "BMP3", "RLE", "GIF", "GIF87", "TIFF", "TIF",
+    "ICO", "ICON", "ICODIB", "EPS", "EPSF", "EPSI", "EPT", "PS", "JPEG", "JPG", "PCD", "WMF", "PICT", "PCT",
+    "PNM", "PPM", "PGM", "PBM",
+};
+
+void RemoveOtherCoders() {
+  ExceptionInfo ex;
+  GetExceptionInfo(&ex);
+  std::vector<std::string> remove;
+  if (MagickInfo** list = GetMagickInfoArray(&ex)) {
+    for (MagickInfo** p = list; *p; ++p) {
+      const std::string_view name = (*p)->name;
+      if (std::find(std::begin(kKeptCoders), std::end(kKeptCoders), name) == std::end(kKeptCoders))
+        remove.emplace_back(name);
+    }
+    MagickFree(list);
+  }
+  DestroyExceptionInfo(&ex);
+  for (const std::string& name : remove) UnregisterMagickInfo(name.c_str());
+}
+
+void EnsureInitialized() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    InitializeMagick(nullptr);
+    RemoveOtherCoders();
+    ApplyLimits();
+  });
+}
+
+// RAII holders for the library's objects.
+struct Exception {
+  ExceptionInfo info;
+  Exception() { GetExceptionInfo(&info); }
+  ~Exception() { DestroyExceptionInfo(&info); }
+  void Remember() const {
+    if (info.severity != UndefinedException)
+      g_lastError = std::string(info.reason ? info.reason : "") + " " + (info.description ? info.description : "");
+  }
+};
+struct Info {
+  ImageInfo* p = CloneImageInfo(nullptr);
+  ~Info() { DestroyImageInfo(p); }
+};
+struct ImageList {
+  Image* p = nullptr;
+  ~ImageList() {
+    if (p) DestroyImageList(p);
+  }
+};
+
+// Reads the file (within the size limit) and decides its coder. False when
+// the format is not allowed here or this library cannot decode it.
+bool LoadForDecoding(const std::string& path, std::string& format, std::vector<uint8_t>& bytes) {
+  EnsureInitialized();
+  g_lastError.clear();
+  format = DetectFormat(path);
+  if (format.empty()) {
+    g_lastError = "unknown or unsupported format";
+    return false;
+  }
+  if (IsPostScript(format) && !PostScriptAllowed()) {
+    g_lastError = "PostScript is read only when the user opens the file";
+    return false;
+  }
+  Exception ex;
+  const MagickInfo* coder = GetMagickInfo(format.c_str(), &ex.info);
+  if (!coder || !coder->decoder) {
+    g_lastError = "no decoder for " + format;
+    return false;
+  }
+  if (!ReadWholeFile(path, &bytes, static_cast<size_t>(g_limits.maxFileBytes)) || bytes.empty()) {
+    g_lastError = "cannot read file";
+    return false;
+  }
+  return true;
+}
+
+// Decodes (or only pings) the first picture with the named coder.
+Image* Decode(const std::string& format, const std::vector<uint8_t>& bytes, bool ping, Exception& ex) {
+  Info info;
+  std::strncpy(info.p->magick, format.c_str(), MaxTextExtent - 1);
+  info.p->filename[0] = '\0';
+  if (!ping) {
+    info.p->subimage = 0;
+    info.p->subrange = 1;
+  }
+  Image* image = ping ? PingBlob(info.p, bytes.data(), bytes.size(), &ex.info)
+                      : BlobToImage(info.p, bytes.data(), bytes.size(), &ex.info);
+  ex.Remember();
+  return image;
+}
+
+int PaletteBits(const Image* image) {
+  if (image->storage_class != PseudoClass || image->colors == 0 || image->colors > 256) return 24;
+  if (image->colors <= 2) return 1;
+  if (image->colors <= 16) return 4;
+  return 8;
+}
+
+uint8_t Blend(Quantum c, unsigned alpha255) {
+  const unsigned v = ScaleQuantumToChar(c);
+  return static_cast<uint8_t>((v * alpha255 + 255 * (255 - alpha255) + 127) / 255);
+}
+
+bool CopyPixels(Image* image, DecodedImage& out) {
+  Exception ex;
+  const int w = static_cast<int>(image->columns), h = static_cast<int>(image->rows);
+  const bool indexed = image->storage_class == PseudoClass && image->colors > 0 && image->colors <= 256 &&
+                       !image->matte && image->colormap;
+  out.width = w;
+  out.height = h;
+  out.indexed = indexed;
+  out.palette.clear();
+  out.pixels.assign(static_cast<size_t>(w) * h * (indexed ? 1 : 3), 0);
+  if (indexed)
+    for (unsigned long i = 0; i < image->colors; ++i) {
+      out.palette.push_back(ScaleQuantumToChar(image->colormap[i].red));
+      out.palette.push_back(ScaleQuantumToChar(image->colormap[i].green));
+      out.palette.push_back(ScaleQuantumToChar(image->colormap[i].blue));
+    }
+  for (int y = 0; y < h; ++y) {
+    const PixelPacket* p = AcquireImagePixels(image, 0, y, w, 1, &ex.info);
+    if (!p) {
+      ex.Remember();
+      return false;
+    }
+    uint8_t* row = const_cast<uint8_t*>(out.Row(y));
+    if (indexed) {
+      const IndexPacket* idx = AccessImmutableIndexes(image);
+      if (!idx) return false;
+      for (int x = 0; x < w; ++x) row[x] = static_cast<uint8_t>(std::min<unsigned>(idx[x], image->colors - 1));
+      continue;
+    }
+    for (int x = 0; x < w; ++x, row += 3) {
+      // Transparent parts show on white, as the program's own pictures do.
+      const unsigned alpha = image->matte ? 255u - ScaleQuantumToChar(p[x].opacity) : 255u;
+      row[0] = Blend(p[x].blue, alpha);
+      row[1] = Blend(p[x].green, alpha);
+      row[2] = Blend(p[x].red, alpha);
+    }
+  }
+  return true;
+}
+
+const char* WriterName(std::string_view format) {
+  // The classic 40-byte header, which every reader of BMP files knows.
+  if (format == "BMP") return "BMP3";
+  return nullptr;
+}
+
+}  // namespace
+
+void SetImagingLimits(const ImagingLimits& limits) {
+  EnsureInitialized();
+  g_limits = limits;
+  ApplyLimits();
+}
+
+ImagingLimits GetImagingLimits() { return g_limits; }
+
+PostScriptScope::PostScriptScope() { ++g_postScriptDepth; }
+PostScriptScope::~PostScriptScope() { --g_postScriptDepth; }
+bool PostScriptAllowed() { return g_postScriptDepth > 0; }
+
+std::string DetectImageFormat(const std::string& path) { return DetectFormat(path); }
+
+std::string LastImagingError() { return g_lastError; }
+
+bool PingImage(const std::string& path, ImagePing& result) {
+  std::string format;
+  std::vector<uint8_t> bytes;
+  if (!LoadForDecoding(path, format, bytes)) return false;
+  Exception ex;
+  ImageList list{Decode(format, bytes, true, ex)};
+  if (!list.p || list.p->columns == 0 || list.p->rows == 0) return false;
+  result.format = format;
+  result.width = static_cast<int>(list.p->columns);
+  result.height = static_cast<int>(list.p->rows);
+  result.bitsPerPixel = PaletteBits(list.p);
+  result.pages = static_cast<int>(GetImageListLength(list.p));
+  result.fileSize = static_cast<int64_t>(bytes.size());
+  return true;
+}
+
+bool ReadImage(const std::string& path, DecodedImage& image) {
+  std::string format;
+  std::vector<uint8_t> bytes;
+  if (!LoadForDecoding(path, format, bytes)) return false;
+  Exception ex;
+  ImageList list{Decode(format, bytes, false, ex)};
+  if (!list.p || list.p->columns == 0 || list.p->rows == 0) return false;
+  return CopyPixels(list.p, image);
+}
+
+bool WriteImage(const std::string& path, std::string_view format, const uint8_t* const* rows, int width,
+                int height, int bitsPerPixel, int jpegQuality) {
+  EnsureInitialized();
+  g_lastError.clear();
+  const AllowedFormat* allowed = FindAllowed(format);
+  if (!allowed || !allowed->write || !rows || width <= 0 || height <= 0 || width > g_limits.maxWidth ||
+      height > g_limits.maxHeight || int64_t{width} * height > g_limits.maxPixels) {
+    g_lastError = "format or size not writable";
+    return false;
+  }
+  std::vector<uint8_t> packed(static_cast<size_t>(width) * height * 3);
+  for (int y = 0; y < height; ++y) {
+    if (!rows[y]) return false;
+    std::memcpy(packed.data() + static_cast<size_t>(y) * width * 3, rows[y], static_cast<size_t>(width) * 3);
+  }
+  Exception ex;
+  ImageList image{ConstituteImage(width, height, "BGR", CharPixel, packed.data(), &ex.info)};
+  if (!image.p) {
+    ex.Remember();
+    return false;
+  }
+  if (bitsPerPixel <= 8) {
+    QuantizeInfo quantize;
+    GetQuantizeInfo(&quantize);
+    quantize.number_colors = 256;
+    quantize.dither = 1;
+    if (!QuantizeImage(&quantize, image.p)) return false;
+  }
+  Info info;
+  const char* name = WriterName(format);
+  const std::string coder = name ? name : std::string(format);
+  std::strncpy(info.p->magick, coder.c_str(), MaxTextExtent - 1);
+  std::strncpy(image.p->magick, coder.c_str(), MaxTextExtent - 1);
+  info.p->filename[0] = '\0';
+  image.p->filename[0] = '\0';
+  info.p->quality = static_cast<unsigned long>(std::clamp(jpegQuality, 1, 100));
+  info.p->adjoin = 0;
+  size_t length = 0;
+  void* blob = ImageToBlob(info.p, image.p, &length, &ex.info);
+  ex.Remember();
+  if (!blob || length == 0) {
+    if (blob) MagickFree(blob);
+    return false;
+  }
+  const bool ok = WriteFileAtomically(path, std::span<const uint8_t>(static_cast<uint8_t*>(blob), length));
+  MagickFree(blob);
+  if (!ok) g_lastError = "cannot write file";
+  return ok;
+}
+
+std::vector<FormatSupport> ImagingFormats() {
+  EnsureInitialized();
+  std::vector<FormatSupport> list;
+  for (const AllowedFormat& f : kAllowed) {
+    Exception ex;
+    const MagickInfo* coder = GetMagickInfo(f.name, &ex.info);
+    list.push_back({f.name, coder && coder->decoder, f.write && coder && coder->encoder});
+  }
+  return list;
+}
+
+}  // namespace plat

@@ -1,0 +1,82 @@
+// Reading and writing image files through GraphicsMagick, kept to the
+// formats the program knows and to fixed resource limits. Files are
+// decoded from memory with the coder their signature names, so neither the
+// file name nor an unlisted coder ever takes part in decoding.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+struct ImagingLimits {
+  int maxWidth = 16384;
+  int maxHeight = 16384;
+  int64_t maxPixels = int64_t{1} << 26;
+  int64_t maxMemoryBytes = int64_t{1} << 30;
+  int64_t maxFileBytes = int64_t{256} << 20;
+};
+void SetImagingLimits(const ImagingLimits& limits);
+ImagingLimits GetImagingLimits();
+
+// What a file is, without decoding its pixels.
+struct ImagePing {
+  std::string format;        // the coder's name: "GIF", "JPEG", "TIFF", ...
+  int width = 0;
+  int height = 0;
+  int bitsPerPixel = 0;      // 1, 4 or 8 for palette images, else 24
+  int pages = 1;
+  int64_t fileSize = 0;
+};
+
+// A decoded picture: with a palette (at most 256 entries, red, green, blue)
+// one index byte per pixel, else blue, green, red bytes; rows top row first,
+// packed.
+struct DecodedImage {
+  int width = 0;
+  int height = 0;
+  bool indexed = false;
+  std::vector<uint8_t> pixels;
+  std::vector<uint8_t> palette;   // 3 bytes per entry, red, green, blue
+  const uint8_t* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * width * (indexed ? 1 : 3); }
+};
+
+// PostScript files need Ghostscript, an outside program: they are read
+// only while one of these lives (the user opening, previewing or converting
+// a file), never while a page loads its pictures. UI thread only.
+class PostScriptScope {
+ public:
+  PostScriptScope();
+  ~PostScriptScope();
+  PostScriptScope(const PostScriptScope&) = delete;
+  PostScriptScope& operator=(const PostScriptScope&) = delete;
+};
+bool PostScriptAllowed();
+
+// The coder the file's signature (or, for Targa files, which have none, its
+// extension) names; empty when the file is of no allowed format.
+std::string DetectImageFormat(const std::string& path);
+// False when the file is missing, of no allowed format or unreadable.
+bool PingImage(const std::string& path, ImagePing& info);
+// The first picture of the file; false on any failure.
+bool ReadImage(const std::string& path, DecodedImage& image);
+
+// Writes packed blue, green, red rows (top row first) as `format` ("TGA",
+// "PCX", "BMP", "GIF", "TIFF", "EPS", "JPEG") at 8 or 24 bits per pixel;
+// `jpegQuality` 1 to 100. The file is replaced only when all was written.
+bool WriteImage(const std::string& path, std::string_view format, const uint8_t* const* rows, int width,
+                int height, int bitsPerPixel, int jpegQuality = 90);
+
+// The allowed formats and whether this machine's library reads them.
+struct FormatSupport {
+  std::string name;
+  bool readable = false;
+  bool writable = false;
+};
+std::vector<FormatSupport> ImagingFormats();
+// Last error text of this thread's imaging calls (for reports and tests).
+std::string LastImagingError();
+
+}  // namespace plat

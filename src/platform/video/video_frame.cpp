@@ -1,0 +1,127 @@
+#include "platform/video/video_frame.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cstring>
+
+namespace plat {
+
+namespace {
+
+// Containers the program reads video frames from: AVI, FLIC and QuickTime.
+constexpr const char* kDemuxers = "avi,flic,mov,mp4";
+// A file whose first key frame is not within this many packets is given up.
+constexpr int kMaxPackets = 4096;
+
+struct Input {
+  AVFormatContext* ctx = nullptr;
+  ~Input() { avformat_close_input(&ctx); }
+};
+struct Codec {
+  AVCodecContext* ctx = nullptr;
+  ~Codec() { avcodec_free_context(&ctx); }
+};
+struct Packet {
+  AVPacket* p = av_packet_alloc();
+  ~Packet() { av_packet_free(&p); }
+};
+struct Frame {
+  AVFrame* p = av_frame_alloc();
+  ~Frame() { av_frame_free(&p); }
+};
+
+bool OpenInput(const std::string& path, Input& in) {
+  if (path.empty()) return false;
+  in.ctx = avformat_alloc_context();
+  if (!in.ctx) return false;
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  av_dict_set(&options, "format_whitelist", kDemuxers, 0);
+  // "file:" keeps a name with a colon from naming another protocol.
+  const std::string url = "file:" + path;
+  const int rc = avformat_open_input(&in.ctx, url.c_str(), nullptr, &options);
+  av_dict_free(&options);
+  if (rc < 0) {
+    in.ctx = nullptr;
+    return false;
+  }
+  return avformat_find_stream_info(in.ctx, nullptr) >= 0;
+}
+
+int FirstVideoStream(const AVFormatContext* ctx) {
+  for (unsigned i = 0; i < ctx->nb_streams; ++i)
+    if (ctx->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) return static_cast<int>(i);
+  return -1;
+}
+
+bool OpenDecoder(const AVStream* stream, Codec& codec) {
+  const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+  if (!decoder) return false;
+  codec.ctx = avcodec_alloc_context3(decoder);
+  if (!codec.ctx || avcodec_parameters_to_context(codec.ctx, stream->codecpar) < 0) return false;
+  codec.ctx->thread_count = 1;
+  return avcodec_open2(codec.ctx, decoder, nullptr) >= 0;
+}
+
+bool SizeAllowed(int w, int h) { return w > 0 && h > 0 && int64_t{w} * h <= kMaxVideoFramePixels; }
+
+// Decodes from the first key packet of the stream on until one frame comes out.
+bool DecodeFirstKeyFrame(AVFormatContext* ctx, int streamIndex, AVCodecContext* codec, AVFrame* frame) {
+  Packet packet;
+  bool started = false;
+  for (int n = 0; n < kMaxPackets && av_read_frame(ctx, packet.p) >= 0; ++n) {
+    const bool ours = packet.p->stream_index == streamIndex;
+    if (ours && !started) started = (packet.p->flags & AV_PKT_FLAG_KEY) != 0;
+    if (ours && started && avcodec_send_packet(codec, packet.p) >= 0 &&
+        avcodec_receive_frame(codec, frame) >= 0) {
+      av_packet_unref(packet.p);
+      return true;
+    }
+    av_packet_unref(packet.p);
+  }
+  // The decoder may hold the frame back until the input ends.
+  if (started && avcodec_send_packet(codec, nullptr) >= 0 && avcodec_receive_frame(codec, frame) >= 0) return true;
+  return false;
+}
+
+bool ConvertToBgr(const AVFrame* frame, VideoFrame& out) {
+  if (!SizeAllowed(frame->width, frame->height)) return false;
+  SwsContext* sws = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                   frame->width, frame->height, AV_PIX_FMT_BGR24, SWS_POINT, nullptr, nullptr,
+                                   nullptr);
+  if (!sws) return false;
+  out.width = frame->width;
+  out.height = frame->height;
+  out.bgr.assign(static_cast<size_t>(out.width) * out.height * 3, 0);
+  uint8_t* planes[4] = {out.bgr.data(), nullptr, nullptr, nullptr};
+  int strides[4] = {out.width * 3, 0, 0, 0};
+  const int rows = sws_scale(sws, frame->data, frame->linesize, 0, frame->height, planes, strides);
+  sws_freeContext(sws);
+  return rows == frame->height;
+}
+
+}  // namespace
+
+bool ReadFirstKeyFrame(const std::string& path, VideoFrame& out) {
+  av_log_set_level(AV_LOG_QUIET);
+  Input in;
+  if (!OpenInput(path, in)) return false;
+  const int index = FirstVideoStream(in.ctx);
+  if (index < 0) return false;
+  const AVStream* stream = in.ctx->streams[index];
+  if (!SizeAllowed(stream->codecpar->width, stream->codecpar->height)) return false;
+  for (unsigned i = 0; i < in.ctx->nb_streams; ++i)
+    if (static_cast<int>(i) != index) in.ctx->streams[i]->discard = AVDISCARD_ALL;
+  Codec codec;
+  if (!OpenDecoder(stream, codec)) return false;
+  Frame frame;
+  if (!frame.p || !DecodeFirstKeyFrame(in.ctx, index, codec.ctx, frame.p)) return false;
+  return ConvertToBgr(frame.p, out);
+}
+
+}  // namespace plat

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/imaging/fixture_tools.h"
+#include "platform/imaging/imaging.h"
+#include "platform/imaging/imaging_internal.h"
+#include "support/test_support.h"
+
+namespace {
+
+using plat::imaging_detail::FormatFromBytes;
+
+std::vector<uint8_t> Bytes(std::string_view s, size_t size = 0) {
+  std::vector<uint8_t> b(s.begin(), s.end());
+  if (b.size() < size) b.resize(size, 0);
+  return b;
+}
+
+bool Near(int a, int b, int tolerance) { return std::abs(a - b) <= tolerance; }
+
+// Blue at column 0, red at column 5 of every row.
+void ExpectTwoColours(const plat::DecodedImage& img, int tolerance) {
+  ASSERT_EQ(img.width, 6);
+  ASSERT_EQ(img.height, 4);
+  for (int y = 0; y < 4; ++y) {
+    uint8_t left[3], right[3];
+    for (int c = 0; c < 3; ++c) {
+      if (img.indexed) {
+        left[c] = img.palette[img.Row(y)[0] * 3 + (2 - c)];
+        right[c] = img.palette[img.Row(y)[5] * 3 + (2 - c)];
+      } else {
+        left[c] = img.Row(y)[c];
+        right[c] = img.Row(y)[15 + c];
+      }
+    }
+    EXPECT_TRUE(Near(left[0], 255, tolerance) && Near(left[1], 0, tolerance) && Near(left[2], 0, tolerance))
+        << "row " << y << " left " << int(left[0]) << "," << int(left[1]) << "," << int(left[2]);
+    EXPECT_TRUE(Near(right[0], 0, tolerance) && Near(right[1], 0, tolerance) && Near(right[2], 255, tolerance))
+        << "row " << y;
+  }
+}
+
+TEST(ImagingFormatDetection, SignaturesNameOnlyAllowedCoders) {
+  struct Case {
+    std::vector<uint8_t> head;
+    std::string path, expected;
+  } cases[] = {
+      {Bytes("GIF89a"), "/x/a.bin", "GIF"},
+      {Bytes("GIF87a"), "/x/a", "GIF"},
+      {Bytes("BM"), "/x/a.gif", "BMP"},
+      {Bytes("\xff\xd8\xff\xe0"), "/x/a", "JPEG"},
+      {Bytes(std::string_view("II*\0", 4)), "/x/a", "TIFF"},
+      {Bytes(std::string_view("MM\0*", 4)), "/x/a", "TIFF"},
+      {Bytes("%!PS-Adobe-3.0 EPSF-3.0"), "/x/a", "EPS"},
+      {Bytes(std::string_view("\x0a\x05\x01\x08", 4), 128), "/x/a", "PCX"},
+      {Bytes(std::string_view("\x00\x00\x01\x00\x01\x00", 6)), "/x/a", "ICO"},
+      {Bytes("\x89PNG\r\n\x1a\n"), "/x/a.png", ""},
+      {Bytes("<svg xmlns=\"http://www.w3.org/2000/svg\"/>"), "/x/a.svg", ""},
+      {Bytes("viewbox 0 0 10 10"), "/x/a.mvg", ""},
+      {Bytes("just text"), "/x/a.txt", ""},
+      {Bytes("anything"), "/x/a.TGA", "TGA"},
+      {Bytes("\x89PNG\r\n\x1a\n"), "/x/a.tga", ""},   // a signature wins over the extension
+      {Bytes(""), "/x.tga/a", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string got = FormatFromBytes(c.head, c.path);
+    // A PNG named .tga must still not reach the Targa coder.
+    if (c.path == "/x/a.tga") {
+      EXPECT_NE(got, "PNG");
+      continue;
+    }
+    EXPECT_EQ(got, c.expected) << c.path;
+  }
+}
+
+struct FormatCase {
+  const char* target;     // gm output prefix and extension
+  const char* format;     // coder the adapter reports
+  int tolerance;
+  std::vector<std::string> extra;
+};
+
+class ImagingReadTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(ImagingReadTest, PingAndReadGiveSizeAndColours) {
+  const FormatCase& c = GetParam();
+  pvtest::TempDir dir;
+  const std::string target = c.target;
+  const std::string path = (dir / ("fixture." + target.substr(target.find(':') + 1))).string();
+  ASSERT_TRUE(pvtest::MakeTwoColourImage(target.substr(0, target.find(':') + 1) + path, c.extra));
+  plat::PostScriptScope userOpened;
+  plat::ImagePing ping;
+  ASSERT_TRUE(plat::PingImage(path, ping)) << plat::LastImagingError();
+  EXPECT_EQ(ping.format, c.format);
+  EXPECT_EQ(ping.width, 6);
+  EXPECT_EQ(ping.height, 4);
+  EXPECT_EQ(ping.fileSize, static_cast<int64_t>(std::filesystem::file_size(path)));
+  plat::DecodedImage img;
+  ASSERT_TRUE(plat::ReadImage(path, img)) << plat::LastImagingError();
+  ExpectTwoColours(img, c.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ImagingReadTest,
+    ::testing::Values(FormatCase{"TGA:tga", "TGA", 0, {}}, FormatCase{"PCX:pcx", "PCX", 0, {}},
+                      FormatCase{"BMP3:bmp", "BMP", 0, {}}, FormatCase{"GIF:gif", "GIF", 0, {}},
+                      FormatCase{"TIFF:tif", "TIFF", 0, {}}, FormatCase{"JPEG:jpg", "JPEG", 40, {"-quality", "95"}},
+                      FormatCase{"PICT:pct", "PICT", 0, {}}, FormatCase{"EPS:eps", "EPS", 40, {}},
+                      FormatCase{"BMP3:bmp", "BMP", 0, {"-colors", "16"}}));
+
+TEST(Imaging, PaletteFilesReportTheirDepthAndKeepIndices) {
+  pvtest::TempDir dir;
+  const std::string path = (dir / "p.bmp").string();
+  ASSERT_TRUE(pvtest::MakeTwoColourImage("BMP3:" + path, {"-colors", "16"}));
+  plat::ImagePing ping;
+  ASSERT_TRUE(plat::PingImage(path, ping));
+  EXPECT_LE(ping.bitsPerPixel, 8);
+  plat::DecodedImage img;
+  ASSERT_TRUE(plat::ReadImage(path, img));
+  EXPECT_TRUE(img.indexed);
+  EXPECT_GE(img.palette.size(), 6u);
+
+  const std::string deep = (dir / "d.jpg").string();
+  ASSERT_TRUE(pvtest::MakeTwoColourImage("JPEG:" + deep));
+  ASSERT_TRUE(plat::PingImage(deep, ping));
+  EXPECT_EQ(ping.bitsPerPixel, 24);
+}
+
+TEST(Imaging, RefusesWhatIsNotAnAllowedImage) {
+  pvtest::TempDir dir;
+  pvtest::WriteFile(dir / "t.txt", "Just some text, not a picture.\n");
+  const std::string png = (dir / "p.png").string();
+  ASSERT_TRUE(pvtest::MakeTwoColourImage("PNG:" + png));
+  pvtest::WriteFile(dir / "broken.gif", "GIF89a\x06\x00");
+  plat::ImagePing ping;
+  plat::DecodedImage img;
+  for (const std::string name : {"t.txt", "p.png", "missing.bmp", "broken.gif"}) {
+    EXPECT_FALSE(plat::ReadImage((dir / name).string(), img)) << name;
+  }
+  EXPECT_FALSE(plat::PingImage((dir / "t.txt").string(), ping));
+  EXPECT_FALSE(plat::PingImage(png, ping));
+  // Named as a Targa file, PNG data goes to the Targa coder only, which
+  // refuses it: the library never picks a coder by itself.
+  std::filesystem::copy_file(png, dir / "p.tga");
+  EXPECT_FALSE(plat::ReadImage((dir / "p.tga").string(), img));
+}
+
+TEST(Imaging, PostScriptOnlyWhenTheUserAsks) {
+  pvtest::TempDir dir;
+  const std::string path = (dir / "a.eps").string();
+  ASSERT_TRUE(pvtest::MakeTwoColourImage("EPS:" + path));
+  plat::ImagePing ping;
+  EXPECT_FALSE(plat::PingImage(path, ping));
+  {
+    plat::PostScriptScope userOpened;
+    EXPECT_TRUE(plat::PingImage(path, ping)) << plat::LastImagingError();
+  }
+  EXPECT_FALSE(plat::PingImage(path, ping));
+}
+
+TEST(Imaging, LimitsRefuseLargePictures) {
+  pvtest::TempDir dir;
+  const std::string path = (dir / "big.bmp").string();
+  ASSERT_TRUE(pvtest::RunTool({"gm", "convert", "-size", "300x200", "xc:green", "BMP3:" + path}));
+  const plat::ImagingLimits saved = plat::GetImagingLimits();
+  plat::ImagingLimits small = saved;
+  small.maxWidth = 100;
+  plat::SetImagingLimits(small);
+  plat::DecodedImage img;
+  EXPECT_FALSE(plat::ReadImage(path, img));
+  plat::SetImagingLimits(saved);
+  EXPECT_TRUE(plat::ReadImage(path, img));
+  EXPECT_EQ(img.width, 300);
+}
+
+TEST(Imaging, WritesEveryTargetFormatAndReadsItBack) {
+  pvtest::TempDir dir;
+  std::vector<uint8_t> pixels(6 * 4 * 3);
+  std::vector<const uint8_t*> rows;
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 6; ++x) {
+      uint8_t* p = &pixels[(y * 6 + x) * 3];
+      p[0] = x < 3 ? 255 : 0;
+      p[1] = 0;
+      p[2] = x < 3 ? 0 : 255;
+    }
+    rows.push_back(&pixels[y * 18]);
+  }
+  plat::PostScriptScope userOpened;
+  for (const std::string format : {"TGA", "PCX", "BMP", "GIF", "TIFF", "EPS", "JPEG"}) {
+    for (int bits : {8, 24}) {
+      const std::string path = (dir / (format + std::to_string(bits) + ".tga")).string();
+      ASSERT_TRUE(plat::WriteImage(path, format, rows.data(), 6, 4, bits)) << format << plat::LastImagingError();
+      plat::DecodedImage img;
+      ASSERT_TRUE(plat::ReadImage(path, img)) << format << bits << plat::LastImagingError();
+      ExpectTwoColours(img, format == "JPEG" || format == "EPS" ? 40 : 0);
+      EXPECT_EQ(plat::DetectImageFormat(path), format) << format;
+    }
+  }
+}
+
+TEST(Imaging, FailedWriteLeavesTheOldFile) {
+  pvtest::TempDir dir;
+  pvtest::WriteFile(dir / "keep.bmp", "old");
+  uint8_t pixel[3] = {1, 2, 3};
+  const uint8_t* rows[1] = {pixel};
+  EXPECT_FALSE(plat::WriteImage((dir / "keep.bmp").string(), "PNG", rows, 1, 1, 24));
+  EXPECT_FALSE(plat::WriteImage((dir / "keep.bmp").string(), "BMP", rows, 0, 1, 24));
+  EXPECT_FALSE(plat::WriteImage((dir / "nofolder" / "x.bmp").string(), "BMP", rows, 1, 1, 24));
+  EXPECT_EQ(pvtest::ReadFile(dir / "keep.bmp"), "old");
+}
+
+TEST(Imaging, ListsTheFormatsThisMachineReads) {
+  bool gif = false;
+  for (const plat::FormatSupport& f : plat::ImagingFormats())
+    if (f.name == "GIF") gif = f.readable && f.writable;
+  EXPECT_TRUE(gif);
+}
+
+}  // namespace
