@@ -1,0 +1,1 @@
+pv_bench(bench_page_scanner page_scanner.cpp DEPENDS pv_page_engine)

@@ -1,0 +1,32 @@
+#pragma once
+// Character entities of page text: decoding to Windows-1252 codes, the names
+// used when text enters a page, and the one converter from user text (UTF-8)
+// to page text.
+
+#include <string>
+#include <string_view>
+
+struct PageRecord;
+
+// Decodes the entity whose '&' is at `pos` of `text` (length `length`).
+// Returns the Windows-1252 code (0 for an unknown entity and for numeric
+// codes outside 32..255, which measure and draw as nothing) and sets
+// `covered` to the bytes the entity spans (name + '&' + the stopping byte).
+int DecodeEntityAt(const char* text, int length, int pos, int& covered);
+
+// The layout's form: decodes in the page's text and zeroes the width and
+// height entries of the entity's name bytes (its width goes to the '&').
+int DecodeEntity(PageRecord& page, int pos, int& covered);
+
+// The entity name the page uses for a Windows-1252 code of 128..255, or an
+// empty view when the code has none.
+std::string_view EntityNameForCode(int code);
+
+// The entity written for bytes 192..255 of an imported file: the named
+// entity, except 215 (x) and 247 (-), which become plain letters.
+std::string_view ImportEntityForByte(unsigned char c);
+
+// User text (typing, paste, dialog fields) to page text: ASCII as is, NUL
+// dropped, characters above 127 as named entities (numeric where there is no
+// name), and inside attribute values '"' as &quot;.
+std::string UserTextToPageText(std::string_view utf8, bool inAttributeValue = false);

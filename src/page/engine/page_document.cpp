@@ -1,0 +1,105 @@
+#include "page/engine/page_document.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "page/engine/page_file.h"
+#include "page/engine/path_translation.h"
+
+PageDocServices& GetPageDocServices() {
+  static PageDocServices services;
+  return services;
+}
+
+PageDocumentState::~PageDocumentState() {
+  ClearImageCache();
+  FreeText();
+}
+
+void PageDocumentState::FreeText() {
+  delete[] m_pText;
+  m_pText = nullptr;
+  m_nLength = 0;
+  m_nCapacity = 0;
+}
+
+void PageDocumentState::SetText(std::string_view text, int capacity) {
+  const int length = static_cast<int>(text.size());
+  capacity = std::max(capacity, PageCapacityFor(length));
+  char* buffer = new char[static_cast<size_t>(capacity)]();
+  std::memcpy(buffer, text.data(), text.size());
+  buffer[length] = '\0';
+  delete[] m_pText;
+  m_pText = buffer;
+  m_nLength = length;
+  m_nCapacity = capacity;
+}
+
+void PageDocumentState::ReserveText(int needed) {
+  if (m_pText && needed <= m_nCapacity) return;
+  const int capacity = (needed + kTextStep - 1) / kTextStep * kTextStep;
+  char* buffer = new char[static_cast<size_t>(std::max(capacity, kTextStep))]();
+  if (m_pText) std::memcpy(buffer, m_pText, static_cast<size_t>(m_nLength));
+  delete[] m_pText;
+  m_pText = buffer;
+  m_nCapacity = std::max(capacity, kTextStep);
+}
+
+std::unique_ptr<char[]> PageDocumentState::TakeText() {
+  std::unique_ptr<char[]> text(m_pText);
+  m_pText = nullptr;
+  m_nLength = 0;
+  m_nCapacity = 0;
+  return text;
+}
+
+void PageDocumentState::ClearImageCache() { DocImageCache.clear(); }
+
+void PageDocumentState::FindPathTranslationFile(const char* text, int length) {
+  m_strPtlPath = ::FindPathTranslationFile(text, length);
+}
+
+bool PageDocumentState::LoadPage(const std::string& raw, const std::string& filePath, PageDocKind kind) {
+  FreeText();
+  PageImport import = PageImport::kNone;
+  if (kind == PageDocKind::kText) import = PageImport::kText;
+  else if (kind == PageDocKind::kRtf) import = PageImport::kRtf;
+  else if (kind == PageDocKind::kTemplate) import = PageImport::kTemplate;
+  const bool converted = import != PageImport::kNone;
+  if (converted) SetText(ConvertImportedFile(import, raw, GetPageDocServices().templatePrompter), 0);
+  else SetText(raw, 0);
+  if (converted) m_bConverted = 1;
+  ApplyPageByteRule(m_pText, m_nLength);
+
+  FindPathTranslationFile(m_pText, m_nLength);
+  m_strPtlPath = ResolvePtlPath(PageFolderOf(filePath), m_strPtlPath);
+  if (!m_strPtlPath.empty()) ReadPathTranslationList(m_strPtlPath, m_PtlLocal, m_PtlServer);
+
+  const PageDocServices& services = GetPageDocServices();
+  if (services.validateOnLoad && services.validate && services.validate(m_pText, m_nLength)) m_bValidationErrors = 1;
+  return converted;
+}
+
+std::optional<std::string> PageDocumentState::PrepareSave() {
+  if (!m_pText) return std::nullopt;
+  if (!m_strPtlPath.empty()) WritePathTranslationList(m_strPtlPath, m_PtlLocal, m_PtlServer);
+  ApplyPageByteRule(m_pText, m_nLength);
+  return PageFileBytes(m_pText, m_nLength, GetPageDocServices().addMadeBy);
+}
+
+bool PageDocumentState::NewPage(PageDocKind kind, bool& modified) {
+  modified = false;
+  FreeText();
+  if (kind == PageDocKind::kSource) return true;  // a source view's document has no text of its own
+  if (kind == PageDocKind::kFramePage) {
+    int two = -1, three = -1;
+    const auto& choose = GetPageDocServices().chooseFrameDesign;
+    if (choose && !choose(two, three)) return false;
+    SetText(FramePageSkeleton(two, three), kTextStep);
+    modified = true;
+    return true;
+  }
+  SetText(NewPageText(), kTextStep);
+  if (kind == PageDocKind::kTestPage) m_bTestPage = 1;
+  return true;
+}

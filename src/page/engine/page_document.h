@@ -1,0 +1,94 @@
+#pragma once
+// What the page document holds and does apart from the framework: the page
+// text buffer, the undo ring's storage, the image cache, the path
+// translation list, the loader's one-shot flags, and the load, save and
+// new-page steps. CQuorinDoc joins this to the framework's document.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TemplatePrompter;
+struct ImageCacheEntry;
+
+// Which document template made the page document.
+enum class PageDocKind { kPage, kText, kRtf, kTemplate, kFramePage, kTestPage, kSource };
+
+// What the page document needs from the rest of the program; the application
+// fills it at start-up (settings) and the dialogs plug their parts in.
+struct PageDocServices {
+  bool validateOnLoad = false;  // setting validate_on_load
+  bool addMadeBy = true;        // setting add_made_by
+  // Checks a loaded page; true when it found a problem.
+  std::function<bool(const char* text, int length)> validate;
+  // Answers the placeholders of page templates (none: every answer empty).
+  TemplatePrompter* templatePrompter = nullptr;
+  // Runs the "New Frame Page" sheet: false when cancelled, else the choices
+  // of the two- and three-frame pages (-1 when none was clicked).
+  std::function<bool(int& twoFrameChoice, int& threeFrameChoice)> chooseFrameDesign;
+};
+PageDocServices& GetPageDocServices();
+
+class PageDocumentState {
+ public:
+  static constexpr int kUndoSlots = 11;
+  static constexpr int kTextStep = 1024;
+
+  PageDocumentState() = default;
+  virtual ~PageDocumentState();
+  PageDocumentState(const PageDocumentState&) = delete;
+  PageDocumentState& operator=(const PageDocumentState&) = delete;
+
+  // The page text: its first m_nLength bytes; owned; null for a source-view
+  // document and for a test page whose view took the text over.
+  char* m_pText = nullptr;
+  int m_nLength = 0;
+  int m_nCapacity = 0;  // a multiple of 1024, at least the length (0 while the text is null)
+  std::map<std::string, std::shared_ptr<ImageCacheEntry>> DocImageCache;
+  int m_nFieldNameCounter = -1;
+  std::unique_ptr<char[]> m_UndoText[kUndoSlots];
+  int m_UndoLength[kUndoSlots] = {};
+  int m_UndoCaret[kUndoSlots] = {};
+  int m_UndoSelEnd[kUndoSlots] = {};
+  int m_UndoModified[kUndoSlots] = {};
+  int m_nUndoTop = 9;
+  int m_bValidationErrors = 0;
+  int m_bConverted = 0;
+  int m_bTestPage = 0;
+  std::string m_strPtlPath;
+  std::vector<std::string> m_PtlLocal, m_PtlServer;
+
+  // Frees the text: null, length and capacity 0.
+  void FreeText();
+  // Replaces the text with a buffer of `capacity` bytes (at least the text
+  // and its NUL) holding `text` and a NUL behind it.
+  void SetText(std::string_view text, int capacity);
+  // Grows the buffer, in 1024-byte steps, to hold at least `needed` bytes; keeps the text.
+  void ReserveText(int needed);
+  // Hands the text buffer over (the test page's view keeps its own copy).
+  std::unique_ptr<char[]> TakeText();
+
+  void ClearImageCache();
+  // Sets m_strPtlPath from the page's "PTLfile" meta element.
+  void FindPathTranslationFile(const char* text, int length);
+
+  // Loading: the raw bytes of the file at `filePath` become the page text
+  // (converted by `kind`), under the byte rule, with its path translation
+  // list read and, when the setting asks, the page checked. Returns true
+  // when the file was converted (the page is then untitled).
+  bool LoadPage(const std::string& raw, const std::string& filePath, PageDocKind kind);
+
+  // Saving: writes the path translation list, cleans the text in place and
+  // returns the bytes of the file (with the credit paragraph when it is
+  // due); nothing when the text is null.
+  std::optional<std::string> PrepareSave();
+
+  // New page: the text a new document of `kind` starts with. False when the
+  // frame design sheet is cancelled; `modified` tells whether the new page
+  // starts modified.
+  bool NewPage(PageDocKind kind, bool& modified);
+};

@@ -1,0 +1,49 @@
+#pragma once
+// The page file format and the text a page starts from: the page byte rule,
+// the credit paragraph added on save, converting imported files, and the
+// skeletons of new pages and frame pages.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TemplatePrompter;
+
+// Every byte other than CR, LF and 32..127 becomes a space.
+void ApplyPageByteRule(char* text, int length);
+
+// The credit link's address; a setting with a neutral default.
+void SetCreditLinkAddress(std::string address);
+const std::string& CreditLinkAddress();
+// "<a href="address">" and the paragraph written in front of the body end tag.
+const std::string& CreditAnchor();
+const std::string& CreditParagraph();
+
+// True when no credit is to be added: `addMadeBy` is off or the text already
+// holds the credit link (any case).
+bool HasCreditLink(const char* text, int length, bool addMadeBy);
+
+// Inserts the credit paragraph in front of the last "</body" (any case) or
+// at the end; `buffer` must hold `length` + the paragraph's length bytes.
+void InsertCreditParagraph(char* buffer, int& length);
+
+// The bytes a save writes for the page text (the text itself must already
+// follow the page byte rule).
+std::string PageFileBytes(const char* text, int length, bool addMadeBy);
+
+// How an opened file becomes page text.
+enum class PageImport { kNone, kText, kRtf, kTemplate };
+
+// Converts the raw bytes of an opened file with the converter's two runs;
+// the result is page text (not yet under the byte rule).
+std::string ConvertImportedFile(PageImport kind, const std::string& raw, TemplatePrompter* prompter);
+
+// The text of a new page.
+const std::string& NewPageText();
+// The skeleton of a new frame page: the two-frame choice (0..5) wins, else the
+// three-frame choice (0..5), else two equal columns.
+std::string FramePageSkeleton(int twoFrameChoice, int threeFrameChoice);
+
+// Capacity of a text buffer holding `length` bytes: whole 1024-byte steps
+// with room for the NUL behind the text.
+inline int PageCapacityFor(int length) { return (length / 1024 + 1) * 1024; }

@@ -1,0 +1,70 @@
+#include "page/engine/page_record.h"
+
+std::string g_ParentButtonText;
+int g_LastDialogResult = 0;
+
+PageRecord::PageRecord() = default;
+PageRecord::~PageRecord() = default;
+
+namespace {
+
+constexpr int kArrayStep = 1024;
+constexpr int kElementChainSize = 1000;
+
+template <typename... Arrays>
+void GrowTo(int index, Arrays&... arrays) {
+  if (index < 0) return;
+  // Extend to the next whole step so that the arrays grow 1024 entries at a time.
+  const size_t wanted = static_cast<size_t>(index / kArrayStep + 1) * kArrayStep;
+  ((arrays.size() < wanted ? arrays.resize(wanted) : void()), ...);
+}
+
+}  // namespace
+
+void SetPageDefaults(PageRecord& page) {
+  page.m_strCaption.clear();
+  page.m_bCollectCaption = 0;
+  page.m_nFrameCount = 0;
+  page.m_nHitFrame = -1;
+  page.m_nFrameIndex = -1;
+  page.m_nVScale = 1;
+  page.m_nCaret = -1;
+  page.m_nSelEnd = -1;
+  page.m_bActiveEndIsStart = 0;
+  page.m_bScrollToCaret = 0;
+  page.m_nTableCount = 0;
+  page.m_bDragMove = 0;
+  page.m_pBgRows = nullptr;
+  page.m_pBgImage = nullptr;
+  page.m_nResizeCorner = 0;
+  page.m_nRectEdit = page.m_nCircleEdit = page.m_nPolyEdit = 0;
+  page.m_pOwnText = nullptr;
+  page.m_nSelHotspot = 0;
+  page.m_pEditedArea = nullptr;
+  page.m_bAddCircleArea = page.m_bAddPolygonArea = page.m_bAddPolyPoint = 0;
+  page.m_bAddRectArea = page.m_bDeletePolyPoint = 0;
+  page.m_bFramesetPage = 0;
+  page.m_bAnimated = 0;
+  page.m_bCaretInOrderedList = 0;
+  page.m_bCaretInBulletList = 0;
+  page.m_nElementChainDepth = 0;
+  for (auto* a : {&page.m_TokenStart, &page.m_TokenEnd, &page.m_TokenX, &page.m_TokenY, &page.m_TokenWidth,
+                  &page.m_TokenHeight, &page.m_TokenLine, &page.m_LineY, &page.m_LineRight, &page.m_LineTop,
+                  &page.m_LineBottom})
+    a->clear();
+  page.m_ElementChain.assign(kElementChainSize, 0);
+}
+
+void GrowTokenArrays(PageRecord& page, int index) {
+  GrowTo(index, page.m_TokenStart, page.m_TokenEnd, page.m_TokenX, page.m_TokenY, page.m_TokenWidth,
+         page.m_TokenHeight, page.m_TokenLine, page.m_TokenTop, page.m_TokenBoxHeight, page.m_TokenStyle);
+}
+
+void GrowLineArrays(PageRecord& page, int index) {
+  GrowTo(index, page.m_LineY, page.m_LineRight, page.m_LineTop, page.m_LineBottom);
+}
+
+PageRecord& StyleSavePage() {
+  static PageRecord page;
+  return page;
+}

@@ -1,0 +1,244 @@
+#pragma once
+// The flat layout model of one page: what the layout pass writes and the
+// paint pass, hit testing, caret movement and the commands read back. Every
+// position, coordinate and size is a 32-bit int; per-token, per-line,
+// per-table and per-frame values are vectors indexed by that number.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace plat {
+class Font;
+}
+struct ImageCacheEntry;   // an image of the page (image handling)
+struct RowBuffer;         // pixel rows of an image (image files)
+struct CellLineMap;       // line and cell records of one table cell (table layout)
+struct SavedLayoutState;  // the layout state saved per table (layout snapshots)
+struct FrameScrollBar;    // the scroll bar control of a frame pane (frames)
+
+struct PageRecord {
+  // Text and identity
+  char* m_pPageText = nullptr;
+  int m_nPageTextLength = 0;
+  int m_nFrameIndex = 0;
+
+  // Layout cursor and pen
+  int m_nPos = 0, m_nTagEnd = 0, m_nX = 0, m_nY = 0, m_nMaxX = 0;
+
+  // Colours
+  int m_nBgRed = 0, m_nBgGreen = 0, m_nBgBlue = 0;
+  int m_nTextRed = 0, m_nTextGreen = 0, m_nTextBlue = 0;
+  std::string m_strColorText;
+  int m_nBodyTextRed = 0, m_nBodyTextGreen = 0, m_nBodyTextBlue = 0;
+  int m_nLinkRed = 0, m_nLinkGreen = 0, m_nLinkBlue = 0;
+  int m_nVisitedRed = 0, m_nVisitedGreen = 0, m_nVisitedBlue = 0;
+  int m_nActiveRed = 0, m_nActiveGreen = 0, m_nActiveBlue = 0;
+
+  // Current line and margins
+  int m_nLineMaxX = 0, m_nLineTop = 0, m_nLineBottom = 0, m_nSpaceWidth = 0;
+  int m_nLeftMargin = 0, m_nRightMargin = 0, m_nLineStartX = 0;
+  int m_nLeftFloatCount = 0;
+  std::vector<int> m_LeftFloatMargins, m_LeftFloatBottoms;
+  int m_nRightFloatCount = 0;
+  std::vector<int> m_RightFloatMargins, m_RightFloatBottoms;
+  int m_nPageLeftMargin = 0, m_nPageRightMargin = 0;
+  int m_rcClient[4] = {};
+
+  // Current font metrics and modes
+  int m_nLineHeight = 0, m_nAscent = 0, m_nAvgCharWidth = 0;
+  int m_bTextVisible = 0, m_bInForm = 0, m_bFieldText = 0, m_bInTextarea = 0, m_bInSelect = 0;
+  int m_nLinkKindAtCaret = 0;
+  std::string m_strLinkAtCaret, m_strLinkTargetAtCaret;
+  int m_bInLinkAtCaret = 0, m_nLinkAtCaretStart = 0, m_nLinkAtCaretEnd = 0;
+  int m_nHiddenTextDepth = 0;
+  int m_bRawText = 0;
+  std::string m_strAwaitedEndTag;
+  int m_bWrap = 0;
+
+  // Current font
+  int m_nFontHeight = 0, m_nFontWeight = 0, m_nBaseFontSize = 0;
+  int m_bItalic = 0, m_bUnderline = 0, m_bStrikeOut = 0;
+  unsigned m_crTextColor = 0;  // plat::ColorRef
+  std::string m_strFixedFace, m_strProportionalFace, m_strFace;
+
+  // Pass, alignment and block state
+  int m_bPaintPass = 0, m_nAlign = 0, m_bListItemOpen = 0, m_bPrevBlockToken = 0, m_bBlockToken = 0;
+  int m_bNoBreak = 0, m_bCaretAfterTag = 0, m_bLineBroken = 0, m_bCaretDrawn = 0;
+  int m_nAlignSource = 0, m_nCellVAlign = 0, m_nCellAlign = 0, m_nCellContentOffset = 0;
+  int m_nTableBorder = 0, m_bTableHasBorder = 0, m_nTableCellSpacing = 0, m_nTableCellPadding = 0;
+  int m_nTablePos = 0, m_nTableAtCaret = 0, m_nFormTop = 0, m_nFormBottom = 0;
+  int m_nBlockquoteDepth = 0, m_nStyleFlags = 0, m_nSizeBits = 0;
+  int m_rcClip[4] = {}, m_rcUpdate[4] = {};
+  std::string m_strCreateFace;
+  std::shared_ptr<plat::Font> m_Font, m_pOldFont;
+
+  // Character metrics, per text offset; the data pointers are cached views.
+  std::vector<int> m_CharWidths, m_CharHeights;
+  int* m_pCharWidths = nullptr;
+  int* m_pCharHeights = nullptr;
+
+  // Tokens
+  int m_nToken = 0;
+  std::vector<int> m_TokenStart, m_TokenEnd, m_TokenX, m_TokenY, m_TokenWidth, m_TokenHeight,
+      m_TokenLine, m_TokenTop, m_TokenBoxHeight, m_TokenStyle;
+  int m_nLine = 0, m_nLineCount = 0, m_nTokenCount = 0;
+
+  // Lines
+  std::vector<int> m_LineY, m_LineRight, m_LineTop, m_LineBottom;
+
+  // Lists
+  std::vector<int> m_ListCounterStack, m_ListTypeStack, m_ListMarginStack, m_ListYStack;
+  int m_nListDepth = 0, m_nListCounter = 0, m_nListType = 0;
+
+  // Table layout: per-table objects by table number
+  std::vector<std::vector<int>> m_TableColumnWidths;
+  std::vector<std::map<int, int>> m_TableSpanNeeds;
+  std::vector<std::vector<int>> m_TableRowHeights, m_TableMinWidths, m_TableFixedWidths;
+  std::unordered_map<long long, std::shared_ptr<CellLineMap>> CellRecordMap;
+  std::vector<int> m_SavedEnclosingIndex, m_TableLeftMargin, m_TableRightMargin, m_SavedRow,
+      m_SavedColumn, m_SavedStartPos, m_SavedCellX, m_SavedRowY, m_SavedWidestLine,
+      m_SavedContentHeight, m_SavedCellWidth, m_SavedCellHeight, m_SavedColspan, m_SavedVAlign,
+      m_SavedCellAlign, m_SavedContentOffset, m_TableEndPos;
+  std::vector<std::string> m_SavedColorTexts1, m_SavedColorTexts2, m_SavedColorTexts3,
+      m_SavedColorTexts4, m_SavedColorTexts5, m_SavedColorTexts6, m_SavedColorTexts7;
+  std::vector<int> m_TableX, m_TableY, m_TableWidth, m_TableHeight, m_SavedBorder, m_SavedHasBorder,
+      m_SavedCellSpacing, m_SavedCellPadding;
+  struct TableState {
+    std::vector<int>* columnWidths = nullptr;
+    std::map<int, int>* spanNeeds = nullptr;
+    std::vector<int>* rowHeights = nullptr;
+    std::vector<int>* minWidths = nullptr;
+    std::vector<int>* fixedWidths = nullptr;
+    CellLineMap* cellLines = nullptr;
+  } m_TableState;
+  std::vector<int> m_TableLineMaxX, m_TableLineTop, m_TableLineBottom, m_TableAlign;
+  std::unordered_map<long long, int> CellOccupancyMap;
+  std::vector<std::string> m_TableCaptions;
+  std::vector<int> m_TableCaptionBottom;
+  int m_nTableIndex = 0, m_nEnclosingTable = 0, m_nRow = 0, m_nColumn = 0, m_nCellX = 0, m_nRowY = 0;
+  int m_nCellWidestLine = 0, m_nCellContentHeight = 0, m_nCellWidth = 0, m_nCellHeight = 0;
+  int m_nCellWidestItem = 0, m_nRowspan = 0, m_nColspan = 0, m_nCellAtCaretPos = 0;
+  std::string m_TableColorTexts[7];
+  int m_bRowOpen = 0, m_bCellOpen = 0, m_nCellStartX = 0, m_nCellStartY = 0;
+  int m_nFieldCols = 0, m_nFieldRows = 0, m_nFieldX = 0;
+  int m_FieldState[4] = {};
+  int m_nFieldClipRight = 0, m_nFieldClipBottom = 0;
+
+  // Document structure offsets (-1 none)
+  int m_nHeadStart = 0, m_nHeadEnd = 0, m_nHtmlStart = 0, m_nHtmlEnd = 0, m_nTitleStart = 0, m_nTitleEnd = 0;
+  int m_nBodyStart = 0, m_nBodyEnd = 0, m_nBodyStartGt = 0, m_nBodyEndGt = 0;
+  int m_nNoframesStart = 0, m_nNoframesEnd = 0, m_nNoframesStartGt = 0, m_nNoframesEndGt = 0;
+
+  // Image maps: map name to its area descriptors
+  std::map<std::string, std::vector<std::string>> m_ImageMaps;
+  std::string m_strMapName;
+  std::vector<std::string>* m_pReadMapAreas = nullptr;
+  std::map<std::string, int> m_MapAreas;
+
+  // Font and alignment stacks
+  std::vector<std::string> m_FontStackCreateFace;
+  std::vector<int> m_FontStackSize, m_FontStackWeight, m_FontStackHeight, m_FontStackItalic,
+      m_FontStackStrikeOut, m_FontStackUnderline, m_FontStackColor;
+  std::vector<std::string> m_FontStackColorText;
+  int m_nFontStackDepth = 0;
+  std::vector<int> m_AlignStack;
+  int m_nAlignStackDepth = 0;
+
+  // Background sounds
+  std::vector<int> m_SoundPos;
+  std::vector<std::string> m_SoundFiles;
+  std::vector<int> m_SoundLoops;
+  int m_nSoundDevice = 0;
+
+  // Frames
+  std::vector<int> m_FrameRects;
+  int m_bFramesetPage = 0, m_bAnimated = 0;
+  std::vector<int> m_FrameX, m_FrameY, m_FrameWidth, m_FrameHeight, m_FrameMarginWidth, m_FrameMarginHeight;
+  std::vector<std::string> m_FrameSrc, m_FrameName;
+  std::vector<std::shared_ptr<FrameScrollBar>> m_FrameScrollBars;
+  std::vector<int> m_FrameScrollPos;
+  int m_nFrameCount = 0, m_nHitFrame = 0;
+
+  // Marquees and animated images
+  std::vector<int> m_MarqueeWidth, m_MarqueeHeight, m_MarqueeTextWidth, m_MarqueeOffset, m_MarqueeStep,
+      m_MarqueeBehavior, m_MarqueeTime, m_MarqueeDelay, m_MarqueeLoops, m_MarqueeHspace, m_MarqueeVspace;
+  int m_nMarquee = 0, m_nMarqueeX = 0, m_nMarqueeY = 0;
+  std::vector<int> m_AnimTime, m_AnimFrame, m_AnimCounter;
+  int m_nAnim = 0;
+  int m_rcArea[4] = {};
+  int m_bRelayout = 0, m_nSolvedTablePos = 0;
+
+  // Inline styles and background image
+  std::vector<int> m_InlineStylePos, m_InlineStyleCode;
+  int m_nInlineStyleDepth = 0;
+  const RowBuffer* m_pBgRows = nullptr;
+  int m_nBgWidth = 0, m_nBgHeight = 0;
+  ImageCacheEntry* m_pBgImage = nullptr;
+  int m_nTableCount = 0;
+
+  // Table-level store: the layout state saved at each table's start tag,
+  // indexed by table number (filled and read by the snapshot code).
+  std::vector<std::shared_ptr<SavedLayoutState>> m_TableLevelStore;
+
+  // Caret, selection and editing state
+  std::string m_strColorAtCaret, m_strFaceAtCaret;
+  std::vector<int> m_CaretInlinePos, m_CaretInlineCode;
+  int m_nCaretInlineDepth = 0;
+  int m_bCaretInCell = 0, m_bCaretInListItem = 0, m_bCaretInOrderedList = 0, m_bCaretInBulletList = 0;
+  int m_bCaretInDl = 0, m_bCaretInDd = 0, m_bCaretInForm = 0, m_bCaretInTextarea = 0;
+  int m_bCaretInFormField = 0, m_bCaretInSelect = 0, m_bItemIsInput = 0;
+  int m_nStyleAtCaret = 0, m_nSizeAtCaret = 0, m_nStyleAtSelEnd = 0, m_nSizeAtSelEnd = 0;
+  int m_nSelStyleAnd = 0, m_nSelStyleOr = 0;
+  int m_nCaret = 0, m_nSelEnd = 0, m_nHitPos = 0;
+  int m_ptCaret[2] = {};
+  int m_nCaretImageWidth = 0, m_nCaretImageHeight = 0;
+  int m_ptSelEnd[2] = {};
+  int m_rcCaret[4] = {};
+  int m_nGoalX = 0;
+  int m_rcPage[4] = {};
+  int m_bActiveEndIsStart = 0;
+  char* m_pOwnText = nullptr;
+  int m_nOwnTextLength = 0;
+  int m_bScrollToCaret = 0, m_nResizeCorner = 0;
+  int m_rcResize[4] = {};
+  int m_bAddCircleArea = 0, m_bAddPolygonArea = 0, m_bAddPolyPoint = 0, m_bAddRectArea = 0, m_bDeletePolyPoint = 0;
+  int m_bDragMove = 0, m_nRectEdit = 0, m_nCircleEdit = 0, m_nPolyEdit = 0;
+  int m_rcHotspot[4] = {};
+  int m_ptLastDrag[2] = {};
+  std::string m_strHotspotHref;
+  std::vector<int> m_PolyX, m_PolyY;
+  const std::vector<std::string>* m_pEditedArea = nullptr;
+  std::string m_strSelImageMap, m_strItemMenuText, m_strParentMenuText, m_strPropertiesTitle;
+  int m_ptScrollOrigin[2] = {};
+  int m_nVScale = 0, m_nSelHotspot = 0;
+  std::unordered_map<std::string, int> m_Anchors;
+  std::vector<std::unique_ptr<PageRecord>> m_SubPages;
+  std::vector<int> m_ElementChain;
+  int m_nElementChainDepth = 0;
+  std::string m_strCaption;
+  int m_bCaptionBottom = 0, m_bCollectCaption = 0;
+
+  PageRecord();
+  ~PageRecord();
+  PageRecord(const PageRecord&) = delete;
+  PageRecord& operator=(const PageRecord&) = delete;
+};
+
+// Starting values of a new or reused page record.
+void SetPageDefaults(PageRecord& page);
+
+// The token and line arrays grow 1024 entries at a time: called with the
+// index about to be written, they make sure it exists.
+void GrowTokenArrays(PageRecord& page, int index);
+void GrowLineArrays(PageRecord& page, int index);
+
+// The program-wide record holding the layout state saved at the start of a nobr run.
+PageRecord& StyleSavePage();
+
+// For the element property dialogs: the label of their Parent button (empty:
+// no Parent button) and the result of the last one (1028: its Parent button).
+extern std::string g_ParentButtonText;
+extern int g_LastDialogResult;

@@ -1,0 +1,78 @@
+#include "page/engine/path_translation.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "page/engine/ascii_text.h"
+#include "page/engine/tag_scanner.h"
+#include "platform/ini/ini_file.h"
+
+namespace {
+
+constexpr std::string_view kSection = "Settings";
+constexpr int kPtlMaxEntries = 1000;
+
+void ReadOneList(const plat::IniFile& ini, std::string_view prefix, std::vector<std::string>& out) {
+  const std::string countKey = std::string(prefix) + "_number";
+  // The count comes from a file a page names: it must not size a runaway loop.
+  const int count = std::min(ini.GetInt(kSection, countKey, 0), kPtlMaxEntries);
+  for (int i = 0; i < count; ++i) {
+    std::string value = ini.GetString(kSection, std::string(prefix) + std::to_string(i), "");
+    if (value.size() > kPtlValueMax) value.resize(kPtlValueMax);
+    out.push_back(std::move(value));
+  }
+}
+
+bool WriteOneList(plat::IniFile& ini, std::string_view prefix, const std::vector<std::string>& items) {
+  bool ok = ini.WriteInt(kSection, std::string(prefix) + "_number", static_cast<int>(items.size()));
+  for (size_t i = 0; i < items.size(); ++i)
+    ok = ini.WriteString(kSection, std::string(prefix) + std::to_string(i), items[i]) && ok;
+  return ok;
+}
+
+bool IsMetaStart(const char* p) { return StartsWithNoCase(std::string_view(p, 6), "<meta "); }
+
+}  // namespace
+
+void ReadPathTranslationList(const std::string& path, std::vector<std::string>& local,
+                             std::vector<std::string>& server) {
+  local.clear();
+  server.clear();
+  if (path.empty()) return;
+  plat::IniFile ini(path);
+  ReadOneList(ini, "local", local);
+  ReadOneList(ini, "server", server);
+}
+
+bool WritePathTranslationList(const std::string& path, const std::vector<std::string>& local,
+                              const std::vector<std::string>& server) {
+  if (path.empty()) return true;
+  plat::IniFile ini(path);
+  bool ok = WriteOneList(ini, "local", local);
+  return WriteOneList(ini, "server", server) && ok;
+}
+
+std::string FindPathTranslationFile(const char* text, int length) {
+  std::string name, attrs, value;
+  for (int i = 0; i + 6 <= length; ++i) {
+    if (text[i] != '<' || !IsMetaStart(text + i)) continue;
+    ParseTag(text, length, i, name, attrs);
+    if (FindListValue(attrs, "name", value) && value == "PTLfile" && FindListValue(attrs, "content", value))
+      return value;
+  }
+  return {};
+}
+
+std::string PageFolderOf(const std::string& pagePath) {
+  const size_t slash = pagePath.rfind('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? std::string("/") : pagePath.substr(0, slash);
+}
+
+std::string ResolvePtlPath(const std::string& pageFolder, const std::string& ptlPath) {
+  if (pageFolder.empty() || ptlPath.empty()) return ptlPath;
+  if (ptlPath[0] == '/' || ptlPath[0] == '\\' || ptlPath.find(':') != std::string::npos) return ptlPath;
+  std::string joined = pageFolder;
+  if (joined.back() != '/') joined += '/';
+  return joined + ptlPath;
+}

@@ -1,0 +1,140 @@
+#include "page/engine/paths.h"
+
+#include <algorithm>
+
+#include "page/engine/ascii_text.h"
+
+namespace {
+
+// Whether a text begins with a URI scheme ("http:", "mailto:", ...).
+bool HasScheme(std::string_view s) {
+  size_t colon = s.find(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  for (size_t i = 0; i < colon; ++i) {
+    char c = s[i];
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// Whether the path translation list takes part in making and resolving links.
+bool UsesTranslationList(const LinkContext& ctx) {
+  if (!ctx.ptlLocal || !ctx.ptlServer) return false;
+  return !ctx.browseMode || (ctx.location.empty() && !ctx.documentPath.empty());
+}
+
+std::string WithTrailing(std::string s, char sep) {
+  if (s.empty() || s.back() != sep) s.push_back(sep);
+  return s;
+}
+
+// The folder of a path: everything up to and including its last '/'.
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+void BackslashesToSlashes(std::string& s) { std::replace(s.begin(), s.end(), '\\', '/'); }
+void SlashesToBackslashes(std::string& s) { std::replace(s.begin(), s.end(), '/', '\\'); }
+
+std::string GetBaseFolder(const LinkContext& ctx) {
+  if (ctx.browseMode && !ctx.location.empty()) {
+    if (HasScheme(ctx.location)) return ctx.location.substr(0, ctx.location.find(':') + 1);
+    return FolderOf(ctx.location);
+  }
+  if (ctx.browseMode && ctx.documentPath.empty()) return WithTrailing(ctx.installFolder, '/') + "help/";
+  return FolderOf(ctx.documentPath);
+}
+
+std::string MakeRelativePath(const LinkContext& ctx, const std::string& path) {
+  const size_t sep = path.rfind('/');
+  if (sep == std::string::npos || sep == 0) return path;
+  const std::string folder = path.substr(0, sep + 1);
+  const std::string name = path.substr(sep + 1);
+  const std::string base = GetBaseFolder(ctx);
+  // File names are case-sensitive here, so folders compare exactly.
+  if (folder == base) return name;
+  if (!base.empty() && folder.compare(0, base.size(), base) == 0) {
+    if (folder.size() > base.size() && folder[base.size()] == '/') return path.substr(base.size() + 1);
+    return path.substr(base.size());
+  }
+  if (UsesTranslationList(ctx)) {
+    const auto& local = *ctx.ptlLocal;
+    const auto& server = *ctx.ptlServer;
+    for (size_t i = 0; i < local.size() && i < server.size(); ++i) {
+      if (WithTrailing(local[i], '/') == folder) return WithTrailing(server[i], '/') + name;
+    }
+  }
+  return path;
+}
+
+std::string MakeAbsolutePath(const LinkContext& ctx, const std::string& link) {
+  const std::string base = GetBaseFolder(ctx);
+  if (link.empty()) return base;
+  size_t sep = link.find_last_of("\\/:");
+  if (sep == std::string::npos || sep == 0) sep = 0;
+  const std::string folder = link.substr(0, sep + 1);
+  const std::string name = link.substr(sep + 1);
+  if (UsesTranslationList(ctx)) {
+    const auto& local = *ctx.ptlLocal;
+    const auto& server = *ctx.ptlServer;
+    for (size_t i = 0; i < server.size() && i < local.size(); ++i) {
+      std::string s = server[i];
+      if (!s.empty()) s = WithTrailing(s, '/');
+      if (EqualsNoCase(s, folder)) {
+        std::string r = WithTrailing(local[i], '/') + name;
+        BackslashesToSlashes(r);
+        return r;
+      }
+    }
+  }
+  std::string r = link;
+  if (link[0] == '/' || link[0] == '\\') {
+    BackslashesToSlashes(r);
+    return r;
+  }
+  if (folder.find(':') != std::string::npos) return r;  // a URI scheme: left as written
+  r = base + link;
+  BackslashesToSlashes(r);
+  return r;
+}
+
+bool ParseUrl(std::string_view url, UrlParts& parts) {
+  const size_t colon = url.find(':');
+  if (!HasScheme(url) || url.substr(colon + 1, 2) != "//") return false;
+  parts.scheme = AsciiLowered(url.substr(0, colon));
+  std::string_view rest = url.substr(colon + 3);
+  const size_t authorityEnd = std::min(rest.find_first_of("/?#"), rest.size());
+  std::string_view authority = rest.substr(0, authorityEnd);
+  if (size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+  std::string_view host = authority, port;
+  if (size_t pc = authority.rfind(':'); pc != std::string_view::npos && authority.find(']', pc) == std::string_view::npos) {
+    host = authority.substr(0, pc);
+    port = authority.substr(pc + 1);
+    if (!std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+  }
+  if (host.empty()) return false;
+  parts.host = std::string(host);
+  parts.port = std::string(port);
+  std::string_view path = rest.substr(authorityEnd);
+  path = path.substr(0, std::min(path.find_first_of("?#"), path.size()));
+  parts.path = path.empty() ? "/" : std::string(path);
+  return true;
+}
+
+std::string ResolveUrl(const std::string& link, const std::string& base) {
+  for (std::string_view scheme : {"http:", "https:", "mailto:", "ftp:"})
+    if (StartsWithNoCase(link, scheme)) return link;
+  UrlParts u;
+  if (!ParseUrl(base, u)) return link;
+  if (u.scheme != "http" && u.scheme != "https") return link;
+  std::string folder;
+  if (size_t slash = u.path.rfind('/'); slash != std::string::npos && slash != 0) folder = u.path.substr(0, slash);
+  std::string server = u.scheme + "://" + AsciiLowered(u.host) + (u.port.empty() ? "" : ":" + u.port);
+  if (!link.empty() && link[0] == '/') return server + link;
+  if (folder.empty()) return server + "/" + link;
+  return server + (folder[0] == '/' ? "" : "/") + folder + "/" + link;
+}

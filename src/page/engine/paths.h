@@ -1,0 +1,46 @@
+#pragma once
+// Link text and local paths: how a chosen file becomes link text in a page,
+// how link text becomes a local file again, and how links join to the URL of
+// a page fetched over HTTP. Local paths are POSIX; in link text a '\' (from
+// pages written on Windows) counts as a separator as well.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+void BackslashesToSlashes(std::string& s);
+void SlashesToBackslashes(std::string& s);
+
+// What the page view knows when it makes or resolves links.
+struct LinkContext {
+  bool browseMode = false;
+  std::string location;          // URL or local path shown in browse mode
+  std::string documentPath;      // the page document's path name (empty: untitled)
+  std::string installFolder;     // the installation folder (holds help/)
+  const std::vector<std::string>* ptlLocal = nullptr;   // path translation list
+  const std::vector<std::string>* ptlServer = nullptr;
+};
+
+// The folder relative links resolve against, with its trailing '/' (for a
+// URL location only its scheme, "http:"; callers resolve URLs with ResolveUrl).
+std::string GetBaseFolder(const LinkContext& ctx);
+
+// Link text for the file at `path`.
+std::string MakeRelativePath(const LinkContext& ctx, const std::string& path);
+
+// The local file a link of the page refers to.
+std::string MakeAbsolutePath(const LinkContext& ctx, const std::string& link);
+
+// Joins a link to the URL of the page it was found in. Absolute links
+// (http:, https:, mailto:, ftp:) and links of pages not fetched over
+// http(s) stay as written.
+std::string ResolveUrl(const std::string& link, const std::string& base);
+
+// The parts of a URL as the joining needs them.
+struct UrlParts {
+  std::string scheme;  // lower case, without ':'
+  std::string host;    // as written
+  std::string port;    // digits, empty when none was given
+  std::string path;    // begins with '/'; "/" for a bare host; query and fragment removed
+};
+bool ParseUrl(std::string_view url, UrlParts& parts);

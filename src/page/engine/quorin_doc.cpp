@@ -1,0 +1,79 @@
+#include "page/engine/quorin_doc.h"
+
+#include <cstdio>
+#include <fstream>
+#include <limits>
+
+#include "platform/ui/message_box.h"
+
+namespace {
+
+// Pages are addressed with int offsets; larger files are refused before
+// anything is allocated for them.
+constexpr long long kMaxPageFile = std::numeric_limits<int>::max() / 4;
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, bool& tooLarge) {
+  tooLarge = false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  in.seekg(0, std::ios::end);
+  const long long size = static_cast<long long>(in.tellg());
+  if (size < 0) return false;
+  if (size > kMaxPageFile) {
+    tooLarge = true;
+    return false;
+  }
+  in.seekg(0, std::ios::beg);
+  bytes.resize(static_cast<size_t>(size));
+  in.read(bytes.data(), size);
+  return static_cast<long long>(in.gcount()) == size;
+}
+
+}  // namespace
+
+CQuorinDoc::CQuorinDoc(PageDocKind kind) : kind_(kind) {}
+
+CQuorinDoc::~CQuorinDoc() = default;
+
+bool CQuorinDoc::OnNewDocument() {
+  if (!plat::Document::OnNewDocument()) return false;
+  bool modified = false;
+  if (!NewPage(kind_, modified)) return false;
+  if (modified) SetModifiedFlag(true);
+  return true;
+}
+
+bool CQuorinDoc::OnOpenDocument(const std::string& path) {
+  if (!plat::Document::OnOpenDocument(path)) return false;
+  std::string raw;
+  bool tooLarge = false;
+  if (!ReadWholeFile(path, raw, tooLarge)) {
+    plat::MessageBox(tooLarge ? "The file " + path + " is too large to open as a page."
+                              : "Unable to open the file " + path + ".",
+                     "ERROR", plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    return false;
+  }
+  if (LoadPage(raw, path, kind_)) MakeUntitled();
+  return true;
+}
+
+bool CQuorinDoc::OnSaveDocument(const std::string& path) {
+  const auto bytes = PrepareSave();
+  if (bytes && !plat::SaveFileAtomically(path, *bytes)) {
+    plat::MessageBox("Unable to save the file " + path + ".", "ERROR", plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    return false;
+  }
+  return plat::Document::OnSaveDocument(path);
+}
+
+bool CQuorinDoc::SaveAs() { return DoSave("", true); }
+
+void CQuorinDoc::MakeUntitled() {
+  SetPathName("", false);
+  SetTitle("WebPage");
+}
+
+void CQuorinDoc::SetDocTemplate(plat::DocTemplate* t, PageDocKind kind) {
+  plat::Document::SetDocTemplate(t);
+  kind_ = kind;
+}

@@ -1,0 +1,283 @@
+#include "page/engine/rtf_import.h"
+
+#include <cstring>
+
+#include "page/engine/color_text.h"
+#include "page/engine/entities.h"
+
+namespace {
+
+constexpr std::string_view kDocumentStart = "<html><head><title></title></head><body>";
+constexpr std::string_view kDocumentEnd = "</body></html>";
+constexpr size_t kMaxWord = 39;
+constexpr size_t kMaxParam = 23;
+constexpr int kMaxFontNumber = 4095;  // larger numbers would only size the table
+
+constexpr int kBold = 1, kItalic = 2, kUnderline = 3, kSub = 12, kSup = 13, kStrike = 14, kFontSize = 15,
+              kFontFace = 16, kFontColor = 17;
+
+bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsRtfSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+int HexDigit(unsigned char c) {
+  if (IsDigit(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A font name goes into a quoted attribute value: keep it from ending the value or the tag.
+std::string AttributeText(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    if (c == '"') out += "&quot;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+int RtfHeadingIndex(std::string_view param) {
+  static constexpr std::string_view kCodes[] = {"255", "254", "253", "252", "251", "250"};
+  for (int i = 0; i < 6; ++i)
+    if (param == kCodes[i]) return i + 1;
+  return 0;
+}
+
+int RtfToHtml(RtfConverter& converter, const char* source, char* out, int length) {
+  return converter.Run(source, out, length);
+}
+
+void RtfConverter::Reset(char* out) {
+  *this = RtfConverter();
+  out_ = out;
+  face_ = "Times New Roman";
+}
+
+int RtfConverter::Run(const char* source, char* out, int length) {
+  Reset(out);
+  Emit(kDocumentStart);
+  for (int i = 0; i < length; ++i) ReadByte(static_cast<unsigned char>(source[i]));
+  // Truncated input still gets its end tags and the document end.
+  skip_ = false;
+  while (!styleStack_.empty()) {
+    const int code = styleStack_.back();
+    styleStack_.pop_back();
+    if (open_[code]) Emit(EndTag(code));
+    open_[code] = false;
+  }
+  Emit(kDocumentEnd);
+  if (out_) out_[count_] = '\0';
+  return count_;
+}
+
+void RtfConverter::ReadByte(unsigned char c) {
+  switch (state_) {
+    case 0:
+      if (c == '\\') state_ = 3;
+      else if (c == '{') {
+        groupStack_.push_back(static_cast<int>(styleStack_.size()));
+        ++groupLevel_;
+      } else if (c == '}') {
+        inColorTable_ = false;
+        if (groupLevel_ == fontTableLevel_) inFontTable_ = false;
+        PopGroup();
+      } else TextByte(c);
+      break;
+    case 1:
+      if (IsLetter(c)) {
+        if (word_.size() < kMaxWord) word_ += static_cast<char>(c);
+      } else if (IsDigit(c) || c == '-') {
+        param_.assign(1, static_cast<char>(c));
+        state_ = 2;
+      } else EndWord(c);
+      break;
+    case 2:
+      if (IsDigit(c)) {
+        if (param_.size() < kMaxParam) param_ += static_cast<char>(c);
+      } else EndWord(c);
+      break;
+    case 3:
+      state_ = 0;
+      if (c == '*') SkipDestination();
+      else if (c == '\\' || c == '{' || c == '}') TextByte(c);
+      else if (IsLetter(c)) {
+        word_.assign(1, static_cast<char>(c));
+        param_.clear();
+        state_ = 1;
+      } else if (c == '\'') {
+        state_ = 4;
+        hexDigits_ = hexValue_ = 0;
+      }
+      // Any other control symbol is dropped and the text goes on.
+      break;
+    case 4: {
+      const int d = HexDigit(c);
+      if (d < 0) {  // a broken escape: drop it, read the byte as text
+        state_ = 0;
+        ReadByte(c);
+        break;
+      }
+      hexValue_ = hexValue_ * 16 + d;
+      if (++hexDigits_ == 2) {
+        state_ = 0;
+        if (hexValue_ >= 192 || (hexValue_ >= 32 && hexValue_ < 127)) TextByte(static_cast<unsigned char>(hexValue_));
+      }
+      break;
+    }
+  }
+}
+
+void RtfConverter::EndWord(unsigned char c) {
+  HandleControlWord();
+  state_ = 0;
+  if (!IsRtfSpace(c)) ReadByte(c);
+}
+
+void RtfConverter::TextByte(unsigned char c) {
+  const std::string_view entity = ImportEntityForByte(c);
+  if (inColorTable_) {
+    if (c == ';') {
+      colorTable_.push_back(static_cast<unsigned>(red_) + static_cast<unsigned>(green_) * 256u +
+                            static_cast<unsigned>(blue_) * 65536u);
+      red_ = green_ = blue_ = 0;
+    }
+    return;
+  }
+  if (inFontTable_) {
+    if (c == ';') {
+      if (fontNumber_ >= 0 && fontNumber_ <= kMaxFontNumber) {
+        if (static_cast<int>(fontTable_.size()) <= fontNumber_) fontTable_.resize(fontNumber_ + 1);
+        fontTable_[fontNumber_] = fontName_;
+      }
+      fontName_.clear();
+    } else if (!entity.empty()) fontName_ += entity;
+    else fontName_ += static_cast<char>(c);
+    return;
+  }
+  if (inTable_ && !inCell_ && ((c >= '!' && c <= 127) || c >= 192)) OpenCell();
+  if (!entity.empty()) Emit(entity);
+  else EmitChar(c);
+}
+
+void RtfConverter::SkipDestination() {
+  skip_ = true;
+  if (skipLevel_ == -1) skipLevel_ = groupLevel_ - 1;
+}
+
+void RtfConverter::PopGroup() {
+  const size_t depth = groupStack_.empty() ? 0 : static_cast<size_t>(groupStack_.back());
+  if (!groupStack_.empty()) groupStack_.pop_back();
+  while (styleStack_.size() > depth) {
+    const int code = styleStack_.back();
+    styleStack_.pop_back();
+    if (open_[code] && !(inTable_ && !inCell_)) Emit(EndTag(code));
+    open_[code] = false;
+  }
+  if (groupLevel_ > 0) --groupLevel_;
+  if (groupLevel_ == skipLevel_) {
+    skipLevel_ = -1;
+    skip_ = false;
+  }
+}
+
+void RtfConverter::Emit(std::string_view s) {
+  if (skip_) return;
+  if (out_) std::memcpy(out_ + count_, s.data(), s.size());
+  count_ += static_cast<int>(s.size());
+}
+
+void RtfConverter::EmitChar(unsigned char c) {
+  if (c == '&') Emit("&amp;");
+  else if (c == '<') Emit("&lt;");
+  else if (c == '>') Emit("&gt;");
+  else {
+    const char ch = static_cast<char>(c);
+    Emit(std::string_view(&ch, 1));
+  }
+}
+
+void RtfConverter::InsertAt(int pos, std::string_view s, bool force) {
+  if ((skip_ && !force) || pos < 0 || pos > count_) return;
+  const int n = static_cast<int>(s.size());
+  if (out_) {
+    std::memmove(out_ + pos + n, out_ + pos, static_cast<size_t>(count_ - pos));
+    std::memcpy(out_ + pos, s.data(), s.size());
+  }
+  count_ += n;
+  // Recorded positions move with the text in front of which the insertion went.
+  if (paragraphMark_ >= pos) paragraphMark_ += n;
+  if (listTagPos_ >= pos) listTagPos_ += n;
+}
+
+std::string RtfConverter::StartTag(int code) const {
+  switch (code) {
+    case kBold: return "<b>";
+    case kItalic: return "<i>";
+    case kUnderline: return "<u>";
+    case 4: return "<p>";
+    case kSub: return "<sub>";
+    case kSup: return "<sup>";
+    case kStrike: return "<strike>";
+    case kFontSize: return "<font size=" + std::to_string(sizeIndex_) + ">";
+    case kFontFace: return "<font face=\"" + AttributeText(face_) + "\">";
+    case kFontColor: {
+      std::string t = "<font color=";
+      FormatColorText(t, color_ & 0xFF, (color_ >> 8) & 0xFF, (color_ >> 16) & 0xFF);
+      return t + ">";
+    }
+    default:
+      if (code >= 6 && code <= 11) return "<h" + std::to_string(code - 5) + ">";
+      return {};
+  }
+}
+
+std::string_view RtfConverter::EndTag(int code) {
+  static constexpr std::string_view kHeadings[] = {"</h1>", "</h2>", "</h3>", "</h4>", "</h5>", "</h6>"};
+  switch (code) {
+    case kBold: return "</b>";
+    case kItalic: return "</i>";
+    case kUnderline: return "</u>";
+    case kSub: return "</sub>";
+    case kSup: return "</sup>";
+    case kStrike: return "</strike>";
+    case kFontSize: case kFontFace: case kFontColor: return "</font>";
+    default: return (code >= 6 && code <= 11) ? kHeadings[code - 6] : std::string_view();
+  }
+}
+
+void RtfConverter::OpenStyle(int code) {
+  Emit(StartTag(code));
+  open_[code] = true;
+  styleStack_.push_back(code);
+}
+
+void RtfConverter::CloseStyle(int code) {
+  if (!open_[code]) return;
+  Emit(EndTag(code));
+  open_[code] = false;
+}
+
+void RtfConverter::CloseStackedStyles() {
+  for (auto it = styleStack_.rbegin(); it != styleStack_.rend(); ++it)
+    if (open_[*it]) Emit(EndTag(*it));
+}
+
+void RtfConverter::ReopenStackedStyles() {
+  for (int code : styleStack_)
+    if (open_[code]) Emit(StartTag(code));
+}
+
+void RtfConverter::OpenCell() {
+  Emit("<td>");
+  inCell_ = true;
+  ReopenStackedStyles();
+}
+
+void RtfConverter::CloseTable() {
+  Emit("</table>");
+  inTable_ = false;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// RTF files into page text: one pass over the RTF syntax writing HTML as it
+// goes. Run twice like every converter: first counting (no buffer), then into
+// a buffer of the counted size; each run starts from the same empty state.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class RtfConverter {
+ public:
+  // Converts `length` bytes; returns the bytes written or counted (without
+  // the NUL written behind them when `out` is given).
+  int Run(const char* source, char* out, int length);
+
+ private:
+  void Reset(char* out);
+  void ReadByte(unsigned char c);
+  void TextByte(unsigned char c);
+  void EndWord(unsigned char c);
+  void HandleControlWord();
+  void PopGroup();
+  void SkipDestination();
+
+  // Output: nothing is written or counted while skipping, except `force`d insertions.
+  void Emit(std::string_view s);
+  void EmitChar(unsigned char c);
+  void InsertAt(int pos, std::string_view s, bool force = false);
+
+  std::string StartTag(int code) const;
+  static std::string_view EndTag(int code);
+  void OpenStyle(int code);
+  void CloseStyle(int code);
+  void CloseStackedStyles();   // end tags of the open stacked styles, innermost first (they stay open)
+  void ReopenStackedStyles();  // their start tags again, outermost first
+  void OpenCell();
+  void CloseTable();
+
+  char* out_ = nullptr;
+  int count_ = 0;
+  int state_ = 0;
+  std::string word_, param_;
+  int hexDigits_ = 0, hexValue_ = 0;
+  int groupLevel_ = 0;
+  std::vector<int> groupStack_;
+  int skipLevel_ = -1;
+  bool skip_ = false;
+  std::vector<int> styleStack_;
+  bool open_[18] = {};
+  bool paragraphStyle_ = false;
+  int headingCode_ = 0;
+  int paragraphMark_ = -1;
+  bool inColorTable_ = false, inFontTable_ = false;
+  int fontTableLevel_ = -1;
+  int red_ = 0, green_ = 0, blue_ = 0;
+  std::vector<unsigned> colorTable_;
+  int fontNumber_ = 0, fontFamily_ = 0;
+  std::string fontName_;
+  std::vector<std::string> fontTable_;
+  int sizeIndex_ = 3;
+  unsigned color_ = 0;
+  std::string face_;
+  bool inList_ = false, bulleted_ = false;
+  int listTagPos_ = -1;
+  bool itemJustOpened_ = false;
+  int itemCount_ = 0;
+  bool inTable_ = false, inRow_ = false, inCell_ = false;
+};
+
+int RtfToHtml(RtfConverter& converter, const char* source, char* out, int length);
+
+// Heading level of a paragraph style parameter: "255" is 1 ... "250" is 6; else 0.
+int RtfHeadingIndex(std::string_view param);

@@ -1,0 +1,163 @@
+#include "page/engine/tag_scanner.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "page/engine/ascii_text.h"
+#include "page/engine/page_record.h"
+
+namespace {
+
+bool IsTagSpace(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+
+void SkipTagSpaces(const char* text, int& p, int end) {
+  while (p < end && IsTagSpace(text[p])) ++p;
+}
+
+bool StartsComment(const char* text, int p, int end) {
+  return end - p >= 3 && text[p] == '!' && text[p + 1] == '-' && text[p + 2] == '-';
+}
+
+// Walks a comment from `p` (just after its '<'). A '>' closes the comment when
+// "--" stands before it or when no '<' inside the comment is still waiting for
+// its own '>'. Returns the offset of that '>', or `end`.
+int WalkComment(const char* text, int p, int end) {
+  int unmatched = 0;
+  for (; p < end; ++p) {
+    if (text[p] == '<') {
+      ++unmatched;
+    } else if (text[p] == '>') {
+      if (text[p - 1] == '-' && text[p - 2] == '-') return p;
+      if (unmatched == 0) return p;
+      --unmatched;
+    }
+  }
+  return end;
+}
+
+}  // namespace
+
+int SkipWhitespace(const char* text, int& pos, int end) {
+  int start = pos;
+  while (pos < end && IsSeparatorByte(static_cast<unsigned char>(text[pos]))) ++pos;
+  return pos > start ? 1 : 0;
+}
+
+void ScanToken(const char* text, int& pos, int end, PageRecord& page, char* out, int outSize) {
+  if (pos >= end) return;
+  const int start = pos;
+  const unsigned char c = static_cast<unsigned char>(text[pos]);
+  bool includeStopByte = false;
+  if (IsSeparatorByte(c)) {
+    ++pos;
+  } else if (c == '<') {
+    if (page.m_bRawText) {
+      std::string name, attrs;
+      ParseTag(text, end, pos, name, attrs);
+      if (name == page.m_strAwaitedEndTag) page.m_bRawText = 0;
+    }
+    if (page.m_bRawText) {
+      ++pos;
+    } else {
+      int p = pos + 1;
+      if (StartsComment(text, p, end)) {
+        int stop = WalkComment(text, p, end);
+        pos = stop < end ? stop + 1 : end;
+      } else {
+        while (p < end && text[p] != '>' && text[p] != '<') ++p;
+        if (p >= end) pos = end;
+        else if (text[p] == '>') pos = p + 1;
+        else pos = start + 1;  // the first '<' did not start a tag
+      }
+    }
+  } else {
+    while (pos < end && IsPrintableByte(static_cast<unsigned char>(text[pos])) && text[pos] != '<') ++pos;
+    includeStopByte = pos < end;
+  }
+  if (out && outSize > 0) {
+    int n = pos - start + (includeStopByte ? 1 : 0);
+    if (n > outSize - 1) n = outSize - 1;
+    std::memcpy(out, text + start, static_cast<size_t>(n));
+    out[n] = '\0';
+  }
+}
+
+int ParseTag(const char* text, int end, int pos, std::string& name, std::string& attrs) {
+  name.clear();
+  attrs.clear();
+  int start = (pos < end && text[pos] == '<') ? pos + 1 : pos;
+  if (StartsComment(text, start, end)) {
+    name = "!";
+    attrs.append(2, '\0');
+    return WalkComment(text, start, end);
+  }
+  int gt = start;
+  while (gt < end && text[gt] != '>' && text[gt] != '<') ++gt;
+  if (gt >= end || text[gt] == '<') {
+    attrs.append(2, '\0');
+    return start + 1;
+  }
+  int p = start;
+  while (p < gt && !IsTagSpace(text[p])) ++p;
+  name.assign(text + start, static_cast<size_t>(std::min(p - start, kMaxTagName)));
+  SkipTagSpaces(text, p, gt);
+  while (p < gt) {
+    const size_t nameStart = attrs.size();
+    const int nameFrom = p;
+    while (p < gt && text[p] != '=' && !IsTagSpace(text[p])) ++p;
+    attrs.append(text + nameFrom, static_cast<size_t>(p - nameFrom));
+    for (size_t i = nameStart; i < attrs.size(); ++i) attrs[i] = AsciiLower(attrs[i]);
+    const bool emptyName = attrs.size() == nameStart;
+    attrs.push_back('\0');
+    SkipTagSpaces(text, p, gt);
+    if (p < gt && text[p] == '=') {
+      ++p;
+      while (p < gt && text[p] == ' ') ++p;
+      const int valueFrom = p < gt && text[p] == '"' ? p + 1 : p;
+      if (valueFrom > p) {
+        p = valueFrom;
+        while (p < gt && text[p] != '"') ++p;
+        attrs.append(text + valueFrom, static_cast<size_t>(p - valueFrom));
+        if (p < gt) ++p;  // the closing quote
+      } else {
+        while (p < gt && text[p] != '=' && !IsTagSpace(text[p])) ++p;
+        attrs.append(text + valueFrom, static_cast<size_t>(p - valueFrom));
+      }
+    }
+    SkipTagSpaces(text, p, gt);
+    // A pair without a name would end the list early and hide the attributes
+    // after it, so it is not kept.
+    if (emptyName) attrs.resize(nameStart);
+    else attrs.push_back('\0');
+  }
+  attrs.append(2, '\0');
+  return gt;
+}
+
+int ScanTagAt(const char* text, int end, int pos, std::string& name, std::string& attrs) {
+  return ParseTag(text, end, pos, name, attrs);
+}
+
+bool NextListPair(std::string_view attrs, size_t& offset, std::string_view& name, std::string_view& value) {
+  if (offset >= attrs.size() || attrs[offset] == '\0') return false;
+  size_t nameEnd = attrs.find('\0', offset);
+  if (nameEnd == std::string_view::npos) return false;
+  size_t valueEnd = attrs.find('\0', nameEnd + 1);
+  if (valueEnd == std::string_view::npos) valueEnd = attrs.size();
+  name = attrs.substr(offset, nameEnd - offset);
+  value = attrs.substr(nameEnd + 1, valueEnd - nameEnd - 1);
+  offset = valueEnd + 1;
+  return true;
+}
+
+int FindListValue(std::string_view attrs, std::string_view name, std::string& value) {
+  size_t offset = 0;
+  std::string_view n, v;
+  while (NextListPair(attrs, offset, n, v)) {
+    if (n == name) {
+      value.assign(v);
+      return 1;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The flat scanner every pass and command uses on page text: tokens, tags
+// with their attribute lists, and attribute look-up. Page text is bytes under
+// the page byte rule (CR, LF and 32..127), but the scanner copes with any byte.
+
+#include <string>
+#include <string_view>
+
+struct PageRecord;
+
+// A separator is a byte of 32 or less, 127, or 128 and above.
+inline bool IsSeparatorByte(unsigned char c) { return c <= 32 || c >= 127; }
+inline bool IsPrintableByte(unsigned char c) { return c > 32 && c < 127; }
+
+// Longest tag name kept; longer names are cut and the scan moves past the rest.
+constexpr int kMaxTagName = 60;
+
+// Moves `pos` over separators up to `end`; 1 when it moved, else 0.
+int SkipWhitespace(const char* text, int& pos, int end);
+
+// Reads one token at `pos` (one separator, one tag or comment, a lone '<' or a
+// run of printable bytes) and moves `pos` behind it. Raw-text mode is read
+// from and may be cleared in `page`. When `out` is given, the token's bytes
+// (for a text run also the byte that stopped it) are copied NUL-terminated,
+// cut to fit `outSize`.
+void ScanToken(const char* text, int& pos, int end, PageRecord& page, char* out = nullptr, int outSize = 0);
+
+// Reads the tag whose '<' is at `pos` (or that starts at `pos`) and returns
+// the offset of its '>'. `name` gets the name as written (at most 60 bytes,
+// an end tag keeps its '/'; "!" for a comment). `attrs` gets the flat list:
+// pairs name NUL value NUL, names lower-cased, then two NULs. A malformed tag
+// (a '<' or the end of the text before any '>') leaves both empty lists and
+// returns the scan start + 1.
+int ParseTag(const char* text, int end, int pos, std::string& name, std::string& attrs);
+
+// The view's entry point: the same as ParseTag.
+int ScanTagAt(const char* text, int end, int pos, std::string& name, std::string& attrs);
+
+// Copies the value of the first attribute named exactly `name` into `value`
+// and returns 1; returns 0 and leaves `value` alone when there is none.
+int FindListValue(std::string_view attrs, std::string_view name, std::string& value);
+
+// Walks an attribute list pair by pair: returns false at its end. `offset`
+// starts at 0.
+bool NextListPair(std::string_view attrs, size_t& offset, std::string_view& name, std::string_view& value);

@@ -1,0 +1,190 @@
+#include "platform/framework/document.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/framework/command_ids.h"
+#include "platform/framework/doc_template.h"
+#include "platform/framework/frame_wnd.h"
+#include "platform/framework/view.h"
+#include "platform/framework/win_app.h"
+#include "platform/ui/common_dialogs.h"
+#include "platform/ui/message_box.h"
+
+namespace plat {
+
+namespace fs = std::filesystem;
+
+Document::Document() {
+  MapCommand(ID_FILE_CLOSE, &Document::OnFileClose);
+  MapCommand(ID_FILE_SAVE, &Document::OnFileSave);
+  MapCommand(ID_FILE_SAVE_AS, &Document::OnFileSaveAs);
+}
+
+Document::~Document() {
+  for (View* v : views_) v->SetDocument(nullptr);
+}
+
+void Document::SetPathName(std::string_view path, bool addToRecent) {
+  std::error_code ec;
+  fs::path p = fs::absolute(fs::path(std::string(path)), ec).lexically_normal();
+  pathName_ = p.string();
+  SetTitle(p.filename().string());
+  if (addToRecent && GetApp()) GetApp()->GetDocManager().AddToRecentFileList(pathName_);
+}
+
+void Document::SetTitle(std::string_view title) {
+  title_ = std::string(title);
+  for (FrameWnd* f : FramesOf(*this)) f->OnUpdateFrameTitle(true);
+}
+
+void Document::SetModifiedFlag(bool modified) {
+  if (modified_ == modified) return;
+  modified_ = modified;
+  for (FrameWnd* f : FramesOf(*this)) f->OnUpdateFrameTitle(true);
+}
+
+void Document::AddView(View* view) {
+  if (std::find(views_.begin(), views_.end(), view) != views_.end()) return;
+  views_.push_back(view);
+  view->SetDocument(this);
+  OnChangedViewList();
+}
+
+void Document::RemoveView(View* view) {
+  auto it = std::find(views_.begin(), views_.end(), view);
+  if (it == views_.end()) return;
+  views_.erase(it);
+  view->SetDocument(nullptr);
+  OnChangedViewList();
+}
+
+void Document::UpdateAllViews(View* sender, const UpdateHint& hint, void* hintObject) {
+  // A view may close others while updating: walk a copy, skip the gone.
+  std::vector<View*> views = views_;
+  for (View* v : views)
+    if (v != sender && std::find(views_.begin(), views_.end(), v) != views_.end()) v->OnUpdate(sender, hint, hintObject);
+}
+
+bool Document::OnNewDocument() {
+  DeleteContents();
+  SetModifiedFlag(false);
+  return true;
+}
+
+bool Document::OnOpenDocument(const std::string&) {
+  DeleteContents();
+  SetModifiedFlag(false);
+  return true;
+}
+
+bool Document::OnSaveDocument(const std::string&) {
+  SetModifiedFlag(false);
+  return true;
+}
+
+void Document::OnCloseDocument() {
+  if (closing_) return;
+  closing_ = true;
+  for (FrameWnd* f : FramesOf(*this))
+    if (auto* child = dynamic_cast<ChildFrame*>(f)) child->DestroyWindow();
+  DeleteContents();
+  if (template_)
+    template_->RemoveDocument(this);  // deletes this
+}
+
+void Document::DeleteContents() {}
+
+void Document::OnChangedViewList() {}
+
+bool Document::SaveModified() {
+  if (!modified_) return true;
+  std::string name = title_.empty() ? std::string("Untitled") : title_;
+  std::string caption = GetApp() ? GetApp()->GetAppName() : std::string();
+  switch (MessageBox("Save changes to " + name + "?", caption, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDYES: return DoFileSave();
+    case IDNO: return true;
+    default: return false;
+  }
+}
+
+bool Document::CanCloseFrame(FrameWnd* frame) {
+  for (FrameWnd* f : FramesOf(*this))
+    if (f != frame) return true;  // another frame still shows the document
+  return SaveModified();
+}
+
+bool Document::DoSave(const std::string& path, bool replace) {
+  std::string target = path;
+  if (target.empty()) {
+    std::string filter, ext;
+    if (template_ && template_->GetDocString(filter, DocTemplate::filterName) &&
+        template_->GetDocString(ext, DocTemplate::filterExt))
+      filter += "|*" + ext + "|";
+    if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
+    FileDialog dlg(false, ext, title_, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter);
+    if (dlg.DoModal() != IDOK) return false;
+    target = dlg.GetPathName();
+    if (target.empty()) return false;
+  }
+  // A failed save has shown its message; the document stays modified.
+  if (!OnSaveDocument(target)) return false;
+  if (replace) SetPathName(target);
+  return true;
+}
+
+bool Document::DoFileSave() { return DoSave(pathName_, true); }
+
+void Document::OnFileClose() {
+  if (!SaveModified()) return;
+  OnCloseDocument();
+}
+
+void Document::OnFileSave() { DoFileSave(); }
+
+void Document::OnFileSaveAs() { DoSave("", true); }
+
+std::vector<FrameWnd*> FramesOf(const Document& doc) {
+  std::vector<FrameWnd*> frames;
+  for (View* v : doc.GetViews()) {
+    FrameWnd* f = v->GetParentFrame();
+    if (f && std::find(frames.begin(), frames.end(), f) == frames.end()) frames.push_back(f);
+  }
+  return frames;
+}
+
+bool SaveFileAtomically(const std::string& path, const std::function<bool(std::FILE*)>& write) {
+  fs::path target(path);
+  fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+  std::FILE* f = fdopen(fd, "wb");
+  if (!f) {
+    close(fd);
+    unlink(temp.c_str());
+    return false;
+  }
+  bool ok = write(f);
+  ok = std::fflush(f) == 0 && ok;
+  ok = fsync(fileno(f)) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  // Keep the permissions of the file being replaced.
+  std::error_code ec;
+  if (ok && fs::exists(target, ec)) fs::permissions(temp, fs::status(target, ec).permissions(), ec);
+  else if (ok) fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                         fs::perms::others_read, ec);
+  if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
+  unlink(temp.c_str());
+  return false;
+}
+
+bool SaveFileAtomically(const std::string& path, std::string_view bytes) {
+  return SaveFileAtomically(path, [bytes](std::FILE* f) {
+    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  });
+}
+
+}  // namespace plat

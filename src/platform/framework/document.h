@@ -1,0 +1,90 @@
+// A document: its file, title, modified flag and the views that show it.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/framework/cmd_ui.h"
+#include "platform/framework/update_hint.h"
+
+namespace plat {
+
+class DocTemplate;
+class FrameWnd;
+class View;
+
+class Document : public CmdTarget {
+ public:
+  // Maps ID_FILE_CLOSE, ID_FILE_SAVE and ID_FILE_SAVE_AS to the handlers below.
+  Document();
+  ~Document() override;
+
+  const std::string& GetPathName() const { return pathName_; }
+  // Sets the path (made absolute), the title (the file name) and, when
+  // `addToRecent`, puts the path at the top of the recent-file list.
+  virtual void SetPathName(std::string_view path, bool addToRecent = true);
+  const std::string& GetTitle() const { return title_; }
+  virtual void SetTitle(std::string_view title);
+
+  bool IsModified() const { return modified_; }
+  virtual void SetModifiedFlag(bool modified = true);
+
+  const std::vector<View*>& GetViews() const { return views_; }
+  View* GetFirstView() const { return views_.empty() ? nullptr : views_.front(); }
+  void AddView(View* view);
+  void RemoveView(View* view);
+  // Calls OnUpdate on every view but `sender`.
+  void UpdateAllViews(View* sender, const UpdateHint& hint = {}, void* hintObject = nullptr);
+
+  DocTemplate* GetDocTemplate() const { return template_; }
+  void SetDocTemplate(DocTemplate* t) { template_ = t; }  // the template does this
+
+  // ---- Overridables ----
+  // Default: DeleteContents, clear the modified flag.
+  virtual bool OnNewDocument();
+  // Default: DeleteContents, clear the modified flag; the document reads its file.
+  virtual bool OnOpenDocument(const std::string& path);
+  // Default: clears the modified flag; the document writes its file (see
+  // SaveFileAtomically) and returns false after reporting a failure.
+  virtual bool OnSaveDocument(const std::string& path);
+  // Closes every frame showing the document, then the document goes.
+  virtual void OnCloseDocument();
+  virtual void DeleteContents();
+  // "Save changes to <title>?" with Yes/No/Cancel when modified; Yes saves.
+  // Returns false when the user cancels or the save fails.
+  virtual bool SaveModified();
+  // Whether closing `frame` may go ahead (asks SaveModified when it is the
+  // document's last frame).
+  virtual bool CanCloseFrame(FrameWnd* frame);
+  virtual void OnChangedViewList();
+  // Asks for a file name (Save As) when `path` is empty or `replace` says
+  // so, then saves; on success takes the new path and title.
+  virtual bool DoSave(const std::string& path, bool replace = true);
+  bool DoFileSave();
+
+  // Command handlers.
+  void OnFileClose();
+  void OnFileSave();
+  void OnFileSaveAs();
+
+ private:
+  std::string pathName_, title_;
+  bool modified_ = false;
+  std::vector<View*> views_;
+  DocTemplate* template_ = nullptr;
+  bool closing_ = false;
+};
+
+// The frames showing `doc`, each once, in the order of its views.
+std::vector<FrameWnd*> FramesOf(const Document& doc);
+
+// Writes a file the safe way: `write` fills a temporary file beside `path`
+// (return false on failure); only on success is it renamed over `path`.
+// The temporary file never outlives a failure.
+bool SaveFileAtomically(const std::string& path, const std::function<bool(std::FILE*)>& write);
+bool SaveFileAtomically(const std::string& path, std::string_view bytes);
+
+}  // namespace plat

@@ -1,0 +1,184 @@
+#include "platform/framework/win_app.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QEvent>
+#include <filesystem>
+#include <memory>
+
+#include "platform/framework/command_ids.h"
+#include "platform/framework/document.h"
+#include "platform/framework/main_frame.h"
+#include "platform/framework/view.h"
+
+namespace plat {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+WinApp* g_app = nullptr;
+
+// Marks that input arrived, so idle work runs once the queue is empty.
+class IdleWatcher : public QObject {
+ public:
+  bool dirty = true;
+  bool eventFilter(QObject*, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::KeyPress:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::FocusIn:
+      case QEvent::WindowActivate:
+      case QEvent::Timer:
+        dirty = true;
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+WinApp* GetApp() { return g_app; }
+
+WinApp::WinApp(std::string appName) : appName_(std::move(appName)) {
+  g_app = this;
+  std::error_code ec;
+  programPath_ = fs::read_symlink("/proc/self/exe", ec).string();
+  MapCommand(ID_FILE_NEW, &WinApp::OnFileNew);
+  MapCommand(ID_APP_EXIT, &WinApp::OnAppExit);
+  MapCommandRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &WinApp::OnOpenRecentFile);
+  MapUpdateRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &WinApp::OnUpdateRecentFileMenu);
+}
+
+WinApp::~WinApp() {
+  ownedMainWnd_.reset();
+  if (g_app == this) g_app = nullptr;
+}
+
+void WinApp::SetMainWnd(std::unique_ptr<MainFrame> frame) {
+  ownedMainWnd_ = std::move(frame);
+  mainWnd_ = ownedMainWnd_.get();
+}
+
+bool WinApp::InitInstance() { return true; }
+
+int WinApp::ExitInstance() {
+  docManager_.SaveRecentFiles();
+  return exitCode_;
+}
+
+int WinApp::Run(int argc, char** argv) {
+  std::unique_ptr<QApplication> own;
+  if (!qApp) own = std::make_unique<QApplication>(argc, argv);
+  args_.clear();
+  for (int i = 1; i < argc; ++i) args_.emplace_back(argv[i]);
+  if (!qApp->applicationFilePath().isEmpty()) programPath_ = qApp->applicationFilePath().toStdString();
+
+  if (!InitInstance()) {
+    ExitInstance();
+    if (mainWnd_ == ownedMainWnd_.get()) mainWnd_ = nullptr;
+    ownedMainWnd_.reset();
+    return exitCode_ ? exitCode_ : 1;
+  }
+  IdleWatcher watcher;
+  qApp->installEventFilter(&watcher);
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &watcher,
+                   [this, &watcher] {
+                     if (!watcher.dirty) return;
+                     watcher.dirty = false;
+                     for (long n = 0; OnIdle(n); ++n) {
+                     }
+                   });
+  if (!quitRequested_) exitCode_ = QApplication::exec();
+  qApp->removeEventFilter(&watcher);
+  int code = ExitInstance();
+  // The frame's windows go while Qt is still there.
+  if (ownedMainWnd_) {
+    if (mainWnd_ == ownedMainWnd_.get()) mainWnd_ = nullptr;
+    ownedMainWnd_.reset();
+  }
+  return code;
+}
+
+bool WinApp::OnIdle(long count) {
+  if (count > 0) return false;
+  if (mainWnd_ && mainWnd_->IsCreated()) {
+    mainWnd_->FlushDestroyed();
+    mainWnd_->UpdateControlBars();
+  }
+  return false;
+}
+
+std::string WinApp::GetProgramFolder() const {
+  fs::path p(programPath_);
+  return p.has_parent_path() ? p.parent_path().string() : std::string("/");
+}
+
+std::string WinApp::GetInstallFolder() const {
+  fs::path folder(GetProgramFolder());
+  return folder.has_parent_path() ? folder.parent_path().string() : folder.string();
+}
+
+std::string WinApp::GetWorkingFolder() const {
+  return (fs::path(GetInstallFolder()) / "myfiles").string();
+}
+
+void WinApp::OnFileNew() { docManager_.OnFileNew(); }
+
+void WinApp::OnAppExit() {
+  if (mainWnd_ && mainWnd_->IsCreated())
+    mainWnd_->OnClose();
+  else
+    Quit(0);
+}
+
+void WinApp::OnOpenRecentFile(unsigned id) { docManager_.OpenRecentFile(id); }
+
+void WinApp::OnUpdateRecentFileMenu(CmdUI& ui) {
+  ui.Enable(ui.m_nID - ID_FILE_MRU_FIRST < docManager_.GetRecentFiles().size());
+}
+
+CommandLineInfo ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLineInfo info;
+  bool print = false;
+  for (const std::string& arg : args) {
+    std::string a = arg;
+    for (char& c : a) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (a == "/embedding" || a == "-embedding") info.runEmbedded = true;
+    else if (a == "/automation" || a == "-automation") info.runAutomated = true;
+    else if (a == "/p" || a == "-p") print = true;
+    else if (info.fileName.empty()) info.fileName = arg;
+  }
+  if (!info.fileName.empty()) info.shellCommand = print ? CommandLineInfo::FilePrint : CommandLineInfo::FileOpen;
+  return info;
+}
+
+bool WinApp::ProcessShellCommand(const CommandLineInfo& info) {
+  switch (info.shellCommand) {
+    case CommandLineInfo::FileNew:
+      OnFileNew();
+      return true;
+    case CommandLineInfo::FileOpen:
+      return OpenDocumentFile(info.fileName) != nullptr;
+    case CommandLineInfo::FilePrint: {
+      Document* doc = OpenDocumentFile(info.fileName);
+      if (!doc) return false;
+      if (View* v = doc->GetFirstView()) RouteCommandFrom(v, ID_FILE_PRINT);
+      doc->OnCloseDocument();
+      return true;
+    }
+  }
+  return false;
+}
+
+void WinApp::Quit(int code) {
+  exitCode_ = code;
+  quitRequested_ = true;
+  if (qApp) QApplication::exit(code);
+}
+
+}  // namespace plat

@@ -1,0 +1,225 @@
+#include "platform/framework/window.h"
+
+#include <QApplication>
+#include <QScrollBar>
+
+#include "platform/framework/frame_wnd.h"
+#include "platform/framework/window_host.h"
+#include "platform/gdi/dc.h"
+
+namespace plat {
+namespace {
+Window* g_capture = nullptr;
+Window* g_focus = nullptr;
+}  // namespace
+
+Window::Window() = default;
+
+Window::~Window() {
+  if (g_capture == this) ReleaseCapture();
+  if (g_focus == this) g_focus = nullptr;
+  if (host_) {
+    host_->Forget();
+    host_->deleteLater();
+    host_ = nullptr;
+  }
+}
+
+void Window::OnPaint(Dc& dc, const Rect&) { OnDraw(dc); }
+void Window::OnDraw(Dc&) {}
+bool Window::OnEraseBkgnd(Dc& dc) {
+  dc.FillSolidRect(GetClientRect(), RGB(255, 255, 255));
+  return true;
+}
+void Window::OnLButtonDown(unsigned, Point) {}
+void Window::OnLButtonUp(unsigned, Point) {}
+void Window::OnLButtonDblClk(unsigned, Point) {}
+void Window::OnRButtonDown(unsigned, Point) {}
+void Window::OnRButtonUp(unsigned, Point) {}
+void Window::OnRButtonDblClk(unsigned, Point) {}
+void Window::OnMouseMove(unsigned, Point) {}
+bool Window::OnMouseWheel(unsigned, int, Point) { return false; }
+int Window::OnMouseActivate() { return MA_ACTIVATE; }
+void Window::OnKeyDown(unsigned, unsigned, unsigned) {}
+void Window::OnKeyUp(unsigned, unsigned, unsigned) {}
+void Window::OnChar(unsigned, unsigned, unsigned) {}
+void Window::OnTimer(unsigned) {}
+void Window::OnSize(unsigned, int, int) {}
+void Window::OnSetFocus() {}
+void Window::OnKillFocus() {}
+bool Window::OnSetCursor() { return false; }
+void Window::OnDropFiles(const std::vector<std::string>&, Point) {}
+void Window::OnContextMenu(Point) {}
+void Window::OnDestroy() {}
+void Window::OnIdleUpdateCmdUI(CmdTarget*) {}
+
+void Window::Invalidate(bool) {
+  if (host_) host_->viewport()->update();
+}
+
+void Window::InvalidateRect(const Rect& r, bool) {
+  if (host_) host_->viewport()->update(r.left, r.top, r.Width(), r.Height());
+}
+
+void Window::UpdateWindow() {
+  if (host_) host_->viewport()->repaint();
+}
+
+Rect Window::GetClientRect() const {
+  if (host_) return {0, 0, host_->viewport()->width(), host_->viewport()->height()};
+  return {0, 0, clientSize_.cx, clientSize_.cy};
+}
+
+void Window::SetClientSize(int cx, int cy) {
+  clientSize_ = {cx, cy};
+  if (host_) {
+    // The viewport gets the size; the scroll bars come on top.
+    int extraW = host_->width() - host_->viewport()->width();
+    int extraH = host_->height() - host_->viewport()->height();
+    host_->resize(cx + extraW, cy + extraH);
+    return;  // the resize event calls OnSize
+  }
+  OnSize(SIZE_RESTORED, cx, cy);
+}
+
+unsigned Window::SetTimer(unsigned id, unsigned ms) {
+  KillTimer(id);
+  timers_.emplace_back(id, ms);
+  if (host_) host_->StartTimer(id, ms);
+  return id;
+}
+
+bool Window::KillTimer(unsigned id) {
+  for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+    if (it->first != id) continue;
+    timers_.erase(it);
+    if (host_) host_->StopTimer(id);
+    return true;
+  }
+  return false;
+}
+
+bool Window::HasTimer(unsigned id) const {
+  for (const auto& t : timers_)
+    if (t.first == id) return true;
+  return false;
+}
+
+void Window::SetCapture() {
+  if (g_capture && g_capture != this) ReleaseCapture();
+  g_capture = this;
+  if (host_) host_->viewport()->grabMouse();
+}
+
+void Window::ReleaseCapture() {
+  Window* w = g_capture;
+  g_capture = nullptr;
+  if (w && w->host_) w->host_->viewport()->releaseMouse();
+}
+
+Window* Window::GetCapture() { return g_capture; }
+
+void Window::SetFocus() {
+  // The handlers run now: an inactive (or offscreen) window may never see
+  // Qt's focus event.
+  if (host_) host_->setFocus(Qt::OtherFocusReason);
+  if (g_focus == this) return;
+  Window* old = g_focus;
+  g_focus = this;
+  if (old) old->OnKillFocus();
+  OnSetFocus();
+}
+
+bool Window::HasFocus() const { return g_focus == this; }
+Window* Window::GetFocus() { return g_focus; }
+
+// The host's focus events: a change Window::SetFocus has already told is not told again.
+void NoteFocus(Window* w, bool in) {
+  if (in) {
+    if (g_focus == w) return;
+    Window* old = g_focus;
+    g_focus = w;
+    if (old) old->OnKillFocus();
+    w->OnSetFocus();
+  } else if (g_focus == w) {
+    g_focus = nullptr;
+    w->OnKillFocus();
+  }
+}
+
+void Window::SetCursor(unsigned cursorId) {
+  cursorId_ = cursorId;
+  if (host_) host_->viewport()->setCursor(CursorOf(cursorId));
+}
+
+void Window::ShowWindow(int showCommand) {
+  visible_ = showCommand != SW_HIDE;
+  if (host_) host_->setVisible(visible_);
+}
+
+bool Window::IsWindowVisible() const { return host_ ? host_->isVisible() : visible_; }
+
+void Window::EnableWindow(bool enable) {
+  enabled_ = enable;
+  if (host_) host_->setEnabled(enable);
+}
+
+bool Window::IsWindowEnabled() const { return enabled_; }
+
+void Window::SetWindowText(std::string_view text) {
+  text_ = std::string(text);
+  if (host_) host_->setWindowTitle(QString::fromStdString(text_));
+}
+
+std::string Window::GetWindowText() const { return text_; }
+
+void Window::DragAcceptFiles(bool accept) {
+  acceptFiles_ = accept;
+  if (host_) {
+    host_->setAcceptDrops(accept);
+    host_->viewport()->setAcceptDrops(accept);  // drops arrive at the viewport
+  }
+}
+
+Point Window::ClientToScreen(Point p) const {
+  if (!host_) return p;
+  QPoint q = host_->viewport()->mapToGlobal(QPoint(p.x, p.y));
+  return {q.x(), q.y()};
+}
+
+Point Window::ScreenToClient(Point p) const {
+  if (!host_) return p;
+  QPoint q = host_->viewport()->mapFromGlobal(QPoint(p.x, p.y));
+  return {q.x(), q.y()};
+}
+
+FrameWnd* Window::GetParentFrame() const {
+  for (Window* w = parent_; w; w = w->GetParent())
+    if (auto* f = dynamic_cast<FrameWnd*>(w)) return f;
+  return nullptr;
+}
+
+void Window::AttachHost(WindowHost* host) {
+  host_ = host;
+  host_->setWindowTitle(QString::fromStdString(text_));
+  host_->setAcceptDrops(acceptFiles_);
+  host_->viewport()->setAcceptDrops(acceptFiles_);
+  host_->viewport()->setCursor(CursorOf(cursorId_));
+  if (!enabled_) host_->setEnabled(false);
+  for (const auto& [id, ms] : timers_) host_->StartTimer(id, ms);
+}
+
+void Window::DetachHost() {
+  if (g_capture == this) ReleaseCapture();
+  host_ = nullptr;
+}
+
+WaitCursor::WaitCursor() {
+  if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor() {
+  if (qApp) QApplication::restoreOverrideCursor();
+}
+
+}  // namespace plat

@@ -1,0 +1,145 @@
+// The window base: virtual message handlers with the Windows parameters,
+// and the operations a window offers. A Window works with no host widget
+// (tests call the handlers directly); the framework attaches a Qt host when
+// the window is shown inside a frame, and the operations then reach it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/framework/cmd_ui.h"
+#include "platform/framework/input.h"
+#include "platform/gdi/geometry.h"
+
+namespace plat {
+
+class Dc;
+class FrameWnd;
+class WindowHost;  // the Qt side; platform-internal
+
+class Window : public CmdTarget {
+ public:
+  Window();
+  ~Window() override;
+
+  // ---- Handlers (defaults do nothing) ----
+  // Paint: the framework prepares a Dc on an off-screen image of the clip
+  // box and calls OnEraseBkgnd, then OnPaint (whose default calls OnDraw).
+  // The Dc's viewport origin already carries the clip box's offset, so
+  // window coordinates apply: move it with OffsetViewportOrg, or save and
+  // restore it around SetViewportOrg.
+  virtual void OnPaint(Dc& dc, const Rect& clip);
+  virtual void OnDraw(Dc& dc);
+  virtual bool OnEraseBkgnd(Dc& dc);   // default fills the client with white; true = erased
+
+  virtual void OnLButtonDown(unsigned flags, Point point);
+  virtual void OnLButtonUp(unsigned flags, Point point);
+  virtual void OnLButtonDblClk(unsigned flags, Point point);
+  virtual void OnRButtonDown(unsigned flags, Point point);
+  virtual void OnRButtonUp(unsigned flags, Point point);
+  virtual void OnRButtonDblClk(unsigned flags, Point point);
+  virtual void OnMouseMove(unsigned flags, Point point);
+  // Wheel: delta in 120ths of a notch, positive away from the user.
+  virtual bool OnMouseWheel(unsigned flags, int delta, Point point);
+  // The click that activates an inactive window: return MA_ACTIVATEANDEAT to
+  // keep the click from reaching the window.
+  virtual int OnMouseActivate();
+
+  // key: virtual-key code (VK_..., 'A'..'Z', '0'..'9'); flags: KF_ALTDOWN...
+  virtual void OnKeyDown(unsigned key, unsigned repeat, unsigned flags);
+  virtual void OnKeyUp(unsigned key, unsigned repeat, unsigned flags);
+  // code: 13 Return, 10 Ctrl+Return, 27 Escape, 8 Backspace, 9 Tab,
+  // Ctrl+letter 1..26, else the Latin-1 code of the character.
+  virtual void OnChar(unsigned code, unsigned repeat, unsigned flags);
+
+  virtual void OnTimer(unsigned id);
+  virtual void OnSize(unsigned type, int cx, int cy);
+  virtual void OnSetFocus();
+  virtual void OnKillFocus();
+  // Return true when the window set the cursor itself (SetCursor).
+  virtual bool OnSetCursor();
+  virtual void OnDropFiles(const std::vector<std::string>& paths, Point point);
+  virtual void OnContextMenu(Point screenPoint);
+  virtual void OnDestroy();
+  // Idle update-UI of a window living in a bar (CreateWindowBar): ask
+  // `target` the state of the window's commands (CmdUI::DoUpdate).
+  virtual void OnIdleUpdateCmdUI(CmdTarget* target);
+
+  // ---- Operations ----
+  // Queue a repaint; nothing happens without a host.
+  void Invalidate(bool erase = true);
+  void InvalidateRect(const Rect& rect, bool erase = true);
+  // Paint the queued area now (long work on the UI thread shows progress).
+  void UpdateWindow();
+
+  // The client area: the host's size, or the size set by SetClientSize.
+  Rect GetClientRect() const;
+  // Without a host: records the size and calls OnSize, as a resize would.
+  void SetClientSize(int cx, int cy);
+
+  // A per-window timer over QTimer; OnTimer(id) every `ms`. Setting an id
+  // again restarts it. Without a host (or before one exists) the timer is
+  // remembered and only runs once the window has a host.
+  unsigned SetTimer(unsigned id, unsigned ms);
+  bool KillTimer(unsigned id);
+  bool HasTimer(unsigned id) const;
+
+  void SetCapture();
+  static void ReleaseCapture();
+  static Window* GetCapture();
+  void SetFocus();
+  bool HasFocus() const;
+  static Window* GetFocus();
+
+  // Cursor of this window (a standard IDC_ id or a cursor resource id).
+  void SetCursor(unsigned cursorId);
+
+  void ShowWindow(int showCommand);
+  bool IsWindowVisible() const;
+  void EnableWindow(bool enable = true);
+  bool IsWindowEnabled() const;
+  virtual void SetWindowText(std::string_view text);
+  std::string GetWindowText() const;
+  virtual void DragAcceptFiles(bool accept = true);
+
+  // Client to screen coordinates (identity without a host).
+  Point ClientToScreen(Point p) const;
+  Point ScreenToClient(Point p) const;
+
+  unsigned GetDlgCtrlID() const { return ctrlId_; }
+  void SetDlgCtrlID(unsigned id) { ctrlId_ = id; }
+
+  // The frame holding this window (null when none).
+  virtual FrameWnd* GetParentFrame() const;
+  Window* GetParent() const { return parent_; }
+  void SetParent(Window* parent) { parent_ = parent; }
+
+  // The Qt host (platform-internal; null in handler-only use).
+  WindowHost* host() const { return host_; }
+  void AttachHost(WindowHost* host);  // framework use
+  void DetachHost();                  // framework use
+
+ private:
+  friend class WindowHost;
+  WindowHost* host_ = nullptr;
+  Window* parent_ = nullptr;
+  unsigned ctrlId_ = 0;
+  Size clientSize_;
+  std::string text_;
+  bool visible_ = true, enabled_ = true, acceptFiles_ = false;
+  unsigned cursorId_ = IDC_ARROW;
+  std::vector<std::pair<unsigned, unsigned>> timers_;  // id, ms
+};
+
+// Wait cursor over the whole application while the object lives.
+class WaitCursor {
+ public:
+  WaitCursor();
+  ~WaitCursor();
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace plat

@@ -1,0 +1,305 @@
+#include "platform/framework/window_host.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QTimer>
+#include <QUrl>
+#include <QWheelEvent>
+
+#include "platform/framework/frame_wnd.h"
+#include "platform/framework/view.h"
+#include "platform/gdi/cp1252.h"
+#include "platform/gdi/qt_dc.h"
+
+namespace plat {
+
+void NoteFocus(Window* w, bool in);            // window.cpp
+void EmbedControlOf(Window* window, WindowHost* host);  // control_views.cpp
+
+namespace {
+
+Point PointOf(const QPointF& p) { return {static_cast<int>(p.x()), static_cast<int>(p.y())}; }
+
+}  // namespace
+
+WindowHost::WindowHost(Window* window, QWidget* parent) : QAbstractScrollArea(parent), window_(window) {
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // No focus on click: a click must first ask the frame and the window
+  // (OnMouseActivate), which then give the focus themselves.
+  setFocusPolicy(Qt::TabFocus);
+  setContextMenuPolicy(Qt::PreventContextMenu);
+  viewport()->setMouseTracking(true);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  viewport()->setAutoFillBackground(false);
+  window_->AttachHost(this);
+  EmbedControlOf(window_, this);
+}
+
+WindowHost::~WindowHost() {
+  if (window_) window_->DetachHost();
+}
+
+void WindowHost::Forget() {
+  for (auto& [id, t] : timers_) t->stop();
+  window_ = nullptr;
+}
+
+void WindowHost::StartTimer(unsigned id, unsigned ms) {
+  QTimer*& t = timers_[id];
+  if (!t) {
+    t = new QTimer(this);
+    connect(t, &QTimer::timeout, this, [this, id] {
+      if (window_) window_->OnTimer(id);
+    });
+  }
+  t->start(static_cast<int>(ms));
+}
+
+void WindowHost::StopTimer(unsigned id) {
+  auto it = timers_.find(id);
+  if (it != timers_.end()) it->second->stop();
+}
+
+void WindowHost::SetBar(Qt::Orientation o, int max, int page, int line, int pos) {
+  QScrollBar* bar = o == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+  settingBars_ = true;
+  bar->setRange(0, std::max(0, max));
+  bar->setPageStep(std::max(1, page));
+  bar->setSingleStep(std::max(1, line));
+  bar->setValue(pos);
+  settingBars_ = false;
+  auto policy = max > 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+  if (o == Qt::Horizontal)
+    setHorizontalScrollBarPolicy(policy);
+  else
+    setVerticalScrollBarPolicy(policy);
+}
+
+int WindowHost::BarPos(Qt::Orientation o) const {
+  return (o == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar())->value();
+}
+
+void WindowHost::scrollContentsBy(int, int) {
+  if (settingBars_ || !window_) return;
+  // The bars moved by the user: the window takes the new position.
+  if (auto* sv = dynamic_cast<ScrollView*>(window_))
+    sv->OnBarsMoved(BarPos(Qt::Horizontal), BarPos(Qt::Vertical));
+}
+
+void WindowHost::paintEvent(QPaintEvent* e) {
+  if (!window_) return;
+  QRect r = e->rect();
+  if (r.isEmpty()) return;
+  // Painted off-screen over the clip box, in window coordinates (a viewport
+  // origin the view sets stays relative to the window), then blitted.
+  QImage image;
+  {
+    const Rect clip{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    auto dc = MakeWindowPaintDc(&image, clip, Size{viewport()->width(), viewport()->height()});
+    image.fill(Qt::white);
+    window_->OnEraseBkgnd(*dc);
+    window_->OnPaint(*dc, clip);
+  }
+  QPainter p(viewport());
+  p.drawImage(r.topLeft(), image);
+}
+
+void WindowHost::resizeEvent(QResizeEvent* e) {
+  QAbstractScrollArea::resizeEvent(e);
+  if (window_) window_->OnSize(SIZE_RESTORED, viewport()->width(), viewport()->height());
+}
+
+unsigned MouseFlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
+  unsigned f = 0;
+  if (buttons & Qt::LeftButton) f |= MK_LBUTTON;
+  if (buttons & Qt::RightButton) f |= MK_RBUTTON;
+  if (buttons & Qt::MiddleButton) f |= MK_MBUTTON;
+  if (mods & Qt::ShiftModifier) f |= MK_SHIFT;
+  if (mods & Qt::ControlModifier) f |= MK_CONTROL;
+  return f;
+}
+
+// The activation click: the frame and then the window may eat it. Qt
+// gives no focus on click here (see the focus policy), so both still see
+// the state from before the click.
+bool WindowHost::ActivateOnPress() {
+  auto eaten = [](int a) { return a == MA_ACTIVATEANDEAT || a == MA_NOACTIVATEANDEAT; };
+  auto activates = [](int a) { return a == MA_ACTIVATE || a == MA_ACTIVATEANDEAT; };
+  if (auto* child = dynamic_cast<ChildFrame*>(window_->GetParentFrame())) {
+    int a = child->OnMouseActivate();
+    if (activates(a) && !child->IsActive()) child->MDIActivate();
+    if (eaten(a)) return false;
+  }
+  if (!window_) return false;
+  int a = window_->OnMouseActivate();
+  if (window_ && activates(a) && !window_->HasFocus()) window_->SetFocus();
+  return window_ && !eaten(a);
+}
+
+void WindowHost::mousePressEvent(QMouseEvent* e) {
+  if (!window_ || !ActivateOnPress() || !window_) return;
+  unsigned flags = MouseFlagsOf(e->buttons(), e->modifiers());
+  if (e->button() == Qt::LeftButton) window_->OnLButtonDown(flags, PointOf(e->position()));
+  if (e->button() == Qt::RightButton && window_) window_->OnRButtonDown(flags, PointOf(e->position()));
+}
+
+void WindowHost::mouseReleaseEvent(QMouseEvent* e) {
+  if (!window_) return;
+  unsigned flags = MouseFlagsOf(e->buttons(), e->modifiers());
+  if (e->button() == Qt::LeftButton) window_->OnLButtonUp(flags, PointOf(e->position()));
+  if (e->button() == Qt::RightButton && window_) {
+    window_->OnRButtonUp(flags, PointOf(e->position()));
+    if (window_) window_->OnContextMenu(PointOf(e->globalPosition()));
+  }
+}
+
+void WindowHost::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (!window_) return;
+  unsigned flags = MouseFlagsOf(e->buttons(), e->modifiers());
+  if (e->button() == Qt::LeftButton) window_->OnLButtonDblClk(flags, PointOf(e->position()));
+  if (e->button() == Qt::RightButton) window_->OnRButtonDblClk(flags, PointOf(e->position()));
+}
+
+void WindowHost::mouseMoveEvent(QMouseEvent* e) {
+  if (!window_) return;
+  UpdateCursor();
+  window_->OnMouseMove(MouseFlagsOf(e->buttons(), e->modifiers()), PointOf(e->position()));
+}
+
+void WindowHost::UpdateCursor() {
+  // OnSetCursor may set its own; otherwise the window's cursor stays.
+  window_->OnSetCursor();
+}
+
+void WindowHost::wheelEvent(QWheelEvent* e) {
+  if (!window_) return;
+  unsigned flags = MouseFlagsOf(e->buttons(), e->modifiers());
+  if (!window_->OnMouseWheel(flags, e->angleDelta().y(), PointOf(e->position()))) e->ignore();
+}
+
+unsigned VirtualKeyOf(const QKeyEvent& e) {
+  int k = e.key();
+  if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)) return static_cast<unsigned>(k);
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return VK_F1 + static_cast<unsigned>(k - Qt::Key_F1);
+  static const QHash<int, unsigned> table = {
+      {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, VK_TAB},       {Qt::Key_Backtab, VK_TAB},
+      {Qt::Key_Return, VK_RETURN},  {Qt::Key_Enter, VK_RETURN},  {Qt::Key_Shift, VK_SHIFT},
+      {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},     {Qt::Key_Pause, VK_PAUSE},
+      {Qt::Key_CapsLock, VK_CAPITAL}, {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Space, VK_SPACE},
+      {Qt::Key_PageUp, VK_PRIOR},   {Qt::Key_PageDown, VK_NEXT}, {Qt::Key_End, VK_END},
+      {Qt::Key_Home, VK_HOME},      {Qt::Key_Left, VK_LEFT},     {Qt::Key_Up, VK_UP},
+      {Qt::Key_Right, VK_RIGHT},    {Qt::Key_Down, VK_DOWN},     {Qt::Key_Insert, VK_INSERT},
+      {Qt::Key_Delete, VK_DELETE},
+  };
+  return table.value(k, 0);
+}
+
+unsigned CharCodeOf(const QKeyEvent& e) {
+  bool ctrl = e.modifiers() & Qt::ControlModifier;
+  switch (e.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return ctrl ? 10 : 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    default: break;
+  }
+  if (ctrl) {
+    if (e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z) return static_cast<unsigned>(e.key() - Qt::Key_A + 1);
+    return 0;
+  }
+  QString text = e.text();
+  if (text.isEmpty()) return 0;
+  char32_t c = text.toUcs4().value(0);
+  if (c < 32 || c == 127) return 0;
+  if (c <= 255 && !(c >= 128 && c < 160)) return c;
+  int code = UnicodeToCp1252(c);   // the euro sign, curly quotes...
+  return code < 0 ? 0 : static_cast<unsigned>(code);
+}
+
+void WindowHost::keyPressEvent(QKeyEvent* e) {
+  if (!window_) return;
+  unsigned flags = (e->modifiers() & Qt::AltModifier) ? KF_ALTDOWN : 0;
+  const unsigned repeat = 1;
+  if (unsigned vk = VirtualKeyOf(*e)) window_->OnKeyDown(vk, repeat, flags);
+  if (!window_) return;
+  if (unsigned code = CharCodeOf(*e)) window_->OnChar(code, repeat, flags);
+}
+
+void WindowHost::keyReleaseEvent(QKeyEvent* e) {
+  if (!window_) return;
+  unsigned flags = (e->modifiers() & Qt::AltModifier) ? KF_ALTDOWN : 0;
+  if (unsigned vk = VirtualKeyOf(*e)) window_->OnKeyUp(vk, 1, flags);
+}
+
+bool WindowHost::focusNextPrevChild(bool) { return false; }  // Tab reaches the window
+
+void WindowHost::focusInEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusInEvent(e);
+  if (window_) NoteFocus(window_, true);
+}
+
+void WindowHost::focusOutEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusOutEvent(e);
+  if (window_) NoteFocus(window_, false);
+}
+
+void WindowHost::dragEnterEvent(QDragEnterEvent* e) {
+  if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void WindowHost::dragMoveEvent(QDragMoveEvent* e) {
+  if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void WindowHost::dropEvent(QDropEvent* e) {
+  if (!window_) return;
+  std::vector<std::string> paths;
+  for (const QUrl& url : e->mimeData()->urls())
+    if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+  if (paths.empty()) return;
+  e->acceptProposedAction();
+  window_->OnDropFiles(paths, PointOf(e->position()));
+}
+
+QCursor CursorOf(unsigned id) {
+  static const QHash<unsigned, Qt::CursorShape> standard = {
+      {IDC_ARROW, Qt::ArrowCursor},     {IDC_IBEAM, Qt::IBeamCursor},     {IDC_WAIT, Qt::WaitCursor},
+      {IDC_CROSS, Qt::CrossCursor},     {IDC_UPARROW, Qt::UpArrowCursor}, {IDC_SIZENWSE, Qt::SizeFDiagCursor},
+      {IDC_SIZENESW, Qt::SizeBDiagCursor}, {IDC_SIZEWE, Qt::SizeHorCursor}, {IDC_SIZENS, Qt::SizeVerCursor},
+      {IDC_SIZEALL, Qt::SizeAllCursor}, {IDC_NO, Qt::ForbiddenCursor},   {IDC_HAND, Qt::PointingHandCursor},
+  };
+  if (standard.contains(id)) return QCursor(standard.value(id));
+  // Program cursors: res/cursors/cursors.json lists image and hot spot per id.
+  static QHash<unsigned, QCursor> loaded;
+  if (loaded.contains(id)) return loaded.value(id);
+  QCursor cursor(Qt::ArrowCursor);
+  QFile f(":/res/cursors/cursors.json");
+  if (f.open(QIODevice::ReadOnly)) {
+    const QJsonArray list = QJsonDocument::fromJson(f.readAll()).object().value("cursors").toArray();
+    for (const auto& v : list) {
+      QJsonObject o = v.toObject();
+      if (static_cast<unsigned>(o.value("id").toInt()) != id) continue;
+      QPixmap pix(":/res/cursors/" + o.value("image").toString());
+      QJsonArray hot = o.value("hotspot").toArray();
+      if (!pix.isNull()) cursor = QCursor(pix, hot.at(0).toInt(), hot.at(1).toInt());
+    }
+  }
+  loaded.insert(id, cursor);
+  return cursor;
+}
+
+}  // namespace plat

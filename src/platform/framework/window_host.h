@@ -1,0 +1,65 @@
+// Platform-internal: the Qt widget that hosts a Window and turns Qt events
+// into its handlers. Only framework .cpp files include this.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QCursor>
+#include <map>
+
+#include "platform/framework/window.h"
+
+class QTimer;
+
+namespace plat {
+
+class WindowHost : public QAbstractScrollArea {
+  Q_OBJECT
+ public:
+  explicit WindowHost(Window* window, QWidget* parent = nullptr);
+  ~WindowHost() override;
+
+  Window* window() const { return window_; }
+  // The window is going: stop calling it.
+  void Forget();
+
+  void StartTimer(unsigned id, unsigned ms);
+  void StopTimer(unsigned id);
+  // Scroll bars of a ScrollView: range 0..max, page and line steps.
+  void SetBar(Qt::Orientation o, int max, int page, int line, int pos);
+  int BarPos(Qt::Orientation o) const;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dragMoveEvent(QDragMoveEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
+  void scrollContentsBy(int dx, int dy) override;
+  bool focusNextPrevChild(bool next) override;
+
+ private:
+  bool ActivateOnPress();
+  void UpdateCursor();
+  Window* window_;
+  std::map<unsigned, QTimer*> timers_;
+  bool settingBars_ = false;
+};
+
+// Qt key event → Windows virtual-key code (0 when none) and character code
+// (0 when the key types nothing).
+unsigned VirtualKeyOf(const QKeyEvent& e);
+unsigned CharCodeOf(const QKeyEvent& e);
+unsigned MouseFlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
+// A standard or resource cursor.
+QCursor CursorOf(unsigned cursorId);
+
+}  // namespace plat

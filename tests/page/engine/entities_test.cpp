@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "page/engine/entities.h"
+#include "page/engine/page_record.h"
+
+namespace {
+
+struct EntityCase {
+  std::string text;
+  int code;
+  int covered;
+};
+
+TEST(DecodeEntity, Table) {
+  const std::vector<EntityCase> cases = {
+      {"&amp;", 38, 5},   {"&copy", 169, 6},  {"&#65;", 65, 5},    {"&#9;", 0, 4},
+      {"&nbsp;", 32, 6},  {"&NBSP;", 0, 6},   {"&T", 0, 3},        {"&;", 38, 2},
+      {"& x", 38, 2},     {"&<b>", 38, 2},    {"&trade;", 153, 7}, {"&eacute;x", 233, 8},
+      {"&Eacute;", 201, 8}, {"&#233;", 233, 6}, {"&#65x;", 65, 6},  {"&#", 0, 3},
+      {"&#31;", 0, 5},    {"&#256;", 0, 6},   {"&#99999999999999999999;", 0, 23},
+      {"&lt", 60, 4},     {"&gt;", 62, 4},    {"&quot;", 34, 6},   {"&yuml;", 255, 6},
+      {"&times;", 215, 7}, {"&divide;", 247, 8},
+  };
+  for (const auto& c : cases) {
+    int covered = -1;
+    EXPECT_EQ(DecodeEntityAt(c.text.data(), static_cast<int>(c.text.size()), 0, covered), c.code) << c.text;
+    EXPECT_EQ(covered, c.covered) << c.text;
+  }
+}
+
+TEST(DecodeEntity, ZeroesNameWidthsInThePage) {
+  std::string text = "x&eacute;y";
+  PageRecord page;
+  page.m_pPageText = text.data();
+  page.m_nPageTextLength = static_cast<int>(text.size());
+  page.m_CharWidths.assign(text.size(), 7);
+  page.m_CharHeights.assign(text.size(), 9);
+  int covered = 0;
+  EXPECT_EQ(DecodeEntity(page, 1, covered), 233);
+  EXPECT_EQ(covered, 8);
+  EXPECT_EQ(page.m_CharWidths, (std::vector<int>{7, 7, 0, 0, 0, 0, 0, 0, 7, 7}));
+  EXPECT_EQ(page.m_CharHeights[2], 0);
+
+  // An entity at the very end of the text with arrays shorter than the text.
+  std::string tail = "&copy";
+  page.m_pPageText = tail.data();
+  page.m_nPageTextLength = 5;
+  page.m_CharWidths.assign(2, 7);
+  page.m_CharHeights.clear();
+  EXPECT_EQ(DecodeEntity(page, 0, covered), 169);
+  EXPECT_EQ(covered, 6);
+  EXPECT_EQ(page.m_CharWidths, (std::vector<int>{7, 0}));
+}
+
+TEST(Entities, NamesForCodesRoundTrip) {
+  for (int code = 128; code < 256; ++code) {
+    std::string_view name = EntityNameForCode(code);
+    if (name.empty()) continue;
+    std::string text = "&" + std::string(name) + ";";
+    int covered = 0;
+    int decoded = DecodeEntityAt(text.data(), static_cast<int>(text.size()), 0, covered);
+    if (code == 160) EXPECT_EQ(decoded, 32);  // a no-break space reads as a space
+    else EXPECT_EQ(decoded, code) << name;
+  }
+  EXPECT_EQ(EntityNameForCode(233), "eacute");
+  EXPECT_EQ(EntityNameForCode(153), "trade");
+  EXPECT_TRUE(EntityNameForCode(128).empty());
+  EXPECT_TRUE(EntityNameForCode(65).empty());
+}
+
+TEST(Entities, ImportTable) {
+  EXPECT_EQ(ImportEntityForByte(192), "&Agrave;");
+  EXPECT_EQ(ImportEntityForByte(198), "&AElig;");
+  EXPECT_EQ(ImportEntityForByte(215), "x");
+  EXPECT_EQ(ImportEntityForByte(247), "-");
+  EXPECT_EQ(ImportEntityForByte(223), "&szlig;");
+  EXPECT_EQ(ImportEntityForByte(255), "&yuml;");
+  EXPECT_TRUE(ImportEntityForByte(191).empty());
+  for (int c = 192; c < 256; ++c) EXPECT_FALSE(ImportEntityForByte(static_cast<unsigned char>(c)).empty()) << c;
+}
+
+TEST(UserTextToPageText, Table) {
+  struct Case {
+    std::string in;
+    bool attr;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {"plain <b> & text", false, "plain <b> & text"},
+      {"caf\xc3\xa9", false, "caf&eacute;"},
+      {"\xe2\x84\xa2", false, "&trade;"},             // U+2122 is 153 in Windows-1252
+      {"\xe2\x82\xac", false, "&#128;"},             // the euro sign has no name
+      {"\xe4\xb8\xad", false, "&#20013;"},           // outside Windows-1252
+      {"\xc2\xa0", false, "&nbsp;"},
+      {std::string("a\0b", 3), false, "ab"},
+      {"say \"hi\"", true, "say &quot;hi&quot;"},
+      {"say \"hi\"", false, "say \"hi\""},
+      {"bad \xe9 byte", false, "bad &eacute; byte"},  // a stray Latin-1 byte is kept as its character
+  };
+  for (const auto& c : cases) EXPECT_EQ(UserTextToPageText(c.in, c.attr), c.out) << c.in;
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "page/engine/paths.h"
+
+namespace {
+
+struct UrlCase {
+  std::string link, base, want;
+};
+
+TEST(ResolveUrl, Table) {
+  const std::vector<UrlCase> cases = {
+      {"b.htm", "http://Host/Dir/a.htm", "http://host/Dir/b.htm"},  // only scheme and host lower-cased
+      {"/x.htm", "http://Host/Dir/a.htm", "http://host/x.htm"},
+      {"b.htm", "http://host", "http://host/b.htm"},
+      {"b.htm", "http://host/", "http://host/b.htm"},
+      {"../b.htm", "http://host/d/a.htm", "http://host/d/../b.htm"},
+      {"../b.htm", "http://host:8080/d/a.htm", "http://host:8080/d/../b.htm"},  // the port is kept
+      {"MailTo:Someone", "http://host/a.htm", "MailTo:Someone"},
+      {"HTTPS://X/Y", "http://host/a.htm", "HTTPS://X/Y"},
+      {"b.htm", "ftp://host/a.htm", "b.htm"},
+      {"b.htm", "https://Host/d/a.htm", "https://host/d/b.htm"},  // https counts as http
+      {"b.htm", "not a url", "b.htm"},
+      {"b.htm", "http://", "b.htm"},
+      {"b.htm", "file:///tmp/a.htm", "b.htm"},
+      {"c/B.htm?Q=1#F", "HTTP://user:pw@WWW.Host.example/A/b.htm", "http://www.host.example/A/c/B.htm?Q=1#F"},
+      {"b.htm", "http://host/d/a.cgi?p=x/y", "http://host/d/b.htm"},  // the base's query is not part of its folder
+  };
+  for (const auto& c : cases) EXPECT_EQ(ResolveUrl(c.link, c.base), c.want) << c.link << " @ " << c.base;
+}
+
+TEST(Slashes, StringRules) {
+  // Link text written on Windows keeps its own separators until converted.
+  struct Case {
+    std::string in, slashes, backslashes;
+  };
+  const std::vector<Case> cases = {
+      {"C:\\site\\pics\\a.gif", "C:/site/pics/a.gif", "C:\\site\\pics\\a.gif"},
+      {"pics/a.gif", "pics/a.gif", "pics\\a.gif"},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    std::string a = c.in, b = c.in;
+    BackslashesToSlashes(a);
+    SlashesToBackslashes(b);
+    EXPECT_EQ(a, c.slashes);
+    EXPECT_EQ(b, c.backslashes);
+  }
+}
+
+LinkContext Saved(const std::string& doc) {
+  LinkContext ctx;
+  ctx.documentPath = doc;
+  ctx.installFolder = "/opt/parvelle";
+  return ctx;
+}
+
+TEST(GetBaseFolder, Table) {
+  LinkContext untitled = Saved("");
+  EXPECT_EQ(GetBaseFolder(untitled), "");
+  EXPECT_EQ(GetBaseFolder(Saved("/site/index.htm")), "/site/");
+  LinkContext browse = Saved("/site/index.htm");
+  browse.browseMode = true;
+  browse.location = "/web/index.htm";
+  EXPECT_EQ(GetBaseFolder(browse), "/web/");
+  browse.location = "http://host/d/a.htm";
+  EXPECT_EQ(GetBaseFolder(browse), "http:");
+  browse.location.clear();
+  EXPECT_EQ(GetBaseFolder(browse), "/site/");
+  browse.documentPath.clear();
+  EXPECT_EQ(GetBaseFolder(browse), "/opt/parvelle/help/");
+}
+
+TEST(MakeRelativePath, Table) {
+  const std::vector<std::string> local = {"/site/pics", "/shared/img/"};
+  const std::vector<std::string> server = {"/images", "/img/"};
+  LinkContext ctx = Saved("/site/index.htm");
+  ctx.ptlLocal = &local;
+  ctx.ptlServer = &server;
+  struct Case {
+    std::string path, want;
+  };
+  const std::vector<Case> cases = {
+      {"/site/pics2/a.gif", "pics2/a.gif"},
+      {"/site/a.gif", "a.gif"},
+      {"/SITE/a.gif", "/SITE/a.gif"},            // folders compare exactly: file names are case-sensitive here
+      {"/site/pics/a.gif", "pics/a.gif"},        // below the base folder before the list is tried
+      {"/shared/img/a.gif", "/img/a.gif"},       // the list entry's server path
+      {"/shared/img/sub/a.gif", "/shared/img/sub/a.gif"},  // a subfolder does not match the entry
+      {"/other/a.gif", "/other/a.gif"},          // never "../"
+      {"a.gif", "a.gif"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MakeRelativePath(ctx, c.path), c.want) << c.path;
+
+  LinkContext untitled = Saved("");
+  EXPECT_EQ(MakeRelativePath(untitled, "/site/a.gif"), "/site/a.gif");
+  // In browse mode with a location the list takes no part.
+  LinkContext browse = ctx;
+  browse.browseMode = true;
+  browse.location = "/web/a.htm";
+  EXPECT_EQ(MakeRelativePath(browse, "/shared/img/a.gif"), "/shared/img/a.gif");
+}
+
+TEST(MakeAbsolutePath, Table) {
+  const std::vector<std::string> local = {"/site/pics", "/x"};
+  const std::vector<std::string> server = {"/images", ""};
+  LinkContext ctx = Saved("/site/index.htm");
+  ctx.ptlLocal = &local;
+  ctx.ptlServer = &server;
+  struct Case {
+    std::string link, want;
+  };
+  const std::vector<Case> cases = {
+      {"", "/site/"},
+      {"pics/a.gif", "/site/pics/a.gif"},
+      {"pics\\a.gif", "/site/pics/a.gif"},       // a page written on Windows
+      {"/img/a.gif", "/img/a.gif"},              // no matching entry: unchanged
+      {"/images/a.gif", "/site/pics/a.gif"},     // the list maps the server path back
+      {"/IMAGES/a.gif", "/site/pics/a.gif"},     // server paths compare without regard to case
+      {"\\img\\a.gif", "/img/a.gif"},
+      {"http://host/a.gif", "http://host/a.gif"},
+      {"C:\\pics\\a.gif", "C:\\pics\\a.gif"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MakeAbsolutePath(ctx, c.link), c.want) << c.link;
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// Windows: handlers without a host, Qt events turned into handler calls,
+// painting through Dc, scrolling, timers, cursors and the program's folders.
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTest>
+
+#include "framework_fixture.h"
+#include "platform/framework/window_host.h"
+
+namespace fwtest {
+namespace {
+
+TEST(WindowWithoutHost, HandlersAndOperationsWork) {
+  NoteView view;
+  view.SetClientSize(300, 200);
+  EXPECT_EQ(view.GetClientRect(), (plat::Rect{0, 0, 300, 200}));
+  view.Invalidate();
+  view.UpdateWindow();
+  view.SetTimer(1, 100);
+  EXPECT_TRUE(view.HasTimer(1));
+  EXPECT_TRUE(view.KillTimer(1));
+  EXPECT_FALSE(view.KillTimer(1));
+  view.SetCapture();
+  EXPECT_EQ(plat::Window::GetCapture(), &view);
+  plat::Window::ReleaseCapture();
+  EXPECT_EQ(plat::Window::GetCapture(), nullptr);
+  view.OnChar(13, 1, 0);
+  EXPECT_EQ(view.events.back(), "char 13");
+
+  // Scroll sizes: page a tenth of the total, line a tenth of the page; the position is clamped.
+  view.SetScrollSizes({1000, 2000});
+  EXPECT_EQ(view.GetPageSize(), (plat::Size{100, 200}));
+  EXPECT_EQ(view.GetLineSize(), (plat::Size{10, 20}));
+  view.ScrollToPosition({5000, -5});
+  EXPECT_EQ(view.GetScrollPosition(), (plat::Point{700, 0}));
+  view.ScrollToPosition({10, 1900});
+  EXPECT_EQ(view.GetScrollPosition(), (plat::Point{10, 1800}));
+  view.SetClientSize(300, 1000);   // a taller window: the position moves back into range
+  EXPECT_EQ(view.GetScrollPosition(), (plat::Point{10, 1000}));
+  EXPECT_EQ(view.DeviceToLogical({1, 2}), (plat::Point{11, 1002}));
+}
+
+// Sends a key press to a view's host and returns what the view heard.
+std::vector<std::string> Press(NoteView* view, int key, Qt::KeyboardModifiers mods, const QString& text) {
+  view->events.clear();
+  QKeyEvent e(QEvent::KeyPress, key, mods, text);
+  QApplication::sendEvent(view->host(), &e);
+  return view->events;
+}
+
+TEST_F(FrameworkTest, KeysBecomeVirtualKeysAndCharacterCodes) {
+  NoteDoc* doc = Open(MakeNote("keys.note"));
+  ASSERT_NE(doc, nullptr);
+  NoteView* v = ViewOf(doc);
+  using V = std::vector<std::string>;
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers mods;
+    QString text;
+    V heard;
+  };
+  const Case cases[] = {
+      {Qt::Key_Return, Qt::NoModifier, "\r", V{"key 13", "char 13"}},
+      {Qt::Key_Return, Qt::ControlModifier, "", V{"key 13", "char 10"}},
+      {Qt::Key_Escape, Qt::NoModifier, "\x1b", V{"key 27", "char 27"}},
+      {Qt::Key_A, Qt::ShiftModifier, "A", V{"key 65", "char 65"}},
+      {Qt::Key_A, Qt::NoModifier, "a", V{"key 65", "char 97"}},
+      {Qt::Key_Eacute, Qt::NoModifier, QString(QChar(0xE9)), V{"char 233"}},
+      {Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x20AC)), V{"char 128"}},   // the euro sign
+      {Qt::Key_Left, Qt::NoModifier, "", V{"key 37"}},
+      {Qt::Key_F1, Qt::NoModifier, "", V{"key 112"}},
+      {Qt::Key_Delete, Qt::NoModifier, "\x7f", V{"key 46"}},
+      {Qt::Key_Backspace, Qt::NoModifier, "\b", V{"key 8", "char 8"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(Press(v, c.key, c.mods, c.text), c.heard);
+  }
+}
+
+TEST_F(FrameworkTest, PaintGoesThroughDcAndFollowsScrolling) {
+  NoteDoc* doc = Open(MakeNote("paint.note"));
+  ASSERT_NE(doc, nullptr);
+  NoteView* v = ViewOf(doc);
+  app->frame->MDIGetActive()->MoveWindow({0, 0, 400, 300});
+  QApplication::processEvents();
+  QImage shot = v->host()->viewport()->grab().toImage();
+  EXPECT_EQ(shot.pixelColor(5, 5), QColor(255, 0, 0));
+  EXPECT_EQ(shot.pixelColor(30, 30), QColor(255, 255, 255));
+  // The bars follow the scroll sizes; scrolling moves the painting.
+  EXPECT_GT(v->host()->verticalScrollBar()->maximum(), 0);
+  v->ScrollToPosition({0, 10});
+  EXPECT_EQ(v->host()->verticalScrollBar()->value(), 10);
+  shot = v->host()->viewport()->grab().toImage();
+  EXPECT_EQ(shot.pixelColor(5, 5), QColor(255, 0, 0));
+  EXPECT_EQ(shot.pixelColor(5, 15), QColor(255, 255, 255));
+  // Moving the bar scrolls the view.
+  v->host()->verticalScrollBar()->setValue(40);
+  EXPECT_EQ(v->GetScrollPosition().y, 40);
+}
+
+TEST_F(FrameworkTest, TimersMouseAndCursorReachTheView) {
+  NoteDoc* doc = Open(MakeNote("timer.note"));
+  ASSERT_NE(doc, nullptr);
+  NoteView* v = ViewOf(doc);
+  v->events.clear();
+  v->SetTimer(3, 5);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !v->events.empty(); }, 5000));
+  EXPECT_EQ(v->events.front(), "timer 3");
+  v->KillTimer(3);
+  v->events.clear();
+
+  QWidget* vp = v->host()->viewport();
+  QTest::mousePress(vp, Qt::RightButton, Qt::NoModifier, QPoint(3, 4));
+  EXPECT_EQ(v->events.back(), "rdown " + std::to_string(plat::MK_RBUTTON) + " 3,4");
+  QTest::mouseRelease(vp, Qt::RightButton, Qt::NoModifier, QPoint(3, 4));
+  QTest::mouseDClick(vp, Qt::LeftButton, Qt::ControlModifier, QPoint(12, 14));
+  ASSERT_FALSE(v->events.empty());
+  EXPECT_NE(std::find(v->events.begin(), v->events.end(),
+                      "ldbl " + std::to_string(plat::MK_LBUTTON | plat::MK_CONTROL) + " 12,14"),
+            v->events.end());
+
+  v->SetCursor(plat::IDC_IBEAM);
+  EXPECT_EQ(vp->cursor().shape(), Qt::IBeamCursor);
+  v->SetCursor(kCrossCursor);   // from the cursor resources
+  EXPECT_EQ(vp->cursor().shape(), Qt::BitmapCursor);
+  EXPECT_EQ(vp->cursor().hotSpot(), QPoint(8, 8));
+}
+
+TEST(WinApp, FoldersDeriveFromTheProgramPath) {
+  fwtest::TestApp app;
+  app.SetProgramPath("/opt/pv/bin/parvelle");
+  EXPECT_EQ(app.GetProgramFolder(), "/opt/pv/bin");
+  EXPECT_EQ(app.GetInstallFolder(), "/opt/pv");
+  EXPECT_EQ(app.GetWorkingFolder(), "/opt/pv/myfiles");
+  app.SetProgramPath("/parvelle");
+  EXPECT_EQ(app.GetInstallFolder(), "/");
+  EXPECT_EQ(app.GetWorkingFolder(), "/myfiles");
+  EXPECT_EQ(plat::GetApp(), &app);
+}
+
+}  // namespace
+}  // namespace fwtest
