@@ -1,17 +1,5 @@
-// Placeholder entry point: shows a main window until the application
-// object and its start-up take over.
-#include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+// The program's entry: the application object runs start-up, the message
+// loop and shut-down.
+#include "app/quorin_app.h"
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle("Parvelle");
-  auto* label = new QLabel("Parvelle is being built: the application starts here soon.");
-  label->setAlignment(Qt::AlignCenter);
-  window.setCentralWidget(label);
-  window.resize(800, 600);
-  window.show();
-  return app.exec();
-}
+int main(int argc, char** argv) { return g_App.Run(argc, argv); }

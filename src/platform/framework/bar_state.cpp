@@ -86,9 +86,8 @@ void MainFrame::LoadBarState(std::string_view name) {
   for (size_t i = 0; i < docked.size(); ++i) {
     const Docked& d = docked[i];
     bool vertical = d.side == CBRS_ALIGN_LEFT || d.side == CBRS_ALIGN_RIGHT;
-    if (i > 0 && docked[i - 1].side == d.side && (vertical ? docked[i - 1].x != d.x : docked[i - 1].y != d.y))
-      impl()->window->addToolBarBreak(AreaOf(d.side));
-    DockControlBar(d.bar, d.side);
+    bool sameRow = i > 0 && docked[i - 1].side == d.side && (vertical ? docked[i - 1].x == d.x : docked[i - 1].y == d.y);
+    DockControlBar(d.bar, d.side, !sameRow);
   }
 }
 
@@ -107,7 +106,10 @@ void MainFrame::SetWindowPlacement(const WindowPlacement& p) {
   QMainWindow* w = impl()->window;
   if (!w) return;
   const Rect& r = p.rcNormalPosition;
-  if (!r.IsEmpty()) w->setGeometry(r.left, r.top, r.Width(), r.Height());
+  // A placement saved on a screen that is gone would put the window where
+  // nobody can see it: keep the default place then.
+  if (!r.IsEmpty() && OnVisibleScreen(Point{r.left, r.top}))
+    w->setGeometry(r.left, r.top, r.Width(), r.Height());
   if (p.showCmd == SW_SHOWMAXIMIZED)
     w->setWindowState(Qt::WindowMaximized);
   else if (p.showCmd == SW_SHOWMINIMIZED || p.showCmd == SW_MINIMIZE)

@@ -435,13 +435,24 @@ void MainFrame::EnableDocking(unsigned sides) {
   for (const auto& b : impl()->bars) b->bar()->setAllowedAreas(areas);
 }
 
-void MainFrame::DockControlBar(ToolBar* bar, unsigned side) {
+void MainFrame::DockControlBar(ToolBar* bar, unsigned side, bool newRow) {
   auto* b = static_cast<ToolBarImpl*>(bar);
-  if (!b || !impl()->window) return;
+  QMainWindow* window = impl()->window;
+  if (!b || !window) return;
   bool shown = b->IsVisible();
   QToolBar* q = b->bar();
   if (q->isWindow()) q->setWindowFlags(Qt::Widget);
-  impl()->window->addToolBar(AreaOf(side), q);
+  window->removeToolBar(q);
+  const Qt::ToolBarArea area = AreaOf(side);
+  if (newRow) {
+    bool areaHasBars = false;
+    for (const auto& other : impl()->bars)
+      if (other->bar() != q && !other->IsFloating() && window->toolBarArea(other->bar()) == area &&
+          other->bar()->parentWidget() == window)
+        areaHasBars = true;
+    if (areaHasBars) window->addToolBarBreak(area);
+  }
+  window->addToolBar(area, q);
   q->setVisible(shown);
 }
 

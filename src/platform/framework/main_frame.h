@@ -155,7 +155,9 @@ class MainFrame : public FrameWnd {
   ToolBar* GetToolBar(unsigned windowId) const;
   std::vector<ToolBar*> GetToolBars() const;
   void EnableDocking(unsigned sides);
-  void DockControlBar(ToolBar* bar, unsigned side = CBRS_ALIGN_TOP);
+  // Docks the bar on `side`; like the Windows frame, each bar docked this way
+  // starts a row (column) of its own unless `newRow` is false.
+  void DockControlBar(ToolBar* bar, unsigned side = CBRS_ALIGN_TOP, bool newRow = true);
   void FloatControlBar(ToolBar* bar, Point screenPoint);
   void ShowControlBar(ToolBar* bar, bool show, bool delay = false);
   // Bar state in the settings: "<name>-Summary" and "<name>-Bar<n>".

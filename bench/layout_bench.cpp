@@ -1,0 +1,86 @@
+// A full re-layout of a generated page plus the paint of one screen of it,
+// at 100 KB and 1 MB, beside QTextDocument's setHtml and layout of the same
+// HTML in the same run.
+#include <benchmark/benchmark.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTextDocument>
+
+#include <cstdlib>
+#include <string>
+
+#include "page/engine/quorin_doc.h"
+#include "page/view/quorin_view.h"
+#include "page/view/tag_handler_support.h"
+#include "page/view/tag_maps.h"
+#include "platform/gdi/qt_dc.h"
+
+namespace {
+
+constexpr int kWidth = 800, kHeight = 600;
+
+std::string MakePage(size_t size) {
+  const std::string chunk =
+      "<h2>Section heading</h2>\r\n<p>A paragraph with <b>bold</b>, <i>italic</i> and <a href=\"next.htm\">a "
+      "link</a> among plain words that wrap across the line, as most of a page is. Caf&eacute; &amp; "
+      "cr&egrave;me.</p>\r\n<ul><li>First item<li>Second item with <tt>code</tt></ul>\r\n"
+      "<table border=1><tr><td>One</td><td>Two</td></tr><tr><td>Three</td><td>Four</td></tr></table>\r\n"
+      "<p>More text follows the table, with a line<br>break in it.</p>\r\n";
+  std::string page = "<html><head><title>Bench</title></head><body>\r\n";
+  while (page.size() < size) page += chunk;
+  return page + "</body></html>\r\n";
+}
+
+void InstallMaps() {
+  for (TagHandlerMap* map : {&g_TagHandlerMap, &g_NavigatorTagHandlerMap, &g_ExplorerTagHandlerMap}) {
+    (*map)["br"] = {"HandleTagBr", nullptr};
+    (*map)["p"] = {"HandleTagP", nullptr};
+  }
+  InstallPageViewHandlers();
+}
+
+void BM_ParvelleLayoutAndPaint(benchmark::State& state) {
+  InstallMaps();
+  const std::string html = MakePage(static_cast<size_t>(state.range(0)));
+  CQuorinDoc doc;
+  CQuorinView view;
+  doc.AddView(&view);
+  doc.SetText(html, static_cast<int>((html.size() / 1024 + 1) * 1024));
+  view.SetClientSize(kWidth, kHeight);
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  for (auto _ : state) {
+    view.OnUpdate(nullptr, {}, nullptr);
+    auto dc = plat::MakeImageDc(&image);
+    view.PaintPage(*dc, {0, 0, kWidth, kHeight});
+  }
+  state.counters["tokens"] = view.m_Page.m_nTokenCount;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(html.size()));
+  doc.RemoveView(&view);
+}
+
+void BM_QTextDocumentLayout(benchmark::State& state) {
+  const QString html = QString::fromLatin1(MakePage(static_cast<size_t>(state.range(0))));
+  for (auto _ : state) {
+    QTextDocument doc;
+    doc.setHtml(html);
+    doc.setTextWidth(kWidth);
+    benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * html.size());
+}
+
+BENCHMARK(BM_ParvelleLayoutAndPaint)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QTextDocumentLayout)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,45 @@
+// Lays out and paints arbitrary page text: every walk must end, stay inside
+// its arrays and leave layout and paint agreeing on the tokens.
+#include <QGuiApplication>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "page/engine/quorin_doc.h"
+#include "page/view/quorin_view.h"
+#include "page/view/tag_handler_support.h"
+#include "page/view/tag_maps.h"
+
+namespace {
+QGuiApplication* g_App = nullptr;
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  g_App = new QGuiApplication(*argc, *argv);
+  for (TagHandlerMap* map : {&g_TagHandlerMap, &g_NavigatorTagHandlerMap, &g_ExplorerTagHandlerMap}) {
+    (*map)["br"] = {"HandleTagBr", nullptr};
+    (*map)["p"] = {"HandleTagP", nullptr};
+  }
+  InstallPageViewHandlers();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2 || size > 64 * 1024) return 0;
+  CQuorinDoc doc;
+  CQuorinView view;
+  doc.AddView(&view);
+  // The first two bytes pick the caret and the rendering mode.
+  view.m_nBrowserMode = 1 + (data[0] & 1);
+  std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
+  view.m_Page.m_nCaret = text.empty() ? -1 : data[1] % static_cast<int>(text.size());
+  doc.SetText(text, static_cast<int>((text.size() / 1024 + 1) * 1024));
+  view.SetClientSize(200 + data[1], 150);
+  auto dc = plat::MakeMeasureDc();
+  view.PaintPage(*dc, {0, 0, 200 + data[1], 150});
+  doc.RemoveView(&view);
+  return 0;
+}

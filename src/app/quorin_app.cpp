@@ -1,0 +1,243 @@
+#include "app/quorin_app.h"
+
+#include "app/about_dialog.h"
+#include "app/child_frame.h"
+#include "app/main_frame.h"
+#include "app/settings.h"
+#include "app/shared_resources.h"
+#include "app/splash_screen.h"
+#include "app/tag_map_tables.h"
+#include "imageeditor/image_doc.h"
+#include "imagefiles/app_palette.h"
+#include "page/engine/quorin_doc.h"
+#include "page/source/source_view.h"
+#include "page/view/quorin_view.h"
+#include "page/view/tag_handler_support.h"
+#include "platform/framework/command_ids.h"
+#include "platform/framework/frame_wnd.h"
+#include "platform/gdi/font.h"
+#include "platform/ini/ini_file.h"
+#include "platform/ui/message_box.h"
+
+CQuorinApp g_App;
+
+namespace {
+
+constexpr unsigned ID_APP_CREDITS = 33242;
+int g_splashMs = 2000;
+
+// Holds the splash picture up for its time. It is modal for that time, so
+// the program takes no input meanwhile (as a plain sleep would) while the
+// screen still gets painted, which a sleeping thread cannot do.
+class SplashHold : public PictureScreenDlg {
+ public:
+  explicit SplashHold(int ms) : ms_(ms) {}
+  bool OnInitDialog() override {
+    PictureScreenDlg::OnInitDialog();
+    SetTimer(kTimer, ms_);
+    return true;
+  }
+  void OnTimer(int timerId) override {
+    if (timerId != kTimer) return;
+    KillTimer(kTimer);
+    EndDialog(plat::IDOK);
+  }
+
+ private:
+  static constexpr int kTimer = 1;
+  int ms_;
+};
+
+}  // namespace
+
+CQuorinApp* GetQuorinApp() { return dynamic_cast<CQuorinApp*>(plat::GetApp()); }
+
+void CQuorinApp::SetSplashMillisecondsForTests(int ms) { g_splashMs = ms; }
+
+CQuorinApp::CQuorinApp() : plat::WinApp("Parvelle") {
+  MapCommand(plat::ID_FILE_OPEN, &CQuorinApp::OnFileOpen);
+  MapCommand(plat::ID_APP_ABOUT, &CQuorinApp::OnAppAbout);
+  MapCommand(ID_APP_CREDITS, &CQuorinApp::OnAppCredits);
+}
+
+CQuorinApp::~CQuorinApp() = default;
+
+int CQuorinApp::GetSettingInt(std::string_view section, std::string_view key, int defaultValue) {
+  return plat::UserSettings().GetInt(section, key, defaultValue);
+}
+
+bool CQuorinApp::WriteSettingInt(std::string_view section, std::string_view key, int value) {
+  return plat::UserSettings().WriteInt(section, key, value);
+}
+
+void CQuorinApp::ReadSettings() {
+  const char* s = kSettingsSection;
+  m_nCursorR = GetSettingInt(s, "cursor_r", 0);
+  m_nCursorG = GetSettingInt(s, "cursor_g", 0);
+  m_nCursorB = GetSettingInt(s, "cursor_b", 0);
+  m_nDialogOnInsert = GetSettingInt(s, "dialog_on_insert", 0);
+  m_bValidateOnLoad = GetSettingInt(s, "validate_on_load", 0);
+  m_nDefaultBrowser = GetSettingInt(s, "default_browser", 0);
+  m_bUseCenterTag = GetSettingInt(s, "use_center_tag", 1);
+  m_bAutoOpenSource = GetSettingInt(s, "auto_open_source", 1);
+  m_nAutoTile = GetSettingInt(s, "auto_tile", 2);
+  m_bDeleteEmptyTags = GetSettingInt(s, "delete_empty_tags_on_cursor_key", 1);
+  m_bAutoOpenWelcome = GetSettingInt(s, "auto_open_welcome", 1);
+  plat::IniFile& ini = plat::UserSettings();
+  m_strIExplorerPath = ini.GetString(s, "iexplorer_path", DefaultIExplorerPath());
+  m_strNavigatorPath = ini.GetString(s, "navigator_path", DefaultNavigatorPath());
+  m_strCustomPath = ini.GetString(s, "custom_path", "");
+  m_bAddMadeBy = GetSettingInt(s, "add_made_by", 1);
+}
+
+bool CQuorinApp::CheckDisplay() {
+  auto dc = plat::MakeMemoryDc();
+  if (dc->GetDeviceCaps(plat::BITSPIXEL) * dc->GetDeviceCaps(plat::PLANES) >= 8) return true;
+  plat::MessageBox("Parvelle requires a graphics mode with at least 256 colors.", "ERROR",
+                   plat::MB_OK | plat::MB_ICONSTOP);
+  return false;
+}
+
+void CQuorinApp::LoadAppBitmaps() {
+  const unsigned bullets[] = {130, 132, 131};
+  const unsigned markers[] = {257, 276, 277};
+  for (int i = 0; i < 3; ++i) {
+    m_bmpBullet[i] = LoadBitmapResource(bullets[i]);
+    m_bmpAnchorMarker[i] = LoadBitmapResource(markers[i]);
+  }
+}
+
+// Tells the frames and the page document what they need of the other
+// subsystems' classes and of the settings.
+void CQuorinApp::ConnectServices() {
+  MainFrameServices& frame = GetMainFrameServices();
+  frame.isPageDocument = [](plat::Document* d) { return dynamic_cast<CQuorinDoc*>(d) != nullptr; };
+  frame.isSourceView = [](plat::View* v) { return dynamic_cast<CSourceView*>(v) != nullptr; };
+  frame.isPageView = [](plat::View* v) { return dynamic_cast<CQuorinView*>(v) != nullptr; };
+  ChildFrameServices& child = GetChildFrameServices();
+  child.isImageView = [](plat::View* v) { return dynamic_cast<CImageView*>(v) != nullptr; };
+  child.describePageView = [](plat::View* v, PageViewFrameState& state) {
+    auto* page = dynamic_cast<CQuorinView*>(v);
+    if (!page) return false;
+    state.browseMode = page->m_bBrowseMode != 0;
+    state.renderMode = page->m_nBrowserMode;
+    return true;
+  };
+  OnSettingsChanged();
+}
+
+void CQuorinApp::OnSettingsChanged() {
+  PageDocServices& doc = GetPageDocServices();
+  doc.validateOnLoad = m_bValidateOnLoad != 0;
+  doc.addMadeBy = m_bAddMadeBy != 0;
+}
+
+bool CQuorinApp::InitInstance() {
+  // Nothing is left over from an earlier start in this process.
+  FreeSharedBuffers();
+  m_pTextTemplate = m_pTestPageTemplate = m_pRtfTemplate = nullptr;
+  m_pBmpTemplate = m_pGifTemplate = m_pJpgTemplate = m_pPcdTemplate = nullptr;
+  m_pPcxTemplate = m_pTgaTemplate = m_pTifTemplate = m_pWmfTemplate = nullptr;
+
+  if (!CheckDisplay()) return false;
+  AllocateSharedBuffers();
+  m_astrFontNames = plat::InstalledFaceNames();
+  BuildAppPalette();
+  ShowSplash();
+  ReadSettings();
+  LoadAppBitmaps();
+  FillRomanNumerals();
+  BuildAlphaTable();
+  LoadSharedBitmaps();
+  m_nLayerClipboardFormat = RegisterLayerClipboardFormat();
+  FillTagMaps();
+  InstallPageViewHandlers();
+  LoadSharedMenus();
+  LoadCursors();
+  FillOsVersionInfo();
+  GetDocManager().LoadRecentFiles(4);
+  CreateDocTemplates();
+  ConnectServices();
+
+  m_pMainFrame = std::make_unique<CMainFrame>();
+  if (!m_pMainFrame->LoadFrame(IDR_MAINFRAME)) {
+    m_pMainFrame.reset();
+    RemoveSplash();
+    return false;
+  }
+  SetMainWnd(m_pMainFrame.get());
+  m_pMainFrame->DragAcceptFiles(true);
+
+  m_cmdInfo = ParseCommandLine(m_bTestArgs ? m_testArgs : GetArguments());
+  HoldSplash();
+
+  // Embedded and automated starts leave the main frame hidden.
+  if (m_cmdInfo.m_bRunEmbedded || m_cmdInfo.m_bRunAutomated) return true;
+
+  // The main frame is shown before the first document opens: a child window
+  // made inside a hidden frame would start with no room in the MDI area.
+  plat::WindowPlacement placement = m_pMainFrame->GetWindowPlacement();
+  m_pMainFrame->ShowWindow(placement.showCmd == plat::SW_SHOWMAXIMIZED ? plat::SW_SHOWMAXIMIZED
+                                                                       : plat::SW_SHOWNORMAL);
+  m_pMainFrame->UpdateWindow();
+  return OpenFirstDocument();
+}
+
+// The welcome page when no file is named (and the setting asks for it), the
+// file named, or the file printed; false ends the program.
+bool CQuorinApp::OpenFirstDocument() {
+  switch (m_cmdInfo.m_nShellCommand) {
+    case CommandLineInfo::FileNew:
+      if (m_bAutoOpenWelcome) OpenDocumentFile(GetInstallFolder() + "/help/welcome.htm");
+      return true;
+    case CommandLineInfo::FileOpen:
+      return OpenDocumentFile(m_cmdInfo.m_strFileName) != nullptr;
+    case CommandLineInfo::FilePrint:
+    case CommandLineInfo::FilePrintTo: {
+      plat::Document* doc = OpenDocumentFile(m_cmdInfo.m_strFileName);
+      if (doc && doc->GetFirstView()) plat::RouteCommandFrom(doc->GetFirstView(), plat::ID_FILE_PRINT_DIRECT);
+      return false;  // the program ends once the file is printed
+    }
+    case CommandLineInfo::AppUnregister:
+      return false;  // nothing is registered with the system
+    case CommandLineInfo::FileDDE:
+    case CommandLineInfo::FileNothing:
+      return true;
+  }
+  return true;
+}
+
+int CQuorinApp::ExitInstance() {
+  int code = plat::WinApp::ExitInstance();
+  // Windows go before the menus and buffers they may still use.
+  if (m_pMainFrame) {
+    GetDocManager().CloseAllDocuments(true);
+    if (GetMainWnd() == m_pMainFrame.get()) SetMainWnd(nullptr);
+    m_pMainFrame.reset();
+  }
+  RemoveSplash();
+  for (plat::Bitmap& b : m_bmpBullet) b = plat::Bitmap();
+  FreeSharedBuffers();
+  DestroySharedMenus();
+  return code;
+}
+
+void CQuorinApp::ShowSplash() {
+  g_PictureId = IDB_SPLASH;
+  g_BannerPictureId = IDB_BANNER;
+  m_pSplash = ShowSplashDialog();
+}
+
+// The splash screen stays up for its time, then goes. The held screen takes
+// the place of the one shown at the start, which is gone before it appears.
+void CQuorinApp::HoldSplash() {
+  RemoveSplash();
+  if (g_splashMs <= 0) return;
+  SplashHold hold(g_splashMs);
+  hold.DoModal();
+}
+
+void CQuorinApp::RemoveSplash() { m_pSplash.reset(); }
+
+void CQuorinApp::OnAppAbout() { ShowPictureScreen(IDB_ABOUT); }
+void CQuorinApp::OnAppCredits() { ShowPictureScreen(IDB_CREDITS); }

@@ -1,0 +1,72 @@
+#include "app/scan_image.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "platform/ui/launch.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string g_TempFolder;
+
+void RemoveTempFolder() {
+  std::error_code ec;
+  if (!g_TempFolder.empty()) fs::remove_all(g_TempFolder, ec);
+}
+
+}  // namespace
+
+std::string PrivateTempFolder() {
+  if (!g_TempFolder.empty()) return g_TempFolder;
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/parvelle-XXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  if (!mkdtemp(buf.data())) return {};  // mkdtemp makes it 0700
+  g_TempFolder = buf.data();
+  std::atexit(RemoveTempFolder);
+  return g_TempFolder;
+}
+
+std::string ScanProgramPath(const std::string& programFolder) { return programFolder + "/scan16"; }
+
+std::string ScanImagePath() {
+  std::string folder = PrivateTempFolder();
+  return folder.empty() ? std::string() : folder + "/scanimag.bmp";
+}
+
+bool StartScanProgram(const std::string& program, const std::string& imagePath) {
+  if (imagePath.empty()) return false;
+  std::error_code ec;
+  fs::remove(imagePath, ec);
+  return plat::LaunchProgram(program, {imagePath});
+}
+
+bool ScannedImageReady(const std::string& imagePath) {
+  std::error_code ec;
+  fs::file_status st = fs::symlink_status(imagePath, ec);
+  if (ec || !fs::is_regular_file(st)) return false;
+  auto size = fs::file_size(imagePath, ec);
+  return !ec && size > 0;
+}
+
+std::string KeepScannedImage(const std::string& imagePath, const std::string& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  for (int n = 1; n < 10000; ++n) {
+    fs::path target = fs::path(folder) / (n == 1 ? std::string("scanimag.bmp") : "scanimag" + std::to_string(n) + ".bmp");
+    if (fs::exists(fs::symlink_status(target, ec))) continue;
+    fs::rename(imagePath, target, ec);
+    if (ec) {  // another file system: copy, then remove the original
+      ec.clear();
+      if (!fs::copy_file(imagePath, target, fs::copy_options::none, ec)) return {};
+      fs::remove(imagePath, ec);
+    }
+    return target.string();
+  }
+  return {};
+}

@@ -1,0 +1,128 @@
+// Text style setters and the view's font cache.
+#include "page/view/font_cache.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "page/view/quorin_view.h"
+
+int g_CharWidths[256];
+
+int FontSizePixels(int index) {
+  static const int kPixels[7] = {12, 15, 19, 21, 28, 38, 56};
+  return kPixels[std::clamp(index, 0, 6)];
+}
+
+namespace {
+
+void SetFlag(PageRecord& page, int bit, int on) {
+  if (on)
+    page.m_nStyleFlags |= bit;
+  else
+    page.m_nStyleFlags &= ~bit;
+}
+
+// Measurements of a font as the passes use them: "A" gives the line height
+// and " " the space width, as DrawText's calculate mode would.
+void Measure(const plat::Font& font, FontCacheEntry& e) {
+  plat::TextMetrics tm = font.GetTextMetrics();
+  e.ascent = tm.tmAscent;
+  e.avgCharWidth = tm.tmAveCharWidth;
+  e.lineHeight = tm.tmHeight;
+  font.GetCharWidths(32, 255, e.widths);
+  e.spaceWidth = e.widths[0];
+}
+
+void CopyMetrics(PageRecord& page, const FontCacheEntry& e) {
+  page.m_nLineHeight = e.lineHeight;
+  page.m_nSpaceWidth = e.spaceWidth;
+  page.m_nAscent = e.ascent;
+  page.m_nAvgCharWidth = e.avgCharWidth;
+  std::memcpy(g_CharWidths, e.widths, sizeof g_CharWidths);
+}
+
+}  // namespace
+
+void CQuorinView::SetUnderline(PageRecord& page, int on) {
+  page.m_bUnderline = on ? 1 : 0;
+  SetFlag(page, kStyleUnderline, on);
+}
+
+void CQuorinView::SetItalic(PageRecord& page, int on) {
+  page.m_bItalic = on ? 1 : 0;
+  SetFlag(page, kStyleItalic, on);
+}
+
+void CQuorinView::SetBold(PageRecord& page, int on) {
+  page.m_nFontWeight = on ? 700 : 400;
+  SetFlag(page, kStyleBold, on);
+}
+
+void CQuorinView::SetLink(PageRecord& page, int on) {
+  SetFlag(page, kStyleLink, on);
+  // An explicit u element keeps its underline after the link ends.
+  page.m_bUnderline = on ? 1 : ((page.m_nStyleFlags & kStyleUnderline) ? 1 : 0);
+}
+
+void CQuorinView::SetStrikeOut(PageRecord& page, int on) {
+  page.m_bStrikeOut = on ? 1 : 0;
+  SetFlag(page, kStyleStrike, on);
+}
+
+void CQuorinView::SetFontSizeIndex(PageRecord& page, int index) { page.m_nFontHeight = FontSizePixels(index); }
+
+void CQuorinView::SetFontSize(PageRecord& page, int index) {
+  page.m_nSizeBits = (page.m_nSizeBits & ~7) | (std::clamp(index, 0, 6) & 7);
+  SetFontSizeIndex(page, index);
+}
+
+void CQuorinView::SetStyleTextColor(PageRecord& page, plat::ColorRef color, plat::Dc& dc) {
+  dc.SetTextColor(color);
+  page.m_crTextColor = color;
+}
+
+int CQuorinView::ScalePixels(int n, const plat::Dc& dc) const {
+  if (!m_bPrinting) return n;
+  return n * dc.GetDeviceCaps(plat::LOGPIXELSY) / 100;
+}
+
+int CQuorinView::ScaledFontHeight(const PageRecord& page, const plat::Dc& dc) const {
+  return ScalePixels(page.m_nFontHeight, dc);
+}
+
+void CQuorinView::SelectStyleFont(PageRecord& page, plat::Dc& dc) {
+  if (page.m_pOldFont) dc.SelectFont(*page.m_pOldFont);
+  if (!FindCachedFont(page, dc)) CreateCachedFont(page, dc);
+}
+
+FontCacheEntry* CQuorinView::FindCachedFont(PageRecord& page, plat::Dc& dc) {
+  const int height = ScaledFontHeight(page, dc);
+  for (auto& e : FontCache) {
+    if (e->height == height && e->weight == page.m_nFontWeight && e->italic == page.m_bItalic &&
+        e->underline == page.m_bUnderline && e->strikeOut == page.m_bStrikeOut && e->face == page.m_strCreateFace) {
+      plat::Font previous = dc.SelectFont(e->font);
+      if (!page.m_pOldFont) page.m_pOldFont = std::make_shared<plat::Font>(previous);
+      CopyMetrics(page, *e);
+      return e.get();
+    }
+  }
+  return nullptr;
+}
+
+FontCacheEntry* CQuorinView::CreateCachedFont(PageRecord& page, plat::Dc& dc) {
+  auto e = std::make_unique<FontCacheEntry>();
+  e->face = page.m_strCreateFace;
+  e->height = ScaledFontHeight(page, dc);
+  e->weight = page.m_nFontWeight;
+  e->italic = page.m_bItalic;
+  e->underline = page.m_bUnderline;
+  e->strikeOut = page.m_bStrikeOut;
+  e->font = plat::Font::Create(e->height, 0, 0, 0, e->weight, e->italic, e->underline, e->strikeOut,
+                               plat::ANSI_CHARSET, 0, 0, 0, 0, e->face);
+  Measure(e->font, *e);
+  plat::Font previous = dc.SelectFont(e->font);
+  if (!page.m_pOldFont) page.m_pOldFont = std::make_shared<plat::Font>(previous);
+  CopyMetrics(page, *e);
+  FontCache.push_back(std::move(e));
+  return FontCache.back().get();
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The fonts of a page view: one entry per combination of height, weight,
+// italic, underline, strike-out and face ever used in the view, each with the
+// measurements that layout and paint position text with.
+
+#include <string>
+
+#include "platform/gdi/font.h"
+
+// StyleFlags: one bit per kind of element open at the text.
+constexpr int kStyleSamp = 0x1, kStyleXmp = 0x2, kStyleCenter = 0x4, kStyleRight = 0x8, kStyleItalic = 0x40,
+              kStyleUnderline = 0x80, kStyleStrike = 0x100, kStyleSub = 0x400, kStyleSup = 0x800,
+              kStyleBold = 0x1000, kStyleLink = 0x2000, kStyleBlink = 0x8000, kStylePre = 0x10000,
+              kStyleListing = 0x20000, kStyleBlockquote = 0x40000, kStyleBig = 0x80000, kStyleCite = 0x100000,
+              kStyleDfn = 0x200000, kStyleVar = 0x400000, kStyleKbd = 0x800000, kStyleMarquee = 0x1000000,
+              kStyleSmall = 0x2000000, kStyleStrong = 0x4000000, kStyleCode = 0x8000000, kStyleEm = 0x10000000,
+              kStyleTt = 0x20000000, kStyleAddress = 0x40000000;
+constexpr unsigned kStylePlaintext = 0x80000000u;
+
+// The widths of characters 32..255 of the font selected last: entry c - 32.
+extern int g_CharWidths[256];
+
+struct FontCacheEntry {
+  std::string face;
+  int height = 0;  // as created (after printer scaling)
+  int weight = 400;
+  int italic = 0, underline = 0, strikeOut = 0;
+  plat::Font font;
+  int spaceWidth = 0, lineHeight = 0, ascent = 0, avgCharWidth = 0;
+  int widths[256] = {};
+};
+
+// Pixel heights of font size indices 0..6.
+int FontSizePixels(int index);

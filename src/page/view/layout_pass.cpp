@@ -1,0 +1,219 @@
+// The layout machinery: page reset, the token walk of the layout mode, the
+// repeat rule, tag dispatch, line breaking with floating margins and the
+// advance of the pen.
+#include <algorithm>
+#include <cctype>
+
+#include "page/engine/entities.h"
+#include "page/engine/tag_scanner.h"
+#include "page/view/element_chain.h"
+#include "page/view/layout_state.h"
+#include "page/view/quorin_view.h"
+#include "page/view/tag_handler_support.h"
+#include "page/view/tag_maps.h"
+
+std::string g_LastTagName;
+
+int IsClosingHeadingTag() {
+  const std::string& n = g_LastTagName;
+  return n.size() == 3 && n[0] == '/' && n[1] == 'h' && n[2] >= '1' && n[2] <= '6' ? 1 : 0;
+}
+
+namespace {
+
+// Whole-page runs of LayoutUntilStable are bounded (as are the restarts of one
+// tag within a walk): at the bound the layout is accepted as it stands.
+constexpr int kMaxPageRuns = 16;
+
+void ResetMarkers(PageRecord& page) {
+  for (int* m : {&page.m_nHeadStart, &page.m_nHeadEnd, &page.m_nHtmlStart, &page.m_nHtmlEnd, &page.m_nTitleStart,
+                 &page.m_nTitleEnd, &page.m_nBodyStart, &page.m_nBodyEnd, &page.m_nBodyStartGt, &page.m_nBodyEndGt,
+                 &page.m_nNoframesStart, &page.m_nNoframesEnd, &page.m_nNoframesStartGt, &page.m_nNoframesEndGt})
+    *m = -1;
+}
+
+void ResetStyle(CQuorinView& view, PageRecord& page, plat::Dc& dc, const char* text, int length,
+                const plat::Rect& rect, int mode) {
+  page.m_strFace.clear();
+  page.m_strFixedFace = "Courier New";
+  page.m_strProportionalFace = "Times New Roman";
+  page.m_pPageText = const_cast<char*>(text);
+  page.m_nPageTextLength = length;
+  page.m_bPaintPass = mode;
+  page.m_nBgRed = page.m_nBgGreen = page.m_nBgBlue = 192;
+  page.m_nTextRed = page.m_nTextGreen = page.m_nTextBlue = 0;
+  page.m_nBodyTextRed = page.m_nBodyTextGreen = page.m_nBodyTextBlue = 0;
+  page.m_nLinkRed = 0, page.m_nLinkGreen = 0, page.m_nLinkBlue = 255;
+  page.m_nVisitedRed = 127, page.m_nVisitedGreen = 0, page.m_nVisitedBlue = 127;
+  page.m_nActiveRed = 255, page.m_nActiveGreen = 0, page.m_nActiveBlue = 0;
+  page.m_nPos = 0, page.m_nX = 0, page.m_nY = 0, page.m_nMaxX = 0;
+  const int width = rect.Width();
+  page.m_nRightMargin = width;
+  page.m_nLeftMargin = page.m_nLineStartX = page.m_nPageLeftMargin = 8;
+  page.m_nPageRightMargin = width;
+  page.m_nLeftFloatCount = page.m_nRightFloatCount = 0;
+  page.m_nLineTop = page.m_nLineBottom = 0;
+  page.m_bTextVisible = 1;
+  page.m_nHiddenTextDepth = 0;
+  page.m_bRawText = 0;
+  page.m_bWrap = 1;
+  page.m_bNoBreak = 0;
+  page.m_bFieldText = 0;
+  page.m_bItalic = page.m_bUnderline = page.m_bStrikeOut = 0;
+  page.m_nFontHeight = 19, page.m_nFontWeight = 400, page.m_nBaseFontSize = 3;
+  page.m_nStyleFlags = 0, page.m_nSizeBits = 0;
+  page.m_nAlign = 0, page.m_nAlignSource = 0;
+  page.m_strCreateFace = page.m_strProportionalFace;
+  view.SetUnderline(page, 0), view.SetItalic(page, 0), view.SetBold(page, 0), view.SetStrikeOut(page, 0);
+  view.SetFontSize(page, 2);
+  page.m_crTextColor = plat::RGB(0, 0, 0);
+  dc.SetTextColor(page.m_crTextColor);
+  page.m_bBlockToken = page.m_bPrevBlockToken = page.m_bLineBroken = 0;
+  page.m_bCaretDrawn = 0;
+  page.m_bCaretAfterTag = 0;
+  page.m_bCaretInCell = 0;
+  page.m_nCellContentOffset = 0;
+  ResetMarkers(page);
+}
+
+void ResetStacks(PageRecord& page) {
+  const size_t n = 32;
+  page.m_FontStackColor.assign(n, static_cast<int>(page.m_crTextColor));
+  page.m_FontStackSize.assign(n, page.m_nSizeBits & 7);
+  page.m_FontStackWeight.assign(n, page.m_nFontWeight);
+  page.m_FontStackHeight.assign(n, page.m_nFontHeight);
+  page.m_FontStackCreateFace.assign(n, page.m_strCreateFace);
+  page.m_FontStackColorText.assign(n, std::string());
+  page.m_FontStackItalic.assign(n, page.m_bItalic);
+  page.m_FontStackStrikeOut.assign(n, page.m_bStrikeOut);
+  page.m_FontStackUnderline.assign(n, page.m_bUnderline);
+  page.m_nFontStackDepth = 0;
+  page.m_AlignStack.assign(n, 0);
+  page.m_nAlignStackDepth = 0;
+  page.m_nInlineStyleDepth = 0;
+  page.m_nCaretInlineDepth = 0;
+  page.m_nListDepth = 0;
+  page.m_nTableIndex = -1;
+  page.m_nEnclosingTable = -1;
+  page.m_nTableCount = 0;
+  page.m_TableState = {};
+  ClearElementChain(page);
+}
+
+}  // namespace
+
+void CQuorinView::BuildPageStart(PageRecord& page, plat::Dc& dc, const char* text, int length,
+                                 const plat::Rect& pageRect, int mode) {
+  ResetStyle(*this, page, dc, text, length, pageRect, mode);
+  if (mode == 0) {
+    page.m_SoundPos.clear(), page.m_SoundFiles.clear(), page.m_SoundLoops.clear();
+    page.m_nSoundDevice = -99;
+    page.m_Anchors.clear();
+    m_AnchorNames.clear();
+  }
+  ResetStacks(page);
+  // Every pass starts from the base font; on a printer it is scaled like any style font.
+  page.m_pOldFont.reset();
+  SelectStyleFont(page, dc);
+  m_nBaseLineHeight = page.m_nLineHeight;
+  m_nBaseAscent = page.m_nAscent;
+  page.m_nToken = 0, page.m_nLine = 0;
+  page.m_strColorText.clear();
+  page.m_nStyleAtCaret = 0, page.m_nSizeAtCaret = 2;
+  page.m_nSelStyleAnd = -1, page.m_nSelStyleOr = 0;
+  page.m_strColorAtCaret.clear(), page.m_strFaceAtCaret.clear();
+  if (mode == 0) page.m_nLineCount = 0;
+  BreakLine(page, dc, 1, 0);
+  if (static_cast<int>(page.m_CharWidths.size()) < length) {
+    page.m_CharWidths.resize(static_cast<size_t>(length));
+    page.m_CharHeights.resize(static_cast<size_t>(length));
+  }
+  page.m_pCharWidths = page.m_CharWidths.data();
+  page.m_pCharHeights = page.m_CharHeights.data();
+}
+
+void CQuorinView::FormatPage(const char* text, int length, plat::Rect& pageRect, const plat::Rect& clip,
+                             plat::Dc& dc, PageRecord& page, int mode) {
+  BuildPageStart(page, dc, text, length, pageRect, mode);
+  plat::Rect work = clip;
+  m_bPaintStoppedEarly = false;
+  if (mode == 0)
+    LayoutPass(text, length, pageRect, clip, dc, page);
+  else
+    PaintPass(text, length, pageRect, work, dc, page);
+  if (page.m_nSelStyleAnd == -1) page.m_nSelStyleAnd = 0;
+  if (mode == 1 && !page.m_bCaretDrawn && page.m_nCaret >= 0 && !m_bPaintStoppedEarly) {
+    const int y = page.m_nY - page.m_nLineTop - page.m_nAscent;
+    FillPageRect(*this, page, dc, page.m_nX, y, 2, page.m_nLineHeight);
+    page.m_ptCaret[0] = page.m_nX, page.m_ptCaret[1] = y;
+  }
+  BreakLine(page, dc, 1, 3);
+  pageRect.bottom = pageRect.top + page.m_nY + m_nBaseLineHeight;
+  if (page.m_pOldFont) dc.SelectFont(*page.m_pOldFont);
+  page.m_pOldFont.reset();
+  if (mode == 1 && page.m_bScrollToCaret) page.m_bScrollToCaret = 0;
+  if (length > 0) PreparePropertiesMenuText(text, length, page, page.m_nElementChainDepth);
+}
+
+void CQuorinView::LayoutUntilStable(const char* text, int length, plat::Rect& pageRect, plat::Dc& dc,
+                                    PageRecord& page) {
+  page.m_bRelayout = 0;
+  const plat::Rect clip = pageRect;
+  FormatPage(text, length, pageRect, clip, dc, page, 0);
+  for (int run = 1; page.m_bRelayout && run < kMaxPageRuns; ++run) {
+    ReleaseLayoutObjects(page, &dc);
+    page.m_bRelayout = 0;
+    FormatPage(text, length, pageRect, clip, dc, page, 0);
+  }
+  page.m_bRelayout = 0;
+}
+
+void CQuorinView::ReleaseLayoutObjects(PageRecord& page, plat::Dc*) {
+  page.CellRecordMap.clear();
+  if (!page.m_bRelayout) {
+    page.m_ImageMaps.clear();
+    page.m_MapAreas.clear();
+    page.m_pReadMapAreas = nullptr;
+  }
+  page.m_FrameX.clear(), page.m_FrameY.clear(), page.m_FrameWidth.clear(), page.m_FrameHeight.clear();
+  page.m_FrameSrc.clear(), page.m_FrameName.clear();
+  page.m_TableColumnWidths.clear(), page.m_TableRowHeights.clear(), page.m_TableSpanNeeds.clear();
+  page.m_TableMinWidths.clear(), page.m_TableFixedWidths.clear();
+  page.m_Anchors.clear();
+  if (&page == &m_Page) m_ReferencedFolders.clear();
+  page.m_nLineCount = 0, page.m_nTokenCount = 0, page.m_nFrameCount = 0;
+  ReleaseTableLevelObjects();
+}
+
+void CQuorinView::DispatchTag(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, std::string& name,
+                              const std::string& attrs) {
+  if (name.empty()) {
+    g_LastTagName.clear();
+    return;
+  }
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const bool closing = name[0] == '/';
+  const bool blocked = page.m_bRawText && name != page.m_strAwaitedEndTag;
+  g_LastTagName = name;
+  if (blocked) return;
+  const std::string bare = closing ? name.substr(1) : name;
+  const TagHandlerMap& map = TagHandlerMapForMode(m_nBrowserMode);
+  auto it = map.find(bare);
+  if (it != map.end() && it->second.handler) (this->*(it->second.handler))(page, dc, clip, bare, closing, attrs);
+}
+
+void CQuorinView::AdvancePen(PageRecord& page, plat::Dc& dc, int width, int top, int bottom) {
+  AdvancePenInCell(page, dc, width, top, bottom);
+  page.m_nMaxX = std::max(page.m_nMaxX, page.m_nX);
+  if (page.m_TableState.cellLines) {
+    page.m_nCellWidestLine = std::max(page.m_nCellWidestLine, page.m_nX - page.m_nCellX);
+    page.m_nCellWidestItem = std::max(page.m_nCellWidestItem, width);
+  }
+}
+
+void CQuorinView::AdvancePenInCell(PageRecord& page, plat::Dc&, int width, int top, int bottom) {
+  page.m_nX += width;
+  page.m_nLineMaxX = std::max(page.m_nLineMaxX, page.m_nX);
+  page.m_nLineTop = std::min(page.m_nLineTop, top);
+  page.m_nLineBottom = std::max(page.m_nLineBottom, bottom);
+}

@@ -1,0 +1,274 @@
+// The token walk of the layout mode and line breaking.
+#include <algorithm>
+
+#include "page/engine/entities.h"
+#include "page/engine/tag_scanner.h"
+#include "page/view/quorin_view.h"
+#include "platform/framework/document.h"
+#include "platform/framework/frame_wnd.h"
+#include "page/view/tag_handler_support.h"
+
+namespace {
+
+constexpr int kMaxTagRestarts = 64;
+
+// Pops the floats of one side that end at or above the pen (clear: move the
+// pen below them first).
+void PopFloats(PageRecord& page, bool left, bool clear) {
+  int& count = left ? page.m_nLeftFloatCount : page.m_nRightFloatCount;
+  auto& margins = left ? page.m_LeftFloatMargins : page.m_RightFloatMargins;
+  auto& bottoms = left ? page.m_LeftFloatBottoms : page.m_RightFloatBottoms;
+  if (count > 0 && clear && page.m_nY < bottoms[count - 1]) page.m_nY = bottoms[count - 1];
+  while (count > 0 && page.m_nY >= bottoms[count - 1]) {
+    --count;
+    const int saved = count == 0 ? (left ? page.m_nPageLeftMargin : page.m_nPageRightMargin) : margins[count];
+    if (left) {
+      page.m_nLeftMargin = saved;
+      page.m_nX = saved;
+    } else {
+      page.m_nRightMargin = saved;
+    }
+    if (count > 0 && clear && page.m_nY < bottoms[count - 1]) page.m_nY = bottoms[count - 1];
+  }
+}
+
+}  // namespace
+
+int CQuorinView::BreakLine(PageRecord& page, plat::Dc&, int finish, int clear) {
+  if (finish) {
+    if (page.m_nLineTop == page.m_nLineBottom) {
+      page.m_nLineTop = -m_nBaseAscent;
+      page.m_nLineBottom = m_nBaseLineHeight - m_nBaseAscent;
+    }
+    if (!page.m_bPaintPass && !page.m_bFieldText) {
+      GrowLineArrays(page, page.m_nLine);
+      page.m_LineY[page.m_nLine] = page.m_nY;
+      page.m_LineRight[page.m_nLine] = page.m_nLineMaxX;
+      page.m_LineTop[page.m_nLine] = page.m_nLineTop;
+      page.m_LineBottom[page.m_nLine] = page.m_nLineBottom;
+      page.m_nLineCount = ++page.m_nLine;
+    }
+    if (page.m_bFieldText) page.m_nLineTop = 0, page.m_nLineBottom = page.m_nLineHeight;
+    page.m_nX = page.m_nLeftMargin;
+    page.m_nY += page.m_nLineBottom - page.m_nLineTop;
+    if (page.m_bFieldText) {
+      page.m_nX = page.m_nFieldX;
+    } else {
+      PopFloats(page, true, (clear & 1) != 0);
+      PopFloats(page, false, (clear & 2) != 0);
+    }
+  } else {
+    page.m_nX = page.m_nLeftMargin;
+  }
+  page.m_nLineTop = page.m_nLineBottom = 0;
+  page.m_nLineMaxX = page.m_nX;
+  if (page.m_bPaintPass && finish) {
+    // Find the line the layout recorded at this y and place it for the alignment.
+    int right = page.m_nX;
+    while (page.m_nLine < page.m_nLineCount && page.m_LineY[page.m_nLine] < page.m_nY) ++page.m_nLine;
+    if (page.m_nLine < page.m_nLineCount && page.m_LineY[page.m_nLine] == page.m_nY) {
+      right = page.m_LineRight[page.m_nLine];
+      page.m_nLineTop = page.m_LineTop[page.m_nLine];
+      page.m_nLineBottom = page.m_LineBottom[page.m_nLine];
+    } else {
+      page.m_nLineTop = -page.m_nAscent;
+      page.m_nLineBottom = page.m_nLineHeight - page.m_nAscent;
+    }
+    page.m_nLineMaxX = right;
+    if (!(page.m_nStyleFlags & kStyleMarquee)) {
+      if (page.m_nAlign == 1)
+        page.m_nX = page.m_nLeftMargin + (page.m_nRightMargin - right) / 2;
+      else if (page.m_nAlign == 2)
+        page.m_nX = page.m_nLeftMargin + page.m_nRightMargin - right;
+    }
+  }
+  page.m_nLineStartX = page.m_nX;
+  return page.m_nX;
+}
+
+void CQuorinView::RecordCaretStyleAtTag(PageRecord& page, int tagStart, int tagEnd) {
+  if (page.m_nCaret > tagStart && page.m_nCaret < tagEnd) page.m_nCaret = tagStart;
+  if (page.m_nCaret >= tagStart && page.m_nCaret < tagEnd) {
+    page.m_strColorAtCaret = page.m_strColorText;
+    page.m_strFaceAtCaret = page.m_strFace;
+    page.m_nStyleAtCaret = page.m_nStyleFlags;
+    page.m_nSizeAtCaret = page.m_nSizeBits;
+    page.m_nSelStyleAnd &= page.m_nStyleFlags;
+    page.m_nSelStyleOr |= page.m_nStyleFlags;
+    page.m_bCaretAfterTag = 1;
+  }
+  if (page.m_nSelEnd >= tagStart && page.m_nCaret < tagEnd) {
+    page.m_nStyleAtSelEnd = page.m_nStyleFlags;
+    page.m_nSizeAtSelEnd = page.m_nSizeBits;
+  }
+}
+
+// The style of text runs at the caret and over the selection, so that the
+// commands reading them right after a re-layout need no paint.
+void CQuorinView::RecordCaretStyleInRun(PageRecord& page, int start, int end) {
+  const int caret = page.m_nCaret;
+  if (caret >= start && caret <= end && caret >= 0) {
+    page.m_nStyleAtCaret = page.m_nStyleFlags;
+    page.m_nSizeAtCaret = page.m_nSizeBits;
+    page.m_strColorAtCaret = page.m_strColorText;
+    page.m_strFaceAtCaret = page.m_strFace;
+  }
+  const int selEnd = page.m_nSelEnd;
+  if (selEnd > caret && caret >= 0 && start < selEnd && end > caret) {
+    page.m_nSelStyleAnd &= page.m_nStyleFlags;
+    page.m_nSelStyleOr |= page.m_nStyleFlags;
+  }
+  if (selEnd >= start && selEnd <= end) {
+    page.m_nStyleAtSelEnd = page.m_nStyleFlags;
+    page.m_nSizeAtSelEnd = page.m_nSizeBits;
+  }
+}
+
+// The wrap rule of both walks: true when the run went to a new line. Inside
+// nobr the state saved at the nobr start comes back and `cursorOut` is the
+// offset to go on from (behind the nobr tag).
+bool CQuorinView::WrapRun(PageRecord& page, plat::Dc& dc, int width, int& cursorOut) {
+  if (!(page.m_nX > page.m_nLineStartX && page.m_nX + width > page.m_nRightMargin && page.m_bWrap)) return false;
+  if (page.m_bNoBreak) {
+    RestoreNobrState(page, dc);
+    // A nested nobr saved a state that is itself inside nobr: lay the run out
+    // again with wrapping so that the layout always ends.
+    page.m_bNoBreak = 0;
+    BreakLine(page, dc, 1, 0);
+    int p = page.m_nPos;
+    ScanToken(page.m_pPageText, p, page.m_nPageTextLength, page, nullptr, 0);
+    cursorOut = p;
+    return true;
+  }
+  BreakLine(page, dc, 1, 0);
+  cursorOut = -1;
+  return true;
+}
+
+void CQuorinView::LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length) {
+  const int start = page.m_TokenStart[page.m_nToken];
+  const int end = page.m_TokenEnd[page.m_nToken];
+  page.m_TokenX[page.m_nToken] = page.m_nX;
+  page.m_TokenY[page.m_nToken] = page.m_nY;
+  page.m_TokenLine[page.m_nToken] = page.m_nLine;
+  page.m_TokenWidth[page.m_nToken] = 0;
+  RecordCaretStyleAtTag(page, start, end);
+  std::string name, attrs;
+  page.m_nPos = start;
+  page.m_nTagEnd = ScanTagAt(text, length, start, name, attrs);
+  DispatchTag(page, dc, clip, name, attrs);
+  for (int n = 0; page.m_bRelayout && n < kMaxTagRestarts; ++n) {
+    page.m_nTagEnd = ScanTagAt(text, length, page.m_nPos, name, attrs);
+    DispatchTag(page, dc, clip, name, attrs);
+  }
+  page.m_nPos = std::max(page.m_nTagEnd + 1, page.m_nPos + 1);
+}
+
+void CQuorinView::LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect&, const char* text, int length,
+                             int start, int end) {
+  const int token = page.m_nToken;
+  if (page.m_bCollectCaption && page.m_nHiddenTextDepth > 0) {
+    page.m_strCaption.append(text + start, static_cast<size_t>(end - start));
+    page.m_strCaption += ' ';
+  }
+  page.m_nPos = end;
+  if (!page.m_bTextVisible || page.m_nHiddenTextDepth != 0) return;
+  page.m_TokenX[token] = page.m_nX, page.m_TokenY[token] = page.m_nY, page.m_TokenLine[token] = page.m_nLine;
+  page.m_TokenWidth[token] = 0, page.m_TokenHeight[token] = page.m_nLineHeight;
+  const unsigned char first = static_cast<unsigned char>(text[start]);
+  const int h = page.m_nLineHeight, asc = page.m_nAscent;
+  if (first == ' ' && !page.m_bWrap) {
+    int w = page.m_nSpaceWidth;
+    if (page.m_bFieldText) {
+      AdvancePen(page, dc, w, 0, h);
+      return;
+    }
+    w = g_CharWidths[0];
+    page.m_CharWidths[start] = w, page.m_CharHeights[start] = h;
+    page.m_TokenX[token] = page.m_nX, page.m_TokenY[token] = page.m_nY, page.m_TokenWidth[token] = w;
+    page.m_TokenHeight[token] = h, page.m_TokenLine[token] = page.m_nLine;
+    page.m_TokenStyle[token] = page.m_nStyleFlags & 0xFFFF;
+    AdvancePen(page, dc, w, -asc, h - asc);
+    return;
+  }
+  if (IsSeparatorByte(first)) return;  // CR, LF: no room, no break
+  int width = 0;
+  for (int i = start; i < end;) {
+    int code = static_cast<unsigned char>(text[i]);
+    int covered = 1;
+    if (code == '&') {
+      code = DecodeEntity(page, i, covered);
+      covered = std::max(1, std::min(covered, end - i));
+    }
+    const int w = code >= 32 && code <= 255 ? g_CharWidths[code - 32] : 0;
+    page.m_CharWidths[i] = w, page.m_CharHeights[i] = h;
+    for (int k = i + 1; k < i + covered; ++k) page.m_CharWidths[k] = 0, page.m_CharHeights[k] = 0;
+    width += w;
+    i += covered;
+  }
+  page.m_TokenWidth[token] = width, page.m_TokenHeight[token] = h;
+  page.m_TokenStyle[token] = page.m_nStyleFlags & 0xFFFF;
+  int resume = -1;
+  if (WrapRun(page, dc, width, resume) && resume >= 0) {
+    // The nobr run starts again on the new line, from behind its tag.
+    page.m_nPos = resume;
+    return;
+  }
+  page.m_nPos = end;
+  page.m_TokenX[token] = page.m_nX, page.m_TokenY[token] = page.m_nY, page.m_TokenLine[token] = page.m_nLine;
+  RecordCaretStyleInRun(page, start, end);
+  int top = -asc, bottom = h - asc;
+  if (page.m_nStyleFlags & kStyleSup) top = -asc - h / 2, bottom = h - h / 2 - asc;
+  else if (page.m_nStyleFlags & kStyleSub) top = h / 2 - asc, bottom = h + h / 2 - asc;
+  AdvancePen(page, dc, width, top, bottom);
+  (void)length;
+}
+
+void CQuorinView::LayoutPass(const char* text, int length, plat::Rect&, const plat::Rect& clip, plat::Dc& dc,
+                             PageRecord& page) {
+  page.m_nTokenCount = 0;
+  while (page.m_nPos < length) {
+    page.m_bPrevBlockToken = page.m_bBlockToken;
+    page.m_bBlockToken = 0;
+    if (page.m_bWrap) {
+      int p = page.m_nPos;
+      if (SkipWhitespace(text, p, length) && page.m_nX > page.m_nLineStartX)
+        AdvancePen(page, dc, page.m_nSpaceWidth, -page.m_nAscent, page.m_nLineHeight - page.m_nAscent);
+      page.m_nPos = p;
+    }
+    const int token = page.m_nToken;
+    GrowTokenArrays(page, token);
+    page.m_TokenStart[token] = page.m_nPos;
+    page.m_TokenEnd[token] = -1;
+    if (page.m_nPos >= length) break;
+    const int start = page.m_nPos;
+    int end = start;
+    ScanToken(text, end, length, page, nullptr, 0);
+    page.m_TokenEnd[token] = end;
+    if (text[start] == '<' && !page.m_bRawText && end - start > 1) {
+      LayoutTag(page, dc, clip, text, length);
+      // A '<' without a '>' ends where the walk goes on, not at the end of the text.
+      if (!page.m_bRelayout && page.m_nPos > start && page.m_nPos < end) page.m_TokenEnd[token] = page.m_nPos;
+    } else {
+      LayoutText(page, dc, clip, text, length, start, end);
+    }
+    // After a nobr restart the token number is the restored one: counting on
+    // from it skips the nobr tag itself.
+    ++page.m_nToken;
+    page.m_nTokenCount = std::max(page.m_nTokenCount, page.m_nToken);
+  }
+  UpdateTitle(page, text, length);
+}
+
+void CQuorinView::UpdateTitle(PageRecord& page, const char* text, int length) {
+  std::string title;
+  if (page.m_nTitleStart >= 0 && page.m_nTitleEnd >= 0 && page.m_nTitleStart < page.m_nTitleEnd &&
+      page.m_nTitleEnd <= length) {
+    const char* gt = std::find(text + page.m_nTitleStart, text + page.m_nTitleEnd, '>');
+    if (gt < text + page.m_nTitleEnd) title.assign(gt + 1, text + page.m_nTitleEnd);
+  }
+  if (&page != &m_Page || title == m_strTitle) return;
+  m_strTitle = title;
+  if (plat::Document* doc = GetDocument())
+    for (plat::FrameWnd* frame : plat::FramesOf(*doc)) frame->OnUpdateFrameTitle(true);
+}

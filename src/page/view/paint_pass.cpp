@@ -1,0 +1,285 @@
+// The paint walk over the arrays the layout built, and the drawing
+// primitives in page coordinates.
+#include "page/view/paint_pass.h"
+
+#include <algorithm>
+
+#include "page/engine/entities.h"
+#include "page/engine/tag_scanner.h"
+#include "page/view/quorin_view.h"
+#include "page/view/tag_handler_support.h"
+
+namespace {
+
+constexpr int kFarY = 16000;
+
+int ClampY(int y) { return std::clamp(y, -kFarY, kFarY); }
+int OriginX(const PageRecord& p) { return p.m_ptScrollOrigin[0]; }
+int OriginY(const PageRecord& p) { return p.m_ptScrollOrigin[1]; }
+int Band(const PageRecord& p) { return p.m_rcClient[3] - p.m_rcClient[1]; }
+
+// Both ends below the visible band or both above it.
+bool Skipped(const PageRecord& p, int y1, int y2) {
+  const int band = Band(p);
+  return (y1 > band && y2 > band) || (y1 < 0 && y2 < 0);
+}
+
+bool Far(int y) { return y < -kFarY || y > kFarY; }
+
+struct PageShape {
+  int x1, y1, x2, y2;
+};
+
+PageShape ToDevice(const PageRecord& p, int x1, int y1, int x2, int y2) {
+  return {x1 - OriginX(p), ClampY(y1 - OriginY(p)), x2 - OriginX(p), ClampY(y2 - OriginY(p))};
+}
+
+// The characters of a run as drawn: entities decoded, those of code 0 left out.
+std::string DecodeRun(const char* text, int length, int start, int end) {
+  std::string out;
+  out.reserve(static_cast<size_t>(end - start));
+  for (int i = start; i < end;) {
+    int covered = 1;
+    int code = static_cast<unsigned char>(text[i]);
+    if (code == '&') {
+      code = DecodeEntityAt(text, length, i, covered);
+      covered = std::max(1, std::min(covered, end - i));
+    }
+    if (code >= 32 && code <= 255) out += static_cast<char>(code);
+    i += covered;
+  }
+  return out;
+}
+
+}  // namespace
+
+void DrawPageText(CQuorinView&, PageRecord& page, plat::Dc& dc, int x, int y, std::string_view text) {
+  const int dy = y - OriginY(page);
+  if (dy < -1000 || dy > Band(page) + 1000) return;
+  dc.TextOut(x - OriginX(page), dy, text);
+}
+
+void DrawPageLine(PageRecord& page, plat::Dc& dc, int x1, int y1, int x2, int y2) {
+  PageShape s = ToDevice(page, x1, y1, x2, y2);
+  if (Skipped(page, s.y1, s.y2)) return;
+  dc.MoveTo(s.x1, s.y1);
+  dc.LineTo(s.x2, s.y2);
+}
+
+void DrawPageEdgesLeftBottom(PageRecord& page, plat::Dc& dc, int x1, int y1, int x2, int y2) {
+  PageShape s = ToDevice(page, x1, y1, x2, y2);
+  if (Skipped(page, s.y1, s.y2)) return;
+  dc.MoveTo(s.x1, s.y1);
+  dc.LineTo(s.x1, s.y2);
+  dc.LineTo(s.x2, s.y2);
+}
+
+void DrawPageFrameRect(PageRecord& page, plat::Dc& dc, int x1, int y1, int x2, int y2) {
+  PageShape s = ToDevice(page, x1, y1, x2, y2);
+  if (Skipped(page, s.y1, s.y2)) return;
+  dc.Polyline({{s.x1, s.y1}, {s.x2, s.y1}, {s.x2, s.y2}, {s.x1, s.y2}, {s.x1, s.y1}});
+}
+
+void DrawPageRectangle(PageRecord& page, plat::Dc& dc, int x1, int y1, int x2, int y2) {
+  PageShape s = ToDevice(page, x1, y1, x2, y2);
+  if (!Skipped(page, s.y1, s.y2)) dc.Rectangle({s.x1, s.y1, s.x2, s.y2});
+}
+
+void DrawPageEllipse(PageRecord& page, plat::Dc& dc, int x1, int y1, int x2, int y2) {
+  PageShape s = ToDevice(page, x1, y1, x2, y2);
+  if (!Skipped(page, s.y1, s.y2)) dc.Ellipse({s.x1, s.y1, s.x2, s.y2});
+}
+
+void DrawPageFocusRect(PageRecord& page, plat::Dc& dc, plat::Rect r) {
+  PageShape s = ToDevice(page, r.left, r.top, r.right, r.bottom);
+  dc.DrawFocusRect({s.x1, s.y1, s.x2, s.y2});
+}
+
+void DrawPageTextInRect(PageRecord& page, plat::Dc& dc, std::string_view text, plat::Rect& r, unsigned format) {
+  PageShape s = ToDevice(page, r.left, r.top, r.right, r.bottom);
+  plat::Rect d{s.x1, s.y1, s.x2, s.y2};
+  dc.DrawText(text, d, format);
+  r.right = r.left + d.Width();
+  r.bottom = r.top + d.Height();
+}
+
+bool PatBltPage(PageRecord& page, plat::Dc& dc, int x, int y, int w, int h, uint32_t rop) {
+  const int dy = y - OriginY(page);
+  if (Far(dy)) return true;
+  return dc.PatBlt(x - OriginX(page), dy, w, h, rop);
+}
+
+void MoveToPage(PageRecord& page, plat::Dc& dc, int x, int y) {
+  dc.MoveTo(x - OriginX(page), ClampY(y - OriginY(page)));
+}
+
+void LineToPage(PageRecord& page, plat::Dc& dc, int x, int y) {
+  dc.LineTo(x - OriginX(page), ClampY(y - OriginY(page)));
+}
+
+bool BitBltPage(PageRecord& page, plat::Dc& dc, int x, int y, int w, int h, plat::Dc& src, int sx, int sy,
+                uint32_t rop) {
+  const int dy = y - OriginY(page);
+  if (Far(dy)) return true;
+  return dc.BitBlt(x - OriginX(page), dy, w, h, src, sx, sy, rop);
+}
+
+bool StretchBltPage(PageRecord& page, plat::Dc& dc, int x, int y, int w, int h, plat::Dc& src, int sx, int sy,
+                    int sw, int sh, uint32_t rop) {
+  const int dy = y - OriginY(page);
+  if (Far(dy)) return true;
+  return dc.StretchBlt(x - OriginX(page), dy, w, h, src, sx, sy, sw, sh, rop);
+}
+
+bool DrawPageDib(PageRecord& page, plat::Dc& dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
+                 const plat::DibRows& rows, uint32_t rop) {
+  const int dy = y - OriginY(page);
+  if (Far(dy)) return true;
+  return dc.StretchDIBits(x - OriginX(page), dy, w, h, sx, sy, sw, sh, rows, rop) > 0;
+}
+
+void FillPageRectWithBrush(PageRecord& page, plat::Dc& dc, plat::Rect r, const plat::Brush& brush) {
+  PageShape s = ToDevice(page, r.left, r.top, r.right, r.bottom);
+  dc.FillRect({s.x1, s.y1, s.x2, s.y2}, brush);
+}
+
+void FillPageRect(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, int width, int height) {
+  if (view.m_bPrinting) return;
+  const plat::Rect r{x - OriginX(page), ClampY(y - OriginY(page)), x - OriginX(page) + width,
+                     ClampY(y - OriginY(page) + height)};
+  if (view.m_bInvertCaret)
+    dc.InvertRect(r);
+  else
+    dc.FillRect(r, plat::Brush::Solid(view.m_crCaret));
+}
+
+// ---- The paint walk
+
+void CQuorinView::PaintTextRun(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length,
+                               int token) {
+  const int start = page.m_TokenStart[token], end = page.m_TokenEnd[token];
+  const int h = page.m_nLineHeight;
+  const int flags = page.m_nStyleFlags;
+  const bool noSelection = page.m_nSelEnd < 0;
+  const int caret = page.m_nCaret, selEnd = page.m_nSelEnd;
+  page.m_TokenHeight[token] = page.m_nLineBottom - page.m_nLineTop;
+  int resume = -1;
+  if (WrapRun(page, dc, page.m_TokenWidth[token], resume) && resume >= 0) return;
+  int top = page.m_nY - page.m_nLineTop - page.m_nAscent;
+  if (flags & kStyleSup) top -= h / 2;
+  if (flags & kStyleSub) top += h / 2;
+  if (InTableCell(page)) top += page.m_nCellContentOffset;
+  page.m_TokenX[token] = page.m_nX, page.m_TokenY[token] = page.m_nY;
+  page.m_TokenTop[token] = top;
+  page.m_TokenBoxHeight[token] = h;
+  RecordCaretStyleInRun(page, start, end);
+  const bool hiddenBlink = m_bBrowseMode && (flags & kStyleBlink) && !m_bBlinkOn;
+  if (!hiddenBlink && top + h >= clip.top)
+    DrawPageText(*this, page, dc, page.m_nX, top, DecodeRun(text, length, start, end));
+  // Caret and selection inside the run.
+  int x = page.m_nX;
+  for (int i = start; i < end; ++i) {
+    const int w = page.m_CharWidths[i];
+    if (i == caret && !page.m_bCaretDrawn) {
+      // With a selection the marked characters show where the caret is.
+      if (noSelection) FillPageRect(*this, page, dc, x, top, 2, h);
+      page.m_ptCaret[0] = x, page.m_ptCaret[1] = top;
+      page.m_bCaretDrawn = 1;
+    }
+    if (!noSelection && i >= caret && i < selEnd && w > 0) FillPageRect(*this, page, dc, x, top, w, h);
+    if (i == selEnd) page.m_ptSelEnd[0] = x, page.m_ptSelEnd[1] = top;
+    x += w;
+  }
+  const int asc = page.m_nAscent;
+  int extTop = -asc, extBottom = h - asc;
+  if (flags & kStyleSup) extTop = -asc - h / 2, extBottom = h - h / 2 - asc;
+  else if (flags & kStyleSub) extTop = h / 2 - asc, extBottom = h + h / 2 - asc;
+  AdvancePen(page, dc, page.m_TokenWidth[token], extTop, extBottom);
+  if (selEnd == end) page.m_ptSelEnd[0] = page.m_nX, page.m_ptSelEnd[1] = top;
+  const char next = end < length ? text[end] : '\0';
+  if (page.m_bWrap && next != '&' && next != '<') {
+    if (flags & kStyleLink) DrawPageText(*this, page, dc, page.m_nX, top, " ");
+    if (caret == end && noSelection && !page.m_bCaretDrawn) {
+      FillPageRect(*this, page, dc, page.m_nX, top, 2, h);
+      page.m_ptCaret[0] = page.m_nX, page.m_ptCaret[1] = top;
+      page.m_bCaretDrawn = 1;
+    }
+    if (!noSelection && caret <= end && selEnd > end) FillPageRect(*this, page, dc, page.m_nX, top, page.m_nSpaceWidth, h);
+  } else if (next == '<' && caret == end && noSelection && !page.m_bCaretDrawn &&
+             !(length - end >= 5 && std::string_view(text + end, 5) == "<img ")) {
+    FillPageRect(*this, page, dc, page.m_nX, top, 2, h);
+    page.m_ptCaret[0] = page.m_nX, page.m_ptCaret[1] = top;
+    page.m_bCaretDrawn = 1;
+  }
+}
+
+void CQuorinView::PaintPass(const char* text, int length, plat::Rect&, const plat::Rect& clip, plat::Dc& dc,
+                            PageRecord& page) {
+  m_bPaintStoppedEarly = false;
+  while (page.m_nToken < page.m_nTokenCount && page.m_nPos < length) {
+    const int i = page.m_nToken;
+    const int start = page.m_TokenStart[i], end = page.m_TokenEnd[i];
+    if (end < 0) break;
+    page.m_bPrevBlockToken = page.m_bBlockToken;
+    page.m_bBlockToken = 0;
+    const int prevEnd = i > 0 ? page.m_TokenEnd[i - 1] : 0;
+    page.m_nPos = start;
+    if (page.m_bWrap && prevEnd < start && page.m_nX > page.m_nLineStartX) {
+      const int top = page.m_nY - page.m_nLineTop - page.m_nAscent;
+      if (page.m_nStyleFlags & kStyleLink) DrawPageText(*this, page, dc, page.m_nX, top, " ");
+      if (page.m_nCaret >= prevEnd && page.m_nCaret < start && page.m_nSelEnd < 0 && !page.m_bCaretDrawn) {
+        FillPageRect(*this, page, dc, page.m_nX, top, 2, page.m_nLineHeight);
+        page.m_ptCaret[0] = page.m_nX, page.m_ptCaret[1] = top;
+        page.m_bCaretDrawn = 1;
+      }
+      page.m_nX += page.m_nSpaceWidth;
+    }
+    int scanned = start;
+    ScanToken(text, scanned, length, page, nullptr, 0);
+    if (text[start] == '<' && !page.m_bRawText && scanned - start > 1) {
+      page.m_TokenX[i] = page.m_nX, page.m_TokenY[i] = page.m_nY;
+      RecordCaretStyleAtTag(page, start, end);
+      std::string name, attrs;
+      page.m_nTagEnd = ScanTagAt(text, length, start, name, attrs);
+      DispatchTag(page, dc, clip, name, attrs);
+      if (page.m_bRelayout) break;
+      page.m_nPos = std::max(page.m_nTagEnd + 1, start + 1);
+    } else {
+      PaintTextToken(page, dc, clip, text, length, i, start, end);
+    }
+    ++page.m_nToken;
+    if (clip.bottom < page.m_nY && page.m_nTableIndex < 0 && page.m_nLeftFloatCount == 0 &&
+        page.m_nRightFloatCount == 0 && page.m_nCaret < page.m_nPos && !m_bPrinting && !page.m_bFieldText) {
+      m_bPaintStoppedEarly = true;
+      break;
+    }
+  }
+}
+
+void CQuorinView::PaintTextToken(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text,
+                                 int length, int i, int start, int end) {
+  if (page.m_bCollectCaption && page.m_nHiddenTextDepth > 0) {
+    page.m_strCaption.append(text + start, static_cast<size_t>(end - start));
+    page.m_strCaption += ' ';
+  }
+  page.m_nPos = end;
+  if (!page.m_bTextVisible || page.m_nHiddenTextDepth != 0) return;
+  const unsigned char first = static_cast<unsigned char>(text[start]);
+  const bool lineEnd = first == '\r' || first == '\n';
+  if (lineEnd) return;
+  if (page.m_TokenY[i] > page.m_nY) BreakLine(page, dc, 1, 0);
+  page.m_TokenX[i] = page.m_nX;
+  if (first == ' ' && !page.m_bWrap) {
+    const int top = page.m_nY - page.m_nLineTop - page.m_nAscent;
+    if (page.m_nCaret == start && !page.m_bCaretDrawn && !page.m_bFieldText) {
+      FillPageRect(*this, page, dc, page.m_nX, top, 2, page.m_nLineHeight);
+      page.m_ptCaret[0] = page.m_nX, page.m_ptCaret[1] = top;
+      page.m_bCaretDrawn = 1;
+    }
+    const int w = page.m_bFieldText ? page.m_nSpaceWidth : page.m_CharWidths[start];
+    AdvancePen(page, dc, w, -page.m_nAscent, page.m_nLineHeight - page.m_nAscent);
+    return;
+  }
+  if (IsSeparatorByte(first)) return;
+  PaintTextRun(page, dc, clip, text, length, i);
+}

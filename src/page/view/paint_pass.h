@@ -1,0 +1,30 @@
+#pragma once
+// Drawing in page coordinates: each primitive subtracts the page's scroll
+// origin and keeps y within -16000..16000, so a line far below the visible
+// area is clamped or skipped, never wrapped around.
+
+#include <string_view>
+
+#include "platform/gdi/dc.h"
+
+class CQuorinView;
+struct PageRecord;
+
+void DrawPageText(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, std::string_view text);
+void DrawPageLine(PageRecord& page, plat::Dc& dc, int x1, int y1, int x2, int y2);
+void DrawPageEdgesLeftBottom(PageRecord& page, plat::Dc& dc, int x1, int y1, int x2, int y2);
+void DrawPageFrameRect(PageRecord& page, plat::Dc& dc, int x1, int y1, int x2, int y2);
+void DrawPageRectangle(PageRecord& page, plat::Dc& dc, int x1, int y1, int x2, int y2);
+void DrawPageEllipse(PageRecord& page, plat::Dc& dc, int x1, int y1, int x2, int y2);
+void DrawPageFocusRect(PageRecord& page, plat::Dc& dc, plat::Rect r);
+void DrawPageTextInRect(PageRecord& page, plat::Dc& dc, std::string_view text, plat::Rect& r, unsigned format);
+bool PatBltPage(PageRecord& page, plat::Dc& dc, int x, int y, int w, int h, uint32_t rop);
+void MoveToPage(PageRecord& page, plat::Dc& dc, int x, int y);
+void LineToPage(PageRecord& page, plat::Dc& dc, int x, int y);
+bool BitBltPage(PageRecord& page, plat::Dc& dc, int x, int y, int w, int h, plat::Dc& src, int sx, int sy,
+                uint32_t rop);
+bool StretchBltPage(PageRecord& page, plat::Dc& dc, int x, int y, int w, int h, plat::Dc& src, int sx, int sy,
+                    int sw, int sh, uint32_t rop);
+bool DrawPageDib(PageRecord& page, plat::Dc& dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
+                 const plat::DibRows& rows, uint32_t rop);
+void FillPageRectWithBrush(PageRecord& page, plat::Dc& dc, plat::Rect r, const plat::Brush& brush);

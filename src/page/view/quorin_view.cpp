@@ -1,0 +1,277 @@
+#include "page/view/quorin_view.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include "page/engine/quorin_doc.h"
+#include "page/view/layout_state.h"
+#include "platform/framework/frame_wnd.h"
+#include "platform/ini/ini_file.h"
+
+CQuorinView::CQuorinView()
+    : m_BaseFont(plat::Font::Create(19, 0, 0, 0, plat::FW_NORMAL, false, false, false, plat::ANSI_CHARSET, 0, 0, 0,
+                                    0, "Times New Roman")) {
+  SetPageDefaults(m_Page);
+  MapPrintCommands();
+  plat::IniFile& settings = plat::UserSettings();
+  m_nBrowserMode = settings.GetInt("Settings", "default_browser", 0) == 1 ? 2 : 1;
+  m_crCaret = plat::RGB(settings.GetInt("Settings", "cursor_r", 0), settings.GetInt("Settings", "cursor_g", 0),
+                        settings.GetInt("Settings", "cursor_b", 0));
+}
+
+CQuorinView::~CQuorinView() {
+  ReleaseLayoutObjects(m_Page, nullptr);
+  ClearBrowseCaches();
+  DeleteDownloadedFiles();
+}
+
+void CQuorinView::ClearBrowseCaches() {
+  BrowseImageCache.clear();
+  FailedUrlSet.clear();
+}
+
+void CQuorinView::DeleteDownloadedFiles() {
+  for (const auto& [url, file] : DownloadedFileMap) {
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+  }
+  DownloadedFileMap.clear();
+}
+
+CQuorinDoc* CQuorinView::GetQuorinDoc() const { return dynamic_cast<CQuorinDoc*>(GetDocument()); }
+
+const char* CQuorinView::ViewText(int* length) const {
+  if (m_Page.m_pOwnText) {
+    *length = m_Page.m_nOwnTextLength;
+    return m_Page.m_pOwnText;
+  }
+  CQuorinDoc* doc = GetQuorinDoc();
+  *length = doc && doc->m_pText ? doc->m_nLength : 0;
+  return doc ? doc->m_pText : nullptr;
+}
+
+PageRecord* CQuorinView::GetPage(int frameIndex) {
+  if (frameIndex < 0) return &m_Page;
+  if (frameIndex < static_cast<int>(m_Page.m_SubPages.size())) return m_Page.m_SubPages[frameIndex].get();
+  return nullptr;
+}
+
+LinkContext CQuorinView::GetLinkContext() const {
+  LinkContext ctx;
+  ctx.browseMode = m_bBrowseMode != 0;
+  ctx.location = m_strLocation;
+  ctx.installFolder = m_strInstallFolder;
+  if (CQuorinDoc* doc = GetQuorinDoc()) {
+    ctx.documentPath = doc->GetPathName();
+    ctx.ptlLocal = &doc->m_PtlLocal;
+    ctx.ptlServer = &doc->m_PtlServer;
+  }
+  return ctx;
+}
+
+std::string CQuorinView::MakeAbsolutePathForPage(const std::string& link) const {
+  return MakeAbsolutePath(GetLinkContext(), link);
+}
+
+void CQuorinView::OnInitialUpdate() {
+  plat::ScrollView::OnInitialUpdate();
+  CQuorinDoc* doc = GetQuorinDoc();
+  if (doc && doc->m_bConverted) {
+    doc->MakeUntitled();
+    doc->m_bConverted = 0;
+  }
+  if (doc && doc->m_bTestPage) {
+    // A test page: the view browses its own copy of the text.
+    m_bBrowseMode = 1;
+    m_nOwnTextLength = doc->m_nLength;
+    m_OwnText = doc->TakeText();
+    doc->m_bTestPage = 0;
+    m_Page.m_pOwnText = m_OwnText.get();
+    m_Page.m_nOwnTextLength = m_nOwnTextLength;
+    OnUpdate(nullptr, {}, nullptr);
+  }
+  DragAcceptFiles(true);
+  SetTimer(1, 100);
+}
+
+void CQuorinView::OnUpdate(plat::View*, const plat::UpdateHint& hint, void*) {
+  PageRecord& page = m_Page;
+  const int n = hint.count, p = hint.position;
+  switch (hint.kind) {
+    case HINT_INSERTED:
+      if (page.m_nCaret >= p) page.m_nCaret += n;
+      if (page.m_nSelEnd != -1 && page.m_nSelEnd >= p) page.m_nSelEnd += n;
+      return;
+    case HINT_DELETED:
+      if (page.m_nCaret >= p + n) page.m_nCaret -= n;
+      if (page.m_nSelEnd != -1 && page.m_nSelEnd >= p + n) page.m_nSelEnd -= n;
+      return;
+    case HINT_UNDO_SAVED: {
+      for (int i = 0; i <= 8; ++i) m_UndoCaret[i] = m_UndoCaret[i + 1], m_UndoSelEnd[i] = m_UndoSelEnd[i + 1];
+      CQuorinDoc* doc = GetQuorinDoc();
+      const int top = doc ? std::clamp(doc->m_nUndoTop, 0, 10) : 9;
+      m_UndoCaret[top] = page.m_nCaret, m_UndoSelEnd[top] = page.m_nSelEnd;
+      return;
+    }
+    case HINT_UNDO_RESTORED: {
+      CQuorinDoc* doc = GetQuorinDoc();
+      const int top = doc ? std::clamp(doc->m_nUndoTop, 0, 10) : 9;
+      page.m_nCaret = m_UndoCaret[top], page.m_nSelEnd = m_UndoSelEnd[top];
+      return;
+    }
+    default:
+      break;
+  }
+  const plat::Rect client = GetClientRect();
+  page.m_rcClient[0] = client.left, page.m_rcClient[1] = client.top;
+  page.m_rcClient[2] = client.right, page.m_rcClient[3] = client.bottom;
+  page.m_pBgImage = nullptr, page.m_pBgRows = nullptr, page.m_nBgWidth = page.m_nBgHeight = 0;
+  m_BgTile = {};
+  page.m_nGoalX = -1;
+  auto dc = plat::MakeMeasureDc();
+  FullRelayout(*dc, client);
+  Invalidate(true);
+}
+
+void CQuorinView::FullRelayout(plat::Dc& dc, const plat::Rect& client) {
+  int length = 0;
+  const char* text = ViewText(&length);
+  m_Page.m_nVScale = 1;
+  if (!text || length <= 0) {
+    ReleaseLayoutObjects(m_Page, &dc);
+    m_nPageHeight = 0;
+    SetScaledScrollSizes({100, 100}, {10, 10}, {1, 1});
+    return;
+  }
+  ReleaseLayoutObjects(m_Page, &dc);
+  plat::Rect pageRect = client;
+  LayoutUntilStable(text, length, pageRect, dc, m_Page);
+  int height = pageRect.Height();
+  m_nPageHeight = height;
+  int scale = 1;
+  while (height >= 0x4000) height /= 2, scale *= 2;
+  m_Page.m_nVScale = scale;
+  const int cw = client.Width(), ch = client.Height();
+  SetScaledScrollSizes({m_Page.m_nMaxX, height}, {cw * 3 / 4, ch * 3 / 4 / scale}, {cw / 10, ch / 10 / scale});
+}
+
+void CQuorinView::SetScaledScrollSizes(plat::Size total, plat::Size page, plat::Size line) {
+  total.cx = std::abs(total.cx), total.cy = std::abs(total.cy);
+  page.cx = std::abs(page.cx), page.cy = std::abs(page.cy);
+  line.cx = std::abs(line.cx), line.cy = std::abs(line.cy);
+  if (page.cx == 0) page.cx = total.cx / 10;
+  if (page.cy == 0) page.cy = total.cy / 10;
+  if (line.cx == 0) line.cx = page.cx / 10;
+  if (line.cy == 0) line.cy = page.cy / 10;
+  // The framework clamps the position to whole client heights; with a
+  // vertical scale the visible part is smaller, so keep the position and
+  // clamp it by the scaled height instead.
+  const plat::Point keep = GetScrollPosition();
+  SetScrollSizes(total, page, line);
+  const plat::Rect client = GetClientRect();
+  const int scale = std::max(1, m_Page.m_nVScale);
+  SetScrollPositionRaw({std::clamp(keep.x, 0, std::max(0, total.cx - client.Width())),
+                        std::clamp(keep.y, 0, std::max(0, total.cy - client.Height() / scale))});
+  UpdateScrollBars();
+}
+
+void CQuorinView::UpdateScrollBars() {
+  // Vertical positions count in units of the vertical scale: the bar's page
+  // is the client height divided by the scale.
+  const plat::Rect client = GetClientRect();
+  const int scale = std::max(1, m_Page.m_nVScale);
+  const plat::Size total = GetTotalSize();
+  const plat::Point pos = GetScrollPosition();
+  const int pageY = client.Height() / scale;
+  SetScrollBar(true, std::max(0, total.cx - client.Width()), client.Width(), GetLineSize().cx, pos.x);
+  SetScrollBar(false, std::max(0, total.cy - pageY), pageY, GetLineSize().cy, pos.y);
+}
+
+bool CQuorinView::OnScrollBy(plat::Size delta, bool doScroll) {
+  const plat::Rect client = GetClientRect();
+  const int scale = std::max(1, m_Page.m_nVScale);
+  const plat::Size total = GetTotalSize();
+  const plat::Point old = GetScrollPosition();
+  plat::Point next{old.x + delta.cx, old.y + delta.cy};
+  next.x = std::clamp(next.x, 0, std::max(0, total.cx - client.Width()));
+  next.y = std::clamp(next.y, 0, std::max(0, total.cy - client.Height() / scale));
+  if (next.x == old.x && next.y == old.y) return false;
+  if (!doScroll) return true;
+  SetScrollPositionRaw(next);
+  UpdateScrollBars();
+  // The window moves by the change of position times the scale: repaint it all.
+  Invalidate(true);
+  OnScrolled(old);
+  return true;
+}
+
+void CQuorinView::OnSize(unsigned type, int cx, int cy) {
+  plat::ScrollView::OnSize(type, cx, cy);
+  UpdateScrollBars();
+  OnUpdate(nullptr, {}, nullptr);
+}
+
+int CQuorinView::OnMouseActivate() {
+  plat::FrameWnd* frame = GetParentFrame();
+  const bool wasActive = frame && frame->GetActiveView() == this;
+  const int result = plat::ScrollView::OnMouseActivate();
+  if (wasActive && !HasFocus()) {
+    // The first click into an unfocused page only focuses it.
+    frame->SetActiveView(this);
+    SetFocus();
+    return plat::MA_ACTIVATEANDEAT;
+  }
+  return result;
+}
+
+bool CQuorinView::OnEraseBkgnd(plat::Dc&) { return true; }  // OnDraw covers every pixel
+
+void CQuorinView::OnDraw(plat::Dc& dc) {
+  if (m_bTypingPending) {
+    m_bTypingPending = 0;
+    if (plat::Document* doc = GetDocument()) doc->UpdateAllViews(nullptr, {0, 0, m_Page.m_nSelEnd}, &m_Page.m_nCaret);
+  }
+  dc.SetViewportOrg(0, 0);
+  PaintPage(dc, dc.GetClipBox());
+  m_nLastPaintTime = static_cast<unsigned>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::steady_clock::now().time_since_epoch())
+                                               .count());
+}
+
+void CQuorinView::PaintPage(plat::Dc& dc, const plat::Rect& clipBox) {
+  PageRecord& page = m_Page;
+  const plat::Rect client = GetClientRect();
+  page.m_rcClient[0] = client.left, page.m_rcClient[1] = client.top;
+  page.m_rcClient[2] = client.right, page.m_rcClient[3] = client.bottom;
+  int r = page.m_nBgRed, g = page.m_nBgGreen, b = page.m_nBgBlue;
+  if (dc.GetDeviceCaps(plat::BITSPIXEL) * dc.GetDeviceCaps(plat::PLANES) < 9) r -= r % 51, g -= g % 51, b -= b % 51;
+  const plat::ColorRef background = plat::RGB(r, g, b);
+  const plat::Point pos = GetScrollPosition();
+  page.m_ptScrollOrigin[0] = pos.x;
+  page.m_ptScrollOrigin[1] = pos.y * std::max(1, page.m_nVScale);
+  plat::Rect clip = clipBox;
+  clip.left += page.m_ptScrollOrigin[0], clip.right += page.m_ptScrollOrigin[0];
+  clip.top += page.m_ptScrollOrigin[1], clip.bottom += page.m_ptScrollOrigin[1];
+  dc.SetBkColor(background);
+  dc.SetBkMode(plat::TRANSPARENT);
+  if (m_BgTile.width > 0 && m_BgTile.height > 0 && m_BgTile.bits)
+    PaintBackgroundTiles(dc, clipBox);
+  else
+    dc.FillSolidRect(clipBox, background);
+  int length = 0;
+  const char* text = ViewText(&length);
+  if (!text || length <= 0) return;
+  plat::Rect pageRect = client;
+  FormatPage(text, length, pageRect, clip, dc, page, 1);
+}
+
+void CQuorinView::PaintBackgroundTiles(plat::Dc& dc, const plat::Rect& clipBox) {
+  const int w = m_BgTile.width, h = m_BgTile.height;
+  const int ox = m_Page.m_ptScrollOrigin[0], oy = m_Page.m_ptScrollOrigin[1];
+  const int startX = -(ox % w), startY = -(oy % h);
+  for (int y = startY; y < clipBox.bottom; y += h) {
+    if (y + h <= clipBox.top) continue;
+    for (int x = startX; x < clipBox.right; x += w)
+      if (x + w > clipBox.left) dc.StretchDIBits(x, y, w, h, 0, 0, w, h, m_BgTile);
+  }
+}

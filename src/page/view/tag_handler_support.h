@@ -1,0 +1,65 @@
+#pragma once
+// What every tag handler relies on: the stacks that carry state from a start
+// tag to its end tag (font state, alignment, inline styles) and the shared
+// steps handlers repeat (caret mark, line ends, paragraph breaks, alignment).
+
+#include <string>
+
+#include "platform/gdi/dc.h"
+
+class CQuorinView;
+struct PageRecord;
+
+// The code of each inline tag whose start and end pair up.
+enum InlineStyleCode {
+  kInlineI = 0, kInlineU = 1, kInlineS = 2, kInlineSub = 4, kInlineSup = 5, kInlineB = 6, kInlineBlink = 7,
+  kInlineBig = 8, kInlineCite = 9, kInlineDfn = 10, kInlineVar = 11, kInlineKbd = 12, kInlineMarquee = 13,
+  kInlineSmall = 14, kInlineStrong = 15, kInlineCode = 16, kInlineEm = 17, kInlineTt = 18, kInlineFont = 19,
+  kInlineListing = 20, kInlineSamp = 21
+};
+
+void SelectProportionalFace(PageRecord& page);
+void SelectFixedFace(PageRecord& page);
+// The face override of the current font element (empty: none).
+std::string& FaceOverride(PageRecord& page);
+
+void PushInlineStyle(CQuorinView& view, PageRecord& page, int code);
+void PopInlineStyle(CQuorinView& view, PageRecord& page, int code);
+void PushAlignment(CQuorinView& view, PageRecord& page);
+void PopAlignment(CQuorinView& view, PageRecord& page, plat::Dc& dc);
+void PushFontState(CQuorinView& view, PageRecord& page);
+void PopFontState(CQuorinView& view, PageRecord& page, plat::Dc& dc);
+// Closes the innermost open inline tag as if its own end tag had come.
+void CloseInnermostInlineStyle(CQuorinView& view, PageRecord& page, plat::Dc& dc, const plat::Rect& clip,
+                               const std::string& name, int closing, const std::string& attrs);
+
+// The part of a path before its last '/', ':' or '\'.
+std::string GetUrlFolder(const std::string& path);
+void RememberReferencedFolder(CQuorinView& view, const std::string& path);
+
+// The token is laid out inside a table cell (its contents are drawn moved
+// down by the cell offset).
+bool InTableCell(const PageRecord& page);
+
+// Link text is drawn in the link colour: text with the link flag whose
+// underline is the link's own.
+bool IsLinkText(const PageRecord& page);
+// The colour text is drawn in after a style change: the link colour for link text.
+plat::ColorRef CurrentTextColor(const PageRecord& page);
+
+// ---- Shared steps
+void CaretMark(CQuorinView& view, PageRecord& page, plat::Dc& dc, bool exactlyAtCaret);
+void EndLine(CQuorinView& view, PageRecord& page, plat::Dc& dc);
+void EndLineIfUsed(CQuorinView& view, PageRecord& page, plat::Dc& dc);
+void RestartLine(CQuorinView& view, PageRecord& page, plat::Dc& dc);
+void ParagraphBreak(CQuorinView& view, PageRecord& page, plat::Dc& dc);
+void PlacePenForAlignment(PageRecord& page);
+void MovePenAfterIndent(PageRecord& page);
+void FormatMark(CQuorinView& view, PageRecord& page, plat::Dc& dc, char letter);
+// Navigator rule: an end tag closes the innermost open inline tag when that
+// has another code. True when it did (the handler then does nothing else).
+bool NavigatorEndTagRule(CQuorinView& view, PageRecord& page, plat::Dc& dc, const plat::Rect& clip,
+                         const std::string& name, int closing, const std::string& attrs, int ownCode);
+
+// Puts the handlers this module provides into the tag maps (by handler name).
+void InstallPageViewHandlers();

@@ -1,0 +1,59 @@
+#pragma once
+// The program's vocabulary of HTML: for each rendering mode, the tag handler
+// of every tag name it lays out, and for every tag and end-tag name the flag
+// word that the editor and the HTML checker read. Start-up fills the maps
+// once; they never change afterwards.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/gdi/geometry.h"
+
+namespace plat {
+class Dc;
+}
+struct PageRecord;
+class CQuorinView;
+
+// One handler serves the start and the end tag of its element: `name` is the
+// lower-case tag name without '/', `closing` 1 for the end tag, `attrs` the
+// flat attribute list of ParseTag.
+using TagHandler = void (CQuorinView::*)(PageRecord& page, plat::Dc& dc, const plat::Rect& clip,
+                                         const std::string& name, int closing, const std::string& attrs);
+
+// A handler map entry: the handler's name, and the handler itself once the
+// page view has it (null until then: the tag is known but not laid out).
+struct TagHandlerEntry {
+  std::string handlerName;
+  TagHandler handler = nullptr;
+};
+
+using TagHandlerMap = std::map<std::string, TagHandlerEntry, std::less<>>;
+using TagFlagMap = std::map<std::string, unsigned, std::less<>>;
+
+// Rendering modes 0 (own), 1 (Navigator) and 2 (Internet Explorer).
+extern TagHandlerMap g_TagHandlerMap;
+extern TagHandlerMap g_NavigatorTagHandlerMap;
+extern TagHandlerMap g_ExplorerTagHandlerMap;
+// Tag or end-tag name ("p", "/p") to its flag word.
+extern TagFlagMap g_TagFlagMap;
+
+// The flag bits, as their readers use them.
+constexpr unsigned kTagStandalone = 0x001;     // hr, img, input; form boundaries
+constexpr unsigned kTagLineBreak = 0x002;      // line-breaking tags and cell end tags
+constexpr unsigned kTagStructure = 0x004;      // html, body and their ends, /noframes
+constexpr unsigned kTagCounted = 0x008;        // the checker counts start and end tags
+constexpr unsigned kTagHasEnd = 0x010;         // the element has an end tag
+constexpr unsigned kTagTableGroup = 0x020;     // table, tr, td, th
+constexpr unsigned kTagNotReopened = 0x040;    // may not be opened while open (body)
+constexpr unsigned kTagLineBreakStart = 0x080; // line-breaking tags, cell start tags
+constexpr unsigned kTagBlock = 0x100;          // block boundaries
+constexpr unsigned kTagFramesetEnd = 0x200;    // /frameset
+constexpr unsigned kTagNoframes = 0x400;       // noframes
+
+// The handler map of a rendering mode: 2 Explorer, 1 Navigator, else own.
+const TagHandlerMap& TagHandlerMapForMode(int browserMode);
+// The flag word of a (lower-case) tag or end-tag name; 0 when unknown.
+unsigned GetTagFlags(std::string_view name);

@@ -1,0 +1,79 @@
+// An installation folder of its own for each test (bin/, help/ with a
+// welcome page, myfiles/), fresh settings, and an application object that
+// runs start-up headless.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMainWindow>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_frame.h"
+#include "app/quorin_app.h"
+#include "platform/framework/doc_template.h"
+#include "platform/framework/document.h"
+#include "platform/gdi/dc.h"
+#include "platform/ini/ini_file.h"
+#include "platform/ui/responder_gtest.h"
+#include "support/test_support.h"
+
+namespace apptest {
+
+inline const char* kWelcomePage = "<html><head><title>Welcome</title></head><body><p>Hello</p></body></html>";
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove(plat::UserSettingsPath());
+    plat::ResetUserSettingsForTests();
+    plat::SetScreenBitsPerPixelForTests(0);
+    CQuorinApp::SetSplashMillisecondsForTests(0);
+    std::filesystem::create_directories(install.path() / "bin");
+    std::filesystem::create_directories(install.path() / "help");
+    std::filesystem::create_directories(install.path() / "myfiles");
+    pvtest::WriteFile(install / "help/welcome.htm", kWelcomePage);
+  }
+  void TearDown() override {
+    if (app) {
+      app->ExitInstance();
+      app.reset();
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    plat::SetScreenBitsPerPixelForTests(0);
+  }
+
+  // Runs start-up with these arguments; the result of InitInstance.
+  bool Start(std::vector<std::string> args = {}) {
+    app = std::make_unique<CQuorinApp>();
+    app->SetProgramPath((install.path() / "bin/parvelle").string());
+    app->SetArgumentsForTests(std::move(args));
+    return app->InitInstance();
+  }
+  void SetSetting(const std::string& key, int value) { CQuorinApp::WriteSettingInt("Settings", key, value); }
+
+  // Whether a main window is on screen (the framework's own query is the
+  // Qt window's).
+  static bool MainWindowShown() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return true;
+    return false;
+  }
+  // Top-level windows on screen other than main windows (the splash screen).
+  static int OtherWindowsShown() {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (!qobject_cast<QMainWindow*>(w) && w->isVisible()) ++n;
+    return n;
+  }
+  std::vector<plat::Document*> Documents() const { return app->GetDocManager().GetDocuments(); }
+  static unsigned TemplateOf(const plat::Document* doc) { return doc->GetDocTemplate()->GetResourceId(); }
+
+  pvtest::TempDir install;
+  std::unique_ptr<CQuorinApp> app;
+};
+
+}  // namespace apptest

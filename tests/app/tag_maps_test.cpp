@@ -1,0 +1,123 @@
+// The tag maps: the names each rendering mode lays out, and the flag words
+// checked against what their readers expect of each bit.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/tag_map_tables.h"
+#include "page/view/tag_maps.h"
+
+namespace {
+
+std::set<std::string> Keys(const TagHandlerMap& map) {
+  std::set<std::string> keys;
+  for (const auto& [name, entry] : map) keys.insert(name);
+  return keys;
+}
+
+std::set<std::string> NamesWithBit(unsigned bit) {
+  std::set<std::string> names;
+  for (const auto& [name, flags] : g_TagFlagMap)
+    if (flags & bit) names.insert(name);
+  return names;
+}
+
+class TagMapsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { FillTagMaps(); }
+};
+
+TEST_F(TagMapsTest, HandlerMapsHoldTheNamesOfEachMode) {
+  EXPECT_EQ(g_TagHandlerMap.size(), 70u);
+  EXPECT_EQ(g_NavigatorTagHandlerMap.size(), 67u);
+  EXPECT_EQ(g_ExplorerTagHandlerMap.size(), 67u);
+
+  std::set<std::string> own = Keys(g_TagHandlerMap);
+  std::set<std::string> navigator = own;
+  for (const char* n : {"dfn", "marquee", "s"}) navigator.erase(n);
+  EXPECT_EQ(Keys(g_NavigatorTagHandlerMap), navigator);
+  std::set<std::string> explorer = own;
+  for (const char* n : {"big", "blink", "small"}) explorer.erase(n);
+  EXPECT_EQ(Keys(g_ExplorerTagHandlerMap), explorer);
+
+  // Same handler in every map but the Explorer variants.
+  for (const auto& [name, entry] : g_NavigatorTagHandlerMap)
+    EXPECT_EQ(entry.handlerName, g_TagHandlerMap.at(name).handlerName) << name;
+  const std::pair<const char*, const char*> variants[] = {{"blockquote", "HandleTagBlockquoteExplorer"},
+                                                          {"kbd", "HandleTagKbdExplorer"},
+                                                          {"listing", "HandleTagListingExplorer"},
+                                                          {"var", "HandleTagVarExplorer"}};
+  for (const auto& [name, handler] : variants) {
+    EXPECT_EQ(g_ExplorerTagHandlerMap.at(name).handlerName, handler);
+    EXPECT_NE(g_TagHandlerMap.at(name).handlerName, handler);
+  }
+  for (const char* h : {"h1", "h2", "h3", "h4", "h5", "h6"})
+    EXPECT_EQ(g_TagHandlerMap.at(h).handlerName, "HandleTagHeading");
+  EXPECT_EQ(g_TagHandlerMap.at("td").handlerName, "HandleTagTableCell");
+  EXPECT_EQ(g_TagHandlerMap.at("th").handlerName, "HandleTagTableCell");
+  EXPECT_EQ(g_TagHandlerMap.at("a").handlerName, "HandleTagA");
+  EXPECT_EQ(g_TagHandlerMap.at("xmp").handlerName, "HandleTagXmp");
+  // Every own-map name is a tag the flag map knows.
+  for (const auto& name : own) EXPECT_TRUE(g_TagFlagMap.count(name)) << name;
+}
+
+TEST_F(TagMapsTest, TheModeChoosesTheMap) {
+  EXPECT_EQ(&TagHandlerMapForMode(0), &g_TagHandlerMap);
+  EXPECT_EQ(&TagHandlerMapForMode(1), &g_NavigatorTagHandlerMap);
+  EXPECT_EQ(&TagHandlerMapForMode(2), &g_ExplorerTagHandlerMap);
+  EXPECT_EQ(&TagHandlerMapForMode(7), &g_TagHandlerMap);
+  // Navigator lays out no marquee, Explorer no blink.
+  EXPECT_FALSE(TagHandlerMapForMode(1).count("marquee"));
+  EXPECT_FALSE(TagHandlerMapForMode(2).count("blink"));
+}
+
+TEST_F(TagMapsTest, FlagWordsMatchWhatTheirReadersExpect) {
+  EXPECT_EQ(g_TagFlagMap.size(), 108u);
+  using S = std::set<std::string>;
+  EXPECT_EQ(NamesWithBit(kTagStandalone), (S{"hr", "img", "input", "form", "/form"}));
+  EXPECT_EQ(NamesWithBit(kTagLineBreak),
+            (S{"br", "dd", "dt", "li", "option", "dir", "dl", "frame", "frameset", "textarea", "/dir", "/dl",
+               "/frame", "/textarea", "p", "address", "center", "div", "h1", "h2", "h3", "h4", "h5", "h6", "ol",
+               "pre", "ul", "/address", "/center", "/div", "/h1", "/h2", "/h3", "/h4", "/h5", "/h6", "/ol",
+               "/pre", "/ul", "/td", "/th"}));
+  EXPECT_EQ(NamesWithBit(kTagStructure), (S{"html", "body", "/html", "/body", "/noframes"}));
+  EXPECT_EQ(NamesWithBit(kTagTableGroup), (S{"table", "tr", "td", "th"}));
+  EXPECT_EQ(NamesWithBit(kTagNotReopened), (S{"body"}));
+  // 0x080: the line-breaking tags, but the cell start tags instead of the cell end tags.
+  S breakStart = NamesWithBit(kTagLineBreak);
+  breakStart.erase("/td");
+  breakStart.erase("/th");
+  breakStart.insert("td");
+  breakStart.insert("th");
+  EXPECT_EQ(NamesWithBit(kTagLineBreakStart), breakStart);
+  EXPECT_EQ(NamesWithBit(kTagBlock),
+            (S{"p", "/p", "blockquote", "/blockquote", "address", "center", "div", "h1", "h2", "h3", "h4", "h5",
+               "h6", "ol", "pre", "ul", "/address", "/center", "/div", "/h1", "/h2", "/h3", "/h4", "/h5", "/h6",
+               "/ol", "/pre", "/ul"}));
+  EXPECT_EQ(NamesWithBit(kTagFramesetEnd), (S{"/frameset"}));
+  EXPECT_EQ(NamesWithBit(kTagNoframes), (S{"noframes"}));
+  // The checker's bits live on start tags only.
+  for (unsigned bit : {kTagCounted, kTagHasEnd, kTagTableGroup, kTagNotReopened})
+    for (const auto& name : NamesWithBit(bit)) EXPECT_NE(name[0], '/') << name;
+  // Known to the checker but meaning nothing to the other readers.
+  for (const char* name : {"!--", "!doctype", "meta", "script", "style", "/caption", "param"}) {
+    ASSERT_TRUE(g_TagFlagMap.count(name)) << name;
+    EXPECT_EQ(GetTagFlags(name), 0u) << name;
+  }
+  EXPECT_EQ(GetTagFlags("body"), 0x05Cu);
+  EXPECT_EQ(GetTagFlags("form"), 0x019u);
+  EXPECT_EQ(GetTagFlags("p"), 0x192u);
+  // Readers lower-case names first; unknown names have no flags.
+  EXPECT_EQ(GetTagFlags("/P"), 0u);
+  EXPECT_EQ(GetTagFlags("blorp"), 0u);
+}
+
+TEST_F(TagMapsTest, FillingAgainGivesTheSameMaps) {
+  TagFlagMap flags = g_TagFlagMap;
+  FillTagMaps();
+  EXPECT_EQ(g_TagFlagMap, flags);
+  EXPECT_EQ(g_TagHandlerMap.size(), 70u);
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+// The document templates: strings, menus, the order they are added in, the
+// template chosen by extension, File New and the File Open type list.
+#include "app/file_open.h"
+#include "platform/framework/menu.h"
+#include "platform/ui/dialog.h"
+#include "startup_fixture.h"
+
+namespace apptest {
+namespace {
+
+class TemplatesTest : public StartupTest {
+ protected:
+  void SetUp() override {
+    StartupTest::SetUp();
+    SetSetting("auto_open_welcome", 0);
+    ASSERT_TRUE(Start());
+  }
+  plat::DocTemplate* Find(unsigned id) const {
+    for (const auto& t : app->GetDocManager().GetTemplates())
+      if (t->GetResourceId() == id) return t.get();
+    return nullptr;
+  }
+  static std::string Field(const plat::DocTemplate& t, plat::DocTemplate::DocStringIndex i) {
+    std::string s;
+    t.GetDocString(s, i);
+    return s;
+  }
+};
+
+TEST_F(TemplatesTest, AddsTheTemplatesInTheirFixedOrder) {
+  std::vector<unsigned> ids;
+  for (const auto& t : app->GetDocManager().GetTemplates()) ids.push_back(t->GetResourceId());
+  EXPECT_EQ(ids, (std::vector<unsigned>{129, 168, 191, 153, 266, 140, 143, 142, 144, 145, 141, 146, 147, 139,
+                                        159, 257, 236, 250, 189, 194, 200, 268, 130}));
+  const std::pair<plat::DocTemplate*, unsigned> members[] = {
+      {app->m_pPageTemplate, 129},     {app->m_pTextTemplate, 168},       {app->m_pTestPageTemplate, 189},
+      {app->m_pRtfTemplate, 191},      {app->m_pTemTemplate, 266},        {app->m_pFramePageTemplate, 153},
+      {app->m_pSourceTemplate, 130},   {app->m_pImageTemplate, 139},      {app->m_pBmpTemplate, 140},
+      {app->m_pGifTemplate, 143},      {app->m_pJpgTemplate, 142},        {app->m_pPcdTemplate, 144},
+      {app->m_pPcxTemplate, 145},      {app->m_pTgaTemplate, 141},        {app->m_pTifTemplate, 146},
+      {app->m_pWmfTemplate, 147},      {app->m_pThumbTemplate, 159},      {app->m_pReportTemplate, 257},
+      {app->m_pSiteTreeTemplate, 194}, {app->m_pSiteListTemplate, 200},   {app->m_pSiteDetailTemplate, 268},
+      {app->m_pAnimLibTemplate, 236},  {app->m_pAnimViewTemplate, 250}};
+  for (const auto& [t, id] : members) EXPECT_EQ(t, Find(id)) << id;
+}
+
+TEST_F(TemplatesTest, EveryTemplateHasItsDocumentStrings) {
+  struct Case {
+    unsigned id;
+    const char *docName, *newName, *filter, *ext, *typeId, *typeName;
+  } cases[] = {
+      {129, "WebPage", "Web Page", "Parvelle Files (*.htm;*.html)", ".HTM", "Parvelle.Document", "Parvelle Document"},
+      {168, "Webpage", "", "Text Files (*.txt)", ".TXT", "Parvelle.Document", "Parvelle Document"},
+      {189, "WebPage", "Test  Page", "", "", "Parvelle.Document", "Parvelle Document"},
+      {191, "WebPage", "", "RTF Files (*.rtf)", ".RTF", "Parvelle.Document", "Parvelle Document"},
+      {266, "Webpage", "", "Template Files (*.tem)", ".tem", "Parvelle.Document", "Parvelle Document"},
+      {153, "WebPage", "Frame  Page", "", "", "Parvelle.Document", "Parvelle Document"},
+      {130, "", "", "", "", "", ""},
+      {139, "WebImage", "Image", "HTML Image Files", "", "HTMLImage.Document", "HTMLImage Document"},
+      {140, "WebImage", "", "BMP Files (*.bmp)", ".BMP", "HTMLImage.Document", "HTMLImage Document"},
+      {143, "WebImage", "", "GIF Files (*.gif)", ".GIF", "HTMLImage.Document", "HTMLImage Document"},
+      {142, "WebImage", "", "JPG Files (*.jpg)", ".JPG", "HTMLImage.Document", "HTMLImage Document"},
+      {144, "WebImage", "", "PCD Files (*.pcd)", ".PCD", "HTMLImage.Document", "HTMLImage Document"},
+      {145, "WebImage", "", "PCX Files (*.pcx)", ".PCX", "HTMLImage.Document", "HTMLImage Document"},
+      {141, "WebImage", "", "TGA Files (*.tga)", ".TGA", "HTMLImage.Document", "HTMLImage Document"},
+      {146, "WebImage", "", "TIFF Files (*.tif)", ".TIF", "HTMLImage.Document", "HTMLImage Document"},
+      {147, "WebImage", "", "WMF Files (*.wmf)", ".WMF", "HTMLImage.Document", "HTMLImage Document"},
+      {159, "Thumbery", "Thumbery", "Thumbery Files (*.ilb)", ".ILB", "Thumbery.Document", "Thumbery Document"},
+      {257, "Thumbery", "", "", "", "Thumbery.Document", "Thumbery Document"},
+      {194, "SiteTree", "Site Tree", "Site Tree Files (*.pvm)", ".PVM", "SiteTree.Document", "Site Tree Document"},
+      {200, "", "", "", "", "", ""},
+      {268, "SiteTree", "", "", "", "SiteTree.Document", "Site Tree Document"},
+      {236, "GifAnimLib", "GIF Animation", "GIF Animation Libraries (*.gal)", ".GAL", "GifAnimLib.Document",
+       "Gif Animation Document"},
+      {250, "GifAnimLib", "", "", "", "GifAnimLib.Document", "Gif Animation Document"},
+  };
+  using D = plat::DocTemplate;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    const D* t = Find(c.id);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(Field(*t, D::windowTitle), "");
+    EXPECT_EQ(Field(*t, D::docName), c.docName);
+    EXPECT_EQ(Field(*t, D::fileNewName), c.newName);
+    EXPECT_EQ(Field(*t, D::filterName), c.filter);
+    EXPECT_EQ(Field(*t, D::filterExt), c.ext);
+    EXPECT_EQ(Field(*t, D::regFileTypeId), c.typeId);
+    EXPECT_EQ(Field(*t, D::regFileTypeName), c.typeName);
+  }
+}
+
+TEST_F(TemplatesTest, TemplatesOwnOrBorrowTheirMenus) {
+  // Own menus.
+  for (unsigned id : {129u, 130u, 139u, 153u, 159u, 194u, 200u, 236u, 250u, 257u, 268u}) {
+    ASSERT_NE(Find(id)->GetMenu(), nullptr) << id;
+    EXPECT_EQ(Find(id)->GetMenu()->GetResourceId(), id);
+  }
+  // Borrowed: one menu object, not a copy.
+  for (unsigned id : {168u, 189u, 191u}) {
+    EXPECT_EQ(Find(id)->GetMenu(), Find(129)->GetMenu()) << id;
+    EXPECT_EQ(Find(id)->GetAccelTable(), Find(129)->GetAccelTable()) << id;
+  }
+  for (unsigned id : {140u, 141u, 142u, 143u, 144u, 145u, 146u, 147u})
+    EXPECT_EQ(Find(id)->GetMenu(), Find(139)->GetMenu()) << id;
+  EXPECT_EQ(Find(266)->GetMenu(), nullptr);
+  // Accelerators of their own: 129, 130, 159, 257; none for 153 and 139.
+  for (unsigned id : {129u, 130u, 159u, 257u}) EXPECT_NE(Find(id)->GetAccelTable(), nullptr) << id;
+  EXPECT_EQ(Find(153)->GetAccelTable(), nullptr);
+  EXPECT_EQ(Find(139)->GetAccelTable(), nullptr);
+}
+
+TEST_F(TemplatesTest, TheExtensionChoosesTheTemplate) {
+  struct Case {
+    const char* name;
+    unsigned templateId;
+  } cases[] = {{"a.htm", 129}, {"b.HTML", 129}, {"c.html", 129}, {"d.HTM", 129}, {"e.gif", 143},
+               {"f.BMP", 140}, {"g.tif", 146}, {"h.ilb", 159}, {"i.pvm", 194}, {"j.gal", 236}, {"k.txt", 168}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pvtest::WriteFile(install / c.name, "<p>x</p>");
+    plat::Document* doc = app->OpenDocumentFile((install / c.name).string());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(TemplateOf(doc), c.templateId);
+    doc->OnCloseDocument();
+  }
+  EXPECT_TRUE(Documents().empty());
+}
+
+TEST_F(TemplatesTest, ClosingWithDocumentsOfBorrowedMenusOpenEndsCleanly) {
+  pvtest::WriteFile(install / "notes.txt", "plain text");
+  pvtest::WriteFile(install / "letter.rtf", "{\\rtf1 Hello}");
+  pvtest::WriteFile(install / "picture.bmp", "BM");
+  for (const char* name : {"notes.txt", "letter.rtf", "picture.bmp"})
+    ASSERT_NE(app->OpenDocumentFile((install / name).string()), nullptr) << name;
+  EXPECT_EQ(Documents().size(), 3u);
+  app->ExitInstance();
+  EXPECT_EQ(app->GetMainFrame(), nullptr);
+  EXPECT_TRUE(Documents().empty());
+  app.reset();
+}
+
+TEST_F(TemplatesTest, FileNewListsTheSevenKindsThatHaveANewFileName) {
+  std::vector<std::string> listed;
+  plat::Responder r;
+  r.Dialog(30721, [&listed](plat::Dialog& d) {
+    for (int i = 0; i < d.GetCount(100); ++i) listed.push_back(d.GetLBText(100, i));
+    return plat::IDCANCEL;
+  });
+  app->OnFileNew();
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<std::string>{"Frame  Page", "GIF Animation", "Image", "Site Tree", "Test  Page",
+                                              "Thumbery", "Web Page"}));
+  EXPECT_TRUE(Documents().empty());
+}
+
+TEST_F(TemplatesTest, EveryNewKindOpensAnEmptyDocumentThatClosesAgain) {
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(i);
+    std::string chosen;
+    {
+      plat::Responder r;
+      r.Dialog(30721, [i, &chosen](plat::Dialog& d) {
+        d.SetCurSel(100, i);
+        chosen = d.GetLBText(100, i);
+        return plat::IDOK;
+      });
+      app->OnFileNew();
+    }
+    auto docs = Documents();
+    ASSERT_EQ(docs.size(), 1u) << chosen;
+    std::string name;
+    docs[0]->GetDocTemplate()->GetDocString(name, plat::DocTemplate::fileNewName);
+    EXPECT_EQ(name, chosen);
+    EXPECT_EQ(docs[0]->GetPathName(), "");
+    EXPECT_FALSE(docs[0]->GetViews().empty());
+    docs[0]->SetModifiedFlag(false);  // a new frame page starts modified
+    docs[0]->OnCloseDocument();
+    EXPECT_TRUE(Documents().empty());
+  }
+}
+
+TEST_F(TemplatesTest, FileOpenListsEveryTemplateWithAFileType) {
+  std::string defaultExt;
+  EXPECT_EQ(BuildOpenFilter(app->GetDocManager(), &defaultExt),
+            "Parvelle Files (*.htm;*.html)|*.HTM;*.html|Text Files (*.txt)|*.TXT|RTF Files (*.rtf)|*.RTF|"
+            "Template Files (*.tem)|*.tem|BMP Files (*.bmp)|*.BMP|GIF Files (*.gif)|*.GIF|"
+            "JPG Files (*.jpg)|*.JPG|PCD Files (*.pcd)|*.PCD|PCX Files (*.pcx)|*.PCX|TGA Files (*.tga)|*.TGA|"
+            "TIFF Files (*.tif)|*.TIF|WMF Files (*.wmf)|*.WMF|Thumbery Files (*.ilb)|*.ILB|"
+            "GIF Animation Libraries (*.gal)|*.GAL|Site Tree Files (*.pvm)|*.PVM|All Files (*.*)|*.*||");
+  EXPECT_EQ(defaultExt, "HTM");
+}
+
+TEST_F(TemplatesTest, FileOpenOpensTheChosenFile) {
+  pvtest::WriteFile(install / "myfiles/index.html", "<p>x</p>");
+  plat::Responder r;
+  r.FileOpen((install / "myfiles/index.html").string());
+  app->OnFileOpen();
+  auto docs = Documents();
+  ASSERT_EQ(docs.size(), 1u);
+  EXPECT_EQ(TemplateOf(docs[0]), 129u);
+  ASSERT_EQ(r.asked().size(), 1u);
+  EXPECT_EQ(r.asked()[0].caption, "Open");
+}
+
+TEST_F(TemplatesTest, ApplicationMenusCarryTheCommandsOfTheMainFrame) {
+  plat::Menu menu;
+  ASSERT_TRUE(menu.LoadMenu(128));
+  const std::pair<unsigned, const char*> items[] = {
+      {33109, "P&references..."},          {33149, "Scan I&mage..."},
+      {33202, "&Batch Convert Images..."}, {33244, "Batch FTP Files"},
+      {33177, "Paste as &New Image"},      {32773, "&Source View\tCtrl+R"},
+      {32775, "&Preview View"},            {33124, "&Help on Parvelle Penwrell"},
+      {57667, "&Help Topics"},             {33239, "Help on &Glimora"},
+      {33240, "Help on &Thumbery"},        {33241, "Help on &Nestrovel Site Manager"},
+      {57664, "&About Parvelle..."},       {33242, "Parvelle &Credits"},
+      {57601, "&Open...\tCtrl+O"}};
+  for (const auto& [id, text] : items) {
+    plat::MenuItem* item = menu.FindItem(id);
+    ASSERT_NE(item, nullptr) << id;
+    EXPECT_EQ(item->text, text);
+  }
+}
+
+}  // namespace
+}  // namespace apptest

@@ -1,0 +1,216 @@
+// Layout: whitespace collapsing, line breaking, the simplest block tags,
+// the vertical scale, and golden dumps of small pages.
+#include <gtest/gtest.h>
+
+#include "page/view/font_cache.h"
+#include "page_view_fixture.h"
+
+namespace {
+
+using pvtest::ViewedPage;
+
+int TokenOf(const PageRecord& page, const std::string& text, const std::string& run) {
+  for (int i = 0; i < page.m_nTokenCount; ++i)
+    if (text.compare(static_cast<size_t>(page.m_TokenStart[i]),
+                     static_cast<size_t>(page.m_TokenEnd[i] - page.m_TokenStart[i]), run) == 0)
+      return i;
+  return -1;
+}
+
+TEST(LayoutTest, SeparatorRunsCollapseToOneSpace) {
+  const std::string variants[] = {"a  b", "a\r\nb", "a \t\n b"};
+  int expectedX = -1;
+  for (const std::string& text : variants) {
+    ViewedPage p(text);
+    const int b = TokenOf(p.page(), text, "b");
+    ASSERT_GE(b, 0) << text;
+    const int a = TokenOf(p.page(), text, "a");
+    EXPECT_EQ(p.page().m_TokenX[b], p.page().m_TokenX[a] + p.page().m_TokenWidth[a] + p.page().m_nSpaceWidth)
+        << text;
+    if (expectedX < 0) expectedX = p.page().m_TokenX[b];
+    EXPECT_EQ(p.page().m_TokenX[b], expectedX) << text;
+  }
+}
+
+TEST(LayoutTest, LeadingSpacesTakeNoRoom) {
+  ViewedPage p("   word");
+  const int w = TokenOf(p.page(), "   word", "word");
+  EXPECT_EQ(p.page().m_TokenX[w], 8);
+}
+
+TEST(LayoutTest, WordWiderThanTheLineStaysOnItsLine) {
+  const std::string text = "Supercalifragilisticexpialidocious";
+  ViewedPage p(text, 60);
+  EXPECT_EQ(p.page().m_TokenX[0], 8);
+  EXPECT_EQ(p.page().m_nLineCount, 2);  // the page's opening line and the one line of text
+}
+
+TEST(LayoutTest, RunsWrapAtTheRightMargin) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "word ";
+  ViewedPage p(text, 200);
+  const PageRecord& page = p.page();
+  EXPECT_GT(page.m_nLineCount, 5);
+  for (int i = 0; i < page.m_nTokenCount; ++i)
+    EXPECT_LE(page.m_TokenX[i] + page.m_TokenWidth[i], 200) << "token " << i;
+  // Every line begins at the left margin.
+  for (int i = 0; i < page.m_nTokenCount; ++i)
+    if (i == 0 || page.m_TokenLine[i] != page.m_TokenLine[i - 1]) EXPECT_EQ(page.m_TokenX[i], 8);
+}
+
+TEST(LayoutTest, EntitiesMeasureAsTheirCharacter) {
+  ViewedPage p("a&amp;b a&b");
+  const PageRecord& page = p.page();
+  const int widthAmp = page.m_TokenWidth[0];
+  EXPECT_EQ(widthAmp, g_CharWidths['a' - 32] + g_CharWidths['&' - 32] + g_CharWidths['b' - 32]);
+  EXPECT_EQ(page.m_CharWidths[2], 0);  // inside the entity name
+  EXPECT_EQ(page.m_CharWidths[1], g_CharWidths['&' - 32]);
+}
+
+TEST(LayoutTest, BreakAndParagraphEndLines) {
+  const std::string text = "one<br>two<p>three</p>four";
+  ViewedPage p(text);
+  const PageRecord& page = p.page();
+  const int one = TokenOf(page, text, "one"), two = TokenOf(page, text, "two");
+  const int three = TokenOf(page, text, "three"), four = TokenOf(page, text, "four");
+  EXPECT_EQ(page.m_TokenLine[two], page.m_TokenLine[one] + 1);
+  EXPECT_EQ(page.m_TokenLine[three], page.m_TokenLine[two] + 2);  // an empty line between
+  EXPECT_EQ(page.m_TokenLine[four], page.m_TokenLine[three] + 2);
+  EXPECT_EQ(page.m_TokenX[two], 8);
+}
+
+TEST(LayoutTest, TallPagesGetAPowerOfTwoVerticalScale) {
+  const int lineHeight = ViewedPage("x").page().m_nLineHeight;
+  ASSERT_GT(lineHeight, 0);
+  struct Case {
+    int lines;
+    int scale;
+  } cases[] = {{10, 1}, {16384 / lineHeight + 2, 2}, {32768 / lineHeight + 2, 4}};
+  for (const Case& c : cases) {
+    std::string text;
+    for (int i = 0; i < c.lines; ++i) text += "x<br>";
+    ViewedPage p(text);
+    EXPECT_EQ(p.page().m_nVScale, c.scale) << c.lines;
+    EXPECT_LT(p.view.GetTotalSize().cy, 16384);
+  }
+}
+
+TEST(LayoutTest, EmptyPageHasTheEmptyScrollSizes) {
+  ViewedPage p("");
+  EXPECT_EQ(p.view.GetTotalSize().cx, 100);
+  EXPECT_EQ(p.view.GetTotalSize().cy, 100);
+}
+
+TEST(LayoutTest, UnknownAndEmptyTagsChangeNothingButTheLastName) {
+  ViewedPage p("a<zork>b");
+  ViewedPage q("a<>b");
+  EXPECT_EQ(p.page().m_TokenX[2], q.page().m_TokenX[2] + 0);
+  EXPECT_EQ(g_LastTagName, "");
+  ViewedPage r("a<zork>b");
+  EXPECT_EQ(g_LastTagName, "zork");
+  EXPECT_EQ(IsClosingHeadingTag(), 0);
+}
+
+TEST(LayoutTest, GoldenSmallPages) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int width;
+  } cases[] = {
+      {"collapse.txt", "Hello   world,\r\n  this is\ta test.", 400},
+      {"wrap.txt", "The quick brown fox jumps over the lazy dog again and again until the line is full.", 160},
+      {"blocks.txt", "Title<p>First paragraph text.</p><p>Second<br>with a break.</p>", 300},
+      {"entities.txt", "Caf&eacute; &lt;tag&gt; &copy; &unknown; end", 400},
+  };
+  for (const Case& c : cases) {
+    ViewedPage p(c.text, c.width);
+    pvtest::ExpectGolden(c.name, pvtest::DumpLayout(p.page(), c.text));
+  }
+}
+
+}  // namespace
+
+#include "page/view/tag_maps.h"
+
+namespace {
+
+// A stand-in nobr handler: the start tag saves the state and opens the run.
+class NobrView : public CQuorinView {
+ public:
+  void HandleNobr(PageRecord& page, plat::Dc&, const plat::Rect&, const std::string&, int closing,
+                  const std::string&) {
+    if (closing) {
+      page.m_bNoBreak = 0;
+      return;
+    }
+    SaveNobrState(page);
+    page.m_bNoBreak = 1;
+  }
+};
+
+struct NobrPage {
+  CQuorinDoc doc;
+  NobrView view;
+  explicit NobrPage(const std::string& text, int width) {
+    pvtest::InstallTestTagMaps();
+    g_NavigatorTagHandlerMap["nobr"] = {"HandleTagNobr", static_cast<TagHandler>(&NobrView::HandleNobr)};
+    doc.AddView(&view);
+    doc.SetText(text, 4096);
+    view.SetClientSize(width, 300);
+  }
+  ~NobrPage() {
+    g_NavigatorTagHandlerMap.erase("nobr");
+    doc.RemoveView(&view);
+  }
+};
+
+TEST(LayoutTest, NobrRunThatDoesNotFitMovesToTheNextLineAndWrapsThere) {
+  const std::string text = "start <nobr>one two three four five six seven eight nine ten</nobr> end";
+  NobrPage p(text, 200);
+  const PageRecord& page = p.view.m_Page;
+  const int one = TokenOf(page, text, "one");
+  const int start = TokenOf(page, text, "start");
+  ASSERT_GE(one, 0);
+  EXPECT_EQ(page.m_TokenX[one], 8);  // moved as a whole to the next line
+  EXPECT_EQ(page.m_TokenLine[one], page.m_TokenLine[start] + 1);
+  const int ten = TokenOf(page, text, "ten");
+  EXPECT_GT(page.m_TokenLine[ten], page.m_TokenLine[one]);  // and wrapped normally there
+  for (int i = 0; i < page.m_nTokenCount; ++i) EXPECT_LE(page.m_TokenX[i] + page.m_TokenWidth[i], 200);
+}
+
+TEST(LayoutTest, NestedNobrRunsStillEnd) {
+  std::string text = "x <nobr>a <nobr>";
+  for (int i = 0; i < 50; ++i) text += "word ";
+  text += "</nobr></nobr>";
+  NobrPage p(text, 120);
+  EXPECT_GT(p.view.m_Page.m_nLineCount, 3);
+}
+
+TEST(LayoutTest, TheRenderingModePicksTheTagMap) {
+  ViewedPage nav("a<br>b", 400, 300, 1);
+  ViewedPage ie("a<br>b", 400, 300, 2);
+  g_ExplorerTagHandlerMap.erase("br");
+  nav.Relayout();
+  ie.Relayout();
+  EXPECT_EQ(nav.page().m_TokenLine[2], nav.page().m_TokenLine[0] + 1);
+  EXPECT_EQ(ie.page().m_TokenLine[2], ie.page().m_TokenLine[0]);
+  pvtest::InstallTestTagMaps();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LayoutTest, AnUnclosedTagDoesNotHideTheRestFromPaint) {
+  const std::string text = "a <b c d e";
+  ViewedPage p(text);
+  std::string out;
+  auto dc = plat::MakeRecordingDc(&out, {400, 300});
+  p.view.PaintPage(*dc, {0, 0, 400, 300});
+  // Layout and paint walk the same tokens: the text after the broken tag shows.
+  EXPECT_NE(out.find("\"d\""), std::string::npos) << out;
+  for (int i = 1; i < p.page().m_nTokenCount; ++i)
+    EXPECT_LE(p.page().m_TokenEnd[i - 1], p.page().m_TokenStart[i]);
+}
+
+}  // namespace

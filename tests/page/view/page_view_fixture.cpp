@@ -1,0 +1,70 @@
+#include "page_view_fixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "page/view/tag_handler_support.h"
+#include "page/view/tag_maps.h"
+
+namespace pvtest {
+
+void InstallTestTagMaps() {
+  for (TagHandlerMap* map : {&g_TagHandlerMap, &g_NavigatorTagHandlerMap, &g_ExplorerTagHandlerMap}) {
+    (*map)["br"] = {"HandleTagBr", nullptr};
+    (*map)["p"] = {"HandleTagP", nullptr};
+  }
+  g_TagFlagMap["br"] = 0x082;
+  g_TagFlagMap["p"] = 0x192;
+  InstallPageViewHandlers();
+}
+
+ViewedPage::ViewedPage(const std::string& text, int width, int height, int browserMode) {
+  InstallTestTagMaps();
+  doc.AddView(&view);
+  view.m_nBrowserMode = browserMode;
+  doc.SetText(text, static_cast<int>((text.size() / 1024 + 1) * 1024));
+  view.SetClientSize(width, height);  // a resize lays the page out
+}
+
+ViewedPage::~ViewedPage() { doc.RemoveView(&view); }
+
+void ViewedPage::SetText(const std::string& text) {
+  doc.SetText(text, static_cast<int>((text.size() / 1024 + 1) * 1024));
+  Relayout();
+}
+
+void ViewedPage::Relayout() { view.OnUpdate(nullptr, {}, nullptr); }
+
+std::string DumpLayout(const PageRecord& page, const std::string& text) {
+  std::ostringstream out;
+  for (int i = 0; i < page.m_nTokenCount; ++i) {
+    const int s = page.m_TokenStart[i], e = page.m_TokenEnd[i];
+    std::string t = e > s ? text.substr(static_cast<size_t>(s), static_cast<size_t>(e - s)) : "";
+    for (char& c : t)
+      if (c == '\r' || c == '\n') c = '~';
+    out << "T" << i << " [" << t << "] x=" << page.m_TokenX[i] << " y=" << page.m_TokenY[i]
+        << " w=" << page.m_TokenWidth[i] << " line=" << page.m_TokenLine[i] << "\n";
+  }
+  for (int i = 0; i < page.m_nLineCount; ++i)
+    out << "L" << i << " y=" << page.m_LineY[i] << " right=" << page.m_LineRight[i] << " top=" << page.m_LineTop[i]
+        << " bottom=" << page.m_LineBottom[i] << "\n";
+  out << "maxX=" << page.m_nMaxX << " vscale=" << page.m_nVScale << "\n";
+  return out.str();
+}
+
+void ExpectGolden(const std::string& name, const std::string& actual) {
+  const std::string path = std::string(PV_TEST_DATA) + "/page_view/" + name;
+  const char* update = std::getenv("PV_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    std::ofstream(path, std::ios::binary) << actual;
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in) << "missing golden file " << path << " (run with PV_UPDATE_GOLDEN=1)";
+  std::stringstream expected;
+  expected << in.rdbuf();
+  EXPECT_EQ(expected.str(), actual) << "golden " << name;
+}
+
+}  // namespace pvtest

@@ -1,0 +1,36 @@
+#pragma once
+// A page view over a page document with a given text, laid out at a given
+// client size without any window, and helpers to dump what the layout left
+// in the page record.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "page/engine/quorin_doc.h"
+#include "page/view/quorin_view.h"
+
+namespace pvtest {
+
+// Registers the handlers this module provides in the three tag maps (the
+// application fills the maps at start-up; tests fill only what they use).
+void InstallTestTagMaps();
+
+struct ViewedPage {
+  CQuorinDoc doc;
+  CQuorinView view;
+  explicit ViewedPage(const std::string& text, int width = 400, int height = 300, int browserMode = 1);
+  ~ViewedPage();
+  void SetText(const std::string& text);
+  void Relayout();
+  PageRecord& page() { return view.m_Page; }
+};
+
+// Tokens and lines as text: one line per token and per line record.
+std::string DumpLayout(const PageRecord& page, const std::string& text);
+
+// Compares `actual` with tests/data/page_view/<name>; PV_UPDATE_GOLDEN=1 rewrites the file.
+void ExpectGolden(const std::string& name, const std::string& actual);
+
+}  // namespace pvtest

@@ -1,0 +1,133 @@
+// Painting: golden recordings of the paint walk, caret and selection marks,
+// alignment, and pixels on real fonts.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "page/view/font_cache.h"
+#include "page/view/paint_pass.h"
+#include "page_view_fixture.h"
+#include "platform/gdi/qt_dc.h"
+
+namespace {
+
+using pvtest::ViewedPage;
+
+std::string RecordPaint(ViewedPage& p) {
+  std::string out;
+  auto dc = plat::MakeRecordingDc(&out, {400, 300});
+  p.view.PaintPage(*dc, p.view.GetClientRect());
+  return out;
+}
+
+TEST(PaintTest, GoldenRecordings) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int caret, selEnd;
+  } cases[] = {
+      {"paint_plain.txt", "Hello   world, this is a test.", -1, -1},
+      {"paint_caret.txt", "Hello world", 3, -1},
+      {"paint_selection.txt", "Hello world", 1, 4},
+      {"paint_center.txt", "left<p align=center>centred line</p>after", -1, -1},
+      {"paint_right.txt", "<p align=right>right line<br>second</p>", -1, -1},
+  };
+  for (const Case& c : cases) {
+    ViewedPage p(c.text, 400, 300);
+    p.page().m_nCaret = c.caret;
+    p.page().m_nSelEnd = c.selEnd;
+    pvtest::ExpectGolden(c.name, RecordPaint(p));
+  }
+}
+
+TEST(PaintTest, CentredAndRightLinesAreShiftedByTheirFreeSpace) {
+  const std::string text = "<p align=center>mid</p><p align=right>end</p>";
+  ViewedPage p(text, 400, 300);
+  RecordPaint(p);
+  const PageRecord& page = p.page();
+  int mid = -1, end = -1;
+  for (int i = 0; i < page.m_nTokenCount; ++i) {
+    if (text.compare(page.m_TokenStart[i], 3, "mid") == 0) mid = i;
+    if (text.compare(page.m_TokenStart[i], 3, "end") == 0) end = i;
+  }
+  ASSERT_GE(mid, 0);
+  ASSERT_GE(end, 0);
+  const int w = page.m_TokenWidth[mid];
+  EXPECT_EQ(page.m_TokenX[mid], 8 + (400 - (8 + w)) / 2);
+  EXPECT_EQ(page.m_TokenX[end], 8 + 400 - (8 + page.m_TokenWidth[end]));
+}
+
+TEST(PaintTest, CaretPositionFollowsCharacterWidths) {
+  ViewedPage p("Hello world", 400, 300);
+  p.page().m_nCaret = 3;
+  RecordPaint(p);
+  EXPECT_EQ(p.page().m_ptCaret[0], 8 + g_CharWidths['H' - 32] + g_CharWidths['e' - 32] + g_CharWidths['l' - 32]);
+  EXPECT_TRUE(p.page().m_bCaretDrawn);
+}
+
+TEST(PaintTest, FarLinesAreClampedNotWrapped) {
+  ViewedPage p("x", 400, 300);
+  std::string out;
+  auto dc = plat::MakeRecordingDc(&out, {400, 300});
+  p.page().m_ptScrollOrigin[0] = 0;
+  p.page().m_ptScrollOrigin[1] = 0;
+  DrawPageLine(p.page(), *dc, 0, 10, 100, 10);
+  DrawPageLine(p.page(), *dc, 0, 70000, 100, 70000);  // both far below: skipped
+  DrawPageRectangle(p.page(), *dc, 0, -50000, 10, 100);  // clamped
+  EXPECT_NE(out.find("LineTo 100,10"), std::string::npos);
+  EXPECT_EQ(out.find("70000"), std::string::npos);
+  EXPECT_NE(out.find("-16000"), std::string::npos) << out;
+}
+
+bool HasInk(const QImage& img, const plat::Rect& r, QRgb background) {
+  for (int y = std::max(0, r.top); y < std::min(img.height(), r.bottom); ++y)
+    for (int x = std::max(0, r.left); x < std::min(img.width(), r.right); ++x)
+      if ((img.pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF)) return true;
+  return false;
+}
+
+TEST(PaintTest, TextPixelsLandWhereTheTokensSay) {
+  const std::string text = "Wide words<br>second line";
+  ViewedPage p(text, 300, 200);
+  p.view.m_bShowLineBreaks = 0;
+  QImage img(300, 200, QImage::Format_RGB32);
+  auto dc = plat::MakeImageDc(&img);
+  p.view.PaintPage(*dc, {0, 0, 300, 200});
+  const PageRecord& page = p.page();
+  const QRgb gray = qRgb(192, 192, 192);
+  EXPECT_EQ(img.pixel(299, 199) & 0xFFFFFF, gray & 0xFFFFFF);
+  for (int i = 0; i < page.m_nTokenCount; ++i) {
+    if (page.m_TokenWidth[i] <= 0 || text[page.m_TokenStart[i]] == '<') continue;
+    const plat::Rect box{page.m_TokenX[i], page.m_TokenTop[i], page.m_TokenX[i] + page.m_TokenWidth[i],
+                         page.m_TokenTop[i] + page.m_TokenBoxHeight[i]};
+    EXPECT_TRUE(HasInk(img, box, gray)) << "token " << i;
+  }
+  // Nothing right of the first line's text.
+  const plat::Rect beyond{page.m_TokenX[1] + page.m_TokenWidth[1] + 4, 0, 300, page.m_TokenY[3]};
+  EXPECT_FALSE(HasInk(img, beyond, gray));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PaintTest, BackgroundTilesStayOnThePageGrid) {
+  std::string text;
+  for (int i = 0; i < 60; ++i) text += "row<br>";
+  ViewedPage p(text, 200, 100);
+  std::vector<uint8_t> bits(40 * 3 * 8, 0x80);
+  p.view.m_BgTile = {40, 8, 24, bits.data(), 120, nullptr, 0, false};
+  for (int scroll : {0, 10}) {
+    p.view.ScrollToPosition({0, scroll});
+    std::string out;
+    auto dc = plat::MakeRecordingDc(&out, {200, 100});
+    p.view.PaintPage(*dc, {0, 0, 200, 100});
+    // Columns at page x 0, 40, 80 ...; rows shifted by the vertical scroll.
+    const std::string firstTile = "StretchDIBits 0," + std::to_string(-(scroll % 8));
+    EXPECT_NE(out.find(firstTile), std::string::npos) << out.substr(0, 300);
+    EXPECT_NE(out.find("StretchDIBits 160,"), std::string::npos);
+    EXPECT_EQ(out.find("FillRect 0,0,200,100"), std::string::npos);
+  }
+}
+
+}  // namespace

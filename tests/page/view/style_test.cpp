@@ -1,0 +1,224 @@
+// Text style setters, the font cache, the handler stacks, snapshots and the
+// element chain texts.
+#include <gtest/gtest.h>
+
+#include "page/view/element_chain.h"
+#include "page/view/font_cache.h"
+#include "page/view/layout_state.h"
+#include "page/view/tag_handler_support.h"
+#include "page_view_fixture.h"
+
+namespace {
+
+using pvtest::ViewedPage;
+
+TEST(StyleTest, FontSizeIndexTable) {
+  ViewedPage p("x");
+  struct Case {
+    int index, pixels;
+  } cases[] = {{-3, 12}, {0, 12}, {2, 19}, {3, 21}, {5, 38}, {9, 56}};
+  for (const Case& c : cases) {
+    p.view.SetFontSizeIndex(p.page(), c.index);
+    EXPECT_EQ(p.page().m_nFontHeight, c.pixels) << c.index;
+  }
+  p.page().m_nSizeBits = 0x18;  // heading level 3
+  p.view.SetFontSize(p.page(), 4);
+  EXPECT_EQ(p.page().m_nSizeBits, 0x1C);
+}
+
+TEST(StyleTest, LinkEndKeepsAnExplicitUnderline) {
+  ViewedPage p("x");
+  PageRecord& page = p.page();
+  p.view.SetUnderline(page, 1);
+  p.view.SetLink(page, 1);
+  p.view.SetLink(page, 0);
+  EXPECT_EQ(page.m_bUnderline, 1);
+  p.view.SetUnderline(page, 0);
+  p.view.SetLink(page, 1);
+  EXPECT_EQ(page.m_bUnderline, 1);
+  p.view.SetLink(page, 0);
+  EXPECT_EQ(page.m_bUnderline, 0);
+  EXPECT_EQ(page.m_nStyleFlags & kStyleLink, 0);
+}
+
+TEST(StyleTest, FacesDifferingInCaseGetTwoEntries) {
+  ViewedPage p("x");
+  auto dc = plat::MakeMeasureDc();
+  PageRecord& page = p.page();
+  const size_t before = p.view.FontCache.size();
+  page.m_strCreateFace = "Arial";
+  p.view.SelectStyleFont(page, *dc);
+  page.m_strCreateFace = "arial";
+  p.view.SelectStyleFont(page, *dc);
+  page.m_strCreateFace = "Arial";
+  p.view.SelectStyleFont(page, *dc);
+  EXPECT_EQ(p.view.FontCache.size(), before + 2);
+}
+
+TEST(StyleTest, InlineStacksInBothModes) {
+  // b, i, x, /b, y, /i: in Navigator mode the end tag of b closes i.
+  ViewedPage p("x");
+  PageRecord& page = p.page();
+  auto dc = plat::MakeMeasureDc();
+  page.m_nCaret = 100;
+  page.m_nInlineStyleDepth = page.m_nCaretInlineDepth = 0;
+  page.m_nPos = 0;
+  PushInlineStyle(p.view, page, kInlineB);
+  page.m_nPos = 3;
+  PushInlineStyle(p.view, page, kInlineI);
+  EXPECT_EQ(page.m_nCaretInlineDepth, 2);
+  // Explorer mode: /b removes b from inside the stack.
+  page.m_nPos = 10;
+  PopInlineStyle(p.view, page, kInlineB);
+  ASSERT_EQ(page.m_nInlineStyleDepth, 1);
+  EXPECT_EQ(page.m_InlineStyleCode[0], kInlineI);
+  EXPECT_EQ(page.m_nCaretInlineDepth, 1);
+  EXPECT_EQ(page.m_CaretInlinePos[0], 3);
+  // An end tag whose code was never pushed changes nothing.
+  PopInlineStyle(p.view, page, kInlineTt);
+  EXPECT_EQ(page.m_nInlineStyleDepth, 1);
+  PopInlineStyle(p.view, page, kInlineI);
+  EXPECT_EQ(page.m_nInlineStyleDepth, 0);
+  PopInlineStyle(p.view, page, kInlineI);
+  EXPECT_EQ(page.m_nInlineStyleDepth, 0);
+  // Navigator rule: a closing b with i innermost closes i.
+  p.view.m_nBrowserMode = 1;
+  page.m_nPos = 0;
+  PushInlineStyle(p.view, page, kInlineB);
+  PushInlineStyle(p.view, page, kInlineI);
+  EXPECT_TRUE(NavigatorEndTagRule(p.view, page, *dc, {}, "b", 1, "", kInlineB));
+  ASSERT_EQ(page.m_nInlineStyleDepth, 1);
+  EXPECT_EQ(page.m_InlineStyleCode[0], kInlineB);
+  p.view.m_nBrowserMode = 2;
+  EXPECT_FALSE(NavigatorEndTagRule(p.view, page, *dc, {}, "i", 1, "", kInlineI));
+}
+
+TEST(StyleTest, FontStatePopRestoresAndKeepsTheBase) {
+  ViewedPage p("x");
+  PageRecord& page = p.page();
+  auto dc = plat::MakeMeasureDc();
+  page.m_nFontStackDepth = 0;
+  PushFontState(p.view, page);
+  p.view.SetBold(page, 1);
+  p.view.SetFontSize(page, 5);
+  page.m_crTextColor = plat::RGB(255, 0, 0);
+  PopFontState(p.view, page, *dc);
+  EXPECT_EQ(page.m_nFontWeight, 400);
+  EXPECT_EQ(page.m_nFontHeight, 19);
+  EXPECT_EQ(page.m_crTextColor, plat::RGB(0, 0, 0));
+  EXPECT_EQ(page.m_nFontStackDepth, 0);
+  PopFontState(p.view, page, *dc);
+  EXPECT_EQ(page.m_nFontStackDepth, 0);
+}
+
+TEST(StyleTest, AlignmentPopBelowTheBaseGivesLeft) {
+  ViewedPage p("x");
+  PageRecord& page = p.page();
+  auto dc = plat::MakeMeasureDc();
+  page.m_AlignStack.assign(32, 0);
+  page.m_nAlignStackDepth = 0;
+  page.m_nAlign = 1, page.m_nAlignSource = 8;
+  PushAlignment(p.view, page);
+  page.m_nAlign = 2;
+  PopAlignment(p.view, page, *dc);
+  EXPECT_EQ(page.m_nAlign, 1);
+  EXPECT_EQ(page.m_nAlignSource, 8);
+  EXPECT_EQ(page.m_nStyleFlags & (kStyleCenter | kStyleRight), kStyleCenter);
+  PopAlignment(p.view, page, *dc);  // the page's own entry
+  PopAlignment(p.view, page, *dc);  // below the base
+  EXPECT_EQ(page.m_nAlign, 0);
+  EXPECT_EQ(page.m_nAlignStackDepth, -1);
+}
+
+TEST(StyleTest, UrlFolders) {
+  struct Case {
+    const char* path;
+    const char* folder;
+  } cases[] = {{"a/b/c.gif", "a/b"}, {"c.gif", ""}, {"/c.gif", ""}, {"http://h/x.gif", "http://h"}, {"c:x", "c"}};
+  for (const Case& c : cases) EXPECT_EQ(GetUrlFolder(c.path), c.folder) << c.path;
+  ViewedPage p("x");
+  RememberReferencedFolder(p.view, "http://example.com/a.gif");
+  EXPECT_TRUE(p.view.m_ReferencedFolders.empty());
+  RememberReferencedFolder(p.view, "/srv/site/img/a.gif");
+  RememberReferencedFolder(p.view, "/srv/site/img/b.gif");
+  ASSERT_EQ(p.view.m_ReferencedFolders.size(), 1u);
+  EXPECT_EQ(p.view.m_ReferencedFolders[0], "/srv/site/img");
+}
+
+TEST(StyleTest, TableStyleRestoreCarriesOnlyElementBits) {
+  ViewedPage p("x");
+  PageRecord& page = p.page();
+  auto dc = plat::MakeMeasureDc();
+  page.m_bPaintPass = 0;
+  page.m_nStyleFlags = kStyleBold | kStyleSub | kStyleLink | kStyleItalic;
+  page.m_nFontWeight = 700;
+  p.view.SaveTableLevelState(page, 0);
+  page.m_nStyleFlags = 0;
+  p.view.RestoreTableStyle(page, 0, *dc);
+  EXPECT_EQ(page.m_nStyleFlags, kStyleBold | kStyleItalic);
+  EXPECT_EQ(page.m_nFontWeight, 700);
+  EXPECT_EQ(page.m_bItalic, 1);
+}
+
+TEST(StyleTest, PaintPassLevelRestoreChangesOnlyStyle) {
+  ViewedPage p("x");
+  PageRecord& page = p.page();
+  auto dc = plat::MakeMeasureDc();
+  page.m_bPaintPass = 1;
+  page.m_nX = 50;
+  page.m_nStyleFlags = kStyleItalic;
+  p.view.SaveTableLevelState(page, 0);
+  page.m_nX = 70;
+  page.m_nStyleFlags = 0;
+  p.view.RestoreTableLevelState(page, 0, *dc);
+  EXPECT_EQ(page.m_nX, 70);
+  EXPECT_EQ(page.m_nStyleFlags, kStyleItalic);
+}
+
+TEST(ElementChainTest, PropertiesTexts) {
+  const std::string text =
+      "<body><table><td><a href=x>link</a><img src=a.gif dynsrc=m.avi><input type=hidden>"
+      "<frameset><frame src=f.htm></frameset></td></table>";
+  auto at = [&](const char* tag) { return static_cast<int>(text.find(tag)); };
+  struct Case {
+    std::vector<ElementChainEntry> chain;
+    bool editedArea;
+    const char* item;
+    const char* parentMenu;
+    const char* parentTitle;
+  } cases[] = {
+      {{{kElementDocument, 0}}, false, "", "", "Document Properties"},
+      {{{kElementDocument, 0}, {kElementTable, at("<table")}, {kElementCell, at("<td")}, {kElementLink, at("<a ")}},
+       false, "Link Pr&operties...", "Table Cell Pr&operties...", "Table Cell Properties"},
+      {{{kElementDocument, 0}, {kElementImage, at("<img")}}, true, "Image Map Pr&operties...",
+       "Movie Propertie&s...", "Movie Properties"},
+      {{{kElementDocument, 0}, {kElementInput, at("<input")}}, false, "Input Field Pr&operties...",
+       "", "Document Properties"},
+      {{{kElementFrame, at("<frame ")}}, false, "Frame Pr&operties...", "Frameset Propertie&s...",
+       "Frameset Properties"},
+  };
+  ViewedPage p("x");
+  PageRecord& page = p.page();
+  const std::vector<std::string> area;
+  for (const Case& c : cases) {
+    ClearElementChain(page);
+    for (const auto& e : c.chain) PushElementChain(page, e);
+    page.m_pEditedArea = c.editedArea ? &area : nullptr;
+    p.view.PreparePropertiesMenuText(text.data(), static_cast<int>(text.size()), page,
+                                     page.m_nElementChainDepth);
+    EXPECT_EQ(page.m_strItemMenuText, c.item);
+    EXPECT_EQ(page.m_strParentMenuText, c.parentMenu);
+    EXPECT_EQ(page.m_strPropertiesTitle, c.parentTitle);
+  }
+  EXPECT_EQ(page.m_bItemIsInput, 0);
+  p.view.PreparePropertiesMenuText(text.data(), static_cast<int>(text.size()), page, 0);
+  EXPECT_EQ(page.m_strPropertiesTitle, "Document Properties");
+  EXPECT_EQ(p.view.GetTagFlagsAt(text.data(), static_cast<int>(text.size()), at("<a ")), 0u);
+  const std::string br = "x<br>";
+  EXPECT_EQ(p.view.GetTagFlagsAt(br.data(), 5, 1), 0x082u);
+  // Offsets beyond 24 bits are kept whole.
+  PushElementChain(page, {kElementLink, 0x2000000});
+  EXPECT_EQ(ElementChainAt(page, page.m_nElementChainDepth - 1).offset, 0x2000000);
+}
+
+}  // namespace
