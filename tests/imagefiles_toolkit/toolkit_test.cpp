@@ -52,7 +52,9 @@ TEST_P(LoadImageRowsTest, LoadsEveryReadableType) {
   ASSERT_GT(width, 0);
   ASSERT_GT(height, 0);
   // Row pointers are packed: 3 bytes per pixel, no padding.
-  if (height > 1) EXPECT_EQ(rows[1] - rows[0], width * 3);
+  if (height > 1) {
+    EXPECT_EQ(rows[1] - rows[0], width * 3);
+  }
   // Left part blue, right part red. Photo CD is a fixed-size, colour-
   // converted format: its size and type are checked, not its colours.
   if (c.tolerance < 0) {
