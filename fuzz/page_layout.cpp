@@ -16,6 +16,9 @@ namespace {
 QGuiApplication* g_App = nullptr;
 }
 
+// Font look-ups keep caches inside fontconfig for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   g_App = new QGuiApplication(*argc, *argv);

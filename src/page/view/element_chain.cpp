@@ -137,13 +137,18 @@ void CQuorinView::OnViewShowLineBreaks() {
   Invalidate(true);
 }
 
-void CQuorinView::OnUpdateViewShowLineBreaks(plat::CmdUI* ui) {
+void CQuorinView::OnUpdateViewShowLineBreaks(plat::CmdUI& ui) {
   const bool ownText = m_bBrowseMode && m_Page.m_pOwnText;
   if (ownText || m_Page.m_bFramesetPage) {
-    ui->Enable(false);
-    ui->SetCheck(0);
+    ui.Enable(false);
+    ui.SetCheck(0);
     return;
   }
-  ui->Enable(true);
-  ui->SetCheck(m_bShowLineBreaks ? 1 : 0);
+  ui.Enable(true);
+  ui.SetCheck(m_bShowLineBreaks ? 1 : 0);
+}
+
+void CQuorinView::MapViewCommands() {
+  MapCommand(ID_VIEW_SHOW_LINE_BREAKS, &CQuorinView::OnViewShowLineBreaks);
+  MapUpdate(ID_VIEW_SHOW_LINE_BREAKS, &CQuorinView::OnUpdateViewShowLineBreaks);
 }

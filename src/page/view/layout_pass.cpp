@@ -194,12 +194,14 @@ void CQuorinView::DispatchTag(PageRecord& page, plat::Dc& dc, const plat::Rect& 
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const bool closing = name[0] == '/';
   const bool blocked = page.m_bRawText && name != page.m_strAwaitedEndTag;
+  if (!blocked) {
+    const std::string bare = closing ? name.substr(1) : name;
+    const TagHandlerMap& map = TagHandlerMapForMode(m_nBrowserMode);
+    auto it = map.find(bare);
+    // The handler still sees the previous tag's name (the heading handler asks for it).
+    if (it != map.end() && it->second.handler) (this->*(it->second.handler))(page, dc, clip, bare, closing, attrs);
+  }
   g_LastTagName = name;
-  if (blocked) return;
-  const std::string bare = closing ? name.substr(1) : name;
-  const TagHandlerMap& map = TagHandlerMapForMode(m_nBrowserMode);
-  auto it = map.find(bare);
-  if (it != map.end() && it->second.handler) (this->*(it->second.handler))(page, dc, clip, bare, closing, attrs);
 }
 
 void CQuorinView::AdvancePen(PageRecord& page, plat::Dc& dc, int width, int top, int bottom) {

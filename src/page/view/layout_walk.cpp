@@ -62,7 +62,7 @@ int CQuorinView::BreakLine(PageRecord& page, plat::Dc&, int finish, int clear) {
   }
   page.m_nLineTop = page.m_nLineBottom = 0;
   page.m_nLineMaxX = page.m_nX;
-  if (page.m_bPaintPass && finish) {
+  if (page.m_bPaintPass) {  // every line start, also a restart, takes the recorded line
     // Find the line the layout recorded at this y and place it for the alignment.
     int right = page.m_nX;
     while (page.m_nLine < page.m_nLineCount && page.m_LineY[page.m_nLine] < page.m_nY) ++page.m_nLine;

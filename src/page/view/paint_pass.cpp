@@ -219,7 +219,9 @@ void CQuorinView::PaintPass(const char* text, int length, plat::Rect&, const pla
   while (page.m_nToken < page.m_nTokenCount && page.m_nPos < length) {
     const int i = page.m_nToken;
     const int start = page.m_TokenStart[i], end = page.m_TokenEnd[i];
-    if (end < 0) break;
+    // The text may have changed since the layout (a source-view edit moves only
+    // the caret): never walk past its end.
+    if (end < 0 || start >= length || end > length) break;
     page.m_bPrevBlockToken = page.m_bBlockToken;
     page.m_bBlockToken = 0;
     const int prevEnd = i > 0 ? page.m_TokenEnd[i - 1] : 0;

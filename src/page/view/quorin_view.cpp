@@ -13,6 +13,7 @@ CQuorinView::CQuorinView()
                                     0, "Times New Roman")) {
   SetPageDefaults(m_Page);
   MapPrintCommands();
+  MapViewCommands();
   plat::IniFile& settings = plat::UserSettings();
   m_nBrowserMode = settings.GetInt("Settings", "default_browser", 0) == 1 ? 2 : 1;
   m_crCaret = plat::RGB(settings.GetInt("Settings", "cursor_r", 0), settings.GetInt("Settings", "cursor_g", 0),

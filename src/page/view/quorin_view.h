@@ -22,6 +22,9 @@ namespace plat {
 class PrintJob;
 }
 
+// View > Show Line Breaks.
+constexpr unsigned ID_VIEW_SHOW_LINE_BREAKS = 32825;
+
 // Update hints between the page document's views (kind of plat::UpdateHint).
 constexpr int HINT_INSERTED = 0x24000000;
 constexpr int HINT_DELETED = 0x25000000;
@@ -125,13 +128,15 @@ class CQuorinView : public plat::ScrollView {
   void PreparePropertiesMenuText(const char* text, int length, PageRecord& page, int depth);
   unsigned GetTagFlagsAt(const char* text, int length, int position);
   void OnViewShowLineBreaks();
-  void OnUpdateViewShowLineBreaks(plat::CmdUI* ui);
+  void OnUpdateViewShowLineBreaks(plat::CmdUI& ui);
 
   // ---- The simplest handlers (tag_handler_support.cpp)
   void HandleTagBr(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name, int closing,
                    const std::string& attrs);
   void HandleTagP(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name, int closing,
                   const std::string& attrs);
+  // The element handlers (handlers_*.cpp).
+#include "page/view/tag_handler_decls.inc"
 
   // ---- Fields
   plat::Font m_BaseFont;
@@ -190,6 +195,7 @@ class CQuorinView : public plat::ScrollView {
   int m_nBaseLineHeight = 0, m_nBaseAscent = 0;
   int m_nPrintPages = 1;
   void MapPrintCommands();
+  void MapViewCommands();
 };
 
 // Caret and selection marks: inverted (or filled with the caret colour) at

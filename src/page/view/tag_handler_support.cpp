@@ -308,4 +308,5 @@ void InstallPageViewHandlers() {
     for (auto& [name, entry] : *map)
       for (const auto& [handlerName, handler] : kHandlers)
         if (entry.handlerName == handlerName) entry.handler = handler;
+  CQuorinView::InstallContentTagHandlers();
 }

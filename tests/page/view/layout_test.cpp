@@ -214,3 +214,28 @@ TEST(LayoutTest, AnUnclosedTagDoesNotHideTheRestFromPaint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LayoutTest, FloatsKeepTheirMarginUntilPassedOrCleared) {
+  ViewedPage p("x");
+  PageRecord& page = p.page();
+  auto dc = plat::MakeMeasureDc();
+  page.m_bPaintPass = 1;  // no line records
+  page.m_nY = 0, page.m_nLineTop = -15, page.m_nLineBottom = 4;
+  page.m_LeftFloatMargins.assign(4, 0), page.m_LeftFloatBottoms.assign(4, 0);
+  page.m_nLeftFloatCount = 1, page.m_LeftFloatMargins[0] = 8, page.m_LeftFloatBottoms[0] = 100;
+  page.m_nLeftMargin = 50;
+  p.view.BreakLine(page, *dc, 1, 0);
+  EXPECT_EQ(page.m_nY, 19);
+  EXPECT_EQ(page.m_nLeftMargin, 50);
+  EXPECT_EQ(page.m_nLeftFloatCount, 1);
+  p.view.BreakLine(page, *dc, 1, 2);  // clearing the right side leaves the left float
+  EXPECT_EQ(page.m_nLeftFloatCount, 1);
+  p.view.BreakLine(page, *dc, 1, 1);
+  EXPECT_EQ(page.m_nY, 100);
+  EXPECT_EQ(page.m_nLeftFloatCount, 0);
+  EXPECT_EQ(page.m_nLeftMargin, 8);
+}
+
+}  // namespace

@@ -131,3 +131,17 @@ TEST(PaintTest, BackgroundTilesStayOnThePageGrid) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PaintTest, StaleTokensAfterAShorterTextAreNotWalkedPastItsEnd) {
+  ViewedPage p("a long line of words that will be cut short", 400, 300);
+  p.doc.SetText("a long", 1024);  // no general update: the tokens are stale
+  p.view.OnUpdate(nullptr, {HINT_DELETED, 37, 6}, nullptr);
+  std::string out;
+  auto dc = plat::MakeRecordingDc(&out, {400, 300});
+  p.view.PaintPage(*dc, {0, 0, 400, 300});
+  EXPECT_EQ(out.find("\"words\""), std::string::npos);
+}
+
+}  // namespace

@@ -222,3 +222,23 @@ TEST(ElementChainTest, PropertiesTexts) {
 }
 
 }  // namespace
+
+#include "platform/framework/cmd_ui.h"
+
+namespace {
+
+TEST(ElementChainTest, ShowLineBreaksCommand) {
+  ViewedPage p("a<br>b");
+  plat::CmdUI ui(ID_VIEW_SHOW_LINE_BREAKS);
+  ASSERT_TRUE(p.view.OnCmdMsg(ID_VIEW_SHOW_LINE_BREAKS, plat::CmdPhase::Update, &ui));
+  EXPECT_EQ(ui.check(), 1);
+  p.view.OnCmdMsg(ID_VIEW_SHOW_LINE_BREAKS, plat::CmdPhase::Execute, nullptr);
+  EXPECT_EQ(p.view.m_bShowLineBreaks, 0);
+  // Without marks the paint draws no "B" for the break.
+  std::string out;
+  auto dc = plat::MakeRecordingDc(&out, {400, 300});
+  p.view.PaintPage(*dc, {0, 0, 400, 300});
+  EXPECT_EQ(out.find("\"B\""), std::string::npos);
+}
+
+}  // namespace

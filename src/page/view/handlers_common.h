@@ -1,0 +1,65 @@
+#pragma once
+// Small pieces the tag handlers share: attribute reading, the element chain's
+// innermost entry, the pictures handlers draw (bullets, anchor marker, form
+// field pieces) and the face resolution of font tags.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gdi/dc.h"
+
+class CQuorinView;
+struct PageRecord;
+
+namespace handlers {
+
+std::string Upper(std::string text);
+// Decimal text: optional sign, then leading digits; 0 without digits. Values
+// beyond the int range are held at its ends.
+int ReadDecimal(std::string_view text);
+// The attribute's value; false when the tag has no such attribute.
+bool Attr(const std::string& attrs, std::string_view name, std::string& value);
+// The attribute read as a number, `absent` when missing (or empty, when
+// `emptyIsAbsent`).
+int AttrNumber(const std::string& attrs, std::string_view name, int absent, bool emptyIsAbsent = true);
+
+// Innermost element-chain entry: its kind (-1 none); dropping it.
+int InnermostChainKind(const PageRecord& page);
+void DropInnermostChainEntry(PageRecord& page);
+
+// 1 in the Internet Explorer rendering mode.
+bool IsExplorerMode(const CQuorinView& view);
+// The view shows format marks and is neither printing nor browsing.
+bool ShowsFormatMarks(const CQuorinView& view);
+
+// Pictures of the page view, loaded once from the program's artwork (the
+// same bitmap resources start-up loads): list bullets (disc, circle,
+// square), the anchor marker (two colourings and the mask) and the strip of
+// form-field pieces.
+struct PageArtwork {
+  plat::Bitmap bullet[3];        // 130, 132, 131
+  plat::Bitmap anchorMarker[3];  // 257, 276, 277 (mask)
+  plat::Bitmap formField;        // 174
+};
+const PageArtwork& GetPageArtwork();
+
+// Draws the (sw x sh) cell at (sx, sy) of `bitmap` into the box (x, y, w, h)
+// in page coordinates with the raster operation; nothing for a null bitmap.
+void DrawPicture(PageRecord& page, plat::Dc& dc, const plat::Bitmap& bitmap, int x, int y, int w, int h, int sx,
+                 int sy, int sw, int sh, uint32_t rop);
+
+// A font tag's face list: the first comma-separated piece that names an
+// installed face exactly, else "Times New Roman".
+std::string ResolveFaceList(const std::string& faceList);
+// The installed faces (enumerated once).
+const std::vector<std::string>& InstalledFaces();
+
+// A decimal number as an ordered-list item mark ("12.").
+std::string DecimalItemText(int n);
+// Letters A..Z, then BA..ZZ for 27..676; decimal outside that range.
+std::string LetterItemText(int n, bool lower);
+// Roman numerals for 1..99 ("XL." for 40); decimal outside that range.
+std::string RomanItemText(int n, bool lower);
+
+}  // namespace handlers
