@@ -57,9 +57,11 @@ TEST_F(MainFrameScreenshot, ShowsEveryBarWithItsButtonsAndTheStatusBar) {
   for (QToolBar* bar : w->findChildren<QToolBar*>()) {
     ++bars;
     EXPECT_TRUE(bar->isVisible()) << bar->windowTitle().toStdString();
-    for (QAction* a : bar->actions())
-      if (!a->isSeparator() && !a->data().isNull())
+    for (QAction* a : bar->actions()) {
+      if (!a->isSeparator() && !a->data().isNull()) {
         EXPECT_FALSE(a->icon().isNull()) << bar->windowTitle().toStdString() << " " << a->data().toUInt();
+      }
+    }
   }
   EXPECT_EQ(bars, 11);
   EXPECT_TRUE(w->statusBar()->isVisible());

@@ -54,8 +54,11 @@ TEST(LayoutTest, RunsWrapAtTheRightMargin) {
   for (int i = 0; i < page.m_nTokenCount; ++i)
     EXPECT_LE(page.m_TokenX[i] + page.m_TokenWidth[i], 200) << "token " << i;
   // Every line begins at the left margin.
-  for (int i = 0; i < page.m_nTokenCount; ++i)
-    if (i == 0 || page.m_TokenLine[i] != page.m_TokenLine[i - 1]) EXPECT_EQ(page.m_TokenX[i], 8);
+  for (int i = 0; i < page.m_nTokenCount; ++i) {
+    if (i == 0 || page.m_TokenLine[i] != page.m_TokenLine[i - 1]) {
+      EXPECT_EQ(page.m_TokenX[i], 8);
+    }
+  }
 }
 
 TEST(LayoutTest, EntitiesMeasureAsTheirCharacter) {
