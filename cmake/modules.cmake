@@ -52,6 +52,7 @@ function(pv_test name)
   target_compile_definitions(${name} PRIVATE
     PV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PV_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   pv_add_resources(${name})
+  pv_add_test_resources(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
@@ -77,12 +78,23 @@ endfunction()
 # that runs the application's code (the program and the test programs), so
 # ":/res/..." paths work everywhere without an explicit resource init.
 function(pv_add_resources target)
-  file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
-       ${PROJECT_SOURCE_DIR}/res/*)
+  pv_add_resource_tree(${target} ${PROJECT_SOURCE_DIR} "pv_res_${target}")
+endfunction()
+
+# Tables only the tests use live in tests/data/res/, laid out as res/ is;
+# pv_test adds them to test programs only, under the same ":/res/..." names.
+function(pv_add_test_resources target)
+  pv_add_resource_tree(${target} ${PROJECT_SOURCE_DIR}/tests/data "pv_testres_${target}")
+endfunction()
+
+# Compiles <base>/res/* (but CMakeLists.txt and README.md) into `target`
+# as ":/res/...".
+function(pv_add_resource_tree target base resourceName)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${base} ${base}/res/*)
   list(FILTER files EXCLUDE REGEX "(CMakeLists.txt|README.md)$")
   # Relative names would be looked up below the calling folder.
-  list(TRANSFORM files PREPEND "${PROJECT_SOURCE_DIR}/")
+  list(TRANSFORM files PREPEND "${base}/")
   if(files)
-    qt_add_resources(${target} "pv_res_${target}" PREFIX "/" BASE ${PROJECT_SOURCE_DIR} FILES ${files})
+    qt_add_resources(${target} ${resourceName} PREFIX "/" BASE ${base} FILES ${files})
   endif()
 endfunction()

@@ -46,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         image.pixels.size() != static_cast<size_t>(image.width) * image.height * (image.indexed ? 1 : 3))
       std::abort();
     if (pinged && (image.width != ping.width || image.height != ping.height)) std::abort();
+    // Palette pictures are the ones whose ping says 8 bits or fewer.
+    if (pinged && image.indexed && ping.bitsPerPixel > 8) std::abort();
   }
   return 0;
 }

@@ -108,12 +108,9 @@ bool CMainFrame::CreateBrowseBar() {
   if (!m_wndUrlBox) return false;
   // Enter goes to the active page view as NM_RETURN from the bar, never into the text.
   m_wndUrlBox->SetReturnNotifyId(IDW_BROWSE_BAR);
-  plat::IniFile& ini = plat::UserSettings();
-  int count = ini.GetInt(kSettings, "BrowseURLs", 0);
-  for (int i = 0; i < count; ++i) {
-    std::string key = "BrowseURL" + std::to_string(i);
-    m_wndUrlBox->AddString(ini.GetString(kSettings, key));
-  }
+  // One read of the file; a damaged count is cut at the keys present.
+  for (const std::string& url : plat::UserSettings().ReadList(kSettings, "BrowseURLs", "BrowseURL"))
+    m_wndUrlBox->AddString(url);
   return true;
 }
 

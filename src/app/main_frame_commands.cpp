@@ -109,6 +109,8 @@ void CMainFrame::OpenHelpPage(std::string_view name) {
   if (m_wndBrowseBar) ShowControlBar(m_wndBrowseBar, m_nBrowseBarFlag != 0, false);
   if (m_nBrowseBarFlag) UpdateControlBars();
   doc->OnChangedViewList();
+  doc->UpdateAllViews(nullptr);  // a full layout of the new text
+  frame->OnUpdateFrameTitle(true);
 }
 
 void CMainFrame::OnHelpPage() { OpenHelpPage("/help/toc.htm"); }

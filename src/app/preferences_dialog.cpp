@@ -193,4 +193,6 @@ void SetAppPreferences(CQuorinApp& app, const PreferenceValues& v) {
   app.m_strNavigatorPath = v.navigatorPath;
   app.m_strIExplorerPath = v.iexplorerPath;
   app.m_strCustomPath = v.customPath;
+  // The page document keeps its own copy of the load and save switches.
+  app.OnSettingsChanged();
 }

@@ -1,5 +1,8 @@
 #include "app/quorin_app.h"
 
+#include <cstring>
+#include <memory>
+
 #include "app/about_dialog.h"
 #include "app/child_frame.h"
 #include "app/main_frame.h"
@@ -9,6 +12,7 @@
 #include "app/tag_map_tables.h"
 #include "imageeditor/image_doc.h"
 #include "imagefiles/app_palette.h"
+#include "imagefiles/batch_convert.h"
 #include "page/engine/quorin_doc.h"
 #include "page/source/source_view.h"
 #include "page/view/quorin_view.h"
@@ -47,6 +51,24 @@ class SplashHold : public PictureScreenDlg {
   static constexpr int kTimer = 1;
   int ms_;
 };
+
+// A help page: browsed with Navigator rendering, its file's content as the
+// view's own text, its path as the address and only history entry.
+void ShowHelpPage(plat::View* v, const std::string& path, const std::string& text) {
+  auto* page = dynamic_cast<CQuorinView*>(v);
+  if (!page) return;
+  page->m_bBrowseMode = 1;
+  page->m_nBrowserMode = 1;
+  page->m_Page.m_bFramesetPage = 0;
+  page->m_nHistoryIndex = 0;
+  page->m_strLocation = path;
+  const size_t capacity = (text.size() / 1024 + 1) * 1024;
+  page->m_OwnText = std::make_unique<char[]>(capacity);
+  std::memcpy(page->m_OwnText.get(), text.data(), text.size());
+  page->m_nOwnTextLength = static_cast<int>(text.size());
+  page->m_Page.m_pOwnText = page->m_OwnText.get();
+  page->m_Page.m_nOwnTextLength = page->m_nOwnTextLength;
+}
 
 }  // namespace
 
@@ -121,8 +143,22 @@ void CQuorinApp::ConnectServices() {
     if (!page) return false;
     state.browseMode = page->m_bBrowseMode != 0;
     state.renderMode = page->m_nBrowserMode;
+    state.hasOwnText = page->m_Page.m_pOwnText && page->m_Page.m_nOwnTextLength > 0;
+    state.framesetPage = page->m_Page.m_bFramesetPage != 0;
+    CQuorinDoc* doc = page->GetQuorinDoc();
+    state.docHasText = doc && doc->m_pText;
+    state.pageTitle = page->m_strTitle;
+    // The address shown is the history entry at the current position.
+    state.historyEntry = page->m_strLocation;
+    state.location = page->m_strLocation;
     return true;
   };
+  frame.isBrowsingFile = [](plat::View* v, const std::string& path) {
+    auto* page = dynamic_cast<CQuorinView*>(v);
+    return page && page->m_bBrowseMode && page->m_strLocation == path;
+  };
+  frame.showHelpPage = &ShowHelpPage;
+  frame.batchConvert = [caption = GetAppName()] { RunBatchConvert(caption); };
   OnSettingsChanged();
 }
 

@@ -1,9 +1,6 @@
 // The conversion work of File > Batch Convert Images.
 #include "imagefiles/batch_convert.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -40,16 +37,6 @@ bool WriteGif(const std::string& path, unsigned char** rows, int width, int heig
   gif.m_nTransparentIndex = -1;
   gif.m_nInterlace = interlaced ? 1 : 0;
   return gif.Save(path) > 0;
-}
-
-// A fresh temporary file beside `output`; empty when none can be made.
-std::string ReserveTemporary(const std::string& output) {
-  const fs::path folder = fs::path(output).parent_path();
-  std::string pattern = (folder / ".pvconv-XXXXXX").string();
-  const int fd = mkstemp(pattern.data());
-  if (fd < 0) return {};
-  close(fd);
-  return pattern;
 }
 
 const char* OutcomeText(BatchOutcome outcome) {
@@ -104,22 +91,13 @@ std::string BatchOutputName(const std::string& source, const BatchOptions& optio
 
 bool WriteBatchOutput(const std::string& output, unsigned char** rows, int width, int height,
                       const BatchTarget& target, bool fullColour) {
-  const std::string temporary = ReserveTemporary(output);
-  if (temporary.empty()) return false;
   int bits = target.bitsPerPixel;
   if (!fullColour && (target.fileType == kFileTypeBmp || target.fileType == kFileTypePcx ||
                       target.fileType == kFileTypeTiff))
     bits = 8;
-  const bool written = target.fileType == kFileTypeGif
-                           ? WriteGif(temporary, rows, width, height, target.interlaced)
-                           : WriteImageFile(temporary, rows, width, height, target.fileType, bits) != 0;
-  std::error_code ec;
-  if (written) fs::rename(temporary, output, ec);
-  if (!written || ec) {
-    fs::remove(temporary, ec);
-    return false;
-  }
-  return true;
+  // Both writers replace the output only with a complete file.
+  return target.fileType == kFileTypeGif ? WriteGif(output, rows, width, height, target.interlaced)
+                                         : WriteImageFile(output, rows, width, height, target.fileType, bits) != 0;
 }
 
 CBatchConversion::CBatchConversion(std::vector<std::string> files, BatchOptions options)

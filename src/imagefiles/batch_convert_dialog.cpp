@@ -20,6 +20,7 @@ CBatchConvert::CBatchConvert(bool openDialog, std::string defaultExt, std::strin
 
 bool CBatchConvert::OnInitDialog() {
   plat::FileDialog::OnInitDialog();
+  SetOkButtonText("Convert");
   CheckDlgButton(IDC_BATCH_CHANGE_TYPE, m_nChangeType);
   CheckDlgButton(IDC_BATCH_RENAME, m_nRename);
   SetDlgItemText(IDC_BATCH_RENAME_START, m_strRenameStart);

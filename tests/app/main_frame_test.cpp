@@ -62,6 +62,19 @@ TEST_F(MainFrameTest, CreatesElevenBarsAndShowsOnlyTheStandardBar) {
   EXPECT_EQ(f.m_wndToolBar->GetItemID(f.m_wndToolBar->GetCount() - 1), plat::ID_WINDOW_TILE_VERT);
 }
 
+// The count comes from the settings file: a damaged one must not make the
+// start-up read thousands of keys that are not there.
+TEST_F(MainFrameTest, AddressHistoryCountIsBoundByTheStoredItems) {
+  Settings().WriteInt("Settings", "BrowseURLs", 5000);
+  Settings().WriteString("Settings", "BrowseURL0", "http://b.example/");
+  CMainFrame& f = MakeFrame();
+  ASSERT_NE(f.m_wndUrlBox, nullptr);
+  const std::vector<std::string> items = Items(f.m_wndUrlBox);
+  ASSERT_FALSE(items.empty());
+  EXPECT_EQ(items[0], "http://b.example/");
+  EXPECT_LE(items.size(), 2u);
+}
+
 TEST_F(MainFrameTest, FormattingAndAddressBoxesSitInTheirBars) {
   Settings().WriteInt("Settings", "BrowseURLs", 2);
   Settings().WriteString("Settings", "BrowseURL0", "http://b.example/");

@@ -7,6 +7,7 @@
 #include "app/preferences_dialog.h"
 #include "app/settings.h"
 #include "frame_fixture.h"
+#include "page/engine/page_document.h"
 #include "platform/gdi/dc.h"
 #include "platform/ui/responder.h"
 #include "platform/ui/responder_gtest.h"
@@ -19,6 +20,9 @@ using plat::Responder;
 
 TEST_F(PreferencesTest, DialogShowsTheOptionsAndOkStoresEveryOne) {
   CMainFrame& f = MakeFrame();
+  const PageDocServices savedServices = GetPageDocServices();
+  GetPageDocServices().addMadeBy = true;
+  GetPageDocServices().validateOnLoad = false;
   app_->m_nCursorR = 255;
   app_->m_nCursorG = 0;
   app_->m_nCursorB = 128;
@@ -67,6 +71,10 @@ TEST_F(PreferencesTest, DialogShowsTheOptionsAndOkStoresEveryOne) {
   EXPECT_EQ(app_->m_nAutoTile, 0);
   EXPECT_EQ(app_->m_strCustomPath, "/opt/custom browser");
   EXPECT_FALSE(Settings().HasKey("Settings", "use_center_tag"));
+  // The next page load and save follow the new switches at once.
+  EXPECT_FALSE(GetPageDocServices().addMadeBy);
+  EXPECT_TRUE(GetPageDocServices().validateOnLoad);
+  GetPageDocServices() = savedServices;
 }
 
 TEST_F(PreferencesTest, CancelChangesNothing) {

@@ -129,6 +129,18 @@ TEST_F(StartupTest, NewPageViewsTakeTheRenderingModeAndCaretColourOfTheSettings)
   }
 }
 
+TEST_F(StartupTest, BatchConversionIsReachableFromTheFileMenu) {
+  ASSERT_TRUE(Start());
+  CMainFrame* frame = app->GetMainFrame();
+  EXPECT_TRUE(frame->IsCommandEnabled(ID_BATCH_CONVERT));
+  plat::Responder r;
+  r.FileOpen(std::string());  // the list of files to convert: cancelled
+  EXPECT_TRUE(frame->SendCommand(ID_BATCH_CONVERT));
+  EXPECT_TRUE(r.Done());
+  ASSERT_EQ(r.asked().size(), 1u);
+  EXPECT_EQ(r.asked()[0].caption, "Batch File Conversion");
+}
+
 TEST_F(StartupTest, TheTagMapsReachThePageViewsHandlers) {
   ASSERT_TRUE(Start());
   EXPECT_NE(g_TagHandlerMap.at("br").handler, nullptr);

@@ -221,5 +221,65 @@ TEST_F(TemplatesTest, ApplicationMenusCarryTheCommandsOfTheMainFrame) {
   }
 }
 
+// The menus the child frame shows for page views carry the page commands
+// with their texts, each menu the ones of its mode.
+TEST_F(TemplatesTest, PageMenusCarryThePageCommandsOfTheirMode) {
+  struct Case {
+    unsigned menu, id;
+    const char* text;  // null: the menu has no such item
+  };
+  const Case cases[] = {
+      {129, 33072, "View as Netscape"},
+      {152, 33072, "View as Netscape &Navigator"},
+      {151, 33073, "View as Microsoft &Internet Explorer"},
+      {155, 33178, "Test View as No Fr&ames"},
+      {152, 33245, "&FTP to Server"},
+      {151, 33245, nullptr},
+      {129, 33141, "Element Pr&operties..."},
+      {129, 33168, "Parent Propertie&s..."},
+      {129, 57644, "R&edo\tCtrl+Y"},
+      {129, 57636, "&Find...\tCtrl+F"},
+      {129, 32771, "&Bold\tCtrl+B"},
+      {129, 33810, "Image..."},
+      {152, 33096, "Add &Polygon"},
+      {151, 33096, nullptr},
+      {153, 33123, "Split &Vertically"},
+      {153, 33125, "De&lete Frameset"},
+      {153, 33108, "Delete Frame"},
+      {129, 33123, nullptr},
+      {130, 33176, "&Comment"},
+      {130, 33087, "&Test View"},
+      {200, 33197, "&Change Directory"},
+      {194, 33197, nullptr},
+      {194, 33247, "Save All Files Locally For Page"},
+      {159, 33186, "&Both Views"},
+      {236, 33204, "Add GIF Animation &Frame"},
+      {139, 33159, "&Edit Color Mask"},
+  };
+  for (const Case& c : cases) {
+    plat::Menu menu;
+    ASSERT_TRUE(menu.LoadMenu(c.menu)) << c.menu;
+    plat::MenuItem* item = menu.FindItem(c.id);
+    if (!c.text) {
+      EXPECT_EQ(item, nullptr) << c.menu << " " << c.id;
+      continue;
+    }
+    ASSERT_NE(item, nullptr) << c.menu << " " << c.id;
+    EXPECT_EQ(item->text, c.text) << c.menu;
+  }
+}
+
+// The library's own key table holds the Delete key alone; every other key
+// comes from the main frame's table.
+TEST_F(TemplatesTest, LibraryKeysAreTheDeleteKey) {
+  for (unsigned id : {159u, 257u}) {
+    plat::AccelTable keys;
+    ASSERT_TRUE(keys.Load(id)) << id;
+    ASSERT_EQ(keys.Keys().size(), 1u) << id;
+    EXPECT_EQ(keys.Keys()[0].key, "Del");
+    EXPECT_EQ(keys.Keys()[0].id, 33108u);
+  }
+}
+
 }  // namespace
 }  // namespace apptest

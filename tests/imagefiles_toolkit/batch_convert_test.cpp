@@ -141,6 +141,28 @@ TEST(BatchConversion, WriteFailuresAreReportedAndLeaveNothingBehind) {
   EXPECT_EQ(pvtest::ReadFile(folder.dir / "out" / "notes.BMP"), "old");
 }
 
+// Converted pictures are ordinary files others (a web server, a publishing
+// tool) can read, as every file the program saves; a replaced output keeps
+// the permissions its owner gave it.
+TEST(BatchConversion, OutputsGetTheUsualPermissions) {
+  MixedFolder folder;
+  fs::create_directory(folder.dir / "out");
+  pvtest::WriteFile(folder.dir / "out" / "two.BMP", "old");
+  fs::permissions(folder.dir / "out" / "two.BMP", fs::perms(0640));
+  for (int target : {kBatchGifTarget, 0}) {
+    BatchOptions options;
+    options.targetIndex = target;
+    options.destination = (folder.dir / "out").string();
+    CBatchConversion work({folder.files[0], folder.files[1]}, options);
+    while (!work.Done()) work.Step();
+    for (const BatchFileResult& r : work.Results()) {
+      ASSERT_EQ(r.outcome, BatchOutcome::Converted) << r.output;
+      const bool replaced = r.output.ends_with("two.BMP");
+      EXPECT_EQ(fs::status(r.output).permissions(), fs::perms(replaced ? 0640 : 0644)) << r.output;
+    }
+  }
+}
+
 TEST(BatchConversion, RenamesSequentially) {
   MixedFolder folder;
   fs::create_directory(folder.dir / "out");

@@ -3,8 +3,20 @@
 #include <algorithm>
 #include <cstring>
 
+#include "page/engine/ascii_text.h"
 #include "page/engine/page_file.h"
 #include "page/engine/path_translation.h"
+
+namespace {
+
+// The list's path comes from the page itself; a saved page writes only a
+// file named as a list, never some other file the page happens to name.
+bool NamesListFile(const std::string& path) {
+  constexpr std::string_view kExt = ".ptl";
+  return path.size() > kExt.size() && EqualsNoCase(std::string_view(path).substr(path.size() - kExt.size()), kExt);
+}
+
+}  // namespace
 
 PageDocServices& GetPageDocServices() {
   static PageDocServices services;
@@ -82,7 +94,7 @@ bool PageDocumentState::LoadPage(const std::string& raw, const std::string& file
 
 std::optional<std::string> PageDocumentState::PrepareSave() {
   if (!m_pText) return std::nullopt;
-  if (!m_strPtlPath.empty()) WritePathTranslationList(m_strPtlPath, m_PtlLocal, m_PtlServer);
+  if (NamesListFile(m_strPtlPath)) WritePathTranslationList(m_strPtlPath, m_PtlLocal, m_PtlServer);
   ApplyPageByteRule(m_pText, m_nLength);
   return PageFileBytes(m_pText, m_nLength, GetPageDocServices().addMadeBy);
 }

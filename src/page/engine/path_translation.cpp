@@ -10,17 +10,15 @@
 namespace {
 
 constexpr std::string_view kSection = "Settings";
-constexpr int kPtlMaxEntries = 1000;
+constexpr size_t kPtlMaxEntries = 1000;
 
 void ReadOneList(const plat::IniFile& ini, std::string_view prefix, std::vector<std::string>& out) {
-  const std::string countKey = std::string(prefix) + "_number";
-  // The count comes from a file a page names: it must not size a runaway loop.
-  const int count = std::min(ini.GetInt(kSection, countKey, 0), kPtlMaxEntries);
-  for (int i = 0; i < count; ++i) {
-    std::string value = ini.GetString(kSection, std::string(prefix) + std::to_string(i), "");
+  // The count comes from a file a page names: the store cuts it at the keys
+  // present, and no list is longer than kPtlMaxEntries.
+  out = ini.ReadList(kSection, std::string(prefix) + "_number", prefix);
+  if (out.size() > kPtlMaxEntries) out.resize(kPtlMaxEntries);
+  for (std::string& value : out)
     if (value.size() > kPtlValueMax) value.resize(kPtlValueMax);
-    out.push_back(std::move(value));
-  }
 }
 
 bool WriteOneList(plat::IniFile& ini, std::string_view prefix, const std::vector<std::string>& items) {

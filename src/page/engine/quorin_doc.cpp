@@ -11,15 +11,18 @@ namespace {
 // Pages are addressed with int offsets; larger files are refused before
 // anything is allocated for them.
 constexpr long long kMaxPageFile = std::numeric_limits<int>::max() / 4;
+// A byte of a text file may become an eight-byte entity ("&Agrave;"), and the
+// converted page must still fit those offsets.
+constexpr long long kMaxTextFile = (std::numeric_limits<int>::max() - 64) / 8;
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, bool& tooLarge) {
+bool ReadWholeFile(const std::string& path, long long limit, std::string& bytes, bool& tooLarge) {
   tooLarge = false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   in.seekg(0, std::ios::end);
   const long long size = static_cast<long long>(in.tellg());
   if (size < 0) return false;
-  if (size > kMaxPageFile) {
+  if (size > limit) {
     tooLarge = true;
     return false;
   }
@@ -47,7 +50,8 @@ bool CQuorinDoc::OnOpenDocument(const std::string& path) {
   if (!plat::Document::OnOpenDocument(path)) return false;
   std::string raw;
   bool tooLarge = false;
-  if (!ReadWholeFile(path, raw, tooLarge)) {
+  const long long limit = kind_ == PageDocKind::kText ? kMaxTextFile : kMaxPageFile;
+  if (!ReadWholeFile(path, limit, raw, tooLarge)) {
     plat::MessageBox(tooLarge ? "The file " + path + " is too large to open as a page."
                               : "Unable to open the file " + path + ".",
                      "ERROR", plat::MB_OK | plat::MB_ICONEXCLAMATION);

@@ -131,8 +131,13 @@ void RtfConverter::HandleControlWord() {
   } else if (w == "fnil" || w == "froman" || w == "fswiss" || w == "fmodern") {
     fontFamily_ = w == "fnil" ? 0 : w == "froman" ? 1 : w == "fswiss" ? 2 : 3;
   } else if (w == "ql" || w == "qc" || w == "qr") {
-    if (paragraphMark_ >= 0)
+    // One attribute per paragraph: the first alignment word wins (a browser
+    // takes the first of repeated attributes), and repeated words can no
+    // longer grow the text in front of everything written since.
+    if (paragraphMark_ >= 0) {
       InsertAt(paragraphMark_, w == "ql" ? " align=left" : w == "qc" ? " align=center" : " align=right");
+      paragraphMark_ = -1;
+    }
   } else if (w == "par") {
     if (headingCode_ != 0) {
       Emit(EndTag(headingCode_));

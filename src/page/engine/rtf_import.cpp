@@ -1,6 +1,8 @@
 #include "page/engine/rtf_import.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "page/engine/color_text.h"
 #include "page/engine/entities.h"
@@ -12,6 +14,10 @@ constexpr std::string_view kDocumentEnd = "</body></html>";
 constexpr size_t kMaxWord = 39;
 constexpr size_t kMaxParam = 23;
 constexpr int kMaxFontNumber = 4095;  // larger numbers would only size the table
+// Real documents stay far below this growth; input built to explode (a long
+// font name repeated by every font switch) is cut there.
+constexpr long long kOutputPerInputByte = 64;
+constexpr long long kMaxOutput = std::numeric_limits<int>::max() / 2;
 
 constexpr int kBold = 1, kItalic = 2, kUnderline = 3, kSub = 12, kSup = 13, kStrike = 14, kFontSize = 15,
               kFontFace = 16, kFontColor = 17;
@@ -59,6 +65,7 @@ void RtfConverter::Reset(char* out) {
 
 int RtfConverter::Run(const char* source, char* out, int length) {
   Reset(out);
+  budget_ = static_cast<int>(std::min<long long>(kOutputPerInputByte * std::max(length, 0) + 65536, kMaxOutput));
   Emit(kDocumentStart);
   for (int i = 0; i < length; ++i) ReadByte(static_cast<unsigned char>(source[i]));
   // Truncated input still gets its end tags and the document end.
@@ -184,8 +191,14 @@ void RtfConverter::PopGroup() {
   }
 }
 
+bool RtfConverter::Fits(size_t n) {
+  if (!full_ && n <= static_cast<size_t>(budget_ - count_)) return true;
+  full_ = true;
+  return false;
+}
+
 void RtfConverter::Emit(std::string_view s) {
-  if (skip_) return;
+  if (skip_ || !Fits(s.size())) return;
   if (out_) std::memcpy(out_ + count_, s.data(), s.size());
   count_ += static_cast<int>(s.size());
 }
@@ -201,7 +214,7 @@ void RtfConverter::EmitChar(unsigned char c) {
 }
 
 void RtfConverter::InsertAt(int pos, std::string_view s, bool force) {
-  if ((skip_ && !force) || pos < 0 || pos > count_) return;
+  if ((skip_ && !force) || pos < 0 || pos > count_ || !Fits(s.size())) return;
   const int n = static_cast<int>(s.size());
   if (out_) {
     std::memmove(out_ + pos + n, out_ + pos, static_cast<size_t>(count_ - pos));

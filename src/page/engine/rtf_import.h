@@ -26,6 +26,9 @@ class RtfConverter {
   void Emit(std::string_view s);
   void EmitChar(unsigned char c);
   void InsertAt(int pos, std::string_view s, bool force = false);
+  // Whether `n` more bytes fit the output budget; once one does not, nothing
+  // more is written, so both runs stop at the same byte.
+  bool Fits(size_t n);
 
   std::string StartTag(int code) const;
   static std::string_view EndTag(int code);
@@ -38,6 +41,10 @@ class RtfConverter {
 
   char* out_ = nullptr;
   int count_ = 0;
+  // A few input bytes can ask for much output (a long font name repeated by
+  // every font switch): the output is held to a multiple of the input.
+  int budget_ = 0;
+  bool full_ = false;
   int state_ = 0;
   std::string word_, param_;
   int hexDigits_ = 0, hexValue_ = 0;

@@ -122,3 +122,16 @@ std::string RomanItemText(int n, bool lower) {
 }
 
 }  // namespace handlers
+
+void CQuorinView::ResetContentTagState(PageRecord& page) {
+  page.m_nBlockquoteDepth = 0;
+  page.m_nListCounter = 1, page.m_nListType = 0, page.m_bListItemOpen = 0;
+  page.m_bInForm = 0, page.m_bInSelect = 0, page.m_bInTextarea = 0;
+  page.m_bInLinkAtCaret = 0;
+  page.m_bCaretInListItem = page.m_bCaretInOrderedList = page.m_bCaretInBulletList = 0;
+  page.m_bCaretInDl = page.m_bCaretInDd = 0;
+  page.m_bCaretInForm = page.m_bCaretInTextarea = page.m_bCaretInSelect = page.m_bCaretInFormField = 0;
+  // An area before the first named map of a pass belongs to no map.
+  page.m_pReadMapAreas = nullptr;
+  page.m_strMapName.clear();
+}

@@ -292,11 +292,12 @@ void CQuorinView::HandleTagInput(PageRecord& page, plat::Dc& dc, const plat::Rec
 void CQuorinView::HandleTagSelect(PageRecord& page, plat::Dc& dc, const plat::Rect&, const std::string&,
                                   int closing, const std::string& attrs) {
   if (closing) {
+    if (page.m_nPos < page.m_nCaret) handlers::DropInnermostChainEntry(page);
+    // An end tag with no select open (stray, or a select nested in a text
+    // area) has no saved line to return to: it changes nothing else.
+    if (!page.m_bInSelect) return;
     page.m_bFieldText = 0, page.m_bInSelect = 0;
-    if (page.m_nPos < page.m_nCaret) {
-      handlers::DropInnermostChainEntry(page);
-      page.m_bCaretInSelect = 0, page.m_bCaretInFormField = 0;
-    }
+    if (page.m_nPos < page.m_nCaret) page.m_bCaretInSelect = 0, page.m_bCaretInFormField = 0;
     const int savedLineTop = page.m_FieldState[2];
     EndFieldBox(page);
     const int h = SelectHeight(*this, page, dc), d = SelectWidth(*this, page, dc);
@@ -334,6 +335,7 @@ void CQuorinView::HandleTagTextarea(PageRecord& page, plat::Dc& dc, const plat::
                                     int closing, const std::string& attrs) {
   if (closing) {
     if (page.m_nPos < page.m_nCaret) handlers::DropInnermostChainEntry(page);
+    if (!page.m_bInTextarea) return;  // no text area open: nothing to close
     page.m_bInTextarea = 0, page.m_bFieldText = 0;
     if (page.m_bPaintPass && !page.m_bCaretDrawn && page.m_nPos >= page.m_nCaret && page.m_nCaret >= 0) {
       const int x = page.m_nX + 4, y = page.m_nY - page.m_nLineTop - page.m_nAscent + 4;

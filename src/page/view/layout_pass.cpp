@@ -93,6 +93,7 @@ void ResetStacks(PageRecord& page) {
   page.m_nInlineStyleDepth = 0;
   page.m_nCaretInlineDepth = 0;
   page.m_nListDepth = 0;
+  CQuorinView::ResetContentTagState(page);
   page.m_nTableIndex = -1;
   page.m_nEnclosingTable = -1;
   page.m_nTableCount = 0;

@@ -52,8 +52,9 @@ void CQuorinView::OnEndPrinting(plat::Dc&, plat::PrintInfo&) {
 }
 
 void CQuorinView::MapPrintCommands() {
-  // The printed pages go to a PDF file, which also serves as the preview.
+  // Print asks for the printer and pages, Print Direct uses the installed
+  // printer, Print Preview shows the pages in the preview window.
   MapCommand(plat::ID_FILE_PRINT, &CQuorinView::OnFilePrint);
-  MapCommand(plat::ID_FILE_PRINT_DIRECT, &CQuorinView::OnFilePrint);
-  MapCommand(plat::ID_FILE_PRINT_PREVIEW, &CQuorinView::OnFilePrint);
+  MapCommand(plat::ID_FILE_PRINT_DIRECT, &CQuorinView::OnFilePrintDirect);
+  MapCommand(plat::ID_FILE_PRINT_PREVIEW, &CQuorinView::OnFilePrintPreview);
 }

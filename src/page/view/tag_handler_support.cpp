@@ -156,7 +156,9 @@ void CloseInnermostInlineStyle(CQuorinView& view, PageRecord& page, plat::Dc& dc
                                              "code", "em",  "tt",  "font",   "listing", "samp"};
   const int code = page.m_InlineStyleCode[page.m_nInlineStyleDepth - 1];
   if (code < 0 || code >= 22 || !*kTagOfCode[code]) return;
-  const auto& map = TagHandlerMapForMode(view.m_nBrowserMode);
+  // The own map holds every inline handler with its Navigator variant (s for
+  // code 2 although Navigator does not lay s out).
+  const auto& map = g_TagHandlerMap;
   auto it = map.find(kTagOfCode[code]);
   if (it == map.end() || !it->second.handler) {
     // A tag without a handler here still closes: drop its entry.

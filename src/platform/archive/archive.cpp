@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/archive/utf8.h"
 #include "platform/archive/whole_file.h"
 
 namespace plat {
@@ -24,24 +25,6 @@ constexpr int kMaxObjectDepth = 512;
 constexpr uint8_t kLongLength = 0xFF;
 constexpr uint16_t kUnicodeMarker = 0xFFFE;
 constexpr uint16_t kDwordLength = 0xFFFF;
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 std::string Utf16ToUtf8(const std::vector<uint16_t>& units) {
   std::string out;
@@ -425,13 +408,12 @@ bool Report(std::string* error, const std::string& text) {
   return false;
 }
 
-}  // namespace
-
-bool LoadFromBytes(std::vector<uint8_t> bytes, const std::function<void(Archive&)>& body,
-                   std::string* error) {
+// Runs `work`; a broken layout or a failed allocation becomes false with
+// the reason in *error.
+template <class Work>
+bool Guarded(std::string* error, Work work) {
   try {
-    Archive ar(std::move(bytes));
-    body(ar);
+    work();
     return true;
   } catch (const ArchiveError& e) {
     return Report(error, e.what());
@@ -442,20 +424,23 @@ bool LoadFromBytes(std::vector<uint8_t> bytes, const std::function<void(Archive&
   }
 }
 
+}  // namespace
+
+bool LoadFromBytes(std::vector<uint8_t> bytes, const std::function<void(Archive&)>& body,
+                   std::string* error) {
+  return Guarded(error, [&] {
+    Archive ar(std::move(bytes));
+    body(ar);
+  });
+}
+
 bool StoreToBytes(const std::function<void(Archive&)>& body, std::vector<uint8_t>* out,
                   std::string* error) {
-  try {
+  return Guarded(error, [&] {
     Archive ar;
     body(ar);
     *out = ar.TakeBytes();
-    return true;
-  } catch (const ArchiveError& e) {
-    return Report(error, e.what());
-  } catch (const std::bad_alloc&) {
-    return Report(error, "out of memory");
-  } catch (const std::length_error&) {
-    return Report(error, "out of memory");
-  }
+  });
 }
 
 bool LoadArchiveFile(const std::string& path, const std::function<void(Archive&)>& body,

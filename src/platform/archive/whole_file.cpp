@@ -42,6 +42,8 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
   return true;
 }
 
+}  // namespace
+
 std::string ParentFolder(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -49,13 +51,22 @@ std::string ParentFolder(const std::string& path) {
   return path.substr(0, slash);
 }
 
-}  // namespace
+int OpenRegularFile(const std::string& path) {
+  // O_NONBLOCK keeps the open of a pipe from waiting for a writer; a
+  // regular file then reads as usual without it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fcntl(fd, F_SETFL, O_RDONLY) == 0) return fd;
+  ::close(fd);
+  return -1;
+}
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out, size_t maxBytes) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  Fd fd(OpenRegularFile(path));
   if (fd.get() < 0) return false;
   struct stat st;
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (::fstat(fd.get(), &st) != 0) return false;
   if (static_cast<uint64_t>(st.st_size) > maxBytes) return false;
   std::vector<uint8_t> bytes;
   bytes.reserve(static_cast<size_t>(st.st_size));

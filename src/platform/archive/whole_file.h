@@ -10,6 +10,11 @@
 
 namespace plat {
 
+// Opens a regular file for reading (close-on-exec); -1 for anything else.
+// A named pipe or a device is refused without waiting for a writer, so a
+// name the user or a page gives can never block the program.
+int OpenRegularFile(const std::string& path);
+
 // Reads the whole file into `out`. False when it cannot be opened or read, or
 // is larger than `maxBytes`.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out,
@@ -23,6 +28,9 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
                          unsigned mode = 0644, bool forceMode = false);
 bool WriteFileAtomically(const std::string& path, std::string_view text,
                          unsigned mode = 0644, bool forceMode = false);
+
+// The folder part of `path`: "." when it has none, "/" for a file at the root.
+std::string ParentFolder(const std::string& path);
 
 // Creates `folder` and any missing folder above it with `mode`. True when it
 // exists as a folder afterwards.

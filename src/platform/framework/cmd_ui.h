@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+// Notification codes routed through OnNotifyMsg (CBN_SELCHANGE, NM_RETURN...).
+#include "platform/ui/notify_codes.h"
+
 namespace plat {
 
 class Menu;
@@ -122,9 +125,5 @@ class CmdTarget {
   std::vector<Entry> entries_;
   std::vector<NotifyEntry> notifies_;
 };
-
-// Notification codes routed through OnNotifyMsg: the control codes of
-// platform/ui/dialog.h (CBN_SELCHANGE...), and Enter in a bar's edit box.
-constexpr int NM_RETURN = -4;
 
 }  // namespace plat

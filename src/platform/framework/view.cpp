@@ -4,6 +4,7 @@
 
 #include "platform/framework/document.h"
 #include "platform/framework/frame_wnd.h"
+#include "platform/framework/print_preview.h"
 #include "platform/framework/window_host.h"
 #include "platform/gdi/dc.h"
 
@@ -12,6 +13,7 @@ namespace plat {
 View::View() = default;
 
 View::~View() {
+  preview_.reset();   // its window goes without calling back
   if (document_) document_->RemoveView(this);
 }
 

@@ -2,6 +2,7 @@
 // logical area.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/framework/update_hint.h"
@@ -12,16 +13,22 @@ namespace plat {
 class Document;
 class Dc;
 class PrintJob;
+class PrintPreview;
 
-// The state of one print run, shared by the printing steps of a view.
+// The state of one print run (or preview), shared by the printing steps of a view.
 struct PrintInfo {
   int minPage = 1;
-  int maxPage = 0xFFFF;     // set by OnBeginPrinting when known
-  int curPage = 1;
+  int maxPage = 0xFFFF;     // set by OnPreparePrinting or OnBeginPrinting when known
+  int curPage = 1;          // the page OnPrepareDC and OnPrint paint
+  int fromPage = 0;         // the pages chosen in the print dialog (0: from the
+  int toPage = 0;           // first page / to the last page)
   Rect rectDraw;            // the printable area of the page, printer pixels
   bool continuePrinting = true;   // OnPrepareDC may clear it to stop early
-  std::string outputPath;   // where the pages go (a PDF file)
-  int dpi = 300;
+  bool preview = false;     // painting for print preview (no print dialog)
+  bool direct = false;      // printing without the print dialog when a printer is installed
+  int numPreviewPages = 1;  // pages the preview shows at first when the settings say nothing
+  std::string outputPath;   // a PDF file the pages go to (set beforehand: no print dialog)
+  int dpi = 300;            // the printer's resolution
 };
 
 class View : public Window {
@@ -42,19 +49,28 @@ class View : public Window {
   // position (not while printing). `info` is given while printing.
   virtual void OnPrepareDC(Dc& dc, PrintInfo* info = nullptr);
 
-  // Printing, in the framework's steps. OnPreparePrinting's default asks
-  // where to print (DoPreparePrinting: a PDF file, through the Save dialog
-  // titled "Print"); OnBeginPrinting gets a measuring context with the
-  // printer's caps; OnPrint paints one page (default: OnDraw); the page is
-  // painted in bands, so OnPrint runs once per band with the band's clip.
+  // Printing, in the framework's steps. OnPreparePrinting's default is
+  // DoPreparePrinting: the print dialog (printer, page range, copies, print
+  // to a PDF file), none for preview or a direct print. OnBeginPrinting gets
+  // a measuring context with the printer's caps; OnPrint paints one page
+  // (default: OnDraw); the page is painted in bands at the printer's
+  // resolution, so OnPrepareDC and OnPrint run once per band with its clip.
+  // OnEndPrinting closes the run. Print preview runs the same steps.
   virtual bool OnPreparePrinting(PrintInfo& info);
   bool DoPreparePrinting(PrintInfo& info);
   virtual void OnBeginPrinting(Dc& dc, PrintInfo& info);
   virtual void OnPrint(Dc& dc, PrintInfo& info);
   virtual void OnEndPrinting(Dc& dc, PrintInfo& info);
-  // ID_FILE_PRINT: map it in the view's command map to print.
+  // Command handlers to map in the view's command map: ID_FILE_PRINT,
+  // ID_FILE_PRINT_DIRECT (the installed printer without asking, else the
+  // dialog) and ID_FILE_PRINT_PREVIEW (the preview window).
   void OnFilePrint();
-  // The print loop on a given job (OnFilePrint makes a PDF job).
+  void OnFilePrintDirect();
+  void OnFilePrintPreview();
+  // The preview window this view opened last (null: none); tests drive it.
+  PrintPreview* GetPrintPreview() const { return preview_.get(); }
+  // The print loop on a given job: OnBeginPrinting, the chosen pages,
+  // OnEndPrinting.
   bool PrintTo(PrintJob& job, PrintInfo& info);
   void OnPaint(Dc& dc, const Rect& clip) override;
   // Makes this view its frame's active view.
@@ -67,8 +83,10 @@ class View : public Window {
   void SetParentFrame(FrameWnd* frame) { frame_ = frame; }  // framework use
 
  private:
+  void PrintWithInfo(PrintInfo& info);
   Document* document_ = nullptr;
   FrameWnd* frame_ = nullptr;
+  std::unique_ptr<PrintPreview> preview_;
 };
 
 class ScrollView : public View {

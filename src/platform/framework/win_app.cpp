@@ -10,6 +10,7 @@
 #include "platform/framework/document.h"
 #include "platform/framework/main_frame.h"
 #include "platform/framework/view.h"
+#include "platform/ui/print_dialogs.h"
 
 namespace plat {
 
@@ -50,6 +51,7 @@ WinApp::WinApp(std::string appName) : appName_(std::move(appName)) {
   programPath_ = fs::read_symlink("/proc/self/exe", ec).string();
   MapCommand(ID_FILE_NEW, &WinApp::OnFileNew);
   MapCommand(ID_APP_EXIT, &WinApp::OnAppExit);
+  MapCommand(ID_FILE_PRINT_SETUP, &WinApp::OnFilePrintSetup);
   MapCommandRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &WinApp::OnOpenRecentFile);
   MapUpdateRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, &WinApp::OnUpdateRecentFileMenu);
 }
@@ -128,6 +130,8 @@ std::string WinApp::GetWorkingFolder() const {
 }
 
 void WinApp::OnFileNew() { docManager_.OnFileNew(); }
+
+void WinApp::OnFilePrintSetup() { DoPrintSetupDialog(); }
 
 void WinApp::OnAppExit() {
   if (mainWnd_ && mainWnd_->IsCreated())

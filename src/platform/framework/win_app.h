@@ -70,9 +70,11 @@ class WinApp : public CmdTarget {
   int m_nCmdShow = SW_SHOWNORMAL;
 
   // Command handlers the application offers: ID_FILE_NEW, ID_FILE_OPEN is
-  // the application's, ID_APP_EXIT, ID_FILE_MRU_FILE1..4.
+  // the application's, ID_FILE_PRINT_SETUP, ID_APP_EXIT, ID_FILE_MRU_FILE1..4.
   void OnFileNew();
   void OnAppExit();
+  // ID_FILE_PRINT_SETUP: paper, orientation and printer for the next print.
+  void OnFilePrintSetup();
   void OnOpenRecentFile(unsigned id);
   void OnUpdateRecentFileMenu(CmdUI& ui);
 

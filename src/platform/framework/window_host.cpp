@@ -2,6 +2,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>
@@ -283,12 +284,15 @@ QCursor CursorOf(unsigned id) {
       {IDC_SIZEALL, Qt::SizeAllCursor}, {IDC_NO, Qt::ForbiddenCursor},   {IDC_HAND, Qt::PointingHandCursor},
   };
   if (standard.contains(id)) return QCursor(standard.value(id));
-  // Program cursors: res/cursors/cursors.json lists image and hot spot per id.
+  // Program cursors: res/cursors/cursors*.json list image and hot spot per
+  // id (the test programs add a table of their own).
   static QHash<unsigned, QCursor> loaded;
   if (loaded.contains(id)) return loaded.value(id);
   QCursor cursor(Qt::ArrowCursor);
-  QFile f(":/res/cursors/cursors.json");
-  if (f.open(QIODevice::ReadOnly)) {
+  const QDir dir(":/res/cursors");
+  for (const QString& name : dir.entryList({"cursors*.json"}, QDir::Files, QDir::Name)) {
+    QFile f(dir.filePath(name));
+    if (!f.open(QIODevice::ReadOnly)) continue;
     const QJsonArray list = QJsonDocument::fromJson(f.readAll()).object().value("cursors").toArray();
     for (const auto& v : list) {
       QJsonObject o = v.toObject();

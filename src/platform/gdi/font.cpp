@@ -139,10 +139,12 @@ std::shared_ptr<FontData> Realise(const LogFont& lf) {
 
 // Fonts are made from a handful of combinations over and over: one
 // realisation per distinct set of parameters, kept for the program's life.
+// Every parameter is in the key, so a font reports back the ones it was made with.
 std::string CacheKey(const LogFont& lf) {
   return std::to_string(lf.height) + '/' + std::to_string(lf.width) + '/' + std::to_string(lf.escapement) + '/' +
-         std::to_string(lf.weight) + '/' + std::to_string(lf.italic) + std::to_string(lf.underline) +
-         std::to_string(lf.strikeOut) + '/' + std::to_string(lf.pitchAndFamily) + '/' + lf.faceName;
+         std::to_string(lf.orientation) + '/' + std::to_string(lf.weight) + '/' + std::to_string(lf.italic) +
+         std::to_string(lf.underline) + std::to_string(lf.strikeOut) + '/' + std::to_string(lf.charSet) + '/' +
+         std::to_string(lf.pitchAndFamily) + '/' + lf.faceName;
 }
 
 std::mutex g_cacheMutex;

@@ -1,5 +1,8 @@
 #include "platform/gdi/print.h"
 
+#include <algorithm>
+
+#include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -12,6 +15,7 @@ namespace plat {
 struct PrintJobData {
   std::unique_ptr<QPrinter> owned;
   QPrinter* printer = nullptr;
+  QImage* pageImage = nullptr;   // preview: pages go here, scaled, not to the printer
   std::unique_ptr<QPainter> painter;
   int bandHeight = 512;
   int pages = 0;
@@ -93,6 +97,13 @@ std::unique_ptr<PrintJob> MakePrintJob(QPrinter* printer) {
   return std::make_unique<PrintJob>(std::move(d));
 }
 
+std::unique_ptr<PrintJob> MakePageImageJob(QPrinter* printer, QImage* page) {
+  auto d = std::make_unique<PrintJobData>();
+  d->printer = printer;
+  d->pageImage = page;
+  return std::make_unique<PrintJob>(std::move(d));
+}
+
 Size PrintJob::PageSize() const {
   QRect r = d_->printer->pageRect(QPrinter::DevicePixel).toRect();
   return {r.width(), r.height()};
@@ -107,8 +118,21 @@ std::unique_ptr<Dc> PrintJob::MakeInfoDc() const {
 }
 
 bool PrintJob::StartDoc(const std::string& title) {
-  d_->printer->setDocName(QString::fromStdString(title));
   d_->painter = std::make_unique<QPainter>();
+  if (d_->pageImage) {
+    if (d_->pageImage->isNull() || !d_->painter->begin(d_->pageImage)) {
+      d_->painter.reset();
+      return false;
+    }
+    // The page, painted at the printer's resolution, shrinks to the picture.
+    const Size page = PageSize();
+    d_->painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    d_->painter->scale(double(d_->pageImage->width()) / std::max(1, page.cx),
+                       double(d_->pageImage->height()) / std::max(1, page.cy));
+    d_->pages = 0;
+    return true;
+  }
+  d_->printer->setDocName(QString::fromStdString(title));
   if (!d_->painter->begin(d_->printer)) {
     d_->painter.reset();
     return false;
@@ -119,8 +143,9 @@ bool PrintJob::StartDoc(const std::string& title) {
 
 bool PrintJob::PrintPage(const std::function<void(Dc&)>& paint) {
   if (!d_->painter) return false;
-  if (d_->pages > 0 && !d_->printer->newPage()) return false;
   Size page = PageSize();
+  if (d_->pageImage) d_->painter->fillRect(QRect(0, 0, page.cx, page.cy), Qt::white);   // one page at a time
+  else if (d_->pages > 0 && !d_->printer->newPage()) return false;
   for (int top = 0; top < page.cy; top += d_->bandHeight) {
     QImage band(page.cx, std::min(d_->bandHeight, page.cy - top), QImage::Format_RGB32);
     band.fill(Qt::white);
@@ -143,7 +168,7 @@ bool PrintJob::EndDoc() {
 
 void PrintJob::AbortDoc() {
   if (!d_->painter) return;
-  d_->printer->abort();
+  if (!d_->pageImage) d_->printer->abort();
   d_->painter->end();
   d_->painter.reset();
 }

@@ -39,4 +39,8 @@ class PrintJob;
 // A print job on a printer the print dialog set up (not owned; it must
 // outlive the job).
 std::unique_ptr<PrintJob> MakePrintJob(QPrinter* printer);
+// Print preview: a job with `printer`'s page size, resolution and bands
+// that paints each page into `page` instead, scaled to the picture's size
+// (the picture is cleared to white first; each page replaces the last).
+std::unique_ptr<PrintJob> MakePageImageJob(QPrinter* printer, QImage* page);
 }  // namespace plat

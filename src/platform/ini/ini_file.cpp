@@ -38,12 +38,6 @@ std::optional<ini::IniText> Load(const std::string& path) {
   return std::nullopt;
 }
 
-std::string ParentFolder(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Leading blanks, an optional sign, then digits up to the first other
 // character; no digits gives 0. Out-of-range values stop at the int limits.
 int ParseDecimal(std::string_view text) {

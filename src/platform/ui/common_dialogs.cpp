@@ -52,6 +52,7 @@ bool BrowseForFolder(std::string_view title, std::string& folder) {
     folder = e->paths.front();
     return true;
   }
+  if (Responder::RefuseUnanswered({AskKind::Folder, caption, folder})) return false;
   const QString chosen = QFileDialog::getExistingDirectory(
       DialogOwner(), QString::fromStdString(caption), QString::fromStdString(folder),
       QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
@@ -68,6 +69,7 @@ bool ChooseColor(ColorRef& color, std::array<ColorRef, 16>& customColors) {
     if (e->setCustomColors) customColors = e->customColors;
     return true;
   }
+  if (Responder::RefuseUnanswered({AskKind::Color, "Color", ColorText(color)})) return false;
   for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, ToQt(customColors[i]));
   QColorDialog dialog(ToQt(color), DialogOwner());
   dialog.setOption(QColorDialog::DontUseNativeDialog);
@@ -84,6 +86,7 @@ bool ChooseFont(FontChoice& font) {
     font = e->font;
     return true;
   }
+  if (Responder::RefuseUnanswered({AskKind::Font, "Font", font.face})) return false;
   QFont initial(QString::fromStdString(font.face), std::max(1, font.pointSize));
   initial.setWeight(static_cast<QFont::Weight>(std::clamp(font.weight ? font.weight : 400, 100, 900)));
   initial.setItalic(font.italic);

@@ -41,6 +41,11 @@ class FileDialog : public Dialog {
 
   virtual void OnFileNameChange() {}
 
+  // The OK button's text (empty: the dialog's own "Open" / "Save"); may be
+  // set before DoModal or while the dialog runs (OnInitDialog).
+  void SetOkButtonText(std::string_view text);
+  const std::string& GetOkButtonText() const { return okText_; }
+
   // Options, set before DoModal.
   std::string m_title;            // empty: "Open" / "Save As"
   std::string m_initialDir;       // empty: the current selection's folder, else the working folder
@@ -57,6 +62,7 @@ class FileDialog : public Dialog {
   bool open_;
   int extraTemplate_ = 0;
   std::vector<std::string> selection_;
+  std::string okText_;
 };
 
 // Turns "Text (*.txt)|*.txt|All (*.*)|*.*||" into Qt's name filters, e.g.

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include "platform/gdi/qt_dc.h"
 #include "platform/ui/dialog_impl.h"
@@ -106,10 +107,21 @@ DialogWindow* Dialog::Impl::MakeWindow() {
   Build(w);
   hooked.push_back(w);
   w->setWindowTitle(QString::fromStdString(tmpl.caption));
+  if (tmpl.styles & kDialogPopup) w->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   const Size size = dialog.MapDialogUnits({tmpl.cx, tmpl.cy});
   w->setFixedSize(size.cx, size.cy);
   InstallKeyFilters(w);
   return w;
+}
+
+// Once OnInitDialog has given the dialog its final size.
+void Dialog::Impl::PlaceOnScreen() {
+  if (!window || !(tmpl.styles & kDialogCenter)) return;
+  QScreen* screen = window->parentWidget() ? window->parentWidget()->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  QRect frame = window->frameGeometry();
+  frame.moveCenter(screen->availableGeometry().center());
+  window->move(frame.topLeft());
 }
 
 Control* Dialog::Impl::Find(int id) {
@@ -241,9 +253,12 @@ int Dialog::DoModal() {
     focusFirst = OnInitDialog();
   }
   if (focusFirst && !ended_) impl_->FocusFirstTabStop();
+  impl_->PlaceOnScreen();
   if (!ended_) {
     if (Responder* r = Responder::Current()) {
       AnswerScriptedDialog(*this, *r);
+    } else if (Responder::RefuseUnanswered({AskKind::Dialog, GetWindowText(), {}, 0, templateId_})) {
+      EndDialog(IDCANCEL);
     } else {
       window->exec();
     }
@@ -282,6 +297,7 @@ bool Dialog::Create() {
   }
   if (!impl_->window) return false;   // destroyed while initialising
   if (focusFirst) impl_->FocusFirstTabStop();
+  impl_->PlaceOnScreen();
   if (!Responder::Current()) window->show();
   return true;
 }

@@ -57,6 +57,7 @@ struct Dialog::Impl {
   DialogWindow* MakeWindow();
   void ApplyFocusPolicies();
   void FocusFirstTabStop();
+  void PlaceOnScreen();                  // the "center" style
   void Teardown();                       // deletes the window and forgets controls
 
   Control* Find(int id);

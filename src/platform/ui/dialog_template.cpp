@@ -72,6 +72,16 @@ bool ParseControl(const QJsonObject& o, ControlTemplate& c, std::string& error) 
   return true;
 }
 
+bool ParseDialogStyles(const QJsonArray& styles, unsigned& bits, std::string& error) {
+  for (const QJsonValue& v : styles) {
+    const QString style = v.toString();
+    if (style == "popup") bits |= kDialogPopup;
+    else if (style == "center") bits |= kDialogCenter;
+    else { error = "unknown dialog style \"" + style.toStdString() + "\""; return false; }
+  }
+  return true;
+}
+
 std::map<int, DialogTemplate>& Registered() {
   static std::map<int, DialogTemplate> templates;
   return templates;
@@ -117,7 +127,7 @@ std::optional<DialogTemplate> ParseDialogTemplate(std::string_view json, std::st
     const QJsonArray size = o.value("size").toArray();
     if (t.id <= 0) why = "missing id";
     else if (size.size() != 2) why = "missing size";
-    else {
+    else if (ParseDialogStyles(o.value("styles").toArray(), t.styles, why)) {
       t.cx = size[0].toInt();
       t.cy = size[1].toInt();
       for (const QJsonValue& v : o.value("controls").toArray()) {

@@ -31,9 +31,15 @@ struct ControlTemplate {
   unsigned styles = 0;
 };
 
+// Style bits of a dialog template: "popup" has neither caption nor border
+// (picture screens); "center" puts the dialog in the middle of the screen
+// once OnInitDialog has sized it.
+enum DialogStyle : unsigned { kDialogPopup = 1u << 0, kDialogCenter = 1u << 1 };
+
 struct DialogTemplate {
   int id = 0;
   std::string caption;
+  unsigned styles = 0;                // DialogStyle bits
   std::string fontFace = "MS Sans Serif";
   int fontSize = 8;
   int cx = 0, cy = 0;                 // dialog units

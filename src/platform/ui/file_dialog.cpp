@@ -108,6 +108,12 @@ std::string FileDialog::GetFileExt() const {
   return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }
 
+void FileDialog::SetOkButtonText(std::string_view text) {
+  okText_ = std::string(text);
+  if (auto* running = qobject_cast<QFileDialog*>(impl()->window.data()))
+    running->setLabelText(QFileDialog::Accept, QString::fromStdString(okText_));
+}
+
 void FileDialog::SetCurrentSelection(std::vector<std::string> paths) {
   selection_ = std::move(paths);
   HandlerScope scope(impl());
@@ -149,6 +155,9 @@ int FileDialog::DoModal() {
     return IDOK;
   }
 
+  if (Responder::RefuseUnanswered({open_ ? AskKind::FileOpen : AskKind::FileSave, caption, m_fileName, 0,
+                                   extraTemplate_}))
+    return IDCANCEL;
   QFileDialog qfd(DialogOwner(), QString::fromStdString(caption));
   qfd.setOption(QFileDialog::DontUseNativeDialog);
   qfd.setAcceptMode(open_ ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -177,6 +186,7 @@ int FileDialog::DoModal() {
   if (!m_fileName.empty()) qfd.selectFile(initial.fileName());
   if (!m_defaultExt.empty()) qfd.setDefaultSuffix(QString::fromStdString(m_defaultExt));
 
+  if (!okText_.empty()) qfd.setLabelText(QFileDialog::Accept, QString::fromStdString(okText_));
   d->window = &qfd;
   if (extra) {
     auto* panel = new QWidget(&qfd);

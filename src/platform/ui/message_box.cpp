@@ -66,6 +66,7 @@ int MessageBox(std::string_view text, std::string_view caption, unsigned type) {
     }
     return answer->button;
   }
+  if (Responder::RefuseUnanswered({AskKind::MessageBox, title, body, type})) return FromQt(-1, type);
   QMessageBox box(QtIcon(type), QString::fromStdString(title), QString::fromStdString(body),
                   QtButtons(type), DialogOwner());
   box.setTextFormat(Qt::PlainText);

@@ -25,4 +25,8 @@ QPixmap ImagePixmap(const ImageList& images, int index);
 void SetDialogOwner(QWidget* owner);
 QWidget* DialogOwner();
 
+// The printer the print dialogs set up and printing uses; it keeps the
+// user's choices (printer, paper, orientation) from one print to the next.
+class QPrinter& ProgramPrinter();
+
 }  // namespace plat

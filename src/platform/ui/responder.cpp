@@ -5,12 +5,15 @@
 #include <cstdlib>
 #include <utility>
 
+#include <QGuiApplication>
+
 #include "platform/ui/dialog.h"
 
 namespace plat {
 namespace {
 
 Responder* g_current = nullptr;
+int g_realDialogsAllowed = 0;
 
 std::function<void(const std::string&)>& FailureHook() {
   static std::function<void(const std::string&)> hook;
@@ -36,6 +39,8 @@ const char* AskKindName(AskKind kind) {
     case AskKind::Color: return "colour chooser";
     case AskKind::Font: return "font chooser";
     case AskKind::Dialog: return "dialog";
+    case AskKind::Print: return "print dialog";
+    case AskKind::PrintSetup: return "print setup dialog";
   }
   return "?";
 }
@@ -62,6 +67,18 @@ void Responder::Fail(const std::string& message) {
   }
   std::fprintf(stderr, "scripted responder: %s\n", message.c_str());
   std::abort();
+}
+
+void Responder::AllowRealDialogOnce() { ++g_realDialogsAllowed; }
+
+bool Responder::RefuseUnanswered(const Asked& asked) {
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) return false;
+  if (g_realDialogsAllowed > 0) {
+    --g_realDialogsAllowed;
+    return false;
+  }
+  Fail("no responder answers the " + Describe(asked) + " (the offscreen platform would wait forever)");
+  return true;
 }
 
 size_t Responder::Pending() const { return script_.size() - next_; }
@@ -150,6 +167,24 @@ Responder& Responder::Font(FontChoice font) {
   e.kind = AskKind::Font;
   e.font = std::move(font);
   e.cancel = false;
+  return Add(std::move(e));
+}
+
+Responder& Responder::Print(std::string pdfPath, int fromPage, int toPage) {
+  Entry e;
+  e.kind = AskKind::Print;
+  e.cancel = pdfPath.empty();
+  if (!pdfPath.empty()) e.paths.push_back(std::move(pdfPath));
+  e.fromPage = fromPage;
+  e.toPage = toPage;
+  return Add(std::move(e));
+}
+
+Responder& Responder::PrintSetup(bool landscape) {
+  Entry e;
+  e.kind = AskKind::PrintSetup;
+  e.cancel = false;
+  e.landscape = landscape;
   return Add(std::move(e));
 }
 

@@ -8,7 +8,8 @@
 //   plat::Responder r;
 //   r.Dialog(159, [](plat::Dialog& d) { d.SetDlgItemText(1010, "x"); return plat::IDOK; })
 //    .MessageBox(plat::IDYES)
-//    .FileOpen("/tmp/a.gif");
+//    .FileOpen("/tmp/a.gif")
+//    .Print("/tmp/out.pdf");   // the print dialog: print to this PDF file
 //   ... code under test ...
 //   EXPECT_TRUE(r.Done());
 #include <array>
@@ -24,7 +25,7 @@ namespace plat {
 
 class Dialog;
 
-enum class AskKind { MessageBox, FileOpen, FileSave, Folder, Color, Font, Dialog };
+enum class AskKind { MessageBox, FileOpen, FileSave, Folder, Color, Font, Dialog, Print, PrintSetup };
 const char* AskKindName(AskKind kind);
 
 // One question as it was asked.
@@ -34,6 +35,7 @@ struct Asked {
   std::string text;       // message text; file dialogs: the initial file name; folder: initial folder
   unsigned type = 0;      // message box MB_* flags
   int templateId = 0;     // dialogs (and file dialogs with extra controls)
+  int minPage = 0, maxPage = 0;   // print dialog: the pages it offers
 };
 
 class Responder {
@@ -63,6 +65,11 @@ class Responder {
   Responder& Color(ColorRef color);
   Responder& Color(ColorRef color, std::array<ColorRef, 16> customColors);
   Responder& Font(FontChoice font);
+  // Print dialog: print to this PDF file (empty: cancel), pages fromPage to
+  // toPage (0, 0: all of them).
+  Responder& Print(std::string pdfPath, int fromPage = 0, int toPage = 0);
+  // Print setup: OK with this page orientation (Cancel(AskKind::PrintSetup) cancels).
+  Responder& PrintSetup(bool landscape);
   // Cancels a question of the given kind (any kind but Dialog).
   Responder& Cancel(AskKind kind);
   Responder& Dialog(int templateId, DialogAction action);
@@ -73,6 +80,15 @@ class Responder {
 
   // How failures are reported (default: print to stderr and abort).
   static void SetFailureHook(std::function<void(const std::string&)> hook);
+
+  // Under the offscreen platform a question nobody answers would wait
+  // forever: without a responder it is reported through the failure hook and
+  // cancelled. A test that drives the next real window itself (a timer
+  // presses its keys) calls AllowRealDialogOnce before asking.
+  static void AllowRealDialogOnce();
+  // Platform code, before showing a real window for `asked`: true (after
+  // reporting it) when it must be cancelled instead.
+  static bool RefuseUnanswered(const Asked& asked);
 
   struct Entry;
   // Platform code: the installed responder, or null.
@@ -99,6 +115,8 @@ struct Responder::Entry {
   bool setCustomColors = false;
   std::array<ColorRef, 16> customColors{};
   FontChoice font;
+  int fromPage = 0, toPage = 0;           // print dialog
+  bool landscape = false;                 // print setup
   int templateId = 0;
   DialogAction dialogAction;
   FileDialogAction fileAction;

@@ -217,6 +217,31 @@ TEST_F(PageDocumentTest, PathTranslationListOnLoadAndSave) {
   EXPECT_TRUE(missing.m_PtlLocal.empty());
 }
 
+// The list path comes from the page: saving writes only a list file, never
+// some other file the page names (a page from the web could name any).
+TEST_F(PageDocumentTest, SavingWritesOnlyAFileNamedAsAList) {
+  pvtest::TempDir dir;
+  const std::string pagePath = (dir / "page.htm").string();
+  const std::string victim = "line one\nline two\n";
+  pvtest::WriteFile(dir / "notes.txt", victim);
+  struct Case {
+    const char* named;
+    bool written;
+  };
+  const Case cases[] = {{"notes.txt", false}, {"lists", false}, {"upper.PTL", true}, {"site.ptl", true}};
+  for (const Case& c : cases) {
+    PageDocumentState doc;
+    doc.LoadPage(std::string("<meta name=PTLfile content=") + c.named + ">", pagePath, PageDocKind::kPage);
+    doc.m_PtlLocal = {"/l"};
+    doc.m_PtlServer = {"/s"};
+    ASSERT_TRUE(doc.PrepareSave().has_value()) << c.named;
+    std::vector<std::string> local, server;
+    ReadPathTranslationList((dir / c.named).string(), local, server);
+    EXPECT_EQ(local.size(), c.written ? 1u : 0u) << c.named;
+  }
+  EXPECT_EQ(pvtest::ReadFile(dir / "notes.txt"), victim);
+}
+
 TEST_F(PageDocumentTest, ValidationOnLoad) {
   int calls = 0;
   GetPageDocServices().validate = [&](const char* text, int length) {

@@ -87,4 +87,19 @@ TEST_F(QuorinDocTest, FailuresAreReported) {
   EXPECT_TRUE(doc.IsModified());
 }
 
+// Each byte of a text file may become an eight-byte entity, so a text file
+// is refused at the size whose page would no longer fit the page's offsets.
+TEST_F(QuorinDocTest, TextFileTooLargeToConvertIsRefused) {
+  pvtest::TempDir dir;
+  const auto path = (dir / "huge.txt").string();
+  pvtest::WriteFile(path, "");
+  std::filesystem::resize_file(path, 300u << 20);  // sparse: nothing is written
+  plat::Responder responder;
+  responder.MessageBox(plat::IDOK);
+  CQuorinDoc doc(PageDocKind::kText);
+  EXPECT_FALSE(doc.OnOpenDocument(path));
+  ASSERT_EQ(responder.asked().size(), 1u);
+  EXPECT_NE(responder.asked()[0].text.find("too large"), std::string::npos);
+}
+
 }  // namespace

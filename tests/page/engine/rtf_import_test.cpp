@@ -86,4 +86,28 @@ TEST(RtfToHtml, SecondConversionIsIndependentOfTheFirst) {
   EXPECT_EQ(out.substr(0, static_cast<size_t>(n)), Convert(b));
 }
 
+// One paragraph gets one align attribute: the first alignment word wins, as
+// a browser reading a repeated attribute would have it.
+TEST(RtfToHtml, RepeatedAlignmentWritesOneAttribute) {
+  EXPECT_EQ(Body("{\\rtf1 \\par\\qc\\qr x}"), "<p align=center>x");
+  EXPECT_EQ(Body("{\\rtf1 \\par\\qr x\\par\\ql y}"), "<p align=right>x<p align=left>y");
+}
+
+// Small input can ask for huge output: every font switch repeats a long face
+// name. The output stays within a bound of the input's size, and both runs
+// still agree.
+TEST(RtfToHtml, OutputIsBoundedByTheInput) {
+  const std::string face(20000, 'F');
+  std::string rtf = "{\\rtf1{\\fonttbl{\\f0 " + face + "A;}{\\f1 " + face + "B;}}";
+  for (int i = 0; i < 5000; ++i) rtf += "\\f0 x\\f1 y";
+  RtfConverter converter;
+  const int length = static_cast<int>(rtf.size());
+  const int counted = RtfToHtml(converter, rtf.data(), nullptr, length);
+  EXPECT_GE(counted, 0);
+  EXPECT_LE(static_cast<long long>(counted), 64LL * length + 65536);
+  std::string out(static_cast<size_t>(counted) + 1, '\0');
+  EXPECT_EQ(RtfToHtml(converter, rtf.data(), out.data(), length), counted);
+  EXPECT_EQ(out.substr(0, 40), "<html><head><title></title></head><body>");
+}
+
 }  // namespace

@@ -145,10 +145,11 @@ TEST_F(FrameworkTest, PrintsPagesToTheChosenFile) {
   auto* view = static_cast<PrintingView*>(doc->GetFirstView());
   std::string pdf = (dir / "out.pdf").string();
   plat::Responder r;
-  r.FileSave(pdf);
+  r.Print(pdf);
   EXPECT_TRUE(app->frame->SendCommand(plat::ID_FILE_PRINT));
   EXPECT_TRUE(r.Done());
   ASSERT_EQ(r.asked().size(), 1u);
+  EXPECT_EQ(r.asked()[0].kind, plat::AskKind::Print);
   EXPECT_EQ(r.asked()[0].caption, "Print");
   EXPECT_EQ(view->pagesPainted, (std::vector<int>{1, 2}));
   EXPECT_EQ(view->steps, (std::vector<std::string>{"begin printing", "end"}));
@@ -156,7 +157,7 @@ TEST_F(FrameworkTest, PrintsPagesToTheChosenFile) {
 
   // Cancelling the dialog prints nothing.
   plat::Responder cancel;
-  cancel.FileSave("");
+  cancel.Print("");
   view->pagesPainted.clear();
   app->frame->SendCommand(plat::ID_FILE_PRINT);
   EXPECT_TRUE(view->pagesPainted.empty());

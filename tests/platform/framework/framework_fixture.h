@@ -22,7 +22,7 @@
 
 namespace fwtest {
 
-// Resource ids of the test tables in res/ (29000..29099).
+// Resource ids of the test tables in tests/data/res/ (29000..29099).
 constexpr unsigned kMainFrameId = 29001;
 constexpr unsigned kNoteTemplateId = 29010;
 constexpr unsigned kMemoTemplateId = 29011;

@@ -88,6 +88,17 @@ TEST(GdiFont, MetricsAndWidthsAgree) {
   EXPECT_TRUE(MakeFont(19, "Arial").SameAs(MakeFont(19, "Arial"))) << "one realisation per combination";
 }
 
+// Fonts that differ only in parameters drawing ignores still report their own.
+TEST(GdiFont, LogFontIsTheOneAskedFor) {
+  const Font ansi = Font::Create(17, 0, 0, 0, FW_NORMAL, false, false, false, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  const Font symbol = Font::Create(17, 0, 0, 0, FW_NORMAL, false, false, false, SYMBOL_CHARSET, 0, 0, 0, 0, "Arial");
+  const Font turned = Font::Create(17, 0, 0, 900, FW_NORMAL, false, false, false, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  EXPECT_EQ(ansi.GetLogFont().charSet, ANSI_CHARSET);
+  EXPECT_EQ(symbol.GetLogFont().charSet, SYMBOL_CHARSET);
+  EXPECT_EQ(symbol.GetTextMetrics().tmCharSet, SYMBOL_CHARSET);
+  EXPECT_EQ(turned.GetLogFont().orientation, 900);
+}
+
 TEST(GdiFont, PrinterScaleGivesItsOwnFont) {
   Font screen = MakeFont(19, "Times New Roman");
   Font printer = MakeFont(19 * 600 / 100, "Times New Roman");

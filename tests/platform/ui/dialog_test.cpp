@@ -363,6 +363,7 @@ TEST(DialogTest, RealDialogAnswersEscapeAndEnter) {
   for (const auto& c : cases) {
     CTestDlg dlg;
     dlg.m_count = 3;
+    plat::Responder::AllowRealDialogOnce();
     QTimer::singleShot(0, [&] {
       QWidget* modal = QApplication::activeModalWidget();
       ASSERT_NE(modal, nullptr);

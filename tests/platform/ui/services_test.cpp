@@ -25,6 +25,7 @@ using plat::Responder;
 
 // Runs `action` on the modal window once the dialog under test is up.
 void WhenModal(std::function<void(QWidget*)> action) {
+  Responder::AllowRealDialogOnce();
   QTimer::singleShot(0, [action] {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal) {

@@ -1,0 +1,48 @@
+// Lays out and paints arbitrary page text with every tag handler bound:
+// unbalanced, nested and malformed tags and attribute values must never
+// leave an array, loop without end or divide by zero, in either mode.
+#include <QGuiApplication>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "app/tag_map_tables.h"
+#include "page/engine/quorin_doc.h"
+#include "page/view/quorin_view.h"
+#include "page/view/tag_handler_support.h"
+
+namespace {
+QGuiApplication* g_App = nullptr;
+}
+
+// Font look-ups keep caches inside fontconfig for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  g_App = new QGuiApplication(*argc, *argv);
+  FillTagMaps();
+  InstallPageViewHandlers();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 3 || size > 32 * 1024) return 0;
+  CQuorinDoc doc;
+  CQuorinView view;
+  doc.AddView(&view);
+  // The first bytes pick the rendering mode, the caret and the selection.
+  view.m_nBrowserMode = data[0] % 3;
+  view.m_bShowLineBreaks = data[0] & 4 ? 1 : 0;
+  std::string text(reinterpret_cast<const char*>(data + 3), size - 3);
+  const int n = static_cast<int>(text.size());
+  view.m_Page.m_nCaret = n == 0 ? -1 : data[1] % n;
+  view.m_Page.m_nSelEnd = n == 0 || !(data[2] & 1) ? -1 : view.m_Page.m_nCaret + data[2] % (n - view.m_Page.m_nCaret + 1);
+  doc.SetText(text, (n / 1024 + 1) * 1024);
+  view.SetClientSize(120 + data[1], 400);
+  auto dc = plat::MakeMeasureDc();
+  view.PaintPage(*dc, {0, 0, 120 + data[1], 400});
+  doc.RemoveView(&view);
+  return 0;
+}
