@@ -40,7 +40,7 @@ fuzz: deps
 	  $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 $(FUZZ_BUILD)/corpus/$$name \
 	    $$( [ -d $$seeds ] && echo $$seeds ) > $(FUZZ_BUILD)/$$name.log 2>&1 \
 	    || { tail -n 40 $(FUZZ_BUILD)/$$name.log; exit 1; }; \
-	  tail -n 1 $(FUZZ_BUILD)/$$name.log; \
+	  grep -E "^Done" $(FUZZ_BUILD)/$$name.log || tail -n 1 $(FUZZ_BUILD)/$$name.log; \
 	done
 
 clean:

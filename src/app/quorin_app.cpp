@@ -9,7 +9,7 @@
 #include "app/settings.h"
 #include "app/shared_resources.h"
 #include "app/splash_screen.h"
-#include "app/tag_map_tables.h"
+#include "page/view/tag_map_tables.h"
 #include "imageeditor/image_doc.h"
 #include "imagefiles/app_palette.h"
 #include "imagefiles/batch_convert.h"

@@ -1,12 +1,12 @@
 #include "imagefiles/byte_io.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/archive/whole_file.h"
 
 size_t MemorySource::Read(void* destination, size_t n) {
   const size_t count = std::min(n, bytes_.size() - position_);
@@ -24,17 +24,7 @@ class FileSource : public ByteSource {
     if (fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) length_ = static_cast<uint64_t>(st.st_size);
   }
   ~FileSource() override { close(fd_); }
-  size_t Read(void* destination, size_t n) override {
-    auto* p = static_cast<char*>(destination);
-    size_t done = 0;
-    while (done < n) {
-      const ssize_t got = ::read(fd_, p + done, n - done);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-      done += static_cast<size_t>(got);
-    }
-    return done;
-  }
+  size_t Read(void* destination, size_t n) override { return plat::ReadUpTo(fd_, destination, n); }
   uint64_t Length() const override { return length_; }
 
  private:
@@ -45,13 +35,8 @@ class FileSource : public ByteSource {
 }  // namespace
 
 std::unique_ptr<ByteSource> OpenFileSource(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = plat::OpenRegularFile(path);
   if (fd < 0) return nullptr;
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return nullptr;
-  }
   return std::make_unique<FileSource>(fd);
 }
 

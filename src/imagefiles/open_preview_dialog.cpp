@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #include "imagefiles/app_palette.h"
+#include "imagefiles/byte_io.h"
 #include "imagefiles/gif_image.h"
 #include "imagefiles/toolkit_image.h"
 #include "platform/gdi/cp1252.h"
@@ -206,10 +206,10 @@ bool CFileOpenWithPreviewDlg::PreviewGeneric(const std::string& path) {
 }
 
 bool CFileOpenWithPreviewDlg::PreviewTemplate(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  const std::unique_ptr<ByteSource> file = OpenFileSource(path);
+  if (!file) return false;
   std::vector<uint8_t> header(kTemplatePictureBytes + 4 * kTemplateLineBytes, 0);
-  in.read(reinterpret_cast<char*>(header.data()), static_cast<std::streamsize>(header.size()));
+  file->Read(header.data(), header.size());
   if (!m_pPreviewRows || m_nFrameCount != 1) {
     m_nFrameCount = 1;
     m_nCurrentFrame = 0;

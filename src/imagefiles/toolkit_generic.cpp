@@ -2,8 +2,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "imagefiles/image_limits.h"
@@ -32,19 +30,17 @@ const char* WriterFormat(int fileType) {
 // the header (the logical screen), without the library's GIF coder, which
 // refuses some files the program's reader takes (small interlaced ones).
 int GifFileInfo(const std::string& path, ToolkitFileInformation& info) {
-  std::ifstream in(path, std::ios::binary);
+  const std::unique_ptr<ByteSource> file = OpenFileSource(path);
   unsigned char head[13] = {};
-  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return 0;
+  if (!file || file->Read(head, sizeof head) != sizeof head) return 0;
   if (std::memcmp(head, "GIF87a", 6) != 0 && std::memcmp(head, "GIF89a", 6) != 0) return 0;
   const int w = head[6] | (head[7] << 8), h = head[8] | (head[9] << 8);
   if (w == 0 || h == 0) return 0;
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
   info.formatCode = ToolkitFormatCode("GIF");
   info.width = w;
   info.height = h;
   info.bitsPerPixel = (head[10] & 0x80) ? (head[10] & 0x07) + 1 : 8;
-  info.fileSize = ec ? 0 : static_cast<int>(std::min<uintmax_t>(size, INT_MAX));
+  info.fileSize = static_cast<int>(std::min<uint64_t>(file->Length(), INT_MAX));
   return 1;
 }
 
@@ -89,10 +85,11 @@ int ZKTGeneric::LoadThroughToolkit(const std::string& path) {
   if (!ToolkitFileInfo(path, info)) return 0;
   plat::DecodedImage image;
   if (!plat::ReadImage(path, image) || !ImageSizeAllowed(image.width, image.height)) return 0;
-  // A file of 8 bits or fewer is held as palette indices when the toolkit
-  // gives them; anything else (true colour, or a palette with transparency
-  // already laid on white) as 24-bit rows.
-  const bool indexed = image.indexed && info.bitsPerPixel <= 8;
+  // Palette indices when the toolkit gives them (files of 8 bits or fewer);
+  // anything else (true colour, or a palette with transparency already
+  // laid on white) as 24-bit rows. The layout follows the decoded rows, so
+  // the copy below never reads past them whatever the file information said.
+  const bool indexed = image.indexed;
   const int storageBits = indexed ? 8 : 24;
   m_nWidth = image.width;
   m_nHeight = image.height;
@@ -104,7 +101,7 @@ int ZKTGeneric::LoadThroughToolkit(const std::string& path) {
   } catch (const std::bad_alloc&) {
     return 0;
   }
-  m_nImageDepth = indexed ? info.bitsPerPixel : 24;
+  m_nImageDepth = indexed ? std::clamp(info.bitsPerPixel, 1, 8) : 24;
   m_nColorEntries = indexed ? 256 : 0;
   MakeHeader(m_nWidth, m_nHeight, storageBits, m_nColorEntries);
   m_pInfo->bmiHeader.biSizeImage = static_cast<uint32_t>(m_nRowBytes) * m_nHeight;

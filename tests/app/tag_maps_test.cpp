@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "app/tag_map_tables.h"
+#include "page/view/tag_map_tables.h"
 #include "page/view/tag_maps.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -96,12 +97,16 @@ TEST(OpenPreviewDialog, SizeLineRoundsToTheNearestKilobyte) {
 TEST(OpenPreviewDialog, TextFileIsNotAnImage) {
   pvtest::TempDir dir;
   pvtest::WriteFile(dir / "notes.txt", "hello\n");
-  PreviewFile((dir / "notes.txt").string(), [&](CFileOpenWithPreviewDlg& d) {
-    EXPECT_EQ(d.GetDlgItemText(IDC_PREVIEW_TYPE), "Not an image file");
-    EXPECT_EQ(d.GetDlgItemText(IDC_PREVIEW_WIDTH), "");
-    EXPECT_EQ(d.GetDlgItemText(IDC_PREVIEW_HEIGHT), "");
-    EXPECT_EQ(d.GetDlgItemText(IDC_PREVIEW_SIZE), "");
-  });
+  // A named pipe, even one named as a template, is refused at once.
+  ASSERT_EQ(::mkfifo((dir / "pipe.tem").c_str(), 0600), 0);
+  for (const char* name : {"notes.txt", "pipe.tem"}) {
+    PreviewFile((dir / name).string(), [&](CFileOpenWithPreviewDlg& d) {
+      EXPECT_EQ(d.GetDlgItemText(IDC_PREVIEW_TYPE), "Not an image file") << name;
+      EXPECT_EQ(d.GetDlgItemText(IDC_PREVIEW_WIDTH), "");
+      EXPECT_EQ(d.GetDlgItemText(IDC_PREVIEW_HEIGHT), "");
+      EXPECT_EQ(d.GetDlgItemText(IDC_PREVIEW_SIZE), "");
+    });
+  }
 }
 
 TEST(OpenPreviewDialog, PageTemplateShowsItsPictureAndLines) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
 
 #include "imagefiles/app_palette.h"
 #include "imagefiles/avi_image.h"
+#include "imagefiles/gif_image.h"
 #include "imagefiles/toolkit_image.h"
 #include "platform/imaging/fixture_tools.h"
 #include "platform/imaging/imaging.h"
@@ -149,9 +151,14 @@ TEST(LoadImageRows, NotAnImageFileLeavesResultsUntouched) {
   pvtest::WriteFile(dir / "notes.txt", "plain text\n");
   const std::string eps = (dir / "page.eps").string();
   ASSERT_TRUE(pvtest::MakeTwoColourImage("EPS:" + eps));
+  // A named pipe is refused at once instead of waiting for a writer.
+  const std::string pipe = (dir / "pipe.gif").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  ZKTGif gif;
+  EXPECT_EQ(gif.LoadFromFile(pipe), 0);
   RowBuffer rows = reinterpret_cast<RowBuffer>(0x1);
   int width = 7, height = 7, type = 7, bits = 7;
-  for (const std::string& path : {(dir / "notes.txt").string(), (dir / "none.bmp").string(), eps}) {
+  for (const std::string& path : {(dir / "notes.txt").string(), (dir / "none.bmp").string(), eps, pipe}) {
     // A page's pictures never start Ghostscript: without the user's say an
     // EPS file is no image.
     EXPECT_EQ(LoadImageRows(path, &rows, &width, &height, &type, &bits), -1) << path;

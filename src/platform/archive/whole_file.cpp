@@ -62,6 +62,18 @@ int OpenRegularFile(const std::string& path) {
   return -1;
 }
 
+size_t ReadUpTo(int fd, void* destination, size_t n) {
+  auto* p = static_cast<uint8_t*>(destination);
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t got = ::read(fd, p + done, n - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out, size_t maxBytes) {
   Fd fd(OpenRegularFile(path));
   if (fd.get() < 0) return false;

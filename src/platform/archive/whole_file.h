@@ -15,6 +15,10 @@ namespace plat {
 // name the user or a page gives can never block the program.
 int OpenRegularFile(const std::string& path);
 
+// Reads from `fd` until `n` bytes came or the data ended (or failed);
+// returns how many came.
+size_t ReadUpTo(int fd, void* destination, size_t n);
+
 // Reads the whole file into `out`. False when it cannot be opened or read, or
 // is larger than `maxBytes`.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out,

@@ -1,11 +1,13 @@
 // Which coder a file is for, from its first bytes. Only formats the program
 // lists are named; everything else (PNG, SVG, MVG, text, ...) is refused
 // before GraphicsMagick sees the data.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
 
+#include "platform/archive/whole_file.h"
 #include "platform/imaging/imaging_internal.h"
 
 namespace plat::imaging_detail {
@@ -60,11 +62,11 @@ std::string FormatFromBytes(const std::vector<uint8_t>& b, const std::string& pa
 }
 
 std::string DetectFormat(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
+  const int fd = OpenRegularFile(path);
+  if (fd < 0) return {};
   std::vector<uint8_t> head(2048 + 16);
-  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<size_t>(in.gcount()));
+  head.resize(ReadUpTo(fd, head.data(), head.size()));
+  ::close(fd);
   return FormatFromBytes(head, path);
 }
 

@@ -7,6 +7,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 namespace plat {
@@ -36,7 +38,9 @@ struct Frame {
 };
 
 bool OpenInput(const std::string& path, Input& in) {
-  if (path.empty()) return false;
+  // Only regular files: opening a named pipe would wait for a writer.
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   in.ctx = avformat_alloc_context();
   if (!in.ctx) return false;
   AVDictionary* options = nullptr;

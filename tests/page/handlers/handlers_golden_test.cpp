@@ -18,6 +18,12 @@ struct GoldenCase {
 
 std::string Describe(HandlerPage& p, const std::string& text) {
   std::string out = pvtest::DumpLayout(p.page(), text);
+  // The style flags of the text runs (tags carry none).
+  out += "styles:";
+  for (int i = 0; i < p.page().m_nTokenCount; ++i)
+    if (text[p.page().m_TokenStart[i]] != '<' && p.page().m_TokenWidth[i] > 0)
+      out += " " + std::to_string(i) + ":" + std::to_string(p.page().m_TokenStyle[i]);
+  out += "\n";
   out += "chain: " + hvtest::ChainText(p.page()) + "\n";
   out += "--- paint\n" + hvtest::RecordPaint(p, 400, 600);
   out += "chain after paint: " + hvtest::ChainText(p.page()) + "\n";
@@ -40,7 +46,8 @@ const char kInline[] =
 const char kFixedBlocks[] = "a<listing>list</listing><xmp><b>raw</b></xmp>after<plaintext>plain";
 const char kFont[] =
     "<basefont size=5><font face=\"Arial,Helvetica\" size=+1 color=red>big red</font> "
-    "<font size=-5 color=#00007F>tiny navy</font> <font face=Nofont><tt>tt</tt></font>";
+    "<font size=-5 color=#00007F>tiny navy</font> <font face=Nofont><tt>tt</tt></font> "
+    "<font color=red><b>x</font>y</b>z";
 const char kBlocks[] =
     "<center>centred</center><div align=right>right</div><blockquote>quote</blockquote>"
     "<address>addr</address><pre>p  re\nline</pre><h1>One</h1><h2 align=center>Two</h2>text"
@@ -64,7 +71,10 @@ TEST(HandlerGoldenTest, InlineStyles) {
                   {"fixed_blocks_ie.txt", kFixedBlocks, 2, -1}});
 }
 
-TEST(HandlerGoldenTest, FontTags) { RunGoldenCases({{"font_nav.txt", kFont, 1, -1}}); }
+TEST(HandlerGoldenTest, FontTags) {
+  // The modes differ where a font end tag meets an inner b.
+  RunGoldenCases({{"font_nav.txt", kFont, 1, -1}, {"font_ie.txt", kFont, 2, -1}});
+}
 
 TEST(HandlerGoldenTest, BlockTags) {
   RunGoldenCases({{"blocks_nav.txt", kBlocks, 1, 120}, {"blocks_ie.txt", kBlocks, 2, 120}});

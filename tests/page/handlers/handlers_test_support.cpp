@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "app/tag_map_tables.h"
+#include "page/view/tag_map_tables.h"
 #include "page/view/element_chain.h"
 #include "page/view/tag_handler_support.h"
 #include "platform/gdi/dc.h"

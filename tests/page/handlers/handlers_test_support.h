@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "page_view_fixture.h"
+#include "page/view_support/page_view_fixture.h"
 
 namespace hvtest {
 

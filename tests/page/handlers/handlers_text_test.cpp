@@ -84,7 +84,9 @@ TEST(InlineStyleTest, ItalicAttributeTagsLeaveTheItalicFlagClear) {
     HandlerPage p(text, 2);
     const std::string rec = hvtest::RecordPaint(p);
     EXPECT_EQ(StyleOf(p, text, "a") & kStyleItalic, 0) << tag;
-    if (std::string(tag) != "var") EXPECT_NE(FontBefore(rec, "a").find("italic"), std::string::npos) << tag;
+    if (std::string(tag) != "var") {
+      EXPECT_NE(FontBefore(rec, "a").find("italic"), std::string::npos) << tag;
+    }
   }
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "page/view/font_cache.h"
-#include "page_view_fixture.h"
+#include "page/view_support/page_view_fixture.h"
 
 namespace {
 

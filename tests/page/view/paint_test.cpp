@@ -6,7 +6,7 @@
 
 #include "page/view/font_cache.h"
 #include "page/view/paint_pass.h"
-#include "page_view_fixture.h"
+#include "page/view_support/page_view_fixture.h"
 #include "platform/gdi/qt_dc.h"
 
 namespace {

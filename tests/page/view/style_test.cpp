@@ -6,7 +6,7 @@
 #include "page/view/font_cache.h"
 #include "page/view/layout_state.h"
 #include "page/view/tag_handler_support.h"
-#include "page_view_fixture.h"
+#include "page/view_support/page_view_fixture.h"
 
 namespace {
 

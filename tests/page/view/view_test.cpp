@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "page/view/font_cache.h"
-#include "page_view_fixture.h"
+#include "page/view_support/page_view_fixture.h"
 #include "platform/gdi/print.h"
 #include "platform/gdi/qt_dc.h"
 #include "support/test_support.h"

@@ -58,6 +58,19 @@ TEST(ArchiveFile, LoadFailures) {
   }));
 }
 
+// A named pipe (or a folder) is no file to read: it is refused at once
+// instead of waiting for a writer that never comes.
+TEST(WholeFile, OnlyRegularFilesAreRead) {
+  pvtest::TempDir dir;
+  const std::string pipe = (dir / "pipe").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::vector<uint8_t> bytes;
+  EXPECT_FALSE(plat::ReadWholeFile(pipe, &bytes));
+  EXPECT_FALSE(plat::ReadWholeFile(dir.path().string(), &bytes));
+  EXPECT_EQ(plat::OpenRegularFile(pipe), -1);
+  EXPECT_FALSE(plat::LoadArchiveFile(pipe, [](plat::Archive&) {}));
+}
+
 TEST(WholeFile, ReplacedFileKeepsItsModeUnlessForced) {
   pvtest::TempDir dir;
   const std::string path = (dir / "f").string();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -145,6 +146,19 @@ TEST(Imaging, RefusesWhatIsNotAnAllowedImage) {
   // refuses it: the library never picks a coder by itself.
   std::filesystem::copy_file(png, dir / "p.tga");
   EXPECT_FALSE(plat::ReadImage((dir / "p.tga").string(), img));
+}
+
+// A named pipe is refused at once, whatever its name says, instead of
+// waiting for a writer that never comes.
+TEST(Imaging, NamedPipesAreNoImages) {
+  pvtest::TempDir dir;
+  const std::string pipe = (dir / "p.tga").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  plat::ImagePing ping;
+  plat::DecodedImage img;
+  EXPECT_EQ(plat::DetectImageFormat(pipe), "");
+  EXPECT_FALSE(plat::PingImage(pipe, ping));
+  EXPECT_FALSE(plat::ReadImage(pipe, img));
 }
 
 TEST(Imaging, PostScriptOnlyWhenTheUserAsks) {

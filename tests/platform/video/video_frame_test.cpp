@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -92,6 +93,14 @@ TEST(VideoFrame, RefusesFilesWithoutAVideoStream) {
   EXPECT_FALSE(plat::ReadFirstKeyFrame("", frame));
   // Matroska is no container of the program's.
   EXPECT_FALSE(plat::ReadFirstKeyFrame(mkv, frame));
+}
+
+TEST(VideoFrame, ANamedPipeIsRefusedAtOnce) {
+  pvtest::TempDir dir;
+  const std::string pipe = (dir / "clip.avi").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  plat::VideoFrame frame;
+  EXPECT_FALSE(plat::ReadFirstKeyFrame(pipe, frame));
 }
 
 TEST(VideoFrame, ANameIsAFileNeverAProtocol) {

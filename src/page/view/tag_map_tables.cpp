@@ -1,4 +1,4 @@
-#include "app/tag_map_tables.h"
+#include "page/view/tag_map_tables.h"
 
 #include <initializer_list>
 #include <string_view>

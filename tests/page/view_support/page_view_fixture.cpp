@@ -1,4 +1,4 @@
-#include "page_view_fixture.h"
+#include "page/view_support/page_view_fixture.h"
 
 #include <cstdlib>
 #include <fstream>
