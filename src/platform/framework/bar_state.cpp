@@ -129,10 +129,14 @@ std::string MainFrame::FormatWindowPos(const WindowPlacement& p) {
 bool MainFrame::ParseWindowPos(std::string_view text, WindowPlacement& p) {
   std::string s(text);
   WindowPlacement q;
-  int n = std::sscanf(s.c_str(), "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", &q.flags, &q.showCmd, &q.ptMinPosition.x,
+  // Exactly ten numbers: a longer or damaged record is ignored as a whole.
+  int consumed = -1;
+  int n = std::sscanf(s.c_str(), "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d%n", &q.flags, &q.showCmd, &q.ptMinPosition.x,
                       &q.ptMinPosition.y, &q.ptMaxPosition.x, &q.ptMaxPosition.y, &q.rcNormalPosition.left,
-                      &q.rcNormalPosition.top, &q.rcNormalPosition.right, &q.rcNormalPosition.bottom);
-  if (n != 10) return false;
+                      &q.rcNormalPosition.top, &q.rcNormalPosition.right, &q.rcNormalPosition.bottom, &consumed);
+  if (n != 10 || consumed < 0 || s.find_first_not_of(" \t", static_cast<size_t>(consumed)) != std::string::npos)
+    return false;
+  if (s.find('-') < s.find(',', s.find(',') + 1)) return false;   // flags and show command are unsigned
   p = q;
   return true;
 }

@@ -204,7 +204,9 @@ TEST(WindowPos, FormatAndParse) {
     bool ok;
   };
   for (const Case& c : {Case{"2,3,-1,-1,-8,-8,10,20,810,620", true}, Case{"0,1,-1,-1,-1,-1,0,0,100,100", true},
-                        Case{"0,1,-1,-1,-1,-1,0,0,100", false}, Case{"", false}, Case{"a,b", false}}) {
+                        Case{"0,1,-1,-1,-1,-1,0,0,100", false}, Case{"0,1,-1,-1,-1,-1,0,0,100,100,7", false},
+                        Case{"-2,1,-1,-1,-1,-1,0,0,100,100", false}, Case{"0,-1,-1,-1,-1,-1,0,0,100,100", false},
+                        Case{"", false}, Case{"a,b", false}}) {
     SCOPED_TRACE(c.text);
     plat::WindowPlacement q;
     EXPECT_EQ(plat::MainFrame::ParseWindowPos(c.text, q), c.ok);
