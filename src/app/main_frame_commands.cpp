@@ -1,13 +1,13 @@
 // The main frame's commands: views of the active page, help pages, scanning,
 // pasting a new image, batch work and preferences.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <vector>
 
 #include "app/main_frame.h"
 #include "app/preferences_dialog.h"
 #include "app/quorin_app.h"
 #include "app/scan_image.h"
+#include "platform/archive/whole_file.h"
 #include "platform/framework/doc_template.h"
 #include "platform/framework/document.h"
 #include "platform/framework/view.h"
@@ -27,14 +27,6 @@ plat::DocTemplate* FindTemplate(unsigned resourceId) {
   return nullptr;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  text = buf.str();
-  return true;
-}
 
 }  // namespace
 
@@ -101,9 +93,10 @@ void CMainFrame::OpenHelpPage(std::string_view name) {
   if (!frame) return;
   pages->InitialUpdateFrame(frame, doc, true);
   plat::View* view = frame->GetActiveView();
-  std::string text;
   plat::WaitCursor wait;
-  if (!view || !ReadWholeFile(path, text)) return;
+  std::vector<uint8_t> raw;
+  if (!view || !plat::ReadWholeFile(path, &raw)) return;
+  const std::string text(raw.begin(), raw.end());
   services.showHelpPage(view, path, text);
   OnUpdateFrameMenu();
   if (m_wndBrowseBar) ShowControlBar(m_wndBrowseBar, m_nBrowseBarFlag != 0, false);

@@ -3,7 +3,10 @@
 #include <array>
 #include <cstdio>
 
+#include <unistd.h>
+
 #include "page/engine/ascii_text.h"
+#include "platform/archive/whole_file.h"
 
 namespace {
 
@@ -80,11 +83,12 @@ void FormatColorText(std::string& out, int red, int green, int blue) {
 }
 
 int IsGifFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return 0;
+  // Only regular files: a page naming a pipe or a device must not block.
+  const int fd = plat::OpenRegularFile(path);
+  if (fd < 0) return 0;
   char sig[6];
-  const size_t n = std::fread(sig, 1, sizeof sig, f);
-  std::fclose(f);
+  const size_t n = plat::ReadUpTo(fd, sig, sizeof sig);
+  close(fd);
   if (n != sizeof sig) return 0;
   const std::string_view s(sig, sizeof sig);
   return (s == "GIF87a" || s == "GIF89a") ? 1 : 0;

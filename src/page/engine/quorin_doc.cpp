@@ -1,9 +1,11 @@
 #include "page/engine/quorin_doc.h"
 
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
+#include <vector>
 #include <limits>
 
+#include "platform/archive/whole_file.h"
 #include "platform/ui/message_box.h"
 
 namespace {
@@ -16,20 +18,14 @@ constexpr long long kMaxPageFile = std::numeric_limits<int>::max() / 4;
 constexpr long long kMaxTextFile = (std::numeric_limits<int>::max() - 64) / 8;
 
 bool ReadWholeFile(const std::string& path, long long limit, std::string& bytes, bool& tooLarge) {
-  tooLarge = false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  const long long size = static_cast<long long>(in.tellg());
-  if (size < 0) return false;
-  if (size > limit) {
-    tooLarge = true;
-    return false;
-  }
-  in.seekg(0, std::ios::beg);
-  bytes.resize(static_cast<size_t>(size));
-  in.read(bytes.data(), size);
-  return static_cast<long long>(in.gcount()) == size;
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  tooLarge = !ec && static_cast<long long>(size) > limit;
+  if (tooLarge) return false;
+  std::vector<uint8_t> raw;
+  if (!plat::ReadWholeFile(path, &raw, static_cast<size_t>(limit))) return false;
+  bytes.assign(raw.begin(), raw.end());
+  return true;
 }
 
 }  // namespace
@@ -63,7 +59,7 @@ bool CQuorinDoc::OnOpenDocument(const std::string& path) {
 
 bool CQuorinDoc::OnSaveDocument(const std::string& path) {
   const auto bytes = PrepareSave();
-  if (bytes && !plat::SaveFileAtomically(path, *bytes)) {
+  if (bytes && !plat::WriteFileAtomically(path, std::string_view(*bytes))) {
     plat::MessageBox("Unable to save the file " + path + ".", "ERROR", plat::MB_OK | plat::MB_ICONEXCLAMATION);
     return false;
   }

@@ -199,7 +199,7 @@ bool RtfConverter::Fits(size_t n) {
 
 void RtfConverter::Emit(std::string_view s) {
   if (skip_ || !Fits(s.size())) return;
-  if (out_) std::memcpy(out_ + count_, s.data(), s.size());
+  if (out_ && !s.empty()) std::memcpy(out_ + count_, s.data(), s.size());
   count_ += static_cast<int>(s.size());
 }
 

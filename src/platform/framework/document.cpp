@@ -155,36 +155,4 @@ std::vector<FrameWnd*> FramesOf(const Document& doc) {
   return frames;
 }
 
-bool SaveFileAtomically(const std::string& path, const std::function<bool(std::FILE*)>& write) {
-  fs::path target(path);
-  fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  std::FILE* f = fdopen(fd, "wb");
-  if (!f) {
-    close(fd);
-    unlink(temp.c_str());
-    return false;
-  }
-  bool ok = write(f);
-  ok = std::fflush(f) == 0 && ok;
-  ok = fsync(fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  // Keep the permissions of the file being replaced.
-  std::error_code ec;
-  if (ok && fs::exists(target, ec)) fs::permissions(temp, fs::status(target, ec).permissions(), ec);
-  else if (ok) fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                         fs::perms::others_read, ec);
-  if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
-  unlink(temp.c_str());
-  return false;
-}
-
-bool SaveFileAtomically(const std::string& path, std::string_view bytes) {
-  return SaveFileAtomically(path, [bytes](std::FILE* f) {
-    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  });
-}
-
 }  // namespace plat

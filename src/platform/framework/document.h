@@ -1,8 +1,6 @@
 // A document: its file, title, modified flag and the views that show it.
 #pragma once
 
-#include <cstdio>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +46,7 @@ class Document : public CmdTarget {
   // Default: DeleteContents, clear the modified flag; the document reads its file.
   virtual bool OnOpenDocument(const std::string& path);
   // Default: clears the modified flag; the document writes its file (see
-  // SaveFileAtomically) and returns false after reporting a failure.
+  // plat::WriteFileAtomically) and returns false after reporting a failure.
   virtual bool OnSaveDocument(const std::string& path);
   // Closes every frame showing the document, then the document goes.
   virtual void OnCloseDocument();
@@ -81,10 +79,5 @@ class Document : public CmdTarget {
 // The frames showing `doc`, each once, in the order of its views.
 std::vector<FrameWnd*> FramesOf(const Document& doc);
 
-// Writes a file the safe way: `write` fills a temporary file beside `path`
-// (return false on failure); only on success is it renamed over `path`.
-// The temporary file never outlives a failure.
-bool SaveFileAtomically(const std::string& path, const std::function<bool(std::FILE*)>& write);
-bool SaveFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace plat

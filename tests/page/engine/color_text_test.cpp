@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -60,6 +61,10 @@ TEST(GifCheck, Signatures) {
     EXPECT_EQ(IsGifFile(path.string()), want) << bytes;
   }
   EXPECT_EQ(IsGifFile((dir / "missing.gif").string()), 0);
+  // A page may name a pipe: the check refuses it instead of waiting for a writer.
+  const std::string pipe = (dir / "pipe.gif").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EQ(IsGifFile(pipe), 0);
 }
 
 }  // namespace

@@ -209,20 +209,5 @@ TEST_F(FileNewTest, ChooserListsTemplatesWithNewNames) {
   EXPECT_EQ(app->GetDocManager().GetDocuments().size(), 1u);
 }
 
-TEST(SaveFileAtomically, FailureLeavesTargetAndNoTemporary) {
-  pvtest::TempDir dir;
-  auto target = dir / "t.txt";
-  pvtest::WriteFile(target, "original");
-  EXPECT_FALSE(plat::SaveFileAtomically(target.string(), [](std::FILE* f) {
-    std::fputs("partial", f);
-    return false;
-  }));
-  EXPECT_EQ(pvtest::ReadFile(target), "original");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
-  EXPECT_TRUE(plat::SaveFileAtomically(target.string(), std::string_view("new")));
-  EXPECT_EQ(pvtest::ReadFile(target), "new");
-  EXPECT_FALSE(plat::SaveFileAtomically((dir / "no" / "such" / "x").string(), std::string_view("x")));
-}
-
 }  // namespace
 }  // namespace fwtest

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/archive/whole_file.h"
 #include "platform/framework/command_ids.h"
 #include "platform/framework/doc_template.h"
 #include "platform/framework/document.h"
@@ -71,7 +72,7 @@ class NoteDoc : public plat::Document {
     return true;
   }
   bool OnSaveDocument(const std::string& path) override {
-    if (failSave || !plat::SaveFileAtomically(path, text)) {
+    if (failSave || !plat::WriteFileAtomically(path, std::string_view(text))) {
       plat::MessageBox("Cannot save " + path, "ERROR", plat::MB_ICONSTOP);
       return false;
     }
