@@ -30,28 +30,6 @@ namespace {
 constexpr unsigned ID_APP_CREDITS = 33242;
 int g_splashMs = 2000;
 
-// Holds the splash picture up for its time. It is modal for that time, so
-// the program takes no input meanwhile (as a plain sleep would) while the
-// screen still gets painted, which a sleeping thread cannot do.
-class SplashHold : public PictureScreenDlg {
- public:
-  explicit SplashHold(int ms) : ms_(ms) {}
-  bool OnInitDialog() override {
-    PictureScreenDlg::OnInitDialog();
-    SetTimer(kTimer, ms_);
-    return true;
-  }
-  void OnTimer(int timerId) override {
-    if (timerId != kTimer) return;
-    KillTimer(kTimer);
-    EndDialog(plat::IDOK);
-  }
-
- private:
-  static constexpr int kTimer = 1;
-  int ms_;
-};
-
 // A help page: browsed with Navigator rendering, its file's content as the
 // view's own text, its path as the address and only history entry.
 void ShowHelpPage(plat::View* v, const std::string& path, const std::string& text) {
@@ -269,7 +247,7 @@ void CQuorinApp::ShowSplash() {
 void CQuorinApp::HoldSplash() {
   RemoveSplash();
   if (g_splashMs <= 0) return;
-  SplashHold hold(g_splashMs);
+  TimedPictureScreen hold(g_splashMs);
   hold.DoModal();
 }
 

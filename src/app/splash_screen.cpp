@@ -93,3 +93,15 @@ std::unique_ptr<PictureScreenDlg> ShowSplashDialog() {
   if (!screen->Create()) return nullptr;
   return screen;
 }
+
+bool TimedPictureScreen::OnInitDialog() {
+  PictureScreenDlg::OnInitDialog();
+  SetTimer(kTimer, ms_);
+  return true;
+}
+
+void TimedPictureScreen::OnTimer(int timerId) {
+  if (timerId != kTimer) return;
+  KillTimer(kTimer);
+  EndDialog(plat::IDOK);
+}

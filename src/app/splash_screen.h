@@ -49,6 +49,20 @@ class PictureScreenDlg : public plat::Dialog {
   PictureButton button_;
 };
 
+// The picture screen held up for a time. It is modal meanwhile, so the
+// program takes no input (as a plain sleep would) while the screen still
+// gets painted, which a sleeping thread cannot do.
+class TimedPictureScreen : public PictureScreenDlg {
+ public:
+  explicit TimedPictureScreen(int ms) : ms_(ms) {}
+  bool OnInitDialog() override;
+  void OnTimer(int timerId) override;
+
+ private:
+  static constexpr int kTimer = 1;
+  int ms_;
+};
+
 // Creates the picture screen of g_PictureId modeless, shown; the caller
 // destroys it.
 std::unique_ptr<PictureScreenDlg> ShowSplashDialog();
