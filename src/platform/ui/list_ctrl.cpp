@@ -108,16 +108,18 @@ ListCtrl::ListCtrl() : impl_(std::make_unique<Impl>()) {
   });
 }
 
-// The widget may be inside one of its own signals (a dialog closed from a
-// notification): with a parent it goes later, with the parent at the latest.
 ListCtrl::~ListCtrl() {
   impl_->guard.reset();
-  if (!impl_->tree) return;
-  if (impl_->tree->parent()) {
-    impl_->tree->hide();
-    impl_->tree->deleteLater();
+  DisposeControlWidget(impl_->tree.data());
+}
+
+void DisposeControlWidget(QWidget* widget) {
+  if (!widget) return;
+  if (widget->parent()) {
+    widget->hide();
+    widget->deleteLater();
   } else {
-    delete impl_->tree.data();
+    delete widget;
   }
 }
 

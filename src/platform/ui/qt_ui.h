@@ -29,4 +29,9 @@ QWidget* DialogOwner();
 // user's choices (printer, paper, orientation) from one print to the next.
 class QPrinter& ProgramPrinter();
 
+// Deletes a control's widget that may be inside one of its own signals (a
+// dialog closed from a notification): with a parent it goes later, with the
+// parent at the latest.
+void DisposeControlWidget(QWidget* widget);
+
 }  // namespace plat

@@ -95,17 +95,9 @@ TreeCtrl::TreeCtrl() : impl_(std::make_unique<Impl>()) {
   });
 }
 
-// The widget may be inside one of its own signals (a dialog closed from a
-// notification): with a parent it goes later, with the parent at the latest.
 TreeCtrl::~TreeCtrl() {
   impl_->guard.reset();
-  if (!impl_->tree) return;
-  if (impl_->tree->parent()) {
-    impl_->tree->hide();
-    impl_->tree->deleteLater();
-  } else {
-    delete impl_->tree.data();
-  }
+  DisposeControlWidget(impl_->tree.data());
 }
 
 QWidget* WidgetOf(TreeCtrl& tree) { return tree.impl()->tree.data(); }
