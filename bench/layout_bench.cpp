@@ -14,6 +14,7 @@
 #include "page/engine/quorin_doc.h"
 #include "page/view/quorin_view.h"
 #include "page/view/tag_handler_support.h"
+#include "page/view/tag_map_tables.h"
 #include "page/view/tag_maps.h"
 #include "platform/gdi/qt_dc.h"
 
@@ -34,6 +35,7 @@ std::string MakePage(size_t size) {
 }
 
 void InstallMaps() {
+  FillTagMaps();  // every tag of the page handled, tables included
   for (TagHandlerMap* map : {&g_TagHandlerMap, &g_NavigatorTagHandlerMap, &g_ExplorerTagHandlerMap}) {
     (*map)["br"] = {"HandleTagBr", nullptr};
     (*map)["p"] = {"HandleTagP", nullptr};

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/drag_bar.h"
 #include "app/settings.h"
 #include "platform/framework/command_ids.h"
 #include "platform/framework/win_app.h"
@@ -82,16 +83,25 @@ plat::ToolBar* CMainFrame::CreateBar(unsigned windowId, unsigned resourceId, std
   return bar;
 }
 
+plat::ToolBar* CMainFrame::CreateDragBar(unsigned windowId, std::string_view caption, const char* flagKey, int* flag) {
+  auto dragBar = std::make_unique<CDragBar>();
+  plat::ToolBar* bar = dragBar->Create(*this, windowId, windowId, caption);
+  if (!bar) return nullptr;
+  m_dragBars.push_back(std::move(dragBar));
+  *flag = ReadFlag(flagKey, *flag);
+  return bar;
+}
+
 bool CMainFrame::CreateBars() {
   m_wndToolBar = CreateBar(plat::AFX_IDW_TOOLBAR, IDR_MAINFRAME, "Standard", nullptr, nullptr);
   if (!m_wndToolBar || !CreateBrowseBar()) return false;
-  m_wndFormBar = CreateBar(IDW_FORM_BAR, IDW_FORM_BAR, "Forms", "FormBarFlag", &m_nFormBarFlag);
-  m_wndElementBar = CreateBar(IDW_ELEMENT_BAR, IDW_ELEMENT_BAR, "Elements", "ElementBarFlag", &m_nElementBarFlag);
+  m_wndFormBar = CreateDragBar(IDW_FORM_BAR, "Forms", "FormBarFlag", &m_nFormBarFlag);
+  m_wndElementBar = CreateDragBar(IDW_ELEMENT_BAR, "Elements", "ElementBarFlag", &m_nElementBarFlag);
   if (!m_wndFormBar || !m_wndElementBar || !CreateFormatBar()) return false;
   m_wndContextBar = CreateBar(IDW_CONTEXT_BAR, IDW_CONTEXT_BAR, "Context", "ContextBarFlag", &m_nContextBarFlag);
   m_wndAreaBar = CreateBar(IDW_AREA_BAR, IDW_AREA_BAR, "Area Selection", "AreaBarFlag", &m_nAreaBarFlag);
   m_wndObjectBar = CreateBar(IDW_OBJECT_BAR, IDW_OBJECT_BAR, "Objects", "ObjectBarFlag", &m_nObjectBarFlag);
-  m_wndPaintBar = CreateBar(IDW_PAINT_BAR, IDW_PAINT_BAR, "Paint", "PaintBarFlag", &m_nPaintBarFlag);
+  m_wndPaintBar = CreateDragBar(IDW_PAINT_BAR, "Paint", "PaintBarFlag", &m_nPaintBarFlag);
   m_wndFilterBar = CreateBar(IDW_FILTER_BAR, IDW_FILTER_BAR, "Filter", "FilterBarFlag", &m_nFilterBarFlag);
   m_wndShapeBar = CreateBar(IDW_SHAPE_BAR, IDR_SHAPE_BAR, "Shapes", "ShapeBarFlag", &m_nShapeBarFlag);
   return m_wndContextBar && m_wndAreaBar && m_wndObjectBar && m_wndPaintBar && m_wndFilterBar && m_wndShapeBar;
@@ -115,7 +125,7 @@ bool CMainFrame::CreateBrowseBar() {
 }
 
 bool CMainFrame::CreateFormatBar() {
-  m_wndFormatBar = CreateBar(IDW_FORMAT_BAR, IDW_FORMAT_BAR, "Formatting", "FormatToolBarFlag", &m_nFormatBarFlag);
+  m_wndFormatBar = CreateDragBar(IDW_FORMAT_BAR, "Formatting", "FormatToolBarFlag", &m_nFormatBarFlag);
   if (!m_wndFormatBar) return false;
   // The two boxes take the place of the separator at index 2.
   constexpr int kWidth = 162;

@@ -5,12 +5,15 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/main_frame.h"
+
+class CDragBar;
 
 namespace plat {
 class DocTemplate;
@@ -141,4 +144,8 @@ class CMainFrame : public plat::MainFrame {
   bool CreateFormatBar();
   plat::ToolBar* CreateBar(unsigned windowId, unsigned resourceId, std::string_view caption,
                            const char* flagKey, int* flag);
+  // The Forms, Elements, Formatting and Paint bars draw their own buttons,
+  // which can be dragged onto a page view.
+  plat::ToolBar* CreateDragBar(unsigned windowId, std::string_view caption, const char* flagKey, int* flag);
+  std::vector<std::unique_ptr<CDragBar>> m_dragBars;
 };

@@ -15,6 +15,7 @@
 #include "imagefiles/batch_convert.h"
 #include "page/engine/quorin_doc.h"
 #include "page/source/source_view.h"
+#include "page/view/page_view_timer.h"
 #include "page/view/quorin_view.h"
 #include "page/view/tag_handler_support.h"
 #include "platform/framework/command_ids.h"
@@ -116,6 +117,8 @@ void CQuorinApp::ConnectServices() {
   frame.isPageView = [](plat::View* v) { return dynamic_cast<CQuorinView*>(v) != nullptr; };
   ChildFrameServices& child = GetChildFrameServices();
   child.isImageView = [](plat::View* v) { return dynamic_cast<CImageView*>(v) != nullptr; };
+  // A focused browse view's timer plays the page's background sounds.
+  GetPageViewServices().tickBackgroundSounds = [](CQuorinView& view, PageRecord&) { view.TickBackgroundSound(); };
   child.describePageView = [](plat::View* v, PageViewFrameState& state) {
     auto* page = dynamic_cast<CQuorinView*>(v);
     if (!page) return false;

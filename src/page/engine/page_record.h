@@ -14,7 +14,7 @@ namespace plat {
 class Font;
 }
 struct ImageCacheEntry;   // an image of the page (image handling)
-struct RowBuffer;         // pixel rows of an image (image files)
+using RowBuffer = unsigned char**;  // pixel rows of an image (as the image files declare it)
 struct CellLineMap;       // line and cell records of one table cell (table layout)
 struct SavedLayoutState;  // the layout state saved per table (layout snapshots)
 struct FrameScrollBar;    // the scroll bar control of a frame pane (frames)

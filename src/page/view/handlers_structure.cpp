@@ -120,8 +120,7 @@ void CQuorinView::HandleTagBody(PageRecord& page, plat::Dc& dc, const plat::Rect
     RememberReferencedFolder(*this, background);
     // Over a background picture the caret is drawn with the caret brush.
     m_bInvertCaret = 0;
-    // Loading and tiling the background picture belongs to the image
-    // handling of pages (image caches and downloads); it hooks in here.
+    LoadPageBackground(page, background);
   }
 }
 

@@ -98,6 +98,9 @@ void ResetStacks(PageRecord& page) {
   page.m_nEnclosingTable = -1;
   page.m_nTableCount = 0;
   page.m_TableState = {};
+  page.m_nSolvedTablePos = -1;
+  page.m_nTableAtCaret = -1;
+  page.CellOccupancyMap.clear();
   ClearElementChain(page);
 }
 
@@ -111,8 +114,12 @@ void CQuorinView::BuildPageStart(PageRecord& page, plat::Dc& dc, const char* tex
     page.m_nSoundDevice = -99;
     page.m_Anchors.clear();
     m_AnchorNames.clear();
+    // The layout appends one entry per animated image; the paint finds it by counting again.
+    page.m_AnimTime.clear(), page.m_AnimFrame.clear(), page.m_AnimCounter.clear();
   }
+  page.m_nAnim = -1;
   ResetStacks(page);
+  ResetFrameState(page, pageRect);
   // Every pass starts from the base font; on a printer it is scaled like any style font.
   page.m_pOldFont.reset();
   SelectStyleFont(page, dc);
@@ -178,8 +185,7 @@ void CQuorinView::ReleaseLayoutObjects(PageRecord& page, plat::Dc*) {
   }
   page.m_FrameX.clear(), page.m_FrameY.clear(), page.m_FrameWidth.clear(), page.m_FrameHeight.clear();
   page.m_FrameSrc.clear(), page.m_FrameName.clear();
-  page.m_TableColumnWidths.clear(), page.m_TableRowHeights.clear(), page.m_TableSpanNeeds.clear();
-  page.m_TableMinWidths.clear(), page.m_TableFixedWidths.clear();
+  ReleaseTableLists(page);
   page.m_Anchors.clear();
   if (&page == &m_Page) m_ReferencedFolders.clear();
   page.m_nLineCount = 0, page.m_nTokenCount = 0, page.m_nFrameCount = 0;
@@ -208,10 +214,7 @@ void CQuorinView::DispatchTag(PageRecord& page, plat::Dc& dc, const plat::Rect& 
 void CQuorinView::AdvancePen(PageRecord& page, plat::Dc& dc, int width, int top, int bottom) {
   AdvancePenInCell(page, dc, width, top, bottom);
   page.m_nMaxX = std::max(page.m_nMaxX, page.m_nX);
-  if (page.m_TableState.cellLines) {
-    page.m_nCellWidestLine = std::max(page.m_nCellWidestLine, page.m_nX - page.m_nCellX);
-    page.m_nCellWidestItem = std::max(page.m_nCellWidestItem, width);
-  }
+  if (page.m_TableState.cellLines) page.m_nCellWidestItem = std::max(page.m_nCellWidestItem, width);
 }
 
 void CQuorinView::AdvancePenInCell(PageRecord& page, plat::Dc&, int width, int top, int bottom) {
@@ -219,4 +222,6 @@ void CQuorinView::AdvancePenInCell(PageRecord& page, plat::Dc&, int width, int t
   page.m_nLineMaxX = std::max(page.m_nLineMaxX, page.m_nX);
   page.m_nLineTop = std::min(page.m_nLineTop, top);
   page.m_nLineBottom = std::max(page.m_nLineBottom, bottom);
+  // A measured cell is as wide as its widest line (a nested table included).
+  if (page.m_TableState.cellLines) page.m_nCellWidestLine = std::max(page.m_nCellWidestLine, page.m_nX - page.m_nCellX);
 }

@@ -5,7 +5,12 @@
 #include "page/view/quorin_view.h"
 #include "page/view/tag_handler_support.h"
 
-void CopyPenState(const PageRecord& f, PageRecord& t) {
+namespace {
+
+// One list of the fields for both the page record and the compact copy a
+// table level keeps.
+template <class From, class To>
+void CopyPenFields(const From& f, To& t) {
   t.m_pPageText = f.m_pPageText, t.m_nPageTextLength = f.m_nPageTextLength;
   t.m_nToken = f.m_nToken, t.m_nPos = f.m_nPos, t.m_nTagEnd = f.m_nTagEnd;
   t.m_nX = f.m_nX, t.m_nY = f.m_nY, t.m_nMaxX = f.m_nMaxX;
@@ -32,6 +37,10 @@ void CopyPenState(const PageRecord& f, PageRecord& t) {
   t.m_strColorText = f.m_strColorText;
   t.m_nAlignSource = f.m_nAlignSource;
 }
+
+}  // namespace
+
+void CopyPenState(const PageRecord& f, PageRecord& t) { CopyPenFields(f, t); }
 
 void CQuorinView::SaveNobrState(PageRecord& page) { CopyPenState(page, StyleSavePage()); }
 
@@ -60,7 +69,7 @@ void CQuorinView::SaveTableLevelState(PageRecord& page, int level) {
   s.weight = page.m_nFontWeight;
   if (page.m_bPaintPass) return;
   s.hasLayout = true;
-  CopyPenState(page, s.pen);
+  CopyPenFields(page, s.pen);
   s.restartMarker = page.m_nSolvedTablePos;
   s.token = page.m_nToken, s.tokenCount = page.m_nTokenCount;
   s.line = page.m_nLine, s.lineCount = page.m_nLineCount;
@@ -72,6 +81,7 @@ void CQuorinView::SaveTableLevelState(PageRecord& page, int level) {
   s.elementChainDepth = page.m_nElementChainDepth;
   s.anchorNames = m_AnchorNames.size();
   s.referencedFolders = m_ReferencedFolders.size();
+  s.marquee = page.m_nMarquee, s.anim = page.m_nAnim, s.sounds = page.m_SoundPos.size();
 }
 
 void CQuorinView::RestoreTableLevelState(PageRecord& page, int level, plat::Dc& dc) {
@@ -79,7 +89,7 @@ void CQuorinView::RestoreTableLevelState(PageRecord& page, int level, plat::Dc& 
     return;
   const SavedLayoutState& s = *page.m_TableLevelStore[static_cast<size_t>(level)];
   if (!page.m_bPaintPass && s.hasLayout) {
-    CopyPenState(s.pen, page);
+    CopyPenFields(s.pen, page);
     page.m_nSolvedTablePos = s.restartMarker;
     page.m_nToken = s.token, page.m_nTokenCount = s.tokenCount;
     page.m_nLine = s.line, page.m_nLineCount = s.lineCount;
@@ -91,6 +101,12 @@ void CQuorinView::RestoreTableLevelState(PageRecord& page, int level, plat::Dc& 
     page.m_nElementChainDepth = s.elementChainDepth;
     if (m_AnchorNames.size() > s.anchorNames) m_AnchorNames.resize(s.anchorNames);
     if (m_ReferencedFolders.size() > s.referencedFolders) m_ReferencedFolders.resize(s.referencedFolders);
+    page.m_nMarquee = s.marquee, page.m_nAnim = s.anim;
+    if (page.m_SoundPos.size() > s.sounds) page.m_SoundPos.resize(s.sounds);
+    if (page.m_SoundFiles.size() > s.sounds) page.m_SoundFiles.resize(s.sounds);
+    if (page.m_SoundLoops.size() > s.sounds) page.m_SoundLoops.resize(s.sounds);
+    // Inside an enclosing table its current cell comes back, with its line map.
+    LoadTableCursor(s.table, page);
   }
   page.m_nTextRed = s.textRed, page.m_nTextGreen = s.textGreen, page.m_nTextBlue = s.textBlue;
   page.m_nStyleFlags = s.styleFlags, page.m_nSizeBits = s.sizeBits, page.m_nAlign = s.align;
@@ -165,4 +181,10 @@ void CQuorinView::RestoreTableStyle(PageRecord& page, int level, plat::Dc& dc) {
   SelectStyleFont(page, dc);
 }
 
-void CQuorinView::ReleaseTableLevelObjects() { m_Page.m_TableLevelStore.clear(); }
+void CQuorinView::ReleaseTableLevelObjects() {
+  // The slots are kept for the next layout (a page of many tables would
+  // otherwise build them all anew on every keystroke); what they held is
+  // forgotten, and every table's start tag saves into its slot afresh.
+  for (auto& slot : m_Page.m_TableLevelStore)
+    if (slot) slot->hasLayout = false;
+}

@@ -6,11 +6,19 @@
 #include "page/view/quorin_view.h"
 #include "platform/framework/document.h"
 #include "platform/framework/frame_wnd.h"
+#include "page/view/table_layout.h"
 #include "page/view/tag_handler_support.h"
 
 namespace {
 
 constexpr int kMaxTagRestarts = 64;
+
+// The margin under the first float: inside a measured table cell the cell's
+// own edges, else the page's.
+int FloatFallback(const PageRecord& page, bool left) {
+  if (!page.m_TableState.cellLines) return left ? page.m_nPageLeftMargin : page.m_nPageRightMargin;
+  return left ? page.m_nCellX : page.m_nCellX + page.m_nCellWidth - 2 * page.m_nTableCellPadding - 2;
+}
 
 // Pops the floats of one side that end at or above the pen (clear: move the
 // pen below them first).
@@ -21,7 +29,7 @@ void PopFloats(PageRecord& page, bool left, bool clear) {
   if (count > 0 && clear && page.m_nY < bottoms[count - 1]) page.m_nY = bottoms[count - 1];
   while (count > 0 && page.m_nY >= bottoms[count - 1]) {
     --count;
-    const int saved = count == 0 ? (left ? page.m_nPageLeftMargin : page.m_nPageRightMargin) : margins[count];
+    const int saved = count == 0 ? FloatFallback(page, left) : margins[count];
     if (left) {
       page.m_nLeftMargin = saved;
       page.m_nX = saved;
@@ -40,7 +48,10 @@ int CQuorinView::BreakLine(PageRecord& page, plat::Dc&, int finish, int clear) {
       page.m_nLineTop = -m_nBaseAscent;
       page.m_nLineBottom = m_nBaseLineHeight - m_nBaseAscent;
     }
-    if (!page.m_bPaintPass && !page.m_bFieldText) {
+    if (!page.m_bPaintPass && !page.m_bFieldText && page.m_TableState.cellLines) {
+      page.m_TableState.cellLines->lines[page.m_nY] = {page.m_nLineMaxX - page.m_nCellX, page.m_nLineTop,
+                                                       page.m_nLineBottom};
+    } else if (!page.m_bPaintPass && !page.m_bFieldText) {
       GrowLineArrays(page, page.m_nLine);
       page.m_LineY[page.m_nLine] = page.m_nY;
       page.m_LineRight[page.m_nLine] = page.m_nLineMaxX;
@@ -65,6 +76,7 @@ int CQuorinView::BreakLine(PageRecord& page, plat::Dc&, int finish, int clear) {
   if (page.m_bPaintPass) {  // every line start, also a restart, takes the recorded line
     // Find the line the layout recorded at this y and place it for the alignment.
     int right = page.m_nX;
+    if (page.m_TableState.cellLines) return StartCellLine(page);
     while (page.m_nLine < page.m_nLineCount && page.m_LineY[page.m_nLine] < page.m_nY) ++page.m_nLine;
     if (page.m_nLine < page.m_nLineCount && page.m_LineY[page.m_nLine] == page.m_nY) {
       right = page.m_LineRight[page.m_nLine];
@@ -82,6 +94,27 @@ int CQuorinView::BreakLine(PageRecord& page, plat::Dc&, int finish, int clear) {
         page.m_nX = page.m_nLeftMargin + page.m_nRightMargin - right;
     }
   }
+  page.m_nLineStartX = page.m_nX;
+  return page.m_nX;
+}
+
+// Paint walk, inside a measured table cell: the line recorded at this y in
+// the cell's map, placed for the alignment within the cell's inner width.
+int CQuorinView::StartCellLine(PageRecord& page) {
+  const auto& lines = page.m_TableState.cellLines->lines;
+  auto it = lines.find(page.m_nY);
+  int right = page.m_nX;
+  if (it != lines.end()) {
+    right = it->second[0] + page.m_nCellX;
+    page.m_nLineTop = it->second[1], page.m_nLineBottom = it->second[2];
+  } else {
+    page.m_nLineTop = -page.m_nAscent, page.m_nLineBottom = page.m_nLineHeight - page.m_nAscent;
+  }
+  page.m_nLineMaxX = right;
+  const int edge = page.m_nLeftMargin + page.m_nCellWidth - 2 * page.m_nTableCellPadding - 2 -
+                   page.m_nTableCellSpacing;
+  if (page.m_nAlign == 1) page.m_nX = page.m_nLeftMargin + (edge - right) / 2;
+  else if (page.m_nAlign == 2) page.m_nX = page.m_nLeftMargin + edge - right;
   page.m_nLineStartX = page.m_nX;
   return page.m_nX;
 }

@@ -6,6 +6,7 @@
 
 #include "page/engine/entities.h"
 #include "page/engine/tag_scanner.h"
+#include "page/view/page_sound.h"
 #include "page/view/quorin_view.h"
 #include "page/view/tag_handler_support.h"
 
@@ -174,7 +175,10 @@ void CQuorinView::PaintTextRun(PageRecord& page, plat::Dc& dc, const plat::Rect&
   page.m_TokenBoxHeight[token] = h;
   RecordCaretStyleInRun(page, start, end);
   const bool hiddenBlink = m_bBrowseMode && (flags & kStyleBlink) && !m_bBlinkOn;
-  if (!hiddenBlink && top + h >= clip.top)
+  // In a browse view marquee text moves inside its box.
+  const bool marqueeText = m_bBrowseMode && (flags & kStyleMarquee);
+  if (!hiddenBlink && top + h >= clip.top &&
+      !(marqueeText && DrawMarqueeText(page, dc, page.m_nX, top, DecodeRun(text, length, start, end))))
     DrawPageText(*this, page, dc, page.m_nX, top, DecodeRun(text, length, start, end));
   // Caret and selection inside the run.
   int x = page.m_nX;

@@ -21,6 +21,9 @@ CQuorinView::CQuorinView()
 }
 
 CQuorinView::~CQuorinView() {
+  CancelDownloadOnClose();
+  StopBackgroundSound();
+  FreeSubPages(m_Page);
   ReleaseLayoutObjects(m_Page, nullptr);
   ClearBrowseCaches();
   DeleteDownloadedFiles();
@@ -53,8 +56,7 @@ const char* CQuorinView::ViewText(int* length) const {
 
 PageRecord* CQuorinView::GetPage(int frameIndex) {
   if (frameIndex < 0) return &m_Page;
-  if (frameIndex < static_cast<int>(m_Page.m_SubPages.size())) return m_Page.m_SubPages[frameIndex].get();
-  return nullptr;
+  return m_bBrowseMode ? GetPage(&m_Page, frameIndex) : nullptr;
 }
 
 LinkContext CQuorinView::GetLinkContext() const {
@@ -130,7 +132,9 @@ void CQuorinView::OnUpdate(plat::View*, const plat::UpdateHint& hint, void*) {
   m_BgTile = {};
   page.m_nGoalX = -1;
   auto dc = plat::MakeMeasureDc();
+  const bool wasFramesetPage = page.m_bFramesetPage != 0;
   FullRelayout(*dc, client);
+  LayOutFramesAfterUpdate(wasFramesetPage);
   Invalidate(true);
 }
 
@@ -264,6 +268,8 @@ void CQuorinView::PaintPage(plat::Dc& dc, const plat::Rect& clipBox) {
   if (!text || length <= 0) return;
   plat::Rect pageRect = client;
   FormatPage(text, length, pageRect, clip, dc, page, 1);
+  if (m_bBrowseMode && page.m_pOwnText && page.m_bFramesetPage)
+    DrawSubPages(dc, page, dc, {page.m_ptScrollOrigin[0], page.m_ptScrollOrigin[1]}, pageRect, clip);
 }
 
 void CQuorinView::PaintBackgroundTiles(plat::Dc& dc, const plat::Rect& clipBox) {

@@ -18,9 +18,14 @@
 #include "platform/gdi/dc.h"
 
 class CQuorinDoc;
+struct DownloadRequest;
 namespace plat {
 class PrintJob;
+class SoundPlayer;
 }
+
+// A new, idle download request (page_download.cpp).
+std::shared_ptr<DownloadRequest> NewDownloadRequest();
 
 // View > Show Line Breaks.
 constexpr unsigned ID_VIEW_SHOW_LINE_BREAKS = 32825;
@@ -138,6 +143,39 @@ class CQuorinView : public plat::ScrollView {
   // The element handlers (handlers_*.cpp).
 #include "page/view/tag_handler_decls.inc"
 
+  // ---- Background downloads (page_download.cpp) and the timer (page_view_timer.cpp)
+  void OnTimer(unsigned id) override;
+  // Fetch a page's text into the request ("http://" is put in front of an
+  // address without a scheme), or a URL into `localFile` (a file of the
+  // private temporary folder); "Previous download not finished" while one runs.
+  void StartPageDownload(const std::string& url);
+  void StartFileDownload(const std::string& url, const std::string& localFile);
+  // The download state in the main frame's status bar.
+  void ShowDownloadStatus();
+  // The view goes: a running download is told to stop (the worker keeps the
+  // request alive until it has finished with it).
+  void CancelDownloadOnClose();
+  // ---- Pictures of pages (page_images.cpp): the body's background picture.
+  void LoadPageBackground(PageRecord& page, const std::string& key);
+
+  // ---- Frames of a frameset page in browse mode (frameset_layout.cpp)
+  // The page's sub-page for frame `frameIndex`, created and loaded on demand
+  // (null: no such frame); the main page for a negative index or no page.
+  PageRecord* GetPage(PageRecord* page, int frameIndex);
+  void FreeSubPages(PageRecord& page);
+  void LayOutFrames(PageRecord& page);
+  void DrawSubPages(plat::Dc& attrDc, PageRecord& page, plat::Dc& dc, plat::Point origin, const plat::Rect& pageRect,
+                    const plat::Rect& clip);
+  // After a layout of the main page: its frames, and the frame's menu when
+  // the page became or stopped being a frameset page.
+  void LayOutFramesAfterUpdate(bool wasFramesetPage);
+  // ---- Background sound (page_sound.cpp): one step per timer tick of a
+  // browse view with the focus; stopped when the view loses the focus or goes.
+  void TickBackgroundSound();
+  void StopBackgroundSound();
+  void OnKillFocus() override;
+  std::shared_ptr<plat::SoundPlayer> m_pSoundPlayer;
+
   // ---- Fields
   plat::Font m_BaseFont;
   int m_bShowLineBreaks = 1;
@@ -175,6 +213,17 @@ class CQuorinView : public plat::ScrollView {
   plat::DibRows m_BgTile;
   std::unique_ptr<char[]> m_OwnText;  // a browse view's own copy of the text
   int m_nOwnTextLength = 0;
+  // The cache entry whose pixels m_BgTile shows (kept alive while shown).
+  std::shared_ptr<ImageCacheEntry> m_BgEntry;
+  // Download state: the request shared with the worker thread, whether a
+  // download runs, its kind (0 page text, 1 file), whether the file is a
+  // frame source, whether the page's address joins the address list, the
+  // address as written in the page (key of the caches), the local file, and
+  // an address asked for while a download ran.
+  std::shared_ptr<DownloadRequest> m_pDownload = NewDownloadRequest();
+  int m_bDownloading = 0, m_nDownloadKind = 0, m_bFrameSourceDownload = 0, m_bAddUrlToList = 0;
+  std::string m_strDownloadKey, m_strDownloadFile, m_strQueuedUrl;
+  std::vector<std::string> m_VisitedUrls;
 
  private:
   void LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length);
@@ -195,6 +244,8 @@ class CQuorinView : public plat::ScrollView {
   int m_nBaseLineHeight = 0, m_nBaseAscent = 0;
   int m_nPrintPages = 1;
   void MapPrintCommands();
+  void LayOutFramesAt(PageRecord& page, int depth);
+  std::string BackgroundSoundFile(const std::string& src, bool& waiting);
   void MapViewCommands();
 };
 

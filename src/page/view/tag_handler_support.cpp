@@ -311,4 +311,7 @@ void InstallPageViewHandlers() {
       for (const auto& [handlerName, handler] : kHandlers)
         if (entry.handlerName == handlerName) entry.handler = handler;
   CQuorinView::InstallContentTagHandlers();
+  CQuorinView::InstallFrameTagHandlers();
+  CQuorinView::InstallImageTagHandlers();
+  CQuorinView::InstallTableTagHandlers();
 }

@@ -2,6 +2,7 @@
 // progress band.
 #include <QFontMetrics>
 #include <QIcon>
+#include <QImage>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include "platform/framework/menu.h"
 #include "platform/framework/resource_json.h"
 #include "platform/framework/window_host.h"
+#include "platform/gdi/qt_dc.h"
 #include "platform/ui/dialog.h"
 
 
@@ -154,12 +156,20 @@ bool ToolBarImpl::Load(unsigned resourceId) {
   return true;
 }
 
+BarButtons* ToolBarImpl::ContentButtons() const { return dynamic_cast<BarButtons*>(content_); }
+
 unsigned ToolBarImpl::GetItemID(int index) const {
+  if (BarButtons* b = ContentButtons()) return index >= 0 && index < b->GetButtonCount() ? b->GetButtonId(index) : 0;
   return index >= 0 && index < GetCount() ? items_[static_cast<size_t>(index)].id : 0;
 }
 
 Rect ToolBarImpl::GetItemRect(int index) const {
   if (index < 0 || index >= GetCount()) return {};
+  if (BarButtons* b = ContentButtons()) {
+    Rect r = b->GetButtonRect(index);
+    QPoint at = contentHost_ ? contentHost_->pos() : QPoint();
+    return {r.left + at.x(), r.top + at.y(), r.right + at.x(), r.bottom + at.y()};
+  }
   const Item& item = items_[static_cast<size_t>(index)];
   if (item.placeholder) return RectOf(item.placeholder->geometry());
   return RectOf(bar_->actionGeometry(item.action));
@@ -167,6 +177,12 @@ Rect ToolBarImpl::GetItemRect(int index) const {
 
 void ToolBarImpl::SetButtonInfo(int index, unsigned id, int width) {
   if (index < 0 || index >= GetCount()) return;
+  if (BarButtons* b = ContentButtons()) {
+    b->SetButtonSeparator(index, id, width);
+    SetContentSize(b->CalcBarSize(bar_->orientation() == Qt::Horizontal));
+    PlaceContentCombos(bar_->orientation() == Qt::Horizontal);
+    return;
+  }
   Item& item = items_[static_cast<size_t>(index)];
   if (item.placeholder) {
     item.id = id;
@@ -183,6 +199,18 @@ void ToolBarImpl::SetButtonInfo(int index, unsigned id, int width) {
 BarComboBox* ToolBarImpl::CreateComboBox(int index, unsigned ctrlId, int offset, int width, int dropHeight,
                                          bool editable) {
   if (index < 0 || index >= GetCount()) return nullptr;
+  if (ContentButtons()) {
+    if (!contentHost_) return nullptr;
+    auto* host = static_cast<WindowHost*>(contentHost_.data());
+    auto* combo = new QComboBox(host->viewport());
+    combo->setEditable(editable);
+    if (dropHeight > 0)
+      combo->setMaxVisibleItems(std::max(1, dropHeight / std::max(1, combo->fontMetrics().height() + 4)));
+    contentCombos_.push_back({index, offset, width, combo});
+    PlaceContentCombos(bar_->orientation() == Qt::Horizontal);
+    combos_.push_back(std::make_unique<BarComboImpl>(frame_, ctrlId, combo));
+    return combos_.back().get();
+  }
   if (!items_[static_cast<size_t>(index)].placeholder) SetButtonInfo(index, ctrlId, offset + width);
   QWidget* holder = items_[static_cast<size_t>(index)].placeholder;
   auto* combo = new QComboBox(holder);
@@ -217,12 +245,14 @@ bool ToolBarImpl::IsFloating() const { return bar_->isWindow(); }
 
 bool ToolBarImpl::IsButtonEnabled(int index) const {
   if (index < 0 || index >= GetCount()) return false;
+  if (BarButtons* b = ContentButtons()) return b->IsButtonEnabled(index);
   const Item& item = items_[static_cast<size_t>(index)];
   return item.action && item.action->isEnabled();
 }
 
 bool ToolBarImpl::IsButtonChecked(int index) const {
   if (index < 0 || index >= GetCount()) return false;
+  if (BarButtons* b = ContentButtons()) return b->IsButtonChecked(index);
   const Item& item = items_[static_cast<size_t>(index)];
   return item.action && item.action->isChecked();
 }
@@ -234,6 +264,28 @@ void ToolBarImpl::SetContent(Window* content, Size size) {
   contentHost_ = host;
   bar_->addWidget(host);
   SetContentSize(size);
+  if (ContentButtons())
+    QObject::connect(bar_, &QToolBar::orientationChanged, bar_, [this](Qt::Orientation o) { OnOrientation(o); });
+}
+
+void ToolBarImpl::OnOrientation(Qt::Orientation o) {
+  BarButtons* b = ContentButtons();
+  if (!b) return;
+  SetContentSize(b->CalcBarSize(o == Qt::Horizontal));
+  PlaceContentCombos(o == Qt::Horizontal);
+}
+
+// The boxes sit in their items along a horizontal bar; a vertical bar has
+// no room for them.
+void ToolBarImpl::PlaceContentCombos(bool horizontal) {
+  BarButtons* b = ContentButtons();
+  if (!b) return;
+  for (const ContentCombo& c : contentCombos_) {
+    if (!c.combo) continue;
+    Rect r = b->GetButtonRect(c.index);
+    c.combo->setGeometry(r.left + c.offset, r.top, c.width, r.Height());
+    c.combo->setVisible(horizontal);
+  }
 }
 
 void ToolBarImpl::SetContentSize(Size size) {
@@ -481,6 +533,46 @@ StatusBar* MainFrame::GetStatusBar() const { return impl()->status.get(); }
 
 void MainFrame::SetMessageText(std::string_view text) {
   if (impl()->status) impl()->status->SetPaneText(0, text, true);
+}
+
+}  // namespace plat
+
+namespace plat {
+
+int ToolBarImpl::GetCount() const {
+  if (BarButtons* b = ContentButtons()) return b->GetButtonCount();
+  return static_cast<int>(items_.size());
+}
+
+bool LoadToolBarStrip(unsigned resourceId, Size imageSize, ColorRef background, std::vector<unsigned>& ids,
+                      Bitmap& strip) {
+  ids.clear();
+  const QJsonArray buttons = LoadResourceJson("toolbars", resourceId).value("buttons").toArray();
+  std::vector<QString> icons;
+  for (const auto& v : buttons) {
+    QJsonObject b = v.toObject();
+    if (b.value("separator").toBool()) {
+      ids.push_back(0);
+      continue;
+    }
+    ids.push_back(static_cast<unsigned>(b.value("id").toInt()));
+    icons.push_back(b.value("icon").toString());
+  }
+  if (ids.empty()) return false;
+  const int w = std::max(1, imageSize.cx), h = std::max(1, imageSize.cy);
+  QImage image(std::max<int>(1, static_cast<int>(icons.size()) * w), h, QImage::Format_RGB32);
+  image.fill(QColor(GetRValue(background), GetGValue(background), GetBValue(background)));
+  QPainter p(&image);
+  for (size_t i = 0; i < icons.size(); ++i) {
+    if (icons[i].isEmpty()) continue;
+    // The artwork is square; it keeps its shape, centred in the cell.
+    const int side = std::min(w, h);
+    QPixmap pix = QIcon(":/res/icons/" + icons[i] + ".svg").pixmap(side, side);
+    p.drawPixmap(static_cast<int>(i) * w + (w - side) / 2, (h - side) / 2, pix);
+  }
+  p.end();
+  strip = BitmapFromImage(image);
+  return true;
 }
 
 }  // namespace plat

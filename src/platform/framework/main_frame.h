@@ -17,6 +17,7 @@
 namespace plat {
 
 class AccelTable;
+class Bitmap;
 class ChildFrame;
 class Menu;
 
@@ -88,6 +89,31 @@ class ToolBar {
   virtual Window* GetContent() const = 0;
   virtual void SetContentSize(Size size) = 0;
 };
+
+// The buttons of a bar made by CreateWindowBar whose content window
+// implements this: the bar's item calls (GetCount, GetItemID, GetItemRect,
+// SetButtonInfo, CreateComboBox, the button states) answer from it, and
+// when the bar turns (docked on a side, or back) the content is sized anew.
+class BarButtons {
+ public:
+  virtual ~BarButtons() = default;
+  virtual int GetButtonCount() const = 0;
+  virtual unsigned GetButtonId(int index) const = 0;   // 0 for separators
+  virtual Rect GetButtonRect(int index) const = 0;     // content client coordinates
+  // Item `index` becomes a separator of `width` carrying `id` (room for a control).
+  virtual void SetButtonSeparator(int index, unsigned id, int width) = 0;
+  virtual bool IsButtonEnabled(int index) const = 0;
+  virtual bool IsButtonChecked(int index) const = 0;
+  // Lays the buttons out along or across and gives the content's size.
+  virtual Size CalcBarSize(bool horizontal) = 0;
+};
+
+// A tool-bar table for a bar that draws its own buttons: the command ids
+// (0 for a separator) and a strip of the buttons' images side by side, image
+// i at x = i * imageSize.cx, painted over `background`. False when the table
+// is missing or empty.
+bool LoadToolBarStrip(unsigned resourceId, Size imageSize, ColorRef background, std::vector<unsigned>& ids,
+                      Bitmap& strip);
 
 class StatusBar {
  public:

@@ -68,7 +68,7 @@ class ToolBarImpl : public ToolBar {
   void SetContentSize(Size size) override;
 
   unsigned GetDlgCtrlID() const override { return id_; }
-  int GetCount() const override { return static_cast<int>(items_.size()); }
+  int GetCount() const override;
   unsigned GetItemID(int index) const override;
   Rect GetItemRect(int index) const override;
   void SetButtonInfo(int index, unsigned id, int width) override;
@@ -85,6 +85,8 @@ class ToolBarImpl : public ToolBar {
   QToolBar* bar() const { return bar_; }
   // Idle update of the buttons through the frame's route.
   void UpdateButtons();
+  // The content's buttons, when it draws its own (null otherwise).
+  BarButtons* ContentButtons() const;
 
  private:
   struct Item {
@@ -99,6 +101,14 @@ class ToolBarImpl : public ToolBar {
   std::vector<std::unique_ptr<BarComboImpl>> combos_;
   Window* content_ = nullptr;
   QPointer<QWidget> contentHost_;
+  // Combo boxes in a self-drawn bar: the item, and the offset and width within it.
+  struct ContentCombo {
+    int index, offset, width;
+    QPointer<QComboBox> combo;
+  };
+  std::vector<ContentCombo> contentCombos_;
+  void OnOrientation(Qt::Orientation o);
+  void PlaceContentCombos(bool horizontal);
 };
 
 class ProgressPane;

@@ -1,6 +1,7 @@
 #include "platform/framework/window.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 #include "platform/framework/frame_wnd.h"
@@ -11,6 +12,29 @@ namespace plat {
 namespace {
 Window* g_capture = nullptr;
 Window* g_focus = nullptr;
+
+// Escape while a window holds the capture goes to that window's
+// OnCancelMode when the keyboard focus is elsewhere (a window that has the
+// focus sees the key itself, as ever).
+class CaptureKeys : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (g_capture && g_focus != g_capture && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+      g_capture->OnCancelMode();
+      return true;
+    }
+    return QObject::eventFilter(watched, e);
+  }
+};
+
+void WatchCaptureKeys() {
+  static CaptureKeys* filter = nullptr;
+  if (filter || !qApp) return;
+  filter = new CaptureKeys;
+  filter->setParent(qApp);
+  qApp->installEventFilter(filter);
+}
 }  // namespace
 
 Window::Window() = default;
@@ -50,6 +74,8 @@ void Window::OnKillFocus() {}
 bool Window::OnSetCursor() { return false; }
 void Window::OnDropFiles(const std::vector<std::string>&, Point) {}
 void Window::OnContextMenu(Point) {}
+void Window::OnCancelMode() {}
+unsigned Window::OnToolHitTest(Point) const { return 0; }
 void Window::OnDestroy() {}
 void Window::OnIdleUpdateCmdUI(CmdTarget*) {}
 
@@ -108,6 +134,7 @@ bool Window::HasTimer(unsigned id) const {
 void Window::SetCapture() {
   if (g_capture && g_capture != this) ReleaseCapture();
   g_capture = this;
+  WatchCaptureKeys();
   if (host_) host_->viewport()->grabMouse();
 }
 
@@ -118,6 +145,13 @@ void Window::ReleaseCapture() {
 }
 
 Window* Window::GetCapture() { return g_capture; }
+
+Window* Window::WindowFromPoint(Point p) {
+  if (!qApp) return nullptr;
+  for (QWidget* w = QApplication::widgetAt(QPoint(p.x, p.y)); w; w = w->parentWidget())
+    if (auto* host = qobject_cast<WindowHost*>(w); host && host->window()) return host->window();
+  return nullptr;
+}
 
 void Window::SetFocus() {
   // The handlers run now: an inactive (or offscreen) window may never see

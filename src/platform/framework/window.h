@@ -62,6 +62,12 @@ class Window : public CmdTarget {
   virtual bool OnSetCursor();
   virtual void OnDropFiles(const std::vector<std::string>& paths, Point point);
   virtual void OnContextMenu(Point screenPoint);
+  // The window holds the capture, another one the focus, and the user
+  // pressed Escape: end what the capture was for (the key goes no further).
+  virtual void OnCancelMode();
+  // The command whose tool tip shows at `point` (the text after "\n" in the
+  // string of its id); 0 for none. Windows that draw their own buttons say.
+  virtual unsigned OnToolHitTest(Point point) const;
   virtual void OnDestroy();
   // Idle update-UI of a window living in a bar (CreateWindowBar): ask
   // `target` the state of the window's commands (CmdUI::DoUpdate).
@@ -89,6 +95,8 @@ class Window : public CmdTarget {
   void SetCapture();
   static void ReleaseCapture();
   static Window* GetCapture();
+  // The innermost window shown under a screen point (null: none of ours).
+  static Window* WindowFromPoint(Point screenPoint);
   void SetFocus();
   bool HasFocus() const;
   static Window* GetFocus();

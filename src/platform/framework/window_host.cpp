@@ -15,10 +15,12 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <QWheelEvent>
 
 #include "platform/framework/frame_wnd.h"
+#include "platform/framework/menu.h"
 #include "platform/framework/view.h"
 #include "platform/gdi/cp1252.h"
 #include "platform/gdi/qt_dc.h"
@@ -98,6 +100,18 @@ void WindowHost::scrollContentsBy(int, int) {
   // The bars moved by the user: the window takes the new position.
   if (auto* sv = dynamic_cast<ScrollView*>(window_))
     sv->OnBarsMoved(BarPos(Qt::Horizontal), BarPos(Qt::Vertical));
+}
+
+// Tool tips of the buttons a window draws itself.
+bool WindowHost::viewportEvent(QEvent* e) {
+  if (e->type() != QEvent::ToolTip || !window_) return QAbstractScrollArea::viewportEvent(e);
+  auto* help = static_cast<QHelpEvent*>(e);
+  const unsigned id = window_->OnToolHitTest({help->pos().x(), help->pos().y()});
+  const std::string text = id ? LoadString(id) : std::string();
+  const size_t tip = text.find('\n');
+  if (tip == std::string::npos || tip + 1 >= text.size()) return QAbstractScrollArea::viewportEvent(e);
+  QToolTip::showText(help->globalPos(), QString::fromStdString(text.substr(tip + 1)), viewport());
+  return true;
 }
 
 void WindowHost::paintEvent(QPaintEvent* e) {

@@ -44,6 +44,7 @@ class WindowHost : public QAbstractScrollArea {
   void dragMoveEvent(QDragMoveEvent* e) override;
   void dropEvent(QDropEvent* e) override;
   void scrollContentsBy(int dx, int dy) override;
+  bool viewportEvent(QEvent* e) override;
   bool focusNextPrevChild(bool next) override;
 
  private:

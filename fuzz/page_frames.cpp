@@ -1,0 +1,69 @@
+// Browses arbitrary page text as a frameset page whose frame sources are
+// local files holding the same text: nested and self-framing pages,
+// malformed rows/cols lists and marquee attributes must never leave an
+// array, recurse without end or loop without end, in layout or in repeated
+// paints that move the marquees.
+#include <QGuiApplication>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "page/engine/quorin_doc.h"
+#include "page/view/frameset_layout.h"
+#include "page/view/page_sound.h"
+#include "page/view/quorin_view.h"
+#include "page/view/tag_handler_support.h"
+#include "page/view/tag_map_tables.h"
+
+namespace {
+QGuiApplication* g_App = nullptr;
+std::string g_Folder;
+}  // namespace
+
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  g_App = new QGuiApplication(*argc, *argv);
+  FillTagMaps();
+  InstallPageViewHandlers();
+  char folder[] = "/tmp/fuzz_page_frames.XXXXXX";
+  if (!mkdtemp(folder)) abort();
+  g_Folder = folder;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2 || size > 16 * 1024) return 0;
+  std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
+  SplitFrameSizes(text, data[0] * 7, data[0] & 1);
+  // Every frame source names this same file, so frames nest as deep as the view allows.
+  const std::string path = g_Folder + "/f.htm";
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+  CQuorinDoc doc;
+  CQuorinView view;
+  doc.AddView(&view);
+  doc.SetPathName(path, false);
+  view.m_nBrowserMode = data[0] % 3;
+  view.m_bBrowseMode = 1;
+  view.m_nOwnTextLength = static_cast<int>(text.size());
+  view.m_OwnText = std::make_unique<char[]>(text.size() + 1);
+  std::copy(text.begin(), text.end(), view.m_OwnText.get());
+  view.m_Page.m_pOwnText = view.m_OwnText.get();
+  view.m_Page.m_nOwnTextLength = view.m_nOwnTextLength;
+  const int width = 100 + data[1] * 2;
+  view.SetClientSize(width, 300);
+  auto dc = plat::MakeMeasureDc();
+  for (unsigned step = 0; step < 4; ++step) {
+    SetMarqueeClockForTests(1000u + step * 700u);
+    view.PaintPage(*dc, {0, 0, width, 300});
+  }
+  ResetMarqueeClockForTests();
+  view.FreeSubPages(view.m_Page);
+  doc.RemoveView(&view);
+  return 0;
+}

@@ -1,0 +1,202 @@
+// The frames of a frameset page in browse mode: each frame with a source
+// gets a page record of its own (a sub-page) whose text comes from a local
+// file or a download; sub-pages are laid out into their frame rectangles and
+// painted over the frames, nested frameset pages included.
+#include "page/view/frameset_layout.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "page/engine/paths.h"
+#include "page/view/quorin_view.h"
+#include "platform/archive/whole_file.h"
+#include "platform/framework/frame_wnd.h"
+#include "platform/framework/main_frame.h"
+#include "platform/net/temp_file.h"
+
+namespace {
+
+constexpr char kTestPage[] = "<html>\r\n<body>\r\nThis is a test<br>Did it work?\r\n</body>\r\n</html>\r\n";
+constexpr char kNotFoundPage[] = "<html>\r\n<body>\r\nURL not found\r\n</body>\r\n</html>\r\n";
+// A frame source larger than this is not read.
+constexpr size_t kMaxFrameSourceBytes = size_t(64) << 20;
+// Pages framing each other (or themselves) stop nesting here.
+constexpr int kMaxFrameNesting = 8;
+
+// A NUL-terminated copy in a buffer of whole kilobytes, owned by the sub-page.
+void SetSubPageText(PageRecord& page, const char* text, size_t length) {
+  const size_t capacity = (length / 1024 + 1) * 1024;
+  char* buffer = new char[capacity]();
+  std::memcpy(buffer, text, length);
+  page.m_pPageText = buffer;
+  page.m_nPageTextLength = static_cast<int>(length);
+}
+
+void LoadSubPageFile(PageRecord& page, const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (plat::ReadWholeFile(path, &bytes, kMaxFrameSourceBytes))
+    SetSubPageText(page, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  else
+    SetSubPageText(page, kTestPage, sizeof kTestPage - 1);
+}
+
+struct FrameGeometry {
+  plat::Rect view;  // the sub-page's rectangle in the view
+  int frameX, frameY, frameW, frameH, marginW, marginH;
+};
+
+FrameGeometry GeometryOf(const PageRecord& parent, int i) {
+  FrameGeometry g{};
+  g.frameX = parent.m_FrameX[i], g.frameY = parent.m_FrameY[i];
+  g.frameW = parent.m_FrameWidth[i], g.frameH = parent.m_FrameHeight[i];
+  g.marginW = parent.m_FrameMarginWidth[i], g.marginH = parent.m_FrameMarginHeight[i];
+  const int left = parent.m_rcClient[0], top = parent.m_rcClient[1];
+  g.view = {g.frameX + g.marginW + left, g.frameY + g.marginH + top, g.frameX + g.frameW - g.marginW + left,
+            g.frameY + g.frameH - g.marginH + top};
+  return g;
+}
+
+void StoreRect(int* out, const plat::Rect& r) { out[0] = r.left, out[1] = r.top, out[2] = r.right, out[3] = r.bottom; }
+
+void PlaceScrollBar(FrameScrollBar& bar, const FrameGeometry& g) {
+  bar.rect = {g.view.right + g.marginW - kFrameScrollBarWidth, g.view.top - g.marginH, g.view.right + g.marginW,
+              g.view.top - g.marginH + g.frameH + 2 * g.marginH};
+}
+
+}  // namespace
+
+PageRecord* CQuorinView::GetPage(PageRecord* page, int frameIndex) {
+  if (!page || frameIndex < 0) return &m_Page;
+  if (frameIndex >= page->m_nFrameCount || frameIndex >= static_cast<int>(page->m_FrameSrc.size())) return nullptr;
+  const std::string& key = page->m_FrameSrc[frameIndex];
+  const auto downloaded = DownloadedFileMap.find(key);
+  if (static_cast<int>(page->m_SubPages.size()) <= frameIndex) page->m_SubPages.resize(frameIndex + 1);
+  std::unique_ptr<PageRecord>& sub = page->m_SubPages[frameIndex];
+  if (sub && sub->m_pPageText) return sub.get();
+  if (!sub) {
+    sub = std::make_unique<PageRecord>();
+    SetPageDefaults(*sub);
+    sub->m_nFrameIndex = frameIndex;
+  }
+  if (m_bLocalPage || downloaded != DownloadedFileMap.end()) {
+    LoadSubPageFile(*sub, m_bLocalPage ? MakeAbsolutePathForPage(key) : downloaded->second);
+  } else if (FailedUrlSet.count(key)) {
+    SetSubPageText(*sub, kNotFoundPage, sizeof kNotFoundPage - 1);
+  } else if (!m_bDownloading) {
+    // One download at a time: the other frames wait for the layout that
+    // follows its completion.
+    const std::string file = plat::MakeTempFile("pvl");
+    if (!file.empty()) {
+      m_strDownloadKey = key;
+      m_strDownloadFile = file;
+      StartFileDownload(ResolveUrl(key, m_strLocation), file);
+      m_bFrameSourceDownload = 1;
+    }
+  }
+  return sub.get();
+}
+
+void CQuorinView::FreeSubPages(PageRecord& page) {
+  page.m_FrameScrollBars.clear();
+  page.m_FrameScrollPos.clear();
+  for (std::unique_ptr<PageRecord>& sub : page.m_SubPages) {
+    if (!sub) continue;
+    FreeSubPages(*sub);
+    delete[] sub->m_pPageText;
+    sub->m_pPageText = nullptr;
+    ReleaseLayoutObjects(*sub, nullptr);
+  }
+  page.m_SubPages.clear();
+}
+
+void CQuorinView::LayOutFrames(PageRecord& page) { LayOutFramesAt(page, 0); }
+
+void CQuorinView::LayOutFramesAt(PageRecord& page, int depth) {
+  if (depth >= kMaxFrameNesting) return;
+  auto dc = plat::MakeMeasureDc();
+  const int count = std::min(page.m_nFrameCount, static_cast<int>(page.m_FrameSrc.size()));
+  if (static_cast<int>(page.m_FrameScrollBars.size()) < count) page.m_FrameScrollBars.resize(count);
+  if (static_cast<int>(page.m_FrameScrollPos.size()) < count) page.m_FrameScrollPos.resize(count, 0);
+  for (int i = 0; i < count; ++i) {
+    PageRecord* sub = GetPage(&page, i);
+    if (!sub) continue;
+    const FrameGeometry g = GeometryOf(page, i);
+    StoreRect(sub->m_rcClient, g.view);
+    plat::Rect layout{0, 0, std::max(0, g.frameW - kFrameScrollBarWidth - 2 * g.marginW),
+                      std::max(0, g.frameH - 2 * g.marginH)};
+    StoreRect(sub->m_rcPage, layout);
+    int height = 0;
+    ReleaseLayoutObjects(*sub, dc.get());
+    if (sub->m_pPageText && sub->m_nPageTextLength > 0) {
+      LayoutUntilStable(sub->m_pPageText, sub->m_nPageTextLength, layout, *dc, *sub);
+      height = layout.Height();
+    }
+    sub->m_nVScale = 1;
+    for (int h = height; h / 2 > 16383; h /= 2) sub->m_nVScale *= 2;
+    std::shared_ptr<FrameScrollBar>& bar = page.m_FrameScrollBars[i];
+    if (!bar) {
+      bar = std::make_shared<FrameScrollBar>();
+      bar->id = i;
+      page.m_FrameScrollPos[i] = 0;
+    }
+    PlaceScrollBar(*bar, g);
+    bar->rangeMax = std::max(0, height);
+    if (sub->m_pPageText && sub->m_bFramesetPage) LayOutFramesAt(*sub, depth + 1);
+    if (sub->m_bAnimated) page.m_bAnimated = 1;
+  }
+}
+
+void CQuorinView::DrawSubPages(plat::Dc& attrDc, PageRecord& page, plat::Dc& dc, plat::Point origin,
+                               const plat::Rect& pageRect, const plat::Rect& clip) {
+  (void)attrDc, (void)pageRect, (void)clip;
+  const int count = std::min({page.m_nFrameCount, static_cast<int>(page.m_SubPages.size()),
+                              static_cast<int>(page.m_FrameScrollBars.size())});
+  for (int i = 0; i < count; ++i) {
+    PageRecord* sub = page.m_SubPages[i].get();
+    if (!sub || sub == &page || !page.m_FrameScrollBars[i]) continue;
+    const FrameGeometry g = GeometryOf(page, i);
+    FrameScrollBar& bar = *page.m_FrameScrollBars[i];
+    PlaceScrollBar(bar, g);
+    bar.visible = g.frameH < bar.rangeMax;
+    const int scrollPos = std::clamp(page.m_FrameScrollPos[i], 0, std::max(0, bar.rangeMax));
+    const int saved = dc.SaveDC();
+    dc.IntersectClipRect({g.view.left - g.marginW - origin.x, g.view.top - g.marginH - origin.y,
+                          g.view.right + g.marginW - origin.x, g.view.bottom + g.marginH - origin.y});
+    int r = sub->m_nBgRed, gr = sub->m_nBgGreen, b = sub->m_nBgBlue;
+    if (dc.GetDeviceCaps(plat::BITSPIXEL) * dc.GetDeviceCaps(plat::PLANES) < 9) r -= r % 51, gr -= gr % 51, b -= b % 51;
+    const plat::ColorRef background = plat::RGB(r, gr, b);
+    dc.FillSolidRect({g.frameX + page.m_rcClient[0] - origin.x, g.frameY + page.m_rcClient[1] - origin.y,
+                      g.frameX + g.frameW + page.m_rcClient[0] - origin.x,
+                      g.frameY + g.frameH + page.m_rcClient[1] - origin.y},
+                     background);
+    dc.IntersectClipRect({g.view.left - origin.x, g.view.top - origin.y, g.view.right - origin.x,
+                          g.view.bottom - origin.y});
+    sub->m_ptScrollOrigin[0] = origin.x - g.view.left;
+    sub->m_ptScrollOrigin[1] = origin.y + scrollPos - g.view.top;
+    dc.SetBkColor(background);
+    dc.SetBkMode(plat::TRANSPARENT);
+    if (sub->m_pPageText && sub->m_nPageTextLength > 0) {
+      const int paintW = std::max(0, g.frameW - kFrameScrollBarWidth);
+      plat::Rect subPage{0, 0, paintW, g.frameH};
+      const plat::Rect subClip{0, scrollPos, paintW, g.frameH + scrollPos};
+      // The drawing primitives skip what lies outside the band from the
+      // window's top to the frame's bottom.
+      int keep[4];
+      std::copy(sub->m_rcClient, sub->m_rcClient + 4, keep);
+      sub->m_rcClient[1] = 0;
+      FormatPage(sub->m_pPageText, sub->m_nPageTextLength, subPage, subClip, dc, *sub, 1);
+      std::copy(keep, keep + 4, sub->m_rcClient);
+      if (sub->m_bFramesetPage) DrawSubPages(attrDc, *sub, dc, origin, subPage, subClip);
+    }
+    if (sub->m_bAnimated) page.m_bAnimated = 1;
+    dc.RestoreDC(saved);
+  }
+}
+
+void CQuorinView::LayOutFramesAfterUpdate(bool wasFramesetPage) {
+  if (m_bBrowseMode && m_Page.m_pOwnText && m_Page.m_bFramesetPage) LayOutFrames(m_Page);
+  if (wasFramesetPage == (m_Page.m_bFramesetPage != 0)) return;
+  // A frameset page and a normal page use different menus.
+  if (auto* frame = dynamic_cast<plat::ChildFrame*>(GetParentFrame()))
+    if (plat::MainFrame* main = frame->GetMDIFrame()) main->OnUpdateFrameMenu();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Frameset pages: the stack of free frame rectangles the frameset and frame
+// tags share during a walk, the split of a rows/cols list into slot sizes,
+// and the scroll bar record of a frame pane in browse mode.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/gdi/geometry.h"
+
+struct PageRecord;
+
+// One entry of the frame rectangle stack. `slot` holds the slot's position
+// in its frameset plus kFrameNoBorder when that frameset has no borders; a
+// negative width marks the open frameset's own area.
+struct FrameRect {
+  int slot = 0, offset = 0, x = 0, y = 0, width = 0, height = 0;
+};
+constexpr int kFrameNoBorder = 10000;
+
+void PushFrameRect(PageRecord& page, const FrameRect& rect);
+// 0 when fewer than six numbers are on the stack.
+int PeekFrameRect(const PageRecord& page, FrameRect& rect);
+int PopFrameRect(PageRecord& page, FrameRect* rect);
+
+// Splits `total` pixels by a rows or cols list ("100,*,2*", "50%,50%"):
+// pixel and percent entries are cut to what is left, relative entries share
+// the rest by weight, the remainder goes to the first slot above 0. At most
+// kMaxFrameSlots slots; numbers saturate.
+constexpr int kMaxFrameSlots = 256;
+std::vector<int> SplitFrameSizes(std::string_view list, int total, bool columns);
+
+// The width given to a frame pane's vertical scroll bar.
+constexpr int kFrameScrollBarWidth = 16;
+
+// A frame pane's vertical scroll bar in browse mode: where it sits in the
+// view, its range and whether it shows. The sub-page's scroll position is
+// the page's m_FrameScrollPos entry.
+struct FrameScrollBar {
+  int id = 0;
+  plat::Rect rect;
+  int rangeMax = 0;
+  bool visible = true;
+};

@@ -1,0 +1,429 @@
+// Tables: the table, row, cell and caption handlers. There is no table
+// object: the handlers keep the open table's state in the page record and
+// the per-table lists there. A table is first laid out to measure its cells,
+// solved at its end tag, and laid out once more from its start tag at the
+// solved widths; the paint walk runs the same handlers and draws.
+#include <algorithm>
+
+#include "page/engine/color_text.h"
+#include "page/engine/entities.h"
+#include "page/engine/tag_scanner.h"
+#include "page/view/element_chain.h"
+#include "page/view/handlers_common.h"
+#include "page/view/layout_state.h"
+#include "page/view/paint_pass.h"
+#include "page/view/quorin_view.h"
+#include "page/view/table_layout.h"
+#include "page/view/tag_handler_support.h"
+#include "page/view/tag_maps.h"
+
+using handlers::Attr;
+using handlers::IsExplorerMode;
+
+namespace {
+
+constexpr int kUnlimitedRight = 9999;
+constexpr int kUnlimitedArea = 5000;  // tables measured inside an unlimited cell wait for their enclosing table
+
+// The colour texts of the open table.
+enum { kRowBg = 0, kTableLight, kTableDark, kRowLight, kRowDark, kCellLight, kCellDark };
+
+bool Equals(const std::string& a, const char* b) { return handlers::Upper(a) == b; }
+
+std::vector<int>& ColumnWidths(PageRecord& p) { return p.m_TableColumnWidths[static_cast<size_t>(p.m_nTableIndex)]; }
+std::vector<int>& RowHeights(PageRecord& p) { return p.m_TableRowHeights[static_cast<size_t>(p.m_nTableIndex)]; }
+std::vector<int>& MinWidths(PageRecord& p) { return p.m_TableMinWidths[static_cast<size_t>(p.m_nTableIndex)]; }
+std::vector<int>& FixedWidths(PageRecord& p) { return p.m_TableFixedWidths[static_cast<size_t>(p.m_nTableIndex)]; }
+tables::Columns ColumnsOf(PageRecord& p) { return {ColumnWidths(p), MinWidths(p), FixedWidths(p)}; }
+int& TableEntry(std::vector<int>& v, int index) { return v[static_cast<size_t>(index)]; }
+
+// Makes sure every per-table list has an entry for `index`.
+void EnsureTableLists(PageRecord& p, int index) {
+  const size_t n = static_cast<size_t>(index) + 1;
+  if (p.m_TableColumnWidths.size() < n) p.m_TableColumnWidths.resize(n);
+  if (p.m_TableSpanNeeds.size() < n) p.m_TableSpanNeeds.resize(n);
+  if (p.m_TableRowHeights.size() < n) p.m_TableRowHeights.resize(n);
+  if (p.m_TableMinWidths.size() < n) p.m_TableMinWidths.resize(n);
+  if (p.m_TableFixedWidths.size() < n) p.m_TableFixedWidths.resize(n);
+  for (std::vector<int>* v : {&p.m_TableX, &p.m_TableY, &p.m_TableWidth, &p.m_TableHeight, &p.m_TableLeftMargin,
+                              &p.m_TableRightMargin, &p.m_TableEndPos, &p.m_TableAlign, &p.m_TableCaptionBottom,
+                              &p.m_TableLineMaxX, &p.m_TableLineTop, &p.m_TableLineBottom})
+    if (v->size() < n) v->resize(n, 0);
+  if (p.m_TableCaptions.size() < n) p.m_TableCaptions.resize(n);
+}
+
+// A floating table: the margin in force before it comes back below its bottom.
+void PushTableFloat(PageRecord& page, bool left, int bottom) {
+  int& count = left ? page.m_nLeftFloatCount : page.m_nRightFloatCount;
+  auto& margins = left ? page.m_LeftFloatMargins : page.m_RightFloatMargins;
+  auto& bottoms = left ? page.m_LeftFloatBottoms : page.m_RightFloatBottoms;
+  tables::GrowTo(margins, count + 1);
+  tables::GrowTo(bottoms, count + 1);
+  margins[static_cast<size_t>(count)] = left ? page.m_nLeftMargin : page.m_nRightMargin;
+  bottoms[static_cast<size_t>(count)] = bottom;
+  ++count;
+}
+
+int Frame(const PageRecord& p) { return 2 * p.m_nTableBorder + p.m_nTableCellSpacing; }
+int Inset(const PageRecord& p) { return p.m_nTableBorder + p.m_nTableCellSpacing + p.m_nTableCellPadding + 1; }
+
+}  // namespace
+
+SavedLayoutState& TableLevel(PageRecord& page, int level) {
+  level = std::max(level, 0);
+  if (level >= static_cast<int>(page.m_TableLevelStore.size()))
+    page.m_TableLevelStore.resize(static_cast<size_t>(level) + 1);
+  auto& slot = page.m_TableLevelStore[static_cast<size_t>(level)];
+  if (!slot) slot = std::make_shared<SavedLayoutState>();
+  return *slot;
+}
+
+int EnclosingOffset(PageRecord& page) {
+  return page.m_nTableIndex >= 0 ? TableLevel(page, page.m_nTableIndex).table.contentOffset : 0;
+}
+
+void TableBorderColors(const CQuorinView& view, const PageRecord& p, const std::string& lightText,
+                       const std::string& darkText, plat::ColorRef& light, plat::ColorRef& dark) {
+  const int bg[3] = {p.m_nBgRed, p.m_nBgGreen, p.m_nBgBlue};
+  bool extremes = true;
+  for (int c : bg) extremes = extremes && (c == 0 || c == 255);
+  if (!extremes && view.m_nBrowserMode == 1) {
+    dark = plat::RGB(bg[0] * 3 / 4, bg[1] * 3 / 4, bg[2] * 3 / 4);
+    light = plat::RGB(std::min(255, bg[0] * 9 / 8), std::min(255, bg[1] * 9 / 8), std::min(255, bg[2] * 9 / 8));
+  } else {
+    dark = plat::RGB(128, 128, 128), light = plat::RGB(224, 224, 224);
+  }
+  int r, g, b;
+  if (IsColorText(lightText)) ParseColorText(lightText, r, g, b), light = plat::RGB(r, g, b);
+  if (IsColorText(darkText)) ParseColorText(darkText, r, g, b), dark = plat::RGB(r, g, b);
+}
+
+void FillTableBackground(CQuorinView& view, PageRecord& p, plat::Dc& dc, const std::string& attrs,
+                         const std::string& bgcolor, plat::Rect r) {
+  if (r.IsEmpty()) return;
+  std::string background;
+  if (IsExplorerMode(view) && Attr(attrs, "background", background)) {
+    FillPageRectWithBrush(p, dc, r, plat::Brush::Solid(plat::RGB(255, 255, 255)));
+    return;
+  }
+  if (!IsColorText(bgcolor)) return;
+  int red, green, blue;
+  ParseColorText(bgcolor, red, green, blue);
+  FillPageRectWithBrush(p, dc, r, plat::Brush::Solid(plat::RGB(red, green, blue)));
+}
+
+void CQuorinView::InstallTableTagHandlers() {
+  static const std::pair<const char*, TagHandler> kHandlers[] = {
+      {"HandleTagTable", &CQuorinView::HandleTagTable},
+      {"HandleTagTr", &CQuorinView::HandleTagTr},
+      {"HandleTagTableCell", &CQuorinView::HandleTagTableCell},
+      {"HandleTagCaption", &CQuorinView::HandleTagCaption},
+  };
+  for (TagHandlerMap* map : {&g_TagHandlerMap, &g_NavigatorTagHandlerMap, &g_ExplorerTagHandlerMap})
+    for (auto& [name, entry] : *map)
+      for (const auto& [handlerName, handler] : kHandlers)
+        if (entry.handlerName == handlerName) entry.handler = handler;
+}
+
+void CQuorinView::ReleaseTableLists(PageRecord& page) {
+  page.m_TableRowHeights.clear();
+  if (page.m_bRelayout) return;  // a page run again for a pending restart keeps the columns
+  page.m_TableColumnWidths.clear(), page.m_TableSpanNeeds.clear();
+  page.m_TableMinWidths.clear(), page.m_TableFixedWidths.clear();
+  for (std::vector<int>* v : {&page.m_TableX, &page.m_TableY, &page.m_TableWidth, &page.m_TableHeight,
+                              &page.m_TableLeftMargin, &page.m_TableRightMargin, &page.m_TableEndPos,
+                              &page.m_TableAlign, &page.m_TableCaptionBottom, &page.m_TableLineMaxX,
+                              &page.m_TableLineTop, &page.m_TableLineBottom})
+    v->clear();
+  page.m_TableCaptions.clear();
+  page.CellOccupancyMap.clear();
+}
+
+void CQuorinView::HandleTagCaption(PageRecord& page, plat::Dc&, const plat::Rect&, const std::string&, int closing,
+                                   const std::string& attrs) {
+  if (closing) {
+    page.m_bCollectCaption = 0;
+    page.m_nHiddenTextDepth = std::max(page.m_nHiddenTextDepth - 1, 0);
+    return;
+  }
+  ++page.m_nHiddenTextDepth;
+  page.m_strCaption.clear();
+  page.m_bCaptionBottom = 0;
+  page.m_bCollectCaption = 1;
+  std::string align;
+  if (Attr(attrs, "align", align) && Equals(align, "BOTTOM")) page.m_bCaptionBottom = 1;
+}
+
+void CQuorinView::DrawTableCaption(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& text,
+                                   int right, int atBottom) {
+  if (!atBottom) BreakLine(page, dc, 1, 0);
+  const int n = static_cast<int>(text.size());
+  for (int i = 0; i < n;) {
+    while (i < n && IsSeparatorByte(static_cast<unsigned char>(text[i]))) ++i;
+    std::string word;
+    int width = 0;
+    for (; i < n && !IsSeparatorByte(static_cast<unsigned char>(text[i]));) {
+      int code = static_cast<unsigned char>(text[i]), covered = 1;
+      if (code == '&') code = DecodeEntityAt(text.data(), n, i, covered), covered = std::max(covered, 1);
+      if (code >= 32 && code <= 255) width += g_CharWidths[code - 32], word += static_cast<char>(code);
+      i += covered;
+    }
+    if (word.empty()) continue;
+    if (page.m_nX + width > right && page.m_nX > page.m_nLineStartX) BreakLine(page, dc, 1, 0);
+    const int h = page.m_nLineHeight, asc = page.m_nAscent;
+    int top = page.m_nY - page.m_nLineTop - asc;
+    if (page.m_nStyleFlags & kStyleSup) top -= h / 2;
+    else if (page.m_nStyleFlags & kStyleSub) top += h / 2;
+    if (InTableCell(page)) top += page.m_nCellContentOffset;
+    if (page.m_bPaintPass && top + h >= clip.top) DrawPageText(*this, page, dc, page.m_nX, top, word);
+    AdvancePen(page, dc, width, -asc, h - asc);
+  }
+  if (atBottom) BreakLine(page, dc, 1, 0);
+}
+
+void CQuorinView::HandleTagTr(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name,
+                              int closing, const std::string& attrs) {
+  if (page.m_nTableIndex < 0) return;
+  CloseTableCell(page, dc, clip, name);
+  if (closing || page.m_bRowOpen) CloseTableRow(page);
+  if (closing) return;
+  page.m_bRowOpen = 1;
+  page.m_TableColorTexts[kRowBg].clear();
+  page.m_TableColorTexts[kRowLight] = page.m_TableColorTexts[kTableLight];
+  page.m_TableColorTexts[kRowDark] = page.m_TableColorTexts[kTableDark];
+  if (IsExplorerMode(*this)) {
+    ReadAttrIfPresent(attrs, "bgcolor", page.m_TableColorTexts[kRowBg]);
+    std::string both;
+    if (ReadAttrIfPresent(attrs, "bordercolor", both)) {
+      page.m_TableColorTexts[kRowLight] = page.m_TableColorTexts[kRowDark] = both;
+    } else {
+      ReadAttrIfPresent(attrs, "bordercolorlight", page.m_TableColorTexts[kRowLight]);
+      ReadAttrIfPresent(attrs, "bordercolordark", page.m_TableColorTexts[kRowDark]);
+    }
+  }
+  page.m_nRow = std::min(page.m_nRow + 1, tables::kMaxRows - 1);
+  page.m_nRowspan = page.m_nColspan = 1;
+  page.m_nColumn = -1;
+  tables::GrowTo(RowHeights(page), page.m_nRow + 1);
+}
+
+void CQuorinView::CloseTableRow(PageRecord& page) {
+  if (page.m_nTableIndex < 0 || !page.m_bRowOpen) return;
+  const auto& heights = RowHeights(page);
+  if (page.m_nRow < 0 || page.m_nRow >= static_cast<int>(heights.size())) return;
+  int x = TableEntry(page.m_TableX, page.m_nTableIndex);
+  if (page.m_bPaintPass && TableEntry(page.m_TableAlign, page.m_nTableIndex) == 2)
+    x = TableEntry(page.m_TableRightMargin, page.m_nTableIndex) - TableEntry(page.m_TableWidth, page.m_nTableIndex);
+  page.m_nCellX = x + Inset(page);
+  page.m_nRowY += heights[static_cast<size_t>(page.m_nRow)];
+  page.m_bRowOpen = 0;
+}
+
+void CQuorinView::HandleTagTable(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name,
+                                 int closing, const std::string& attrs) {
+  if (closing) {
+    if (page.m_nTableIndex >= 0) EndTable(page, dc, clip, name);
+    return;
+  }
+  if (!page.m_bPaintPass) page.m_bRelayout = 0;  // dispatched again from a restored start
+  if (page.m_nTableIndex >= 0 && !page.m_bCellOpen) HandleTagTableCell(page, dc, clip, "td", 0, std::string());
+  const int index = page.m_nTableCount;
+  SaveTableLevelState(page, index);
+  SaveTableCursor(page, TableLevel(page, index).table);
+  if (page.m_nPos < page.m_nCaret) PushElementChain(page, {kElementTable, page.m_nPos});
+  CaretMark(*this, page, dc, true);
+  EnsureTableLists(page, index);
+  if (m_bBrowseMode) {
+    if (page.m_nTableIndex >= 0 && page.m_nSolvedTablePos != page.m_nPos && !page.m_strCaption.empty()) {
+      page.m_TableCaptions[static_cast<size_t>(page.m_nTableIndex)] = page.m_strCaption;
+      TableEntry(page.m_TableCaptionBottom, page.m_nTableIndex) = page.m_bCaptionBottom;
+    }
+    const std::string caption = page.m_TableCaptions[static_cast<size_t>(index)];
+    if (!caption.empty() && !TableEntry(page.m_TableCaptionBottom, index))
+      DrawTableCaption(page, dc, clip, caption, page.m_nRightMargin, 0);
+  }
+  if (page.m_nX > page.m_nLineStartX) BreakLine(page, dc, 1, 0);
+  std::string v;
+  int align = 0;
+  if (Attr(attrs, "align", v)) align = Equals(v, "LEFT") ? 1 : Equals(v, "RIGHT") ? 2 : 0;
+  page.m_nEnclosingTable = page.m_nTableIndex;
+  page.m_nTableIndex = index;
+  page.m_nTableCount = index + 1;
+  if (IsExplorerMode(*this)) ResetTableStyle(page, index, dc);
+  TableEntry(page.m_TableLeftMargin, index) = page.m_nLeftMargin;
+  TableEntry(page.m_TableRightMargin, index) = page.m_nRightMargin;
+  const int available = page.m_nRightMargin - page.m_nLeftMargin;
+  TableEntry(page.m_TableX, index) = page.m_nX, TableEntry(page.m_TableY, index) = page.m_nY;
+  TableEntry(page.m_TableLineMaxX, index) = page.m_nLineMaxX;
+  TableEntry(page.m_TableLineTop, index) = page.m_nLineTop;
+  TableEntry(page.m_TableLineBottom, index) = page.m_nLineBottom;
+  if (!page.m_bPaintPass) {
+    TableEntry(page.m_TableAlign, index) = align;
+    int width = TableEntry(page.m_TableWidth, index);
+    if (Attr(attrs, "width", v)) width = tables::WidthValue(v, available);
+    int height = 0;
+    if (Attr(attrs, "height", v)) height = !v.empty() && v.back() == '%' ? 0 : tables::LeadingNumber(v, tables::kMaxSize);
+    TableEntry(page.m_TableWidth, index) = std::max(0, std::min(width, available));
+    TableEntry(page.m_TableHeight, index) = height;
+  }
+  page.m_nRow = page.m_nColumn = -1;
+  page.m_nRowspan = page.m_nColspan = 1;
+  page.m_bCellOpen = page.m_bRowOpen = 0;
+  page.m_nTablePos = page.m_nPos;
+  if (page.m_nPos <= page.m_nCaret) page.m_nTableAtCaret = index;
+  page.m_nTableBorder = 1, page.m_bTableHasBorder = 0, page.m_nTableCellSpacing = 2, page.m_nTableCellPadding = 1;
+  if (Attr(attrs, "border", v) && !v.empty()) page.m_nTableBorder = tables::LeadingNumber(v, tables::kMaxBorder);
+  page.m_bTableHasBorder = page.m_nTableBorder != 0;
+  if (Attr(attrs, "cellspacing", v)) page.m_nTableCellSpacing = tables::LeadingNumber(v, tables::kMaxBorder);
+  if (Attr(attrs, "cellpadding", v)) page.m_nTableCellPadding = tables::LeadingNumber(v, tables::kMaxBorder);
+  for (std::string& t : page.m_TableColorTexts) t.clear();
+  std::string bgcolor;
+  if (IsExplorerMode(*this)) {
+    ReadAttrIfPresent(attrs, "bgcolor", bgcolor);
+    if (Attr(attrs, "background", v) && !page.m_bPaintPass) RememberReferencedFolder(*this, v);
+    std::string both;
+    if (ReadAttrIfPresent(attrs, "bordercolor", both)) {
+      page.m_TableColorTexts[kTableLight] = page.m_TableColorTexts[kTableDark] = both;
+    } else {
+      ReadAttrIfPresent(attrs, "bordercolorlight", page.m_TableColorTexts[kTableLight]);
+      ReadAttrIfPresent(attrs, "bordercolordark", page.m_TableColorTexts[kTableDark]);
+    }
+  }
+  if (page.m_bPaintPass) {
+    if (align == 2) page.m_nX = page.m_nRightMargin - TableEntry(page.m_TableWidth, index);
+    TableEntry(page.m_TableX, index) = page.m_nX;
+    const int frame = Frame(page), y = page.m_nY + EnclosingOffset(page);
+    const int w = tables::SumOf(ColumnWidths(page), 0, static_cast<int>(ColumnWidths(page).size())) + frame;
+    const int h = tables::SumOf(RowHeights(page), 0, static_cast<int>(RowHeights(page).size())) + frame;
+    FillTableBackground(*this, page, dc, attrs, bgcolor, {page.m_nX, y, page.m_nX + w, y + h});
+  }
+  const int inset = Inset(page);
+  page.m_nX += inset, page.m_nY += inset;
+  page.m_nCellX = page.m_nX, page.m_nRowY = page.m_nY;
+  page.m_TableState.cellLines = nullptr;
+}
+
+void CQuorinView::EndTable(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name) {
+  CloseTableCell(page, dc, clip, name);
+  CloseTableRow(page);
+  const int index = page.m_nTableIndex;
+  page.m_TableCaptions[static_cast<size_t>(index)] = page.m_strCaption;
+  TableEntry(page.m_TableCaptionBottom, index) = page.m_bCaptionBottom;
+  page.m_strCaption.clear();
+  TableEntry(page.m_TableEndPos, index) = page.m_nPos;
+  page.m_nLeftMargin = TableEntry(page.m_TableLeftMargin, index);
+  page.m_nRightMargin = TableEntry(page.m_TableRightMargin, index);
+  const bool solved = page.m_nSolvedTablePos >= 0 && page.m_nTablePos <= page.m_nSolvedTablePos;
+  const bool layout = !page.m_bPaintPass;
+  if (layout && !solved) {
+    tables::DistributeSpanNeeds(ColumnsOf(page), page.m_TableSpanNeeds[static_cast<size_t>(index)]);
+    tables::ApplyFixedWidths(ColumnsOf(page));
+  }
+  const int frame = Frame(page);
+  const bool nested = page.m_nEnclosingTable >= 0;
+  const bool mayNarrow = !nested || page.m_nSolvedTablePos >= 0;
+  const int available = page.m_nRightMargin - page.m_nLeftMargin;
+  int width, height;
+  bool restart = false;
+  if (layout) {
+    const tables::Fit fit = tables::FitColumns(ColumnsOf(page), TableEntry(page.m_TableWidth, index), available,
+                                               frame, mayNarrow);
+    width = fit.width, restart = fit.restart;
+    if (!restart && !solved && available < kUnlimitedArea && mayNarrow) restart = true;
+  } else {
+    width = tables::SumOf(ColumnWidths(page), 0, static_cast<int>(ColumnWidths(page).size())) + frame;
+  }
+  auto& rows = RowHeights(page);
+  height = tables::SumOf(rows, 0, static_cast<int>(rows.size())) + frame;
+  const int requestedHeight = TableEntry(page.m_TableHeight, index);
+  // Rows stretch to a requested height; the stretched rows are kept, so the next end tag finds the height met.
+  if (layout && mayNarrow && requestedHeight != 0 && height < requestedHeight && !rows.empty()) {
+    tables::Spread(rows, 0, static_cast<int>(rows.size()), requestedHeight - height, height - frame);
+    height = requestedHeight;
+    restart = true;
+  }
+  if (layout && restart) {
+    page.m_bRelayout = 1;
+    page.m_nSolvedTablePos = page.m_nTablePos;
+    const int solvedPos = page.m_nTablePos;
+    RestoreTableLevelState(page, index, dc);
+    page.m_nSolvedTablePos = solvedPos;
+    return;
+  }
+  PlaceTable(page, dc, clip, index, width, height);
+}
+
+void CQuorinView::PlaceTable(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, int index, int width,
+                             int height) {
+  int x = TableEntry(page.m_TableX, index);
+  const int y = TableEntry(page.m_TableY, index);
+  const int align = TableEntry(page.m_TableAlign, index);
+  if (align == 2) x = page.m_nRightMargin - width;
+  page.m_nX = x, page.m_nY = y;
+  if (!page.m_bPaintPass) TableEntry(page.m_TableWidth, index) = width, TableEntry(page.m_TableHeight, index) = height;
+  // The page is at least as wide as the table, so that it scrolls to its right edge.
+  page.m_nMaxX = std::max(page.m_nMaxX, x + width);
+  if (page.m_nPos < page.m_nCaret && page.m_nTableAtCaret == index) page.m_nTableAtCaret = page.m_nEnclosingTable;
+  if (page.m_nPos < page.m_nCaret) handlers::DropInnermostChainEntry(page);
+  if (page.m_bPaintPass) DrawTableFrame(page, dc, index, x, y + EnclosingOffset(page), width, height);
+  RestoreTableStyle(page, index, dc);
+  page.m_nLineMaxX = TableEntry(page.m_TableLineMaxX, index);
+  page.m_nLineTop = TableEntry(page.m_TableLineTop, index);
+  page.m_nLineBottom = TableEntry(page.m_TableLineBottom, index);
+  // The enclosing table becomes current again with its cell open.
+  const TableCursor enclosing = TableLevel(page, index).table;
+  const int tableCount = page.m_nTableCount;
+  const int caretTable = page.m_nTableAtCaret;
+  const int caretInCell = page.m_bCaretInCell;
+  LoadTableCursor(enclosing, page);
+  page.m_nTableCount = tableCount, page.m_nTableAtCaret = caretTable, page.m_bCaretInCell = caretInCell;
+  if (page.m_nTableIndex < 0) {
+    if (page.m_nPos < page.m_nCaret) page.m_bCaretInCell = 0;
+    if (!page.m_bPaintPass) page.m_nSolvedTablePos = -1;
+  }
+  if (align == 1) {
+    PushTableFloat(page, true, y + height);
+    page.m_nLeftMargin = page.m_nX = x + width;
+  } else if (align == 2) {
+    PushTableFloat(page, false, y + height);
+    page.m_nRightMargin -= width;
+    page.m_nX = page.m_nLeftMargin;
+  } else {
+    if (IsExplorerMode(*this)) height += 15;
+    AdvancePenInCell(page, dc, width, -page.m_nAscent, height - page.m_nAscent);
+    BreakLine(page, dc, 1, 0);
+  }
+  if (m_bBrowseMode) {
+    const std::string& caption = page.m_TableCaptions[static_cast<size_t>(index)];
+    if (!caption.empty() && TableEntry(page.m_TableCaptionBottom, index))
+      DrawTableCaption(page, dc, clip, caption, page.m_nRightMargin, 1);
+  }
+}
+
+void CQuorinView::DrawTableFrame(PageRecord& page, plat::Dc& dc, int index, int x, int y, int width, int height) {
+  if (page.m_bTableHasBorder) {
+    plat::ColorRef light, dark;
+    TableBorderColors(*this, page, page.m_TableColorTexts[kTableLight], page.m_TableColorTexts[kTableDark], light,
+                      dark);
+    const plat::Pen old = dc.GetPen();
+    for (int j = IsExplorerMode(*this) ? page.m_nTableBorder - 1 : 0; j < page.m_nTableBorder; ++j) {
+      const int l = x + j, t = y + j, r = x + width - j - 1, b = y + height - j - 1;
+      dc.SelectPen({plat::PS_SOLID, 1, light});
+      DrawPageLine(page, dc, l, b, l, t);
+      DrawPageLine(page, dc, l, t, r, t);
+      dc.SelectPen({plat::PS_SOLID, 1, dark});
+      DrawPageLine(page, dc, r, t, r, b);
+      DrawPageLine(page, dc, r, b, l, b);
+    }
+    dc.SelectPen(old);
+  } else if (handlers::ShowsFormatMarks(*this) && page.m_nTableAtCaret == index) {
+    if (!m_bInvertCaret) {
+      DrawPageFocusRect(page, dc, {x, y, x + width, y + height});
+    } else {
+      const int oldRop = dc.SetROP2(plat::R2_NOT);
+      DrawPageFrameRect(page, dc, x, y, x + width - 1, y + height - 1);
+      dc.SetROP2(oldRop);
+    }
+  }
+  if (page.m_nTablePos == page.m_nCaret) CaretMark(*this, page, dc, true);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// What moves with time on a page: the clock marquees step by,
+// the marquee step and the clipped drawing of marquee text.
+
+#include <string_view>
+
+#include "platform/gdi/dc.h"
+
+struct PageRecord;
+
+// The page clock (PageClockMs) as marquees read it; tests may pin it.
+unsigned MarqueeClockMs();
+// Pins the marquee clock to `ms` (tests); ResetMarqueeClockForTests goes back to the page clock.
+void SetMarqueeClockForTests(unsigned ms);
+void ResetMarqueeClockForTests();
+
+// Moves marquee `n` one step when its delay has passed and it has loops left.
+void StepMarquee(PageRecord& page, int n, unsigned now);
+// Draws a run of the current marquee clipped into its box at its offset;
+// false when no marquee is open.
+bool DrawMarqueeText(PageRecord& page, plat::Dc& dc, int x, int top, std::string_view text);
+
+// The loop count that stands for "play until stopped".
+constexpr int kSoundLoopsInfinite = 29999;

@@ -1,0 +1,31 @@
+#pragma once
+// What the page view's timer needs from outside the page view: the
+// application plugs these in at start-up; a missing one is skipped.
+
+#include <functional>
+#include <string>
+
+class CQuorinView;
+struct PageRecord;
+namespace plat {
+class DocTemplate;
+class View;
+}  // namespace plat
+
+struct PageViewServices {
+  // The template of the HTML source view (the first tick opens one beside the page).
+  std::function<plat::DocTemplate*()> sourceTemplate;
+  // Edit > Validate HTML of the view (the answer Yes to the load-time question).
+  std::function<void(CQuorinView&)> validateHtml;
+  // A fetched page arrived: the browse bar's address box shows `url`; with
+  // `addToList` it joins the box's list and the list is written to the
+  // settings ("BrowseURLs", "BrowseURL%d"). The bar is then shown or hidden
+  // as its flag says.
+  std::function<void(CQuorinView&, const std::string& url, bool addToList)> showLocation;
+  // One timer step of the page's background sounds (browse view with focus).
+  std::function<void(CQuorinView&, PageRecord&)> tickBackgroundSounds;
+};
+PageViewServices& GetPageViewServices();
+
+// Timer 1 of every page view ticks every 100 ms.
+constexpr unsigned kPageViewTimerId = 1, kPageViewTimerMs = 100;

@@ -1,0 +1,171 @@
+// Table layout pieces that do not draw: cell maps, the open table's running
+// state, attribute limits and the column solving of a table's end tag.
+#include "page/view/table_layout.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "page/engine/page_record.h"
+#include "page/engine/tag_scanner.h"
+
+void SaveTableCursor(const PageRecord& p, TableCursor& c) {
+  c.tableIndex = p.m_nTableIndex, c.enclosingTable = p.m_nEnclosingTable, c.tablePos = p.m_nTablePos;
+  c.tableCount = p.m_nTableCount;
+  c.row = p.m_nRow, c.column = p.m_nColumn, c.rowspan = p.m_nRowspan, c.colspan = p.m_nColspan;
+  c.cellOpen = p.m_bCellOpen, c.rowOpen = p.m_bRowOpen;
+  c.border = p.m_nTableBorder, c.hasBorder = p.m_bTableHasBorder;
+  c.cellSpacing = p.m_nTableCellSpacing, c.cellPadding = p.m_nTableCellPadding;
+  c.cellX = p.m_nCellX, c.rowY = p.m_nRowY, c.cellWidth = p.m_nCellWidth, c.cellHeight = p.m_nCellHeight;
+  c.widestLine = p.m_nCellWidestLine, c.contentHeight = p.m_nCellContentHeight, c.widestItem = p.m_nCellWidestItem;
+  c.cellStartX = p.m_nCellStartX, c.cellStartY = p.m_nCellStartY, c.contentOffset = p.m_nCellContentOffset;
+  c.vAlign = p.m_nCellVAlign, c.cellAlign = p.m_nCellAlign;
+  c.caretInCell = p.m_bCaretInCell, c.tableAtCaret = p.m_nTableAtCaret, c.cellAtCaretPos = p.m_nCellAtCaretPos;
+  for (int i = 0; i < 7; ++i) c.colorTexts[i] = p.m_TableColorTexts[i];
+  c.caption = p.m_strCaption, c.captionBottom = p.m_bCaptionBottom, c.collectCaption = p.m_bCollectCaption;
+  c.measuring = p.m_TableState.cellLines != nullptr;
+}
+
+void LoadTableCursor(const TableCursor& c, PageRecord& p) {
+  // The cell style fields travel with the cursor; they are kept beside it.
+  p.m_nTableIndex = c.tableIndex, p.m_nEnclosingTable = c.enclosingTable, p.m_nTablePos = c.tablePos;
+  p.m_nTableCount = c.tableCount;
+  p.m_nRow = c.row, p.m_nColumn = c.column, p.m_nRowspan = c.rowspan, p.m_nColspan = c.colspan;
+  p.m_bCellOpen = c.cellOpen, p.m_bRowOpen = c.rowOpen;
+  p.m_nTableBorder = c.border, p.m_bTableHasBorder = c.hasBorder;
+  p.m_nTableCellSpacing = c.cellSpacing, p.m_nTableCellPadding = c.cellPadding;
+  p.m_nCellX = c.cellX, p.m_nRowY = c.rowY, p.m_nCellWidth = c.cellWidth, p.m_nCellHeight = c.cellHeight;
+  p.m_nCellWidestLine = c.widestLine, p.m_nCellContentHeight = c.contentHeight, p.m_nCellWidestItem = c.widestItem;
+  p.m_nCellStartX = c.cellStartX, p.m_nCellStartY = c.cellStartY, p.m_nCellContentOffset = c.contentOffset;
+  p.m_nCellVAlign = c.vAlign, p.m_nCellAlign = c.cellAlign;
+  p.m_bCaretInCell = c.caretInCell, p.m_nTableAtCaret = c.tableAtCaret, p.m_nCellAtCaretPos = c.cellAtCaretPos;
+  for (int i = 0; i < 7; ++i) p.m_TableColorTexts[i] = c.colorTexts[i];
+  p.m_strCaption = c.caption, p.m_bCaptionBottom = c.captionBottom, p.m_bCollectCaption = c.collectCaption;
+  p.m_TableState.cellLines =
+      c.measuring && c.tableIndex >= 0 && c.cellOpen ? &CellLinesOf(p, c.tableIndex, c.row, c.column) : nullptr;
+}
+
+bool ReadAttrIfPresent(const std::string& attrs, const char* name, std::string& out) {
+  std::string v;
+  if (!FindListValue(attrs, name, v)) return false;
+  out = v;
+  return true;
+}
+
+long long CellKey(int table, int row, int column) {
+  return (static_cast<long long>(table) << 40) | (static_cast<long long>(row & 0xFFFFF) << 20) |
+         static_cast<long long>(column & 0xFFFFF);
+}
+
+CellLineMap& CellLinesOf(PageRecord& page, int table, int row, int column) {
+  auto& slot = page.CellRecordMap[CellKey(table, row, column)];
+  if (!slot) slot = std::make_shared<CellLineMap>();
+  return *slot;
+}
+
+namespace tables {
+
+int LeadingNumber(std::string_view text, int limit) {
+  long long n = 0;
+  for (char ch : text) {
+    if (!std::isdigit(static_cast<unsigned char>(ch))) break;
+    n = std::min<long long>(n * 10 + (ch - '0'), limit);
+  }
+  return static_cast<int>(n);
+}
+
+int WidthValue(std::string_view text, int base) {
+  const int n = LeadingNumber(text, kMaxSize);
+  if (!text.empty() && text.back() == '%')
+    return std::clamp(static_cast<int>(std::min(n, 100) * static_cast<long long>(std::max(base, 0)) / 100), 0,
+                      kMaxSize);
+  return n;
+}
+
+void GrowTo(std::vector<int>& v, int n, int fill) {
+  if (static_cast<int>(v.size()) < n) v.resize(static_cast<size_t>(n), fill);
+}
+
+int SumOf(const std::vector<int>& v, int first, int count) {
+  long long s = 0;
+  for (int i = first; i < first + count && i < static_cast<int>(v.size()); ++i) s += v[static_cast<size_t>(i)];
+  return static_cast<int>(std::min<long long>(s, 1 << 30));
+}
+
+void Spread(std::vector<int>& v, int first, int count, int extra, int base) {
+  if (count <= 0 || extra <= 0) return;
+  GrowTo(v, first + count);
+  int left = extra;
+  for (int i = first; i < first + count; ++i) {
+    int& value = v[static_cast<size_t>(i)];
+    int share = base > 0 ? static_cast<int>(static_cast<long long>(value) * extra / base) : extra / count;
+    share = std::min(share, left);
+    if (i == first + count - 1) share = left;
+    value = std::min(value + share, kMaxSize);
+    left -= share;
+  }
+}
+
+void DistributeSpanNeeds(Columns c, const std::map<int, int>& needs) {
+  for (const auto& [key, need] : needs) {
+    const int colspan = key / 1000, first = key % 1000;
+    if (colspan <= 0) continue;
+    GrowTo(c.widths, first + colspan);
+    const int sum = SumOf(c.widths, first, colspan);
+    if (sum < need) Spread(c.widths, first, colspan, need - sum, sum);
+  }
+}
+
+void ApplyFixedWidths(Columns c) {
+  GrowTo(c.mins, static_cast<int>(c.widths.size()));
+  GrowTo(c.fixed, static_cast<int>(c.widths.size()));
+  for (size_t i = 0; i < c.widths.size(); ++i)
+    if (c.fixed[i] > 0) c.widths[i] = c.mins[i] = std::max(c.fixed[i], c.mins[i]);
+}
+
+namespace {
+
+// Columns from their minimum towards their width so that the table is `target` wide.
+void NarrowTowardsMinimum(Columns c, int target, int width, int minWidth, int frame) {
+  const long long room = width - minWidth;
+  for (size_t i = 0; i < c.widths.size(); ++i) {
+    const int m = c.mins[i];
+    c.widths[i] = m + static_cast<int>((c.widths[i] - m) * static_cast<long long>(target - minWidth) / room);
+  }
+  const int total = SumOf(c.widths, 0, static_cast<int>(c.widths.size())) + frame;
+  if (total > target && !c.widths.empty()) c.widths.back() = std::max(0, c.widths.back() - (total - target));
+}
+
+}  // namespace
+
+Fit FitColumns(Columns c, int target, int available, int frame, bool mayNarrow) {
+  GrowTo(c.mins, static_cast<int>(c.widths.size()));
+  GrowTo(c.fixed, static_cast<int>(c.widths.size()), -1);
+  const int n = static_cast<int>(c.widths.size());
+  Fit fit;
+  fit.width = SumOf(c.widths, 0, n) + frame;
+  int t = target;
+  if (t == 0 || t <= fit.width) {
+    if (available < fit.width) t = available;
+  } else {
+    Spread(c.widths, 0, n, t - fit.width, fit.width - frame);
+    if (fit.width - frame <= 0) return fit.width = t, fit;
+    fit.width = t;
+  }
+  if (!(t > 0 && t < fit.width && mayNarrow)) return fit;
+  const int minWidth = SumOf(c.mins, 0, n) + frame;
+  if (minWidth < t) {
+    NarrowTowardsMinimum(c, t, fit.width, minWidth, frame);
+    fit.width = t, fit.restart = true;
+  } else if (minWidth < fit.width) {
+    for (int i = 0; i < n; ++i) c.widths[static_cast<size_t>(i)] = c.mins[static_cast<size_t>(i)];
+    fit.width = minWidth, fit.restart = true;
+  } else {
+    for (int i = 0; i < n; ++i)
+      if (c.fixed[static_cast<size_t>(i)] > 0) c.fixed[static_cast<size_t>(i)] = -1, c.mins[static_cast<size_t>(i)] = 0,
+                                               fit.restart = true;
+    if (fit.restart) fit.width = minWidth;
+  }
+  return fit;
+}
+
+}  // namespace tables

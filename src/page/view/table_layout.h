@@ -1,0 +1,117 @@
+#pragma once
+// Table layout pieces that do not draw: the line and cell records of each
+// cell, the running state of the open table (saved while a nested table is
+// open and with every table-level snapshot), attribute limits and the
+// column and row solving done at a table's end tag.
+
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gdi/geometry.h"
+
+class CQuorinView;
+struct PageRecord;
+struct SavedLayoutState;
+namespace plat {
+class Dc;
+}
+
+// One cell's records. Lines are kept under their y; the four cell records
+// apart from them, so that a line at y 0 to 3 cannot overwrite one.
+struct CellLineMap {
+  std::map<int, std::array<int, 3>> lines;  // y -> (right - cell left, top, bottom)
+  std::array<std::array<int, 3>, 4> records{};
+  std::array<bool, 4> hasRecord{};
+  void Clear() { *this = CellLineMap(); }
+  void SetRecord(int k, int a, int b, int c) { records[k] = {a, b, c}, hasRecord[k] = true; }
+};
+
+// The open table's running state (the page record fields a nested table,
+// a restart or a level snapshot must give back).
+struct TableCursor {
+  int tableIndex = -1, enclosingTable = -1, tablePos = 0, tableCount = 0;
+  int row = -1, column = -1, rowspan = 1, colspan = 1, cellOpen = 0, rowOpen = 0;
+  int border = 1, hasBorder = 0, cellSpacing = 2, cellPadding = 1;
+  int cellX = 0, rowY = 0, cellWidth = 0, cellHeight = 0, widestLine = 0, contentHeight = 0, widestItem = 0;
+  int cellStartX = 0, cellStartY = 0, contentOffset = 0, vAlign = 1, cellAlign = 0;
+  int caretInCell = 0, tableAtCaret = -1, cellAtCaretPos = 0;
+  std::string colorTexts[7];
+  std::string caption;
+  int captionBottom = 0, collectCaption = 0;
+  // The style a cell started with (Internet Explorer mode gives it back at the cell's end).
+  int cellTextColor = 0, cellStyleFlags = 0, cellSizeBits = 0;
+  bool measuring = false;  // a cell's line map was current
+};
+
+void SaveTableCursor(const PageRecord& page, TableCursor& cursor);
+// Gives the cursor back and finds the open cell's line map again.
+void LoadTableCursor(const TableCursor& cursor, PageRecord& page);
+
+// Key of a cell in the page's cell maps: table, row and column each in its own bits.
+long long CellKey(int table, int row, int column);
+// The cell's map, created when missing.
+CellLineMap& CellLinesOf(PageRecord& page, int table, int row, int column);
+
+// Replaces `out` with the attribute's value only when the tag has the attribute.
+bool ReadAttrIfPresent(const std::string& attrs, const char* name, std::string& out);
+
+// The table level slot (created when missing).
+SavedLayoutState& TableLevel(PageRecord& page, int level);
+// The vertical offset of the enclosing table's cell contents (0 outside any).
+int EnclosingOffset(PageRecord& page);
+// Border colours: shades of a coloured page background in Navigator mode,
+// else two greys; valid colour texts replace them.
+void TableBorderColors(const CQuorinView& view, const PageRecord& page, const std::string& lightText,
+                       const std::string& darkText, plat::ColorRef& light, plat::ColorRef& dark);
+// Paint walk: a table's or cell's background colour over `r`. A background
+// image attribute (Internet Explorer mode) takes precedence: the area stays
+// white until an image is available.
+void FillTableBackground(CQuorinView& view, PageRecord& page, plat::Dc& dc, const std::string& attrs,
+                         const std::string& bgcolor, plat::Rect r);
+
+namespace tables {
+
+// Limits that keep attribute numbers from sizing loops and allocations.
+constexpr int kMaxSize = 32767;      // widths, heights (16-bit values)
+constexpr int kMaxBorder = 100;      // border, cellspacing, cellpadding
+constexpr int kMaxSpan = 256;        // colspan, rowspan
+constexpr int kMaxColumns = 1000;    // columns of one table
+constexpr int kMaxRows = 100000;     // rows of one table
+
+// Leading decimal digits of an attribute value (0 when none), held within 0..limit.
+int LeadingNumber(std::string_view text, int limit);
+// A width attribute: "n%" is min(n, 100) percent of `base`, else n pixels; within 0..kMaxSize.
+int WidthValue(std::string_view text, int base);
+
+// Grows `v` with zeros (or `fill`) to at least n entries.
+void GrowTo(std::vector<int>& v, int n, int fill = 0);
+int SumOf(const std::vector<int>& v, int first, int count);
+// Adds `extra` to the `count` entries from `first` in proportion to their
+// values against `base` (equal shares when base is 0); the last takes the rest.
+void Spread(std::vector<int>& v, int first, int count, int extra, int base);
+
+// The per-table column lists.
+struct Columns {
+  std::vector<int>& widths;
+  std::vector<int>& mins;
+  std::vector<int>& fixed;
+};
+// Spanning cells wider than their columns widen them (needs keyed colspan * 1000 + first column).
+void DistributeSpanNeeds(Columns c, const std::map<int, int>& needs);
+// Columns whose cells all gave one width take it.
+void ApplyFixedWidths(Columns c);
+
+// What the end tag decides once the columns are known.
+struct Fit {
+  int width = 0;         // table width W
+  bool restart = false;  // lay the table out again
+};
+// Widens the columns to the target T or narrows them towards their minimum
+// widths. `frame` = 2 x border + cellspacing; `mayNarrow` = the table is not
+// nested or some table is already solved.
+Fit FitColumns(Columns c, int target, int available, int frame, bool mayNarrow);
+
+}  // namespace tables

@@ -1,0 +1,279 @@
+// Table cells: where a cell starts (column, span, margins, valign), what it
+// measures when it ends and the frames the paint walk draws around it.
+#include <algorithm>
+
+#include "page/engine/color_text.h"
+#include "page/view/element_chain.h"
+#include "page/view/handlers_common.h"
+#include "page/view/layout_state.h"
+#include "page/view/paint_pass.h"
+#include "page/view/quorin_view.h"
+#include "page/view/table_layout.h"
+#include "page/view/tag_handler_support.h"
+
+using handlers::Attr;
+using handlers::IsExplorerMode;
+
+namespace {
+
+constexpr int kUnlimitedRight = 9999;
+enum { kRowBg = 0, kTableLight, kTableDark, kRowLight, kRowDark, kCellLight, kCellDark };
+
+std::vector<int>& Of(std::vector<std::vector<int>>& lists, const PageRecord& p) {
+  return lists[static_cast<size_t>(p.m_nTableIndex)];
+}
+
+long long Key(const PageRecord& p, int row, int column) { return CellKey(p.m_nTableIndex, row, column); }
+
+bool Covered(const PageRecord& p, int row, int column) {
+  if (p.CellOccupancyMap.empty()) return false;
+  auto it = p.CellOccupancyMap.find(Key(p, row, column));
+  return it != p.CellOccupancyMap.end() && it->second == 1;
+}
+
+// The solved marker says whether this table is laid out at its solved widths.
+bool TableSolved(const PageRecord& p) { return p.m_nSolvedTablePos >= 0 && p.m_nTablePos <= p.m_nSolvedTablePos; }
+
+void ApplyCellWidth(PageRecord& p, int width, bool hasWidth) {
+  auto& fixed = Of(p.m_TableFixedWidths, p)[static_cast<size_t>(p.m_nColumn)];
+  if (p.m_nColspan != 1) return;
+  if (!hasWidth) {
+    fixed = -1;  // a column keeps a fixed width only when all its single cells give the same one
+    return;
+  }
+  if (p.m_bPaintPass || TableSolved(p)) return;
+  if (fixed == 0 && width > 0) fixed = width;
+  else if (fixed != width) fixed = -1;
+  if (fixed != -1) {
+    auto& w = Of(p.m_TableColumnWidths, p)[static_cast<size_t>(p.m_nColumn)];
+    auto& m = Of(p.m_TableMinWidths, p)[static_cast<size_t>(p.m_nColumn)];
+    w = std::max(w, width), m = std::max(m, width);
+  }
+}
+
+void ReadCellAlignment(PageRecord& p, const std::string& name, const std::string& attrs) {
+  p.m_nCellAlign = 0, p.m_nAlign = 0, p.m_nAlignSource = 0;
+  p.m_nStyleFlags &= ~(kStyleCenter | kStyleRight);
+  p.m_nCellVAlign = 1;
+  if (name == "th") p.m_nFontWeight = 700, p.m_nAlign = 1;
+  std::string align;
+  if (Attr(attrs, "align", align)) {
+    const std::string a = handlers::Upper(align);
+    if (a == "MIDDLE") p.m_nAlign = 1;
+    else if (a == "RIGHT") p.m_nAlign = 2;
+    else if (a == "LEFT") p.m_nAlign = 0;
+  }
+  p.m_nCellAlign = p.m_nAlign;
+}
+
+}  // namespace
+
+void CQuorinView::HandleTagTableCell(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name,
+                                     int closing, const std::string& attrs) {
+  if (page.m_nTableIndex < 0) return;
+  CloseTableCell(page, dc, clip, name);
+  if (closing) return;
+  if (page.m_nPos < page.m_nCaret) PushElementChain(page, {kElementCell, page.m_nPos});
+  if (IsExplorerMode(*this)) {
+    // The style the cell's end gives back, kept apart from the style saved at
+    // the table's start (which the text after the table gets).
+    SavedLayoutState& level = TableLevel(page, page.m_nTableIndex);
+    level.cellTextColor = static_cast<int>(page.m_crTextColor);
+    level.cellStyleFlags = page.m_nStyleFlags, level.cellSizeBits = page.m_nSizeBits;
+  } else {
+    ResetTableStyle(page, page.m_nTableIndex, dc);
+  }
+  ReadCellAlignment(page, name, attrs);
+  SelectStyleFont(page, dc);
+  page.m_TableColorTexts[kCellLight] = page.m_TableColorTexts[kRowLight];
+  page.m_TableColorTexts[kCellDark] = page.m_TableColorTexts[kRowDark];
+  page.m_bCellOpen = 1;
+  if (page.m_nPos <= page.m_nCaret) page.m_bCaretInCell = 1, page.m_nCellAtCaretPos = page.m_nPos;
+  if (page.m_nRow < 0) {  // a cell before any row starts row 0
+    page.m_nRow = 0, page.m_bRowOpen = 1;
+    tables::GrowTo(Of(page.m_TableRowHeights, page), 1);
+  }
+  // Column: behind the previous cell, then past positions covered from above or the left.
+  page.m_nColumn = std::min(page.m_nColumn + page.m_nColspan, tables::kMaxColumns - 1);
+  auto& widths = Of(page.m_TableColumnWidths, page);
+  while (page.m_nColumn < tables::kMaxColumns - 1 && Covered(page, page.m_nRow, page.m_nColumn)) {
+    if (page.m_bPaintPass && page.m_nColumn < static_cast<int>(widths.size()))
+      page.m_nCellX += widths[static_cast<size_t>(page.m_nColumn)];
+    ++page.m_nColumn;
+  }
+  // An absent position counts as 0: only positions once covered need the mark.
+  if (auto it = page.CellOccupancyMap.find(Key(page, page.m_nRow, page.m_nColumn)); it != page.CellOccupancyMap.end())
+    it->second = 0;
+  page.m_nCellWidestLine = page.m_nCellContentHeight = page.m_nCellWidestItem = 0;
+  page.m_nRowspan = page.m_nColspan = 1;
+  std::string v;
+  if (Attr(attrs, "rowspan", v) && !v.empty()) page.m_nRowspan = std::clamp(tables::LeadingNumber(v, tables::kMaxSpan), 1, tables::kMaxSpan);
+  if (Attr(attrs, "colspan", v) && !v.empty()) page.m_nColspan = std::clamp(tables::LeadingNumber(v, tables::kMaxSpan), 1, tables::kMaxSpan);
+  page.m_nColspan = std::min(page.m_nColspan, tables::kMaxColumns - page.m_nColumn);
+  page.m_nCellVAlign = 1;
+  if (Attr(attrs, "valign", v)) {
+    const std::string a = handlers::Upper(v);
+    page.m_nCellVAlign = a == "TOP" ? 0 : a == "BOTTOM" ? 2 : 1;
+  }
+  const int spanEnd = page.m_nColumn + page.m_nColspan;
+  tables::GrowTo(widths, spanEnd);
+  tables::GrowTo(Of(page.m_TableMinWidths, page), spanEnd);
+  tables::GrowTo(Of(page.m_TableFixedWidths, page), spanEnd);
+  const int table = page.m_nTableIndex;
+  int base = page.m_TableWidth[static_cast<size_t>(table)];
+  if (base == 0) base = page.m_TableRightMargin[static_cast<size_t>(table)] - page.m_TableLeftMargin[static_cast<size_t>(table)];
+  base -= 2 * page.m_nTableBorder + page.m_nTableCellSpacing;
+  const bool hasWidth = Attr(attrs, "width", v);
+  ApplyCellWidth(page, hasWidth ? tables::WidthValue(v, base) : 0, hasWidth);
+  std::string bgcolor = page.m_TableColorTexts[kRowBg];
+  ReadAttrIfPresent(attrs, "bgcolor", bgcolor);
+  if (IsExplorerMode(*this)) {
+    std::string both;
+    if (Attr(attrs, "bordercolor", both)) {
+      page.m_TableColorTexts[kCellLight] = page.m_TableColorTexts[kCellDark] = both;
+    } else {
+      ReadAttrIfPresent(attrs, "bordercolorlight", page.m_TableColorTexts[kCellLight]);
+      ReadAttrIfPresent(attrs, "bordercolordark", page.m_TableColorTexts[kCellDark]);
+    }
+  }
+  BeginCellArea(page, dc, attrs, bgcolor);
+}
+
+void CQuorinView::BeginCellArea(PageRecord& page, plat::Dc& dc, const std::string& attrs, const std::string& bgcolor) {
+  const int table = page.m_nTableIndex, row = page.m_nRow, column = page.m_nColumn;
+  CellLineMap& cell = CellLinesOf(page, table, row, column);
+  if (!page.m_bPaintPass) {
+    cell.Clear();
+  } else {
+    if (cell.hasRecord[0]) page.m_nCellWidestLine = cell.records[0][0], page.m_nCellContentHeight = cell.records[0][1];
+    cell.SetRecord(1, page.m_nCellX, page.m_nRowY, page.m_nCellVAlign);
+    cell.SetRecord(2, page.m_nPos, page.m_nTagEnd, page.m_nToken);
+  }
+  page.m_TableState.cellLines = &cell;
+  page.m_nCellStartX = page.m_nX, page.m_nCellStartY = page.m_nY;
+  page.m_nX = page.m_nCellX, page.m_nY = page.m_nRowY;
+  auto& widths = Of(page.m_TableColumnWidths, page);
+  auto& heights = Of(page.m_TableRowHeights, page);
+  tables::GrowTo(widths, column + page.m_nColspan);
+  tables::GrowTo(heights, row + page.m_nRowspan);
+  page.m_nCellWidth = tables::SumOf(widths, column, page.m_nColspan);
+  page.m_nCellHeight = tables::SumOf(heights, row, page.m_nRowspan);
+  const int pad = page.m_nTableCellPadding, spacing = page.m_nTableCellSpacing;
+  const int x = page.m_nX;
+  std::string background;
+  const int enclosingOffset = EnclosingOffset(page);
+  if (page.m_bPaintPass) {
+    cell.SetRecord(3, page.m_nCellWidth, page.m_nCellHeight, spacing);
+    const int left = x - pad - 1, top = page.m_nRowY - pad - 1 + enclosingOffset;
+    FillTableBackground(*this, page, dc, attrs, bgcolor,
+                       {left, top, left + page.m_nCellWidth - spacing - 1, top + page.m_nCellHeight - spacing - 1});
+    page.m_nRightMargin = x + page.m_nCellWidth - 2 * pad - 2;
+  } else if (page.m_nCellWidth != 0) {
+    page.m_nRightMargin =
+        page.m_nSolvedTablePos >= 0 && page.m_nTablePos <= page.m_nSolvedTablePos
+            ? x + page.m_nCellWidth - 2 * pad - 2
+            : x + kUnlimitedRight;
+  }
+  if (!page.m_bPaintPass && IsExplorerMode(*this) && Attr(attrs, "background", background))
+    RememberReferencedFolder(*this, background);
+  page.m_nLeftMargin = x, page.m_nLineStartX = x;
+  // Mark the span as covered, then where the cell starts (a single cell covers nothing).
+  if (page.m_nRowspan > 1 || page.m_nColspan > 1) {
+    for (int r = row; r < row + page.m_nRowspan; ++r)
+      for (int c = column; c < column + page.m_nColspan; ++c) page.CellOccupancyMap[CellKey(table, r, c)] = 1;
+    page.CellOccupancyMap[CellKey(table, row, column)] = 0;
+  }
+  int offset = enclosingOffset;
+  const int inner = page.m_nCellHeight - 2 * pad - 2 - spacing;
+  const int content = page.m_bPaintPass ? page.m_nCellContentHeight : 0;
+  if (page.m_nCellVAlign == 1) offset += (inner - content) / 2;
+  else if (page.m_nCellVAlign == 2) offset += inner - content;
+  if (!page.m_bPaintPass) offset = enclosingOffset;
+  page.m_nCellContentOffset = offset;
+  BreakLine(page, dc, 0, 0);
+}
+
+void CQuorinView::CloseTableCell(PageRecord& page, plat::Dc& dc, const plat::Rect&, const std::string& name) {
+  if (page.m_nTableIndex < 0 || !page.m_bCellOpen) return;
+  if (page.m_nPos < page.m_nCaret) handlers::DropInnermostChainEntry(page);
+  if (IsExplorerMode(*this)) {
+    const SavedLayoutState& level = TableLevel(page, page.m_nTableIndex);
+    ResetTableStyle(page, -1, dc);
+    page.m_nStyleFlags = level.cellStyleFlags, page.m_nSizeBits = level.cellSizeBits;
+    const plat::ColorRef c = static_cast<plat::ColorRef>(level.cellTextColor);
+    page.m_nTextRed = c & 0xFF, page.m_nTextGreen = (c >> 8) & 0xFF, page.m_nTextBlue = (c >> 16) & 0xFF;
+    SetStyleTextColor(page, c, dc);
+  }
+  if (name == "th") {
+    page.m_nFontWeight = (page.m_nStyleFlags & kStyleBold) ? 700 : 400;
+    SelectStyleFont(page, dc);
+  }
+  if (page.m_nX == page.m_nCellX && page.m_nY == page.m_nRowY) {  // an empty cell is one line high
+    CaretMark(*this, page, dc, false);
+    AdvancePenInCell(page, dc, 0, -m_nBaseAscent, m_nBaseLineHeight - m_nBaseAscent);
+  }
+  if (!page.m_bPaintPass) MeasureClosedCell(page, dc);
+  else DrawCellFrame(page, dc);
+  page.m_bCellOpen = 0;
+  page.m_TableState.cellLines = nullptr;
+  page.m_nX = page.m_nCellStartX, page.m_nY = page.m_nCellStartY;
+  if (page.m_nPos < page.m_nCaret) page.m_bCaretInCell = 0;
+}
+
+void CQuorinView::MeasureClosedCell(PageRecord& page, plat::Dc& dc) {
+  page.m_nCellWidestLine = std::max(page.m_nCellWidestLine, page.m_nX - page.m_nCellX);
+  BreakLine(page, dc, 1, 3);
+  page.m_nCellContentHeight = std::max(page.m_nCellContentHeight, page.m_nY - page.m_nRowY);
+  const int extra = 2 * page.m_nTableCellPadding + 2 + page.m_nTableCellSpacing;
+  const int needW = std::min(page.m_nCellWidestLine + extra, tables::kMaxSize);
+  const int needH = std::min(page.m_nCellContentHeight + extra, tables::kMaxSize);
+  const size_t col = static_cast<size_t>(page.m_nColumn);
+  if (page.m_nSolvedTablePos < 0) {
+    if (page.m_nColspan == 1) {
+      auto& w = Of(page.m_TableColumnWidths, page)[col];
+      w = std::max(w, needW);
+    } else {
+      int& need = page.m_TableSpanNeeds[static_cast<size_t>(page.m_nTableIndex)][page.m_nColspan * 1000 + page.m_nColumn];
+      need = std::max(need, needW);
+    }
+  }
+  auto& heights = Of(page.m_TableRowHeights, page);
+  tables::GrowTo(heights, page.m_nRow + 1);
+  int& h = heights[static_cast<size_t>(page.m_nRow)];
+  if (page.m_nRowspan == 1) h = std::max(h, needH);
+  else if (h == 0 && page.m_nSolvedTablePos == page.m_nTablePos) h = needH;
+  if (page.m_nColspan == 1) {
+    auto& m = Of(page.m_TableMinWidths, page)[col];
+    m = std::max(m, std::min(page.m_nCellWidestItem + extra, tables::kMaxSize));
+  }
+  if (page.m_TableState.cellLines)
+    page.m_TableState.cellLines->SetRecord(0, page.m_nCellWidestLine, page.m_nCellContentHeight,
+                                           page.m_nTableCellPadding);
+}
+
+void CQuorinView::DrawCellFrame(PageRecord& page, plat::Dc& dc) {
+  const int pad = page.m_nTableCellPadding, spacing = page.m_nTableCellSpacing;
+  const int left = page.m_nCellX - pad - 1;
+  const int enclosing = EnclosingOffset(page);
+  const int top = page.m_nRowY - pad - 1 + enclosing;
+  const int table = page.m_nTableIndex;
+  if (!page.m_bTableHasBorder) {
+    const bool caretInTable = page.m_nCaret > page.m_nTablePos &&
+                              page.m_nCaret <= page.m_TableEndPos[static_cast<size_t>(table)];
+    if (caretInTable && handlers::ShowsFormatMarks(*this))
+      DrawPageFocusRect(page, dc, {left, top, left + page.m_nCellWidth - spacing, top + page.m_nCellHeight - spacing - 1});
+  } else {
+    plat::ColorRef light, dark;
+    TableBorderColors(*this, page, page.m_TableColorTexts[kCellLight], page.m_TableColorTexts[kCellDark], light,
+                      dark);
+    const int right = left + page.m_nCellWidth - spacing - 1, bottom = top + page.m_nCellHeight - spacing - 1;
+    const plat::Pen old = dc.SelectPen({plat::PS_SOLID, 1, dark});
+    DrawPageLine(page, dc, left, bottom, left, top);
+    DrawPageLine(page, dc, left, top, right, top);
+    dc.SelectPen({plat::PS_SOLID, 1, light});
+    DrawPageLine(page, dc, right, top, right, bottom);
+    DrawPageLine(page, dc, right, bottom, left, bottom);
+    dc.SelectPen(old);
+  }
+  page.m_nCellX += page.m_nCellWidth;
+}

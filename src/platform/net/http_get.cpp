@@ -1,0 +1,179 @@
+#include "platform/net/http_get.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <memory>
+#include <mutex>
+
+namespace plat {
+
+namespace {
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct CurlDeleter {
+  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct ListDeleter {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+bool IsRedirect(long status) { return status == 301 || status == 302 || status == 303; }
+
+// What one request's callbacks share.
+struct Transfer {
+  CURL* curl = nullptr;
+  const HttpGetOptions* options = nullptr;
+  const HttpGetCallbacks* callbacks = nullptr;
+  bool afterRedirect = false;
+  bool started = false;   // the first piece of the body was seen
+  bool refused = false;   // the answer's status ends this request (redirect, 401, not 200)
+  bool tooLarge = false;
+  bool stopped = false;   // the caller stopped it
+  int64_t bytes = 0;
+};
+
+void AnnounceLength(Transfer& t) {
+  if (t.started) return;
+  t.started = true;
+  curl_off_t length = -1;
+  curl_easy_getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+  if (t.callbacks->onLength) t.callbacks->onLength(length);
+}
+
+size_t OnBody(char* data, size_t, size_t size, void* user) {
+  auto& t = *static_cast<Transfer*>(user);
+  if (!t.started && !t.refused) {
+    long status = 0;
+    curl_easy_getinfo(t.curl, CURLINFO_RESPONSE_CODE, &status);
+    // The body of an answer that is not taken is read and dropped: the
+    // redirect target is known only once the answer has ended.
+    if (t.afterRedirect ? status != 200 : (IsRedirect(status) || status == 401))
+      t.refused = true;
+    else
+      AnnounceLength(t);
+  }
+  if (t.options->maxBodyBytes > 0 && t.bytes + static_cast<int64_t>(size) > t.options->maxBodyBytes) {
+    t.tooLarge = true;
+    return 0;
+  }
+  t.bytes += static_cast<int64_t>(size);
+  if (t.refused) return size;
+  if (size > 0 && t.callbacks->onData && !t.callbacks->onData(data, size)) {
+    t.stopped = true;
+    return 0;
+  }
+  return size;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto& t = *static_cast<Transfer*>(user);
+  if (t.callbacks->cancelled && t.callbacks->cancelled()) {
+    t.stopped = true;
+    return 1;
+  }
+  return 0;
+}
+
+struct Answer {
+  CURLcode code = CURLE_OK;
+  long status = 0;
+  std::string location;  // absolute redirect target, when the answer is one
+};
+
+Answer Perform(const std::string& url, const HttpGetOptions& options, Transfer& t) {
+  Answer answer;
+  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  if (!curl) {
+    answer.code = CURLE_FAILED_INIT;
+    return answer;
+  }
+  CURL* c = curl.get();
+  t.curl = c;
+  std::unique_ptr<curl_slist, ListDeleter> headers(
+      curl_slist_append(nullptr, options.acceptAnyType ? "Accept: */*" : "Accept:"));
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_USERAGENT, options.userAgent.c_str());
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+  // No byte for the receive time-out ends the transfer.
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, std::max(1L, options.receiveTimeoutMs / 1000));
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnBody);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+  if (options.maxBodyBytes > 0)
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
+  answer.code = curl_easy_perform(c);
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &answer.status);
+  char* location = nullptr;
+  if (curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) answer.location = location;
+  t.curl = nullptr;
+  return answer;
+}
+
+HttpOutcome Conclude(const Answer& a, Transfer& t) {
+  if (t.stopped) return HttpOutcome::kCancelled;
+  if (t.tooLarge || a.code == CURLE_FILESIZE_EXCEEDED) return HttpOutcome::kTooLarge;
+  if (a.code != CURLE_OK) return HttpOutcome::kFailed;
+  t.curl = nullptr;
+  return HttpOutcome::kComplete;
+}
+
+}  // namespace
+
+bool IsHttpUrl(std::string_view url) {
+  auto starts = [&](std::string_view scheme) {
+    if (url.size() <= scheme.size()) return false;
+    for (size_t i = 0; i < scheme.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+  };
+  return starts("http:") || starts("https:");
+}
+
+HttpOutcome HttpGet(const std::string& url, const HttpGetOptions& options, const HttpGetCallbacks& callbacks,
+                    int* status) {
+  GlobalInit();
+  if (status) *status = 0;
+  if (!IsHttpUrl(url)) return HttpOutcome::kFailed;
+  if (callbacks.cancelled && callbacks.cancelled()) return HttpOutcome::kCancelled;
+  Transfer first;
+  first.options = &options, first.callbacks = &callbacks;
+  const Answer a = Perform(url, options, first);
+  if (status) *status = static_cast<int>(a.status);
+  if (first.stopped) return HttpOutcome::kCancelled;
+  if (a.code != CURLE_OK) return Conclude(a, first);
+  if (a.status == 401) return HttpOutcome::kFailed;
+  if (!IsRedirect(a.status)) {
+    if (first.refused) return HttpOutcome::kFailed;
+    if (!first.started) {
+      first.curl = nullptr;
+      if (callbacks.onLength) callbacks.onLength(0);
+    }
+    return Conclude(a, first);
+  }
+  // One redirect, to http or https only; its answer must be 200.
+  if (a.location.empty() || !IsHttpUrl(a.location)) return HttpOutcome::kFailed;
+  Transfer second;
+  second.options = &options, second.callbacks = &callbacks, second.afterRedirect = true;
+  const Answer b = Perform(a.location, options, second);
+  if (status) *status = static_cast<int>(b.status);
+  if (second.stopped) return HttpOutcome::kCancelled;
+  if (second.refused || b.status != 200) return HttpOutcome::kFailed;
+  if (b.code == CURLE_OK && !second.started && callbacks.onLength) callbacks.onLength(0);
+  return Conclude(b, second);
+}
+
+}  // namespace plat

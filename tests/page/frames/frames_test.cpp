@@ -1,0 +1,292 @@
+// Framesets and frames: the split of rows/cols lists, golden layouts and
+// paints of frameset pages in the edit view, and sub-pages of a browse view
+// loaded from local files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "frames_test_support.h"
+#include "page/view/frameset_layout.h"
+#include "support/test_support.h"
+
+namespace {
+
+using frtest::BrowsePage;
+using frtest::EditPage;
+
+TEST(FrameSplitTest, SlotSizes) {
+  struct Case {
+    const char* list;
+    int total;
+    bool columns;
+    std::vector<int> sizes;
+  } cases[] = {
+      {"100,*,2*", 600, true, {101, 166, 333}},  // the pixel left over goes to the first slot
+      {"50%,50%", 401, false, {201, 200}},
+      {"*", 300, true, {300}},
+      {"*,*,*", 100, false, {34, 33, 33}},       // rows: (left / weights) x weight
+      {"*,*,*", 100, true, {34, 33, 33}},
+      {"200,200", 300, true, {200, 100}},        // cut to what is left
+      {"0,,50", 300, true, {300}},               // empty and zero entries append nothing
+      {"25%,x 25 %", 400, true, {300, 100}},     // other characters skipped; the rest to the first
+      {"99999999999999999999,*", 500, true, {500, 0}},  // numbers saturate, then are cut
+      {"", 300, true, {}},
+      {"10,20", -5, true, {0, 0}},               // no room at all
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    EXPECT_EQ(SplitFrameSizes(c.list, c.total, c.columns), c.sizes);
+  }
+}
+
+TEST(FrameSplitTest, SlotCountIsBounded) {
+  std::string list;
+  for (int i = 0; i < 5000; ++i) list += "1,";
+  EXPECT_EQ(static_cast<int>(SplitFrameSizes(list, 100000, true).size()), kMaxFrameSlots);
+  std::string stars(100000, '*');
+  const std::vector<int> sizes = SplitFrameSizes(stars, 1000, false);
+  EXPECT_EQ(static_cast<int>(sizes.size()), kMaxFrameSlots);
+}
+
+TEST(FrameRectStackTest, PeekAndPopNeedSixNumbers) {
+  PageRecord page;
+  FrameRect r;
+  EXPECT_EQ(PeekFrameRect(page, r), 0);
+  EXPECT_EQ(PopFrameRect(page, &r), 0);
+  page.m_FrameRects = {1, 2, 3};
+  EXPECT_EQ(PeekFrameRect(page, r), 0);
+  PushFrameRect(page, {5, 6, 7, 8, 9, 10});
+  ASSERT_EQ(PopFrameRect(page, &r), 1);
+  EXPECT_EQ(r.slot, 5);
+  EXPECT_EQ(r.height, 10);
+  EXPECT_EQ(page.m_FrameRects.size(), 3u);
+}
+
+std::string Describe(EditPage& p, const std::string& text) {
+  std::string out = pvtest::DumpLayout(p.page(), text);
+  for (int i = 0; i < p.page().m_nTokenCount; ++i) {
+    const int s = p.page().m_TokenStart[i];
+    if (text.compare(static_cast<size_t>(s), 6, "<frame") == 0)
+      out += "box T" + std::to_string(i) + " " + std::to_string(p.page().m_TokenX[i]) + "," +
+             std::to_string(p.page().m_TokenY[i]) + " " + std::to_string(p.page().m_TokenWidth[i]) + "x" +
+             std::to_string(p.page().m_TokenHeight[i]) + "\n";
+  }
+  out += frtest::DescribeFrames(p.page(), p.view);
+  out += "--- paint\n" + frtest::RecordPaint(p);
+  out += "after paint: " + frtest::DescribeFrames(p.page(), p.view);
+  return out;
+}
+
+struct GoldenCase {
+  const char* name;
+  const char* text;
+  int mode;
+  int caret;
+};
+
+TEST(FramesetGoldenTest, EditViewLayoutsAndPaints) {
+  const GoldenCase cases[] = {
+      {"rows.txt", "<frameset rows=\"50%,50%\"><frame src=\"top.htm\" name=t><frame src=\"bottom.htm\"></frameset>",
+       1, -1},
+      {"cols_star.txt",
+       "<frameset cols=\"100,*,2*\"><frame src=\"a.htm\"><frame src=\"b.htm\"><frame src=\"c.htm\"></frameset>", 2,
+       40},
+      {"nested.txt",
+       "<frameset cols=\"150,*\"><frame src=\"menu.htm\"><frameset rows=\"80,*\"><frame src=\"head.htm\">"
+       "<frame src=\"main.htm\" marginwidth=4 marginheight=3></frameset></frameset>",
+       2, 55},
+      {"noborder.txt",
+       "<frameset rows=\"*,*\" frameborder=0><frame src=\"x.htm\"><frameset cols=\"*,*\"><frame src=\"y.htm\">"
+       "<frame src=\"z.htm\"></frameset></frameset>",
+       2, -1},
+      {"both_lists.txt",
+       "<frameset cols=\"200,*\" rows=\"10,*\"><frame src=\"one.htm\"><frame><frame src=\"two.htm\">"
+       "<frame src=\"three.htm\"></frameset>",
+       1, -1},
+      {"noframes.txt",
+       "<frameset cols=\"*\"><frame src=\"only.htm\"><noframes>Your browser <b>lacks</b> frames</noframes>"
+       "</frameset>",
+       1, -1},
+  };
+  for (const GoldenCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditPage p(c.text, c.mode, c.caret);
+    frtest::ExpectFramesGolden(c.name, Describe(p, c.text));
+  }
+}
+
+TEST(FramesetRuleTest, SlotsAndRecords) {
+  // Both lists: split by cols only; a frame without src takes a slot but is
+  // not counted; frames after all slots are used get nothing.
+  EditPage p("<frameset cols=\"200,*\" rows=\"10,*\"><frame><frame src=\"b.htm\"><frame src=\"c.htm\"></frameset>",
+             1);
+  ASSERT_EQ(p.page().m_nFrameCount, 1);
+  EXPECT_EQ(p.page().m_FrameSrc[0], "b.htm");
+  EXPECT_EQ(p.page().m_FrameX[0], 206);
+  EXPECT_EQ(p.page().m_FrameWidth[0], 600 - 200 - 12);
+  EXPECT_EQ(p.page().m_FrameHeight[0], 400 - 12);
+  EXPECT_EQ(p.page().m_bFramesetPage, 1);
+  // The frameset took the page's own entry; its surplus slots went at its end.
+  EXPECT_TRUE(p.page().m_FrameRects.empty());
+}
+
+TEST(FramesetRuleTest, FramesOffShowsNoframesContent) {
+  const std::string text = "<frameset cols=\"*\"><frame src=\"f.htm\"><noframes>shown text</noframes></frameset>";
+  EditPage on(text, 1);
+  EXPECT_EQ(on.page().m_nFrameCount, 1);
+  const std::string paintOn = frtest::RecordPaint(on);
+  EXPECT_EQ(paintOn.find("\"shown\""), std::string::npos);
+
+  frtest::InstallAllTagMaps();
+  pvtest::ViewedPage off(text, 600, 400, 1);
+  off.view.m_bFramesShown = 0;
+  off.Relayout();
+  EXPECT_EQ(off.page().m_nFrameCount, 0);
+  EXPECT_EQ(off.page().m_bFramesetPage, 0);
+  EXPECT_NE(frtest::RecordPaint(off).find("\"shown\""), std::string::npos);
+  EXPECT_EQ(off.page().m_nNoframesStart, on.page().m_nNoframesStart);
+  EXPECT_EQ(off.page().m_nNoframesEnd, on.page().m_nNoframesEnd);
+}
+
+TEST(FramesetRuleTest, UnbalancedTagsLeaveTheStackUsable) {
+  // A stray end tag discards the free area; what follows gets no rectangle
+  // and nothing underflows.
+  EditPage p("</frameset></frameset><frame src=a.htm></noframes><frameset rows=10000000000,*><frame src=b.htm>",
+             2);
+  EXPECT_EQ(p.page().m_nFrameCount, 0);
+  EditPage q("<frameset rows=10000000000,*><frame src=b.htm><frame src=c.htm></noframes>", 2);
+  // The saturated first row takes the whole height; the star row is empty.
+  ASSERT_EQ(q.page().m_nFrameCount, 2);
+  EXPECT_EQ(q.page().m_FrameHeight[0], 400 - 12);
+  EXPECT_EQ(q.page().m_FrameHeight[1], -12);
+  frtest::RecordPaint(p);
+  EXPECT_EQ(p.page().m_nHiddenTextDepth, 0);
+}
+
+class SubPageTest : public ::testing::Test {
+ protected:
+  pvtest::TempDir dir;
+  std::string PagePath(const std::string& name, const std::string& text) {
+    pvtest::WriteFile(dir / name, text);
+    return (dir / name).string();
+  }
+};
+
+TEST_F(SubPageTest, LocalSourcesLoadAndPaint) {
+  PagePath("left.htm", "<html><body>Left pane text</body></html>");
+  PagePath("inner.htm", "<frameset rows=\"*,*\"><frame src=\"left.htm\"><frame src=\"gone.htm\"></frameset>");
+  const std::string main = PagePath(
+      "main.htm", "<frameset cols=\"40%,*\"><frame src=\"left.htm\"><frame src=\"inner.htm\"></frameset>");
+  BrowsePage p(pvtest::ReadFile(main), main);
+  ASSERT_EQ(p.page().m_nFrameCount, 2);
+  ASSERT_EQ(p.page().m_SubPages.size(), 2u);
+  PageRecord* left = p.view.GetPage(&p.page(), 0);
+  ASSERT_NE(left, nullptr);
+  EXPECT_EQ(left->m_nFrameIndex, 0);
+  EXPECT_EQ(std::string(left->m_pPageText), "<html><body>Left pane text</body></html>");
+  // The frame rectangle inset by 6, less the scroll bar.
+  EXPECT_EQ(left->m_rcClient[0], 6);
+  EXPECT_EQ(left->m_rcPage[2], 240 - 12 - kFrameScrollBarWidth);
+  PageRecord* inner = p.view.GetPage(&p.page(), 1);
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->m_bFramesetPage, 1);
+  ASSERT_EQ(inner->m_SubPages.size(), 2u);
+  // A local source that does not open shows the built-in test page.
+  EXPECT_NE(std::string(inner->m_SubPages[1]->m_pPageText).find("This is a test"), std::string::npos);
+  EXPECT_EQ(p.view.GetPage(&p.page(), 2), nullptr);
+  EXPECT_EQ(p.view.GetPage(nullptr, 0), &p.page());
+
+  const std::string paint = frtest::RecordPaint(p);
+  EXPECT_NE(paint.find("\"Left\""), std::string::npos);
+  EXPECT_NE(paint.find("\"test\""), std::string::npos);
+  frtest::ExpectFramesGolden("browse_nested_paint.txt", paint);
+
+  p.view.FreeSubPages(p.page());
+  EXPECT_TRUE(p.page().m_SubPages.empty());
+  EXPECT_TRUE(p.page().m_FrameScrollBars.empty());
+}
+
+TEST_F(SubPageTest, FailedAndDownloadedSources) {
+  const std::string fetched = PagePath("fetched.htm", "<body>Fetched page</body>");
+  const std::string text =
+      "<frameset rows=\"*,*\"><frame src=\"http://127.0.0.1:9/a.htm\"><frame src=\"http://127.0.0.1:9/b.htm\">"
+      "</frameset>";
+  frtest::InstallAllTagMaps();
+  BrowsePage p(text, (dir / "x.htm").string());
+  p.view.m_bLocalPage = 0;
+  p.view.m_strLocation = "http://127.0.0.1:9/index.htm";
+  p.view.FailedUrlSet.insert("http://127.0.0.1:9/a.htm");
+  p.view.DownloadedFileMap["http://127.0.0.1:9/b.htm"] = fetched;
+  p.view.FreeSubPages(p.page());
+  p.Relayout();
+  ASSERT_EQ(p.page().m_SubPages.size(), 2u);
+  EXPECT_NE(std::string(p.page().m_SubPages[0]->m_pPageText).find("URL not found"), std::string::npos);
+  EXPECT_EQ(std::string(p.page().m_SubPages[1]->m_pPageText), "<body>Fetched page</body>");
+  p.view.DownloadedFileMap.clear();  // the view would delete the file otherwise
+}
+
+TEST_F(SubPageTest, SelfFramingPageStopsNesting) {
+  const std::string self = PagePath("self.htm", "<frameset cols=\"*,*\"><frame src=\"self.htm\"></frameset>");
+  BrowsePage p(pvtest::ReadFile(self), self);
+  int depth = 0;
+  for (PageRecord* r = &p.page(); r && !r->m_SubPages.empty(); r = r->m_SubPages[0].get()) ++depth;
+  EXPECT_GT(depth, 1);
+  EXPECT_LE(depth, 9);
+  frtest::RecordPaint(p);
+}
+
+}  // namespace
+
+#include <chrono>
+#include <thread>
+
+#include "page/view/page_download.h"
+#include "page/view/page_images.h"
+#include "support/test_servers.h"
+
+namespace {
+
+// Waits for the running download's worker to finish.
+bool WaitDownloadDone(CQuorinView& view) {
+  for (int i = 0; i < 1000 && !view.m_pDownload->m_bDone.load(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return view.m_pDownload->m_bDone.load() != 0;
+}
+
+TEST_F(SubPageTest, RemoteSourcesDownloadOneAtATime) {
+  pvtest::WriteFile(dir / "one.htm", "<body>First remote frame</body>");
+  pvtest::WriteFile(dir / "two.htm", "<body>Second remote frame</body>");
+  pvtest::HttpServer server(dir.path().string());
+  pvtest::TempDir other;
+  BrowsePage p("", (other / "x.htm").string());
+  p.view.m_bLocalPage = 0;
+  p.view.m_strLocation = server.url() + "/index.htm";
+  p.SetText("");
+  const std::string text = "<frameset cols=\"*,*\"><frame src=\"one.htm\"><frame src=\"two.htm\"></frameset>";
+  p.view.m_OwnText = std::make_unique<char[]>(text.size() + 1);
+  std::memcpy(p.view.m_OwnText.get(), text.data(), text.size());
+  p.page().m_pOwnText = p.view.m_OwnText.get();
+  p.page().m_nOwnTextLength = static_cast<int>(text.size());
+  p.Relayout();
+  // The first frame's source is being fetched; the second waits its turn.
+  ASSERT_EQ(p.page().m_SubPages.size(), 2u);
+  EXPECT_EQ(p.page().m_SubPages[0]->m_pPageText, nullptr);
+  EXPECT_EQ(p.page().m_SubPages[1]->m_pPageText, nullptr);
+  EXPECT_EQ(p.view.m_strDownloadKey, "one.htm");
+  EXPECT_EQ(p.view.m_bFrameSourceDownload, 1);
+  EXPECT_EQ(p.view.m_pDownload->m_strUrl, server.url() + "/one.htm");
+  for (const char* key : {"one.htm", "two.htm"}) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(WaitDownloadDone(p.view));
+    ASSERT_EQ(p.view.m_strDownloadKey, key);
+    // What the view timer does with a finished frame source.
+    p.view.m_bDownloading = 0;
+    RecordDownloadedFile(p.view, p.view.m_strDownloadKey, p.view.m_strDownloadFile);
+    p.Relayout();
+  }
+  EXPECT_EQ(std::string(p.page().m_SubPages[0]->m_pPageText), "<body>First remote frame</body>");
+  EXPECT_EQ(std::string(p.page().m_SubPages[1]->m_pPageText), "<body>Second remote frame</body>");
+  EXPECT_NE(frtest::RecordPaint(p).find("\"Second\""), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+// Tables in the page view: golden layouts and paints of small table pages in
+// both rendering modes, the solving rules of the end tag, and malformed
+// tables that must lay out without crash or endless loop.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "page/view/table_layout.h"
+#include "page/view/tag_handler_support.h"
+#include "page/view/tag_map_tables.h"
+#include "page/view_support/page_view_fixture.h"
+#include "platform/gdi/dc.h"
+
+namespace {
+
+// A page laid out under the program's full tag maps.
+struct TablePage : pvtest::ViewedPage {
+  TablePage(const std::string& text, int mode, int width = 400, int caret = -1)
+      : pvtest::ViewedPage(Installed(text), width, 600, mode) {
+    FillTagMaps();
+    InstallPageViewHandlers();
+    page().m_nCaret = caret;
+    page().m_nSelEnd = -1;
+    Relayout();
+  }
+  static const std::string& Installed(const std::string& text) {
+    FillTagMaps();
+    InstallPageViewHandlers();
+    return text;
+  }
+  std::string Paint() {
+    std::string out;
+    auto dc = plat::MakeRecordingDc(&out, {400, 600});
+    view.PaintPage(*dc, view.GetClientRect());
+    return out;
+  }
+  const std::vector<int>& Columns(int table) { return page().m_TableColumnWidths.at(static_cast<size_t>(table)); }
+  const std::vector<int>& Rows(int table) { return page().m_TableRowHeights.at(static_cast<size_t>(table)); }
+};
+
+std::string Join(const std::vector<int>& v) {
+  std::string s;
+  for (int n : v) s += (s.empty() ? "" : ",") + std::to_string(n);
+  return s;
+}
+
+std::string Describe(TablePage& p, const std::string& text) {
+  std::ostringstream out;
+  out << pvtest::DumpLayout(p.page(), text);
+  for (size_t t = 0; t < p.page().m_TableColumnWidths.size(); ++t)
+    out << "table " << t << " cols=" << Join(p.page().m_TableColumnWidths[t])
+        << " rows=" << Join(p.page().m_TableRowHeights[t]) << " x=" << p.page().m_TableX[t]
+        << " y=" << p.page().m_TableY[t] << " w=" << p.page().m_TableWidth[t] << " h=" << p.page().m_TableHeight[t]
+        << "\n";
+  out << "--- paint\n" << p.Paint();
+  return out.str();
+}
+
+struct GoldenCase {
+  const char* name;
+  const char* text;
+  int mode;
+};
+
+TEST(TableGoldenTest, SmallTablesLayOutAndPaintAsRecorded) {
+  const GoldenCase cases[] = {
+      {"grid_nav.txt", "<table border=1><tr><td>One</td><td>Two</td></tr><tr><td>Three</td><td>Four</td></tr></table>after", 1},
+      {"grid_ie.txt", "<table border=1><tr><td>One</td><td>Two</td></tr><tr><td>Three</td><td>Four</td></tr></table>after", 2},
+      {"spans.txt", "<table border=1><tr><td rowspan=2>tall</td><td colspan=2>a much wider spanning cell</td></tr>"
+                    "<tr><td>b</td><td>c</td></tr></table>", 1},
+      {"nested.txt", "<table border=2 cellpadding=3><tr><td>out<table border=1><tr><td>in 1</td><td>in 2</td>"
+                     "</tr></table></td><td>right</td></tr></table>end", 1},
+      {"widths.txt", "<table width=50% border=0><tr><td width=100>px</td><td>rest</td></tr></table>"
+                     "<table width=300 cellspacing=0><tr><td width=25%>q</td><td>r</td></tr></table>", 1},
+      {"caption_align_nav.txt", "<table border=1 align=right bgcolor=yellow><caption>Cap</caption>"
+                                "<tr><th>Head</th></tr><tr><td align=middle bgcolor=red>mid</td>"
+                                "<td align=right valign=top>r</td></tr></table>text beside", 1},
+      {"caption_align_ie.txt", "<table border=3 align=left bordercolor=blue bgcolor=yellow><caption>Cap</caption>"
+                               "<tr bgcolor=green><th>Head</th></tr><tr><td align=middle>mid</td>"
+                               "<td align=right valign=bottom>r</td></tr></table>text beside", 2},
+  };
+  for (const GoldenCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TablePage p(c.text, c.mode);
+    pvtest::ExpectGolden("../page_tables/" + std::string(c.name), Describe(p, c.text));
+  }
+}
+
+TEST(TableSolveTest, LongCellTextStaysWithinTheAvailableWidth) {
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += "word ";
+  TablePage p("<table><tr><td>" + words + "</td></tr></table>", 1, 300);
+  const auto& cols = p.Columns(0);
+  ASSERT_EQ(cols.size(), 1u);
+  // 292 pixels between the margins, less the frame (2 x border 1 + spacing 2).
+  EXPECT_LE(cols[0] + 4, 292);
+  EXPECT_GT(p.Rows(0)[0], 19 * 3);  // wrapped inside the cell on several lines
+}
+
+TEST(TableSolveTest, ConflictingCellWidthsLeaveTheColumnWithoutAFixedWidth) {
+  TablePage p("<table><tr><td width=100>a</td></tr><tr><td width=120>b</td></tr></table>", 1);
+  EXPECT_EQ(p.page().m_TableFixedWidths[0][0], -1);
+  EXPECT_GE(p.Columns(0)[0], 100);
+}
+
+TEST(TableSolveTest, SpanningCellWidensItsColumnsToExactlyItsNeed) {
+  TablePage p("<table cellspacing=0 cellpadding=0 border=0><tr><td>aa</td><td>bbbb</td></tr>"
+              "<tr><td colspan=2>a spanning cell that is much wider than both</td></tr></table>", 1);
+  std::map<int, int>& needs = p.page().m_TableSpanNeeds[0];
+  ASSERT_EQ(needs.size(), 1u);
+  EXPECT_EQ(p.Columns(0)[0] + p.Columns(0)[1], needs.begin()->second);
+  EXPECT_LT(p.Columns(0)[0], p.Columns(0)[1]);  // shares follow the widths
+}
+
+TEST(TableSolveTest, RowspanPushesTheNextRowsFirstCellRight) {
+  TablePage p("<table><tr><td rowspan=2>A</td><td>B</td></tr><tr><td>C</td></tr></table>", 1);
+  auto& cells = p.page().CellRecordMap;
+  EXPECT_TRUE(cells.count(CellKey(0, 1, 1)));
+  EXPECT_FALSE(cells.count(CellKey(0, 1, 0)));
+}
+
+TEST(TableSolveTest, PercentWidthIsCutAtTheAvailableWidth) {
+  TablePage half("<table width=50%><tr><td>x</td></tr></table>", 1, 608);
+  EXPECT_EQ(half.page().m_TableWidth[0], 300);
+  TablePage over("<table width=150%><tr><td>x</td></tr></table>", 1, 608);
+  EXPECT_EQ(over.page().m_TableWidth[0], 600);
+}
+
+TEST(TableSolveTest, RowsStretchToTheRequestedHeight) {
+  TablePage p("<table height=400><tr><td>a</td></tr><tr><td>b</td></tr></table>", 1);
+  EXPECT_EQ(p.page().m_TableHeight[0], 400);
+  EXPECT_EQ(p.Rows(0)[0] + p.Rows(0)[1] + 4, 400);
+}
+
+TEST(TableSolveTest, ExplorerModeLeavesFifteenPixelsAfterATable) {
+  const std::string text = "<table><tr><td>x</td></tr></table>after";
+  TablePage nav(text, 1), ie(text, 2);
+  const int navY = nav.page().m_TokenY[static_cast<size_t>(nav.page().m_nTokenCount - 1)];
+  const int ieY = ie.page().m_TokenY[static_cast<size_t>(ie.page().m_nTokenCount - 1)];
+  EXPECT_EQ(ieY - navY, 15);
+}
+
+TEST(TableSolveTest, CellAlignmentWordsAreReadAsTheBrowsersDid) {
+  // center leaves the cell left-aligned; middle centres it.
+  TablePage p("<table width=300><tr><td align=center>aa</td></tr><tr><td align=middle>bb</td></tr></table>", 1);
+  const std::string rec = p.Paint();
+  const auto xOf = [&](const std::string& run) {
+    const size_t at = rec.find("\"" + run + "\"");
+    const size_t line = rec.rfind("TextOut ", at);
+    return std::stoi(rec.substr(line + 8));
+  };
+  EXPECT_LT(xOf("aa") + 50, xOf("bb"));
+}
+
+TEST(TableSnapshotTest, RestartLeavesTheRecordsBeforeTheTableAsTheyWere) {
+  // The snapshot keeps counts and truncates: the tokens and lines before a
+  // restarted table must be those of the page without the table.
+  const std::string prefix = "<p>Some words before<br>and a second line</p>";
+  const std::string table = "<table border=1><tr><td>long enough cell text here</td><td>b</td></tr></table>";
+  TablePage with(prefix + table + "tail", 1), without(prefix, 1);
+  const PageRecord& a = with.page();
+  const PageRecord& b = without.page();
+  for (int i = 0; i + 1 < b.m_nTokenCount; ++i) {
+    EXPECT_EQ(a.m_TokenX[i], b.m_TokenX[i]) << i;
+    EXPECT_EQ(a.m_TokenY[i], b.m_TokenY[i]) << i;
+    EXPECT_EQ(a.m_TokenWidth[i], b.m_TokenWidth[i]) << i;
+  }
+  for (int i = 0; i + 1 < b.m_nLineCount; ++i) EXPECT_EQ(a.m_LineY[i], b.m_LineY[i]) << i;
+  // One line record for the table, then the tail's: none left from the measuring run.
+  EXPECT_EQ(a.m_nLineCount, b.m_nLineCount + 1);
+  // Laying the same page out again gives the same records.
+  const std::string first = pvtest::DumpLayout(a, prefix + table + "tail");
+  with.Relayout();
+  EXPECT_EQ(first, pvtest::DumpLayout(with.page(), prefix + table + "tail"));
+}
+
+TEST(TableMalformedTest, BrokenTablesLayOutAndEnd) {
+  const char* cases[] = {
+      "<table><tr><td>unclosed cell",
+      "<table><td>cell without row<td>second",
+      "<table><tr><td>a<tr><td>b</table>after",
+      "</table></tr></td>stray end tags<tr><td>outside",
+      "<table><table><table><tr><td>deep</table>",
+      "<table><tr><td><table><tr><td>inner never closed</td></tr></table></td></tr>",
+      "<table border=99999999999 cellpadding=-5 cellspacing=100000><tr><td colspan=99999 rowspan=99999>x</table>",
+      "<table width=999999 height=999999><tr><td width=99999%>big</td></tr></table>",
+      "<table><caption>never closed<tr><td>x</td></tr></table>after",
+      "<table><tr><td>a</td></tr></table></table></td>after",
+      "<td>no table<th>still none</th><caption>c</caption>",
+      "<table align=left><tr><td>float</td></tr></table><table align=right><tr><td>float</td></tr></table>text",
+      "<table><tr><td><nobr>a long nobr run inside a cell that must wrap somewhere</nobr></td></tr></table>",
+  };
+  for (int mode : {1, 2}) {
+    for (const char* text : cases) {
+      SCOPED_TRACE(text);
+      TablePage p(std::string("<body>") + text + "</body>", mode, 300);
+      EXPECT_LT(p.page().m_nTableIndex, 0);  // the end of the body closed every table
+      p.Paint();
+      EXPECT_GT(p.view.GetPageHeight(), 0);
+    }
+  }
+}
+
+TEST(TableMalformedTest, ManyTablesInARowEachSolveOnce) {
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "<table><tr><td>same cell</td></tr></table>";
+  TablePage p(text, 1);
+  ASSERT_EQ(p.page().m_TableColumnWidths.size(), 200u);
+  EXPECT_EQ(p.page().m_TableColumnWidths[199], p.page().m_TableColumnWidths[0]);
+  EXPECT_EQ(p.page().m_TableY[199] - p.page().m_TableY[198], p.page().m_TableY[1] - p.page().m_TableY[0]);
+}
+
+}  // namespace
