@@ -118,7 +118,10 @@ void CQuorinApp::ConnectServices() {
   ChildFrameServices& child = GetChildFrameServices();
   child.isImageView = [](plat::View* v) { return dynamic_cast<CImageView*>(v) != nullptr; };
   // A focused browse view's timer plays the page's background sounds.
-  GetPageViewServices().tickBackgroundSounds = [](CQuorinView& view, PageRecord&) { view.TickBackgroundSound(); };
+  PageViewServices& pageView = GetPageViewServices();
+  pageView.tickBackgroundSounds = [](CQuorinView& view, PageRecord&) { view.TickBackgroundSound(); };
+  // The first tick of a new page view opens the source view beside it.
+  pageView.sourceTemplate = []() -> plat::DocTemplate* { return g_App.m_pSourceTemplate; };
   child.describePageView = [](plat::View* v, PageViewFrameState& state) {
     auto* page = dynamic_cast<CQuorinView*>(v);
     if (!page) return false;

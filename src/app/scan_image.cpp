@@ -1,41 +1,17 @@
 #include "app/scan_image.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
+#include "platform/net/temp_file.h"
 #include "platform/ui/launch.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string g_TempFolder;
-
-void RemoveTempFolder() {
-  std::error_code ec;
-  if (!g_TempFolder.empty()) fs::remove_all(g_TempFolder, ec);
-}
-
-}  // namespace
-
-std::string PrivateTempFolder() {
-  if (!g_TempFolder.empty()) return g_TempFolder;
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/parvelle-XXXXXX";
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  if (!mkdtemp(buf.data())) return {};  // mkdtemp makes it 0700
-  g_TempFolder = buf.data();
-  std::atexit(RemoveTempFolder);
-  return g_TempFolder;
-}
-
 std::string ScanProgramPath(const std::string& programFolder) { return programFolder + "/scan16"; }
 
 std::string ScanImagePath() {
-  std::string folder = PrivateTempFolder();
+  std::string folder = plat::PrivateTempFolder();
   return folder.empty() ? std::string() : folder + "/scanimag.bmp";
 }
 

@@ -4,10 +4,6 @@
 
 #include <string>
 
-// This process's private temporary folder (mode 0700), made on first use and
-// removed with its contents when the program ends. Empty when it cannot be made.
-std::string PrivateTempFolder();
-
 // The helper program ("scan16" beside the program file) and the file it is
 // asked to write (in the private temporary folder).
 std::string ScanProgramPath(const std::string& programFolder);

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/scan_image.h"
+#include "platform/net/temp_file.h"
 #include "frame_fixture.h"
 #include "platform/framework/doc_template.h"
 #include "platform/framework/document.h"
@@ -65,8 +66,8 @@ TEST_F(ScanImageTest, PollOpensTheFinishedPictureAndStops) {
   CMainFrame& f = MakeFrame();
   InstallScanner(kFakeScanner);
   std::string image = f.ScanImagePath();
-  EXPECT_EQ(fs::path(image).parent_path().string(), PrivateTempFolder());
-  EXPECT_EQ(fs::status(PrivateTempFolder()).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_EQ(fs::path(image).parent_path().string(), plat::PrivateTempFolder());
+  EXPECT_EQ(fs::status(plat::PrivateTempFolder()).permissions() & fs::perms::all, fs::perms::owner_all);
   pvtest::WriteFile(image, "stale picture from an earlier scan");
 
   EXPECT_TRUE(f.SendCommand(ID_SCAN_IMAGE));

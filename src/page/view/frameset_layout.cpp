@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "page/engine/paths.h"
+#include "page/view/page_images.h"
 #include "page/view/quorin_view.h"
 #include "platform/archive/whole_file.h"
 #include "platform/framework/frame_wnd.h"
@@ -61,6 +62,37 @@ void StoreRect(int* out, const plat::Rect& r) { out[0] = r.left, out[1] = r.top,
 void PlaceScrollBar(FrameScrollBar& bar, const FrameGeometry& g) {
   bar.rect = {g.view.right + g.marginW - kFrameScrollBarWidth, g.view.top - g.marginH, g.view.right + g.marginW,
               g.view.top - g.marginH + g.frameH + 2 * g.marginH};
+}
+
+// The pixel (blue, green, red) at (x, y) of 24-bit or palette rows.
+void PixelAt(const plat::DibRows& rows, int x, int y, uint8_t* bgr) {
+  const int row = rows.bottomUp ? rows.height - 1 - y : y;
+  const uint8_t* line = rows.bits + static_cast<size_t>(row) * rows.RowBytes();
+  if (rows.bitsPerPixel == 24) {
+    std::memcpy(bgr, line + x * 3, 3);
+    return;
+  }
+  const int index = line[x];
+  const plat::ColorRef c = rows.palette && index < rows.paletteSize ? rows.palette[index] : 0;
+  bgr[0] = static_cast<uint8_t>(c >> 16), bgr[1] = static_cast<uint8_t>(c >> 8), bgr[2] = static_cast<uint8_t>(c);
+}
+
+// The sub-page's background picture repeated over the frame area from its
+// top left corner, built once as one 24-bit tile; false when it has none.
+bool TileFrameBackground(PageRecord& sub, plat::Dc& dc, const plat::Rect& area) {
+  if (!sub.m_pBgImage) return false;
+  const plat::DibRows rows = TileRowsOf(*sub.m_pBgImage);
+  const int w = rows.width, h = rows.height;
+  const int tw = area.Width(), th = area.Height();
+  if (w <= 0 || h <= 0 || !rows.bits || tw <= 0 || th <= 0) return false;
+  plat::DibRows tile;
+  tile.width = tw, tile.height = th, tile.bitsPerPixel = 24;
+  std::vector<uint8_t> bits(static_cast<size_t>(tile.RowBytes()) * th);
+  for (int y = 0; y < th; ++y)
+    for (int x = 0; x < tw; ++x) PixelAt(rows, x % w, y % h, &bits[static_cast<size_t>(y) * tile.RowBytes() + x * 3]);
+  tile.bits = bits.data();
+  dc.StretchDIBits(area.left, area.top, tw, th, 0, 0, tw, th, tile);
+  return true;
 }
 
 }  // namespace
@@ -165,10 +197,10 @@ void CQuorinView::DrawSubPages(plat::Dc& attrDc, PageRecord& page, plat::Dc& dc,
     int r = sub->m_nBgRed, gr = sub->m_nBgGreen, b = sub->m_nBgBlue;
     if (dc.GetDeviceCaps(plat::BITSPIXEL) * dc.GetDeviceCaps(plat::PLANES) < 9) r -= r % 51, gr -= gr % 51, b -= b % 51;
     const plat::ColorRef background = plat::RGB(r, gr, b);
-    dc.FillSolidRect({g.frameX + page.m_rcClient[0] - origin.x, g.frameY + page.m_rcClient[1] - origin.y,
-                      g.frameX + g.frameW + page.m_rcClient[0] - origin.x,
-                      g.frameY + g.frameH + page.m_rcClient[1] - origin.y},
-                     background);
+    const plat::Rect frameArea{g.frameX + page.m_rcClient[0] - origin.x, g.frameY + page.m_rcClient[1] - origin.y,
+                               g.frameX + g.frameW + page.m_rcClient[0] - origin.x,
+                               g.frameY + g.frameH + page.m_rcClient[1] - origin.y};
+    if (!TileFrameBackground(*sub, dc, frameArea)) dc.FillSolidRect(frameArea, background);
     dc.IntersectClipRect({g.view.left - origin.x, g.view.top - origin.y, g.view.right - origin.x,
                           g.view.bottom - origin.y});
     sub->m_ptScrollOrigin[0] = origin.x - g.view.left;
@@ -199,4 +231,36 @@ void CQuorinView::LayOutFramesAfterUpdate(bool wasFramesetPage) {
   // A frameset page and a normal page use different menus.
   if (auto* frame = dynamic_cast<plat::ChildFrame*>(GetParentFrame()))
     if (plat::MainFrame* main = frame->GetMDIFrame()) main->OnUpdateFrameMenu();
+}
+
+bool CQuorinView::OnMouseWheel(unsigned flags, int delta, plat::Point point) {
+  if (m_bBrowseMode && m_Page.m_pOwnText && m_Page.m_bFramesetPage && ScrollFrameAt(m_Page, delta, point, 0))
+    return true;
+  return plat::ScrollView::OnMouseWheel(flags, delta, point);
+}
+
+bool CQuorinView::ScrollFrameAt(PageRecord& page, int delta, plat::Point point, int depth) {
+  if (depth >= kMaxFrameNesting) return false;
+  const plat::Point origin{m_Page.m_ptScrollOrigin[0], m_Page.m_ptScrollOrigin[1]};
+  const int count = std::min({page.m_nFrameCount, static_cast<int>(page.m_SubPages.size()),
+                              static_cast<int>(page.m_FrameScrollBars.size())});
+  for (int i = 0; i < count; ++i) {
+    PageRecord* sub = page.m_SubPages[i].get();
+    if (!sub || !page.m_FrameScrollBars[i]) continue;
+    const FrameGeometry g = GeometryOf(page, i);
+    const plat::Rect area{g.view.left - g.marginW - origin.x, g.view.top - g.marginH - origin.y,
+                          g.view.right + g.marginW - origin.x, g.view.bottom + g.marginH - origin.y};
+    if (!area.Contains(point)) continue;
+    // A nested frameset page passes the wheel on to its own frames.
+    if (sub->m_bFramesetPage && ScrollFrameAt(*sub, delta, point, depth + 1)) return true;
+    const int line = std::max(1, m_nBaseLineHeight);
+    const int limit = std::max(0, page.m_FrameScrollBars[i]->rangeMax - g.frameH);
+    int& pos = page.m_FrameScrollPos[i];
+    const int next = std::clamp(pos - delta * 3 / 120 * line, 0, limit);
+    if (next == pos) return false;
+    pos = next;
+    Invalidate(true);
+    return true;
+  }
+  return false;
 }

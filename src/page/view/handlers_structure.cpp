@@ -85,8 +85,11 @@ void CQuorinView::HandleTagBody(PageRecord& page, plat::Dc& dc, const plat::Rect
     const auto& map = TagHandlerMapForMode(m_nBrowserMode);
     auto table = map.find("table");
     for (int guard = 0; page.m_nTableIndex >= 0 && table != map.end() && table->second.handler && guard < 1000;
-         ++guard)
+         ++guard) {
       (this->*(table->second.handler))(page, dc, clip, "table", 1, std::string());
+      // A table that is laid out again goes back to its start: the walk meets this end tag again later.
+      if (page.m_bRelayout) return;
+    }
     page.m_nBodyEnd = page.m_nPos, page.m_nBodyEndGt = page.m_nTagEnd;
     page.m_bTextVisible = 0;
     const int token = page.m_nToken;

@@ -2,6 +2,8 @@
 // style reset and restore around tables.
 #include "page/view/layout_state.h"
 
+#include <algorithm>
+
 #include "page/view/quorin_view.h"
 #include "page/view/tag_handler_support.h"
 
@@ -61,6 +63,25 @@ SavedLayoutState& Slot(PageRecord& page, int level) {
 
 }  // namespace
 
+namespace {
+
+// Calls `fn(live, saved, n)` for each array of the font-state stack, n being
+// the number of its entries in use: entries above the top are written before
+// they are read again, so only those in use are kept (a page of many tables
+// would otherwise copy the whole stack at every table).
+template <class Saved, class Fn>
+void FontStackLevels(PageRecord& page, Saved& s, Fn fn) {
+  const size_t n = std::min(static_cast<size_t>(std::max(page.m_nFontStackDepth, s.fontStackDepth) + 1),
+                            page.m_FontStackColor.size());
+  fn(page.m_FontStackColor, s.fontColor, n), fn(page.m_FontStackHeight, s.fontHeight, n);
+  fn(page.m_FontStackSize, s.fontSize, n), fn(page.m_FontStackWeight, s.fontWeight, n);
+  fn(page.m_FontStackItalic, s.fontItalic, n), fn(page.m_FontStackStrikeOut, s.fontStrike, n);
+  fn(page.m_FontStackUnderline, s.fontUnderline, n), fn(page.m_FontStackCreateFace, s.fontFace, n);
+  fn(page.m_FontStackColorText, s.fontColorText, n);
+}
+
+}  // namespace
+
 void CQuorinView::SaveTableLevelState(PageRecord& page, int level) {
   if (level < 0) return;
   SavedLayoutState& s = Slot(page, level);
@@ -74,10 +95,9 @@ void CQuorinView::SaveTableLevelState(PageRecord& page, int level) {
   s.token = page.m_nToken, s.tokenCount = page.m_nTokenCount;
   s.line = page.m_nLine, s.lineCount = page.m_nLineCount;
   s.fontStackDepth = page.m_nFontStackDepth;
-  s.fontColor = page.m_FontStackColor, s.fontHeight = page.m_FontStackHeight, s.fontSize = page.m_FontStackSize;
-  s.fontWeight = page.m_FontStackWeight, s.fontItalic = page.m_FontStackItalic;
-  s.fontStrike = page.m_FontStackStrikeOut, s.fontUnderline = page.m_FontStackUnderline;
-  s.fontFace = page.m_FontStackCreateFace, s.fontColorText = page.m_FontStackColorText;
+  FontStackLevels(page, s, [](auto& live, auto& saved, size_t n) {
+    saved.assign(live.begin(), live.begin() + static_cast<std::ptrdiff_t>(std::min(n, live.size())));
+  });
   s.elementChainDepth = page.m_nElementChainDepth;
   s.anchorNames = m_AnchorNames.size();
   s.referencedFolders = m_ReferencedFolders.size();
@@ -94,10 +114,10 @@ void CQuorinView::RestoreTableLevelState(PageRecord& page, int level, plat::Dc& 
     page.m_nToken = s.token, page.m_nTokenCount = s.tokenCount;
     page.m_nLine = s.line, page.m_nLineCount = s.lineCount;
     page.m_nFontStackDepth = s.fontStackDepth;
-    page.m_FontStackColor = s.fontColor, page.m_FontStackHeight = s.fontHeight, page.m_FontStackSize = s.fontSize;
-    page.m_FontStackWeight = s.fontWeight, page.m_FontStackItalic = s.fontItalic;
-    page.m_FontStackStrikeOut = s.fontStrike, page.m_FontStackUnderline = s.fontUnderline;
-    page.m_FontStackCreateFace = s.fontFace, page.m_FontStackColorText = s.fontColorText;
+    FontStackLevels(page, s, [](auto& live, auto& saved, size_t) {
+      if (live.size() < saved.size()) live.resize(saved.size());
+      std::copy(saved.begin(), saved.end(), live.begin());
+    });
     page.m_nElementChainDepth = s.elementChainDepth;
     if (m_AnchorNames.size() > s.anchorNames) m_AnchorNames.resize(s.anchorNames);
     if (m_ReferencedFolders.size() > s.referencedFolders) m_ReferencedFolders.resize(s.referencedFolders);

@@ -49,8 +49,8 @@ int CQuorinView::BreakLine(PageRecord& page, plat::Dc&, int finish, int clear) {
       page.m_nLineBottom = m_nBaseLineHeight - m_nBaseAscent;
     }
     if (!page.m_bPaintPass && !page.m_bFieldText && page.m_TableState.cellLines) {
-      page.m_TableState.cellLines->lines[page.m_nY] = {page.m_nLineMaxX - page.m_nCellX, page.m_nLineTop,
-                                                       page.m_nLineBottom};
+      page.m_TableState.cellLines->SetLine(page.m_nY,
+                                           {page.m_nLineMaxX - page.m_nCellX, page.m_nLineTop, page.m_nLineBottom});
     } else if (!page.m_bPaintPass && !page.m_bFieldText) {
       GrowLineArrays(page, page.m_nLine);
       page.m_LineY[page.m_nLine] = page.m_nY;
@@ -101,12 +101,11 @@ int CQuorinView::BreakLine(PageRecord& page, plat::Dc&, int finish, int clear) {
 // Paint walk, inside a measured table cell: the line recorded at this y in
 // the cell's map, placed for the alignment within the cell's inner width.
 int CQuorinView::StartCellLine(PageRecord& page) {
-  const auto& lines = page.m_TableState.cellLines->lines;
-  auto it = lines.find(page.m_nY);
+  const std::array<int, 3>* line = page.m_TableState.cellLines->FindLine(page.m_nY);
   int right = page.m_nX;
-  if (it != lines.end()) {
-    right = it->second[0] + page.m_nCellX;
-    page.m_nLineTop = it->second[1], page.m_nLineBottom = it->second[2];
+  if (line) {
+    right = (*line)[0] + page.m_nCellX;
+    page.m_nLineTop = (*line)[1], page.m_nLineBottom = (*line)[2];
   } else {
     page.m_nLineTop = -page.m_nAscent, page.m_nLineBottom = page.m_nLineHeight - page.m_nAscent;
   }

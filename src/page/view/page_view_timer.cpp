@@ -89,7 +89,7 @@ void TakePageText(CQuorinView& view, const Finished& f, bool addToList) {
     view.m_VisitedUrls.push_back(f.url);
     view.m_nHistoryIndex = static_cast<int>(view.m_VisitedUrls.size()) - 1;
   }
-  view.m_Page.m_SubPages.clear();
+  view.FreeSubPages(view.m_Page);  // sub-pages own their texts
   view.ClearBrowseCaches();
   const size_t length = f.text.size();
   const size_t capacity = (length / 1024 + 1) * 1024;

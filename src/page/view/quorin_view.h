@@ -169,6 +169,8 @@ class CQuorinView : public plat::ScrollView {
   // After a layout of the main page: its frames, and the frame's menu when
   // the page became or stopped being a frameset page.
   void LayOutFramesAfterUpdate(bool wasFramesetPage);
+  // The wheel over a frame of a browsed frameset page scrolls that frame.
+  bool OnMouseWheel(unsigned flags, int delta, plat::Point point) override;
   // ---- Background sound (page_sound.cpp): one step per timer tick of a
   // browse view with the focus; stopped when the view loses the focus or goes.
   void TickBackgroundSound();
@@ -245,6 +247,7 @@ class CQuorinView : public plat::ScrollView {
   int m_nPrintPages = 1;
   void MapPrintCommands();
   void LayOutFramesAt(PageRecord& page, int depth);
+  bool ScrollFrameAt(PageRecord& page, int delta, plat::Point point, int depth);
   std::string BackgroundSoundFile(const std::string& src, bool& waiting);
   void MapViewCommands();
 };

@@ -44,6 +44,21 @@ void LoadTableCursor(const TableCursor& c, PageRecord& p) {
       c.measuring && c.tableIndex >= 0 && c.cellOpen ? &CellLinesOf(p, c.tableIndex, c.row, c.column) : nullptr;
 }
 
+void CellLineMap::SetLine(int y, const std::array<int, 3>& line) {
+  if (lines.empty() || lines.back().first < y) {
+    lines.emplace_back(y, line);
+    return;
+  }
+  auto it = std::lower_bound(lines.begin(), lines.end(), y, [](const auto& e, int v) { return e.first < v; });
+  if (it != lines.end() && it->first == y) it->second = line;
+  else lines.emplace(it, y, line);
+}
+
+const std::array<int, 3>* CellLineMap::FindLine(int y) const {
+  auto it = std::lower_bound(lines.begin(), lines.end(), y, [](const auto& e, int v) { return e.first < v; });
+  return it != lines.end() && it->first == y ? &it->second : nullptr;
+}
+
 bool ReadAttrIfPresent(const std::string& attrs, const char* name, std::string& out) {
   std::string v;
   if (!FindListValue(attrs, name, v)) return false;

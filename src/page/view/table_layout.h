@@ -22,7 +22,11 @@ class Dc;
 // One cell's records. Lines are kept under their y; the four cell records
 // apart from them, so that a line at y 0 to 3 cannot overwrite one.
 struct CellLineMap {
-  std::map<int, std::array<int, 3>> lines;  // y -> (right - cell left, top, bottom)
+  // (y, (right - cell left, top, bottom)) in the order of y: a cell's lines
+  // are laid out downwards, so recording appends.
+  std::vector<std::pair<int, std::array<int, 3>>> lines;
+  void SetLine(int y, const std::array<int, 3>& line);
+  const std::array<int, 3>* FindLine(int y) const;
   std::array<std::array<int, 3>, 4> records{};
   std::array<bool, 4> hasRecord{};
   void Clear() { *this = CellLineMap(); }

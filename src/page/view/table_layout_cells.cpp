@@ -84,7 +84,7 @@ void CQuorinView::HandleTagTableCell(PageRecord& page, plat::Dc& dc, const plat:
     ResetTableStyle(page, page.m_nTableIndex, dc);
   }
   ReadCellAlignment(page, name, attrs);
-  SelectStyleFont(page, dc);
+  if (name == "th") SelectStyleFont(page, dc);
   page.m_TableColorTexts[kCellLight] = page.m_TableColorTexts[kRowLight];
   page.m_TableColorTexts[kCellDark] = page.m_TableColorTexts[kRowDark];
   page.m_bCellOpen = 1;

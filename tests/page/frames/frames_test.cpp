@@ -6,7 +6,10 @@
 #include <cstring>
 
 #include "frames_test_support.h"
+#include <QImage>
+
 #include "page/view/frameset_layout.h"
+#include "platform/gdi/qt_dc.h"
 #include "support/test_support.h"
 
 namespace {
@@ -287,6 +290,75 @@ TEST_F(SubPageTest, RemoteSourcesDownloadOneAtATime) {
   EXPECT_EQ(std::string(p.page().m_SubPages[0]->m_pPageText), "<body>First remote frame</body>");
   EXPECT_EQ(std::string(p.page().m_SubPages[1]->m_pPageText), "<body>Second remote frame</body>");
   EXPECT_NE(frtest::RecordPaint(p).find("\"Second\""), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A 2 x 2 24-bit BMP, every pixel the given colour.
+std::string SolidBmp(uint8_t r, uint8_t g, uint8_t b) {
+  std::string bmp = std::string("BM") + std::string(4, '\0') + std::string(4, '\0');
+  auto le32 = [](uint32_t v) {
+    return std::string{char(v & 255), char((v >> 8) & 255), char((v >> 16) & 255), char(v >> 24)};
+  };
+  auto le16 = [](uint16_t v) { return std::string{char(v & 255), char(v >> 8)}; };
+  bmp += le32(54);
+  bmp += le32(40) + le32(2) + le32(2) + le16(1) + le16(24) + le32(0) + le32(16) + le32(2835) + le32(2835) +
+         le32(0) + le32(0);
+  for (int row = 0; row < 2; ++row) bmp += std::string{char(b), char(g), char(r), char(b), char(g), char(r), 0, 0};
+  const uint32_t size = static_cast<uint32_t>(bmp.size());
+  bmp.replace(2, 4, le32(size));
+  return bmp;
+}
+
+TEST_F(SubPageTest, FrameBackgroundPictureIsTiled) {
+  pvtest::WriteFile(dir / "tile.bmp", SolidBmp(0, 0, 255));
+  PagePath("pic.htm", "<body background=\"tile.bmp\">over the picture</body>");
+  const std::string main = PagePath("main.htm", "<frameset cols=\"*\"><frame src=\"pic.htm\"></frameset>");
+  BrowsePage p(pvtest::ReadFile(main), main);
+  ASSERT_EQ(p.page().m_SubPages.size(), 1u);
+  ASSERT_NE(p.page().m_SubPages[0]->m_pBgImage, nullptr);
+  const std::string paint = frtest::RecordPaint(p);
+  // One tile of the frame area, built from the picture.
+  EXPECT_NE(paint.find("StretchDIBits 6,6 588x388 from 24-bit 588x388"), std::string::npos) << paint.substr(0, 2000);
+  EXPECT_NE(paint.find("\"picture\""), std::string::npos);
+  // The pixels of the frame area are the picture's.
+  QImage image(600, 400, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  auto dc = plat::MakeImageDc(&image);
+  p.view.PaintPage(*dc, p.view.GetClientRect());
+  dc.reset();
+  EXPECT_EQ(image.pixel(300, 390), qRgb(0, 0, 255));
+  EXPECT_EQ(image.pixel(7, 7), qRgb(0, 0, 255));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SubPageTest, WheelScrollsTheFrameUnderThePointer) {
+  std::string longPage = "<body>";
+  for (int i = 0; i < 80; ++i) longPage += "line " + std::to_string(i) + "<br>";
+  PagePath("long.htm", longPage + "</body>");
+  PagePath("short.htm", "<body>short</body>");
+  const std::string main =
+      PagePath("main.htm", "<frameset cols=\"50%,50%\"><frame src=\"long.htm\"><frame src=\"short.htm\"></frameset>");
+  BrowsePage p(pvtest::ReadFile(main), main);
+  frtest::RecordPaint(p);
+  ASSERT_EQ(p.page().m_FrameScrollPos.size(), 2u);
+  EXPECT_TRUE(p.page().m_FrameScrollBars[0]->visible);
+  EXPECT_FALSE(p.page().m_FrameScrollBars[1]->visible);
+  EXPECT_TRUE(p.view.OnMouseWheel(0, -120, {100, 100}));
+  EXPECT_GT(p.page().m_FrameScrollPos[0], 0);
+  EXPECT_TRUE(p.view.OnMouseWheel(0, 120 * 100, {100, 100}));
+  EXPECT_EQ(p.page().m_FrameScrollPos[0], 0);  // held at the top
+  EXPECT_FALSE(p.view.OnMouseWheel(0, -120, {450, 100}));  // the short frame has nothing to scroll
+  EXPECT_EQ(p.page().m_FrameScrollPos[1], 0);
+  // A scrolled frame paints its text moved up.
+  p.view.OnMouseWheel(0, -120 * 5, {100, 100});
+  const std::string paint = frtest::RecordPaint(p);
+  EXPECT_EQ(paint.find("\"0\""), std::string::npos);
 }
 
 }  // namespace

@@ -247,6 +247,32 @@ TEST(DownloadWorkerTest, FilesAreWrittenOnlyInsideTheAllowedFolder) {
   }
 }
 
+TEST(DownloadStatusTest, StatusBarTexts) {
+  BrowsePage b("<body></body>");
+  CQuorinView& v = b.view();
+  DownloadRequest& r = *v.m_pDownload;
+  r.m_strUrl = "http://h/a.gif";
+  const struct {
+    int downloading, kind, cancel, received, total;
+    const char* queued;
+    const char* text;
+  } cases[] = {
+      {0, 1, 0, 0, 0, "", "Done"},
+      {1, 1, 1, 0, 0, "http://h/next.htm", "Contacting Server for http://h/next.htm"},
+      {1, 1, 1, 0, 0, "", "Canceling Current Download"},
+      {1, 1, 0, 0, 0, "", "Downloading http://h/a.gif"},
+      {1, 1, 0, 1536, 10240, "", "Downloading http://h/a.gif, 2K of 10K"},
+      {1, 0, 0, 0, 0, "", "Contacting Server for http://h/a.gif"},
+      {1, 0, 0, 511, 2000, "", "Downloading http://h/a.gif, 0K of 2K"},
+  };
+  for (const auto& c : cases) {
+    v.m_bDownloading = c.downloading, v.m_nDownloadKind = c.kind, v.m_strQueuedUrl = c.queued;
+    r.m_bCancel = c.cancel, r.m_nBytesReceived = c.received, r.m_nTotalLength = c.total;
+    EXPECT_EQ(DownloadStatusText(v), c.text);
+  }
+  v.m_bDownloading = 0;  // nothing runs: the view may go
+}
+
 TEST(PageViewTimerTest, FirstTickAsksAboutValidationErrorsOnce) {
   BrowsePage b("<body>x</body>");
   b.p->doc.m_bValidationErrors = 1;

@@ -152,6 +152,28 @@ TEST(TableSolveTest, CellAlignmentWordsAreReadAsTheBrowsersDid) {
   EXPECT_LT(xOf("aa") + 50, xOf("bb"));
 }
 
+TEST(TableCaptionTest, BrowseViewDrawsCaptionsAboveAndBelowTheirTables) {
+  const std::string text =
+      "<table border=1><caption>Top words</caption><tr><td>cell</td></tr></table>"
+      "<table border=1><caption align=bottom>Under</caption><tr><td>second</td></tr></table>";
+  TablePage edit(text, 1);
+  EXPECT_EQ(edit.Paint().find("\"Top\""), std::string::npos);  // the edit view shows no captions
+  TablePage p(text, 1);
+  p.view.m_bBrowseMode = 1;
+  p.Relayout();
+  const std::string rec = p.Paint();
+  const auto yOf = [&](const std::string& run) {
+    const size_t at = rec.find("\"" + run + "\"");
+    EXPECT_NE(at, std::string::npos) << run;
+    if (at == std::string::npos) return -1;
+    const size_t line = rec.rfind("TextOut ", at);
+    return std::stoi(rec.substr(rec.find(',', line) + 1));
+  };
+  EXPECT_LT(yOf("Top"), yOf("cell"));
+  EXPECT_EQ(yOf("Top"), yOf("words"));
+  EXPECT_LT(yOf("second"), yOf("Under"));
+}
+
 TEST(TableSnapshotTest, RestartLeavesTheRecordsBeforeTheTableAsTheyWere) {
   // The snapshot keeps counts and truncates: the tokens and lines before a
   // restarted table must be those of the page without the table.
@@ -198,6 +220,39 @@ TEST(TableMalformedTest, BrokenTablesLayOutAndEnd) {
       p.Paint();
       EXPECT_GT(p.view.GetPageHeight(), 0);
     }
+  }
+}
+
+TEST(TableMalformedTest, TableClosedByTheBodyEndIsLaidOutLikeAClosedOne) {
+  std::string words;
+  for (int i = 0; i < 30; ++i) words += "word" + std::to_string(i) + " ";
+  const std::string table = "<body><table border=4 cellpadding=9><tr><td>" + words + "<td>" + words;
+  TablePage open(table + "</body>", 1, 300);
+  TablePage closed(table + "</table></body>", 1, 300);
+  EXPECT_EQ(open.Columns(0), closed.Columns(0));
+  EXPECT_EQ(open.Rows(0), closed.Rows(0));
+  for (int i = 4; i < 65; ++i) {  // the words of both cells
+    EXPECT_EQ(open.page().m_TokenX[i], closed.page().m_TokenX[i]) << i;
+    EXPECT_EQ(open.page().m_TokenY[i], closed.page().m_TokenY[i]) << i;
+  }
+}
+
+TEST(TableMalformedTest, RandomTableTagSoupLaysOut) {
+  const char* pieces[] = {"<table>", "</table>", "<tr>", "</tr>", "<td>", "</td>", "<th>", "</th>",
+                          "<caption>", "</caption>", "<td colspan=3>", "<td rowspan=4>", "<table width=50% height=300>",
+                          "<table align=right border=5>", "<td width=120>", "<td width=10%>", "word ", "longerword ",
+                          "<br>", "<p>", "<b>", "</b>", "<nobr>", "</nobr>", "<table align=left cellpadding=20>"};
+  unsigned seed = 12345;
+  for (int round = 0; round < 40; ++round) {
+    std::string text = "<body>";
+    for (int i = 0; i < 60; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      text += pieces[(seed >> 16) % (sizeof(pieces) / sizeof(pieces[0]))];
+    }
+    SCOPED_TRACE(text);
+    TablePage p(text + "</body>", 1 + round % 2, 300);
+    EXPECT_LT(p.page().m_nTableIndex, 0);
+    p.Paint();
   }
 }
 
