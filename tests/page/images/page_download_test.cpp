@@ -243,7 +243,9 @@ TEST(DownloadWorkerTest, FilesAreWrittenOnlyInsideTheAllowedFolder) {
     DownloadFileThreadProc(r);
     EXPECT_EQ(r->m_bSuccess.load(), c.written ? 1 : 0);
     EXPECT_EQ(fs::exists(c.file), c.written);
-    if (c.written) EXPECT_EQ(pvtest::ReadFile(c.file), "GIF89a-data");
+    if (c.written) {
+      EXPECT_EQ(pvtest::ReadFile(c.file), "GIF89a-data");
+    }
   }
 }
 
