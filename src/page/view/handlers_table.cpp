@@ -22,11 +22,8 @@ using handlers::IsExplorerMode;
 
 namespace {
 
-constexpr int kUnlimitedRight = 9999;
 constexpr int kUnlimitedArea = 5000;  // tables measured inside an unlimited cell wait for their enclosing table
 
-// The colour texts of the open table.
-enum { kRowBg = 0, kTableLight, kTableDark, kRowLight, kRowDark, kCellLight, kCellDark };
 
 bool Equals(const std::string& a, const char* b) { return handlers::Upper(a) == b; }
 
@@ -313,7 +310,7 @@ void CQuorinView::EndTable(PageRecord& page, plat::Dc& dc, const plat::Rect& cli
   TableEntry(page.m_TableEndPos, index) = page.m_nPos;
   page.m_nLeftMargin = TableEntry(page.m_TableLeftMargin, index);
   page.m_nRightMargin = TableEntry(page.m_TableRightMargin, index);
-  const bool solved = page.m_nSolvedTablePos >= 0 && page.m_nTablePos <= page.m_nSolvedTablePos;
+  const bool solved = TableSolved(page);
   const bool layout = !page.m_bPaintPass;
   if (layout && !solved) {
     tables::DistributeSpanNeeds(ColumnsOf(page), page.m_TableSpanNeeds[static_cast<size_t>(index)]);
@@ -329,7 +326,9 @@ void CQuorinView::EndTable(PageRecord& page, plat::Dc& dc, const plat::Rect& cli
     const tables::Fit fit = tables::FitColumns(ColumnsOf(page), TableEntry(page.m_TableWidth, index), available,
                                                frame, mayNarrow);
     width = fit.width, restart = fit.restart;
-    if (!restart && !solved && available < kUnlimitedArea && mayNarrow) restart = true;
+    if (!restart && !solved && available < kUnlimitedArea && mayNarrow &&
+        !(width <= available && CanKeepMeasuringRun(page, index)))
+      restart = true;
   } else {
     width = tables::SumOf(ColumnWidths(page), 0, static_cast<int>(ColumnWidths(page).size())) + frame;
   }
@@ -351,6 +350,26 @@ void CQuorinView::EndTable(PageRecord& page, plat::Dc& dc, const plat::Rect& cli
     return;
   }
   PlaceTable(page, dc, clip, index, width, height);
+}
+
+// The second run of a table lays it out at its solved widths. A plain
+// outermost table of text cells can keep its measuring run instead: each of
+// its lines was broken against an edge at or right of the solved one (the
+// area's edge in the first row, an unlimited one below), and no line reached
+// the solved edge, so every break falls where the second run would put it,
+// and the rows have the heights the second run would find.
+bool CQuorinView::CanKeepMeasuringRun(PageRecord& page, int index) {
+  if (page.m_nEnclosingTable >= 0 || page.m_nTableCount != index + 1) return false;
+  if (!page.m_TableSpanNeeds[static_cast<size_t>(index)].empty()) return false;
+  for (int w : FixedWidths(page))
+    if (w > 0) return false;
+  for (int w : ColumnWidths(page))
+    if (w >= kUnlimitedArea - 1) return false;
+  const char* text = page.m_pPageText;
+  if (!text) return false;
+  int from = page.m_nTablePos;
+  while (from < page.m_nPos && text[from] != '>') ++from;
+  return tables::OnlySimpleCellTags(text, from + 1, page.m_nPos);
 }
 
 void CQuorinView::PlaceTable(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, int index, int width,

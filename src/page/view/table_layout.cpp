@@ -66,6 +66,8 @@ bool ReadAttrIfPresent(const std::string& attrs, const char* name, std::string& 
   return true;
 }
 
+bool TableSolved(const PageRecord& p) { return p.m_nSolvedTablePos >= 0 && p.m_nTablePos <= p.m_nSolvedTablePos; }
+
 long long CellKey(int table, int row, int column) {
   return (static_cast<long long>(table) << 40) | (static_cast<long long>(row & 0xFFFFF) << 20) |
          static_cast<long long>(column & 0xFFFFF);
@@ -181,6 +183,25 @@ Fit FitColumns(Columns c, int target, int available, int frame, bool mayNarrow) 
     if (fit.restart) fit.width = minWidth;
   }
   return fit;
+}
+
+bool OnlySimpleCellTags(const char* text, int from, int to) {
+  static const char* const kAllowed[] = {"tr", "td", "th", "br", "/tr", "/td", "/th"};
+  for (int i = from; i < to; ++i) {
+    if (text[i] != '<') continue;
+    int j = i + 1;
+    std::string name;
+    while (j < to && (std::isalnum(static_cast<unsigned char>(text[j])) || text[j] == '/') && name.size() < 8)
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(text[j++])));
+    bool allowed = false;
+    for (const char* a : kAllowed) allowed = allowed || name == a;
+    if (!allowed) return false;
+    std::string rest;
+    for (; j < to && text[j] != '>'; ++j) rest += static_cast<char>(std::tolower(static_cast<unsigned char>(text[j])));
+    if (rest.find("span") != std::string::npos || rest.find('<') != std::string::npos) return false;
+    i = j;
+  }
+  return true;
 }
 
 }  // namespace tables

@@ -29,7 +29,7 @@ struct CellLineMap {
   const std::array<int, 3>* FindLine(int y) const;
   std::array<std::array<int, 3>, 4> records{};
   std::array<bool, 4> hasRecord{};
-  void Clear() { *this = CellLineMap(); }
+  void Clear() { lines.clear(), hasRecord = {}; }
   void SetRecord(int k, int a, int b, int c) { records[k] = {a, b, c}, hasRecord[k] = true; }
 };
 
@@ -53,6 +53,13 @@ struct TableCursor {
 void SaveTableCursor(const PageRecord& page, TableCursor& cursor);
 // Gives the cursor back and finds the open cell's line map again.
 void LoadTableCursor(const TableCursor& cursor, PageRecord& page);
+
+// The seven colour texts of the open table (PageRecord::m_TableColorTexts).
+enum TableColorText { kRowBg = 0, kTableLight, kTableDark, kRowLight, kRowDark, kCellLight, kCellDark };
+
+// The open table is laid out at its solved widths (its start is at or before
+// the solved marker).
+bool TableSolved(const PageRecord& page);
 
 // Key of a cell in the page's cell maps: table, row and column each in its own bits.
 long long CellKey(int table, int row, int column);
@@ -117,5 +124,12 @@ struct Fit {
 // widths. `frame` = 2 x border + cellspacing; `mayNarrow` = the table is not
 // nested or some table is already solved.
 Fit FitColumns(Columns c, int target, int available, int frame, bool mayNarrow);
+
+// True when the text from `from` to `to` holds no tags but tr, td, th and br
+// (and their end tags) without span attributes. The measuring run of such a
+// table breaks its lines exactly where a run at the solved widths would, as
+// long as no column is wider than its widest line could have been without a
+// break at the unlimited edge: see CanKeepMeasuringRun.
+bool OnlySimpleCellTags(const char* text, int from, int to);
 
 }  // namespace tables

@@ -17,7 +17,6 @@ using handlers::IsExplorerMode;
 namespace {
 
 constexpr int kUnlimitedRight = 9999;
-enum { kRowBg = 0, kTableLight, kTableDark, kRowLight, kRowDark, kCellLight, kCellDark };
 
 std::vector<int>& Of(std::vector<std::vector<int>>& lists, const PageRecord& p) {
   return lists[static_cast<size_t>(p.m_nTableIndex)];
@@ -30,9 +29,6 @@ bool Covered(const PageRecord& p, int row, int column) {
   auto it = p.CellOccupancyMap.find(Key(p, row, column));
   return it != p.CellOccupancyMap.end() && it->second == 1;
 }
-
-// The solved marker says whether this table is laid out at its solved widths.
-bool TableSolved(const PageRecord& p) { return p.m_nSolvedTablePos >= 0 && p.m_nTablePos <= p.m_nSolvedTablePos; }
 
 void ApplyCellWidth(PageRecord& p, int width, bool hasWidth) {
   auto& fixed = Of(p.m_TableFixedWidths, p)[static_cast<size_t>(p.m_nColumn)];
@@ -169,10 +165,8 @@ void CQuorinView::BeginCellArea(PageRecord& page, plat::Dc& dc, const std::strin
                        {left, top, left + page.m_nCellWidth - spacing - 1, top + page.m_nCellHeight - spacing - 1});
     page.m_nRightMargin = x + page.m_nCellWidth - 2 * pad - 2;
   } else if (page.m_nCellWidth != 0) {
-    page.m_nRightMargin =
-        page.m_nSolvedTablePos >= 0 && page.m_nTablePos <= page.m_nSolvedTablePos
-            ? x + page.m_nCellWidth - 2 * pad - 2
-            : x + kUnlimitedRight;
+    // Natural widths are measured against an unlimited edge until the table is solved.
+    page.m_nRightMargin = TableSolved(page) ? x + page.m_nCellWidth - 2 * pad - 2 : x + kUnlimitedRight;
   }
   if (!page.m_bPaintPass && IsExplorerMode(*this) && Attr(attrs, "background", background))
     RememberReferencedFolder(*this, background);

@@ -152,6 +152,47 @@ TEST(TableSolveTest, CellAlignmentWordsAreReadAsTheBrowsersDid) {
   EXPECT_LT(xOf("aa") + 50, xOf("bb"));
 }
 
+// A plain table keeps its measuring run; an unknown tag inside makes the same
+// table take its second run. Both must give the same layout and paint.
+TEST(TableSolveTest, PlainTableKeepsItsMeasuringRunWithTheSameResult) {
+  std::string words;
+  for (int i = 0; i < 25; ++i) words += "word" + std::to_string(i) + " ";
+  const std::string tables[] = {
+      "<table border=1><tr><td>" + words + "<td>short<br>two</tr><tr><td>x<td>" + words + "</tr>",
+      "<table width=100% cellpadding=4><tr><th>head<td>" + words + "<tr><td>" + words + words + "<td>b",
+      "<table border=0 cellspacing=0><tr></tr><tr><td>after an empty row<td><td>third " + words,
+  };
+  for (int mode : {1, 2}) {
+    for (const std::string& t : tables) {
+      SCOPED_TRACE(t);
+      const std::string plain = "<p>before</p>" + t + "</table>after";
+      const std::string forced = "<p>before</p>" + t + "<unknown></table>after";
+      TablePage a(plain, mode, 400), b(forced, mode, 400);
+      EXPECT_EQ(a.Columns(0), b.Columns(0));
+      EXPECT_EQ(a.Rows(0), b.Rows(0));
+      const int end = a.page().m_nTokenCount - 2;  // the table's end tag
+      for (int i = 0; i < end; ++i) {
+        EXPECT_EQ(a.page().m_TokenX[i], b.page().m_TokenX[i]) << i;
+        EXPECT_EQ(a.page().m_TokenY[i], b.page().m_TokenY[i]) << i;
+      }
+      ASSERT_EQ(a.page().CellRecordMap.size(), b.page().CellRecordMap.size());
+      for (const auto& [key, cell] : a.page().CellRecordMap) {
+        ASSERT_TRUE(b.page().CellRecordMap.count(key));
+        EXPECT_EQ(cell->lines, b.page().CellRecordMap.at(key)->lines);
+      }
+      std::string pa = a.Paint(), pb = b.Paint();
+      const auto texts = [](const std::string& rec) {
+        std::string out;
+        std::istringstream in(rec);
+        for (std::string line; std::getline(in, line);)
+          if (line.rfind("TextOut", 0) == 0 || line.rfind("LineTo", 0) == 0) out += line + "\n";
+        return out;
+      };
+      EXPECT_EQ(texts(pa), texts(pb));
+    }
+  }
+}
+
 TEST(TableCaptionTest, BrowseViewDrawsCaptionsAboveAndBelowTheirTables) {
   const std::string text =
       "<table border=1><caption>Top words</caption><tr><td>cell</td></tr></table>"
