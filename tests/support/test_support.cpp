@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -32,6 +34,27 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+void WriteToneWav(const std::filesystem::path& path) {
+  constexpr int kRate = 8000, kSamples = 800;
+  std::string bytes;
+  auto u32 = [&bytes](uint32_t v) { for (int i = 0; i < 4; ++i) bytes += static_cast<char>(v >> (8 * i)); };
+  auto u16 = [&bytes](uint16_t v) { bytes += static_cast<char>(v & 0xFF); bytes += static_cast<char>(v >> 8); };
+  bytes += "RIFF";
+  u32(36 + kSamples * 2);
+  bytes += "WAVEfmt ";
+  u32(16);
+  u16(1);            // PCM
+  u16(1);            // mono
+  u32(kRate);
+  u32(kRate * 2);    // bytes per second
+  u16(2);            // block align
+  u16(16);           // bits per sample
+  bytes += "data";
+  u32(kSamples * 2);
+  for (int i = 0; i < kSamples; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i / 8.0))));
+  WriteFile(path, bytes);
 }
 
 std::filesystem::path DataDir() {

@@ -23,6 +23,9 @@ class TempDir {
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
+// A short mono 16-bit 8 kHz tone as a WAV file.
+void WriteToneWav(const std::filesystem::path& path);
+
 // The folder of fixtures checked into the tree (tests/data).
 std::filesystem::path DataDir();
 

@@ -9,11 +9,6 @@
 
 namespace frtest {
 
-void InstallAllTagMaps() {
-  FillTagMaps();
-  InstallPageViewHandlers();
-}
-
 namespace {
 const std::string& Prepared(const std::string& text) {
   InstallAllTagMaps();
@@ -42,13 +37,6 @@ BrowsePage::BrowsePage(const std::string& text, const std::string& docPath, int 
   page().m_nCaret = 0;
   page().m_nSelEnd = -1;
   Relayout();
-}
-
-std::string RecordPaint(pvtest::ViewedPage& p, int width, int height) {
-  std::string out;
-  auto dc = plat::MakeRecordingDc(&out, {width, height});
-  p.view.PaintPage(*dc, p.view.GetClientRect());
-  return out;
 }
 
 std::string DescribeFrames(const PageRecord& page, const CQuorinView& view) {

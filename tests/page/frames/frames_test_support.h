@@ -8,7 +8,7 @@
 
 namespace frtest {
 
-void InstallAllTagMaps();
+using pvtest::InstallAllTagMaps;
 
 struct EditPage : pvtest::ViewedPage {
   EditPage(const std::string& text, int mode, int caret = -1, int width = 600, int height = 400);
@@ -19,7 +19,9 @@ struct BrowsePage : pvtest::ViewedPage {
   BrowsePage(const std::string& text, const std::string& docPath, int mode = 2, int width = 600, int height = 400);
 };
 
-std::string RecordPaint(pvtest::ViewedPage& p, int width = 600, int height = 400);
+inline std::string RecordPaint(pvtest::ViewedPage& p, int width = 600, int height = 400) {
+  return pvtest::RecordPaint(p, width, height);
+}
 // Frame records, the frame rectangle stack and the frameset state.
 std::string DescribeFrames(const PageRecord& page, const CQuorinView& view);
 // Compares with tests/data/page_frames/<name> (PV_UPDATE_GOLDEN=1 rewrites it).

@@ -149,16 +149,6 @@ TEST(BackgroundSoundTest, ListsFromTheLayout) {
   EXPECT_EQ(p.page().m_SoundFiles.size(), 4u);
 }
 
-// A short WAV made with Python's wave module.
-void MakeWave(const std::filesystem::path& path) {
-  const std::string cmd =
-      "python3 -c \"import wave,struct,math,sys\nw=wave.open(sys.argv[1],'wb')\nw.setnchannels(1)\n"
-      "w.setsampwidth(2)\nw.setframerate(8000)\n"
-      "w.writeframes(b''.join(struct.pack('<h',int(8000*math.sin(i/8.0))) for i in range(800)))\nw.close()\" '" +
-      path.string() + "'";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-}
-
 // Waits (events processed) until the player has left the loading state.
 void WaitLoaded(const plat::SoundPlayer& player) {
   QElapsedTimer timer;
@@ -168,7 +158,7 @@ void WaitLoaded(const plat::SoundPlayer& player) {
 
 TEST(BackgroundSoundTest, PlaysWavesInOrderWhileFocused) {
   pvtest::TempDir dir;
-  MakeWave(dir / "one.wav");
+  pvtest::WriteToneWav(dir / "one.wav");
   pvtest::WriteFile(dir / "fake.wav", "not a wave file at all");
   const std::string text = "<bgsound src=fake.wav loop=2><bgsound src=one.wav loop=2><bgsound src=one.wav>";
   BrowsePage p(text, (dir / "s.htm").string(), 2, 400, 300);

@@ -9,11 +9,6 @@
 
 namespace hvtest {
 
-void InstallAllTagMaps() {
-  FillTagMaps();
-  InstallPageViewHandlers();
-}
-
 namespace {
 
 const std::string& Prepared(const std::string& text) {
@@ -33,13 +28,6 @@ HandlerPage::HandlerPage(const std::string& text, int mode, int caret, int selEn
   Relayout();
 }
 
-std::string RecordPaint(HandlerPage& p, int width, int height) {
-  std::string out;
-  auto dc = plat::MakeRecordingDc(&out, {width, height});
-  p.view.PaintPage(*dc, p.view.GetClientRect());
-  return out;
-}
-
 std::string ChainText(const PageRecord& page) {
   std::ostringstream out;
   for (int i = 0; i < page.m_nElementChainDepth; ++i) {
@@ -47,15 +35,6 @@ std::string ChainText(const PageRecord& page) {
     out << (i ? " " : "") << e.kind << "@" << e.offset;
   }
   return out.str();
-}
-
-int TokenOf(const PageRecord& page, const std::string& text, const std::string& run) {
-  for (int i = 0; i < page.m_nTokenCount; ++i) {
-    const int s = page.m_TokenStart[i], e = page.m_TokenEnd[i];
-    if (e - s == static_cast<int>(run.size()) && text.compare(static_cast<size_t>(s), run.size(), run) == 0)
-      return i;
-  }
-  return -1;
 }
 
 void ExpectHandlerGolden(const std::string& name, const std::string& actual) {

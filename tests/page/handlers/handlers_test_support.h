@@ -8,8 +8,8 @@
 
 namespace hvtest {
 
-// Fills the tag maps as start-up does (all handlers bound).
-void InstallAllTagMaps();
+using pvtest::InstallAllTagMaps;
+using pvtest::TokenOf;
 
 // A page laid out in `mode` (0 own, 1 Navigator, 2 Internet Explorer) with
 // the caret and selection end placed before the layout.
@@ -19,11 +19,11 @@ struct HandlerPage : pvtest::ViewedPage {
 };
 
 // The paint pass recorded through a recording Dc.
-std::string RecordPaint(HandlerPage& p, int width = 400, int height = 300);
+inline std::string RecordPaint(HandlerPage& p, int width = 400, int height = 300) {
+  return pvtest::RecordPaint(p, width, height);
+}
 // The element chain after the last pass: "kind@offset" entries, outermost first.
 std::string ChainText(const PageRecord& page);
-// Index of the first token whose text is `run`; -1 when none.
-int TokenOf(const PageRecord& page, const std::string& text, const std::string& run);
 
 // Compares with tests/data/page_handlers/<name> (PV_UPDATE_GOLDEN=1 rewrites it).
 void ExpectHandlerGolden(const std::string& name, const std::string& actual);

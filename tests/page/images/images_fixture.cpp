@@ -93,12 +93,7 @@ ImagePage::ImagePage(const std::string& text, const std::filesystem::path& folde
   p->Relayout();
 }
 
-std::string ImagePage::RecordPaint(int width, int height) {
-  std::string out;
-  auto dc = plat::MakeRecordingDc(&out, {width, height});
-  view().PaintPage(*dc, view().GetClientRect());
-  return out;
-}
+std::string ImagePage::RecordPaint(int width, int height) { return pvtest::RecordPaint(*p, width, height); }
 
 BrowsePage::BrowsePage(const std::string& text, int width, int height)
     : p(std::make_unique<pvtest::ViewedPage>(Prepared(""), width, height, 1)) {
@@ -120,15 +115,6 @@ void BrowsePage::WaitForDownload() {
     view().OnTimer(1);
     if (view().m_bDownloading) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-}
-
-int TokenOf(const PageRecord& page, const std::string& text, const std::string& run) {
-  for (int i = 0; i < page.m_nTokenCount; ++i) {
-    const int s = page.m_TokenStart[i], e = page.m_TokenEnd[i];
-    if (e - s == static_cast<int>(run.size()) && text.compare(static_cast<size_t>(s), run.size(), run) == 0)
-      return i;
-  }
-  return -1;
 }
 
 void ExpectImagesGolden(const std::string& name, const std::string& actual) {

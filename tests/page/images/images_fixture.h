@@ -39,8 +39,7 @@ struct BrowsePage {
   void WaitForDownload();
 };
 
-// Index of the first token whose text is `run`; -1 when none.
-int TokenOf(const PageRecord& page, const std::string& text, const std::string& run);
+using pvtest::TokenOf;
 
 void ExpectImagesGolden(const std::string& name, const std::string& actual);
 

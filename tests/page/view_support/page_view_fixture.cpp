@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "page/view/tag_handler_support.h"
+#include "platform/gdi/dc.h"
+#include "page/view/tag_map_tables.h"
 #include "page/view/tag_maps.h"
 
 namespace pvtest {
@@ -17,6 +19,27 @@ void InstallTestTagMaps() {
   g_TagFlagMap["br"] = 0x082;
   g_TagFlagMap["p"] = 0x192;
   InstallPageViewHandlers();
+}
+
+void InstallAllTagMaps() {
+  FillTagMaps();
+  InstallPageViewHandlers();
+}
+
+std::string RecordPaint(ViewedPage& p, int width, int height) {
+  std::string out;
+  auto dc = plat::MakeRecordingDc(&out, {width, height});
+  p.view.PaintPage(*dc, p.view.GetClientRect());
+  return out;
+}
+
+int TokenOf(const PageRecord& page, const std::string& text, const std::string& run) {
+  for (int i = 0; i < page.m_nTokenCount; ++i) {
+    const int s = page.m_TokenStart[i], e = page.m_TokenEnd[i];
+    if (e - s == static_cast<int>(run.size()) && text.compare(static_cast<size_t>(s), run.size(), run) == 0)
+      return i;
+  }
+  return -1;
 }
 
 ViewedPage::ViewedPage(const std::string& text, int width, int height, int browserMode) {

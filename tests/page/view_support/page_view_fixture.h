@@ -17,6 +17,9 @@ namespace pvtest {
 // application fills the maps at start-up; tests fill only what they use).
 void InstallTestTagMaps();
 
+// Fills the tag maps as start-up does: every handler of the program bound.
+void InstallAllTagMaps();
+
 struct ViewedPage {
   CQuorinDoc doc;
   CQuorinView view;
@@ -26,6 +29,12 @@ struct ViewedPage {
   void Relayout();
   PageRecord& page() { return view.m_Page; }
 };
+
+// The paint pass of `p` recorded through a recording Dc of the given size.
+std::string RecordPaint(ViewedPage& p, int width, int height);
+
+// Index of the first token whose text is `run`; -1 when none.
+int TokenOf(const PageRecord& page, const std::string& text, const std::string& run);
 
 // Tokens and lines as text: one line per token and per line record.
 std::string DumpLayout(const PageRecord& page, const std::string& text);

@@ -14,16 +14,6 @@
 
 namespace {
 
-// A short WAV made with Python's wave module.
-void MakeWave(const std::filesystem::path& path) {
-  const std::string cmd =
-      "python3 -c \"import wave,struct,math,sys\nw=wave.open(sys.argv[1],'wb')\nw.setnchannels(1)\n"
-      "w.setsampwidth(2)\nw.setframerate(8000)\n"
-      "w.writeframes(b''.join(struct.pack('<h',int(8000*math.sin(i/8.0))) for i in range(800)))\nw.close()\" '" +
-      path.string() + "'";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-}
-
 void WaitLoaded(const plat::SoundPlayer& player) {
   QElapsedTimer timer;
   timer.start();
@@ -32,7 +22,7 @@ void WaitLoaded(const plat::SoundPlayer& player) {
 
 TEST(SoundPlayerTest, LoopsAndRefusals) {
   pvtest::TempDir dir;
-  MakeWave(dir / "tone.wav");
+  pvtest::WriteToneWav(dir / "tone.wav");
   plat::SoundPlayer player;
   EXPECT_EQ(player.Status(), "null");
   EXPECT_FALSE(player.IsPlaying());
