@@ -34,14 +34,35 @@ std::vector<int>& FixedWidths(PageRecord& p) { return p.m_TableFixedWidths[stati
 tables::Columns ColumnsOf(PageRecord& p) { return {ColumnWidths(p), MinWidths(p), FixedWidths(p)}; }
 int& TableEntry(std::vector<int>& v, int index) { return v[static_cast<size_t>(index)]; }
 
+// Grows `lists` with empty lists to n entries, taking the room of the same
+// table's list of the last layout from `spares` (a page of many tables would
+// otherwise allocate each of them anew on every layout).
+void GrowLists(std::vector<std::vector<int>>& lists, std::vector<std::vector<int>>& spares, size_t n) {
+  while (lists.size() < n) {
+    const size_t i = lists.size();
+    if (i < spares.size()) {
+      lists.push_back(std::move(spares[i]));
+      lists.back().clear();
+    } else {
+      lists.emplace_back();
+    }
+  }
+}
+
+// Empties `lists`, keeping its entries in `spares` by table.
+void ReleaseLists(std::vector<std::vector<int>>& lists, std::vector<std::vector<int>>& spares) {
+  lists.swap(spares);
+  lists.clear();
+}
+
 // Makes sure every per-table list has an entry for `index`.
-void EnsureTableLists(PageRecord& p, int index) {
+void EnsureTableLists(PageRecord& p, TableListSpares& spares, int index) {
   const size_t n = static_cast<size_t>(index) + 1;
-  if (p.m_TableColumnWidths.size() < n) p.m_TableColumnWidths.resize(n);
+  GrowLists(p.m_TableColumnWidths, spares.columnWidths, n);
   if (p.m_TableSpanNeeds.size() < n) p.m_TableSpanNeeds.resize(n);
-  if (p.m_TableRowHeights.size() < n) p.m_TableRowHeights.resize(n);
-  if (p.m_TableMinWidths.size() < n) p.m_TableMinWidths.resize(n);
-  if (p.m_TableFixedWidths.size() < n) p.m_TableFixedWidths.resize(n);
+  GrowLists(p.m_TableRowHeights, spares.rowHeights, n);
+  GrowLists(p.m_TableMinWidths, spares.minWidths, n);
+  GrowLists(p.m_TableFixedWidths, spares.fixedWidths, n);
   for (std::vector<int>* v : {&p.m_TableX, &p.m_TableY, &p.m_TableWidth, &p.m_TableHeight, &p.m_TableLeftMargin,
                               &p.m_TableRightMargin, &p.m_TableEndPos, &p.m_TableAlign, &p.m_TableCaptionBottom,
                               &p.m_TableLineMaxX, &p.m_TableLineTop, &p.m_TableLineBottom})
@@ -123,10 +144,11 @@ void CQuorinView::InstallTableTagHandlers() {
 }
 
 void CQuorinView::ReleaseTableLists(PageRecord& page) {
-  page.m_TableRowHeights.clear();
+  ReleaseLists(page.m_TableRowHeights, m_TableListSpares.rowHeights);
   if (page.m_bRelayout) return;  // a page run again for a pending restart keeps the columns
-  page.m_TableColumnWidths.clear(), page.m_TableSpanNeeds.clear();
-  page.m_TableMinWidths.clear(), page.m_TableFixedWidths.clear();
+  ReleaseLists(page.m_TableColumnWidths, m_TableListSpares.columnWidths), page.m_TableSpanNeeds.clear();
+  ReleaseLists(page.m_TableMinWidths, m_TableListSpares.minWidths);
+  ReleaseLists(page.m_TableFixedWidths, m_TableListSpares.fixedWidths);
   for (std::vector<int>* v : {&page.m_TableX, &page.m_TableY, &page.m_TableWidth, &page.m_TableHeight,
                               &page.m_TableLeftMargin, &page.m_TableRightMargin, &page.m_TableEndPos,
                               &page.m_TableAlign, &page.m_TableCaptionBottom, &page.m_TableLineMaxX,
@@ -229,7 +251,7 @@ void CQuorinView::HandleTagTable(PageRecord& page, plat::Dc& dc, const plat::Rec
   SaveTableCursor(page, TableLevel(page, index).table);
   if (page.m_nPos < page.m_nCaret) PushElementChain(page, {kElementTable, page.m_nPos});
   CaretMark(*this, page, dc, true);
-  EnsureTableLists(page, index);
+  EnsureTableLists(page, m_TableListSpares, index);
   if (m_bBrowseMode) {
     if (page.m_nTableIndex >= 0 && page.m_nSolvedTablePos != page.m_nPos && !page.m_strCaption.empty()) {
       page.m_TableCaptions[static_cast<size_t>(page.m_nTableIndex)] = page.m_strCaption;

@@ -177,7 +177,7 @@ void CQuorinView::LayoutUntilStable(const char* text, int length, plat::Rect& pa
 }
 
 void CQuorinView::ReleaseLayoutObjects(PageRecord& page, plat::Dc*) {
-  page.CellRecordMap.clear();
+  ReleaseCellMaps(page, m_SpareCellMaps);
   if (!page.m_bRelayout) {
     page.m_ImageMaps.clear();
     page.m_MapAreas.clear();

@@ -41,6 +41,11 @@ extern std::string g_LastTagName;
 // 1 when g_LastTagName is "/h1" to "/h6".
 int IsClosingHeadingTag();
 
+// Per-table lists of an earlier layout kept for their room (see ReleaseTableLists).
+struct TableListSpares {
+  std::vector<std::vector<int>> columnWidths, rowHeights, minWidths, fixedWidths;
+};
+
 class CQuorinView : public plat::ScrollView {
  public:
   CQuorinView();
@@ -210,6 +215,10 @@ class CQuorinView : public plat::ScrollView {
   std::set<std::string> FailedUrlSet;
   unsigned m_nLastPaintTime = 0;
   std::vector<std::unique_ptr<FontCacheEntry>> FontCache;
+  // Cell maps of earlier layouts, reused by the next ones.
+  decltype(PageRecord::CellRecordMap) m_SpareCellMaps;
+  // The per-table lists of the last layout, by table, reused by the next one.
+  TableListSpares m_TableListSpares;
   // The page's background image as 24-bit rows (set with the page's
   // background image by the body handler; empty: none).
   plat::DibRows m_BgTile;

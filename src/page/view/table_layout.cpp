@@ -73,10 +73,22 @@ long long CellKey(int table, int row, int column) {
          static_cast<long long>(column & 0xFFFFF);
 }
 
-CellLineMap& CellLinesOf(PageRecord& page, int table, int row, int column) {
-  auto& slot = page.CellRecordMap[CellKey(table, row, column)];
+CellLineMap& CellLinesOf(PageRecord& page, int table, int row, int column, CellMaps* spares) {
+  const long long key = CellKey(table, row, column);
+  if (spares && !spares->empty() && !page.CellRecordMap.count(key)) {
+    if (auto node = spares->extract(key); node && node.mapped() && node.mapped().use_count() == 1) {
+      node.mapped()->Reset();
+      return *page.CellRecordMap.insert(std::move(node)).position->second;
+    }
+  }
+  auto& slot = page.CellRecordMap[key];
   if (!slot) slot = std::make_shared<CellLineMap>();
   return *slot;
+}
+
+void ReleaseCellMaps(PageRecord& page, CellMaps& spares) {
+  spares.clear();
+  spares.swap(page.CellRecordMap);
 }
 
 namespace tables {

@@ -6,8 +6,10 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gdi/geometry.h"
@@ -30,6 +32,8 @@ struct CellLineMap {
   std::array<std::array<int, 3>, 4> records{};
   std::array<bool, 4> hasRecord{};
   void Clear() { lines.clear(), hasRecord = {}; }
+  // As a new map, keeping the room of the line list.
+  void Reset() { Clear(), records = {}; }
   void SetRecord(int k, int a, int b, int c) { records[k] = {a, b, c}, hasRecord[k] = true; }
 };
 
@@ -63,8 +67,14 @@ bool TableSolved(const PageRecord& page);
 
 // Key of a cell in the page's cell maps: table, row and column each in its own bits.
 long long CellKey(int table, int row, int column);
-// The cell's map, created when missing.
-CellLineMap& CellLinesOf(PageRecord& page, int table, int row, int column);
+// The page's cell maps, keyed by CellKey.
+using CellMaps = std::unordered_map<long long, std::shared_ptr<CellLineMap>>;
+// The cell's map, created when missing: taken (emptied) from `spares` when it
+// holds this cell's map of an earlier layout. A page of many tables would
+// otherwise allocate every cell's map and line list anew on every layout.
+CellLineMap& CellLinesOf(PageRecord& page, int table, int row, int column, CellMaps* spares = nullptr);
+// Empties the page's cell maps; their entries go to `spares`.
+void ReleaseCellMaps(PageRecord& page, CellMaps& spares);
 
 // Replaces `out` with the attribute's value only when the tag has the attribute.
 bool ReadAttrIfPresent(const std::string& attrs, const char* name, std::string& out);
