@@ -23,6 +23,11 @@ constexpr char kNotFoundPage[] = "<html>\r\n<body>\r\nURL not found\r\n</body>\r
 constexpr size_t kMaxFrameSourceBytes = size_t(64) << 20;
 // Pages framing each other (or themselves) stop nesting here.
 constexpr int kMaxFrameNesting = 8;
+// Frames of all levels laid out together: a page framing itself several
+// times per level would otherwise grow as frames^depth and use up memory.
+constexpr int kMaxSubPages = 256;
+// Sub-pages the running layout may still lay out (layout runs on the UI thread only).
+int g_SubPagesLeft = 0;
 
 // A NUL-terminated copy in a buffer of whole kilobytes, owned by the sub-page.
 void SetSubPageText(PageRecord& page, const char* text, size_t length) {
@@ -141,7 +146,10 @@ void CQuorinView::FreeSubPages(PageRecord& page) {
   page.m_SubPages.clear();
 }
 
-void CQuorinView::LayOutFrames(PageRecord& page) { LayOutFramesAt(page, 0); }
+void CQuorinView::LayOutFrames(PageRecord& page) {
+  g_SubPagesLeft = kMaxSubPages;
+  LayOutFramesAt(page, 0);
+}
 
 void CQuorinView::LayOutFramesAt(PageRecord& page, int depth) {
   if (depth >= kMaxFrameNesting) return;
@@ -149,9 +157,10 @@ void CQuorinView::LayOutFramesAt(PageRecord& page, int depth) {
   const int count = std::min(page.m_nFrameCount, static_cast<int>(page.m_FrameSrc.size()));
   if (static_cast<int>(page.m_FrameScrollBars.size()) < count) page.m_FrameScrollBars.resize(count);
   if (static_cast<int>(page.m_FrameScrollPos.size()) < count) page.m_FrameScrollPos.resize(count, 0);
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < count && g_SubPagesLeft > 0; ++i) {
     PageRecord* sub = GetPage(&page, i);
     if (!sub) continue;
+    --g_SubPagesLeft;
     const FrameGeometry g = GeometryOf(page, i);
     StoreRect(sub->m_rcClient, g.view);
     plat::Rect layout{0, 0, std::max(0, g.frameW - kFrameScrollBarWidth - 2 * g.marginW),

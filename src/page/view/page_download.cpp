@@ -92,7 +92,7 @@ int DownloadFileThreadProc(std::shared_ptr<DownloadRequest> request) {
         if (std::fclose(file.release()) != 0) success = false;
       }
     }
-    if (r.m_bOwnerGone.load()) {
+    if (r.m_bOwnerGone.exchange(2) == 1) {
       std::error_code ec;
       std::filesystem::remove(r.m_strLocalFile, ec);
       success = false;
@@ -152,7 +152,7 @@ bool PrepareDownload(CQuorinView& view, const std::string& url, int kind) {
   r.m_strUrl = url;
   view.m_nDownloadKind = kind;
   view.m_bFrameSourceDownload = 0;
-  r.m_bCancel = 0;
+  r.m_bCancel = 0, r.m_bOwnerGone = 0;
   r.m_nTotalLength = 0, r.m_nBytesReceived = 0;
   return true;
 }
@@ -179,8 +179,15 @@ void CQuorinView::StartFileDownload(const std::string& url, const std::string& l
 
 void CQuorinView::CancelDownloadOnClose() {
   if (!m_bDownloading || !m_pDownload) return;
-  m_pDownload->m_bOwnerGone = 1;
-  m_pDownload->m_bCancel = 1;
+  DownloadRequest& r = *m_pDownload;
+  r.m_bCancel = 1;
+  // The worker is past its last look at the file (or never ran): nobody
+  // else will remove it. Only reads of the path race with the worker.
+  const bool workerPastFile = r.m_bOwnerGone.exchange(1) == 2 || r.m_bDone.load(std::memory_order_acquire);
+  if (m_nDownloadKind == 1 && workerPastFile) {
+    std::error_code ec;
+    std::filesystem::remove(r.m_strLocalFile, ec);
+  }
   // The worker keeps its own reference and frees the request when it ends.
   m_pDownload.reset();
   m_bDownloading = 0;

@@ -28,7 +28,9 @@ struct DownloadRequest {
   // Set by the owner before the worker starts; the worker only reads them.
   std::string m_strAllowedFolder;        // file downloads write only below this folder
   int64_t m_nMaxBytes = kDownloadSizeCap;
-  // The owner has gone: nobody will take the file, so the worker removes it.
+  // The owner has gone: nobody will take the file. Exchanged by both sides
+  // (owner sets 1, the file worker 2 once done with the file), so that
+  // whichever comes second removes the file.
   std::atomic<int> m_bOwnerGone{0};
 };
 

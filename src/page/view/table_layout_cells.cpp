@@ -17,6 +17,10 @@ using handlers::IsExplorerMode;
 namespace {
 
 constexpr int kUnlimitedRight = 9999;
+// Covered-cell marks kept for one layout: nested or repeated large spans of
+// a hostile page would otherwise take gigabytes. Past it, spans cover no
+// further cells (no real table comes near it).
+constexpr size_t kMaxCoveredMarks = size_t{1} << 20;
 
 std::vector<int>& Of(std::vector<std::vector<int>>& lists, const PageRecord& p) {
   return lists[static_cast<size_t>(p.m_nTableIndex)];
@@ -174,7 +178,8 @@ void CQuorinView::BeginCellArea(PageRecord& page, plat::Dc& dc, const std::strin
   // Mark the span as covered, then where the cell starts (a single cell covers nothing).
   if (page.m_nRowspan > 1 || page.m_nColspan > 1) {
     for (int r = row; r < row + page.m_nRowspan; ++r)
-      for (int c = column; c < column + page.m_nColspan; ++c) page.CellOccupancyMap[CellKey(table, r, c)] = 1;
+      for (int c = column; c < column + page.m_nColspan && page.CellOccupancyMap.size() < kMaxCoveredMarks; ++c)
+        page.CellOccupancyMap[CellKey(table, r, c)] = 1;
     page.CellOccupancyMap[CellKey(table, row, column)] = 0;
   }
   int offset = enclosingOffset;

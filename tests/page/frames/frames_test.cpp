@@ -238,6 +238,25 @@ TEST_F(SubPageTest, SelfFramingPageStopsNesting) {
   frtest::RecordPaint(p);
 }
 
+int CountSubPages(const PageRecord& page) {
+  int n = 0;
+  for (const auto& sub : page.m_SubPages)
+    if (sub) n += 1 + CountSubPages(*sub);
+  return n;
+}
+
+TEST_F(SubPageTest, SelfFramingPageWithManyFramesStaysSmall) {
+  // Three frames framing the page again at every level would make thousands
+  // of sub-pages (tens of rows made the program run out of memory).
+  std::string frames;
+  for (int i = 0; i < 3; ++i) frames += "<frame src=\"wide.htm\">";
+  const std::string self = PagePath("wide.htm", "<frameset rows=\"*,*,*\">" + frames + "</frameset>");
+  BrowsePage p(pvtest::ReadFile(self), self, 2, 200, 400);
+  EXPECT_GT(CountSubPages(p.page()), 3);
+  EXPECT_LE(CountSubPages(p.page()), 256);
+  frtest::RecordPaint(p, 200, 400);
+}
+
 }  // namespace
 
 #include <chrono>

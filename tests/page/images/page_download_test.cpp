@@ -160,6 +160,20 @@ TEST_F(DownloadTest, ClosingTheViewCancelsItsDownload) {
   EXPECT_FALSE(fs::exists(file));
 }
 
+TEST_F(DownloadTest, ClosingTheViewAfterItsDownloadEndedRemovesTheFile) {
+  // The worker has finished but the timer has not taken the file yet.
+  BrowsePage b(Img("/pic.gif"));
+  ASSERT_EQ(b.view().m_bDownloading, 1);
+  std::shared_ptr<DownloadRequest> request = b.view().m_pDownload;
+  const std::string file = b.view().m_strDownloadFile;
+  for (int i = 0; i < 1000 && !request->m_bDone.load(std::memory_order_acquire); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(request->m_bDone.load(), 1);
+  ASSERT_TRUE(fs::exists(file));
+  b.p.reset();
+  EXPECT_FALSE(fs::exists(file));
+}
+
 TEST_F(DownloadTest, PageTextArrivesAsTheViewsOwnText) {
   BrowsePage b("<body>start</body>");
   CQuorinView& v = b.view();

@@ -264,6 +264,16 @@ TEST(TableMalformedTest, BrokenTablesLayOutAndEnd) {
   }
 }
 
+TEST(TableMalformedTest, NestedLargeSpansKeepTheCoveredCellMarksBounded) {
+  // Each nested 256 x 256 span marks its covered cells; a short page of
+  // many of them once took seconds and gigabytes per layout.
+  std::string text = "<body>";
+  for (int i = 0; i < 100; ++i) text += "<table><tr><td rowspan=256 colspan=256>x";
+  TablePage p(text + "</body>", 2, 300);
+  EXPECT_LT(p.page().CellOccupancyMap.size(), size_t{2} << 20);
+  p.Paint();
+}
+
 TEST(TableMalformedTest, TableClosedByTheBodyEndIsLaidOutLikeAClosedOne) {
   std::string words;
   for (int i = 0; i < 30; ++i) words += "word" + std::to_string(i) + " ";
