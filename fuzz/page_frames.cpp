@@ -3,7 +3,7 @@
 // malformed rows/cols lists and marquee attributes must never leave an
 // array, recurse without end or loop without end, in layout or in repeated
 // paints that move the marquees.
-#include <QGuiApplication>
+#include "page_fuzz_support.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -20,15 +20,11 @@
 #include "page/view/tag_map_tables.h"
 
 namespace {
-QGuiApplication* g_App = nullptr;
 std::string g_Folder;
 }  // namespace
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  g_App = new QGuiApplication(*argc, *argv);
+  StartOffscreenApplication(argc, argv);
   FillTagMaps();
   InstallPageViewHandlers();
   char folder[] = "/tmp/fuzz_page_frames.XXXXXX";

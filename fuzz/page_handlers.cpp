@@ -1,7 +1,7 @@
 // Lays out and paints arbitrary page text with every tag handler bound:
 // unbalanced, nested and malformed tags and attribute values must never
 // leave an array, loop without end or divide by zero, in either mode.
-#include <QGuiApplication>
+#include "page_fuzz_support.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,16 +12,8 @@
 #include "page/view/quorin_view.h"
 #include "page/view/tag_handler_support.h"
 
-namespace {
-QGuiApplication* g_App = nullptr;
-}
-
-// Font look-ups keep caches inside fontconfig for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  g_App = new QGuiApplication(*argc, *argv);
+  StartOffscreenApplication(argc, argv);
   FillTagMaps();
   InstallPageViewHandlers();
   return 0;

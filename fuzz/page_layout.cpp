@@ -1,6 +1,6 @@
 // Lays out and paints arbitrary page text: every walk must end, stay inside
 // its arrays and leave layout and paint agreeing on the tokens.
-#include <QGuiApplication>
+#include "page_fuzz_support.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,16 +12,8 @@
 #include "page/view/tag_handler_support.h"
 #include "page/view/tag_maps.h"
 
-namespace {
-QGuiApplication* g_App = nullptr;
-}
-
-// Font look-ups keep caches inside fontconfig for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  g_App = new QGuiApplication(*argc, *argv);
+  StartOffscreenApplication(argc, argv);
   for (TagHandlerMap* map : {&g_TagHandlerMap, &g_NavigatorTagHandlerMap, &g_ExplorerTagHandlerMap}) {
     (*map)["br"] = {"HandleTagBr", nullptr};
     (*map)["p"] = {"HandleTagP", nullptr};
