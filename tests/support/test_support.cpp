@@ -57,12 +57,8 @@ void WriteToneWav(const std::filesystem::path& path) {
   WriteFile(path, bytes);
 }
 
-std::filesystem::path DataDir() {
-#ifdef PV_TEST_DATA
-  return PV_TEST_DATA;
-#else
-  return std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
-#endif
-}
+// An absolute path set by the build: __FILE__ may be relative (compiler
+// caches rewrite source paths), and tests run from another folder.
+std::filesystem::path DataDir() { return PV_TEST_DATA; }
 
 }  // namespace pvtest
