@@ -112,11 +112,7 @@ std::string_view ImportEntityForByte(unsigned char c) {
   return table[c - 192];
 }
 
-namespace {
-
-// Decodes one UTF-8 sequence at `i`; a malformed byte stands for itself as a
-// Windows-1252 code, so nothing the user gave is lost.
-char32_t NextCodePoint(std::string_view s, size_t& i, bool& legacyByte) {
+char32_t NextUserCodePoint(std::string_view s, size_t& i, bool& legacyByte) {
   const unsigned char c = static_cast<unsigned char>(s[i]);
   legacyByte = false;
   int extra = c >= 0xF0 && c <= 0xF4 ? 3 : c >= 0xE0 ? (c < 0xF0 ? 2 : -1) : c >= 0xC2 ? 1 : -1;
@@ -140,26 +136,47 @@ char32_t NextCodePoint(std::string_view s, size_t& i, bool& legacyByte) {
   return c;
 }
 
+namespace {
+
+void AppendEntity(std::string& out, int code, char32_t codePoint) {
+  std::string_view name = EntityNameForCode(code);
+  if (!name.empty()) {
+    out += '&';
+    out += name;
+    out += ';';
+  } else {
+    out += "&#" + std::to_string(code >= 0 ? static_cast<unsigned long>(code) : static_cast<unsigned long>(codePoint)) + ";";
+  }
+}
+
 }  // namespace
+
+void AppendCharacterEntity(std::string& out, char32_t codePoint) {
+  AppendEntity(out, plat::UnicodeToCp1252(codePoint), codePoint);
+}
 
 std::string UserTextToPageText(std::string_view utf8, bool inAttributeValue) {
   std::string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
     bool legacy = false;
-    char32_t cp = NextCodePoint(utf8, i, legacy);
+    char32_t cp = NextUserCodePoint(utf8, i, legacy);
     if (cp == 0) continue;
     if (cp == '"' && inAttributeValue) { out += "&quot;"; continue; }
     if (cp < 0x80) { out.push_back(static_cast<char>(cp)); continue; }
-    int code = legacy ? static_cast<int>(cp) : plat::UnicodeToCp1252(cp);
-    std::string_view name = EntityNameForCode(code);
-    if (!name.empty()) {
-      out += '&';
-      out += name;
-      out += ';';
-    } else {
-      out += "&#" + std::to_string(code >= 0 ? static_cast<unsigned long>(code) : static_cast<unsigned long>(cp)) + ";";
-    }
+    if (legacy) AppendEntity(out, static_cast<int>(cp), cp);
+    else AppendCharacterEntity(out, cp);
   }
   return out;
+}
+
+std::string FileBytesToUtf8(std::string_view bytes) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
+  for (size_t i = 0; i < bytes.size();) {
+    bool legacy = false;
+    NextUserCodePoint(bytes, i, legacy);
+    if (legacy) return plat::Cp1252ToUtf8(bytes);
+  }
+  return std::string(bytes);
 }

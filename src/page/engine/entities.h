@@ -30,3 +30,17 @@ std::string_view ImportEntityForByte(unsigned char c);
 // dropped, characters above 127 as named entities (numeric where there is no
 // name), and inside attribute values '"' as &quot;.
 std::string UserTextToPageText(std::string_view utf8, bool inAttributeValue = false);
+
+// Appends one character of 128 or more as page text: its named entity, else
+// &#N; with its Windows-1252 code, else with its code point. The converter
+// above writes every such character through here.
+void AppendCharacterEntity(std::string& out, char32_t codePoint);
+
+// Reads one UTF-8 sequence at `i` and moves past it. A malformed byte stands
+// for itself as a Windows-1252 code: `legacyByte` is then set.
+char32_t NextUserCodePoint(std::string_view s, size_t& i, bool& legacyByte);
+
+// The characters of a file's bytes, as UTF-8: the bytes themselves (less a
+// byte-order mark) when the whole file is valid UTF-8, else the bytes read
+// as Windows-1252, the code page pages were written in before UTF-8.
+std::string FileBytesToUtf8(std::string_view bytes);

@@ -78,10 +78,11 @@ bool PageDocumentState::LoadPage(const std::string& raw, const std::string& file
   else if (kind == PageDocKind::kRtf) import = PageImport::kRtf;
   else if (kind == PageDocKind::kTemplate) import = PageImport::kTemplate;
   const bool converted = import != PageImport::kNone;
-  if (converted) SetText(ConvertImportedFile(import, raw, GetPageDocServices().templatePrompter), 0);
-  else SetText(raw, 0);
+  // Converters pass a template's text through as it is; every result keeps
+  // its characters as entities.
+  if (converted) SetText(FileBytesToPageText(ConvertImportedFile(import, raw, GetPageDocServices().templatePrompter)), 0);
+  else SetText(FileBytesToPageText(raw), 0);
   if (converted) m_bConverted = 1;
-  ApplyPageByteRule(m_pText, m_nLength);
 
   FindPathTranslationFile(m_pText, m_nLength);
   m_strPtlPath = ResolvePtlPath(PageFolderOf(filePath), m_strPtlPath);

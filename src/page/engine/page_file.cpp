@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "page/engine/ascii_text.h"
+#include "page/engine/entities.h"
 #include "page/engine/rtf_import.h"
 #include "page/engine/text_import.h"
 
@@ -72,6 +73,19 @@ void ApplyPageByteRule(char* text, int length) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c != '\r' && c != '\n' && (c < 32 || c > 127)) text[i] = ' ';
   }
+}
+
+std::string FileBytesToPageText(std::string_view bytes) {
+  std::string characters = FileBytesToUtf8(bytes);
+  // Before the conversion, which would drop a NUL instead of keeping its place.
+  for (char& c : characters)
+    if (c != '\r' && c != '\n' && static_cast<unsigned char>(c) < 32) c = ' ';
+  return UserTextToPageText(characters);
+}
+
+bool LooksLikeBinaryFile(std::string_view bytes) {
+  constexpr size_t kSniffLength = 8192;
+  return bytes.substr(0, kSniffLength).find('\0') != std::string_view::npos;
 }
 
 void SetCreditLinkAddress(std::string address) {

@@ -12,6 +12,16 @@ class TemplatePrompter;
 // Every byte other than CR, LF and 32..127 becomes a space.
 void ApplyPageByteRule(char* text, int length);
 
+// The bytes of an opened page as page text: read as UTF-8 when they are
+// valid UTF-8, else as Windows-1252; every character of 128 or more becomes
+// its entity, control bytes other than CR and LF become spaces. The result
+// follows the byte rule, and plain ASCII pages pass unchanged.
+std::string FileBytesToPageText(std::string_view bytes);
+
+// A file with a NUL byte in its first 8 KB holds no text: opened as a page
+// it would be garbage, and saving it would destroy it.
+bool LooksLikeBinaryFile(std::string_view bytes);
+
 // The credit link's address; a setting with a neutral default.
 void SetCreditLinkAddress(std::string address);
 const std::string& CreditLinkAddress();

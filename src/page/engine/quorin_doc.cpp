@@ -5,17 +5,17 @@
 #include <vector>
 #include <limits>
 
+#include "page/engine/page_file.h"
 #include "platform/archive/whole_file.h"
+#include "platform/framework/doc_template.h"
 #include "platform/ui/message_box.h"
 
 namespace {
 
-// Pages are addressed with int offsets; larger files are refused before
-// anything is allocated for them.
-constexpr long long kMaxPageFile = std::numeric_limits<int>::max() / 4;
-// A byte of a text file may become an eight-byte entity ("&Agrave;"), and the
-// converted page must still fit those offsets.
-constexpr long long kMaxTextFile = (std::numeric_limits<int>::max() - 64) / 8;
+// Pages are addressed with int offsets, and a byte of a file may become an
+// eight-byte entity ("&Agrave;"); larger files are refused before anything
+// is allocated for them.
+constexpr long long kMaxPageFile = (std::numeric_limits<int>::max() - 64) / 8;
 
 bool ReadWholeFile(const std::string& path, long long limit, std::string& bytes, bool& tooLarge) {
   std::error_code ec;
@@ -46,11 +46,19 @@ bool CQuorinDoc::OnOpenDocument(const std::string& path) {
   if (!plat::Document::OnOpenDocument(path)) return false;
   std::string raw;
   bool tooLarge = false;
-  const long long limit = kind_ == PageDocKind::kText ? kMaxTextFile : kMaxPageFile;
-  if (!ReadWholeFile(path, limit, raw, tooLarge)) {
+  if (!ReadWholeFile(path, kMaxPageFile, raw, tooLarge)) {
     plat::MessageBox(tooLarge ? "The file " + path + " is too large to open as a page."
                               : "Unable to open the file " + path + ".",
                      "ERROR", plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    return false;
+  }
+  // A file no template claims comes to the page template last of all; when
+  // it is not text (a picture, a program) it must not be opened, and so can
+  // never be saved over.
+  const plat::DocTemplate* t = GetDocTemplate();
+  if (kind_ == PageDocKind::kPage && !(t && t->ClaimsExtension(path)) && LooksLikeBinaryFile(raw)) {
+    plat::MessageBox("The file " + path + " is not a Web page or a text file and cannot be opened.", "ERROR",
+                     plat::MB_OK | plat::MB_ICONEXCLAMATION);
     return false;
   }
   if (LoadPage(raw, path, kind_)) MakeUntitled();

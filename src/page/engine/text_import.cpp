@@ -1,6 +1,8 @@
 #include "page/engine/text_import.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "page/engine/entities.h"
@@ -30,15 +32,31 @@ struct Writer {
 int TextToHtml(const char* source, char* out, int length) {
   Writer w{out};
   w.Put("<html><body>");
-  for (int i = 0; i < length; ++i) {
-    const unsigned char c = static_cast<unsigned char>(source[i]);
-    if (c == '\n') w.Put("<br>");
-    // Plain text must stay text: the three markup characters become entities.
-    else if (c == '<') w.Put("&lt;");
-    else if (c == '>') w.Put("&gt;");
-    else if (c == '&') w.Put("&amp;");
-    else if (c >= 32 && c <= 126) w.Put(static_cast<char>(c));
-    else if (c >= 192) w.Put(ImportEntityForByte(c));
+  // The file's characters, whichever of the two encodings it is in.
+  const std::string text = FileBytesToUtf8(std::string_view(source, static_cast<size_t>(std::max(length, 0))));
+  std::string entity;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      ++i;
+      if (c == '\n') w.Put("<br>");
+      // Plain text must stay text: the three markup characters become entities.
+      else if (c == '<') w.Put("&lt;");
+      else if (c == '>') w.Put("&gt;");
+      else if (c == '&') w.Put("&amp;");
+      else if (c >= 32 && c <= 126) w.Put(static_cast<char>(c));
+      continue;
+    }
+    bool legacy = false;
+    const char32_t cp = NextUserCodePoint(text, i, legacy);
+    if (cp < 0xA0) continue;  // control characters, like those below 32
+    if (cp == 0xD7) w.Put('x');
+    else if (cp == 0xF7) w.Put('-');
+    else {
+      entity.clear();
+      AppendCharacterEntity(entity, cp);
+      w.Put(entity);
+    }
   }
   w.Put("</body></html>");
   return w.Finish();

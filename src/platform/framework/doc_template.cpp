@@ -83,12 +83,14 @@ DocTemplate::Confidence DocTemplate::MatchDocType(const std::string& path, Docum
       return yesAlreadyOpen;
     }
   }
+  return ClaimsExtension(path) ? yesAttemptNative : yesAttemptForeign;
+}
+
+bool DocTemplate::ClaimsExtension(const std::string& path) const {
   std::string ext;
-  if (GetDocString(ext, filterExt)) {
-    std::string fileExt = fs::path(path).extension().string();
-    if (!fileExt.empty() && EqualNoCase(fileExt, ext)) return yesAttemptNative;
-  }
-  return yesAttemptForeign;
+  if (!GetDocString(ext, filterExt)) return false;
+  const std::string fileExt = fs::path(path).extension().string();
+  return !fileExt.empty() && EqualNoCase(fileExt, ext);
 }
 
 Document* DocTemplate::CreateNewDocument() {

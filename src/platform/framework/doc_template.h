@@ -57,6 +57,8 @@ class DocTemplate {
   // same canonical path; yesAttemptNative when the extension is this
   // template's (without regard to case); yesAttemptForeign otherwise.
   Confidence MatchDocType(const std::string& path, Document*& match) const;
+  // Whether the file's extension is this template's (without regard to case).
+  bool ClaimsExtension(const std::string& path) const;
 
   // Opens `path` (empty: a new untitled document) in a new document and
   // frame; null after the failure was reported.

@@ -57,12 +57,35 @@ TEST_F(PageDocumentTest, RoundTripFixtures) {
 TEST_F(PageDocumentTest, ByteRuleOnLoadAndSave) {
   PageDocumentState doc;
   doc.LoadPage(std::string("a\tb\fc\xe9" "d\r\n", 9), "/x/p.htm", PageDocKind::kPage);
-  EXPECT_EQ(Text(doc), "a b c d\r\n");
+  EXPECT_EQ(Text(doc), "a b c&eacute;d\r\n");
   doc.m_pText[1] = '\x01';  // pasted bytes are cleaned on save, in memory too
   doc.m_pText[3] = '\xff';
   GetPageDocServices().addMadeBy = false;
-  EXPECT_EQ(doc.PrepareSave().value(), "a b c d\r\n");
-  EXPECT_EQ(Text(doc), "a b c d\r\n");
+  EXPECT_EQ(doc.PrepareSave().value(), "a b c&eacute;d\r\n");
+  EXPECT_EQ(Text(doc), "a b c&eacute;d\r\n");
+}
+
+TEST_F(PageDocumentTest, LoadingKeepsEveryCharacterAsAnEntity) {
+  struct Case {
+    const char* what;
+    std::string file, text;
+  };
+  const std::vector<Case> cases = {
+      {"UTF-8", "<p>Caf\xc3\xa9 \xe2\x80\x93 \xe2\x80\x9cq\xe2\x80\x9d \xe4\xb8\xad \xf0\x9f\x98\x80</p>",
+       "<p>Caf&eacute; &#150; &#147;q&#148; &#20013; &#128512;</p>"},
+      {"byte-order mark dropped", "\xef\xbb\xbf<p>\xc3\x85</p>", "<p>&Aring;</p>"},
+      {"Windows-1252", "<p>Caf\xe9 \x96 \x93q\x94 \x80 \xa9</p>", "<p>Caf&eacute; &#150; &#147;q&#148; &#128; &copy;</p>"},
+      // One invalid sequence makes the whole file Windows-1252, even the
+      // bytes that would pass as UTF-8 on their own.
+      {"mixed", "\xc3\xa9 \xe9", "&Atilde;&copy; &eacute;"},
+      {"controls", std::string("a\0b\tc\x7f\r\n\xc3\xa9", 10), "a b c\x7f\r\n&eacute;"},
+      {"entities stay as written", "&amp;&eacute;&#8364;", "&amp;&eacute;&#8364;"},
+  };
+  for (const Case& c : cases) {
+    PageDocumentState doc;
+    doc.LoadPage(c.file, "/x/p.htm", PageDocKind::kPage);
+    EXPECT_EQ(Text(doc), c.text) << c.what;
+  }
 }
 
 TEST_F(PageDocumentTest, CreditParagraphPlacement) {
@@ -173,7 +196,7 @@ TEST_F(PageDocumentTest, ImportsBecomeConvertedPages) {
   std::string file(kTemplateHeaderSize, '\xeb');
   file += "<p>\xe9<$Q></p>";  // the header's bytes never reach the page
   tem.LoadPage(file, "/x/a.tem", PageDocKind::kTemplate);
-  EXPECT_EQ(Text(tem), "<p> </p>");
+  EXPECT_EQ(Text(tem), "<p>&eacute;</p>");
 }
 
 TEST_F(PageDocumentTest, EmptyFileLoadsAsEmptyText) {

@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <string>
 
+#include "page/engine/entities.h"
 #include "page/engine/page_file.h"
 #include "page/engine/quorin_doc.h"
+#include "platform/gdi/cp1252.h"
 #include "platform/ui/responder.h"
 #include "platform/ui/responder_gtest.h"
 #include "support/test_support.h"
@@ -18,6 +20,79 @@ class QuorinDocTest : public ::testing::Test {
 };
 
 std::string Text(const CQuorinDoc& doc) { return std::string(doc.m_pText, static_cast<size_t>(doc.m_nLength)); }
+
+// The characters a browser shows for UTF-8 page text: UTF-8 sequences, and
+// character entities, named or numeric (numbers 128..159 are Windows-1252
+// codes, as browsers read them).
+std::u32string Characters(const std::string& utf8) {
+  std::u32string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (c == '&') {
+      const size_t semi = utf8.find(';', i);
+      if (semi != std::string::npos && semi > i + 2 && utf8[i + 1] == '#') {
+        const unsigned long n = std::stoul(utf8.substr(i + 2, semi - i - 2));
+        out += n >= 128 && n < 160 ? plat::Cp1252ToUnicode(static_cast<uint8_t>(n)) : static_cast<char32_t>(n);
+        i = semi + 1;
+        continue;
+      }
+      int covered = 0;
+      const int code = DecodeEntityAt(utf8.data(), static_cast<int>(utf8.size()), static_cast<int>(i), covered);
+      if (semi != std::string::npos && code > 0) {
+        out += plat::Cp1252ToUnicode(static_cast<uint8_t>(code));
+        i = semi + 1;
+        continue;
+      }
+    }
+    const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+    char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    out += cp;
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return out;
+}
+
+// Opening and saving a page keeps every character the file shows: the saved
+// file holds entities where the original held other bytes.
+TEST_F(QuorinDocTest, OpenAndSaveKeepsEveryCharacter) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string shown;  // the characters, as UTF-8
+  };
+  const std::string utf8 =
+      "<html><body><p>Caf\xc3\xa9 in Z\xc3\xbcrich \xe2\x80\x93 \xe2\x80\x9cquoted\xe2\x80\x9d "
+      "\xe2\x80\x98it\xe2\x80\x99s\xe2\x80\x99 \xc3\x85ngstr\xc3\xb6m \xc3\x9f \xe4\xb8\xad\xe6\x96\x87 "
+      "\xe2\x82\xac" "5 &amp; &lt;b&gt; &copy;</p></body></html>\r\n";
+  const std::string cp1252 =
+      "<html><body><p>Caf\xe9 in Z\xfcrich \x96 \x93quoted\x94 \x91it\x92s\x92 \xc5ngstr\xf6m \xdf \x80" "5 "
+      "\x85 \xd7 &amp; &copy;</p></body></html>\r\n";
+  const std::vector<Case> cases = {
+      {"UTF-8", utf8, utf8},
+      {"UTF-8 with a byte-order mark", "\xef\xbb\xbf" + utf8, utf8},
+      {"Windows-1252", cp1252, plat::Cp1252ToUtf8(cp1252)},
+  };
+  GetPageDocServices().addMadeBy = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pvtest::TempDir dir;
+    const auto path = (dir / "page.htm").string();
+    pvtest::WriteFile(path, c.file);
+    CQuorinDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    const std::string saved = pvtest::ReadFile(path);
+    for (char b : saved) ASSERT_LT(static_cast<unsigned char>(b), 128u) << saved;
+    EXPECT_EQ(Characters(saved), Characters(c.shown)) << saved;
+
+    // A second round changes nothing.
+    CQuorinDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(path));
+    ASSERT_TRUE(again.OnSaveDocument(path));
+    EXPECT_EQ(pvtest::ReadFile(path), saved);
+  }
+}
 
 TEST_F(QuorinDocTest, NewPageIsUnmodified) {
   CQuorinDoc doc;
@@ -48,14 +123,14 @@ TEST_F(QuorinDocTest, OpenAndSaveAPage) {
   pvtest::WriteFile(path, "<html><body>\xe9</BODY></html>");
   CQuorinDoc doc;
   ASSERT_TRUE(doc.OnOpenDocument(path));
-  EXPECT_EQ(Text(doc), "<html><body> </BODY></html>");
+  EXPECT_EQ(Text(doc), "<html><body>&eacute;</BODY></html>");
   EXPECT_EQ(doc.m_bConverted, 0);
 
   const auto out = (dir / "out.htm").string();
   doc.SetModifiedFlag(true);
   ASSERT_TRUE(doc.OnSaveDocument(out));
   EXPECT_FALSE(doc.IsModified());
-  EXPECT_EQ(pvtest::ReadFile(out), "<html><body> " + CreditParagraph() + "</BODY></html>");
+  EXPECT_EQ(pvtest::ReadFile(out), "<html><body>&eacute;" + CreditParagraph() + "</BODY></html>");
 }
 
 TEST_F(QuorinDocTest, ConvertedFilesBecomeUntitled) {

@@ -21,7 +21,10 @@ TEST(TextToHtml, Table) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"", "<html><body></body></html>"},
       {"a\r\nb\r\nc", "<html><body>a<br>b<br>c</body></html>"},
-      {"\t\r\x7f\x80\xa0", "<html><body></body></html>"},
+      {"\t\r\x7f\x81\x9d", "<html><body></body></html>"},  // controls, and codes Windows-1252 leaves out
+      {"\x80 \xa9 \x93q\x94", "<html><body>&#128; &copy; &#147;q&#148;</body></html>"},
+      {"caf\xc3\xa9 \xc3\x97 \xe2\x80\x93 \xe4\xb8\xad", "<html><body>caf&eacute; x &#150; &#20013;</body></html>"},
+      {"\xef\xbb\xbfhi", "<html><body>hi</body></html>"},
       {"caf\xe9 2\xd7" "3", "<html><body>caf&eacute; 2x3</body></html>"},
       {"1\xf7" "2 \xc6\xff", "<html><body>1-2 &AElig;&yuml;</body></html>"},
       {"a<b> & c", "<html><body>a&lt;b&gt; &amp; c</body></html>"},  // plain text never becomes markup
