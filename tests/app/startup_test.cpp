@@ -88,6 +88,21 @@ TEST_F(StartupTest, EndsWhenTheFileOnTheCommandLineCannotBeOpened) {
   EXPECT_TRUE(Documents().empty());
 }
 
+TEST_F(StartupTest, APictureOnTheCommandLineIsNotOpenedAsAPage) {
+  // A PNG signature and the start of its header chunk: no template claims
+  // ".png", and the bytes are no text.
+  const std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0", 33);
+  const auto file = install / "myfiles/shot.png";
+  pvtest::WriteFile(file, png);
+  plat::Responder r;
+  r.MessageBox(plat::IDOK);
+  EXPECT_FALSE(Start({file.string()}));
+  EXPECT_TRUE(Documents().empty());
+  ASSERT_EQ(r.asked().size(), 1u);
+  EXPECT_NE(r.asked()[0].text.find("shot.png"), std::string::npos) << r.asked()[0].text;
+  EXPECT_EQ(pvtest::ReadFile(file), png);
+}
+
 TEST_F(StartupTest, CompletesWhenTheWelcomePageIsMissing) {
   std::filesystem::remove(install / "help/welcome.htm");
   plat::Responder r;

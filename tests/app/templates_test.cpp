@@ -1,6 +1,9 @@
 // The document templates: strings, menus, the order they are added in, the
 // template chosen by extension, File New and the File Open type list.
+#include <QImage>
+
 #include "app/file_open.h"
+#include "page/engine/quorin_doc.h"
 #include "platform/framework/menu.h"
 #include "platform/ui/dialog.h"
 #include "startup_fixture.h"
@@ -200,6 +203,66 @@ TEST_F(TemplatesTest, FileOpenOpensTheChosenFile) {
   EXPECT_EQ(TemplateOf(docs[0]), 129u);
   ASSERT_EQ(r.asked().size(), 1u);
   EXPECT_EQ(r.asked()[0].caption, "Open");
+}
+
+// A file no template claims reaches the page template last; when it holds
+// no text it is refused by name and left as it was, while a page of the
+// page template's own extension opens whatever bytes it holds.
+TEST_F(TemplatesTest, FilesThatAreNotTextAreNotOpenedAsPages) {
+  const auto png = install / "myfiles/picture.png";
+  QImage image(4, 3, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(QString::fromStdString(png.string()), "PNG"));
+  const auto bin = install / "myfiles/tool.bin";
+  pvtest::WriteFile(bin, std::string("\x7f" "ELF\2\1\1\0\0\0\0\0\0\0\0\0\3\0>\0", 20));
+  const auto stray = install / "myfiles/stray.htm";
+  pvtest::WriteFile(stray, std::string("<p>a\0b</p>", 10));
+
+  struct Case {
+    std::filesystem::path file;
+    bool opens;
+  } cases[] = {{png, false}, {bin, false}, {stray, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    const std::string before = pvtest::ReadFile(c.file);
+    plat::Responder r;
+    r.FileOpen(c.file.string());
+    if (!c.opens) r.MessageBox(plat::IDOK);
+    app->OnFileOpen();
+    EXPECT_TRUE(r.Done());
+    if (c.opens) {
+      ASSERT_EQ(Documents().size(), 1u);
+      auto* doc = dynamic_cast<CQuorinDoc*>(Documents()[0]);
+      ASSERT_NE(doc, nullptr);
+      EXPECT_EQ(std::string(doc->m_pText, static_cast<size_t>(doc->m_nLength)), "<p>a b</p>");
+      doc->OnCloseDocument();
+    } else {
+      EXPECT_TRUE(Documents().empty());
+      ASSERT_EQ(r.asked().size(), 2u);
+      EXPECT_EQ(r.asked()[1].kind, plat::AskKind::MessageBox);
+      EXPECT_NE(r.asked()[1].text.find(c.file.string()), std::string::npos) << r.asked()[1].text;
+      EXPECT_NE(r.asked()[1].text.find("cannot be opened"), std::string::npos) << r.asked()[1].text;
+    }
+    EXPECT_EQ(pvtest::ReadFile(c.file), before);
+  }
+}
+
+// A UTF-8 page opened through File > Open and saved with File > Save keeps
+// its characters; the saved file holds them as entities.
+TEST_F(TemplatesTest, PageOpenedAndSavedKeepsItsCharacters) {
+  app->m_bAddMadeBy = 0;  // the file is then the page, byte for byte
+  app->OnSettingsChanged();
+  const auto page = install / "myfiles/cafe.htm";
+  pvtest::WriteFile(page, "<p>Caf\xc3\xa9 in Z\xc3\xbcrich \xe2\x80\x93 \xe4\xb8\xad\xe6\x96\x87</p>");
+  plat::Responder r;
+  r.FileOpen(page.string());
+  app->OnFileOpen();
+  ASSERT_EQ(Documents().size(), 1u);
+  plat::Document* doc = Documents()[0];
+  doc->SetModifiedFlag(true);
+  doc->OnFileSave();
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(pvtest::ReadFile(page), "<p>Caf&eacute; in Z&uuml;rich &#150; &#20013;&#25991;</p>");
 }
 
 TEST_F(TemplatesTest, ApplicationMenusCarryTheCommandsOfTheMainFrame) {

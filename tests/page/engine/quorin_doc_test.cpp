@@ -162,6 +162,31 @@ TEST_F(QuorinDocTest, FailuresAreReported) {
   EXPECT_TRUE(doc.IsModified());
 }
 
+// Only the first 8 KB are looked at, and only for a file that came to the
+// page template without its extension (here: a document of no template).
+TEST_F(QuorinDocTest, FilesWithANulNearTheStartAreRefused) {
+  struct Case {
+    size_t nulAt;
+    bool opens;
+  } cases[] = {{0, false}, {8191, false}, {8192, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nulAt);
+    pvtest::TempDir dir;
+    const auto path = (dir / "data.dat").string();
+    std::string bytes(9000, 'a');
+    bytes[c.nulAt] = '\0';
+    pvtest::WriteFile(path, bytes);
+    plat::Responder responder;
+    if (!c.opens) responder.MessageBox(plat::IDOK);
+    CQuorinDoc doc;
+    EXPECT_EQ(doc.OnOpenDocument(path), c.opens);
+    EXPECT_TRUE(responder.Done());
+    if (c.opens) {
+      EXPECT_EQ(doc.m_pText[c.nulAt], ' ');
+    }
+  }
+}
+
 // Each byte of a text file may become an eight-byte entity, so a text file
 // is refused at the size whose page would no longer fit the page's offsets.
 TEST_F(QuorinDocTest, TextFileTooLargeToConvertIsRefused) {
