@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/cp1252.h"
+#include "platform/os/cp1252.h"
 #include "platform/gdi/qt_dc.h"
 
 namespace {

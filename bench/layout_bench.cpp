@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "page/engine/quorin_doc.h"
+#include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
 #include "page/view/tag_handler_support.h"
 #include "page/view/tag_map_tables.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "page/engine/quorin_doc.h"
+#include "page/view/quorin_doc.h"
 #include "page/view/frameset_layout.h"
 #include "page/view/page_sound.h"
 #include "page/view/quorin_view.h"

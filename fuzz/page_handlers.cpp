@@ -8,7 +8,7 @@
 #include <string>
 
 #include "page/view/tag_map_tables.h"
-#include "page/engine/quorin_doc.h"
+#include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
 #include "page/view/tag_handler_support.h"
 

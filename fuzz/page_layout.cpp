@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "page/engine/quorin_doc.h"
+#include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
 #include "page/view/tag_handler_support.h"
 #include "page/view/tag_maps.h"

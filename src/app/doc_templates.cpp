@@ -9,7 +9,7 @@
 #include "imageeditor/image_doc.h"
 #include "library/gif_anim_lib.h"
 #include "library/thumb_doc.h"
-#include "page/engine/quorin_doc.h"
+#include "page/view/quorin_doc.h"
 #include "page/source/source_view.h"
 #include "page/view/quorin_view.h"
 #include "platform/framework/doc_template.h"

@@ -13,7 +13,7 @@
 #include "imageeditor/image_doc.h"
 #include "imagefiles/app_palette.h"
 #include "imagefiles/batch_convert.h"
-#include "page/engine/quorin_doc.h"
+#include "page/view/quorin_doc.h"
 #include "page/source/source_view.h"
 #include "page/view/page_view_timer.h"
 #include "page/view/quorin_view.h"

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/net/temp_file.h"
-#include "platform/ui/launch.h"
+#include "platform/os/temp_file.h"
+#include "platform/os/launch.h"
 
 namespace fs = std::filesystem;
 

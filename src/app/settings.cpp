@@ -1,21 +1,16 @@
 #include "app/settings.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <sstream>
-
 #include "app/quorin_app.h"
+#include "platform/os/launch.h"
 
 namespace {
 
 std::string FirstProgramOnPath(std::initializer_list<const char*> programs) {
   for (const char* p : programs) {
-    std::string found = FindProgramOnPath(p);
+    std::string found = plat::FindProgramOnPath(p);
     if (!found.empty()) return found;
   }
-  std::string opener = FindProgramOnPath("xdg-open");
+  std::string opener = plat::FindProgramOnPath("xdg-open");
   return opener.empty() ? "xdg-open" : opener;
 }
 
@@ -49,20 +44,6 @@ void SaveCustomColors(const CustomColors& colors) {
     CQuorinApp::WriteSettingInt(kSettingsSection, IndexedKey("color_g", i), (colors[i] >> 8) & 0xFF);
     CQuorinApp::WriteSettingInt(kSettingsSection, IndexedKey("color_b", i), (colors[i] >> 16) & 0xFF);
   }
-}
-
-std::string FindProgramOnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  if (!path || program.empty() || program.find('/') != std::string::npos) return {};
-  std::stringstream folders(path);
-  std::string folder;
-  while (std::getline(folders, folder, ':')) {
-    if (folder.empty()) continue;  // an empty entry would mean the current folder: never searched
-    std::string candidate = folder + "/" + program;
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(candidate, ec) && access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return {};
 }
 
 std::string DefaultNavigatorPath() { return FirstProgramOnPath({"firefox", "firefox-esr"}); }

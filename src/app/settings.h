@@ -25,5 +25,3 @@ const CustomColors& DefaultCustomColors();
 // kind found on PATH (its full path), else the desktop's opener xdg-open.
 std::string DefaultNavigatorPath();
 std::string DefaultIExplorerPath();
-// Searches PATH for `program`; empty when it is not there.
-std::string FindProgramOnPath(const std::string& program);

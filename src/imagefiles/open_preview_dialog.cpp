@@ -9,7 +9,7 @@
 #include "imagefiles/byte_io.h"
 #include "imagefiles/gif_image.h"
 #include "imagefiles/toolkit_image.h"
-#include "platform/gdi/cp1252.h"
+#include "platform/os/cp1252.h"
 #include "platform/imaging/imaging.h"
 #include "platform/ui/notify_codes.h"
 

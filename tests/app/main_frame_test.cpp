@@ -13,7 +13,7 @@
 #include "platform/framework/view.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/responder.h"
-#include "platform/ui/responder_gtest.h"
+#include "support/responder_gtest.h"
 
 namespace {
 

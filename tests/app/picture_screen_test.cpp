@@ -6,7 +6,7 @@
 #include "app/splash_screen.h"
 #include "platform/gdi/dc.h"
 #include "platform/ui/responder.h"
-#include "platform/ui/responder_gtest.h"
+#include "support/responder_gtest.h"
 
 namespace {
 

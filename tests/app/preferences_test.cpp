@@ -10,7 +10,7 @@
 #include "page/engine/page_document.h"
 #include "platform/gdi/dc.h"
 #include "platform/ui/responder.h"
-#include "platform/ui/responder_gtest.h"
+#include "support/responder_gtest.h"
 #include "support/test_support.h"
 
 namespace {

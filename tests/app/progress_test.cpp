@@ -7,7 +7,7 @@
 #include "app/small_shared.h"
 #include "frame_fixture.h"
 #include "platform/ui/responder.h"
-#include "platform/ui/responder_gtest.h"
+#include "support/responder_gtest.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <thread>
 
 #include "app/scan_image.h"
-#include "platform/net/temp_file.h"
+#include "platform/os/temp_file.h"
 #include "frame_fixture.h"
 #include "platform/framework/doc_template.h"
 #include "platform/framework/document.h"
 #include "platform/framework/view.h"
 #include "platform/ui/responder.h"
-#include "platform/ui/responder_gtest.h"
+#include "support/responder_gtest.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;

@@ -18,7 +18,7 @@
 #include "platform/framework/document.h"
 #include "platform/gdi/dc.h"
 #include "platform/ini/ini_file.h"
-#include "platform/ui/responder_gtest.h"
+#include "support/responder_gtest.h"
 #include "support/test_support.h"
 
 namespace apptest {

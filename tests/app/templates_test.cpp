@@ -3,7 +3,7 @@
 #include <QImage>
 
 #include "app/file_open.h"
-#include "page/engine/quorin_doc.h"
+#include "page/view/quorin_doc.h"
 #include "platform/framework/menu.h"
 #include "platform/ui/dialog.h"
 #include "startup_fixture.h"

@@ -9,7 +9,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/imaging/fixture_tools.h"
 #include "platform/ui/responder.h"
-#include "platform/ui/responder_gtest.h"
+#include "support/responder_gtest.h"
 #include "support/test_support.h"
 
 namespace {

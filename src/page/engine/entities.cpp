@@ -1,6 +1,6 @@
 #include "page/engine/entities.h"
 
-#include "platform/gdi/cp1252.h"
+#include "platform/os/cp1252.h"
 
 #include <algorithm>
 #include <array>

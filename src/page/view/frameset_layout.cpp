@@ -13,7 +13,7 @@
 #include "platform/archive/whole_file.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/main_frame.h"
-#include "platform/net/temp_file.h"
+#include "platform/os/temp_file.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/framework/main_frame.h"
 #include "platform/framework/win_app.h"
 #include "platform/net/http_get.h"
-#include "platform/net/temp_file.h"
+#include "platform/os/temp_file.h"
 #include "platform/ui/message_box.h"
 
 namespace {

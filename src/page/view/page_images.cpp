@@ -12,11 +12,11 @@
 #include "imagefiles/toolkit_image.h"
 #include "page/engine/color_text.h"
 #include "page/engine/paths.h"
-#include "page/engine/quorin_doc.h"
+#include "page/view/quorin_doc.h"
 #include "page/view/page_download.h"
 #include "page/view/quorin_view.h"
 #include "page/view/tag_handler_support.h"
-#include "platform/net/temp_file.h"
+#include "platform/os/temp_file.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "page/engine/quorin_doc.h"
+#include "page/view/quorin_doc.h"
 #include "page/view/page_download.h"
 #include "page/view/page_images.h"
 #include "page/view/quorin_view.h"

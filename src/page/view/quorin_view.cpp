@@ -3,7 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "page/engine/quorin_doc.h"
+#include "page/view/quorin_doc.h"
 #include "page/view/layout_state.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/ini/ini_file.h"

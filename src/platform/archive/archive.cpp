@@ -4,7 +4,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "platform/archive/utf8.h"
+#include "platform/os/utf8.h"
 #include "platform/archive/whole_file.h"
 
 namespace plat {

@@ -22,7 +22,7 @@
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/menu.h"
 #include "platform/framework/view.h"
-#include "platform/gdi/cp1252.h"
+#include "platform/os/cp1252.h"
 #include "platform/gdi/qt_dc.h"
 
 namespace plat {

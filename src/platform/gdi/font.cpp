@@ -9,7 +9,7 @@
 #include <mutex>
 #include <set>
 
-#include "platform/gdi/cp1252.h"
+#include "platform/os/cp1252.h"
 #include "platform/gdi/gdi_internal.h"
 
 namespace plat {

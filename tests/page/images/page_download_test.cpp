@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "images_fixture.h"
-#include "page/engine/quorin_doc.h"
+#include "page/view/quorin_doc.h"
 #include "page/view/page_download.h"
 #include "page/view/page_images.h"
 #include "platform/ui/responder.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "page/engine/quorin_doc.h"
+#include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
 
 namespace pvtest {

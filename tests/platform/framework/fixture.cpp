@@ -1,6 +1,6 @@
 #include "framework_fixture.h"
 #include "platform/gdi/dc.h"
-#include "platform/ui/responder_gtest.h"
+#include "support/responder_gtest.h"
 
 namespace fwtest {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gdi_test_util.h"
-#include "platform/gdi/cp1252.h"
+#include "platform/os/cp1252.h"
 
 using namespace plat;
 using gditest::Canvas;

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "platform/net/http_get.h"
-#include "platform/net/temp_file.h"
+#include "platform/os/temp_file.h"
 #include "support/test_servers.h"
 #include "support/test_support.h"
 

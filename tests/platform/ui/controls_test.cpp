@@ -8,7 +8,7 @@
 #include "platform/ui/list_ctrl.h"
 #include "platform/ui/qt_ui.h"
 #include "platform/ui/responder.h"
-#include "platform/ui/responder_gtest.h"
+#include "support/responder_gtest.h"
 #include "platform/ui/tree_ctrl.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/ui/owner_draw.h"
 #include "platform/ui/qt_ui.h"
 #include "platform/ui/responder.h"
-#include "platform/ui/responder_gtest.h"
+#include "support/responder_gtest.h"
 #include "platform/ui/ui_text.h"
 
 namespace {

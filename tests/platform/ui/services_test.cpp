@@ -14,9 +14,9 @@
 
 #include "platform/ui/clipboard.h"
 #include "platform/ui/common_dialogs.h"
-#include "platform/ui/launch.h"
+#include "platform/os/launch.h"
 #include "platform/ui/responder.h"
-#include "platform/ui/responder_gtest.h"
+#include "support/responder_gtest.h"
 #include "support/test_support.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/ui/print_dialogs.h"
 #include "platform/ui/qt_ui.h"
 #include "platform/ui/responder.h"
-#include "platform/ui/responder_gtest.h"
+#include "support/responder_gtest.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
-// UTF-8 encoding of code points, for every converter of the platform layer.
+// UTF-8 encoding of code points, for every converter of the platform layer
+// (header only: modules without a link to plat_os may use it).
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "page/engine/quorin_doc.h"
+#include "page/view/quorin_doc.h"
 
 #include <cstdio>
 #include <filesystem>

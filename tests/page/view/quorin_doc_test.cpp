@@ -5,10 +5,10 @@
 
 #include "page/engine/entities.h"
 #include "page/engine/page_file.h"
-#include "page/engine/quorin_doc.h"
-#include "platform/gdi/cp1252.h"
+#include "page/view/quorin_doc.h"
+#include "platform/os/cp1252.h"
 #include "platform/ui/responder.h"
-#include "platform/ui/responder_gtest.h"
+#include "support/responder_gtest.h"
 #include "support/test_support.h"
 
 namespace {

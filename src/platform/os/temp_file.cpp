@@ -1,4 +1,4 @@
-#include "platform/net/temp_file.h"
+#include "platform/os/temp_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

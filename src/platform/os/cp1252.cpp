@@ -1,6 +1,6 @@
-#include "platform/gdi/cp1252.h"
+#include "platform/os/cp1252.h"
 
-#include "platform/archive/utf8.h"
+#include "platform/os/utf8.h"
 
 namespace plat {
 namespace {
