@@ -22,6 +22,9 @@
 #include "platform/framework/frame_wnd.h"
 #include "platform/gdi/font.h"
 #include "platform/ini/ini_file.h"
+#include "platform/net/http_get.h"
+#include "platform/os/temp_file.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/message_box.h"
 
 CQuorinApp g_App;
@@ -30,6 +33,20 @@ namespace {
 
 constexpr unsigned ID_APP_CREDITS = 33242;
 int g_splashMs = 2000;
+
+// The names the platform layer puts where the program shows itself outside:
+// the settings file, downloads, the temporary folder and the clipboard.
+constexpr const char* kProductName = "Parvelle";
+constexpr const char* kSettingsFile = "Orlenby Co/Parvelle.ini";
+constexpr const char* kTempFolderPrefix = "parvelle-net-";
+constexpr const char* kClipboardFormatOwner = "parvelle";
+
+void GiveProductNamesToPlatform() {
+  plat::SetUserSettingsFile(kSettingsFile);
+  plat::SetDefaultUserAgent(kProductName);
+  plat::SetTempFolderPrefix(kTempFolderPrefix);
+  plat::SetClipboardFormatOwner(kClipboardFormatOwner);
+}
 
 // A help page: browsed with Navigator rendering, its file's content as the
 // view's own text, its path as the address and only history entry.
@@ -55,7 +72,8 @@ CQuorinApp* GetQuorinApp() { return dynamic_cast<CQuorinApp*>(plat::GetApp()); }
 
 void CQuorinApp::SetSplashMillisecondsForTests(int ms) { g_splashMs = ms; }
 
-CQuorinApp::CQuorinApp() : plat::WinApp("Parvelle") {
+CQuorinApp::CQuorinApp() : plat::WinApp(kProductName) {
+  GiveProductNamesToPlatform();
   MapCommand(plat::ID_FILE_OPEN, &CQuorinApp::OnFileOpen);
   MapCommand(plat::ID_APP_ABOUT, &CQuorinApp::OnAppAbout);
   MapCommand(ID_APP_CREDITS, &CQuorinApp::OnAppCredits);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "app/settings.h"
+#include "platform/net/http_get.h"
+#include "platform/os/temp_file.h"
 #include "startup_fixture.h"
 
 namespace apptest {
@@ -57,6 +59,14 @@ TEST_F(SettingsTest, WrittenValuesAreFoundOnTheNextStart) {
   // Stored as decimal text in the one section of the settings file.
   EXPECT_EQ(plat::UserSettings().GetString("Settings", "auto_tile"), "0");
   EXPECT_NE(pvtest::ReadFile(plat::UserSettingsPath()).find("[Settings]"), std::string::npos);
+}
+
+// The program names its own places: the platform layer knows no product.
+TEST_F(SettingsTest, TheProgramGivesItsNamesToThePlatform) {
+  const std::string path = plat::UserSettingsPath();
+  EXPECT_EQ(path.substr(path.size() - std::string("/Orlenby Co/Parvelle.ini").size()), "/Orlenby Co/Parvelle.ini");
+  EXPECT_EQ(plat::DefaultUserAgent(), "Parvelle");
+  EXPECT_NE(plat::PrivateTempFolder().find("/parvelle-net-"), std::string::npos);
 }
 
 TEST_F(SettingsTest, IntegersFollowTheDecimalTextRule) {

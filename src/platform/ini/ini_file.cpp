@@ -185,20 +185,38 @@ std::unique_ptr<IniFile>& SettingsInstance() {
   return instance;
 }
 
-}  // namespace
+std::string& UserSettingsFile() {
+  static std::string file = "settings.ini";
+  return file;
+}
 
-std::string UserSettingsPath() {
+// With SettingsMutex held.
+std::string UserSettingsPathLocked() {
   // Only an absolute XDG_CONFIG_HOME counts; otherwise the standard default.
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   const std::string base = xdg && xdg[0] == '/' ? std::string(xdg) : HomeFolder() + "/.config";
-  return base + "/Orlenby Co/Parvelle.ini";
+  return base + "/" + UserSettingsFile();
+}
+
+}  // namespace
+
+void SetUserSettingsFile(std::string relativePath) {
+  std::lock_guard<std::mutex> lock(SettingsMutex());
+  if (UserSettingsFile() == relativePath) return;
+  UserSettingsFile() = std::move(relativePath);
+  SettingsInstance().reset();  // a file opened under the old name is not the user's any more
+}
+
+std::string UserSettingsPath() {
+  std::lock_guard<std::mutex> lock(SettingsMutex());
+  return UserSettingsPathLocked();
 }
 
 IniFile& UserSettings() {
   std::lock_guard<std::mutex> lock(SettingsMutex());
   std::unique_ptr<IniFile>& instance = SettingsInstance();
   if (!instance) {
-    instance = std::make_unique<IniFile>(UserSettingsPath());
+    instance = std::make_unique<IniFile>(UserSettingsPathLocked());
     instance->private_ = true;
   }
   return *instance;

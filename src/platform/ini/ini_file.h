@@ -34,7 +34,11 @@ class IniFile {
   bool private_ = false;
 };
 
-std::string UserSettingsPath();   // $XDG_CONFIG_HOME (else $HOME/.config) + "/Orlenby Co/Parvelle.ini"
+// The user's settings file below $XDG_CONFIG_HOME (else $HOME/.config), as a
+// relative path the application gives before the first use ("settings.ini"
+// when it gives none).
+void SetUserSettingsFile(std::string relativePath);
+std::string UserSettingsPath();   // $XDG_CONFIG_HOME (else $HOME/.config) + "/" + the file set above
 IniFile& UserSettings();          // the program's settings file (mode 0600); re-reads the environment path each call is NOT needed, but tests may call ResetUserSettingsForTests()
 void ResetUserSettingsForTests();
 

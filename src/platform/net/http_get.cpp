@@ -100,7 +100,7 @@ Answer Perform(const std::string& url, const HttpGetOptions& options, Transfer& 
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_USERAGENT, options.userAgent.c_str());
+  if (!options.userAgent.empty()) curl_easy_setopt(c, CURLOPT_USERAGENT, options.userAgent.c_str());
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
   // No byte for the receive time-out ends the transfer.
@@ -142,6 +142,16 @@ bool IsHttpUrl(std::string_view url) {
   };
   return starts("http:") || starts("https:");
 }
+
+namespace {
+std::string& UserAgentStore() {
+  static std::string userAgent;
+  return userAgent;
+}
+}  // namespace
+
+void SetDefaultUserAgent(std::string userAgent) { UserAgentStore() = std::move(userAgent); }
+const std::string& DefaultUserAgent() { return UserAgentStore(); }
 
 HttpOutcome HttpGet(const std::string& url, const HttpGetOptions& options, const HttpGetCallbacks& callbacks,
                     int* status) {

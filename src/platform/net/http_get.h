@@ -11,8 +11,13 @@
 
 namespace plat {
 
+// The program name every request sends as its User-Agent, given by the
+// application once at start, before any download (empty: no such header).
+void SetDefaultUserAgent(std::string userAgent);
+const std::string& DefaultUserAgent();
+
 struct HttpGetOptions {
-  std::string userAgent = "Parvelle";
+  std::string userAgent = DefaultUserAgent();
   long connectTimeoutMs = 10000;
   // The transfer fails when no byte arrives for this long.
   long receiveTimeoutMs = 10000;

@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string g_Folder;
+std::string g_FolderPrefix = "plat-";
 std::mutex g_FolderLock;
 
 void RemoveFolder() {
@@ -33,11 +34,16 @@ fs::path Normalised(const std::string& path) {
 
 }  // namespace
 
+void SetTempFolderPrefix(std::string prefix) {
+  std::lock_guard<std::mutex> lock(g_FolderLock);
+  if (prefix.find('/') == std::string::npos) g_FolderPrefix = std::move(prefix);
+}
+
 std::string PrivateTempFolder() {
   std::lock_guard<std::mutex> lock(g_FolderLock);
   if (!g_Folder.empty()) return g_Folder;
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/parvelle-net-XXXXXX";
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/" + g_FolderPrefix + "XXXXXX";
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
   if (!mkdtemp(buf.data())) return {};  // mkdtemp makes it 0700

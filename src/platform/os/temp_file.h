@@ -11,6 +11,9 @@ namespace plat {
 // removed with everything in it when the program ends; empty when it cannot
 // be made.
 std::string PrivateTempFolder();
+// The start of the private folder's name, given by the application before the
+// folder is first made ("plat-" when it gives none).
+void SetTempFolderPrefix(std::string prefix);
 
 // A new empty file in the private folder named `prefix` plus six characters
 // chosen by mkstemp; empty when it cannot be made.

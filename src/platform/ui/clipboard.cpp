@@ -11,10 +11,15 @@
 namespace plat {
 namespace {
 
+std::string& FormatOwner() {
+  static std::string owner = "plat";
+  return owner;
+}
+
 // Private formats travel under a MIME type made from their name.
 QString MimeOf(std::string_view format) {
   QString name = QString::fromUtf8(format.data(), static_cast<qsizetype>(format.size())).toLower();
-  QString out = "application/x-parvelle-";
+  QString out = "application/x-" + QString::fromStdString(FormatOwner()) + "-";
   for (QChar c : name) out += (c.isLetterOrNumber() ? c : QChar('-'));
   return out;
 }
@@ -187,5 +192,7 @@ std::optional<ClipboardImage> ImageFromDib(const std::vector<uint8_t>& dib) {
   }
   return out;
 }
+
+void SetClipboardFormatOwner(std::string owner) { FormatOwner() = std::move(owner); }
 
 }  // namespace plat

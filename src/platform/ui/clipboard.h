@@ -40,5 +40,8 @@ bool SetClipboardData(const std::vector<ClipboardEntry>& entries,
                       const ClipboardImage* alsoImage = nullptr);
 std::optional<std::vector<uint8_t>> GetClipboardData(std::string_view format);
 bool ClipboardHasFormat(std::string_view format);
+// Private formats travel as "application/x-<owner>-<format>"; the application
+// names the owner once at start ("plat" when it names none).
+void SetClipboardFormatOwner(std::string owner);
 
 }  // namespace plat

@@ -197,8 +197,9 @@ TEST(IniFile, DeleteKeyAndSection) {
 
 TEST(UserSettings, PrivateFileBelowTheConfigFolder) {
   const std::string config = std::getenv("XDG_CONFIG_HOME");
+  plat::SetUserSettingsFile("Test Maker/Program.ini");
   plat::ResetUserSettingsForTests();
-  EXPECT_EQ(plat::UserSettingsPath(), config + "/Orlenby Co/Parvelle.ini");
+  EXPECT_EQ(plat::UserSettingsPath(), config + "/Test Maker/Program.ini");
   plat::IniFile& settings = plat::UserSettings();
   EXPECT_EQ(&settings, &plat::UserSettings());
   ASSERT_TRUE(settings.WriteInt("Settings", "auto_tile", 2));
@@ -206,7 +207,7 @@ TEST(UserSettings, PrivateFileBelowTheConfigFolder) {
   struct stat st;
   ASSERT_EQ(::stat(settings.path().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  ASSERT_EQ(::stat((config + "/Orlenby Co").c_str(), &st), 0);
+  ASSERT_EQ(::stat((config + "/Test Maker").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
 
   // A file made readable by others is made private again on the next write.
@@ -217,7 +218,7 @@ TEST(UserSettings, PrivateFileBelowTheConfigFolder) {
 
   // A relative XDG_CONFIG_HOME does not count.
   ::setenv("XDG_CONFIG_HOME", "relative/config", 1);
-  EXPECT_EQ(plat::UserSettingsPath(), std::string(std::getenv("HOME")) + "/.config/Orlenby Co/Parvelle.ini");
+  EXPECT_EQ(plat::UserSettingsPath(), std::string(std::getenv("HOME")) + "/.config/Test Maker/Program.ini");
   ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   plat::ResetUserSettingsForTests();
 }
