@@ -85,7 +85,8 @@ bool PageDocumentState::LoadPage(const std::string& raw, const std::string& file
   if (converted) m_bConverted = 1;
 
   FindPathTranslationFile(m_pText, m_nLength);
-  m_strPtlPath = ResolvePtlPath(PageFolderOf(filePath), m_strPtlPath);
+  m_strPtlFolder = PageFolderOf(filePath);
+  m_strPtlPath = ResolvePtlPath(m_strPtlFolder, m_strPtlPath);
   if (!m_strPtlPath.empty()) ReadPathTranslationList(m_strPtlPath, m_PtlLocal, m_PtlServer);
 
   const PageDocServices& services = GetPageDocServices();
@@ -95,7 +96,8 @@ bool PageDocumentState::LoadPage(const std::string& raw, const std::string& file
 
 std::optional<std::string> PageDocumentState::PrepareSave() {
   if (!m_pText) return std::nullopt;
-  if (NamesListFile(m_strPtlPath)) WritePathTranslationList(m_strPtlPath, m_PtlLocal, m_PtlServer);
+  if (NamesListFile(m_strPtlPath) && IsPtlPathInside(m_strPtlFolder, m_strPtlPath))
+    WritePathTranslationList(m_strPtlPath, m_PtlLocal, m_PtlServer);
   ApplyPageByteRule(m_pText, m_nLength);
   return PageFileBytes(m_pText, m_nLength, GetPageDocServices().addMadeBy);
 }

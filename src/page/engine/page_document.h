@@ -60,6 +60,7 @@ class PageDocumentState {
   int m_bConverted = 0;
   int m_bTestPage = 0;
   std::string m_strPtlPath;
+  std::string m_strPtlFolder;  // the folder of the page the list was found in
   std::vector<std::string> m_PtlLocal, m_PtlServer;
 
   // Frees the text: null, length and capacity 0.

@@ -6,6 +6,7 @@
 #include "page/engine/ascii_text.h"
 #include "page/engine/tag_scanner.h"
 #include "platform/ini/ini_file.h"
+#include "platform/os/temp_file.h"
 
 namespace {
 
@@ -26,6 +27,17 @@ bool WriteOneList(plat::IniFile& ini, std::string_view prefix, const std::vector
   for (size_t i = 0; i < items.size(); ++i)
     ok = ini.WriteString(kSection, std::string(prefix) + std::to_string(i), items[i]) && ok;
   return ok;
+}
+
+// A ".." between separators; pages written on Windows separate with '\\' too.
+bool HasParentStep(std::string_view path) {
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t end = std::min(path.find_first_of("/\\", start), path.size());
+    if (path.substr(start, end - start) == "..") return true;
+    start = end + 1;
+  }
+  return false;
 }
 
 bool IsMetaStart(const char* p) { return StartsWithNoCase(std::string_view(p, 6), "<meta "); }
@@ -68,9 +80,15 @@ std::string PageFolderOf(const std::string& pagePath) {
 }
 
 std::string ResolvePtlPath(const std::string& pageFolder, const std::string& ptlPath) {
-  if (pageFolder.empty() || ptlPath.empty()) return ptlPath;
-  if (ptlPath[0] == '/' || ptlPath[0] == '\\' || ptlPath.find(':') != std::string::npos) return ptlPath;
+  if (pageFolder.empty() || ptlPath.empty()) return {};
+  if (ptlPath[0] == '/' || ptlPath[0] == '\\' || ptlPath.find(':') != std::string::npos) return {};
+  if (HasParentStep(ptlPath)) return {};
   std::string joined = pageFolder;
   if (joined.back() != '/') joined += '/';
-  return joined + ptlPath;
+  joined += ptlPath;
+  return IsPtlPathInside(pageFolder, joined) ? joined : std::string();
+}
+
+bool IsPtlPathInside(const std::string& pageFolder, const std::string& ptlPath) {
+  return !pageFolder.empty() && !ptlPath.empty() && plat::IsPathInside(ptlPath, pageFolder);
 }

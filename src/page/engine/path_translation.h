@@ -26,6 +26,13 @@ std::string FindPathTranslationFile(const char* text, int length);
 // The folder of the page file at `pagePath` (no trailing '/', but "/" for the root).
 std::string PageFolderOf(const std::string& pagePath);
 
-// The list path a page names, made absolute against the page's folder when it
-// is relative.
+// The list path a page names, joined to the page's folder. The name comes
+// from the page itself (downloaded, or written by anyone), so a list is kept
+// only inside that folder or below it: an absolute path, a drive or scheme,
+// a ".." step or a symbolic link that leads out gives an empty path (no list).
 std::string ResolvePtlPath(const std::string& pageFolder, const std::string& ptlPath);
+
+// True when the list at `ptlPath` (as ResolvePtlPath gave it) still lies
+// inside `pageFolder`; checked again before each write, since a link may have
+// been made since the page was loaded.
+bool IsPtlPathInside(const std::string& pageFolder, const std::string& ptlPath);

@@ -235,9 +235,57 @@ TEST_F(PageDocumentTest, PathTranslationListOnLoadAndSave) {
 
   // A list that does not exist gives empty lists.
   PageDocumentState missing;
-  missing.LoadPage("<meta name=PTLfile content=/nowhere/x.ptl>", pagePath, PageDocKind::kPage);
-  EXPECT_EQ(missing.m_strPtlPath, "/nowhere/x.ptl");
+  missing.LoadPage("<meta name=PTLfile content=nowhere/x.ptl>", pagePath, PageDocKind::kPage);
+  EXPECT_EQ(missing.m_strPtlPath, (dir / "nowhere" / "x.ptl").string());
   EXPECT_TRUE(missing.m_PtlLocal.empty());
+}
+
+// A page names its list itself; a downloaded page must not make File > Save
+// read or write a list anywhere but in its own folder or below it.
+TEST_F(PageDocumentTest, ListOutsideThePageFolderIsIgnored) {
+  pvtest::TempDir root;
+  namespace fs = std::filesystem;
+  const fs::path site = root / "site", outside = root / "outside";
+  fs::create_directories(site);
+  fs::create_directories(outside);
+  ASSERT_TRUE(WritePathTranslationList((outside / "x.ptl").string(), {"/theirs"}, {"/t"}));
+  const std::string before = pvtest::ReadFile(outside / "x.ptl");
+  fs::create_directory_symlink(outside, site / "out");
+  fs::create_symlink(outside / "x.ptl", site / "linked.ptl");
+  fs::create_symlink(outside / "new.ptl", site / "dangling.ptl");
+  const std::string absolute = (outside / "x.ptl").string();
+  const std::string named[] = {"../outside/x.ptl", absolute, "out/x.ptl", "out/new.ptl", "linked.ptl"};
+  for (const std::string& name : named) {
+    PageDocumentState doc;
+    doc.LoadPage("<meta name=PTLfile content=\"" + name + "\">", (site / "page.htm").string(), PageDocKind::kPage);
+    EXPECT_TRUE(doc.m_strPtlPath.empty()) << name;
+    EXPECT_TRUE(doc.m_PtlLocal.empty()) << name;   // not read either
+    doc.m_PtlLocal = {"/mine"};
+    doc.m_PtlServer = {"/m"};
+    ASSERT_TRUE(doc.PrepareSave().has_value()) << name;
+  }
+  EXPECT_EQ(pvtest::ReadFile(outside / "x.ptl"), before);
+  EXPECT_FALSE(fs::exists(outside / "new.ptl"));
+
+  // A dangling link inside is replaced by the list, never followed out.
+  PageDocumentState dangling;
+  dangling.LoadPage("<meta name=PTLfile content=dangling.ptl>", (site / "page.htm").string(), PageDocKind::kPage);
+  dangling.m_PtlLocal = {"/mine"};
+  dangling.m_PtlServer = {"/m"};
+  ASSERT_TRUE(dangling.PrepareSave().has_value());
+  EXPECT_FALSE(fs::exists(outside / "new.ptl"));
+
+  // A link made after the page was loaded is caught when saving.
+  PageDocumentState later;
+  later.LoadPage("<meta name=PTLfile content=sub/late.ptl>", (site / "page.htm").string(), PageDocKind::kPage);
+  EXPECT_EQ(later.m_strPtlPath, (site / "sub" / "late.ptl").string());
+  fs::create_directory_symlink(outside, site / "sub");
+  later.m_PtlLocal = {"/mine"};
+  later.m_PtlServer = {"/m"};
+  ASSERT_TRUE(later.PrepareSave().has_value());
+  EXPECT_FALSE(fs::exists(outside / "late.ptl"));
+  // Nothing but the list that was there from the start.
+  for (const auto& entry : fs::directory_iterator(outside)) EXPECT_EQ(entry.path().filename(), "x.ptl");
 }
 
 // The list path comes from the page: saving writes only a list file, never

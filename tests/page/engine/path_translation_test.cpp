@@ -100,12 +100,26 @@ TEST(PtlPathForPage, Table) {
   EXPECT_EQ(PageFolderOf("/web/page.htm"), "/web");
   EXPECT_EQ(PageFolderOf("/page.htm"), "/");
   EXPECT_EQ(PageFolderOf("page.htm"), "");
-  EXPECT_EQ(ResolvePtlPath("/web", "lists/site.ptl"), "/web/lists/site.ptl");
+  // A list is kept only inside the page's folder or below it; anything that
+  // leads out gives no list at all.
+  const std::pair<std::string, std::string> cases[] = {
+      {"lists/site.ptl", "/web/lists/site.ptl"},
+      {"./site.ptl", "/web/./site.ptl"},
+      {"/abs/x.ptl", ""},
+      {"/web/x.ptl", ""},          // absolute even when it names the page's own folder
+      {"\\x.ptl", ""},
+      {"D:\\x.ptl", ""},
+      {"file:x.ptl", ""},
+      {"../x.ptl", ""},
+      {"lists/../../x.ptl", ""},
+      {"lists/../x.ptl", ""},      // no ".." at all, even one that stays inside
+      {"lists\\..\\..\\x.ptl", ""},
+      {"..", ""},
+      {"...ptl", "/web/...ptl"},   // a name of dots is a name
+  };
+  for (const auto& [named, want] : cases) EXPECT_EQ(ResolvePtlPath("/web", named), want) << named;
   EXPECT_EQ(ResolvePtlPath("/", "site.ptl"), "/site.ptl");
-  EXPECT_EQ(ResolvePtlPath("/web", "/abs/x.ptl"), "/abs/x.ptl");
-  EXPECT_EQ(ResolvePtlPath("/web", "\\x.ptl"), "\\x.ptl");
-  EXPECT_EQ(ResolvePtlPath("/web", "D:\\x.ptl"), "D:\\x.ptl");
-  EXPECT_EQ(ResolvePtlPath("", "x.ptl"), "x.ptl");
+  EXPECT_EQ(ResolvePtlPath("", "x.ptl"), "");
 }
 
 }  // namespace
