@@ -1,12 +1,15 @@
 // The main of every test program: Qt's offscreen platform and a private
 // HOME and XDG_CONFIG_HOME, so settings never leak between test programs
-// or into the user's own.
+// or into the user's own; a dialog nobody scripted fails the test instead
+// of waiting forever.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "platform/ui/responder.h"
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -24,6 +27,7 @@ int main(int argc, char** argv) {
   int rc;
   {
     QApplication app(argc, argv);
+    plat::Responder::UseTestRules();
     testing::InitGoogleTest(&argc, argv);
     rc = RUN_ALL_TESTS();
   }

@@ -9,7 +9,9 @@
 #include "platform/framework/command_ids.h"
 #include "platform/framework/document.h"
 #include "platform/framework/main_frame.h"
+#include "platform/framework/termination_signals.h"
 #include "platform/framework/view.h"
+#include "platform/os/temp_file.h"
 #include "platform/ui/print_dialogs.h"
 
 namespace plat {
@@ -79,6 +81,11 @@ int WinApp::Run(int argc, char** argv) {
   args_.clear();
   for (int i = 1; i < argc; ++i) args_.emplace_back(argv[i]);
   if (!qApp->applicationFilePath().isEmpty()) programPath_ = qApp->applicationFilePath().toStdString();
+  // Folders of killed runs go; ours is made now so it is locked as in use
+  // from the start and removed at the end however the loop ends.
+  RemoveStaleTempFolders();
+  PrivateTempFolder();
+  QuitOnTerminationSignals();
 
   if (!InitInstance()) {
     ExitInstance();

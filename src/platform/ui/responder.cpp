@@ -14,6 +14,7 @@ namespace {
 
 Responder* g_current = nullptr;
 int g_realDialogsAllowed = 0;
+bool g_testRules = false;
 
 std::function<void(const std::string&)>& FailureHook() {
   static std::function<void(const std::string&)> hook;
@@ -69,10 +70,12 @@ void Responder::Fail(const std::string& message) {
   std::abort();
 }
 
+void Responder::UseTestRules() { g_testRules = true; }
+
 void Responder::AllowRealDialogOnce() { ++g_realDialogsAllowed; }
 
 bool Responder::RefuseUnanswered(const Asked& asked) {
-  if (QGuiApplication::platformName() != QLatin1String("offscreen")) return false;
+  if (!g_testRules || QGuiApplication::platformName() != QLatin1String("offscreen")) return false;
   if (g_realDialogsAllowed > 0) {
     --g_realDialogsAllowed;
     return false;

@@ -81,10 +81,13 @@ class Responder {
   // How failures are reported (default: print to stderr and abort).
   static void SetFailureHook(std::function<void(const std::string&)> hook);
 
-  // Under the offscreen platform a question nobody answers would wait
-  // forever: without a responder it is reported through the failure hook and
-  // cancelled. A test that drives the next real window itself (a timer
-  // presses its keys) calls AllowRealDialogOnce before asking.
+  // Test programs only, once at start: under the offscreen platform a
+  // question nobody answers would wait forever, so it is then reported
+  // through the failure hook and cancelled. The program itself never calls
+  // this and shows its dialogs on every platform, offscreen included.
+  static void UseTestRules();
+  // A test that drives the next real window itself (a timer presses its
+  // keys) calls AllowRealDialogOnce before asking.
   static void AllowRealDialogOnce();
   // Platform code, before showing a real window for `asked`: true (after
   // reporting it) when it must be cancelled instead.

@@ -1,0 +1,132 @@
+// The real program as a user starts it from a shell: it stays up on the
+// offscreen platform until it is told to end, ends cleanly on SIGTERM and
+// SIGINT, and leaves no private temporary folder behind, while clearing
+// away the folders of runs that were killed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+fs::path ProgramPath() { return fs::read_symlink("/proc/self/exe").parent_path() / "parvelle"; }
+
+std::set<std::string> TempFolders(const fs::path& base) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(base))
+    if (entry.path().filename().string().rfind("parvelle-", 0) == 0) names.insert(entry.path().filename());
+  return names;
+}
+
+// A folder as a killed run leaves it: its lock file, locked by nobody.
+void MakeAbandonedFolder(const fs::path& folder) {
+  fs::create_directory(folder);
+  fs::permissions(folder, fs::perms::owner_all);
+  pvtest::WriteFile(folder / ".in-use", "");
+  pvtest::WriteFile(folder / "dl-abc123", "left over");
+}
+
+class RunningProgram {
+ public:
+  RunningProgram(const fs::path& tmp, const fs::path& page) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      setenv("TMPDIR", tmp.c_str(), 1);
+      const std::string program = ProgramPath().string(), file = page.string();
+      execl(program.c_str(), program.c_str(), file.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~RunningProgram() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status_, 0);
+    }
+  }
+  bool Alive() {
+    if (exited_) return false;
+    exited_ = waitpid(pid_, &status_, WNOHANG) == pid_;
+    return !exited_;
+  }
+  // Waits up to `limit` for the program to end; false if it did not.
+  bool WaitForExit(std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (Alive() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(50ms);
+    return exited_;
+  }
+  pid_t pid() const { return pid_; }
+  int status() const { return status_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int status_ = 0;
+};
+
+TEST(ProgramProcess, StaysUpOffscreenAndEndsCleanlyOnSignal) {
+  ASSERT_TRUE(fs::exists(ProgramPath())) << ProgramPath();
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    pvtest::TempDir dir;
+    const fs::path tmp = dir / "tmp";
+    fs::create_directory(tmp);
+    const fs::path page = dir / "page.htm";
+    pvtest::WriteFile(page, "<html><body><p>Hello</p></body></html>\r\n");
+
+    // Left by killed runs: removed. In use by a living run (its lock held
+    // here), without a lock file, or a link: left alone.
+    MakeAbandonedFolder(tmp / "parvelle-net-kill01");
+    MakeAbandonedFolder(tmp / "parvelle-net-kill02");
+    MakeAbandonedFolder(tmp / "parvelle-net-longer-name");   // not a name the program makes
+    MakeAbandonedFolder(tmp / "parvelle-net-busy01");
+    const int busyLock = open((tmp / "parvelle-net-busy01" / ".in-use").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(busyLock, LOCK_EX | LOCK_NB), 0);
+    fs::create_directory(tmp / "parvelle-net-nolock");
+    fs::create_directory(dir / "elsewhere");
+    MakeAbandonedFolder(dir / "elsewhere" / "target");
+    fs::create_directory_symlink(dir / "elsewhere" / "target", tmp / "parvelle-net-link01");
+    const std::set<std::string> kept = {"parvelle-net-busy01", "parvelle-net-link01", "parvelle-net-nolock",
+                                        "parvelle-net-longer-name"};
+
+    RunningProgram program(tmp, page);
+    // Up, with its own folder made, and still up a few seconds later.
+    std::set<std::string> now;
+    for (int i = 0; i < 200 && (now = TempFolders(tmp)).size() != kept.size() + 1; ++i) {
+      ASSERT_TRUE(program.Alive());
+      std::this_thread::sleep_for(50ms);
+    }
+    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(program.Alive()) << "status " << program.status();
+    now = TempFolders(tmp);
+    for (const std::string& name : kept) EXPECT_TRUE(now.count(name)) << name;
+    EXPECT_FALSE(now.count("parvelle-net-kill01"));
+    EXPECT_FALSE(now.count("parvelle-net-kill02"));
+    EXPECT_TRUE(fs::exists(dir / "elsewhere" / "target" / "dl-abc123"));
+    ASSERT_EQ(now.size(), kept.size() + 1);
+
+    ASSERT_EQ(kill(program.pid(), signal), 0);
+    ASSERT_TRUE(program.WaitForExit(30s)) << "still running after the signal";
+    EXPECT_TRUE(WIFEXITED(program.status())) << "ended by signal " << WTERMSIG(program.status());
+    if (WIFEXITED(program.status())) EXPECT_EQ(WEXITSTATUS(program.status()), 0);
+    // Its own folder went with it; the others are as they were.
+    EXPECT_EQ(TempFolders(tmp), kept);
+    close(busyLock);
+  }
+}
+
+}  // namespace
