@@ -88,7 +88,7 @@ void SetTempFolderPrefix(std::string prefix) {
 std::string PrivateTempFolder() {
   std::lock_guard<std::mutex> lock(g_FolderLock);
   if (!g_Folder.empty()) return g_Folder;
-  std::string pattern = TempBase() + "/" + g_FolderPrefix + kFolderSuffix;
+  std::string pattern = TempBase() + "/" + g_FolderPrefix + std::string(kFolderSuffix);
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
   if (!mkdtemp(buf.data())) return {};  // mkdtemp makes it 0700
