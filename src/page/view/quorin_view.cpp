@@ -125,20 +125,60 @@ void CQuorinView::OnUpdate(plat::View*, const plat::UpdateHint& hint, void*) {
     default:
       break;
   }
-  const plat::Rect client = GetClientRect();
-  page.m_rcClient[0] = client.left, page.m_rcClient[1] = client.top;
-  page.m_rcClient[2] = client.right, page.m_rcClient[3] = client.bottom;
   page.m_pBgImage = nullptr, page.m_pBgRows = nullptr, page.m_nBgWidth = page.m_nBgHeight = 0;
   m_BgTile = {};
   page.m_nGoalX = -1;
   auto dc = plat::MakeMeasureDc();
   const bool wasFramesetPage = page.m_bFramesetPage != 0;
-  FullRelayout(*dc, client);
+  LayOutAndSettleBars(*dc, m_bSizeChanged);
   LayOutFramesAfterUpdate(wasFramesetPage);
   Invalidate(true);
 }
 
+// A page that follows the window's width decides its own scroll bars: a bar
+// narrows the page, and a narrower page may no longer need it. Laying out
+// again at every bar change can swing for ever, so the bars are settled in
+// at most two layouts: at the width the bars leave now (after a resize, the
+// whole width), then, if that needs other bars, once more beside them. A bar
+// the second layout would not need stays, as browsers keep it. Only an edit
+// that takes a bar away may cost one layout more, to start from the whole area.
+void CQuorinView::LayOutAndSettleBars(plat::Dc& dc, bool fromFullArea) {
+  m_bSettlingBars = true;
+  const int layoutsBefore = m_nFullLayouts;
+  Bars bars = fromFullArea ? Bars{} : GetShownBars();
+  plat::Size area{-1, -1};
+  // Lays out beside `b` unless the page already was at that size; the bars
+  // the laid-out page needs beside them.
+  auto layOut = [&](Bars b) {
+    const plat::Size next = ClientSizeBeside(b);
+    if (next.cx != area.cx || next.cy != area.cy || m_nFullLayouts == layoutsBefore) {
+      area = next;
+      const plat::Rect client{0, 0, area.cx, area.cy};
+      m_Page.m_rcClient[0] = 0, m_Page.m_rcClient[1] = 0;
+      m_Page.m_rcClient[2] = area.cx, m_Page.m_rcClient[3] = area.cy;
+      FullRelayout(dc, client);
+    }
+    return BarsFor(GetTotalSize(), m_Page.m_nVScale, {});
+  };
+  Bars need = layOut(bars);
+  if (need != bars && ((bars.horizontal && !need.horizontal) || (bars.vertical && !need.vertical))) {
+    bars = {};
+    need = layOut(bars);
+  }
+  if (need != bars) {
+    const Bars beside = layOut(need);
+    need.horizontal = need.horizontal || beside.horizontal;
+    need.vertical = need.vertical || beside.vertical;
+  }
+  KeepScrollBarsShown(need);
+  m_szSettledFor = GetFullClientSize();
+  m_bSettlingBars = false;
+  // The sizes again, now clamped and shown beside the bars settled on.
+  SetScaledScrollSizes(GetTotalSize(), GetPageSize(), GetLineSize());
+}
+
 void CQuorinView::FullRelayout(plat::Dc& dc, const plat::Rect& client) {
+  ++m_nFullLayouts;
   int length = 0;
   const char* text = ViewText(&length);
   m_Page.m_nVScale = 1;
@@ -173,23 +213,27 @@ void CQuorinView::SetScaledScrollSizes(plat::Size total, plat::Size page, plat::
   // clamp it by the scaled height instead.
   const plat::Point keep = GetScrollPosition();
   SetScrollSizes(total, page, line);
-  const plat::Rect client = GetClientRect();
   const int scale = std::max(1, m_Page.m_nVScale);
-  SetScrollPositionRaw({std::clamp(keep.x, 0, std::max(0, total.cx - client.Width())),
-                        std::clamp(keep.y, 0, std::max(0, total.cy - client.Height() / scale))});
+  const plat::Size client = ClientSizeBeside(BarsFor(total, scale, m_bSettlingBars ? Bars{} : KeptBars()));
+  SetScrollPositionRaw({std::clamp(keep.x, 0, std::max(0, total.cx - client.cx)),
+                        std::clamp(keep.y, 0, std::max(0, total.cy - client.cy / scale))});
   UpdateScrollBars();
 }
 
 void CQuorinView::UpdateScrollBars() {
+  // While the bars are being settled they stay as they are: the view's own
+  // layouts decide them once, at the end.
+  if (m_bSettlingBars) return;
   // Vertical positions count in units of the vertical scale: the bar's page
   // is the client height divided by the scale.
-  const plat::Rect client = GetClientRect();
   const int scale = std::max(1, m_Page.m_nVScale);
   const plat::Size total = GetTotalSize();
+  const Bars bars = BarsFor(total, scale, KeptBars());
+  const plat::Size client = ClientSizeBeside(bars);
   const plat::Point pos = GetScrollPosition();
-  const int pageY = client.Height() / scale;
-  SetScrollBar(true, std::max(0, total.cx - client.Width()), client.Width(), GetLineSize().cx, pos.x);
-  SetScrollBar(false, std::max(0, total.cy - pageY), pageY, GetLineSize().cy, pos.y);
+  const int pageY = client.cy / scale;
+  SetScrollBar(true, std::max(0, total.cx - client.cx), client.cx, GetLineSize().cx, pos.x, bars.horizontal);
+  SetScrollBar(false, std::max(0, total.cy - pageY), pageY, GetLineSize().cy, pos.y, bars.vertical);
 }
 
 bool CQuorinView::OnScrollBy(plat::Size delta, bool doScroll) {
@@ -211,9 +255,18 @@ bool CQuorinView::OnScrollBy(plat::Size delta, bool doScroll) {
 }
 
 void CQuorinView::OnSize(unsigned type, int cx, int cy) {
-  plat::ScrollView::OnSize(type, cx, cy);
-  UpdateScrollBars();
+  // The view's own bars moving the client edge while it settles them are no
+  // new size: the settling counted them in already.
+  if (m_bSettlingBars) return;
+  const plat::Size full = GetFullClientSize();
+  if (full.cx == m_szSettledFor.cx && full.cy == m_szSettledFor.cy) {
+    plat::ScrollView::OnSize(type, cx, cy);
+    return;
+  }
+  // Every new size lays the page out again, starting from the whole width.
+  m_bSizeChanged = true;
   OnUpdate(nullptr, {}, nullptr);
+  m_bSizeChanged = false;
 }
 
 int CQuorinView::OnMouseActivate() {

@@ -64,6 +64,8 @@ class CQuorinView : public plat::ScrollView {
   CQuorinDoc* GetQuorinDoc() const;
   // The height of the page as last laid out (before the vertical scale).
   int GetPageHeight() const { return m_nPageHeight; }
+  // Full re-layouts run since the view was made (a resize should cost at most two).
+  int GetFullLayoutCount() const { return m_nFullLayouts; }
   // What link resolution needs of the view and its document.
   LinkContext GetLinkContext() const;
   std::string MakeAbsolutePathForPage(const std::string& link) const;
@@ -79,6 +81,8 @@ class CQuorinView : public plat::ScrollView {
 
   // ---- Layout (layout_pass.cpp)
   void FullRelayout(plat::Dc& dc, const plat::Rect& client);
+  // Lays the page out and settles the scroll bars beside it (quorin_view.cpp).
+  void LayOutAndSettleBars(plat::Dc& dc, bool fromFullArea);
   void FormatPage(const char* text, int length, plat::Rect& pageRect, const plat::Rect& clip, plat::Dc& dc,
                   PageRecord& page, int mode);
   void LayoutUntilStable(const char* text, int length, plat::Rect& pageRect, plat::Dc& dc, PageRecord& page);
@@ -251,6 +255,10 @@ class CQuorinView : public plat::ScrollView {
   void BuildPageStart(PageRecord& page, plat::Dc& dc, const char* text, int length, const plat::Rect& pageRect,
                       int mode);
   int m_nPageHeight = 0;
+  int m_nFullLayouts = 0;
+  bool m_bSettlingBars = false;
+  bool m_bSizeChanged = false;         // the update under way follows a new size
+  plat::Size m_szSettledFor{-1, -1};   // the full client size the bars were last settled for
   bool m_bPaintStoppedEarly = false;
   int m_nBaseLineHeight = 0, m_nBaseAscent = 0;
   int m_nPrintPages = 1;

@@ -85,13 +85,40 @@ bool ScrollView::OnScrollBy(Size delta, bool doScroll) {
 void ScrollView::OnScrolled(Point) {}
 
 void ScrollView::UpdateScrollBars() {
-  Rect client = GetClientRect();
-  SetScrollBar(true, total_.cx - client.Width(), client.Width(), line_.cx, pos_.x);
-  SetScrollBar(false, total_.cy - client.Height(), client.Height(), line_.cy, pos_.y);
+  // Both bars are decided before either shows: the host does not report the
+  // client size a bar of ours changes, so the ranges must already count it.
+  const Bars bars = BarsFor(total_, 1, kept_);
+  const Size client = ClientSizeBeside(bars);
+  SetScrollBar(true, total_.cx - client.cx, client.cx, line_.cx, pos_.x, bars.horizontal);
+  SetScrollBar(false, total_.cy - client.cy, client.cy, line_.cy, pos_.y, bars.vertical);
 }
 
-void ScrollView::SetScrollBar(bool horizontal, int max, int page, int line, int pos) {
-  if (host()) host()->SetBar(horizontal ? Qt::Horizontal : Qt::Vertical, max, page, line, pos);
+Size ScrollView::GetFullClientSize() const {
+  if (!host()) return GetClientRect().GetSize();
+  return host()->FullViewportSize();
+}
+
+Size ScrollView::GetScrollBarExtents() const { return host() ? host()->BarExtents() : Size{}; }
+
+Size ScrollView::ClientSizeBeside(Bars bars) const {
+  const Size full = GetFullClientSize(), bar = GetScrollBarExtents();
+  return {std::max(0, full.cx - (bars.vertical ? bar.cx : 0)), std::max(0, full.cy - (bars.horizontal ? bar.cy : 0))};
+}
+
+ScrollView::Bars ScrollView::BarsFor(Size total, int yScale, Bars kept) const {
+  const Size full = GetFullClientSize(), bar = GetScrollBarExtents();
+  const int scale = std::max(1, yScale);
+  auto tooTall = [&](bool horizontal) { return total.cy > (full.cy - (horizontal ? bar.cy : 0)) / scale; };
+  Bars b = kept;
+  b.vertical = b.vertical || tooTall(b.horizontal);
+  b.horizontal = b.horizontal || total.cx > full.cx - (b.vertical ? bar.cx : 0);
+  b.vertical = b.vertical || tooTall(b.horizontal);
+  return b;
+}
+
+void ScrollView::SetScrollBar(bool horizontal, int max, int page, int line, int pos, bool show) {
+  (horizontal ? shown_.horizontal : shown_.vertical) = show;
+  if (host()) host()->SetBar(horizontal ? Qt::Horizontal : Qt::Vertical, max, page, line, pos, show);
 }
 
 int ScrollView::GetBarPosition(bool horizontal) const {

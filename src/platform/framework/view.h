@@ -112,6 +112,22 @@ class ScrollView : public View {
   virtual bool OnScrollBy(Size delta, bool doScroll = true);
   // Sets the bars from the sizes and the position (override to scale them).
   virtual void UpdateScrollBars();
+  // The client size with no scroll bar shown, and the room the bars take
+  // (cx: the vertical bar's width, cy: the horizontal bar's height; none
+  // without a host).
+  Size GetFullClientSize() const;
+  Size GetScrollBarExtents() const;
+  // Which bars show, and the client size they leave.
+  struct Bars {
+    bool horizontal = false, vertical = false;
+    bool operator==(const Bars&) const = default;
+  };
+  Bars GetShownBars() const { return shown_; }
+  Size ClientSizeBeside(Bars bars) const;
+  // Bars shown even while nothing scrolls: a view laid out beside a bar keeps
+  // it, so that its width stays the one it was laid out at.
+  void KeepScrollBarsShown(Bars bars) { kept_ = bars; }
+  Bars KeptBars() const { return kept_; }
   // Framework use: the user moved the bars to these positions.
   void OnBarsMoved(int x, int y);
   bool OnMouseWheel(unsigned flags, int delta, Point point) override;
@@ -119,8 +135,12 @@ class ScrollView : public View {
   virtual void OnScrolled(Point oldPos);
 
  protected:
-  // One bar: range 0..max, page and line steps, position (no effect without a host).
-  void SetScrollBar(bool horizontal, int max, int page, int line, int pos);
+  // One bar: range 0..max, page and line steps, position, shown or not (no
+  // effect without a host).
+  void SetScrollBar(bool horizontal, int max, int page, int line, int pos, bool show);
+  // The bars a total needs beside the bars in `kept` (vertical total in
+  // units of `yScale` pixels): a bar that shows narrows the room for the other.
+  Bars BarsFor(Size total, int yScale, Bars kept) const;
   int GetBarPosition(bool horizontal) const;
   void SetScrollPositionRaw(Point pos) { pos_ = pos; }
 
@@ -128,6 +148,7 @@ class ScrollView : public View {
   void Clamp();
   Size total_, page_, line_;
   Point pos_;
+  Bars shown_, kept_;
 };
 
 }  // namespace plat

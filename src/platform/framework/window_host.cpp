@@ -76,7 +76,7 @@ void WindowHost::StopTimer(unsigned id) {
   if (it != timers_.end()) it->second->stop();
 }
 
-void WindowHost::SetBar(Qt::Orientation o, int max, int page, int line, int pos) {
+void WindowHost::SetBar(Qt::Orientation o, int max, int page, int line, int pos, bool show) {
   QScrollBar* bar = o == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
   settingBars_ = true;
   bar->setRange(0, std::max(0, max));
@@ -84,11 +84,28 @@ void WindowHost::SetBar(Qt::Orientation o, int max, int page, int line, int pos)
   bar->setSingleStep(std::max(1, line));
   bar->setValue(pos);
   settingBars_ = false;
-  auto policy = max > 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+  const auto policy = show ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+  if (policy == (o == Qt::Horizontal ? horizontalScrollBarPolicy() : verticalScrollBarPolicy())) return;
+  // The window counted this bar in when it decided on it: the viewport
+  // resize that follows is not a new size for it. Handing it back as OnSize
+  // would let a window whose layout follows its width show and hide the bar
+  // without end.
+  showingBars_ = true;
   if (o == Qt::Horizontal)
     setHorizontalScrollBarPolicy(policy);
   else
     setVerticalScrollBarPolicy(policy);
+  showingBars_ = false;
+}
+
+Size WindowHost::FullViewportSize() const {
+  const QSize full = contentsRect().marginsRemoved(viewportMargins()).size();
+  return {std::max(0, full.width()), std::max(0, full.height())};
+}
+
+Size WindowHost::BarExtents() const {
+  // The extents the scroll area itself lays its bars out with.
+  return {verticalScrollBar()->sizeHint().width(), horizontalScrollBar()->sizeHint().height()};
 }
 
 int WindowHost::BarPos(Qt::Orientation o) const {
@@ -134,7 +151,7 @@ void WindowHost::paintEvent(QPaintEvent* e) {
 
 void WindowHost::resizeEvent(QResizeEvent* e) {
   QAbstractScrollArea::resizeEvent(e);
-  if (window_) window_->OnSize(SIZE_RESTORED, viewport()->width(), viewport()->height());
+  if (window_ && !showingBars_) window_->OnSize(SIZE_RESTORED, viewport()->width(), viewport()->height());
 }
 
 unsigned MouseFlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {

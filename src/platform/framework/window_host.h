@@ -24,8 +24,13 @@ class WindowHost : public QAbstractScrollArea {
 
   void StartTimer(unsigned id, unsigned ms);
   void StopTimer(unsigned id);
-  // Scroll bars of a ScrollView: range 0..max, page and line steps.
-  void SetBar(Qt::Orientation o, int max, int page, int line, int pos);
+  // Scroll bars of a ScrollView: range 0..max, page and line steps, shown
+  // or hidden as the window decided (a bar may show with nothing to scroll).
+  void SetBar(Qt::Orientation o, int max, int page, int line, int pos, bool show);
+  // The viewport's size with no bar shown; the vertical bar's width and the
+  // horizontal bar's height.
+  Size FullViewportSize() const;
+  Size BarExtents() const;
   int BarPos(Qt::Orientation o) const;
 
  protected:
@@ -53,6 +58,7 @@ class WindowHost : public QAbstractScrollArea {
   Window* window_;
   std::map<unsigned, QTimer*> timers_;
   bool settingBars_ = false;
+  bool showingBars_ = false;   // a bar the window asked for moves the viewport's edge
 };
 
 // Qt key event → Windows virtual-key code (0 when none) and character code
