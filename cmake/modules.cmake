@@ -37,13 +37,21 @@ function(pv_add_subfolders)
 endfunction()
 
 # One test program per folder of tests/:
-#   pv_test(<name> [DEPENDS <targets>...] [QT])
+#   pv_test(<name> [DEPENDS <targets>...] [QT] [PROGRAMS <programs>...])
 # It runs under CTest with the offscreen platform; the shared test main
-# gives every program its own temporary HOME and XDG_CONFIG_HOME.
+# gives every program its own temporary HOME and XDG_CONFIG_HOME. PROGRAMS
+# names the outside programs it runs (including those our libraries start,
+# such as Ghostscript for GraphicsMagick): the test main stops with one line
+# naming the package to install when one is not on the PATH.
 function(pv_test name)
-  cmake_parse_arguments(ARG "QT" "" "DEPENDS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "DEPENDS;LIBS;PROGRAMS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_executable(${name} ${sources})
+  list(JOIN ARG_PROGRAMS " " programs)
+  set(programsSource ${CMAKE_CURRENT_BINARY_DIR}/${name}_required_programs.cpp)
+  file(CONFIGURE OUTPUT ${programsSource} CONTENT
+       "#include \"support/required_programs.h\"\nconst char* const pvtest::kRequiredPrograms = \"@programs@\";\n"
+       @ONLY)
+  add_executable(${name} ${sources} ${programsSource})
   target_link_libraries(${name} PRIVATE pv_testsupport ${ARG_DEPENDS} ${ARG_LIBS})
   if(ARG_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)

@@ -43,6 +43,7 @@ const char* OutcomeText(BatchOutcome outcome) {
   switch (outcome) {
     case BatchOutcome::Converted: return "converted";
     case BatchOutcome::NotAnImage: return "not an image file";
+    case BatchOutcome::HelperMissing: return "not converted: needs ";
     case BatchOutcome::WouldOverwriteInput: return "not converted: the output would replace a file being converted";
     case BatchOutcome::WriteFailed: return "could not be written";
     case BatchOutcome::NoFolder: return "skipped: no folder in the path";
@@ -126,6 +127,10 @@ void CBatchConversion::Step() {
   } else {
     if (m_Options.rename) ++m_nNumber;
     result.outcome = ConvertOne(source, result.output);
+    if (result.outcome == BatchOutcome::NotAnImage) {
+      result.helper = plat::MissingImagingHelper(source);
+      if (!result.helper.empty()) result.outcome = BatchOutcome::HelperMissing;
+    }
   }
   m_Results.push_back(std::move(result));
 }
@@ -145,7 +150,7 @@ BatchOutcome CBatchConversion::ConvertOne(const std::string& source, const std::
 }
 
 void CBatchConversion::Stop() {
-  while (!Done()) m_Results.push_back({m_Files[m_nNext++], {}, BatchOutcome::Stopped});
+  while (!Done()) m_Results.push_back({m_Files[m_nNext++], {}, BatchOutcome::Stopped, {}});
 }
 
 int CBatchConversion::ConvertedCount() const {
@@ -169,6 +174,7 @@ std::string CBatchConversion::Report() const {
       continue;
     }
     text += "\n" + fs::path(r.source).filename().string() + ": " + OutcomeText(r.outcome);
+    if (r.outcome == BatchOutcome::HelperMissing) text += r.helper + ", which is not installed";
     ++lines;
   }
   if (more > 0) text += "\n... and " + std::to_string(more) + " more not converted";

@@ -43,12 +43,15 @@ RenamePlan ParseRenameStart(std::string_view text);
 std::string BatchOutputName(const std::string& source, const BatchOptions& options, const RenamePlan& plan,
                             int number);
 
-enum class BatchOutcome { Converted, NotAnImage, WouldOverwriteInput, WriteFailed, NoFolder, Stopped };
+// HelperMissing: the file needs an outside program that is not installed
+// (Ghostscript for PostScript); the result's `helper` names it.
+enum class BatchOutcome { Converted, NotAnImage, HelperMissing, WouldOverwriteInput, WriteFailed, NoFolder, Stopped };
 
 struct BatchFileResult {
   std::string source;
   std::string output;
   BatchOutcome outcome = BatchOutcome::Stopped;
+  std::string helper;
 };
 
 class CBatchConversion {

@@ -132,7 +132,9 @@ void CFileOpenWithPreviewDlg::OnPreview() {
     Invalidate(IDC_PREVIEW_PANE);
     return;
   }
-  SetDlgItemText(IDC_PREVIEW_TYPE, "Not an image file");
+  // A file the program could read with an outside helper says what is missing.
+  const std::string helper = plat::MissingImagingHelper(path);
+  SetDlgItemText(IDC_PREVIEW_TYPE, helper.empty() ? "Not an image file" : "Needs " + helper);
   SetDlgItemText(IDC_PREVIEW_WIDTH, "");
   SetDlgItemText(IDC_PREVIEW_HEIGHT, "");
   SetDlgItemText(IDC_PREVIEW_SIZE, "");

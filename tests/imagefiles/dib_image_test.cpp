@@ -220,7 +220,6 @@ TEST(DibImage, SerializesAsBmpThroughAnArchive) {
 }
 
 TEST(DibImage, BmpFromGraphicsMagick) {
-  if (!imgtest::HaveProgram("gm")) GTEST_SKIP() << "GraphicsMagick is needed";
   pvtest::TempDir dir;
   // A picture with few colours, so that palette depths come out.
   ASSERT_TRUE(imgtest::RunProgram({"gm", "convert", "-size", "13x7", "xc:white", "-fill", "red", "-draw",

@@ -42,10 +42,6 @@ void ExpectSameAsPeer(const ZKTGif& gif, const PeerGif& peer) {
 
 class GifPeers : public testing::Test {
  protected:
-  void SetUp() override {
-    if (!imgtest::HaveProgram("gm") || !imgtest::HaveProgram("gifsicle"))
-      GTEST_SKIP() << "gifsicle and GraphicsMagick are needed (scripts/install-deps)";
-  }
   std::string Path(const std::string& name) { return (dir_ / name).string(); }
   bool Gm(std::vector<std::string> args) {
     args.insert(args.begin(), {"gm", "convert"});

@@ -21,7 +21,6 @@ uint32_t Rgb(const RgbQuad& q);
 Bytes NoisePixels(size_t count, int colors, uint32_t seed);
 // Runs a program (no shell) and waits; true when it exits with 0.
 bool RunProgram(const std::vector<std::string>& argv);
-bool HaveProgram(const std::string& name);
 
 // What giflib makes of a file: the reference the codec is checked against.
 struct PeerFrame {

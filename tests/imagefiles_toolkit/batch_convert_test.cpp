@@ -105,6 +105,29 @@ TEST(BatchConversion, ConvertsAMixedFolderToEveryTargetAndReportsEachFile) {
   }
 }
 
+// A PostScript file on a machine without Ghostscript: the report names what
+// is missing instead of calling the file no picture.
+TEST(BatchConversion, ReportNamesAMissingGhostscript) {
+  MixedFolder folder;
+  const std::string eps = (folder.dir / "in" / "a.eps").string();
+  ASSERT_TRUE(pvtest::MakeTwoColourImage("EPS:" + eps));
+  folder.files.push_back(eps);
+  const fs::path out = folder.dir / "out";
+  fs::create_directory(out);
+  BatchOptions options;
+  options.destination = out.string();
+  pvtest::TempDir emptyBin;
+  pvtest::ScopedPath noGhostscript(emptyBin.path().string());
+  CBatchConversion work(folder.files, options);
+  while (!work.Done()) work.Step();
+  ASSERT_EQ(work.Results().back().source, eps);
+  EXPECT_EQ(work.Results().back().outcome, BatchOutcome::HelperMissing);
+  EXPECT_NE(work.Report().find("\na.eps: not converted: needs Ghostscript (\"gs\"), which is not installed"),
+            std::string::npos)
+      << work.Report();
+  EXPECT_NE(work.Report().find("\nnotes.txt: not an image file"), std::string::npos);
+}
+
 TEST(BatchConversion, NeverWritesOverAFileItConverts) {
   MixedFolder folder;
   // File names are case-sensitive here: only a .GIF source has the same name

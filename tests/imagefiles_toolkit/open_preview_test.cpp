@@ -94,6 +94,17 @@ TEST(OpenPreviewDialog, SizeLineRoundsToTheNearestKilobyte) {
   }
 }
 
+TEST(OpenPreviewDialog, PostScriptWithoutGhostscriptNamesIt) {
+  pvtest::TempDir dir;
+  const std::string path = (dir / "a.eps").string();
+  ASSERT_TRUE(pvtest::MakeTwoColourImage("EPS:" + path));
+  pvtest::ScopedPath noGhostscript(dir.path().string());
+  PreviewFile(path, [&](CFileOpenWithPreviewDlg& d) {
+    EXPECT_EQ(d.GetDlgItemText(IDC_PREVIEW_TYPE), "Needs Ghostscript (\"gs\")");
+    EXPECT_EQ(d.GetDlgItemText(IDC_PREVIEW_WIDTH), "");
+  });
+}
+
 TEST(OpenPreviewDialog, TextFileIsNotAnImage) {
   pvtest::TempDir dir;
   pvtest::WriteFile(dir / "notes.txt", "hello\n");

@@ -9,6 +9,19 @@
 
 namespace pvtest {
 
+ScopedPath::ScopedPath(const std::string& path) {
+  const char* old = std::getenv("PATH");
+  old_ = old ? old : "";
+  setenv("PATH", path.c_str(), 1);
+}
+
+ScopedPath::~ScopedPath() { setenv("PATH", old_.c_str(), 1); }
+
+void WriteStandInProgram(const std::filesystem::path& folder, const std::string& name) {
+  WriteFile(folder / name, "#!/bin/sh\nexit 0\n");
+  std::filesystem::permissions(folder / name, std::filesystem::perms::owner_all);
+}
+
 TempDir::TempDir() {
   const char* root = std::getenv("TMPDIR");
   std::string pattern = std::string(root && *root ? root : "/tmp") + "/pvtest-XXXXXX";

@@ -26,6 +26,23 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 // A short mono 16-bit 8 kHz tone as a WAV file.
 void WriteToneWav(const std::filesystem::path& path);
 
+// Sets PATH for the life of the object and puts the old one back after
+// (for tests of what happens when an outside program is not installed).
+class ScopedPath {
+ public:
+  explicit ScopedPath(const std::string& path);
+  ~ScopedPath();
+  ScopedPath(const ScopedPath&) = delete;
+  ScopedPath& operator=(const ScopedPath&) = delete;
+
+ private:
+  std::string old_;
+};
+
+// Writes an executable shell script `name` into `folder`, standing in for
+// an outside program.
+void WriteStandInProgram(const std::filesystem::path& folder, const std::string& name);
+
 // The folder of fixtures checked into the tree (tests/data).
 std::filesystem::path DataDir();
 

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/os/launch.h"
 #include "platform/archive/whole_file.h"
 #include "platform/imaging/imaging_internal.h"
 
@@ -32,6 +33,16 @@ constexpr AllowedFormat kAllowed[] = {
     {"ICO", false}, {"EPS", true}, {"EPT", false}, {"JPEG", true}, {"PCD", false}, {"WMF", false},
     {"PICT", false},
 };
+
+// The library reads PostScript by running Ghostscript; without it the read
+// fails with nothing better than "delegate failed".
+constexpr const char* kPostScriptHelper = "gs";
+constexpr const char* kPostScriptHelperName = "Ghostscript (\"gs\")";
+
+std::string MissingHelperFor(std::string_view format) {
+  if (IsPostScript(format) && FindProgramOnPath(kPostScriptHelper).empty()) return kPostScriptHelperName;
+  return {};
+}
 
 const AllowedFormat* FindAllowed(std::string_view name) {
   for (const AllowedFormat& f : kAllowed)
@@ -117,6 +128,10 @@ bool LoadForDecoding(const std::string& path, std::string& format, std::vector<u
   }
   if (IsPostScript(format) && !PostScriptAllowed()) {
     g_lastError = "PostScript is read only when the user opens the file";
+    return false;
+  }
+  if (const std::string missing = MissingHelperFor(format); !missing.empty()) {
+    g_lastError = missing + " is needed to read PostScript files and is not installed (package ghostscript)";
     return false;
   }
   Exception ex;
@@ -222,6 +237,8 @@ bool PostScriptAllowed() { return g_postScriptDepth > 0; }
 std::string DetectImageFormat(const std::string& path) { return DetectFormat(path); }
 
 std::string LastImagingError() { return g_lastError; }
+
+std::string MissingImagingHelper(const std::string& path) { return MissingHelperFor(DetectFormat(path)); }
 
 bool PingImage(const std::string& path, ImagePing& result) {
   std::string format;

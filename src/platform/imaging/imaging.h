@@ -55,6 +55,11 @@ class PostScriptScope {
 };
 bool PostScriptAllowed();
 
+// The outside program reading `path` needs and this machine lacks, as the
+// user knows it ("Ghostscript (\"gs\")" for a PostScript file when gs is
+// not on the PATH); empty when nothing is missing.
+std::string MissingImagingHelper(const std::string& path);
+
 // The coder the file's signature (or, for Targa files, which have none, its
 // extension) names; empty when the file is of no allowed format.
 std::string DetectImageFormat(const std::string& path);

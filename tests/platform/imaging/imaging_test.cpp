@@ -174,6 +174,34 @@ TEST(Imaging, PostScriptOnlyWhenTheUserAsks) {
   EXPECT_FALSE(plat::PingImage(path, ping));
 }
 
+// Reading PostScript runs Ghostscript: where it is not installed the read
+// says so, and other formats never ask for it.
+TEST(Imaging, MissingGhostscriptIsNamed) {
+  pvtest::TempDir dir;
+  const std::string eps = (dir / "a.eps").string(), bmp = (dir / "a.bmp").string();
+  ASSERT_TRUE(pvtest::MakeTwoColourImage("EPS:" + eps));
+  ASSERT_TRUE(pvtest::MakeTwoColourImage("BMP3:" + bmp));
+  pvtest::TempDir bin;
+  struct Case {
+    std::string file;
+    bool gsInstalled;
+    std::string missing;
+  };
+  for (const Case& c : {Case{eps, false, "Ghostscript (\"gs\")"}, Case{eps, true, ""}, Case{bmp, false, ""}}) {
+    if (c.gsInstalled) pvtest::WriteStandInProgram(bin.path(), "gs");
+    pvtest::ScopedPath path(bin.path().string());
+    EXPECT_EQ(plat::MissingImagingHelper(c.file), c.missing) << c.file;
+  }
+  std::filesystem::remove(bin / "gs");
+  pvtest::ScopedPath path(bin.path().string());
+  plat::PostScriptScope userOpened;
+  plat::DecodedImage img;
+  EXPECT_FALSE(plat::ReadImage(eps, img));
+  EXPECT_EQ(plat::LastImagingError(),
+            "Ghostscript (\"gs\") is needed to read PostScript files and is not installed (package ghostscript)");
+  EXPECT_TRUE(plat::ReadImage(bmp, img)) << plat::LastImagingError();
+}
+
 TEST(Imaging, LimitsRefuseLargePictures) {
   pvtest::TempDir dir;
   const std::string path = (dir / "big.bmp").string();
