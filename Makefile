@@ -4,6 +4,8 @@ BUILD      ?= build
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
+# An input that takes longer than this many seconds is reported as a hang.
+FUZZ_TIMEOUT ?= 10
 
 .PHONY: all deps configure build run test bench fuzz clean
 
@@ -37,7 +39,7 @@ fuzz: deps
 	  name=$$(basename $$f); seeds=fuzz/corpus/$${name#fuzz_}; \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
 	  echo "== $$name"; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 $(FUZZ_BUILD)/corpus/$$name \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) -rss_limit_mb=2048 $(FUZZ_BUILD)/corpus/$$name \
 	    $$( [ -d $$seeds ] && echo $$seeds ) > $(FUZZ_BUILD)/$$name.log 2>&1 \
 	    || { tail -n 40 $(FUZZ_BUILD)/$$name.log; exit 1; }; \
 	  grep -E "^Done" $(FUZZ_BUILD)/$$name.log || tail -n 1 $(FUZZ_BUILD)/$$name.log; \

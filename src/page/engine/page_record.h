@@ -29,7 +29,9 @@ struct PageRecord {
   int m_nPos = 0, m_nTagEnd = 0, m_nX = 0, m_nY = 0, m_nMaxX = 0;
 
   // Colours
-  int m_nBgRed = 0, m_nBgGreen = 0, m_nBgBlue = 0;
+  // Grey, each component, until a body tag gives the page its own colour.
+  static constexpr int kDefaultBackground = 192;
+  int m_nBgRed = kDefaultBackground, m_nBgGreen = kDefaultBackground, m_nBgBlue = kDefaultBackground;
   int m_nTextRed = 0, m_nTextGreen = 0, m_nTextBlue = 0;
   std::string m_strColorText;
   int m_nBodyTextRed = 0, m_nBodyTextGreen = 0, m_nBodyTextBlue = 0;
@@ -113,6 +115,9 @@ struct PageRecord {
     std::vector<int>* minWidths = nullptr;
     std::vector<int>* fixedWidths = nullptr;
     CellLineMap* cellLines = nullptr;
+    // Tables open beyond the nesting bound, laid out as plain content of the
+    // innermost table within it.
+    int flatTables = 0;
   } m_TableState;
   std::vector<int> m_TableLineMaxX, m_TableLineTop, m_TableLineBottom, m_TableAlign;
   std::unordered_map<long long, int> CellOccupancyMap;

@@ -90,11 +90,15 @@ void InlineStyleTag(CQuorinView& view, const InlineStyle& style, PageRecord& pag
 void FixedTextBlock(CQuorinView& view, PageRecord& page, plat::Dc& dc, int closing, int sizeDown, unsigned bit) {
   EndLineIfUsed(view, page, dc);
   EndLine(view, page, dc);
+  // Preformatted: spaces kept, lines end where the text's lines end.
+  constexpr unsigned kPreformatted = kStylePre | kStyleListing | kStyleXmp | kStylePlaintext;
   if (closing) {
     PopFontState(view, page, dc);
     page.m_nStyleFlags &= ~bit;
+    page.m_bWrap = (static_cast<unsigned>(page.m_nStyleFlags) & kPreformatted) ? 0 : 1;
     return;
   }
+  page.m_bWrap = 0;
   PushFontState(view, page);
   SelectFixedFace(page);
   view.SetFontSizeIndex(page, (page.m_nSizeBits & 7) - sizeDown);

@@ -22,8 +22,7 @@ using handlers::IsExplorerMode;
 
 namespace {
 
-constexpr int kUnlimitedArea = 5000;  // tables measured inside an unlimited cell wait for their enclosing table
-
+using tables::kUnlimitedArea;  // tables measured inside an unlimited cell wait for their enclosing table
 
 bool Equals(const std::string& a, const char* b) { return handlers::Upper(a) == b; }
 
@@ -33,6 +32,13 @@ std::vector<int>& MinWidths(PageRecord& p) { return p.m_TableMinWidths[static_ca
 std::vector<int>& FixedWidths(PageRecord& p) { return p.m_TableFixedWidths[static_cast<size_t>(p.m_nTableIndex)]; }
 tables::Columns ColumnsOf(PageRecord& p) { return {ColumnWidths(p), MinWidths(p), FixedWidths(p)}; }
 int& TableEntry(std::vector<int>& v, int index) { return v[static_cast<size_t>(index)]; }
+
+// Number of open tables (the bound is small, so the walk up is short).
+int NestingDepth(PageRecord& p) {
+  int depth = 0;
+  for (int t = p.m_nTableIndex; t >= 0 && depth <= tables::kMaxNesting; ++depth) t = TableLevel(p, t).table.tableIndex;
+  return depth;
+}
 
 // Grows `lists` with empty lists to n entries, taking the room of the same
 // table's list of the last layout from `spares` (a page of many tables would
@@ -202,7 +208,7 @@ void CQuorinView::DrawTableCaption(PageRecord& page, plat::Dc& dc, const plat::R
 
 void CQuorinView::HandleTagTr(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name,
                               int closing, const std::string& attrs) {
-  if (page.m_nTableIndex < 0) return;
+  if (page.m_nTableIndex < 0 || page.m_TableState.flatTables > 0) return;
   CloseTableCell(page, dc, clip, name);
   if (closing || page.m_bRowOpen) CloseTableRow(page);
   if (closing) return;
@@ -240,8 +246,14 @@ void CQuorinView::CloseTableRow(PageRecord& page) {
 
 void CQuorinView::HandleTagTable(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name,
                                  int closing, const std::string& attrs) {
+  int& flat = page.m_TableState.flatTables;
   if (closing) {
-    if (page.m_nTableIndex >= 0) EndTable(page, dc, clip, name);
+    if (flat > 0) --flat;
+    else if (page.m_nTableIndex >= 0) EndTable(page, dc, clip, name);
+    return;
+  }
+  if (flat > 0 || NestingDepth(page) >= tables::kMaxNesting) {
+    ++flat;
     return;
   }
   if (!page.m_bPaintPass) page.m_bRelayout = 0;  // dispatched again from a restored start
@@ -279,7 +291,8 @@ void CQuorinView::HandleTagTable(PageRecord& page, plat::Dc& dc, const plat::Rec
   if (!page.m_bPaintPass) {
     TableEntry(page.m_TableAlign, index) = align;
     int width = TableEntry(page.m_TableWidth, index);
-    if (Attr(attrs, "width", v)) width = tables::WidthValue(v, available);
+    if (Attr(attrs, "width", v))
+      width = tables::PercentOfUnknownArea(v, available) ? 0 : tables::WidthValue(v, available);
     int height = 0;
     if (Attr(attrs, "height", v)) height = !v.empty() && v.back() == '%' ? 0 : tables::LeadingNumber(v, tables::kMaxSize);
     TableEntry(page.m_TableWidth, index) = std::max(0, std::min(width, available));

@@ -40,7 +40,7 @@ void ResetStyle(CQuorinView& view, PageRecord& page, plat::Dc& dc, const char* t
   page.m_pPageText = const_cast<char*>(text);
   page.m_nPageTextLength = length;
   page.m_bPaintPass = mode;
-  page.m_nBgRed = page.m_nBgGreen = page.m_nBgBlue = 192;
+  page.m_nBgRed = page.m_nBgGreen = page.m_nBgBlue = PageRecord::kDefaultBackground;
   page.m_nTextRed = page.m_nTextGreen = page.m_nTextBlue = 0;
   page.m_nBodyTextRed = page.m_nBodyTextGreen = page.m_nBodyTextBlue = 0;
   page.m_nLinkRed = 0, page.m_nLinkGreen = 0, page.m_nLinkBlue = 255;

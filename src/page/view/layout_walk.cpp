@@ -3,6 +3,7 @@
 
 #include "page/engine/entities.h"
 #include "page/engine/tag_scanner.h"
+#include "page/view/preformatted.h"
 #include "page/view/quorin_view.h"
 #include "platform/framework/document.h"
 #include "platform/framework/frame_wnd.h"
@@ -223,7 +224,11 @@ void CQuorinView::LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect&, 
     AdvancePen(page, dc, w, -asc, h - asc);
     return;
   }
-  if (IsSeparatorByte(first)) return;  // CR, LF: no room, no break
+  if (!page.m_bWrap && PreformattedLineEnd(text, length, start)) {
+    BreakLine(page, dc, 1, 0);
+    return;
+  }
+  if (IsSeparatorByte(first)) return;  // other separators take no room
   int width = 0;
   for (int i = start; i < end;) {
     int code = static_cast<unsigned char>(text[i]);
@@ -253,7 +258,6 @@ void CQuorinView::LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect&, 
   if (page.m_nStyleFlags & kStyleSup) top = -asc - h / 2, bottom = h - h / 2 - asc;
   else if (page.m_nStyleFlags & kStyleSub) top = h / 2 - asc, bottom = h + h / 2 - asc;
   AdvancePen(page, dc, width, top, bottom);
-  (void)length;
 }
 
 void CQuorinView::LayoutPass(const char* text, int length, plat::Rect&, const plat::Rect& clip, plat::Dc& dc,

@@ -7,6 +7,7 @@
 #include "page/engine/entities.h"
 #include "page/engine/tag_scanner.h"
 #include "page/view/page_sound.h"
+#include "page/view/preformatted.h"
 #include "page/view/quorin_view.h"
 #include "page/view/tag_handler_support.h"
 
@@ -271,8 +272,11 @@ void CQuorinView::PaintTextToken(PageRecord& page, plat::Dc& dc, const plat::Rec
   page.m_nPos = end;
   if (!page.m_bTextVisible || page.m_nHiddenTextDepth != 0) return;
   const unsigned char first = static_cast<unsigned char>(text[start]);
-  const bool lineEnd = first == '\r' || first == '\n';
-  if (lineEnd) return;
+  if (first == '\r' || first == '\n') {
+    // Where the layout ended a preformatted line, the paint walk ends it too.
+    if (!page.m_bWrap && PreformattedLineEnd(text, length, start)) BreakLine(page, dc, 1, 0);
+    return;
+  }
   if (page.m_TokenY[i] > page.m_nY) BreakLine(page, dc, 1, 0);
   page.m_TokenX[i] = page.m_nX;
   if (first == ' ' && !page.m_bWrap) {

@@ -184,6 +184,8 @@ void CQuorinView::FullRelayout(plat::Dc& dc, const plat::Rect& client) {
   m_Page.m_nVScale = 1;
   if (!text || length <= 0) {
     ReleaseLayoutObjects(m_Page, &dc);
+    // No body tag gives the page its colour: the page reset's default, as on any page without one.
+    m_Page.m_nBgRed = m_Page.m_nBgGreen = m_Page.m_nBgBlue = PageRecord::kDefaultBackground;
     m_nPageHeight = 0;
     SetScaledScrollSizes({100, 100}, {10, 10}, {1, 1});
     return;

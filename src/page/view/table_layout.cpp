@@ -93,6 +93,10 @@ void ReleaseCellMaps(PageRecord& page, CellMaps& spares) {
 
 namespace tables {
 
+bool PercentOfUnknownArea(std::string_view width, int available) {
+  return available >= kUnlimitedArea && !width.empty() && width.back() == '%';
+}
+
 int LeadingNumber(std::string_view text, int limit) {
   long long n = 0;
   for (char ch : text) {

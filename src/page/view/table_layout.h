@@ -101,6 +101,20 @@ constexpr int kMaxBorder = 100;      // border, cellspacing, cellpadding
 constexpr int kMaxSpan = 256;        // colspan, rowspan
 constexpr int kMaxColumns = 1000;    // columns of one table
 constexpr int kMaxRows = 100000;     // rows of one table
+// Tables nested deeper are laid out as the content of the innermost table
+// within the bound. Each level lays its contents out again once it is
+// solved, so the work grows with the square of the depth; period browsers
+// gave up far sooner than this.
+constexpr int kMaxNesting = 100;
+
+// A cell measured before its table is solved has an unlimited right edge;
+// an area this wide is such a cell's, not a window's.
+constexpr int kUnlimitedRight = 9999;
+constexpr int kUnlimitedArea = 5000;
+
+// A percentage of an area that is still unlimited says nothing yet: the
+// width is known only once the enclosing table gives the area its width.
+bool PercentOfUnknownArea(std::string_view width, int available);
 
 // Leading decimal digits of an attribute value (0 when none), held within 0..limit.
 int LeadingNumber(std::string_view text, int limit);

@@ -16,7 +16,7 @@ using handlers::IsExplorerMode;
 
 namespace {
 
-constexpr int kUnlimitedRight = 9999;
+using tables::kUnlimitedRight;
 // Covered-cell marks kept for one layout: nested or repeated large spans of
 // a hostile page would otherwise take gigabytes. Past it, spans cover no
 // further cells (no real table comes near it).
@@ -70,7 +70,7 @@ void ReadCellAlignment(PageRecord& p, const std::string& name, const std::string
 
 void CQuorinView::HandleTagTableCell(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name,
                                      int closing, const std::string& attrs) {
-  if (page.m_nTableIndex < 0) return;
+  if (page.m_nTableIndex < 0 || page.m_TableState.flatTables > 0) return;
   CloseTableCell(page, dc, clip, name);
   if (closing) return;
   if (page.m_nPos < page.m_nCaret) PushElementChain(page, {kElementCell, page.m_nPos});
@@ -124,7 +124,13 @@ void CQuorinView::HandleTagTableCell(PageRecord& page, plat::Dc& dc, const plat:
   if (base == 0) base = page.m_TableRightMargin[static_cast<size_t>(table)] - page.m_TableLeftMargin[static_cast<size_t>(table)];
   base -= 2 * page.m_nTableBorder + page.m_nTableCellSpacing;
   const bool hasWidth = Attr(attrs, "width", v);
-  ApplyCellWidth(page, hasWidth ? tables::WidthValue(v, base) : 0, hasWidth);
+  // A percentage of a table still measured in an unlimited cell is left
+  // until the enclosing table is solved: taken now it would fix the column
+  // at a share of the unlimited edge (a 3% spacer column hundreds of
+  // pixels wide).
+  const int area = page.m_TableRightMargin[static_cast<size_t>(table)] - page.m_TableLeftMargin[static_cast<size_t>(table)];
+  if (!(hasWidth && tables::PercentOfUnknownArea(v, area)))
+    ApplyCellWidth(page, hasWidth ? tables::WidthValue(v, base) : 0, hasWidth);
   std::string bgcolor = page.m_TableColorTexts[kRowBg];
   ReadAttrIfPresent(attrs, "bgcolor", bgcolor);
   if (IsExplorerMode(*this)) {
