@@ -56,6 +56,11 @@ class PageDocumentState {
   int m_UndoSelEnd[kUndoSlots] = {};
   int m_UndoModified[kUndoSlots] = {};
   int m_nUndoTop = 9;
+  // Which text each state is: every edit gives the text a new generation, an
+  // undo slot keeps the generation of its copy, and the document is modified
+  // exactly while its generation differs from the one last saved or loaded.
+  long long m_UndoGeneration[kUndoSlots] = {};
+  long long m_nTextGeneration = 0, m_nSavedGeneration = 0, m_nLastGeneration = 0;
   int m_bValidationErrors = 0;
   int m_bConverted = 0;
   int m_bTestPage = 0;

@@ -1,0 +1,56 @@
+#pragma once
+// The caret is a text offset into the page's HTML text. Moving it steps over
+// the tokens of the last layout: over one character, over an entity as one
+// character, over runs of tags, stopping where the layout breaks lines or
+// where objects stand. None of the moves changes the text.
+
+#include <functional>
+#include <string_view>
+
+#include "page/engine/page_record.h"
+
+// The flag word of the tag at a text offset (the tag-flag map's).
+using TagFlagsAt = std::function<unsigned(int position)>;
+
+// What a move reads: the text shown, the page and the tag flags.
+struct CaretContext {
+  std::string_view text;
+  PageRecord& page;
+  TagFlagsAt flags;
+};
+
+enum class CaretMove {
+  kUnchanged,  // nothing happened (no beep)
+  kMoved,
+  kRefused,    // beep
+};
+
+CaretMove CaretLeft(const CaretContext& c);
+CaretMove CaretRight(const CaretContext& c);
+CaretMove CaretUp(const CaretContext& c);
+CaretMove CaretDown(const CaretContext& c);
+CaretMove CaretToLineStart(const CaretContext& c);
+CaretMove CaretToLineEnd(const CaretContext& c);
+CaretMove CaretToDocumentStart(const CaretContext& c);
+CaretMove CaretToDocumentEnd(const CaretContext& c);
+CaretMove CaretWordLeft(const CaretContext& c);
+CaretMove CaretWordRight(const CaretContext& c);
+
+// The plain moves a Shift move is built on.
+enum class CaretStep { kLeft, kRight, kUp, kDown, kLineStart, kLineEnd, kPageUp, kPageDown, kDocStart, kDocEnd,
+                       kWordLeft, kWordRight };
+bool IsBackwardStep(CaretStep step);
+// A Shift move: extends the selection with the plain move `move` (which the
+// caller gives, so that the page moves can scroll).
+CaretMove ExtendSelection(const CaretContext& c, CaretStep step, const std::function<CaretMove()>& move);
+// The plain move of a step (all but the page moves).
+CaretMove RunCaretStep(const CaretContext& c, CaretStep step);
+
+// The x of a text offset on its line, from the token widths of the last
+// layout (the token's x when the offset starts a token); -1 when no token holds it.
+int CaretXAt(const CaretContext& c, int pos);
+// The y of the token holding `pos` (0 when none).
+int CaretTokenY(const CaretContext& c, int pos);
+
+// Vertical moves put the caret where `goalX` falls in token k.
+int OffsetAtX(const PageRecord& page, std::string_view text, int k, int goalX);

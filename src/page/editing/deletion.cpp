@@ -1,0 +1,361 @@
+#include "page/editing/deletion.h"
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "page/editing/tokens.h"
+#include "page/engine/ascii_text.h"
+#include "page/engine/tag_scanner.h"
+
+namespace {
+
+// Container, structure and style elements: deleting a selection keeps their tags.
+constexpr std::array<std::string_view, 55> kKeptNames = {
+    "b",     "blink",   "i",        "tt",    "strike",    "sub",   "sup",  "big",      "small", "cite",
+    "code",  "dfn",     "em",       "kbd",   "listing",   "marquee", "s",  "strong",   "u",     "var",
+    "xmp",   "font",    "a",        "address", "blockquote", "body", "center", "dir",   "div",   "dl",
+    "form",  "h1",      "h2",       "h3",    "h4",        "h5",    "h6",   "head",     "html",  "map",
+    "menu",  "nobr",    "noframes", "ol",    "option",    "plaintext", "pre", "select", "table", "td",
+    "th",    "textarea", "tr",      "title", "ul"};
+
+// Tags Delete removes whole, as one visible object.
+constexpr std::array<std::string_view, 7> kDeletedWhole = {"<img ", "<hr ", "<hr>", "<p ", "<p>", "<br ", "<br>"};
+
+bool StartsWithAny(std::string_view text, int pos, std::string_view a, std::string_view b) {
+  return TextHasAt(text, pos, a) || TextHasAt(text, pos, b);
+}
+
+// '<' name followed by a space or '>' (with `slash`, '</' name ...).
+bool IsTagForm(std::string_view text, int pos, std::string_view name, bool slash) {
+  int i = pos;
+  if (ByteAt(text, i++) != '<') return false;
+  if (slash && ByteAt(text, i++) != '/') return false;
+  if (!TextHasAt(text, i, name)) return false;
+  const char after = ByteAt(text, i + static_cast<int>(name.size()));
+  return after == ' ' || after == '>';
+}
+
+void AfterRemovalAt(PageRecord& page, int pos, int count) {
+  auto move = [&](int& v) {
+    if (v > pos) v = v >= pos + count ? v - count : pos;
+  };
+  if (page.m_nBodyEnd != -1) move(page.m_nBodyEnd);
+  if (page.m_nSelEnd >= 0) move(page.m_nSelEnd);
+}
+
+// Removes [pos, pos + count) and keeps the body end and selection end in step.
+int Cut(const PageEdit& e, int pos, int count) {
+  const int n = RemoveBytes(e.doc, pos, count);
+  AfterRemovalAt(e.page, pos, n);
+  return n;
+}
+
+bool HasSelection(const PageEdit& e) {
+  const PageRecord& page = e.page;
+  return page.m_nCaret >= 0 && page.m_nCaret < e.length() && page.m_nSelEnd > page.m_nCaret;
+}
+
+int FindGt(std::string_view text, int from, int limit) {
+  for (int i = from; i < limit; ++i)
+    if (text[static_cast<size_t>(i)] == '>') return i;
+  return -1;
+}
+
+}  // namespace
+
+bool IsKeptTagAt(std::string_view text, int pos) {
+  if (ByteAt(text, pos) != '<') return false;
+  const bool slash = ByteAt(text, pos + 1) == '/';
+  for (std::string_view name : kKeptNames)
+    if (IsTagForm(text, pos, name, slash)) return true;
+  return false;
+}
+
+void DeleteEntityAtCaret(const PageEdit& e) {
+  const std::string_view text = e.view();
+  const int caret = e.page.m_nCaret;
+  if (caret < 0 || caret >= e.length()) return;
+  int k = 1;
+  for (int i = caret + 1; i < e.length(); ++i) {
+    const char c = text[static_cast<size_t>(i)];
+    if (c == '&' || c == '<') break;
+    ++k;
+    if (c == ';') break;
+  }
+  Cut(e, caret, k);
+  e.page.m_bActiveEndIsStart = 0;
+}
+
+DeleteOutcome DeleteForward(const PageEdit& e, int limit) {
+  PageRecord& page = e.page;
+  const std::string_view text = e.view();
+  auto refuseAtLimit = [&] {
+    page.m_nCaret = std::min(limit, e.length());
+    return DeleteOutcome::kRefusedCaret;
+  };
+  if (page.m_nCaret >= limit) return refuseAtLimit();
+  if (page.m_nCaret < 0 || page.m_nCaret > e.length()) return DeleteOutcome::kRefused;
+  if (ByteAt(text, page.m_nCaret) == '&') {
+    DeleteEntityAtCaret(e);
+    return DeleteOutcome::kChanged;
+  }
+  const int k = TokenAt(page, text, page.m_nCaret, "<&");
+  if (k < 0) return DeleteOutcome::kRefused;
+  page.m_bActiveEndIsStart = 0;
+  int scan = -1;
+  const char atCaret = ByteAt(text, page.m_nCaret);
+  const char first = ByteAt(text, page.m_TokenStart[k]);
+  if (page.m_nCaret == page.m_TokenEnd[k] && (atCaret == '&' || atCaret == '<')) scan = k + 1;
+  else if (page.m_nCaret == page.m_TokenStart[k] && (first == '&' || first == '<')) scan = k;
+  if (scan >= 0) {
+    const int n = TokenCountOf(page);
+    int stop = -1;
+    for (int t = scan; t < n && stop < 0; ++t) {
+      const int start = page.m_TokenStart[t];
+      if (start >= limit) return refuseAtLimit();
+      const char c = ByteAt(text, start);
+      if (c == '&') {
+        page.m_nCaret = start;
+        DeleteEntityAtCaret(e);
+        return DeleteOutcome::kChanged;
+      }
+      for (std::string_view object : kDeletedWhole) {
+        if (!TextHasAt(text, start, object)) continue;
+        page.m_nCaret = start;
+        return DeleteTagAtCaret(e) ? DeleteOutcome::kChanged : DeleteOutcome::kRefused;
+      }
+      if (c != '<' && page.m_TokenY[t] > 0) stop = t;
+    }
+    if (stop < 0) return DeleteOutcome::kRefused;
+    page.m_nCaret = page.m_TokenStart[stop];
+    if (page.m_nCaret >= limit) return refuseAtLimit();
+  }
+  if (page.m_nCaret < e.length() && page.m_nCaret < limit) {
+    Cut(e, page.m_nCaret, 1);
+    return DeleteOutcome::kChanged;
+  }
+  return DeleteOutcome::kNothing;
+}
+
+bool DeleteSelectionRaw(const PageEdit& e) {
+  PageRecord& page = e.page;
+  page.m_bActiveEndIsStart = 0;
+  if (!HasSelection(e)) return false;
+  const int end = std::min(page.m_nSelEnd, e.length());
+  Cut(e, page.m_nCaret, end - page.m_nCaret);
+  page.m_nSelEnd = -1;
+  return true;
+}
+
+void KeepTagsInSelection(const PageEdit& e) {
+  PageRecord& page = e.page;
+  char* text = e.text();
+  const std::string_view view = e.view();
+  const int end = std::min(page.m_nSelEnd, e.length());
+  int w = page.m_nCaret;
+  for (int r = page.m_nCaret; r < end;) {
+    if (text[r] == '<' && IsKeptTagAt(view, r)) {
+      while (r < end) {
+        const char c = text[r++];
+        text[w++] = c;
+        if (c == '>') break;
+      }
+    } else {
+      ++r;
+    }
+  }
+  Cut(e, w, end - w);
+  page.m_nSelEnd = w;
+}
+
+void RemoveTableInSelection(const PageEdit& e) {
+  PageRecord& page = e.page;
+  std::vector<int> starts;
+  for (int i = page.m_nCaret; i < std::min(page.m_nSelEnd, e.length());) {
+    const std::string_view text = e.view();
+    if (StartsWithAny(text, i, "<table ", "<table>")) {
+      starts.push_back(i++);
+      continue;
+    }
+    if (!starts.empty() && StartsWithAny(text, i, "</table ", "</table>")) {
+      const int start = starts.back();
+      starts.pop_back();
+      const int gt = FindGt(text, i, std::min(page.m_nSelEnd, e.length()));
+      if (gt < 0) break;
+      // A nested table goes with the outermost one that ends in the selection.
+      if (starts.empty()) {
+        Cut(e, start, gt + 1 - start);
+        i = start;
+        continue;
+      }
+      i = gt + 1;
+      continue;
+    }
+    ++i;
+  }
+}
+
+void RemoveEmptyPairsInSelection(const PageEdit& e) {
+  PageRecord& page = e.page;
+  for (int i = page.m_nCaret; i < std::min(page.m_nSelEnd, e.length());) {
+    const std::string_view text = e.view();
+    if (!(ByteAt(text, i) == '<' && ByteAt(text, i + 1) == '/')) {
+      ++i;
+      continue;
+    }
+    int j = i + 2;
+    while (j < e.length() && text[static_cast<size_t>(j)] != ' ' && text[static_cast<size_t>(j)] != '>') ++j;
+    const std::string_view name = text.substr(static_cast<size_t>(i + 2), static_cast<size_t>(j - i - 2));
+    int s = i - 1;
+    while (s >= page.m_nCaret && !(name.size() > 0 && IsTagForm(text, s, name, false))) --s;
+    if (s < page.m_nCaret) {
+      ++i;
+      continue;
+    }
+    const int startGt = FindGt(text, s, i);
+    const int removedStart = Cut(e, s, (startGt < 0 ? i - 1 : startGt) + 1 - s);
+    const int endAt = i - removedStart;
+    const int endGt = FindGt(e.view(), endAt, std::min(page.m_nSelEnd, e.length()));
+    const int endCount = (endGt < 0 ? std::min(page.m_nSelEnd, e.length()) - 1 : endGt) + 1 - endAt;
+    Cut(e, endAt, endCount);
+    i = endAt;
+  }
+}
+
+bool DeleteSelectionKeepTags(const PageEdit& e) {
+  PageRecord& page = e.page;
+  page.m_bActiveEndIsStart = 0;
+  if (!HasSelection(e)) return false;
+  KeepTagsInSelection(e);
+  RemoveTableInSelection(e);
+  RemoveEmptyPairsInSelection(e);
+  page.m_nSelEnd = -1;
+  return true;
+}
+
+void FindEnclosingFrameset(std::string_view text, int& position, int& count) {
+  count = 0;
+  int depth = 0;
+  for (int i = position - 1; i > 0; --i) {
+    if (StartsWithAny(text, i, "<frameset>", "<frameset ")) {
+      if (depth == 0) {
+        position = i;
+        return;
+      }
+      --depth;
+    } else if (StartsWithAny(text, i, "</frameset>", "</frameset ")) {
+      if (depth == 0) ++count;
+      ++depth;
+    } else if (depth == 0 && StartsWithAny(text, i, "<frame>", "<frame ")) {
+      ++count;
+    }
+  }
+  position = -1;
+}
+
+namespace {
+
+struct FramesetSizes {
+  bool columns = false;
+  std::string attribute;  // "cols" or "rows"
+  std::vector<std::string> entries;
+  bool allPercent = true;
+};
+
+FramesetSizes SplitSizes(const std::string& attrs) {
+  FramesetSizes s;
+  std::string value;
+  if (FindListValue(attrs, "cols", value)) s.columns = true, s.attribute = "cols";
+  else if (FindListValue(attrs, "rows", value)) s.attribute = "rows";
+  std::string entry;
+  for (char c : value) {
+    if (c >= '0' && c <= '9') {
+      entry += c;
+    } else if (c == '%') {
+      s.entries.push_back(entry + '%'), entry.clear();
+    } else if (c == '*') {
+      s.entries.push_back(entry + '*'), entry.clear(), s.allPercent = false;
+    } else if (c == ',' && !entry.empty()) {
+      s.entries.push_back(entry), entry.clear(), s.allPercent = false;
+    }
+  }
+  if (!entry.empty()) s.entries.push_back(entry), s.allPercent = false;
+  if (s.entries.empty()) s.allPercent = false;
+  return s;
+}
+
+int LeadingNumber(const std::string& s) {
+  int n = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') break;
+    n = n * 10 + (c - '0');
+    if (n > 1000000) break;
+  }
+  return n;
+}
+
+// Writes the frameset tag at `pos` again with one entry fewer.
+bool RewriteFramesetTag(const PageEdit& e, int pos, const FramesetSizes& sizes, const std::string& attrs, int index) {
+  std::vector<std::string> entries = sizes.entries;
+  const int n = LeadingNumber(entries[static_cast<size_t>(index)]);
+  entries.erase(entries.begin() + index);
+  if (sizes.allPercent)
+    for (std::string& entry : entries)
+      entry = std::to_string(LeadingNumber(entry) + n / static_cast<int>(entries.size())) + "%";
+  std::string tag = std::string("<frameset ") + sizes.attribute + "=\"";
+  for (size_t i = 0; i < entries.size(); ++i) tag += (i ? "," : "") + entries[i];
+  tag += '"';
+  size_t offset = 0;
+  std::string_view name, value;
+  while (NextListPair(attrs, offset, name, value))
+    if (name != sizes.attribute) tag += " " + std::string(name) + "=\"" + std::string(value) + "\"";
+  tag += '>';
+  PageRecord& page = e.page;
+  const int keepCaret = page.m_nCaret, before = e.length();
+  page.m_nCaret = pos;
+  if (!DeleteTagAtCaret(e)) {
+    page.m_nCaret = keepCaret;
+    return false;
+  }
+  InsertText(e, tag, page.m_nCaret);
+  page.m_nCaret = keepCaret > pos ? keepCaret + (e.length() - before) : keepCaret;
+  return true;
+}
+
+}  // namespace
+
+bool DeleteFrameAtCaret(const PageEdit& e, int& framesetPos, int& frameIndex) {
+  if (!StartsWithAny(e.view(), e.page.m_nCaret, "<frame ", "<frame>")) return false;
+  DeleteTagAtCaret(e);
+  while (framesetPos != -1) {
+    std::string name, attrs;
+    if (!StartsWithAny(e.view(), framesetPos, "<frameset ", "<frameset>")) return true;  // stale: leave the sizes
+    ScanTagAt(e.text(), e.length(), framesetPos, name, attrs);
+    const FramesetSizes sizes = SplitSizes(attrs);
+    const int count = static_cast<int>(sizes.entries.size());
+    if (frameIndex == -1) frameIndex = count - 1;
+    if (count == 1) {
+      // The frameset held nothing but the deleted frame: it goes as well.
+      int outer = framesetPos, index = 0;
+      FindEnclosingFrameset(e.view(), outer, index);
+      if (outer == -1) return true;
+      const std::string_view text = e.view();
+      int end = -1;
+      for (int i = framesetPos + 1; i < e.length() && end < 0; ++i)
+        if (StartsWithAny(text, i, "</frameset>", "</frameset ")) end = FindGt(text, i, e.length());
+      if (end < 0) return true;
+      Cut(e, framesetPos, end + 1 - framesetPos);
+      if (e.page.m_nCaret > framesetPos) e.page.m_nCaret = std::max(framesetPos, e.page.m_nCaret - (end + 1 - framesetPos));
+      // The enclosing frameset lies before the removed one: its offset and
+      // the removed one's index in it still hold.
+      framesetPos = outer;
+      frameIndex = index;
+      continue;
+    }
+    if (count > 1 && frameIndex < count) RewriteFramesetTag(e, framesetPos, sizes, attrs, frameIndex);
+    return true;
+  }
+  return true;
+}

@@ -1,0 +1,263 @@
+#include "page/editing/hit_test.h"
+
+#include <climits>
+
+#include "page/editing/primitives.h"
+#include "page/editing/tokens.h"
+#include "page/view/table_layout.h"
+
+namespace {
+
+int Start(const PageRecord& p, int k) { return p.m_TokenStart[k]; }
+int Height(const PageRecord& p, int k) {
+  return k < static_cast<int>(p.m_TokenHeight.size()) ? p.m_TokenHeight[k] : 0;
+}
+int Width(const PageRecord& p, int k) { return k < static_cast<int>(p.m_TokenWidth.size()) ? p.m_TokenWidth[k] : 0; }
+// The drawn top of an object (images sit on the line by their own top).
+int BoxTop(const PageRecord& p, int k) {
+  return k < static_cast<int>(p.m_TokenTop.size()) ? p.m_TokenTop[k] : p.m_TokenY[k];
+}
+
+bool IsObject(std::string_view text, int pos) {
+  return TextHasAt(text, pos, "<img ") || TextHasAt(text, pos, "<hr ") || TextHasAt(text, pos, "<hr>") ||
+         TextHasAt(text, pos, "<input");
+}
+
+bool BoxHolds(const PageRecord& p, int k, int x, int y, int dy = 0) {
+  const int top = BoxTop(p, k) + dy;
+  return x >= p.m_TokenX[k] && x < p.m_TokenX[k] + Width(p, k) && y >= top && y < top + Height(p, k);
+}
+
+// Where a point falls among the bytes of text token k (from `pos`, its start).
+int WalkBytes(const PageRecord& page, std::string_view text, int k, int x) {
+  int p = Start(page, k);
+  if (ByteAt(text, p) == '<') return p;
+  const int end = std::min(page.m_TokenEnd[k], static_cast<int>(text.size()));
+  int sum = page.m_TokenX[k];
+  while (p < end) {
+    sum += CharWidthAt(page, p);
+    if (x < sum) break;
+    ++p;
+  }
+  // Never stop inside an entity: its name bytes have no width.
+  while (p < end && p > Start(page, k) && CharWidthAt(page, p) == 0 && ByteAt(text, p - 1) != ';' &&
+         ByteAt(text, p) != '&')
+    ++p;
+  return p;
+}
+
+void ApplyOffset(PageRecord& page, HitMode mode, int offset) {
+  if (mode == HitMode::kSelectionEnd) page.m_nSelEnd = offset;
+  else if (mode != HitMode::kCaretRect) page.m_nCaret = offset;
+}
+
+// A drag's end against its anchor: a point back on the anchor selects an
+// object whole (or nothing); a drag that ends before the anchor makes the
+// start the moving end.
+void SettleDrag(PageRecord& page, bool bestIsObject, int bestEnd, bool compareAlways) {
+  if (page.m_nSelEnd == page.m_nHitPos || (compareAlways && page.m_nSelEnd == page.m_nHitPos)) {
+    page.m_nSelEnd = bestIsObject ? bestEnd : -1;
+    page.m_nCaret = page.m_nHitPos;
+    return;
+  }
+  if (page.m_nSelEnd != -1 && page.m_nSelEnd < page.m_nHitPos) {
+    page.m_nCaret = page.m_nSelEnd;
+    page.m_nSelEnd = page.m_nHitPos;
+    page.m_bActiveEndIsStart = 1;
+    return;
+  }
+  page.m_nCaret = page.m_nHitPos;
+}
+
+struct CellBox {
+  const CellLineMap* cell = nullptr;
+  int x = 0, y = 0, width = 0, height = 0, vOffset = 0, inner = 0;
+};
+
+CellBox FindCell(const PageRecord& page, int table, int x, int y) {
+  for (const auto& [key, cell] : page.CellRecordMap) {
+    if (!cell || key / 1000000 != table || !cell->hasRecord[1] || !cell->hasRecord[2] || !cell->hasRecord[3])
+      continue;
+    CellBox b{cell.get(), cell->records[1][0], cell->records[1][1], cell->records[3][0], cell->records[3][1]};
+    if (x < b.x || x >= b.x + b.width || y < b.y || y >= b.y + b.height) continue;
+    const int padding = cell->records[0][2], content = cell->records[0][1];
+    b.inner = b.height - 2 * padding - 2 - cell->records[3][2];
+    const int valign = cell->records[1][2];
+    b.vOffset = valign == 1 ? (b.inner - content) / 2 : valign == 2 ? b.inner - content : 0;
+    return b;
+  }
+  return {};
+}
+
+// The bottom of the cell line at or below `y` (the first line record whose y
+// is not above it); INT_MAX when none.
+int CellLineBottom(const CellLineMap& cell, int y, int vOffset, int* lineTop) {
+  for (const auto& [ly, line] : cell.lines) {
+    if (ly + vOffset < y) continue;
+    if (lineTop) *lineTop = ly + vOffset;
+    return ly + vOffset + line[2] - line[1];
+  }
+  return INT_MAX;
+}
+
+}  // namespace
+
+HitResult HitTestTableCell(std::string_view text, PageRecord& page, int x, int y, HitMode mode, int table) {
+  HitResult r;
+  if (table < 0 || table >= std::min(page.m_nTableCount, static_cast<int>(page.m_TableX.size()))) return r;
+  if (x < page.m_TableX[table] || x >= page.m_TableX[table] + page.m_TableWidth[table] || y < page.m_TableY[table] ||
+      y >= page.m_TableY[table] + page.m_TableHeight[table])
+    return r;
+  const CellBox b = FindCell(page, table, x, y);
+  if (!b.cell) return r;
+  r.hit = true;
+  const int cellOffset = b.cell->records[2][1] + 1;
+  if (mode == HitMode::kCaretRect) {
+    page.m_rcCaret[0] = b.x, page.m_rcCaret[1] = b.y, page.m_rcCaret[2] = 2, page.m_rcCaret[3] = b.inner;
+  } else {
+    ApplyOffset(page, mode, cellOffset);
+  }
+  const int n = TokenCountOf(page);
+  int depth = 0, best = -1, bestBottom = INT_MIN, walkEnd = n > 0 ? Start(page, n - 1) : cellOffset;
+  bool bestHolds = false, bestObject = false;
+  for (int k = std::max(0, b.cell->records[2][2]); k < n; ++k) {
+    const int pos = Start(page, k);
+    walkEnd = pos;
+    if ((TextHasAt(text, pos, "<img ") || TextHasAt(text, pos, "<hr ") || TextHasAt(text, pos, "<hr>")) &&
+        BoxHolds(page, k, x, y, b.vOffset)) {
+      best = k, bestHolds = true, bestObject = true;
+      break;
+    }
+    if (TextHasAt(text, pos, "<table ") || TextHasAt(text, pos, "<table>")) {
+      ++depth;
+      continue;
+    }
+    if (TextHasAt(text, pos, "</table ") || TextHasAt(text, pos, "</table>")) {
+      if (--depth < 0) break;
+      continue;
+    }
+    if (depth == 0 && (TextHasAt(text, pos, "</td") || TextHasAt(text, pos, "</th") || TextHasAt(text, pos, "</tr")))
+      break;
+    const bool object = IsObject(text, pos);
+    if (depth != 0 || !(object || (ByteAt(text, pos) != '<' && page.m_TokenY[k] > 0))) continue;
+    int top = 0;
+    const int bottom = CellLineBottom(*b.cell, page.m_TokenY[k] + b.vOffset, b.vOffset, &top);
+    const bool holds = y >= top && y < bottom;
+    if (bottom <= y) {
+      if (!bestHolds) best = k, bestBottom = bottom, bestObject = object;
+    } else if (holds && page.m_TokenX[k] < x) {
+      best = k, bestHolds = true, bestBottom = bottom, bestObject = object;
+    }
+  }
+  if (best >= 0) {
+    if (!bestHolds) {
+      ApplyOffset(page, mode, walkEnd);
+    } else if (mode == HitMode::kCaretRect) {
+      page.m_rcCaret[0] = page.m_TokenX[best];
+    } else {
+      ApplyOffset(page, mode, WalkBytes(page, text, best, x));
+    }
+  }
+  if (mode == HitMode::kSelectionEnd)
+    SettleDrag(page, bestObject, best >= 0 ? page.m_TokenEnd[best] : -1, true);
+  if (mode == HitMode::kPlaceCaret) page.m_nHitPos = page.m_nCaret;
+  if (mode == HitMode::kCaretToTop) {
+    page.m_nHitPos = page.m_nCaret;
+    r.scrollTop = true, r.topY = bestBottom == INT_MIN ? b.y : bestBottom;
+  }
+  return r;
+}
+
+HitResult HitTestText(std::string_view text, PageRecord& page, int x, int y, HitMode mode) {
+  HitResult r;
+  if (mode != HitMode::kCaretRect) {
+    page.m_bActiveEndIsStart = 0;
+    page.m_nGoalX = -1;
+    page.m_nSelEnd = -1;
+  }
+  const int tables = std::min({page.m_nTableCount, static_cast<int>(page.m_TableX.size()),
+                               static_cast<int>(page.m_TableY.size()), static_cast<int>(page.m_TableHeight.size())});
+  int fallback = -1, bestTop = INT_MIN, bestBottom = INT_MIN;
+  for (int i = tables - 1; i >= 0; --i) {
+    if (HitTestTableCell(text, page, x, y, mode, i).hit) {
+      r.hit = mode != HitMode::kCaretRect;
+      return r;
+    }
+    const int bottom = page.m_TableY[i] + page.m_TableHeight[i];
+    if (bottom <= y) fallback = i, bestTop = page.m_TableY[i], bestBottom = bottom;
+  }
+  const int n = TokenCountOf(page);
+  int depth = 0, best = -1;
+  bool bestObject = false;
+  for (int k = 0; k < n; ++k) {
+    const int pos = Start(page, k);
+    if (TextHasAt(text, pos, "<table")) ++depth;
+    else if (TextHasAt(text, pos, "</table")) --depth;
+    const bool object = IsObject(text, pos);
+    if (depth > 0 || !(object || (ByteAt(text, pos) != '<' && page.m_TokenY[k] > 0))) continue;
+    if (TextHasAt(text, pos, "<img ") && BoxHolds(page, k, x, y)) {
+      best = k, bestObject = true, bestTop = BoxTop(page, k), bestBottom = bestTop + Height(page, k);
+      break;
+    }
+    const int top = page.m_TokenY[k], bottom = top + Height(page, k);
+    if (bottom <= y) {
+      const bool bestLineHolds = best >= 0 && bestTop <= y && y <= bestBottom;
+      if (bottom >= bestBottom && !bestLineHolds) {
+        best = k, bestTop = top, bestBottom = bottom, bestObject = object, fallback = -1;
+      } else if (fallback >= 0 && bottom < y) {
+        best = k, bestObject = object;
+      }
+    } else if (top <= y && y < bottom && (page.m_TokenX[k] < x || bestBottom < y)) {
+      best = k, bestTop = top, bestBottom = bottom, bestObject = object;
+    }
+  }
+  if (best < 0) return r;
+  r.hit = mode != HitMode::kCaretRect;
+  auto applyStart = [&] {
+    if (mode == HitMode::kCaretRect) {
+      page.m_rcCaret[0] = page.m_TokenX[best], page.m_rcCaret[1] = bestTop;
+      page.m_rcCaret[2] = 2, page.m_rcCaret[3] = bestBottom - bestTop;
+    } else {
+      ApplyOffset(page, mode, Start(page, best));
+    }
+  };
+  applyStart();
+  if (bestTop <= y && y < bestBottom) {
+    const int offset = WalkBytes(page, text, best, x);
+    if (mode == HitMode::kCaretRect) {
+      int sum = page.m_TokenX[best];
+      for (int p = Start(page, best); p < offset; ++p) sum += CharWidthAt(page, p);
+      page.m_rcCaret[0] = sum;
+    } else {
+      ApplyOffset(page, mode, offset);
+    }
+  } else if (fallback < 0) {
+    if (mode != HitMode::kCaretRect) ApplyOffset(page, mode, page.m_TokenEnd[best]);
+  } else if (!HitTestTableCell(text, page, page.m_TableX[fallback] + page.m_TableWidth[fallback] - 1,
+                               page.m_TableY[fallback] + page.m_TableHeight[fallback] - 1, mode, fallback)
+                  .hit) {
+    applyStart();
+  }
+  if (mode == HitMode::kSelectionEnd) SettleDrag(page, bestObject, page.m_TokenEnd[best], false);
+  if (mode == HitMode::kCaretToTop) {
+    page.m_nHitPos = page.m_nCaret;
+    r.scrollTop = true, r.topY = page.m_TokenY[best];
+  }
+  if (mode == HitMode::kPlaceCaret) {
+    page.m_nHitPos = page.m_nCaret;
+    r.scrollPoint = true, r.pointX = x, r.pointY = page.m_TokenY[best];
+  }
+  return r;
+}
+
+bool ScrollForPoint(const ScrollBox& box, int x, int y, int& scrollX, int& scrollY) {
+  x = std::clamp(x, 0, std::max(0, box.totalWidth));
+  y = std::max(y, 0);
+  if (y > box.totalHeight) return false;
+  const int oldX = scrollX, oldY = scrollY;
+  if (x < box.left) scrollX += x - box.left;
+  else if (x >= box.right) scrollX += x - box.right + 1;
+  if (y < box.top) scrollY += y - box.top;
+  else if (y >= box.bottom) scrollY += y - box.bottom + 1;
+  return scrollX != oldX || scrollY != oldY;
+}

@@ -1,0 +1,207 @@
+#include "page/editing/primitives.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "page/engine/ascii_text.h"
+
+namespace {
+
+bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+bool IsBlank(char c) { return c == ' ' || IsLineBreak(c); }
+
+// The body end follows text inserted at or before it; -1 stays -1. (Text
+// inserted behind the body end tag does not move it.)
+void BodyEndAfterInsert(PageRecord& page, int pos, int n) {
+  if (page.m_nBodyEnd != -1 && page.m_nBodyEnd >= pos) page.m_nBodyEnd += n;
+}
+
+// An offset behind removed bytes moves down; one inside them goes to their start.
+int AfterRemoval(int offset, int pos, int count) {
+  if (offset <= pos) return offset;
+  return offset >= pos + count ? offset - count : pos;
+}
+
+void BodyEndAfterRemoval(PageRecord& page, int pos, int count) {
+  if (page.m_nBodyEnd != -1) page.m_nBodyEnd = AfterRemoval(page.m_nBodyEnd, pos, count);
+}
+
+void SelEndAfterRemoval(PageRecord& page, int pos, int count) {
+  if (page.m_nSelEnd >= 0) page.m_nSelEnd = AfterRemoval(page.m_nSelEnd, pos, count);
+}
+
+// Opens a gap of `n` bytes at `pos`.
+void OpenGap(PageDocumentState& doc, int pos, int n) {
+  GrowTextFor(doc, doc.m_nLength + n);
+  std::memmove(doc.m_pText + pos + n, doc.m_pText + pos, static_cast<size_t>(doc.m_nLength - pos));
+  doc.m_nLength += n;
+  // Readers go by the length; a NUL where there is room keeps C-string
+  // readers of older code safe.
+  if (doc.m_nLength < doc.m_nCapacity) doc.m_pText[doc.m_nLength] = '\0';
+}
+
+bool InsertAt(const PageEdit& e, std::string_view s, int pos) {
+  OpenGap(e.doc, pos, static_cast<int>(s.size()));
+  std::memcpy(e.doc.m_pText + pos, s.data(), s.size());
+  return true;
+}
+
+bool InText(const PageEdit& e, int pos) { return e.doc.m_pText && pos >= 0 && pos <= e.doc.m_nLength; }
+
+// Inserts CR LF at the caret: shared by the two line-break primitives.
+void InsertLineBreakAtCaret(const PageEdit& e) {
+  PageRecord& page = e.page;
+  e.MarkModified();
+  const int pos = page.m_nCaret;
+  InsertAt(e, "\r\n", pos);
+  BodyEndAfterInsert(page, pos, 2);
+  page.m_bScrollToCaret = 1;
+  page.m_bActiveEndIsStart = 0;
+}
+
+}  // namespace
+
+void GrowTextFor(PageDocumentState& doc, int needed) {
+  if (doc.m_pText && needed <= doc.m_nCapacity) return;
+  doc.ReserveText(needed);
+}
+
+int RemoveBytes(PageDocumentState& doc, int pos, int count) {
+  if (!doc.m_pText || pos < 0 || pos >= doc.m_nLength || count <= 0) return 0;
+  count = std::min(count, doc.m_nLength - pos);
+  std::memmove(doc.m_pText + pos, doc.m_pText + pos + count, static_cast<size_t>(doc.m_nLength - pos - count));
+  doc.m_nLength -= count;
+  doc.m_pText[doc.m_nLength] = '\0';
+  return count;
+}
+
+bool TextHasAt(std::string_view text, int pos, std::string_view prefix) {
+  if (pos < 0 || static_cast<size_t>(pos) > text.size()) return false;
+  return StartsWithNoCase(text.substr(static_cast<size_t>(pos)), prefix);
+}
+
+bool InsertText(const PageEdit& e, std::string_view s, int& pos) {
+  if (s.empty()) return true;
+  if (!InText(e, pos)) return false;
+  const int at = pos;
+  e.MarkModified();
+  InsertAt(e, s, at);
+  // The position variable may be the caret or the selection end itself.
+  pos = at + static_cast<int>(s.size());
+  BodyEndAfterInsert(e.page, at, static_cast<int>(s.size()));
+  e.page.m_bScrollToCaret = 1;
+  e.page.m_bActiveEndIsStart = 0;
+  return true;
+}
+
+bool InsertCharAtCaret(const PageEdit& e, char c) {
+  PageRecord& page = e.page;
+  if (page.m_nBodyStart == -1 && !page.m_bFramesetPage) {
+    // A page without a body: typing stays inside the noframes content.
+    if (page.m_nNoframesStartGt != -1 && page.m_nCaret <= page.m_nNoframesStartGt)
+      page.m_nCaret = page.m_nNoframesStartGt + 1;
+    if (page.m_nNoframesEnd != -1 && page.m_nCaret > page.m_nNoframesEnd) page.m_nCaret = page.m_nNoframesEnd;
+  }
+  return InsertText(e, std::string_view(&c, 1), page.m_nCaret);
+}
+
+bool EnsureLineBreakBefore(const PageEdit& e) {
+  PageRecord& page = e.page;
+  const int caret = page.m_nCaret;
+  if (!InText(e, caret)) return false;
+  if (caret > 0 && IsLineBreak(e.text()[caret - 1])) return true;
+  InsertLineBreakAtCaret(e);
+  page.m_nCaret += 2;
+  if (page.m_nSelEnd != -1) page.m_nSelEnd += 2;
+  return true;
+}
+
+bool EnsureLineBreakAfter(const PageEdit& e) {
+  const int caret = e.page.m_nCaret;
+  if (!InText(e, caret)) return false;
+  if (caret < e.length() && IsLineBreak(e.text()[caret])) return true;
+  InsertLineBreakAtCaret(e);
+  return true;
+}
+
+void RemoveTagsInSelection(const PageEdit& e, std::string_view startTag, std::string_view endTag) {
+  PageRecord& page = e.page;
+  if (!InText(e, page.m_nCaret)) return;
+  e.MarkModified();
+  page.m_nSelEnd = std::min(page.m_nSelEnd, e.length());
+  for (int i = page.m_nCaret; i < page.m_nSelEnd;) {
+    int n = 0;
+    if (!startTag.empty() && TextHasAt(e.view(), i, startTag)) n = static_cast<int>(startTag.size());
+    else if (!endTag.empty() && TextHasAt(e.view(), i, endTag)) n = static_cast<int>(endTag.size());
+    if (n == 0) {
+      ++i;
+      continue;
+    }
+    n = RemoveBytes(e.doc, i, n);
+    page.m_nSelEnd = std::max(i, page.m_nSelEnd - n);
+    BodyEndAfterRemoval(page, i, n);
+  }
+  page.m_bActiveEndIsStart = 0;
+}
+
+bool ReplaceTextAt(const PageEdit& e, std::string_view oldText, std::string_view newText, int pos) {
+  PageRecord& page = e.page;
+  if (!InText(e, pos) || !TextHasAt(e.view(), pos, oldText)) return false;
+  const int d = static_cast<int>(newText.size()) - static_cast<int>(oldText.size());
+  if (d > 0) OpenGap(e.doc, pos, d);
+  if (d < 0) RemoveBytes(e.doc, pos, -d);
+  if (page.m_nBodyEnd != -1 && page.m_nBodyEnd > pos) page.m_nBodyEnd += d;
+  if (page.m_nCaret > pos) page.m_nCaret = std::max(pos, page.m_nCaret + d);
+  if (page.m_nSelEnd > pos) page.m_nSelEnd = std::max(pos, page.m_nSelEnd + d);
+  std::memcpy(e.doc.m_pText + pos, newText.data(), newText.size());
+  return true;
+}
+
+int RemoveTagBeforeCaret(const PageEdit& e, std::string_view tag) {
+  PageRecord& page = e.page;
+  if (!InText(e, page.m_nCaret) || tag.empty()) return 0;
+  int i = page.m_nCaret;
+  while (i > 0 && IsBlank(e.text()[i - 1])) --i;
+  i -= static_cast<int>(tag.size());
+  if (i < 0 || !TextHasAt(e.view(), i, tag)) return 0;
+  const int count = RemoveBytes(e.doc, i, page.m_nCaret - i);
+  BodyEndAfterRemoval(page, i, count);
+  page.m_nCaret = i;
+  SelEndAfterRemoval(page, i, count);
+  page.m_bActiveEndIsStart = 0;
+  return 1;
+}
+
+int RemoveTagAfterCaret(const PageEdit& e, std::string_view tag) {
+  PageRecord& page = e.page;
+  if (!InText(e, page.m_nCaret) || tag.empty()) return 0;
+  int i = page.m_nCaret;
+  while (i < e.length() && IsBlank(e.text()[i])) ++i;
+  if (!TextHasAt(e.view(), i, tag)) return 0;
+  i += static_cast<int>(tag.size());
+  while (i < e.length() && IsLineBreak(e.text()[i])) ++i;
+  const int count = RemoveBytes(e.doc, page.m_nCaret, i - page.m_nCaret);
+  BodyEndAfterRemoval(page, page.m_nCaret, count);
+  SelEndAfterRemoval(page, page.m_nCaret, count);
+  page.m_bActiveEndIsStart = 0;
+  return 1;
+}
+
+bool DeleteTagAtCaret(const PageEdit& e) {
+  PageRecord& page = e.page;
+  const int caret = page.m_nCaret;
+  if (!InText(e, caret) || caret >= e.length() || e.text()[caret] != '<') return false;
+  const char* gt = static_cast<const char*>(std::memchr(e.text() + caret, '>', static_cast<size_t>(e.length() - caret)));
+  const int end = gt ? static_cast<int>(gt - e.text()) + 1 : e.length();
+  const int count = RemoveBytes(e.doc, caret, end - caret);
+  BodyEndAfterRemoval(page, caret, count);
+  SelEndAfterRemoval(page, caret, count);
+  page.m_bActiveEndIsStart = 0;
+  return true;
+}
+
+void ClampSelection(PageRecord& page, int length) {
+  page.m_nCaret = std::clamp(page.m_nCaret, 0, std::max(0, length));
+  if (page.m_nSelEnd != -1) page.m_nSelEnd = std::clamp(page.m_nSelEnd, 0, std::max(0, length));
+  if (page.m_nSelEnd != -1 && page.m_nSelEnd < page.m_nCaret) page.m_nSelEnd = -1;
+}

@@ -1,0 +1,22 @@
+#include "page/editing/tokens.h"
+
+int TokenAt(const PageRecord& page, std::string_view text, int p, std::string_view notFirst) {
+  const int n = TokenCountOf(page);
+  for (int k = 0; k < n; ++k) {
+    const int end = page.m_TokenEnd[k];
+    if (end > p) return k;
+    if (end == p && notFirst.find(ByteAt(text, page.m_TokenStart[k])) == std::string_view::npos &&
+        page.m_TokenStart[k] < end)
+      return k;
+  }
+  return -1;
+}
+
+int BackToEntityStart(std::string_view text, int pos, int floor) {
+  for (int i = pos - 1; i >= floor; --i) {
+    const char c = ByteAt(text, i);
+    if (c == '&') return i;
+    if (c == ';' || c == '<' || c == '>' || static_cast<unsigned char>(c) <= 32) break;
+  }
+  return pos;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Reading the token arrays the last layout left in a page record. Every
+// reader bounds its index by the arrays and its text offsets by the text, so
+// a layout that is older than the text cannot make it read out of range.
+
+#include <algorithm>
+#include <string_view>
+
+#include "page/engine/page_record.h"
+
+// The number of tokens of the last layout that all token arrays hold.
+inline int TokenCountOf(const PageRecord& page) {
+  const int n = std::min({page.m_nTokenCount, static_cast<int>(page.m_TokenStart.size()),
+                          static_cast<int>(page.m_TokenEnd.size()), static_cast<int>(page.m_TokenX.size()),
+                          static_cast<int>(page.m_TokenY.size())});
+  return std::max(0, n);
+}
+
+inline char ByteAt(std::string_view text, int pos) {
+  return pos >= 0 && static_cast<size_t>(pos) < text.size() ? text[static_cast<size_t>(pos)] : '\0';
+}
+
+inline bool IsTagToken(const PageRecord& page, std::string_view text, int k) {
+  return ByteAt(text, page.m_TokenStart[k]) == '<';
+}
+
+// The token at `p`: the first token whose end lies after `p`, or whose end
+// equals `p` while its first byte is none of `notFirst` (a text run or entity
+// ending at `p`). -1 when none.
+int TokenAt(const PageRecord& page, std::string_view text, int p, std::string_view notFirst = "<");
+
+// The width the layout gave the byte at `pos` (0 when unknown).
+inline int CharWidthAt(const PageRecord& page, int pos) {
+  return pos >= 0 && pos < static_cast<int>(page.m_CharWidths.size()) ? page.m_CharWidths[pos] : 0;
+}
+
+// An entity's ';' (width 0 behind its '&').
+inline bool IsEntityEnd(const PageRecord& page, std::string_view text, int pos) {
+  return ByteAt(text, pos) == ';' && CharWidthAt(page, pos) == 0;
+}
+
+// Steps from an entity's ';' back to its '&' (at most to `floor`).
+int BackToEntityStart(std::string_view text, int pos, int floor = 0);

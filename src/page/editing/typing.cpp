@@ -1,0 +1,187 @@
+#include "page/editing/typing.h"
+
+#include "page/editing/deletion.h"
+#include "page/editing/style_steps.h"
+#include "page/editing/tokens.h"
+#include "page/engine/entities.h"
+#include "page/view/element_chain.h"
+
+int g_TypingDeferCount = 0;
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+
+bool BytesAt(std::string_view text, int p, std::string_view s) {
+  return p >= 0 && static_cast<size_t>(p) + s.size() <= text.size() && text.substr(static_cast<size_t>(p), s.size()) == s;
+}
+
+void Insert(const PageEdit& e, std::string_view s) { InsertText(e, s, e.page.m_nCaret); }
+
+// Enter and Ctrl+Enter in a definition list on an empty last item: the item
+// goes and the caret leaves the list.
+void LeaveDefinitionList(const PageEdit& e) {
+  e.page.m_nCaret -= 4;
+  if (DeleteTagAtCaret(e)) e.page.m_nCaret += 5;
+  else e.page.m_nCaret += 4;
+}
+
+const char* DefinitionItemTag(const PageRecord& page) { return page.m_bCaretInDd ? "<dt>" : "<dd>"; }
+
+TypedOutcome TypeEnter(const PageEdit& e, const TypingHooks& hooks) {
+  PageRecord& page = e.page;
+  const std::string_view text = e.view();
+  const int caret = page.m_nCaret;
+  TypedOutcome out{true, false};
+  if (page.m_bCaretInTextarea) {
+    hooks.saveUndo();
+    InsertCharAtCaret(e, '\n');
+  } else if (page.m_bCaretInSelect) {
+    hooks.saveUndo();
+    EnsureLineBreakBefore(e), EnsureLineBreakAfter(e);
+    Insert(e, "<option>");
+  } else if ((page.m_bCaretInOrderedList || page.m_bCaretInBulletList) && IsInEmptyListItem(text, caret)) {
+    hooks.saveUndo();
+    int li = caret;
+    while (li > 0 && IsBlank(text[static_cast<size_t>(li - 1)])) --li;
+    page.m_nCaret = li - 4;
+    if (!DeleteTagAtCaret(e)) {
+      page.m_nCaret = caret;
+      return {};
+    }
+    const std::string_view after = e.view();
+    int gt = page.m_nCaret;
+    while (gt < e.length() && after[static_cast<size_t>(gt)] != '>') ++gt;
+    page.m_nCaret = std::min(gt + 1, e.length());
+    hooks.relayoutNow();
+    out.pending = false;
+    if (page.m_bCaretInListItem) {
+      EnsureLineBreakBefore(e);
+      Insert(e, "<li>");
+      out.pending = true;
+    }
+  } else if (page.m_bCaretInListItem && IsListNearerThanTable(page)) {
+    hooks.saveUndo();
+    EnsureLineBreakBefore(e);
+    Insert(e, "<li>");
+  } else if (page.m_bCaretInDl && IsAfterParagraphTag(text, caret)) {
+    hooks.saveUndo();
+    EnsureLineBreakBefore(e);
+    Insert(e, DefinitionItemTag(page));
+  } else if (page.m_bCaretInDl && IsInEmptyDefinitionItem(text, caret)) {
+    hooks.saveUndo();
+    LeaveDefinitionList(e);
+  } else if (IsAtHeadingEnd(text, caret)) {
+    hooks.saveUndo();
+    hooks.caretRight();
+    EnsureLineBreakBefore(e), EnsureLineBreakAfter(e);
+    Insert(e, "<p>");
+  } else {
+    hooks.saveUndo();
+    EnsureLineBreakBefore(e), EnsureLineBreakAfter(e);
+    Insert(e, "<p>");
+    page.m_bScrollToCaret = 1;
+  }
+  return out;
+}
+
+TypedOutcome TypeLineFeed(const PageEdit& e, const TypingHooks& hooks) {
+  PageRecord& page = e.page;
+  const std::string_view text = e.view();
+  const int caret = page.m_nCaret;
+  hooks.saveUndo();
+  if (page.m_bCaretInDl && IsAfterBreakTag(text, caret)) {
+    page.m_nCaret -= 4;
+    if (DeleteTagAtCaret(e)) {
+      EnsureLineBreakBefore(e);
+      Insert(e, DefinitionItemTag(page));
+    } else {
+      page.m_nCaret = caret;
+    }
+  } else if (page.m_bCaretInDl && IsInEmptyDefinitionItem(text, caret)) {
+    LeaveDefinitionList(e);
+  } else {
+    EnsureLineBreakBefore(e), EnsureLineBreakAfter(e);
+    Insert(e, "<br>");
+    page.m_bScrollToCaret = 1;
+  }
+  return {true, false};
+}
+
+}  // namespace
+
+bool KeepTypingLayoutDeferred(unsigned ageMs) {
+  ++g_TypingDeferCount;
+  return g_TypingDeferCount < kMaxDeferredTypingLayouts || ageMs > kLaggingInputMs;
+}
+
+std::string TypedCharText(unsigned code) {
+  switch (code) {
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '&': return "&amp;";
+    case '"': return "&quot;";
+    default: break;
+  }
+  if (code >= 32 && code <= 126) return std::string(1, static_cast<char>(code));
+  if (code >= 192 && code <= 255) return std::string(ImportEntityForByte(static_cast<unsigned char>(code)));
+  return {};
+}
+
+bool IsAtHeadingEnd(std::string_view text, int p) {
+  return BytesAt(text, p, "</h") && ByteAt(text, p + 3) >= '1' && ByteAt(text, p + 3) <= '6';
+}
+
+bool IsAfterParagraphTag(std::string_view text, int p) { return p > 2 && BytesAt(text, p - 3, "<p>"); }
+
+bool IsAfterBreakTag(std::string_view text, int p) { return p > 3 && BytesAt(text, p - 4, "<br>"); }
+
+bool IsInEmptyDefinitionItem(std::string_view text, int p) {
+  return p > 3 && (BytesAt(text, p - 4, "<dt>") || BytesAt(text, p - 4, "<dd>")) && BytesAt(text, p, "</dl>");
+}
+
+bool IsInEmptyListItem(std::string_view text, int p) {
+  if (p <= 3) return false;
+  int back = p, fwd = p;
+  while (back > 0 && IsBlank(ByteAt(text, back - 1))) --back;
+  while (IsBlank(ByteAt(text, fwd))) ++fwd;
+  return back >= 4 && BytesAt(text, back - 4, "<li>") && (BytesAt(text, fwd, "</ul>") || BytesAt(text, fwd, "</ol>"));
+}
+
+bool IsListNearerThanTable(const PageRecord& page) {
+  for (int i = page.m_nElementChainDepth - 1; i >= 0; --i) {
+    const int kind = ElementChainAt(page, i).kind;
+    if (kind == kElementOrderedList || kind == kElementBulletList) return true;
+    if (kind == kElementTable) return false;
+  }
+  return true;
+}
+
+TypedOutcome TypeChar(const PageEdit& e, unsigned code, const TypingHooks& hooks) {
+  PageRecord& page = e.page;
+  if (code >= 32 && code <= 126) {
+    hooks.saveUndo();
+    if (page.m_nSelEnd != -1) DeleteSelectionKeepTags(e);
+    const std::string s = TypedCharText(code);
+    if (s.size() == 1) InsertCharAtCaret(e, s[0]);
+    else Insert(e, s);
+    return {true, false};
+  }
+  if (code >= 192 && code <= 255) {
+    hooks.saveUndo();
+    const std::string s = TypedCharText(code);
+    const int before = e.length();
+    Insert(e, s);
+    // The selection stays on the text it covered.
+    if (page.m_nSelEnd != -1) page.m_nSelEnd += e.length() - before;
+    return {true, false};
+  }
+  if (code == 13) return TypeEnter(e, hooks);
+  if (code == 10) return TypeLineFeed(e, hooks);
+  if (code == 27) {
+    hooks.saveUndo();
+    if (RemoveEmptyStyleTags(e)) return {true, false};
+    return {false, SkipClosingStyleTags(e.view(), page) != 0};
+  }
+  return {};
+}

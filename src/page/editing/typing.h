@@ -1,0 +1,51 @@
+#pragma once
+// Typing writes page source: printable characters go in at the caret with
+// the HTML special characters and the Latin-1 letters as entities, and Enter
+// writes the tag the context at the caret calls for. The layout that follows
+// an edit may wait while the user types ahead of the display.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "page/editing/primitives.h"
+
+// How many typing layouts were deferred in a row (shared by all page views).
+extern int g_TypingDeferCount;
+constexpr int kMaxDeferredTypingLayouts = 4;
+constexpr unsigned kLaggingInputMs = 2000;
+
+// A keystroke arrived while a typing layout waits, `ageMs` after it was made:
+// counts it and tells whether the layout may keep waiting (fewer than four
+// deferred in a row, or input lagging more than two seconds behind).
+bool KeepTypingLayoutDeferred(unsigned ageMs);
+// A typing layout ran.
+inline void TypingLayoutDone() { g_TypingDeferCount = 0; }
+
+// The page text a typed character 32..126 or 192..255 inserts (empty: none).
+std::string TypedCharText(unsigned code);
+
+// Context tests at a text position (exact lower-case bytes).
+bool IsAtHeadingEnd(std::string_view text, int p);
+bool IsAfterParagraphTag(std::string_view text, int p);
+bool IsAfterBreakTag(std::string_view text, int p);
+bool IsInEmptyDefinitionItem(std::string_view text, int p);
+bool IsInEmptyListItem(std::string_view text, int p);
+// Walking the element chain outward: a list before a table (or neither).
+bool IsListNearerThanTable(const PageRecord& page);
+
+// What the view does around a typed character.
+struct TypingHooks {
+  std::function<void()> saveUndo;        // snapshot before the edit
+  std::function<void()> relayoutNow;     // update all views now (lays the page out)
+  std::function<bool()> caretRight;      // the Right key's caret move
+};
+
+// What a typed character left to do.
+struct TypedOutcome {
+  bool pending = false;       // an edit waits for its layout
+  bool caretMoved = false;    // only the caret moved: the other views follow it
+};
+
+// A typed character (after the browse-mode and frameset checks).
+TypedOutcome TypeChar(const PageEdit& e, unsigned code, const TypingHooks& hooks);

@@ -1,0 +1,90 @@
+#include "page/editing/undo.h"
+
+#include <cstring>
+#include <memory>
+#include <utility>
+
+namespace {
+
+void FillSlot(PageDocumentState& doc, int k, const UndoSelection& now) {
+  const int capacity = std::max(doc.m_nCapacity, doc.m_nLength);
+  // The copy is written over at once: no need to clear it first.
+  auto block = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(std::max(capacity, 1)));
+  if (doc.m_pText && doc.m_nLength > 0) std::memcpy(block.get(), doc.m_pText, static_cast<size_t>(doc.m_nLength));
+  doc.m_UndoText[k] = std::move(block);
+  doc.m_UndoLength[k] = doc.m_nLength;
+  doc.m_UndoCaret[k] = now.caret;
+  doc.m_UndoSelEnd[k] = now.selEnd;
+  doc.m_UndoModified[k] = now.modified ? 1 : 0;
+  doc.m_UndoGeneration[k] = doc.m_nTextGeneration;
+}
+
+}  // namespace
+
+void SaveUndoSnapshot(PageDocumentState& doc, const UndoSelection& now) {
+  doc.m_UndoText[0].reset();
+  for (int k = 0; k < kUndoNewest; ++k) {
+    doc.m_UndoText[k] = std::move(doc.m_UndoText[k + 1]);
+    doc.m_UndoLength[k] = doc.m_UndoLength[k + 1];
+    doc.m_UndoCaret[k] = doc.m_UndoCaret[k + 1];
+    doc.m_UndoSelEnd[k] = doc.m_UndoSelEnd[k + 1];
+    doc.m_UndoModified[k] = doc.m_UndoModified[k + 1];
+    doc.m_UndoGeneration[k] = doc.m_UndoGeneration[k + 1];
+  }
+  doc.m_nUndoTop = kUndoNewest;
+  FillSlot(doc, kUndoNewest, now);
+}
+
+void SaveRedoSnapshot(PageDocumentState& doc, const UndoSelection& now) { FillSlot(doc, kRedoSlot, now); }
+
+bool RestoreUndoSnapshot(PageDocumentState& doc, UndoSelection& restored) {
+  const int i = doc.m_nUndoTop;
+  if (i < 0 || i >= PageDocumentState::kUndoSlots || !doc.m_UndoText[i]) return false;
+  const int length = doc.m_UndoLength[i];
+  doc.ReserveText(length + 1);
+  std::memcpy(doc.m_pText, doc.m_UndoText[i].get(), static_cast<size_t>(length));
+  doc.m_nLength = length;
+  doc.m_pText[length] = '\0';
+  restored.caret = doc.m_UndoCaret[i];
+  restored.selEnd = doc.m_UndoSelEnd[i];
+  doc.m_nTextGeneration = doc.m_UndoGeneration[i];
+  // Modified exactly when this text is not the one last saved or loaded: the
+  // flag the slot remembers may be out of date after a save.
+  restored.modified = doc.m_nTextGeneration != doc.m_nSavedGeneration ? 1 : 0;
+  doc.m_nUndoTop = i - 1;
+  return true;
+}
+
+bool UndoStep(PageDocumentState& doc, const UndoSelection& now, UndoSelection& restored) {
+  if (!CanUndo(doc)) return false;
+  // A save since the last edit made the current text the saved one.
+  if (!now.modified) NoteTextSaved(doc);
+  if (doc.m_nUndoTop >= kUndoNewest) SaveRedoSnapshot(doc, now);
+  return RestoreUndoSnapshot(doc, restored);
+}
+
+bool RedoStep(PageDocumentState& doc, bool modifiedNow, UndoSelection& restored) {
+  if (!CanRedo(doc)) return false;
+  if (!modifiedNow) NoteTextSaved(doc);
+  doc.m_nUndoTop += 2;
+  if (RestoreUndoSnapshot(doc, restored)) return true;
+  doc.m_nUndoTop -= 2;
+  return false;
+}
+
+bool CanUndo(const PageDocumentState& doc) {
+  const int i = doc.m_nUndoTop;
+  return i >= 0 && i < PageDocumentState::kUndoSlots && doc.m_UndoText[i] != nullptr;
+}
+
+bool CanRedo(const PageDocumentState& doc) {
+  const int i = doc.m_nUndoTop + 2;
+  return doc.m_nUndoTop < kUndoNewest && i >= 0 && i < PageDocumentState::kUndoSlots && doc.m_UndoText[i];
+}
+
+void NoteTextChanged(PageDocumentState& doc, bool wasModified) {
+  if (!wasModified) doc.m_nSavedGeneration = doc.m_nTextGeneration;
+  doc.m_nTextGeneration = ++doc.m_nLastGeneration;
+}
+
+void NoteTextSaved(PageDocumentState& doc) { doc.m_nSavedGeneration = doc.m_nTextGeneration; }

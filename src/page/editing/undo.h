@@ -1,0 +1,37 @@
+#pragma once
+// The undo ring of a page document: whole copies of the text with the caret,
+// the selection end and the modified flag. Slots 0..9 are the history (9 the
+// newest), slot 10 the state the first Undo step left, for Redo.
+
+#include "page/engine/page_document.h"
+
+constexpr int kUndoNewest = 9;
+constexpr int kRedoSlot = 10;
+
+// The caret, selection end and modified flag that travel with a text copy.
+struct UndoSelection {
+  int caret = 0;
+  int selEnd = -1;
+  int modified = 0;
+};
+
+// Before every edit: the ring moves down one slot and slot 9 takes a copy.
+void SaveUndoSnapshot(PageDocumentState& doc, const UndoSelection& now);
+// Slot 10 takes a copy; the index stays.
+void SaveRedoSnapshot(PageDocumentState& doc, const UndoSelection& now);
+// Copies the slot at the index back and steps the index down. False (nothing
+// changed) when the index is below 0 or its slot is empty. `restored.modified`
+// says whether the restored text differs from the text last saved or loaded.
+bool RestoreUndoSnapshot(PageDocumentState& doc, UndoSelection& restored);
+
+// Edit > Undo and Edit > Redo on the ring (the caller updates the views).
+bool UndoStep(PageDocumentState& doc, const UndoSelection& now, UndoSelection& restored);
+bool RedoStep(PageDocumentState& doc, bool modifiedNow, UndoSelection& restored);
+bool CanUndo(const PageDocumentState& doc);
+bool CanRedo(const PageDocumentState& doc);
+
+// The text changes: a new generation. Called when the document is marked
+// modified; `wasModified` false means the current text is the saved one.
+void NoteTextChanged(PageDocumentState& doc, bool wasModified);
+// The text was saved or loaded as it stands.
+void NoteTextSaved(PageDocumentState& doc);
