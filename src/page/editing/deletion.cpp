@@ -238,7 +238,8 @@ bool DeleteSelectionKeepTags(const PageEdit& e) {
 void FindEnclosingFrameset(std::string_view text, int& position, int& count) {
   count = 0;
   int depth = 0;
-  for (int i = position - 1; i > 0; --i) {
+  // Down to offset 0 itself: a page may begin with its frameset.
+  for (int i = position - 1; i >= 0; --i) {
     if (StartsWithAny(text, i, "<frameset>", "<frameset ")) {
       if (depth == 0) {
         position = i;

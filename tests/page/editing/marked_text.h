@@ -30,3 +30,25 @@ struct EditFixture {
 };
 
 }  // namespace edittest
+
+#include "page/editing/caret.h"
+#include "page/editing/primitives.h"
+#include "page/view_support/page_view_fixture.h"
+
+namespace edittest {
+
+// A page laid out (and painted once) by a real page view, with the caret
+// and selection of the marked text set afterwards.
+struct LaidOut {
+  pvtest::ViewedPage p;
+  explicit LaidOut(const std::string& marked, int width = 400);
+  std::string Text() const { return std::string(p.doc.m_pText, static_cast<size_t>(p.doc.m_nLength)); }
+  PageRecord& page() { return p.view.m_Page; }
+  std::string Marked() { return FormatMarked(Text(), page().m_nCaret, page().m_nSelEnd); }
+  CaretContext Caret();
+  PageEdit Edit() { return PageEdit{p.doc, page(), {}}; }
+  // Lays the page out again, keeping caret and selection.
+  void Relayout();
+};
+
+}  // namespace edittest

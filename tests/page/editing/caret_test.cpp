@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "marked_text.h"
+#include "page/editing/caret.h"
+#include "page/editing/hit_test.h"
+
+namespace {
+
+using edittest::LaidOut;
+
+struct Case {
+  std::string before;
+  std::vector<CaretStep> steps;
+  bool shift;
+  std::string after;
+};
+
+constexpr CaretStep L = CaretStep::kLeft, R = CaretStep::kRight, Home = CaretStep::kLineStart,
+                    End = CaretStep::kLineEnd, WR = CaretStep::kWordRight, WL = CaretStep::kWordLeft,
+                    Up = CaretStep::kUp, Down = CaretStep::kDown, Top = CaretStep::kDocStart,
+                    Bottom = CaretStep::kDocEnd;
+
+std::string RunSteps(const Case& c) {
+  LaidOut l(c.before);
+  for (CaretStep s : c.steps) {
+    CaretContext ctx = l.Caret();
+    if (c.shift) ExtendSelection(ctx, s, [&] { return RunCaretStep(ctx, s); });
+    else RunCaretStep(ctx, s);
+  }
+  return l.Marked();
+}
+
+TEST(CaretMoves, Table) {
+  const std::vector<Case> cases = {
+      {"a|bc", {R}, false, "ab|c"},
+      {"ab|c", {L}, false, "a|bc"},
+      {"a|&amp;b", {R}, false, "a&amp;|b"},
+      {"a&amp;|b", {L}, false, "a|&amp;b"},
+      {"<b>ab|</b>cd", {R}, false, "<b>ab</b>c|d"},
+      {"<b>ab</b>c|d", {L, L}, false, "<b>a|b</b>cd"},
+      {"|abc", {L}, false, "|abc"},
+      {"a[bc]d", {L}, false, "a|bcd"},
+      {"a[bc]d", {R}, false, "abc|d"},
+      {"ab|<img src=x.gif width=20 height=20>cd", {R}, false, "ab<img src=x.gif width=20 height=20>|cd"},
+      {"one two|<br>three four", {Home}, false, "|one two<br>three four"},
+      {"on|e two<br>three four", {End}, false, "one two|<br>three four"},
+      {"|abc, def", {WR}, false, "abc|, def"},
+      {"abc, def|", {WL}, false, "abc, |def"},
+      {"ab<br>cd<br>e|f", {Top}, false, "|ab<br>cd<br>ef"},
+      {"a|b<br>cd<br>ef", {Bottom}, false, "ab<br>cd<br>ef|"},
+      {"abcdef<br>ab<br>abcdef", {}, false, "|abcdef<br>ab<br>abcdef"},
+      {"abcd|ef<br>ab<br>abcdef", {Down, Down}, false, "abcdef<br>ab<br>abcd|ef"},
+      {"abcdef<br>ab<br>abcd|ef", {Up}, false, "abcdef<br>ab|<br>abcdef"},
+      {"abcdef<br>ab<br>ab|cdef", {Down}, false, "abcdef<br>ab<br>ab|cdef"},
+      {"ab|c<hr>de", {Down}, false, "abc[<hr>]de"},
+      // Shift moves
+      {"a|bcdef", {R, R, R, L}, true, "a[bc]def"},
+      {"a|bcdef", {R, R, L, L, L}, true, "a|bcdef"},
+      {"abcd|ef", {L, L}, true, "ab[cd]ef"},
+      {"abcd|ef", {L, L, R}, true, "abc[d]ef"},
+      {"one two|<br>three", {Home}, true, "[one two]<br>three"},
+      {"o|ne two<br>three", {End}, true, "o[ne two]<br>three"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RunSteps(c), c.after) << c.before;
+}
+
+TEST(CaretMoves, RefusedMovesSayTheyWereRefused) {
+  LaidOut l("|abc");
+  EXPECT_EQ(CaretLeft(l.Caret()), CaretMove::kRefused);
+  LaidOut last("abc<br>d|ef");
+  EXPECT_EQ(CaretDown(last.Caret()), CaretMove::kRefused);
+  EXPECT_EQ(last.Marked(), "abc<br>d|ef");
+}
+
+TEST(CaretMoves, UpAndDownKeepAimingAtTheFirstX) {
+  LaidOut l("abcdefgh<br>ab<br>abcdefgh");
+  l.page().m_nCaret = 6;
+  CaretDown(l.Caret());
+  EXPECT_EQ(l.page().m_nCaret, 14);  // the end of the short line
+  CaretDown(l.Caret());
+  EXPECT_EQ(l.page().m_nCaret, 24);  // back at the x it started from
+  CaretUp(l.Caret());
+  CaretUp(l.Caret());
+  EXPECT_EQ(l.page().m_nCaret, 6);
+}
+
+TEST(HitTest, ClicksPlaceTheCaret) {
+  LaidOut l("abc def<br>second line");
+  PageRecord& page = l.page();
+  const std::string text = l.Text();
+  const int line2 = page.m_TokenY[pvtest::TokenOf(page, text, "second")];
+  const int lineHeight = page.m_TokenHeight[0];
+  struct Click {
+    int x, y;
+    std::string after;
+  };
+  const int x0 = page.m_TokenX[0];
+  const int w = page.m_CharWidths[0];
+  const std::vector<Click> clicks = {
+      {x0 + 1, page.m_TokenY[0] + 1, "|abc def<br>second line"},
+      {x0 + w + 1, page.m_TokenY[0] + 1, "a|bc def<br>second line"},
+      {390, page.m_TokenY[0] + 1, "abc def|<br>second line"},           // right of the line's end
+      {x0 + 1, line2 + 1, "abc def<br>|second line"},
+      {x0 + 1, line2 + lineHeight + 200, "abc def<br>second line|"},    // below the last line
+  };
+  for (const Click& c : clicks) {
+    HitResult r = HitTestText(text, page, c.x, c.y, HitMode::kPlaceCaret);
+    EXPECT_TRUE(r.hit);
+    EXPECT_EQ(l.Marked(), c.after) << c.x << "," << c.y;
+    EXPECT_EQ(page.m_nHitPos, page.m_nCaret);
+  }
+  // Mode 2 changes neither caret nor selection.
+  page.m_nCaret = 2, page.m_nSelEnd = 4;
+  HitTestText(text, page, x0 + 1, line2 + 1, HitMode::kCaretRect);
+  EXPECT_EQ(l.Marked(), "ab[c ]def<br>second line");
+  EXPECT_EQ(page.m_rcCaret[0], x0);
+  EXPECT_EQ(page.m_rcCaret[2], 2);
+}
+
+TEST(HitTest, DragsSelectAgainstTheAnchor) {
+  LaidOut l("abcdef");
+  PageRecord& page = l.page();
+  const std::string text = l.Text();
+  const int y = page.m_TokenY[0] + 1, x0 = page.m_TokenX[0];
+  int xAt[7];
+  xAt[0] = x0;
+  for (int i = 0; i < 6; ++i) xAt[i + 1] = xAt[i] + page.m_CharWidths[static_cast<size_t>(i)];
+  HitTestText(text, page, xAt[4], y, HitMode::kPlaceCaret);
+  HitTestText(text, page, xAt[1], y, HitMode::kSelectionEnd);
+  EXPECT_EQ(l.Marked(), "a[bcd]ef");
+  EXPECT_EQ(page.m_bActiveEndIsStart, 1);  // the start moves: Shift+Left extends further left
+  CaretContext c = l.Caret();
+  ExtendSelection(c, CaretStep::kLeft, [&] { return CaretLeft(c); });
+  EXPECT_EQ(l.Marked(), "[abcd]ef");
+  HitTestText(text, page, xAt[2], y, HitMode::kPlaceCaret);
+  HitTestText(text, page, xAt[2], y, HitMode::kSelectionEnd);
+  EXPECT_EQ(l.Marked(), "ab|cdef");
+}
+
+TEST(HitTest, ClickInATableCellPlacesTheCaretInIt) {
+  LaidOut l("<table border=1><tr><td>one</td><td>two</td></tr></table>after");
+  PageRecord& page = l.page();
+  const std::string text = l.Text();
+  const int two = pvtest::TokenOf(page, text, "two");
+  ASSERT_GE(two, 0);
+  HitTestText(text, page, page.m_TokenX[two] + 1, page.m_TokenY[two] + 1, HitMode::kPlaceCaret);
+  EXPECT_EQ(page.m_nCaret, page.m_TokenStart[two]);
+}
+
+TEST(ScrollForPoint, LeastScroll) {
+  const ScrollBox box{0, 100, 200, 300, 500, 1000};
+  int sx = 0, sy = 100;
+  EXPECT_FALSE(ScrollForPoint(box, 10, 150, sx, sy));
+  EXPECT_TRUE(ScrollForPoint(box, 10, 350, sx, sy));
+  EXPECT_EQ(sy, 151);
+  sx = 0, sy = 100;
+  EXPECT_TRUE(ScrollForPoint(box, 10, 40, sx, sy));
+  EXPECT_EQ(sy, 40);
+  sx = 0, sy = 100;
+  EXPECT_FALSE(ScrollForPoint(box, 10, 2000, sx, sy));  // beyond the page: no scroll
+}
+
+}  // namespace

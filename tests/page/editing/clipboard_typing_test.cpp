@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "marked_text.h"
+#include "page/editing/clipboard_text.h"
+#include "page/editing/typing.h"
+#include "page/view/tag_maps.h"
+
+namespace {
+
+using edittest::EditFixture;
+using edittest::LaidOut;
+
+bool NeedsEnd(const std::string& name) { return (GetTagFlags(name) & 0x008) != 0; }
+
+TEST(CopyFragment, Table) {
+  struct Case {
+    std::string marked, fragment;
+  };
+  const std::vector<Case> cases = {
+      {"ab<b>[cd]</b>ef", "<b>cd</b>"},
+      {"<b>a[b</b>c]d", "<b>b</b>c"},
+      {"x<font size=5 color=red>a[bc]d</font>", "<font size=5 color=red>bc</font>"},
+      {"[<table><tr><td>a]</td></tr></table>", "<table><tr><td>a</td></tr></table>"},
+      {"<i>x<b>y[z</b>w]</i>", "<i><b>z</b>w</i>"},
+      {"<u>x[y]</u>", "<u>y</u>"},
+      {"[a</i>b]", "<i>a</i>b"},
+  };
+  for (const Case& c : cases) {
+    pvtest::InstallAllTagMaps();
+    LaidOut l(c.marked);
+    EXPECT_EQ(BuildCopyFragment(l.Text(), l.page(), NeedsEnd), c.fragment) << c.marked;
+  }
+}
+
+TEST(CopyFragment, CutTakesTheRawBytes) {
+  EditFixture f("<b>a[b</b>c]d");
+  EXPECT_EQ(SelectedBytes(f.Text(), f.page), "b</b>c");
+  EditFixture empty("a[]b");
+  EXPECT_EQ(SelectedBytes(empty.Text(), empty.page), "");
+}
+
+TEST(CopyFragment, OpenStylesAtTheEndOfAText) {
+  std::vector<int> codes;
+  CollectOpenInlineStyles("<b>x<I>y</i><font size=2><strong>z", codes);
+  EXPECT_EQ(codes, (std::vector<int>{6, 19, 15}));
+  EXPECT_EQ(ClassifyStyleTag("<SAMP>", 0), 21);
+  EXPECT_EQ(ClassifyStyleTag("</tt >", 0), 18);
+  EXPECT_EQ(ClassifyStyleTag("<table>", 0), -1);
+}
+
+TEST(PasteText, DesktopTextBecomesPageText) {
+  struct Case {
+    std::string in, out;
+  };
+  const std::vector<Case> cases = {
+      {"caf\xc3\xa9 cr\xc3\xa8me", "caf&eacute; cr&egrave;me"},
+      {"a\tb", "a b"},
+      {std::string("a\0b", 3), "ab"},
+      {"one\r\ntwo\nthree", "one\r\ntwo\nthree"},
+      {"a<b>c", "a<b>c"},  // source stays source
+      {"\xe2\x82\xac", "&#128;"},
+      {"x\x01y\x7fz", "x y z"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PasteTextToPageText(c.in), c.out);
+}
+
+TEST(Typing, CharactersBecomePageText) {
+  struct Case {
+    unsigned code;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {'a', "a"}, {'<', "&lt;"}, {'>', "&gt;"}, {'&', "&amp;"}, {'"', "&quot;"},
+      {192, "&Agrave;"}, {233, "&eacute;"}, {215, "x"}, {247, "-"}, {255, "&yuml;"},
+      {31, ""}, {127, ""}, {160, ""}, {191, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TypedCharText(c.code), c.text) << c.code;
+}
+
+// Types the codes into the marked text with an empty layout (typing works
+// on the caret alone) and gives the marked result.
+std::string Type(const std::string& marked, const std::vector<unsigned>& codes) {
+  LaidOut l(marked);
+  int snapshots = 0;
+  TypingHooks hooks{[&] { ++snapshots; }, [&] { l.Relayout(); },
+                    [&] { return CaretRight(l.Caret()) == CaretMove::kMoved; }};
+  for (unsigned code : codes) {
+    TypeChar(l.Edit(), code, hooks);
+    l.Relayout();
+  }
+  return l.Marked();
+}
+
+TEST(Typing, Table) {
+  struct Case {
+    std::string before;
+    std::vector<unsigned> codes;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"|", {'a', ' ', '<', ' ', 'b'}, "a &lt; b|"},
+      {"x[y<b>z</b>]w", {'q'}, "xq|w"},
+      {"x[yz]w", {233}, "x&eacute;[yz]w"},
+      {"abc|def", {13}, "abc\r\n<p>|\r\ndef"},
+      {"abc\r\n|def", {13}, "abc\r\n<p>|\r\ndef"},
+      {"ab|c", {10}, "ab\r\n<br>|\r\nc"},
+      {"<ul><li>a<li>|</ul>x", {13}, "<ul><li>a</ul>|x"},
+      {"<dl><dt>a<p>|</dl>", {13}, "<dl><dt>a<p>\r\n<dd>|</dl>"},
+      {"<dl><dt>a<br>|</dl>", {10}, "<dl><dt>a\r\n<dd>|</dl>"},
+      {"<h1>ab|</h1>c", {13}, "<h1>ab</h1>\r\n<p>|\r\nc"},
+      {"a<b>|</b>c", {27}, "a|c"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Type(c.before, c.codes), c.after) << c.before;
+}
+
+TEST(Typing, DeferralCountsKeysAndLaggingInput) {
+  g_TypingDeferCount = 0;
+  EXPECT_TRUE(KeepTypingLayoutDeferred(0));
+  EXPECT_TRUE(KeepTypingLayoutDeferred(0));
+  EXPECT_TRUE(KeepTypingLayoutDeferred(0));
+  EXPECT_FALSE(KeepTypingLayoutDeferred(0));     // the fourth in a row lays out
+  EXPECT_TRUE(KeepTypingLayoutDeferred(2500));   // unless the input lags behind
+  TypingLayoutDone();
+  EXPECT_EQ(g_TypingDeferCount, 0);
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "marked_text.h"
+#include "page/editing/style_steps.h"
+#include "page/editing/undo.h"
+
+namespace {
+
+using edittest::EditFixture;
+using edittest::LaidOut;
+
+// Applies or removes bold on the marked selection the way the page
+// commands do: one step at the start, a fresh layout, one at the end.
+std::string Bold(const std::string& marked, bool apply) {
+  LaidOut l(marked);
+  PageRecord& page = l.page();
+  if (apply) OpenStyleAtSelectionStart(l.Edit(), "<b>", "</b>");
+  else CloseStyleAtSelectionStart(l.Edit(), "</b>", "<b>");
+  page.m_nCaret = page.m_nSelEnd, page.m_nSelEnd = -1;
+  l.Relayout();
+  if (apply) CloseStyleAtSelectionEnd(l.Edit(), "<b>", "</b>");
+  else ReopenStyleAtSelectionEnd(l.Edit(), "<b>", "</b>");
+  return l.Text();
+}
+
+TEST(StyleSteps, Table) {
+  struct Case {
+    std::string marked;
+    bool apply;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"<b>abc</b>[def]", true, "<b>abcdef</b>"},
+      {"[abc]<b>def</b>", true, "<b>abcdef</b>"},
+      {"a[bc]d", true, "a<b>bc</b>d"},
+      {"x<b>[abc]</b>y", false, "xabcy"},
+      {"<b>a[b]c</b>", false, "<b>a</b>b<b>c</b>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Bold(c.marked, c.apply), c.after) << c.marked;
+}
+
+TEST(StyleSteps, InsertOrCancelTag) {
+  EditFixture f("a</blockquote>\r\n|b");
+  EXPECT_EQ(InsertOrCancelTag(PageEdit{f.doc, f.page, {}}, "<blockquote>", "</blockquote>"), 0);
+  EXPECT_EQ(f.Marked(), "a|b");
+  EditFixture g("a|b");
+  EXPECT_EQ(InsertOrCancelTag(PageEdit{g.doc, g.page, {}}, "<pre>", "</pre>"), 1);
+  EXPECT_EQ(g.Marked(), "a<pre>|b");
+}
+
+TEST(StyleSteps, EscRemovesOnlyEmptyPairs) {
+  struct Case {
+    std::string before, after;
+    int removed;
+  };
+  const std::vector<Case> cases = {
+      {"a<b>|</b>c", "a|c", 1},
+      {"a<i><b> |\r\n</b></i>c", "a|c", 1},
+      {"a<b>[ ]</b>c", "a|c", 1},
+      {"a<b>[x]</b>c", "a<b>[x]</b>c", 0},  // selected text is never removed
+      {"a<b>x|</b>c", "a<b>x|</b>c", 0},
+      {"a<p>|</p>c", "a<p>|</p>c", 0},
+  };
+  for (const Case& c : cases) {
+    EditFixture f(c.before);
+    EXPECT_EQ(RemoveEmptyStyleTags(PageEdit{f.doc, f.page, {}}), c.removed) << c.before;
+    EXPECT_EQ(f.Marked(), c.after) << c.before;
+  }
+  PageRecord page;
+  SetPageDefaults(page);
+  page.m_nCaret = 1, page.m_nSelEnd = -1;
+  EXPECT_EQ(SkipClosingStyleTags("a</i> </b>c", page), 1);
+  EXPECT_EQ(page.m_nCaret, 10);
+}
+
+// The ring after a list of edits, by text, caret and modified flag.
+struct Ring {
+  PageDocumentState doc;
+  bool modified = false;
+  UndoSelection Now(int caret) const { return {caret, -1, modified ? 1 : 0}; }
+  void Edit(const std::string& text) {
+    SaveUndoSnapshot(doc, Now(static_cast<int>(Text().size())));
+    NoteTextChanged(doc, modified);
+    modified = true;
+    doc.SetText(text, 0);
+  }
+  std::string Text() const { return doc.m_pText ? std::string(doc.m_pText, static_cast<size_t>(doc.m_nLength)) : ""; }
+  bool Undo() {
+    UndoSelection r;
+    if (!UndoStep(doc, Now(0), r)) return false;
+    modified = r.modified;
+    return true;
+  }
+  bool Redo() {
+    UndoSelection r;
+    if (!RedoStep(doc, modified, r)) return false;
+    modified = r.modified;
+    return true;
+  }
+};
+
+TEST(UndoRing, UndoAndRedoWalkTheStates) {
+  Ring r;
+  r.doc.SetText("v0", 0);
+  EXPECT_FALSE(CanUndo(r.doc));
+  EXPECT_FALSE(CanRedo(r.doc));
+  r.Edit("v1");
+  r.Edit("v2");
+  ASSERT_TRUE(r.Undo());
+  EXPECT_EQ(r.Text(), "v1");
+  EXPECT_TRUE(r.modified);  // v1 differs from the loaded v0
+  ASSERT_TRUE(r.Undo());
+  EXPECT_EQ(r.Text(), "v0");
+  EXPECT_FALSE(r.modified);
+  ASSERT_TRUE(r.Redo());
+  EXPECT_EQ(r.Text(), "v1");
+  ASSERT_TRUE(r.Redo());
+  EXPECT_EQ(r.Text(), "v2");  // the redo slot: the state before the first Undo
+  EXPECT_FALSE(r.Redo());
+}
+
+TEST(UndoRing, TenSnapshotsThenTenUndosReachTheBottom) {
+  Ring r;
+  r.doc.SetText("s", 0);
+  for (int i = 0; i < 12; ++i) r.Edit("t" + std::to_string(i));
+  int undos = 0;
+  while (r.Undo()) ++undos;
+  EXPECT_EQ(undos, 10);
+  EXPECT_EQ(r.doc.m_nUndoTop, -1);
+  EXPECT_EQ(r.Text(), "t1");
+  ASSERT_TRUE(r.Redo());
+  EXPECT_EQ(r.Text(), "t2");  // slot 1
+}
+
+TEST(UndoRing, ModifiedFollowsTheSavedTextNotTheSlot) {
+  Ring r;
+  r.doc.SetText("v0", 0);
+  r.Edit("v1");
+  r.Edit("v2");
+  r.modified = false;  // saved as v2
+  ASSERT_TRUE(r.Undo());
+  EXPECT_TRUE(r.modified);   // v1 is not what was saved
+  ASSERT_TRUE(r.Redo());
+  EXPECT_FALSE(r.modified);  // v2 again: as saved, whatever the slot remembers
+}
+
+TEST(UndoRing, SnapshotAfterUndoPushesAtTheTop) {
+  Ring r;
+  r.doc.SetText("v0", 0);
+  r.Edit("v1");
+  r.Edit("v2");
+  r.Undo();
+  r.Edit("w");
+  EXPECT_EQ(r.doc.m_nUndoTop, kUndoNewest);
+  r.Undo();
+  EXPECT_EQ(r.Text(), "v1");
+  r.Undo();
+  EXPECT_EQ(r.Text(), "v1");  // the state the first Undo restored, pushed again below
+}
+
+}  // namespace
