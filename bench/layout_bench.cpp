@@ -36,11 +36,6 @@ std::string MakePage(size_t size) {
 
 void InstallMaps() {
   FillTagMaps();  // every tag of the page handled, tables included
-  for (TagHandlerMap* map : {&g_TagHandlerMap, &g_NavigatorTagHandlerMap, &g_ExplorerTagHandlerMap}) {
-    (*map)["br"] = {"HandleTagBr", nullptr};
-    (*map)["p"] = {"HandleTagP", nullptr};
-  }
-  InstallPageViewHandlers();
 }
 
 void BM_ParvelleLayoutAndPaint(benchmark::State& state) {

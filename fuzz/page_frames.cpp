@@ -26,7 +26,6 @@ std::string g_Folder;
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   StartOffscreenApplication(argc, argv);
   FillTagMaps();
-  InstallPageViewHandlers();
   char folder[] = "/tmp/fuzz_page_frames.XXXXXX";
   if (!mkdtemp(folder)) abort();
   g_Folder = folder;

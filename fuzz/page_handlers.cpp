@@ -15,7 +15,6 @@
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   StartOffscreenApplication(argc, argv);
   FillTagMaps();
-  InstallPageViewHandlers();
   return 0;
 }
 

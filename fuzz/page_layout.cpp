@@ -10,15 +10,12 @@
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
 #include "page/view/tag_handler_support.h"
+#include "page/view/tag_map_tables.h"
 #include "page/view/tag_maps.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   StartOffscreenApplication(argc, argv);
-  for (TagHandlerMap* map : {&g_TagHandlerMap, &g_NavigatorTagHandlerMap, &g_ExplorerTagHandlerMap}) {
-    (*map)["br"] = {"HandleTagBr", nullptr};
-    (*map)["p"] = {"HandleTagP", nullptr};
-  }
-  InstallPageViewHandlers();
+  FillTagMaps();
   return 0;
 }
 

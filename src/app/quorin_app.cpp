@@ -189,7 +189,6 @@ bool CQuorinApp::InitInstance() {
   LoadSharedBitmaps();
   m_nLayerClipboardFormat = RegisterLayerClipboardFormat();
   FillTagMaps();
-  InstallPageViewHandlers();
   LoadSharedMenus();
   LoadCursors();
   FillOsVersionInfo();

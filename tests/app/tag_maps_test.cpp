@@ -5,10 +5,25 @@
 #include <set>
 #include <string>
 
+#include <map>
+
+#include "page/view/quorin_view.h"
 #include "page/view/tag_map_tables.h"
 #include "page/view/tag_maps.h"
 
 namespace {
+
+// Every handler the page view declares, by name.
+const std::map<std::string, TagHandler>& DeclaredHandlers() {
+  static const std::map<std::string, TagHandler> handlers = {
+#define PV_TAG_HANDLER(handler) {#handler, &CQuorinView::handler},
+#include "page/view/tag_handler_decls.inc"
+#undef PV_TAG_HANDLER
+  };
+  return handlers;
+}
+
+const TagHandlerMap* const kHandlerMaps[] = {&g_TagHandlerMap, &g_NavigatorTagHandlerMap, &g_ExplorerTagHandlerMap};
 
 std::set<std::string> Keys(const TagHandlerMap& map) {
   std::set<std::string> keys;
@@ -62,6 +77,26 @@ TEST_F(TagMapsTest, HandlerMapsHoldTheNamesOfEachMode) {
   for (const auto& name : own) EXPECT_TRUE(g_TagFlagMap.count(name)) << name;
 }
 
+// Every entry of the three maps calls the handler its name says.
+TEST_F(TagMapsTest, EveryMapEntryHasItsHandler) {
+  for (const TagHandlerMap* map : kHandlerMaps)
+    for (const auto& [tag, entry] : *map) {
+      ASSERT_NE(entry.handler, nullptr) << tag;
+      const auto declared = DeclaredHandlers().find(entry.handlerName);
+      ASSERT_NE(declared, DeclaredHandlers().end()) << tag << " " << entry.handlerName;
+      EXPECT_EQ(entry.handler, declared->second) << tag;
+    }
+}
+
+// Every handler the view declares is reached from some map: none is written
+// and left unbound.
+TEST_F(TagMapsTest, EveryHandlerIsBound) {
+  std::set<std::string> bound;
+  for (const TagHandlerMap* map : kHandlerMaps)
+    for (const auto& [tag, entry] : *map) bound.insert(entry.handlerName);
+  for (const auto& [name, handler] : DeclaredHandlers()) EXPECT_TRUE(bound.count(name)) << name;
+}
+
 TEST_F(TagMapsTest, TheModeChoosesTheMap) {
   EXPECT_EQ(&TagHandlerMapForMode(0), &g_TagHandlerMap);
   EXPECT_EQ(&TagHandlerMapForMode(1), &g_NavigatorTagHandlerMap);
@@ -105,9 +140,9 @@ TEST_F(TagMapsTest, FlagWordsMatchWhatTheirReadersExpect) {
     ASSERT_TRUE(g_TagFlagMap.count(name)) << name;
     EXPECT_EQ(GetTagFlags(name), 0u) << name;
   }
-  EXPECT_EQ(GetTagFlags("body"), 0x05Cu);
-  EXPECT_EQ(GetTagFlags("form"), 0x019u);
-  EXPECT_EQ(GetTagFlags("p"), 0x192u);
+  EXPECT_EQ(GetTagFlags("body"), kTagStructure | kTagCounted | kTagHasEnd | kTagNotReopened);
+  EXPECT_EQ(GetTagFlags("form"), kTagStandalone | kTagCounted | kTagHasEnd);
+  EXPECT_EQ(GetTagFlags("p"), kTagLineBreak | kTagHasEnd | kTagLineBreakStart | kTagBlock);
   // Readers lower-case names first; unknown names have no flags.
   EXPECT_EQ(GetTagFlags("/P"), 0u);
   EXPECT_EQ(GetTagFlags("blorp"), 0u);

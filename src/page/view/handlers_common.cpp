@@ -123,7 +123,7 @@ std::string RomanItemText(int n, bool lower) {
 
 }  // namespace handlers
 
-void CQuorinView::ResetContentTagState(PageRecord& page) {
+void ResetContentTagState(PageRecord& page) {
   page.m_nBlockquoteDepth = 0;
   page.m_nListCounter = 1, page.m_nListType = 0, page.m_bListItemOpen = 0;
   page.m_bInForm = 0, page.m_bInSelect = 0, page.m_bInTextarea = 0;

@@ -63,3 +63,8 @@ std::string LetterItemText(int n, bool lower);
 std::string RomanItemText(int n, bool lower);
 
 }  // namespace handlers
+
+// Clears the state the content handlers carry through a pass (list, block
+// quote, form and link fields and the caret's context flags); every pass
+// starts from it.
+void ResetContentTagState(PageRecord& page);

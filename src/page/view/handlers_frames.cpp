@@ -303,14 +303,3 @@ void CQuorinView::HandleTagNoframes(PageRecord& page, plat::Dc&, const plat::Rec
   page.m_strAwaitedEndTag = "/noframes";
   ++page.m_nHiddenTextDepth;
 }
-
-void CQuorinView::InstallFrameTagHandlers() {
-  static const std::pair<const char*, TagHandler> kHandlers[] = {
-      {"HandleTagFrameset", &CQuorinView::HandleTagFrameset}, {"HandleTagFrame", &CQuorinView::HandleTagFrame},
-      {"HandleTagNoframes", &CQuorinView::HandleTagNoframes}, {"HandleTagMarquee", &CQuorinView::HandleTagMarquee},
-      {"HandleTagBgsound", &CQuorinView::HandleTagBgsound}};
-  for (TagHandlerMap* map : {&g_TagHandlerMap, &g_NavigatorTagHandlerMap, &g_ExplorerTagHandlerMap})
-    for (auto& [tag, entry] : *map)
-      for (const auto& [handlerName, handler] : kHandlers)
-        if (entry.handlerName == handlerName) entry.handler = handler;
-}

@@ -445,9 +445,3 @@ void CQuorinView::HandleTagImg(PageRecord& page, plat::Dc& dc, const plat::Rect&
   if (page.m_bPaintPass) PaintImage(*this, page, dc, clip, entry.get(), b);
   Advance(*this, page, dc, b);
 }
-
-void CQuorinView::InstallImageTagHandlers() {
-  for (TagHandlerMap* map : {&g_TagHandlerMap, &g_NavigatorTagHandlerMap, &g_ExplorerTagHandlerMap})
-    for (auto& [tag, entry] : *map)
-      if (entry.handlerName == "HandleTagImg") entry.handler = &CQuorinView::HandleTagImg;
-}

@@ -136,19 +136,6 @@ void FillTableBackground(CQuorinView& view, PageRecord& p, plat::Dc& dc, const s
   FillPageRectWithBrush(p, dc, r, plat::Brush::Solid(plat::RGB(red, green, blue)));
 }
 
-void CQuorinView::InstallTableTagHandlers() {
-  static const std::pair<const char*, TagHandler> kHandlers[] = {
-      {"HandleTagTable", &CQuorinView::HandleTagTable},
-      {"HandleTagTr", &CQuorinView::HandleTagTr},
-      {"HandleTagTableCell", &CQuorinView::HandleTagTableCell},
-      {"HandleTagCaption", &CQuorinView::HandleTagCaption},
-  };
-  for (TagHandlerMap* map : {&g_TagHandlerMap, &g_NavigatorTagHandlerMap, &g_ExplorerTagHandlerMap})
-    for (auto& [name, entry] : *map)
-      for (const auto& [handlerName, handler] : kHandlers)
-        if (entry.handlerName == handlerName) entry.handler = handler;
-}
-
 void CQuorinView::ReleaseTableLists(PageRecord& page) {
   ReleaseLists(page.m_TableRowHeights, m_TableListSpares.rowHeights);
   if (page.m_bRelayout) return;  // a page run again for a pending restart keeps the columns

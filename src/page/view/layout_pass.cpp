@@ -7,6 +7,7 @@
 #include "page/engine/entities.h"
 #include "page/engine/tag_scanner.h"
 #include "page/view/element_chain.h"
+#include "page/view/handlers_common.h"
 #include "page/view/layout_state.h"
 #include "page/view/quorin_view.h"
 #include "page/view/tag_handler_support.h"
@@ -93,7 +94,7 @@ void ResetStacks(PageRecord& page) {
   page.m_nInlineStyleDepth = 0;
   page.m_nCaretInlineDepth = 0;
   page.m_nListDepth = 0;
-  CQuorinView::ResetContentTagState(page);
+  ResetContentTagState(page);
   page.m_nTableIndex = -1;
   page.m_nEnclosingTable = -1;
   page.m_nTableCount = 0;

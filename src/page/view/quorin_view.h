@@ -46,12 +46,27 @@ struct TableListSpares {
   std::vector<std::vector<int>> columnWidths, rowHeights, minWidths, fixedWidths;
 };
 
+// The view's members, grouped by concern, each concern's fields beside its
+// functions. The spec-named operations stay members; pieces of a concern
+// that need no view state live as free functions in their concern's header.
+//
+// Which pass writes which array of the page record (hit testing, caret moves
+// and the Properties texts read them until the next layout):
+// - the layout pass: m_TokenStart, m_TokenEnd, m_TokenLine, m_TokenWidth,
+//   m_TokenStyle, m_CharWidths, m_CharHeights, the line arrays (m_LineY,
+//   m_LineRight, m_LineTop, m_LineBottom), the cell maps and table lists;
+//   m_TokenX and m_TokenY before alignment and before placement in table
+//   cells; m_TokenHeight as the height of the token's font;
+// - the paint pass, for the tokens it walks (it stops below the clip):
+//   m_TokenX and m_TokenY where the token is drawn (aligned, placed in its
+//   cell), m_TokenHeight as the height of the token's line, and m_TokenTop
+//   and m_TokenBoxHeight (the box that is drawn).
 class CQuorinView : public plat::ScrollView {
  public:
   CQuorinView();
   ~CQuorinView() override;
 
-  // ---- Framework overrides
+  // ---- Framework overrides (quorin_view.cpp)
   void OnInitialUpdate() override;
   void OnUpdate(plat::View* sender, const plat::UpdateHint& hint, void* hintObject) override;
   void OnDraw(plat::Dc& dc) override;
@@ -61,28 +76,53 @@ class CQuorinView : public plat::ScrollView {
   bool OnEraseBkgnd(plat::Dc& dc) override;
   int OnMouseActivate() override;
 
-  CQuorinDoc* GetQuorinDoc() const;
-  // The height of the page as last laid out (before the vertical scale).
-  int GetPageHeight() const { return m_nPageHeight; }
+  // ---- Size and scroll bars (quorin_view.cpp)
+  // Lays the page out and settles the scroll bars beside it.
+  void LayOutAndSettleBars(plat::Dc& dc, bool fromFullArea);
   // Full re-layouts run since the view was made (a resize should cost at most two).
   int GetFullLayoutCount() const { return m_nFullLayouts; }
-  // What link resolution needs of the view and its document.
-  LinkContext GetLinkContext() const;
-  std::string MakeAbsolutePathForPage(const std::string& link) const;
+
+ private:
+  int m_nFullLayouts = 0;
+  bool m_bSettlingBars = false;
+  bool m_bSizeChanged = false;         // the update under way follows a new size
+  plat::Size m_szSettledFor{-1, -1};   // the full client size the bars were last settled for
+
+ public:
+
+  // ---- The document and the page (quorin_view.cpp)
+  CQuorinDoc* GetQuorinDoc() const;
   // The text the view shows: a browse view's own copy, else the document's.
   const char* ViewText(int* length) const;
   // Every part of the view reaches a page through here: -1 the main page.
   PageRecord* GetPage(int frameIndex);
+  // What link resolution needs of the view and its document.
+  LinkContext GetLinkContext() const;
+  std::string MakeAbsolutePathForPage(const std::string& link) const;
+  PageRecord m_Page;
+  std::unique_ptr<char[]> m_OwnText;  // a browse view's own copy of the text
+  int m_nOwnTextLength = 0;
+  std::string m_strTitle;
+  std::string m_strInstallFolder;  // set by the application (holds help/)
+  int m_bLocalPage = 1;
 
-  // Forgets the images and failed addresses of browsing.
-  void ClearBrowseCaches();
-  // Deletes every local file fetched for the page and empties the map.
-  void DeleteDownloadedFiles();
+  // ---- Rendering mode and view options
+  int m_nBrowserMode = 1;  // 1 Navigator, 2 Internet Explorer, other: the program's own map
+  int m_bBrowseMode = 0;
+  int m_bFramesShown = 1;
+  int m_bShowLineBreaks = 1;
+  int m_bShowMarks = 1;
+  int m_bActivated = 0;
 
-  // ---- Layout (layout_pass.cpp)
+  // ---- Editing state kept for the editing code
+  int m_bTypingPending = 0;
+  int m_bMouseFlag = 0;
+  int m_bSuppressUndo = 0;
+  int m_UndoCaret[11] = {};
+  int m_UndoSelEnd[11] = {};
+
+  // ---- Layout (layout_pass.cpp, layout_walk.cpp)
   void FullRelayout(plat::Dc& dc, const plat::Rect& client);
-  // Lays the page out and settles the scroll bars beside it (quorin_view.cpp).
-  void LayOutAndSettleBars(plat::Dc& dc, bool fromFullArea);
   void FormatPage(const char* text, int length, plat::Rect& pageRect, const plat::Rect& clip, plat::Dc& dc,
                   PageRecord& page, int mode);
   void LayoutUntilStable(const char* text, int length, plat::Rect& pageRect, plat::Dc& dc, PageRecord& page);
@@ -95,7 +135,26 @@ class CQuorinView : public plat::ScrollView {
   void AdvancePen(PageRecord& page, plat::Dc& dc, int width, int top, int bottom);
   void AdvancePenInCell(PageRecord& page, plat::Dc& dc, int width, int top, int bottom);
   void SetScaledScrollSizes(plat::Size total, plat::Size page, plat::Size line);
+  // The height of the page as last laid out (before the vertical scale).
+  int GetPageHeight() const { return m_nPageHeight; }
+  plat::Font m_BaseFont;
+  std::vector<std::string> m_AnchorNames;
+  std::vector<std::string> m_ReferencedFolders;
 
+ private:
+  void LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length);
+  void LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length, int start,
+                  int end);
+  void RecordCaretStyleAtTag(PageRecord& page, int tagStart, int tagEnd);
+  void RecordCaretStyleInRun(PageRecord& page, int start, int end);
+  bool WrapRun(PageRecord& page, plat::Dc& dc, int width, int& cursorOut);
+  void UpdateTitle(PageRecord& page, const char* text, int length);
+  void BuildPageStart(PageRecord& page, plat::Dc& dc, const char* text, int length, const plat::Rect& pageRect,
+                      int mode);
+  int m_nPageHeight = 0;
+  int m_nBaseLineHeight = 0, m_nBaseAscent = 0;
+
+ public:
   // ---- Paint (paint_pass.cpp)
   void PaintPass(const char* text, int length, plat::Rect& pageRect, const plat::Rect& clip, plat::Dc& dc,
                  PageRecord& page);
@@ -105,13 +164,37 @@ class CQuorinView : public plat::ScrollView {
   // Tiles the background image over `clipBox` (window coordinates) so that
   // tiles sit at multiples of the image size in page coordinates.
   void PaintBackgroundTiles(plat::Dc& dc, const plat::Rect& clipBox);
+  // The caret: blink phase, whether it is drawn inverted, and its colour.
+  int m_bBlinkOn = 1;
+  int m_bInvertCaret = 1;
+  plat::ColorRef m_crCaret = 0;
+  unsigned m_nLastPaintTime = 0;
+  // The page's background image as 24-bit rows (set with the page's
+  // background image by the body handler; empty: none).
+  plat::DibRows m_BgTile;
+  // The cache entry whose pixels m_BgTile shows (kept alive while shown).
+  std::shared_ptr<ImageCacheEntry> m_BgEntry;
 
+ private:
+  void PaintTextToken(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length, int i,
+                      int start, int end);
+  void PaintTextRun(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length,
+                    int token);
+  bool m_bPaintStoppedEarly = false;
+
+ public:
   // ---- Printing (page_view_print.cpp): the framework's steps
   void OnBeginPrinting(plat::Dc& dc, plat::PrintInfo& info) override;
   void OnPrint(plat::Dc& dc, plat::PrintInfo& info) override;
   void OnEndPrinting(plat::Dc& dc, plat::PrintInfo& info) override;
+  int m_bPrinting = 0;
 
-  // ---- Text style (font_cache.cpp)
+ private:
+  void MapPrintCommands();
+  int m_nPrintPages = 1;
+
+ public:
+  // ---- Text style and the font cache (font_cache.cpp)
   void SetUnderline(PageRecord& page, int on);
   void SetItalic(PageRecord& page, int on);
   void SetBold(PageRecord& page, int on);
@@ -127,6 +210,7 @@ class CQuorinView : public plat::ScrollView {
   int ScaledFontHeight(const PageRecord& page, const plat::Dc& dc) const;
   // Screen pixel constants scaled to the printer while printing.
   int ScalePixels(int n, const plat::Dc& dc) const;
+  std::vector<std::unique_ptr<FontCacheEntry>> FontCache;
 
   // ---- Snapshots (layout_state.cpp)
   void SaveNobrState(PageRecord& page);
@@ -138,36 +222,48 @@ class CQuorinView : public plat::ScrollView {
   void RestoreTableStyle(PageRecord& page, int level, plat::Dc& dc);
   void ReleaseTableLevelObjects();
 
-  // ---- Element chain (element_chain.cpp)
+  // ---- Element chain and the line-break marks (element_chain.cpp)
   void PreparePropertiesMenuText(const char* text, int length, PageRecord& page, int depth);
   unsigned GetTagFlagsAt(const char* text, int length, int position);
   void OnViewShowLineBreaks();
   void OnUpdateViewShowLineBreaks(plat::CmdUI& ui);
 
-  // ---- The simplest handlers (tag_handler_support.cpp)
-  void HandleTagBr(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name, int closing,
-                   const std::string& attrs);
-  void HandleTagP(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name, int closing,
-                  const std::string& attrs);
-  // The element handlers (handlers_*.cpp).
+ private:
+  void MapViewCommands();
+
+ public:
+  // ---- Tag handlers (handlers_*.cpp, tag_handler_support.cpp): one member
+  // per handler of the tag maps, bound in the rows of tag_map_tables.cpp.
+#define PV_TAG_HANDLER(handler)                                                                              \
+  void handler(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name, int closing, \
+               const std::string& attrs);
 #include "page/view/tag_handler_decls.inc"
+#undef PV_TAG_HANDLER
 
-  // ---- Background downloads (page_download.cpp) and the timer (page_view_timer.cpp)
-  void OnTimer(unsigned id) override;
-  // Fetch a page's text into the request ("http://" is put in front of an
-  // address without a scheme), or a URL into `localFile` (a file of the
-  // private temporary folder); "Previous download not finished" while one runs.
-  void StartPageDownload(const std::string& url);
-  void StartFileDownload(const std::string& url, const std::string& localFile);
-  // The download state in the main frame's status bar.
-  void ShowDownloadStatus();
-  // The view goes: a running download is told to stop (the worker keeps the
-  // request alive until it has finished with it).
-  void CancelDownloadOnClose();
-  // ---- Pictures of pages (page_images.cpp): the body's background picture.
-  void LoadPageBackground(PageRecord& page, const std::string& key);
+  // ---- Tables (handlers_table.cpp, table_layout_cells.cpp): ending the open
+  // cell and row, a caption laid out as words (drawn in the paint walk), the
+  // end tag's solving and placement.
+  void CloseTableCell(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name);
+  void CloseTableRow(PageRecord& page);
+  void DrawTableCaption(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& text, int right,
+                        int atBottom);
+  void EndTable(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name);
+  bool CanKeepMeasuringRun(PageRecord& page, int index);
+  void PlaceTable(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, int index, int width, int height);
+  void DrawTableFrame(PageRecord& page, plat::Dc& dc, int index, int x, int y, int width, int height);
+  void BeginCellArea(PageRecord& page, plat::Dc& dc, const std::string& attrs, const std::string& bgcolor);
+  void MeasureClosedCell(PageRecord& page, plat::Dc& dc);
+  void DrawCellFrame(PageRecord& page, plat::Dc& dc);
+  int StartCellLine(PageRecord& page);
+  // A new update drops every per-table list; a page run again for a pending
+  // restart drops only the row heights.
+  void ReleaseTableLists(PageRecord& page);
+  // Cell maps of earlier layouts, reused by the next ones.
+  decltype(PageRecord::CellRecordMap) m_SpareCellMaps;
+  // The per-table lists of the last layout, by table, reused by the next one.
+  TableListSpares m_TableListSpares;
 
-  // ---- Frames of a frameset page in browse mode (frameset_layout.cpp)
+  // ---- Framesets and frames (frameset_layout.cpp, handlers_frames.cpp)
   // The page's sub-page for frame `frameIndex`, created and loaded on demand
   // (null: no such frame); the main page for a negative index or no page.
   PageRecord* GetPage(PageRecord* page, int frameIndex);
@@ -180,6 +276,21 @@ class CQuorinView : public plat::ScrollView {
   void LayOutFramesAfterUpdate(bool wasFramesetPage);
   // The wheel over a frame of a browsed frameset page scrolls that frame.
   bool OnMouseWheel(unsigned flags, int delta, plat::Point point) override;
+  // The frame rectangle stack and records, frameset flag, marquee number and
+  // sound-tag offsets a new walk starts from.
+  void ResetFrameState(PageRecord& page, const plat::Rect& pageRect);
+  // Pushes a frameset slot, drawn as a sunken well in the paint pass.
+  void PushSlot(PageRecord& page, plat::Dc& dc, const struct FrameRect& slot, bool drawWell);
+  int m_nFramesetPos = -1, m_nCaretFrameIndex = -1;
+
+ private:
+  void LayOutFramesAt(PageRecord& page, int depth);
+  bool ScrollFrameAt(PageRecord& page, int delta, plat::Point point, int depth);
+
+ public:
+  // ---- Marquee (handlers_marquee.cpp): the marquee end tag.
+  void EndMarquee(PageRecord& page, plat::Dc& dc);
+
   // ---- Background sound (page_sound.cpp): one step per timer tick of a
   // browse view with the focus; stopped when the view loses the focus or goes.
   void TickBackgroundSound();
@@ -187,49 +298,31 @@ class CQuorinView : public plat::ScrollView {
   void OnKillFocus() override;
   std::shared_ptr<plat::SoundPlayer> m_pSoundPlayer;
 
-  // ---- Fields
-  plat::Font m_BaseFont;
-  int m_bShowLineBreaks = 1;
-  int m_bShowMarks = 1;
-  int m_bTypingPending = 0;
-  PageRecord m_Page;
-  int m_bMouseFlag = 0;
-  int m_UndoCaret[11] = {};
-  int m_UndoSelEnd[11] = {};
-  std::vector<std::string> m_AnchorNames;
-  std::vector<std::string> m_ReferencedFolders;
-  int m_bActivated = 0;
-  int m_nBrowserMode = 1;  // 1 Navigator, 2 Internet Explorer, other: the program's own map
-  int m_bFramesShown = 1;
-  int m_bBrowseMode = 0;
-  int m_nHistoryIndex = 0;
-  std::string m_strLocation;
-  int m_nTimerTicks = 0;
-  int m_bBlinkOn = 1;
-  int m_bInvertCaret = 1;
-  plat::ColorRef m_crCaret = 0;
-  int m_nFramesetPos = -1, m_nCaretFrameIndex = -1;
-  int m_bSuppressUndo = 0;
-  int m_bPrinting = 0;
-  std::string m_strTitle;
-  std::string m_strInstallFolder;  // set by the application (holds help/)
-  int m_bLocalPage = 1;
+ private:
+  std::string BackgroundSoundFile(const std::string& src, bool& waiting);
+
+ public:
+  // ---- Pictures of pages and browse caches (page_images.cpp, quorin_view.cpp)
+  void LoadPageBackground(PageRecord& page, const std::string& key);
+  // Forgets the images and failed addresses of browsing.
+  void ClearBrowseCaches();
+  // Deletes every local file fetched for the page and empties the map.
+  void DeleteDownloadedFiles();
   std::map<std::string, std::shared_ptr<ImageCacheEntry>> BrowseImageCache;
   std::map<std::string, std::string> DownloadedFileMap;  // address to local file
   std::set<std::string> FailedUrlSet;
-  unsigned m_nLastPaintTime = 0;
-  std::vector<std::unique_ptr<FontCacheEntry>> FontCache;
-  // Cell maps of earlier layouts, reused by the next ones.
-  decltype(PageRecord::CellRecordMap) m_SpareCellMaps;
-  // The per-table lists of the last layout, by table, reused by the next one.
-  TableListSpares m_TableListSpares;
-  // The page's background image as 24-bit rows (set with the page's
-  // background image by the body handler; empty: none).
-  plat::DibRows m_BgTile;
-  std::unique_ptr<char[]> m_OwnText;  // a browse view's own copy of the text
-  int m_nOwnTextLength = 0;
-  // The cache entry whose pixels m_BgTile shows (kept alive while shown).
-  std::shared_ptr<ImageCacheEntry> m_BgEntry;
+
+  // ---- Background downloads (page_download.cpp)
+  // Fetch a page's text into the request ("http://" is put in front of an
+  // address without a scheme), or a URL into `localFile` (a file of the
+  // private temporary folder); "Previous download not finished" while one runs.
+  void StartPageDownload(const std::string& url);
+  void StartFileDownload(const std::string& url, const std::string& localFile);
+  // The download state in the main frame's status bar.
+  void ShowDownloadStatus();
+  // The view goes: a running download is told to stop (the worker keeps the
+  // request alive until it has finished with it).
+  void CancelDownloadOnClose();
   // Download state: the request shared with the worker thread, whether a
   // download runs, its kind (0 page text, 1 file), whether the file is a
   // frame source, whether the page's address joins the address list, the
@@ -238,35 +331,13 @@ class CQuorinView : public plat::ScrollView {
   std::shared_ptr<DownloadRequest> m_pDownload = NewDownloadRequest();
   int m_bDownloading = 0, m_nDownloadKind = 0, m_bFrameSourceDownload = 0, m_bAddUrlToList = 0;
   std::string m_strDownloadKey, m_strDownloadFile, m_strQueuedUrl;
-  std::vector<std::string> m_VisitedUrls;
 
- private:
-  void LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length);
-  void LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length, int start,
-                  int end);
-  void RecordCaretStyleAtTag(PageRecord& page, int tagStart, int tagEnd);
-  void RecordCaretStyleInRun(PageRecord& page, int start, int end);
-  bool WrapRun(PageRecord& page, plat::Dc& dc, int width, int& cursorOut);
-  void PaintTextToken(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length, int i,
-                      int start, int end);
-  void PaintTextRun(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length,
-                    int token);
-  void UpdateTitle(PageRecord& page, const char* text, int length);
-  void BuildPageStart(PageRecord& page, plat::Dc& dc, const char* text, int length, const plat::Rect& pageRect,
-                      int mode);
-  int m_nPageHeight = 0;
-  int m_nFullLayouts = 0;
-  bool m_bSettlingBars = false;
-  bool m_bSizeChanged = false;         // the update under way follows a new size
-  plat::Size m_szSettledFor{-1, -1};   // the full client size the bars were last settled for
-  bool m_bPaintStoppedEarly = false;
-  int m_nBaseLineHeight = 0, m_nBaseAscent = 0;
-  int m_nPrintPages = 1;
-  void MapPrintCommands();
-  void LayOutFramesAt(PageRecord& page, int depth);
-  bool ScrollFrameAt(PageRecord& page, int delta, plat::Point point, int depth);
-  std::string BackgroundSoundFile(const std::string& src, bool& waiting);
-  void MapViewCommands();
+  // ---- The timer and browsing history (page_view_timer.cpp)
+  void OnTimer(unsigned id) override;
+  int m_nTimerTicks = 0;
+  int m_nHistoryIndex = 0;
+  std::string m_strLocation;
+  std::vector<std::string> m_VisitedUrls;
 };
 
 // Caret and selection marks: inverted (or filled with the caret colour) at

@@ -300,18 +300,3 @@ void CQuorinView::HandleTagP(PageRecord& page, plat::Dc& dc, const plat::Rect&, 
   EndLineIfUsed(*this, page, dc);
   EndLine(*this, page, dc);
 }
-
-void InstallPageViewHandlers() {
-  static const std::pair<const char*, TagHandler> kHandlers[] = {
-      {"HandleTagBr", &CQuorinView::HandleTagBr},
-      {"HandleTagP", &CQuorinView::HandleTagP},
-  };
-  for (TagHandlerMap* map : {&g_TagHandlerMap, &g_NavigatorTagHandlerMap, &g_ExplorerTagHandlerMap})
-    for (auto& [name, entry] : *map)
-      for (const auto& [handlerName, handler] : kHandlers)
-        if (entry.handlerName == handlerName) entry.handler = handler;
-  CQuorinView::InstallContentTagHandlers();
-  CQuorinView::InstallFrameTagHandlers();
-  CQuorinView::InstallImageTagHandlers();
-  CQuorinView::InstallTableTagHandlers();
-}

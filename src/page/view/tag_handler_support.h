@@ -60,6 +60,3 @@ void FormatMark(CQuorinView& view, PageRecord& page, plat::Dc& dc, char letter);
 // has another code. True when it did (the handler then does nothing else).
 bool NavigatorEndTagRule(CQuorinView& view, PageRecord& page, plat::Dc& dc, const plat::Rect& clip,
                          const std::string& name, int closing, const std::string& attrs, int ownCode);
-
-// Puts the handlers this module provides into the tag maps (by handler name).
-void InstallPageViewHandlers();

@@ -23,8 +23,8 @@ class CQuorinView;
 using TagHandler = void (CQuorinView::*)(PageRecord& page, plat::Dc& dc, const plat::Rect& clip,
                                          const std::string& name, int closing, const std::string& attrs);
 
-// A handler map entry: the handler's name, and the handler itself once the
-// page view has it (null until then: the tag is known but not laid out).
+// A handler map entry: the handler and its name, bound together in one row
+// of the tag tables (tag_map_tables.cpp).
 struct TagHandlerEntry {
   std::string handlerName;
   TagHandler handler = nullptr;

@@ -73,7 +73,6 @@ namespace {
 
 void InstallAll() {
   FillTagMaps();
-  InstallPageViewHandlers();
 }
 
 const std::string& Prepared(const std::string& text) {

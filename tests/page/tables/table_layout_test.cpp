@@ -18,14 +18,12 @@ struct TablePage : pvtest::ViewedPage {
   TablePage(const std::string& text, int mode, int width = 400, int caret = -1)
       : pvtest::ViewedPage(Installed(text), width, 600, mode) {
     FillTagMaps();
-    InstallPageViewHandlers();
     page().m_nCaret = caret;
     page().m_nSelEnd = -1;
     Relayout();
   }
   static const std::string& Installed(const std::string& text) {
     FillTagMaps();
-    InstallPageViewHandlers();
     return text;
   }
   std::string Paint() {

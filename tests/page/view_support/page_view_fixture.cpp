@@ -11,20 +11,7 @@
 
 namespace pvtest {
 
-void InstallTestTagMaps() {
-  for (TagHandlerMap* map : {&g_TagHandlerMap, &g_NavigatorTagHandlerMap, &g_ExplorerTagHandlerMap}) {
-    (*map)["br"] = {"HandleTagBr", nullptr};
-    (*map)["p"] = {"HandleTagP", nullptr};
-  }
-  g_TagFlagMap["br"] = 0x082;
-  g_TagFlagMap["p"] = 0x192;
-  InstallPageViewHandlers();
-}
-
-void InstallAllTagMaps() {
-  FillTagMaps();
-  InstallPageViewHandlers();
-}
+void InstallAllTagMaps() { FillTagMaps(); }
 
 std::string RecordPaint(ViewedPage& p, int width, int height) {
   std::string out;
@@ -43,7 +30,7 @@ int TokenOf(const PageRecord& page, const std::string& text, const std::string& 
 }
 
 ViewedPage::ViewedPage(const std::string& text, int width, int height, int browserMode) {
-  InstallTestTagMaps();
+  InstallAllTagMaps();
   doc.AddView(&view);
   view.m_nBrowserMode = browserMode;
   doc.SetText(text, static_cast<int>((text.size() / 1024 + 1) * 1024));

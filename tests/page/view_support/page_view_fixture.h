@@ -13,10 +13,6 @@
 
 namespace pvtest {
 
-// Registers the handlers this module provides in the three tag maps (the
-// application fills the maps at start-up; tests fill only what they use).
-void InstallTestTagMaps();
-
 // Fills the tag maps as start-up does: every handler of the program bound.
 void InstallAllTagMaps();
 
