@@ -133,38 +133,18 @@ TEST(LayoutTest, GoldenSmallPages) {
 
 }  // namespace
 
-#include "page/view/tag_maps.h"
-
 namespace {
-
-// A stand-in nobr handler: the start tag saves the state and opens the run.
-class NobrView : public CQuorinView {
- public:
-  void HandleNobr(PageRecord& page, plat::Dc&, const plat::Rect&, const std::string&, int closing,
-                  const std::string&) {
-    if (closing) {
-      page.m_bNoBreak = 0;
-      return;
-    }
-    SaveNobrState(page);
-    page.m_bNoBreak = 1;
-  }
-};
 
 struct NobrPage {
   CQuorinDoc doc;
-  NobrView view;
+  CQuorinView view;
   explicit NobrPage(const std::string& text, int width) {
-    pvtest::InstallTestTagMaps();
-    g_NavigatorTagHandlerMap["nobr"] = {"HandleTagNobr", static_cast<TagHandler>(&NobrView::HandleNobr)};
+    pvtest::InstallAllTagMaps();
     doc.AddView(&view);
     doc.SetText(text, 4096);
     view.SetClientSize(width, 300);
   }
-  ~NobrPage() {
-    g_NavigatorTagHandlerMap.erase("nobr");
-    doc.RemoveView(&view);
-  }
+  ~NobrPage() { doc.RemoveView(&view); }
 };
 
 TEST(LayoutTest, NobrRunThatDoesNotFitMovesToTheNextLineAndWrapsThere) {
@@ -190,14 +170,17 @@ TEST(LayoutTest, NestedNobrRunsStillEnd) {
 }
 
 TEST(LayoutTest, TheRenderingModePicksTheTagMap) {
-  ViewedPage nav("a<br>b", 400, 300, 1);
-  ViewedPage ie("a<br>b", 400, 300, 2);
-  g_ExplorerTagHandlerMap.erase("br");
-  nav.Relayout();
-  ie.Relayout();
-  EXPECT_EQ(nav.page().m_TokenLine[2], nav.page().m_TokenLine[0] + 1);
-  EXPECT_EQ(ie.page().m_TokenLine[2], ie.page().m_TokenLine[0]);
-  pvtest::InstallTestTagMaps();
+  // Explorer's map has no "big", Navigator's no "s": each mode lays out only
+  // the tags of its own map.
+  const std::string text = "a <big>b</big> <s>c</s>";
+  ViewedPage nav(text, 400, 300, 1);
+  ViewedPage ie(text, 400, 300, 2);
+  const int a = TokenOf(nav.page(), text, "a"), b = TokenOf(nav.page(), text, "b"), c = TokenOf(nav.page(), text, "c");
+  ASSERT_GE(c, 0);
+  EXPECT_GT(nav.page().m_TokenHeight[b], nav.page().m_TokenHeight[a]);
+  EXPECT_EQ(ie.page().m_TokenHeight[b], ie.page().m_TokenHeight[a]);
+  EXPECT_EQ(nav.page().m_TokenStyle[c] & kStyleStrike, 0);
+  EXPECT_NE(ie.page().m_TokenStyle[c] & kStyleStrike, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "page/view/font_cache.h"
 #include "page/view/layout_state.h"
 #include "page/view/tag_handler_support.h"
+#include "page/view/tag_maps.h"
 #include "page/view_support/page_view_fixture.h"
 
 namespace {
@@ -213,9 +214,9 @@ TEST(ElementChainTest, PropertiesTexts) {
   EXPECT_EQ(page.m_bItemIsInput, 0);
   p.view.PreparePropertiesMenuText(text.data(), static_cast<int>(text.size()), page, 0);
   EXPECT_EQ(page.m_strPropertiesTitle, "Document Properties");
-  EXPECT_EQ(p.view.GetTagFlagsAt(text.data(), static_cast<int>(text.size()), at("<a ")), 0u);
+  EXPECT_EQ(p.view.GetTagFlagsAt(text.data(), static_cast<int>(text.size()), at("<a ")), kTagCounted | kTagHasEnd);
   const std::string br = "x<br>";
-  EXPECT_EQ(p.view.GetTagFlagsAt(br.data(), 5, 1), 0x082u);
+  EXPECT_EQ(p.view.GetTagFlagsAt(br.data(), 5, 1), kTagLineBreak | kTagLineBreakStart);
   // Offsets beyond 24 bits are kept whole.
   PushElementChain(page, {kElementLink, 0x2000000});
   EXPECT_EQ(ElementChainAt(page, page.m_nElementChainDepth - 1).offset, 0x2000000);

@@ -160,7 +160,7 @@ namespace {
 // blank and its ink lies where the token table puts the text.
 TEST(ViewTest, ScreenshotShowsTextWhereTheTokensAre) {
   const std::string text = "First words<br>and a second line";
-  pvtest::InstallTestTagMaps();
+  pvtest::InstallAllTagMaps();
   CQuorinDoc doc;
   CQuorinView view;
   doc.AddView(&view);
@@ -226,27 +226,13 @@ TEST(ViewTest, ScrollingATallPageCountsInScaleUnits) {
 
 }  // namespace
 
-#include "page/view/tag_maps.h"
-
 namespace {
-
-// A stand-in bold handler, so that a styled run exists before the real
-// inline-style handlers do.
-class BoldView : public CQuorinView {
- public:
-  void HandleBold(PageRecord& page, plat::Dc& dc, const plat::Rect&, const std::string&, int closing,
-                  const std::string&) {
-    SetBold(page, !closing);
-    SelectStyleFont(page, dc);
-  }
-};
 
 TEST(ViewTest, CaretStyleOfAStyledRunIsCurrentWithoutPaint) {
   const std::string text = "plain <b>bold words</b> plain";
-  pvtest::InstallTestTagMaps();
-  g_NavigatorTagHandlerMap["b"] = {"HandleTagB", static_cast<TagHandler>(&BoldView::HandleBold)};
+  pvtest::InstallAllTagMaps();
   CQuorinDoc doc;
-  BoldView view;
+  CQuorinView view;
   doc.AddView(&view);
   doc.SetText(text, 1024);
   struct Case {
@@ -267,7 +253,6 @@ TEST(ViewTest, CaretStyleOfAStyledRunIsCurrentWithoutPaint) {
     EXPECT_EQ(view.m_Page.m_nSelStyleAnd & kStyleBold, c.selAnd) << c.caret;
     EXPECT_EQ(view.m_Page.m_nSelStyleOr & kStyleBold, c.selOr) << c.caret;
   }
-  g_NavigatorTagHandlerMap.erase("b");
   doc.RemoveView(&view);
 }
 
