@@ -1,0 +1,182 @@
+#include "imagefilters/adjust_color.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "imagefilters/filter_blend.h"
+
+namespace filters {
+
+void RgbToHsl(int r, int g, int b, int& h, int& l, int& s) {
+  const int mx = std::max({r, g, b}), mn = std::min({r, g, b});
+  l = (mx + mn) / 2;
+  if (mx == mn) {
+    h = 0;
+    s = 0;
+    return;
+  }
+  const int d = mx - mn;
+  s = l < 128 ? d * 255 / (mx + mn) : d * 255 / (510 - mx - mn);
+  if (r == mx)
+    h = ((g - b) * 255 / d) / 6;
+  else if (g == mx)
+    h = ((b - r) * 255 / d + 510) / 6;
+  else
+    h = ((r - g) * 255 / d + 1020) / 6;
+  if (h < 0) h += 256;
+  if (h > 255) h -= 256;
+}
+
+int HueToChannel(int m1, int m2, int h) {
+  if (h < 0) h += 256;
+  if (h > 255) h -= 256;
+  if (h < 43) return m1 + (m2 - m1) * h / 43;
+  if (h < 128) return m2;
+  if (h < 171) return m1 + (m2 - m1) * (171 - h) / 43;
+  return m1;
+}
+
+void HslToRgb(int h, int l, int s, int& r, int& g, int& b) {
+  if (s == 0) {
+    r = g = b = l;
+    return;
+  }
+  const int m2 = l < 128 ? l * (s + 255) / 255 : l + s - (l * s) / 255;
+  const int m1 = 2 * l - m2;
+  r = HueToChannel(m1, m2, h + 85);
+  g = HueToChannel(m1, m2, h);
+  b = HueToChannel(m1, m2, h - 85);
+}
+
+double ChannelGamma(int value) {
+  return value >= 0 ? (100.0 - value) / 100.0 : (100.0 - 5.0 * value) / 100.0;
+}
+
+int PowerCurve(double g, int i) { return SaturateByte(std::trunc(256.0 * std::pow(i / 256.0, g))); }
+
+int ContrastCurve(double g, int i) {
+  if (i >= 128) return SaturateByte(std::trunc(128.0 * std::pow((i - 128) / 128.0, g)) + 128.0);
+  return SaturateByte(127.0 - std::trunc(128.0 * std::pow((127 - i) / 128.0, g)));
+}
+
+namespace {
+
+// A shift of any size, as a whole number of steps within one turn.
+int WholeShift(double shift) { return static_cast<int>(std::fmod(std::trunc(shift), 256.0)); }
+
+void BuildHueTable(AdjustTable& t, int shift) {
+  for (int i = 0; i < 256; ++i) t[i] = (i + shift) & 255;
+}
+void BuildPowerTable(AdjustTable& t, double g) {
+  for (int i = 0; i < 256; ++i) t[i] = PowerCurve(g, i);
+}
+void BuildContrastTable(AdjustTable& t, double g) {
+  for (int i = 0; i < 256; ++i) t[i] = ContrastCurve(g, i);
+}
+
+}  // namespace
+
+void BuildAdjustTablesRgb(AdjustTable& t1, AdjustTable& t2, AdjustTable& t3, double g1, double g2, double g3) {
+  BuildPowerTable(t1, g1);
+  BuildPowerTable(t2, g2);
+  BuildPowerTable(t3, g3);
+}
+
+void BuildAdjustTablesHsl(AdjustTable& hue, AdjustTable& sat, AdjustTable& light, int shift, double gS, double gL) {
+  BuildHueTable(hue, shift);
+  BuildPowerTable(sat, gS);
+  BuildPowerTable(light, gL);
+}
+
+void BuildAdjustTablesHsc(AdjustTable& hue, AdjustTable& sat, AdjustTable& contrast, int shift, double gS,
+                          double gC) {
+  BuildHueTable(hue, shift);
+  BuildPowerTable(sat, gS);
+  BuildContrastTable(contrast, gC);
+}
+
+AdjustCurves CurvesOfValues(const ChannelValues& values) {
+  AdjustCurves c;
+  for (int n = 0; n < 3; ++n) c.g[n] = ChannelGamma(values[n]);
+  c.shift = -static_cast<double>(values[0]);
+  return c;
+}
+
+ColorAdjuster::ColorAdjuster(AdjustModel model, Sweep sweep, const ChannelValues& start, const ChannelValues& end,
+                             int w, int h)
+    : model_(model), sweep_(sweep), start_(CurvesOfValues(start)), end_(CurvesOfValues(end)), w_(w), h_(h) {
+  if (sweep_ == Sweep::Evenly) BuildTables(start_, tables_);
+  if (sweep_ == Sweep::Circular) BuildTables(end_, tables_);
+}
+
+AdjustCurves ColorAdjuster::Mix(double startWeight, double endWeight, double divisor) const {
+  AdjustCurves c;
+  for (int n = 0; n < 3; ++n) c.g[n] = (start_.g[n] * startWeight + end_.g[n] * endWeight) / divisor;
+  c.shift = (start_.shift * startWeight + end_.shift * endWeight) / divisor;
+  return c;
+}
+
+void ColorAdjuster::BeginRow(int i) {
+  row_ = i;
+  if (sweep_ != Sweep::Vertical) return;
+  BuildTables(Mix(h_ - i, i, h_), tables_);
+}
+
+void ColorAdjuster::BuildTables(const AdjustCurves& c, AdjustTable (&t)[3]) const {
+  switch (model_) {
+    case AdjustModel::Rgb: BuildAdjustTablesRgb(t[0], t[1], t[2], c.g[0], c.g[1], c.g[2]); break;
+    case AdjustModel::Hsl: BuildAdjustTablesHsl(t[0], t[1], t[2], WholeShift(c.shift), c.g[1], c.g[2]); break;
+    case AdjustModel::Hsc: BuildAdjustTablesHsc(t[0], t[1], t[2], WholeShift(c.shift), c.g[1], c.g[2]); break;
+  }
+}
+
+void ColorAdjuster::ApplyTables(const AdjustTable (&t)[3], uint8_t* p) const {
+  if (model_ == AdjustModel::Rgb) {
+    p[2] = static_cast<uint8_t>(t[0][p[2]]);
+    p[1] = static_cast<uint8_t>(t[1][p[1]]);
+    p[0] = static_cast<uint8_t>(t[2][p[0]]);
+    return;
+  }
+  int h, l, s, r, g, b;
+  RgbToHsl(p[2], p[1], p[0], h, l, s);
+  HslToRgb(t[0][h], t[2][l], t[1][s], r, g, b);
+  p[2] = static_cast<uint8_t>(ClampByte(r));
+  p[1] = static_cast<uint8_t>(ClampByte(g));
+  p[0] = static_cast<uint8_t>(ClampByte(b));
+}
+
+void ColorAdjuster::ApplyDirect(const AdjustCurves& c, uint8_t* p) const {
+  if (model_ == AdjustModel::Rgb) {
+    p[2] = static_cast<uint8_t>(PowerCurve(c.g[0], p[2]));
+    p[1] = static_cast<uint8_t>(PowerCurve(c.g[1], p[1]));
+    p[0] = static_cast<uint8_t>(PowerCurve(c.g[2], p[0]));
+    return;
+  }
+  int h, l, s, r, g, b;
+  RgbToHsl(p[2], p[1], p[0], h, l, s);
+  const int hue = (h + WholeShift(c.shift)) & 255;
+  const int sat = PowerCurve(c.g[1], s);
+  const int third = model_ == AdjustModel::Hsl ? PowerCurve(c.g[2], l) : ContrastCurve(c.g[2], l);
+  HslToRgb(hue, third, sat, r, g, b);
+  p[2] = static_cast<uint8_t>(ClampByte(r));
+  p[1] = static_cast<uint8_t>(ClampByte(g));
+  p[0] = static_cast<uint8_t>(ClampByte(b));
+}
+
+void ColorAdjuster::Apply(uint8_t* bgr, int x) const {
+  switch (sweep_) {
+    case Sweep::Evenly:
+    case Sweep::Vertical: ApplyTables(tables_, bgr); return;
+    case Sweep::Horizontal: ApplyDirect(Mix(w_ - x, x, w_), bgr); return;
+    case Sweep::Circular: {
+      const double d = CircularDistance(x, row_, w_, h_);
+      if (d > 1)
+        ApplyTables(tables_, bgr);
+      else
+        ApplyDirect(Mix(1 - d, d, 1), bgr);
+      return;
+    }
+  }
+}
+
+}  // namespace filters
