@@ -6,8 +6,7 @@
 
 #include "app/quorin_app.h"
 #include "app/settings.h"
-#include "imagefiles/bitmap_info.h"
-#include "imagefiles/row_buffer.h"
+#include "page/dialogs/color_swatch.h"
 #include "page/engine/color_text.h"
 #include "platform/gdi/dc.h"
 #include "platform/ini/ini_file.h"
@@ -77,36 +76,12 @@ void CPreferencesDlg::BrowseProgram(std::string& path) {
   UpdateData(false);
 }
 
-// A framed swatch: black top row and left column, white bottom row and right
-// column, the colour in between; drawn as 24-bit rows through the palette path.
+// The caret colour's swatch shows what the typed text names (black for no colour).
 void CPreferencesDlg::OnDrawItem(int id, plat::DrawItemStruct& item) {
   if (id != IDC_COLOR_SAMPLE || !item.dc) return;
   int r, g, b;
   ColorOfText(GetDlgItemText(IDC_COLOR_TEXT), r, g, b);
-  const plat::Rect& rc = item.rcItem;
-  int width = std::min(rc.Width(), 100);
-  if (width <= 0 || rc.Height() <= 0) return;
-  BitmapInfo info;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = 1;
-  info.bmiHeader.biBitCount = 24;
-  std::vector<unsigned char> row(static_cast<size_t>(width) * 3 + 4);
-  auto fill = [&](int x, int cr, int cg, int cb) {
-    row[x * 3] = static_cast<unsigned char>(cb);
-    row[x * 3 + 1] = static_cast<unsigned char>(cg);
-    row[x * 3 + 2] = static_cast<unsigned char>(cr);
-  };
-  for (int y = 0; y < rc.Height(); ++y) {
-    bool edge = y == 0 || y == rc.Height() - 1;
-    int shade = y == 0 ? 0 : 255;
-    for (int x = 0; x < width; ++x) {
-      if (edge) fill(x, shade, shade, shade);
-      else if (x == 0) fill(x, 0, 0, 0);
-      else if (x == width - 1) fill(x, 255, 255, 255);
-      else fill(x, r, g, b);
-    }
-    DrawRgbRow(*item.dc, rc.left, rc.top + y, width, 1, 0, 0, 0, 1, row.data(), &info, DIB_RGB_COLORS);
-  }
+  DrawColorSwatch(*item.dc, item.rcItem, r, g, b, 100);
 }
 
 void WritePreferenceSettings(const PreferenceValues& v) {

@@ -13,6 +13,7 @@
 #include "imageeditor/image_doc.h"
 #include "imagefiles/app_palette.h"
 #include "imagefiles/batch_convert.h"
+#include "page/dialogs/element_dialog.h"
 #include "page/view/quorin_doc.h"
 #include "page/source/source_view.h"
 #include "page/view/page_view_timer.h"
@@ -160,6 +161,10 @@ void CQuorinApp::ConnectServices() {
     return page && page->m_bBrowseMode && page->m_strLocation == path;
   };
   frame.showHelpPage = &ShowHelpPage;
+  // The element dialogs' colour choosers share the custom colours of the settings.
+  PageDialogServices& dialogs = GetPageDialogServices();
+  dialogs.loadCustomColors = [](std::array<plat::ColorRef, 16>& c) { LoadCustomColors(c); };
+  dialogs.saveCustomColors = [](const std::array<plat::ColorRef, 16>& c) { SaveCustomColors(c); };
   frame.batchConvert = [caption = GetAppName()] { RunBatchConvert(caption); };
   OnSettingsChanged();
 }

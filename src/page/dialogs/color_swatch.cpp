@@ -1,0 +1,41 @@
+#include "page/dialogs/color_swatch.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "imagefiles/bitmap_info.h"
+#include "imagefiles/row_buffer.h"
+#include "page/engine/color_text.h"
+
+void DrawColorSwatch(plat::Dc& dc, const plat::Rect& rc, int red, int green, int blue, int maxWidth) {
+  const int width = std::min(rc.Width(), maxWidth);
+  if (width <= 0 || rc.Height() <= 0) return;
+  BitmapInfo info;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = 1;
+  info.bmiHeader.biBitCount = 24;
+  std::vector<unsigned char> row(static_cast<size_t>(width) * 3 + 4);
+  auto fill = [&](int x, int r, int g, int b) {
+    row[x * 3] = static_cast<unsigned char>(b);
+    row[x * 3 + 1] = static_cast<unsigned char>(g);
+    row[x * 3 + 2] = static_cast<unsigned char>(r);
+  };
+  for (int y = 0; y < rc.Height(); ++y) {
+    const bool edge = y == 0 || y == rc.Height() - 1;
+    const int shade = y == 0 ? 0 : 255;
+    for (int x = 0; x < width; ++x) {
+      if (edge) fill(x, shade, shade, shade);
+      else if (x == 0) fill(x, 0, 0, 0);
+      else if (x == width - 1) fill(x, 255, 255, 255);
+      else fill(x, red, green, blue);
+    }
+    DrawRgbRow(dc, rc.left, rc.top + y, width, 1, 0, 0, 0, 1, row.data(), &info, DIB_RGB_COLORS);
+  }
+}
+
+plat::ColorRef SwatchColorOf(const std::string& text, plat::ColorRef fallback) {
+  if (text.empty() || !IsColorText(text)) return fallback;
+  int r = 0, g = 0, b = 0;
+  ParseColorText(text, r, g, b);
+  return plat::RGB(r, g, b);
+}
