@@ -74,8 +74,8 @@ void SelectFieldFont(CQuorinView& view, PageRecord& page, plat::Dc& dc, bool fix
 // Text fields and buttons hang above the baseline in Navigator mode and are
 // centred on it in Internet Explorer mode.
 int FieldTop(const CQuorinView& view, const PageRecord& page) {
-  if (handlers::IsExplorerMode(view)) return page.m_nY - page.m_nLineHeight / 2 - page.m_nLineTop - 12;
-  return page.m_nY - page.m_nLineTop - 20;
+  if (handlers::IsExplorerMode(view)) return LineBaseline(page) - page.m_nLineHeight / 2 - 12;
+  return LineBaseline(page) - 20;
 }
 
 void AdvanceField(CQuorinView& view, PageRecord& page, plat::Dc& dc, int width, int navTop, int navBottom,
@@ -147,7 +147,7 @@ void Button(CQuorinView& view, PageRecord& page, plat::Dc& dc, const std::string
 }
 
 void CheckField(CQuorinView& view, PageRecord& page, plat::Dc& dc, const std::string& attrs, bool radio) {
-  const int x0 = page.m_nX + 2, y0 = page.m_nY - page.m_nLineTop - 14;
+  const int x0 = page.m_nX + 2, y0 = LineBaseline(page) - 14;
   SetFieldToken(page, x0, y0, 18, 18);
   std::string value;
   const bool checked = Attr(attrs, "checked", value);
@@ -338,10 +338,7 @@ void CQuorinView::HandleTagTextarea(PageRecord& page, plat::Dc& dc, const plat::
     if (!page.m_bInTextarea) return;  // no text area open: nothing to close
     page.m_bInTextarea = 0, page.m_bFieldText = 0;
     if (page.m_bPaintPass && !page.m_bCaretDrawn && page.m_nPos >= page.m_nCaret && page.m_nCaret >= 0) {
-      const int x = page.m_nX + 4, y = page.m_nY - page.m_nLineTop - page.m_nAscent + 4;
-      FillPageRect(*this, page, dc, x, y, 2, page.m_nLineHeight);
-      page.m_ptCaret[0] = x, page.m_ptCaret[1] = y;
-      page.m_bCaretDrawn = 1;
+      PlaceCaretBar(*this, page, dc, page.m_nX + 4, LineTextTop(page) + 4, page.m_nLineHeight);
     }
     if (page.m_nPos < page.m_nCaret) page.m_bCaretInTextarea = 0, page.m_bCaretInFormField = 0;
     const int savedLineTop = page.m_FieldState[2];

@@ -106,7 +106,7 @@ void Align(CQuorinView& view, PageRecord& page, plat::Dc& dc, const std::string&
 }
 
 void PlaceToken(PageRecord& page, ImageBox& b) {
-  int d = page.m_nY + b.yoff - page.m_nLineTop;
+  int d = LineBaseline(page) + b.yoff;
   if (InTableCell(page)) d += page.m_nCellContentOffset;
   const int token = page.m_nToken;
   if (token < static_cast<int>(page.m_TokenX.size())) {
@@ -377,12 +377,9 @@ void MarkSelection(CQuorinView& view, PageRecord& page, plat::Dc& dc, const Imag
 
 // The caret standing at the image (no selection): drawn at the pen.
 void CaretAtImage(CQuorinView& view, PageRecord& page, plat::Dc& dc) {
-  if (page.m_bCaretDrawn) FillPageRect(view, page, dc, page.m_ptCaret[0], page.m_ptCaret[1], 2, page.m_nLineHeight);
-  const int x = page.m_nX;
-  const int y = page.m_nY - page.m_nLineTop - page.m_nAscent + (InTableCell(page) ? page.m_nCellContentOffset : 0);
-  FillPageRect(view, page, dc, x, y, 2, page.m_nLineHeight);
-  page.m_ptCaret[0] = x, page.m_ptCaret[1] = y;
-  page.m_bCaretDrawn = 1;
+  // A bar drawn earlier is inverted back first.
+  if (page.m_bCaretDrawn) DrawCaretBar(view, page, dc, page.m_ptCaret[0], page.m_ptCaret[1], page.m_nLineHeight);
+  PlaceCaretBar(view, page, dc, page.m_nX, CellTextTop(page), page.m_nLineHeight);
 }
 
 void PaintImage(CQuorinView& view, PageRecord& page, plat::Dc& dc, const plat::Rect& clip, ImageCacheEntry* e,

@@ -185,7 +185,7 @@ void PlainListTag(CQuorinView& view, PageRecord& page, plat::Dc& dc, int closing
 void PaintBullet(CQuorinView& view, PageRecord& page, plat::Dc& dc) {
   const int t = view.ScalePixels(16, dc);
   const auto& bullet = handlers::GetPageArtwork().bullet[std::min(page.m_nListType, 2)];
-  const int y = page.m_nY - page.m_nLineTop - t;
+  const int y = LineBaseline(page) - t;
   handlers::DrawPicture(page, dc, bullet, page.m_nX, y, t, t, 0, 0, 16, 16, plat::SRCAND);
   // The same picture again through a brush of the text colour, so the
   // bullet takes the colour of the text.
@@ -195,7 +195,7 @@ void PaintBullet(CQuorinView& view, PageRecord& page, plat::Dc& dc) {
 }
 
 void PaintItemNumber(CQuorinView& view, PageRecord& page, plat::Dc& dc, int w) {
-  const int top = page.m_nY - page.m_nLineTop - page.m_nAscent;
+  const int top = LineTextTop(page);
   const int type = page.m_nListType;
   const int n = page.m_nListCounter;
   if (page.m_nListCounter < INT_MAX) ++page.m_nListCounter;

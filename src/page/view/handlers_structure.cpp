@@ -31,7 +31,7 @@ void RecordStartOrEnd(const PageRecord& page, int closing, int& start, int& end)
 void PaintAnchorMarker(PageRecord& page, plat::Dc& dc) {
   const auto& art = handlers::GetPageArtwork();
   const int x = page.m_nX;
-  const int y = page.m_nY - page.m_nLineTop - page.m_nAscent + (InTableCell(page) ? page.m_nCellContentOffset : 0);
+  const int y = CellTextTop(page);
   handlers::DrawPicture(page, dc, art.anchorMarker[2], x, y, 17, 14, 0, 0, 17, 14, plat::SRCAND);
   // The light variant on cyan-like backgrounds, where the usual one would vanish.
   const int r = page.m_nBgRed, g = page.m_nBgGreen, b = page.m_nBgBlue;
@@ -98,7 +98,7 @@ void CQuorinView::HandleTagBody(PageRecord& page, plat::Dc& dc, const plat::Rect
     if (token < static_cast<int>(page.m_TokenY.size())) {
       page.m_TokenY[token] = page.m_nY;
       page.m_TokenTop[token] =
-          page.m_nLineTop != 0 ? page.m_nY - page.m_nAscent - page.m_nLineTop : page.m_nY;
+          page.m_nLineTop != 0 ? LineTextTop(page) : page.m_nY;
       page.m_TokenWidth[token] = 0, page.m_TokenHeight[token] = page.m_nLineHeight;
     }
     if (page.m_nCaret > page.m_nPos) page.m_nCaret = page.m_nPos;  // never behind the body

@@ -183,7 +183,7 @@ void CQuorinView::DrawTableCaption(PageRecord& page, plat::Dc& dc, const plat::R
     if (word.empty()) continue;
     if (page.m_nX + width > right && page.m_nX > page.m_nLineStartX) BreakLine(page, dc, 1, 0);
     const int h = page.m_nLineHeight, asc = page.m_nAscent;
-    int top = page.m_nY - page.m_nLineTop - asc;
+    int top = LineBaseline(page) - asc;
     if (page.m_nStyleFlags & kStyleSup) top -= h / 2;
     else if (page.m_nStyleFlags & kStyleSub) top += h / 2;
     if (InTableCell(page)) top += page.m_nCellContentOffset;

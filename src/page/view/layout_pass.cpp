@@ -9,6 +9,7 @@
 #include "page/view/element_chain.h"
 #include "page/view/handlers_common.h"
 #include "page/view/layout_state.h"
+#include "page/view/paint_pass.h"
 #include "page/view/quorin_view.h"
 #include "page/view/tag_handler_support.h"
 #include "page/view/tag_maps.h"
@@ -152,9 +153,7 @@ void CQuorinView::FormatPage(const char* text, int length, plat::Rect& pageRect,
     PaintPass(text, length, pageRect, work, dc, page);
   if (page.m_nSelStyleAnd == -1) page.m_nSelStyleAnd = 0;
   if (mode == 1 && !page.m_bCaretDrawn && page.m_nCaret >= 0 && !m_bPaintStoppedEarly) {
-    const int y = page.m_nY - page.m_nLineTop - page.m_nAscent;
-    FillPageRect(*this, page, dc, page.m_nX, y, 2, page.m_nLineHeight);
-    page.m_ptCaret[0] = page.m_nX, page.m_ptCaret[1] = y;
+    PlaceCaretBar(*this, page, dc, page.m_nX, LineTextTop(page), page.m_nLineHeight);
   }
   BreakLine(page, dc, 1, 3);
   pageRect.bottom = pageRect.top + page.m_nY + m_nBaseLineHeight;

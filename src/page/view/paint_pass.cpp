@@ -155,6 +155,16 @@ void FillPageRect(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int 
     dc.FillRect(r, plat::Brush::Solid(view.m_crCaret));
 }
 
+void DrawCaretBar(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, int height) {
+  FillPageRect(view, page, dc, x, y, kCaretBarWidth, height);
+}
+
+void PlaceCaretBar(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, int height) {
+  DrawCaretBar(view, page, dc, x, y, height);
+  page.m_ptCaret[0] = x, page.m_ptCaret[1] = y;
+  page.m_bCaretDrawn = 1;
+}
+
 // ---- The paint walk
 
 void CQuorinView::PaintTextRun(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length,
@@ -167,10 +177,9 @@ void CQuorinView::PaintTextRun(PageRecord& page, plat::Dc& dc, const plat::Rect&
   page.m_TokenHeight[token] = page.m_nLineBottom - page.m_nLineTop;
   int resume = -1;
   if (WrapRun(page, dc, page.m_TokenWidth[token], resume) && resume >= 0) return;
-  int top = page.m_nY - page.m_nLineTop - page.m_nAscent;
+  int top = CellTextTop(page);
   if (flags & kStyleSup) top -= h / 2;
   if (flags & kStyleSub) top += h / 2;
-  if (InTableCell(page)) top += page.m_nCellContentOffset;
   page.m_TokenX[token] = page.m_nX, page.m_TokenY[token] = page.m_nY;
   page.m_TokenTop[token] = top;
   page.m_TokenBoxHeight[token] = h;
@@ -187,9 +196,10 @@ void CQuorinView::PaintTextRun(PageRecord& page, plat::Dc& dc, const plat::Rect&
     const int w = page.m_CharWidths[i];
     if (i == caret && !page.m_bCaretDrawn) {
       // With a selection the marked characters show where the caret is.
-      if (noSelection) FillPageRect(*this, page, dc, x, top, 2, h);
-      page.m_ptCaret[0] = x, page.m_ptCaret[1] = top;
-      page.m_bCaretDrawn = 1;
+      if (noSelection)
+        PlaceCaretBar(*this, page, dc, x, top, h);
+      else
+        page.m_ptCaret[0] = x, page.m_ptCaret[1] = top, page.m_bCaretDrawn = 1;
     }
     if (!noSelection && i >= caret && i < selEnd && w > 0) FillPageRect(*this, page, dc, x, top, w, h);
     if (i == selEnd) page.m_ptSelEnd[0] = x, page.m_ptSelEnd[1] = top;
@@ -205,16 +215,12 @@ void CQuorinView::PaintTextRun(PageRecord& page, plat::Dc& dc, const plat::Rect&
   if (page.m_bWrap && next != '&' && next != '<') {
     if (flags & kStyleLink) DrawPageText(*this, page, dc, page.m_nX, top, " ");
     if (caret == end && noSelection && !page.m_bCaretDrawn) {
-      FillPageRect(*this, page, dc, page.m_nX, top, 2, h);
-      page.m_ptCaret[0] = page.m_nX, page.m_ptCaret[1] = top;
-      page.m_bCaretDrawn = 1;
+      PlaceCaretBar(*this, page, dc, page.m_nX, top, h);
     }
     if (!noSelection && caret <= end && selEnd > end) FillPageRect(*this, page, dc, page.m_nX, top, page.m_nSpaceWidth, h);
   } else if (next == '<' && caret == end && noSelection && !page.m_bCaretDrawn &&
              !(length - end >= 5 && std::string_view(text + end, 5) == "<img ")) {
-    FillPageRect(*this, page, dc, page.m_nX, top, 2, h);
-    page.m_ptCaret[0] = page.m_nX, page.m_ptCaret[1] = top;
-    page.m_bCaretDrawn = 1;
+    PlaceCaretBar(*this, page, dc, page.m_nX, top, h);
   }
 }
 
@@ -232,13 +238,10 @@ void CQuorinView::PaintPass(const char* text, int length, plat::Rect&, const pla
     const int prevEnd = i > 0 ? page.m_TokenEnd[i - 1] : 0;
     page.m_nPos = start;
     if (page.m_bWrap && prevEnd < start && page.m_nX > page.m_nLineStartX) {
-      const int top = page.m_nY - page.m_nLineTop - page.m_nAscent;
+      const int top = LineTextTop(page);
       if (page.m_nStyleFlags & kStyleLink) DrawPageText(*this, page, dc, page.m_nX, top, " ");
-      if (page.m_nCaret >= prevEnd && page.m_nCaret < start && page.m_nSelEnd < 0 && !page.m_bCaretDrawn) {
-        FillPageRect(*this, page, dc, page.m_nX, top, 2, page.m_nLineHeight);
-        page.m_ptCaret[0] = page.m_nX, page.m_ptCaret[1] = top;
-        page.m_bCaretDrawn = 1;
-      }
+      if (page.m_nCaret >= prevEnd && page.m_nCaret < start && page.m_nSelEnd < 0 && !page.m_bCaretDrawn)
+        PlaceCaretBar(*this, page, dc, page.m_nX, top, page.m_nLineHeight);
       page.m_nX += page.m_nSpaceWidth;
     }
     int scanned = start;
@@ -280,12 +283,9 @@ void CQuorinView::PaintTextToken(PageRecord& page, plat::Dc& dc, const plat::Rec
   if (page.m_TokenY[i] > page.m_nY) BreakLine(page, dc, 1, 0);
   page.m_TokenX[i] = page.m_nX;
   if (first == ' ' && !page.m_bWrap) {
-    const int top = page.m_nY - page.m_nLineTop - page.m_nAscent;
-    if (page.m_nCaret == start && !page.m_bCaretDrawn && !page.m_bFieldText) {
-      FillPageRect(*this, page, dc, page.m_nX, top, 2, page.m_nLineHeight);
-      page.m_ptCaret[0] = page.m_nX, page.m_ptCaret[1] = top;
-      page.m_bCaretDrawn = 1;
-    }
+    const int top = LineTextTop(page);
+    if (page.m_nCaret == start && !page.m_bCaretDrawn && !page.m_bFieldText)
+      PlaceCaretBar(*this, page, dc, page.m_nX, top, page.m_nLineHeight);
     const int w = page.m_bFieldText ? page.m_nSpaceWidth : page.m_CharWidths[start];
     AdvancePen(page, dc, w, -page.m_nAscent, page.m_nLineHeight - page.m_nAscent);
     return;

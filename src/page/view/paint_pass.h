@@ -28,3 +28,14 @@ bool StretchBltPage(PageRecord& page, plat::Dc& dc, int x, int y, int w, int h, 
 bool DrawPageDib(PageRecord& page, plat::Dc& dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
                  const plat::DibRows& rows, uint32_t rop);
 void FillPageRectWithBrush(PageRecord& page, plat::Dc& dc, plat::Rect r, const plat::Brush& brush);
+
+// Caret and selection marks: inverted (or filled with the caret colour) at
+// page coordinates; nothing while printing.
+void FillPageRect(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, int width, int height);
+
+// The caret bar, `height` high with its top left corner at (x, y).
+constexpr int kCaretBarWidth = 2;
+void DrawCaretBar(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, int height);
+// Draws the caret bar and records it as the caret's place on the page
+// (m_ptCaret, m_bCaretDrawn).
+void PlaceCaretBar(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, int height);

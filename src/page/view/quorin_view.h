@@ -339,7 +339,3 @@ class CQuorinView : public plat::ScrollView {
   std::string m_strLocation;
   std::vector<std::string> m_VisitedUrls;
 };
-
-// Caret and selection marks: inverted (or filled with the caret colour) at
-// page coordinates; nothing while printing.
-void FillPageRect(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, int width, int height);

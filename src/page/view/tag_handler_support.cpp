@@ -116,6 +116,14 @@ void PushFontState(CQuorinView&, PageRecord& page) {
 
 bool InTableCell(const PageRecord& page) { return page.m_nTableIndex >= 0 && page.m_bCellOpen; }
 
+int LineBaseline(const PageRecord& page) { return page.m_nY - page.m_nLineTop; }
+
+int LineTextTop(const PageRecord& page) { return LineBaseline(page) - page.m_nAscent; }
+
+int CellTextTop(const PageRecord& page) {
+  return LineTextTop(page) + (InTableCell(page) ? page.m_nCellContentOffset : 0);
+}
+
 bool IsLinkText(const PageRecord& page) { return (page.m_nStyleFlags & kStyleLink) && page.m_bUnderline; }
 
 plat::ColorRef CurrentTextColor(const PageRecord& page) {
@@ -198,12 +206,7 @@ void RememberReferencedFolder(CQuorinView& view, const std::string& path) {
 void CaretMark(CQuorinView& view, PageRecord& page, plat::Dc& dc, bool exactlyAtCaret) {
   if (!page.m_bPaintPass || page.m_bCaretDrawn || page.m_nCaret < 0) return;
   if (exactlyAtCaret ? page.m_nPos != page.m_nCaret : page.m_nPos < page.m_nCaret) return;
-  const int x = page.m_nX;
-  const int y = page.m_nY - page.m_nLineTop - page.m_nAscent + (InTableCell(page) ? page.m_nCellContentOffset : 0);
-  FillPageRect(view, page, dc, x, y, 2, page.m_nLineHeight);
-  page.m_ptCaret[0] = x;
-  page.m_ptCaret[1] = y;
-  page.m_bCaretDrawn = 1;
+  PlaceCaretBar(view, page, dc, page.m_nX, CellTextTop(page), page.m_nLineHeight);
 }
 
 void EndLine(CQuorinView& view, PageRecord& page, plat::Dc& dc) { view.BreakLine(page, dc, 1, 0); }
@@ -240,7 +243,7 @@ void FormatMark(CQuorinView& view, PageRecord& page, plat::Dc& dc, char letter) 
   if (page.m_bInTextarea) {
     x += 4, y = page.m_nY + 4;
   } else if (!InTableCell(page)) {
-    y = page.m_nY - page.m_nLineTop - page.m_nAscent;
+    y = LineTextTop(page);
   } else {
     return;  // no marks inside table cells
   }

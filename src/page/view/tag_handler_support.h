@@ -41,6 +41,14 @@ void RememberReferencedFolder(CQuorinView& view, const std::string& path);
 // down by the cell offset).
 bool InTableCell(const PageRecord& page);
 
+// The pen's line: its baseline (m_nY less the line's extent above the
+// baseline, m_nLineTop, which is 0 or negative), and the top of a box of the
+// current font standing on it; CellTextTop moves that top by the cell's
+// vertical offset inside a table cell.
+int LineBaseline(const PageRecord& page);
+int LineTextTop(const PageRecord& page);
+int CellTextTop(const PageRecord& page);
+
 // Link text is drawn in the link colour: text with the link flag whose
 // underline is the link's own.
 bool IsLinkText(const PageRecord& page);
