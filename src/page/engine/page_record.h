@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -87,6 +88,9 @@ struct PageRecord {
   std::vector<int> m_TokenStart, m_TokenEnd, m_TokenX, m_TokenY, m_TokenWidth, m_TokenHeight,
       m_TokenLine, m_TokenTop, m_TokenBoxHeight, m_TokenStyle;
   int m_nLine = 0, m_nLineCount = 0, m_nTokenCount = 0;
+  // Text tokens of the line being laid out, with their box tops relative to
+  // the line's baseline; the line's end turns them into m_TokenTop.
+  std::vector<std::pair<int, int>> m_LineTextTops;
 
   // Lines
   std::vector<int> m_LineY, m_LineRight, m_LineTop, m_LineBottom;

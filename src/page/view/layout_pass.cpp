@@ -128,6 +128,7 @@ void CQuorinView::BuildPageStart(PageRecord& page, plat::Dc& dc, const char* tex
   m_nBaseLineHeight = page.m_nLineHeight;
   m_nBaseAscent = page.m_nAscent;
   page.m_nToken = 0, page.m_nLine = 0;
+  page.m_LineTextTops.clear();
   page.m_strColorText.clear();
   page.m_nStyleAtCaret = 0, page.m_nSizeAtCaret = 2;
   page.m_nSelStyleAnd = -1, page.m_nSelStyleOr = 0;

@@ -60,6 +60,10 @@ int CQuorinView::BreakLine(PageRecord& page, plat::Dc&, int finish, int clear) {
       page.m_LineBottom[page.m_nLine] = page.m_nLineBottom;
       page.m_nLineCount = ++page.m_nLine;
     }
+    if (!page.m_bPaintPass) {
+      for (const auto& [token, top] : page.m_LineTextTops) page.m_TokenTop[token] = LineBaseline(page) + top;
+      page.m_LineTextTops.clear();
+    }
     if (page.m_bFieldText) page.m_nLineTop = 0, page.m_nLineBottom = page.m_nLineHeight;
     page.m_nX = page.m_nLeftMargin;
     page.m_nY += page.m_nLineBottom - page.m_nLineTop;
@@ -257,6 +261,9 @@ void CQuorinView::LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect&, 
   int top = -asc, bottom = h - asc;
   if (page.m_nStyleFlags & kStyleSup) top = -asc - h / 2, bottom = h - h / 2 - asc;
   else if (page.m_nStyleFlags & kStyleSub) top = h / 2 - asc, bottom = h + h / 2 - asc;
+  // The box the paint walk draws: its top is known once the line's height is.
+  page.m_TokenBoxHeight[token] = h;
+  page.m_LineTextTops.emplace_back(token, top);
   AdvancePen(page, dc, width, top, bottom);
 }
 

@@ -55,12 +55,15 @@ struct TableListSpares {
 // - the layout pass: m_TokenStart, m_TokenEnd, m_TokenLine, m_TokenWidth,
 //   m_TokenStyle, m_CharWidths, m_CharHeights, the line arrays (m_LineY,
 //   m_LineRight, m_LineTop, m_LineBottom), the cell maps and table lists;
-//   m_TokenX and m_TokenY before alignment and before placement in table
-//   cells; m_TokenHeight as the height of the token's font;
+//   m_TokenTop and m_TokenBoxHeight of text tokens, set when their line ends
+//   (final outside table cells); m_TokenX and m_TokenY before alignment and
+//   before placement in table cells; m_TokenHeight as the height of the
+//   token's font;
 // - the paint pass, for the tokens it walks (it stops below the clip):
 //   m_TokenX and m_TokenY where the token is drawn (aligned, placed in its
 //   cell), m_TokenHeight as the height of the token's line, and m_TokenTop
-//   and m_TokenBoxHeight (the box that is drawn).
+//   and m_TokenBoxHeight of every box it draws (text in table cells moved by
+//   the cell's offset, images and form fields at their final place).
 class CQuorinView : public plat::ScrollView {
  public:
   CQuorinView();

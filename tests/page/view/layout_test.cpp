@@ -2,6 +2,9 @@
 // the vertical scale, and golden dumps of small pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "page/view/font_cache.h"
 #include "page/view_support/page_view_fixture.h"
 
@@ -222,6 +225,40 @@ TEST(LayoutTest, FloatsKeepTheirMarginUntilPassedOrCleared) {
   EXPECT_EQ(page.m_nY, 100);
   EXPECT_EQ(page.m_nLeftFloatCount, 0);
   EXPECT_EQ(page.m_nLeftMargin, 8);
+}
+
+}  // namespace
+
+namespace {
+
+// Hit testing reads the text boxes right after a layout, before any paint:
+// the layout must leave the same boxes the paint walk draws.
+TEST(LayoutTest, TextBoxesAreKnownWithoutPaint) {
+  const char* pages[] = {
+      "plain <big>big</big> and <sup>up</sup> <sub>down</sub> words<br>second line<p>a paragraph",
+      "<center>centered words here</center><div align=right>right words</div>",
+      "<ul><li>item <font size=7>huge</font> x</ul>after <font size=1>tiny</font> text",
+      "<pre>pre line one\r\n  second <b>bold</b> line</pre>and words that wrap at the edge of a narrow page",
+      "<h1>Heading</h1><blockquote>quoted <i>words</i></blockquote><marquee>moving</marquee> end",
+  };
+  for (const char* text : pages) {
+    ViewedPage p(text, 200, 2000);
+    PageRecord& page = p.page();
+    std::fill(page.m_TokenTop.begin(), page.m_TokenTop.end(), -7777);
+    std::fill(page.m_TokenBoxHeight.begin(), page.m_TokenBoxHeight.end(), -7777);
+    p.Relayout();
+    const std::vector<int> top = page.m_TokenTop, box = page.m_TokenBoxHeight;
+    std::fill(page.m_TokenTop.begin(), page.m_TokenTop.end(), -5555);
+    pvtest::RecordPaint(p, 200, 2000);
+    int compared = 0;
+    for (int i = 0; i < page.m_nTokenCount; ++i) {
+      if (text[page.m_TokenStart[i]] == '<' || page.m_TokenTop[i] == -5555) continue;
+      EXPECT_EQ(top[i], page.m_TokenTop[i]) << text << " token " << i;
+      EXPECT_EQ(box[i], page.m_TokenBoxHeight[i]) << text << " token " << i;
+      ++compared;
+    }
+    EXPECT_GT(compared, 3) << text;
+  }
 }
 
 }  // namespace
