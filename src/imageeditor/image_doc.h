@@ -1,26 +1,74 @@
 #pragma once
-// The image document and its view. For now they only exist, so that the
-// image templates can open, show and close empty images.
+// The image document: a 24-bit image as pixel rows, the file type and depth
+// it was loaded with or will be saved as, and its objects (bottom first).
 
+#include <string>
+
+#include "imageeditor/layer.h"
+#include "imagefiles/row_buffer.h"
 #include "platform/framework/document.h"
-#include "platform/framework/view.h"
+
+class CImageView;
+
+// What a new image document is built from. Paste as New Image sets the
+// paste flag of g_NewImageRequest; crop and resize hand their request to the
+// new document itself (CImageView::OpenNewImage).
+struct NewImageRequest {
+  int m_bPaste = 0;                 // take the pixels from the clipboard's bitmap
+  int m_bCrop = 0;                  // the selected rectangle of m_pCropSource
+  CImageView* m_pCropSource = nullptr;
+  int m_bResize = 0;                // a resized copy of m_pResizeSource's image
+  CImageView* m_pResizeSource = nullptr;
+  int m_nNewWidth = 0, m_nNewHeight = 0;
+};
+extern NewImageRequest g_NewImageRequest;
 
 class CImageDoc : public plat::Document {
  public:
   CImageDoc();
   ~CImageDoc() override;
+
+  bool OnNewDocument() override;
+  bool OnOpenDocument(const std::string& path) override;
+  // Writes the image (GIF dithered to the application palette, any other
+  // type through the image writer) to a temporary file renamed over `path`;
+  // on failure shows the path and the reason and stays modified.
+  bool OnSaveDocument(const std::string& path) override;
+  bool DoSave(const std::string& path, bool replace = true) override;
+
+  // Objects.
+  void AddLayer(CLayer* object);
+  CLayer* NewLayer(plat::Rect rect);
+  // Takes the object out of the list and every view's selection; does not delete it.
+  void RemoveLayer(CLayer* object);
+  void SetImageModified();
+
+  // Takes rows of the given size as the image (the document frees them).
+  void SetImage(RowBuffer rows, int width, int height);
+  // Allocates an image of this size; false with a message when memory is short.
+  bool AllocateImage(int width, int height);
+
+  // The bytes of the image file as it would be saved now; empty on failure
+  // with `error` set.
+  bool WriteImageTo(const std::string& path, std::string* error);
+
+  RowBuffer m_image = nullptr;
+  int m_fileType = 6;
+  int m_bitsPerPixel = 24;
+  CLayerList m_layers;
+  int m_imageWidth = 0, m_imageHeight = 0;
+  int m_lastId = 0;
+  int m_interlaced = 0;
+  // The request this document is being built from; the crop part stays for
+  // its first view, which copies the source's area.
+  NewImageRequest m_request;
+
+ private:
+  bool ServeNewImageRequest();
 };
 
-class CImageView : public plat::ScrollView {
- public:
-  CImageView();
-  ~CImageView() override;
-  void OnDraw(plat::Dc& dc) override;
-};
 
-// What the next new image document starts from; the new-document step
-// reads and clears it.
-struct NewImageRequest {
-  int m_bPaste = 0;  // 1: take the pixels from the clipboard's bitmap
-};
-extern NewImageRequest g_NewImageRequest;
+// New Image sizes: 1 to 9999 pixels a side.
+constexpr int kMaxNewImageSide = 9999;
+
+#include "imageeditor/image_view.h"

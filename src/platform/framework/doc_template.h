@@ -79,9 +79,10 @@ class DocTemplate {
   void CloseAllDocuments(bool endSession);
 
   std::unique_ptr<View> CreateView() const;
+  // "Untitled" titles for a new document (numbered when the template has a name).
+  void SetDefaultTitle(Document* doc);
 
  private:
-  void SetDefaultTitle(Document* doc);
   unsigned resourceId_;
   DocFactory docFactory_;
   FrameFactory frameFactory_;

@@ -1,0 +1,140 @@
+#pragma once
+// The image view: zoom, the selected area and colour mask, the selected
+// objects, one-level undo, and the rendering of image, objects and overlays
+// through one off-screen bitmap per paint.
+
+#include <array>
+#include <vector>
+
+#include "imageeditor/layer.h"
+#include "imageeditor/selection_mask.h"
+#include "imageeditor/undo_record.h"
+#include "platform/framework/view.h"
+
+class CImageDoc;
+struct NewImageRequest;
+
+// Hints of the image views' updates.
+constexpr int kHintObjectChanged = 1;
+constexpr int kHintSelectionChanged = 2;
+constexpr int kHintObjectsDeleted = 3;
+
+struct RgbColor {
+  int red = 0, green = 0, blue = 0;
+};
+
+class CImageView : public plat::ScrollView {
+ public:
+  CImageView();
+  ~CImageView() override;
+
+  CImageDoc* GetImageDocument() const;
+
+  // ---- Framework
+  void OnInitialUpdate() override;
+  void OnDraw(plat::Dc& dc) override;
+  void OnActivateView(bool activate, plat::View* activateView, plat::View* deactiveView) override;
+
+  // ---- Zoom and coordinates
+  void SetZoom(int zoom);
+  plat::Point ClientToImage(plat::Point p) const;
+  plat::Rect ClientRectToImage(plat::Rect r) const;
+  plat::Point ImageToClient(plat::Point p) const;
+  plat::Point ImagePointToClient(int x, int y) const { return ImageToClient({x, y}); }
+  plat::Rect ImageRectToClient(plat::Rect r) const;
+  void InvalidateImageRect(const plat::Rect* imageRect, bool notify);
+  void InvalidateObject(const CLayer* object);
+
+  // ---- Rendering: the logical rectangle (zoomed image coordinates) drawn
+  // into `dc`; `trimmed` is drawn with the brush hiding its pixels.
+  void RenderImage(plat::Dc& dc, int x1, int y1, int x2, int y2, bool preview, const CLayer* trimmed);
+  // The rectangle of image pixels as the view composes it (24-bit rows, top
+  // row first, blue green red), before it is scaled to the screen.
+  std::vector<uint8_t> ComposeImageRect(plat::Rect imageRect, bool preview, const CLayer* trimmed);
+
+  // ---- Objects of the view
+  CLayer* GetCurrentObject();
+  void SetCurrentObject(CLayer* object);
+  void ForgetObject(CLayer* object);
+  int FindObjectById(int id) const;  // index in the document's list, or -1
+  int HitSelect(int x, int y);
+  CLayerList& Selection() { return m_selection; }
+
+  // ---- The area
+  AreaSelection& Area() { return m_area; }
+  const AreaSelection& Area() const { return m_area; }
+  // Keeps the area's idea of the image in step with the document.
+  void SyncAreaImage();
+  void SelectWholeImage();
+
+  // ---- Undo
+  void BeginImageUndo();
+  void BackupRowForUndo(int row);
+  void BeginAreaUndo();
+  void BeginMaskUndo();
+  void BeginObjectUndo();
+  void AddObjectToUndo(CLayer* object);
+  void ClearUndo();
+  void OnEditUndo();
+  void OnUpdateEditUndo(plat::CmdUI& ui);
+  UndoRecord& Undo() { return m_undo; }
+
+  // ---- Object files and the clipboard
+  void OnObjectsLoad();
+  void OnObjectsSave();
+  void OnUpdateObjectsSave(plat::CmdUI& ui);
+  // Adds the objects of an object file; false (with a message) when the
+  // file is an object file that is not valid.
+  bool LoadObjectFile(const std::string& path);
+  void CopyToClipboard();
+  void PasteFromClipboard();
+  void OnUpdatePaste(plat::CmdUI& ui);
+  void OnEditCut();
+  void OnUpdateEditCut(plat::CmdUI& ui);
+  void DeleteSelectedObjects();
+  // The area's bounding rectangle as a packed 24-bit DIB.
+  std::vector<uint8_t> CopyAreaAsDib() const;
+
+  // ---- Commands
+  void OnZoom(unsigned id);
+  void OnUpdateZoom(plat::CmdUI& ui);
+  void OnNormalView();
+  void OnCropSelectedArea();
+  void OnUpdateCropSelectedArea(plat::CmdUI& ui);
+  // Opens a new image document built from `request` (crop, resize).
+  CImageDoc* OpenNewImage(const NewImageRequest& request);
+  void OnSelectAll();
+  void OnInvertSelection();
+  void OnAreaMode(unsigned id);
+  void OnUpdateAreaMode(plat::CmdUI& ui);
+  void OnEditColorMask();
+  void OnMaskOnOff();
+  void OnShowMaskMode(unsigned id);
+  void OnUpdateMaskCommands(plat::CmdUI& ui);
+
+  int m_zoom = 1;
+  int m_mouseX = 0, m_mouseY = 0;
+  int m_toolNumber = 2;
+  int m_maskShowMode = 0;
+  int m_active = 0;
+  RgbColor m_color1{255, 0, 0}, m_color2{0, 255, 0}, m_color3{0, 0, 255};
+  RgbColor m_currentOutlineColor{255, 0, 0};
+  RgbColor m_otherOutlineColor{255, 255, 255};
+  RgbColor m_antsColor1{255, 255, 255};
+  RgbColor m_antsColor2{0, 0, 0};
+  int m_outlineCurrent = 1, m_outlineAll = 1;
+  // The brush footprint: rows of 24 bytes, nonzero = inside.
+  std::array<uint8_t, 24 * 24> m_brushMask{};
+  int m_brushWidth = 0, m_brushHeight = 0;
+
+ private:
+  void ScrollSizesForZoom();
+
+  AreaSelection m_area;
+  UndoRecord m_undo;
+  CLayerList m_selection;
+  CLayer* m_currentObject = nullptr;
+};
+
+// Selection bounds scaled by a zoom: times zoom above 1, divided by -zoom below.
+inline int ScaleForZoom(int v, int zoom) { return zoom > 1 ? v * zoom : zoom < 0 ? v / -zoom : v; }

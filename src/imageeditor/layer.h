@@ -1,0 +1,184 @@
+// Image objects (layers): small 24-bit pictures with a transparency byte per
+// pixel that float over an image document, and lists of them.
+//
+// Alpha bytes: bit 7 set = transparent (never drawn); 0 = opaque; 1..127 =
+// the weight of what lies below out of 127. An object without alpha rows is
+// opaque everywhere. The working rows are what is drawn; the original rows
+// are what resizing and rotating start again from, so repeated operations
+// never accumulate losses. Both may be the very same buffers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "imagefiles/row_buffer.h"
+#include "platform/archive/archive.h"
+#include "platform/gdi/geometry.h"
+
+class CImageDoc;
+class CImageView;
+
+constexpr int OBJ_VISIBLE = 0x01;
+constexpr int OBJ_LOCKED = 0x02;
+constexpr int OBJ_FLIPPED_H = 0x04;
+constexpr int OBJ_FLIPPED_V = 0x08;
+
+// A 24-bit bottom-up bitmap covering an image rectangle: image row y lies at
+// bitmap row (rect.bottom - 1 - y), image column x at byte 3 x (x - rect.left).
+struct LayerCanvas {
+  uint8_t* bits = nullptr;
+  int stride = 0;
+  plat::Rect rect;
+  uint8_t* PixelAt(int x, int y) const {
+    return bits + static_cast<size_t>(rect.bottom - 1 - y) * stride + static_cast<size_t>(x - rect.left) * 3;
+  }
+};
+
+// A brush footprint: rows of 24 bytes, nonzero = inside; anchored at the
+// canvas rectangle's top-left.
+struct BrushFootprint {
+  const uint8_t* rows = nullptr;
+  int width = 0;
+  int height = 0;
+  bool Covers(int dx, int dy) const {
+    return rows && dx >= 0 && dy >= 0 && dx < width && dy < height && rows[dy * 24 + dx] != 0;
+  }
+};
+
+class CLayer : public plat::Serializable {
+ public:
+  CLayer();
+  // From a rectangle (normalised): position and all three sizes; no rows.
+  explicit CLayer(const plat::Rect& rect);
+  ~CLayer() override;
+  CLayer(const CLayer&) = delete;
+  CLayer& operator=(const CLayer&) = delete;
+
+  std::string_view ArchiveClassName() const override { return "CLayer"; }
+  uint16_t ArchiveSchema() const override { return 0; }
+  // The object record of object files and the layer clipboard format.
+  void Serialize(plat::Archive& ar) override;
+
+  virtual bool IsTextObject() const { return false; }
+  int GetHandleCount() const { return 8; }
+  plat::Point GetHandlePoint(int handle) const;
+  plat::Rect GetRect() const { return {m_x, m_y, m_x + m_width, m_y + m_height}; }
+  // Position and working size only; the rows are untouched.
+  void SetRect(plat::Rect rect);
+  bool Intersects(plat::Rect rect) const;
+  // Without `selected`: 1 when the point is inside (right and bottom edges
+  // outside). With it: the first handle whose handle box holds the point.
+  int HitTest(plat::Point point, CImageView* view, bool selected) const;
+  plat::Rect GetHandleRect(int handle, CImageView* view) const;
+  // Moves to `rect`; 1 when nothing changed, else 0 after redrawing both places.
+  int MoveTo(plat::Rect rect, CImageView* view);
+  void MoveHandle(int handle, plat::Point point, CImageView* view);
+  void Invalidate();
+  void InvalidateInViews();
+
+  // Draws into the canvas; with a brush, pixels under it are hidden.
+  virtual void Composite(const LayerCanvas& canvas, const BrushFootprint* brush = nullptr) const;
+  // Presses the object into image rows covering `imageRect`.
+  virtual void Flatten(RowBuffer image, plat::Rect imageRect) const;
+  // Marks the object's outermost visible pixels; inverts them unless `useColor`.
+  void DrawOutline(const LayerCanvas& canvas, const BrushFootprint* brush, bool useColor, int red, int green,
+                   int blue) const;
+  void DrawSizingFrame(const LayerCanvas& canvas, int red, int green, int blue) const;
+
+  // A deep copy keeping the id (undo finds the source by it).
+  virtual CLayer* Clone() const;
+  void CopyTo(CLayer& destination) const;
+  void Delete() { delete this; }
+
+  void SetSize(int width, int height) { Resample(width, height); }
+  // Rebuild the working rows from the originals (nearest neighbour; turned
+  // by m_angle). A target of 0 or less means the current size.
+  void Resample(int width, int height);
+  void Rotate(int targetWidth, int targetHeight);
+  void FlipHorizontal();
+  void FlipVertical();
+  // Gives the working rows their own buffers when they share the originals.
+  void MakePrivate();
+
+  bool SharesRows() const { return m_rows == m_origRows && m_alpha == m_origAlpha; }
+  // Replaces every row buffer (freeing the old ones); the originals share the
+  // working rows.
+  void AdoptRows(RowBuffer rows, RowBuffer alpha, int width, int height);
+
+  CImageDoc* m_owner = nullptr;
+  RowBuffer m_rows = nullptr;
+  RowBuffer m_alpha = nullptr;
+  RowBuffer m_origRows = nullptr;
+  RowBuffer m_origAlpha = nullptr;
+  int32_t m_x = 0, m_y = 0;
+  int32_t m_width = 0, m_height = 0;
+  int32_t m_origWidth = 0, m_origHeight = 0;
+  int32_t m_targetWidth = 0, m_targetHeight = 0;
+  double m_angle = 0;
+  int32_t m_id = 0;
+  int32_t m_flags = OBJ_VISIBLE;
+  std::string m_name;
+  std::string m_description;
+
+ protected:
+  void CompositeRows(const LayerCanvas& canvas, const BrushFootprint* brush, bool invertOddAlpha) const;
+  void SerializeRecord(plat::Archive& ar);
+  void FreeWorkingRows();
+  void FreeAllRows();
+};
+
+// An ordered list of objects (head = bottom). Whether it owns its objects
+// depends on its use: a document's list and an undo list do, a view's
+// selection does not.
+class CLayerList {
+ public:
+  using iterator = std::vector<CLayer*>::iterator;
+  using const_iterator = std::vector<CLayer*>::const_iterator;
+  iterator begin() { return items_.begin(); }
+  iterator end() { return items_.end(); }
+  const_iterator begin() const { return items_.begin(); }
+  const_iterator end() const { return items_.end(); }
+  int GetCount() const { return static_cast<int>(items_.size()); }
+  bool IsEmpty() const { return items_.empty(); }
+  CLayer* GetHead() const { return items_.empty() ? nullptr : items_.front(); }
+  CLayer* GetTail() const { return items_.empty() ? nullptr : items_.back(); }
+  CLayer* GetAt(int index) const { return items_[static_cast<size_t>(index)]; }
+  void SetAt(int index, CLayer* object) { items_[static_cast<size_t>(index)] = object; }
+  void AddTail(CLayer* object) { items_.push_back(object); }
+  // 0-based position, or -1.
+  int IndexOf(const CLayer* object) const;
+  bool Contains(const CLayer* object) const { return IndexOf(object) >= 0; }
+  // Removes the first occurrence; false when absent.
+  bool Remove(const CLayer* object);
+  void RemoveAll() { items_.clear(); }
+  // Deletes every object, then empties the list.
+  void DeleteAll();
+
+  // Count, then each object with its class. Loading accepts only image and
+  // text objects, refuses nulls and back-references and bounds every count
+  // by the bytes left; on failure the list is left empty.
+  void Serialize(plat::Archive& ar);
+
+ private:
+  std::vector<CLayer*> items_;
+};
+
+// The classes an object file or the layer clipboard format may hold.
+const plat::ArchiveClassList& LayerArchiveClasses();
+
+// Selection helpers of the view (edges of the rectangle included when
+// selecting, right and bottom excluded when deselecting). Nonzero when any
+// object matched.
+int SelectObjectsInRect(CImageView* view, int left, int top, int right, int bottom, int clear);
+int DeselectObjectsInRect(CImageView* view, int left, int top, int right, int bottom, int clear);
+
+// The monochrome edge picture of an object, rows of width/8 bytes (width and
+// height rounded up to 16), most significant bit leftmost.
+struct MonoBitmap {
+  int width = 0, height = 0, bytesPerRow = 0;
+  std::vector<uint8_t> bits;
+  bool At(int x, int y) const { return (bits[static_cast<size_t>(y) * bytesPerRow + x / 8] >> (7 - x % 8)) & 1; }
+};
+MonoBitmap MakeObjectMaskBitmap(CImageView* view, const CLayer* object);

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "editor_test_util.h"
+#include "imageeditor/text_layer.h"
+
+using edtest::Bgr;
+using edtest::SolidObject;
+using edtest::TestCanvas;
+
+namespace {
+
+std::ostream& operator<<(std::ostream& os, const Bgr& c) {
+  return os << "(" << int(c.b) << "," << int(c.g) << "," << int(c.r) << ")";
+}
+
+// Blending a over b at weight k of b: b*k/127 + a*(127-k)/127, each floored.
+TEST(LayerComposite, AlphaDecidesHowThePixelMeetsWhatLiesBelow) {
+  struct Case {
+    int alpha;
+    Bgr expected;  // object (200, 100, 0) over a canvas of (0, 100, 254)
+  } cases[] = {
+      {-1, {200, 100, 0}},   // no alpha rows: opaque
+      {0, {200, 100, 0}},    // opaque
+      {128, {0, 100, 254}},  // bit 7: never drawn
+      {255, {0, 100, 254}},
+      {64, {0 * 64 / 127 + 200 * 63 / 127, 100 * 64 / 127 + 100 * 63 / 127, 254 * 64 / 127 + 0}},
+      {127, {0 + 200 * 0 / 127, 100, 254}},
+      {1, {200 * 126 / 127, 100 * 1 / 127 + 100 * 126 / 127, 254 * 1 / 127}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alpha);
+    std::unique_ptr<CLayer> o(SolidObject(1, 1, 2, 2, {200, 100, 0}, c.alpha));
+    TestCanvas t({0, 0, 4, 4}, {0, 100, 254});
+    o->Composite(t.canvas);
+    EXPECT_EQ(t.Get(1, 1), c.expected);
+    EXPECT_EQ(t.Get(2, 2), c.expected);
+    EXPECT_EQ(t.Get(0, 0), (Bgr{0, 100, 254}));  // outside the object
+    EXPECT_EQ(t.Get(3, 3), (Bgr{0, 100, 254}));
+  }
+}
+
+TEST(LayerComposite, FlattenPressesTheSameMixIntoImageRows) {
+  RowBuffer image = edtest::SolidRows(4, 3, {10, 20, 30});
+  std::unique_ptr<CLayer> o(SolidObject(2, 1, 5, 5, {110, 120, 130}, 64));  // sticks out right and below
+  o->m_alpha[0][1] = 0;   // image pixel (3, 1): replaced
+  o->m_alpha[1][0] = 200;  // image pixel (2, 2): untouched
+  o->Flatten(image, {0, 0, 4, 3});
+  EXPECT_EQ(edtest::At(image, 1, 1), (Bgr{10, 20, 30}));
+  EXPECT_EQ(edtest::At(image, 2, 1), (Bgr{10 * 64 / 127 + 110 * 63 / 127, 20 * 64 / 127 + 120 * 63 / 127,
+                                           30 * 64 / 127 + 130 * 63 / 127}));
+  EXPECT_EQ(edtest::At(image, 3, 1), (Bgr{110, 120, 130}));
+  EXPECT_EQ(edtest::At(image, 2, 2), (Bgr{10, 20, 30}));
+  FreeRowBuffer(image, 4, 3);
+}
+
+TEST(LayerComposite, TextObjectsInvertOddAlphaAndABrushHidesPixels) {
+  CTextLayer text(plat::Rect{0, 0, 2, 1});
+  text.AdoptRows(edtest::SolidRows(2, 1, {10, 20, 30}), AllocRowBuffer(2, 1, 1), 2, 1);
+  text.m_alpha[0][0] = 1;
+  text.m_alpha[0][1] = 2;
+  TestCanvas t({0, 0, 2, 1}, {100, 100, 100});
+  text.Composite(t.canvas);
+  EXPECT_EQ(t.Get(0, 0), (Bgr{245, 235, 225}));
+  EXPECT_EQ(t.Get(1, 0), (Bgr{uint8_t(100 * 2 / 127 + 10 * 125 / 127), uint8_t(100 * 2 / 127 + 20 * 125 / 127),
+                              uint8_t(100 * 2 / 127 + 30 * 125 / 127)}));
+  // An ordinary object with the brush over its first pixel: that pixel hides.
+  std::unique_ptr<CLayer> o(SolidObject(0, 0, 2, 1, {1, 2, 3}, 0));
+  uint8_t brush[24] = {1};
+  BrushFootprint footprint{brush, 1, 1};
+  TestCanvas u({0, 0, 2, 1}, {100, 100, 100});
+  o->Composite(u.canvas, &footprint);
+  EXPECT_EQ(u.Get(0, 0), (Bgr{100, 100, 100}));
+  EXPECT_EQ(u.Get(1, 0), (Bgr{1, 2, 3}));
+}
+
+TEST(LayerOutline, MarksTheOutermostVisiblePixels) {
+  // A 5 x 5 object whose corners are transparent.
+  std::unique_ptr<CLayer> o(SolidObject(0, 0, 5, 5, {0, 0, 0}, 0));
+  for (auto [x, y] : {std::pair{0, 0}, {4, 0}, {0, 4}, {4, 4}}) o->m_alpha[y][x] = 255;
+  TestCanvas t({0, 0, 5, 5}, {9, 9, 9});
+  o->DrawOutline(t.canvas, nullptr, true, 255, 0, 0);
+  const char* expected[] = {".###.", "#...#", "#...#", "#...#", ".###."};
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 5; ++x)
+      EXPECT_EQ(t.Get(x, y) == (Bgr{0, 0, 255}), expected[y][x] == '#') << x << "," << y;
+  // Without the colour flag the pixels are inverted.
+  TestCanvas u({0, 0, 5, 5}, {9, 9, 9});
+  o->DrawOutline(u.canvas, nullptr, false, 0, 0, 0);
+  EXPECT_EQ(u.Get(1, 0), (Bgr{246, 246, 246}));
+}
+
+TEST(LayerGeometry, ResampleRepeatsOriginalPixelsAndReappliesFlips) {
+  std::unique_ptr<CLayer> o(SolidObject(0, 0, 2, 1, {0, 0, 0}, 0));
+  o->m_rows[0][3] = 200;  // the right pixel's blue
+  o->m_flags |= OBJ_FLIPPED_H;
+  o->Resample(4, 2);
+  EXPECT_EQ(o->m_width, 4);
+  EXPECT_EQ(o->m_height, 2);
+  EXPECT_EQ(o->m_targetWidth, 4);
+  // Mirrored: the right original pixel now comes first.
+  const int blues[] = {200, 200, 0, 0};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(o->m_rows[y][x * 3], blues[x]) << x << "," << y;
+  EXPECT_EQ(o->m_origRows[0][3], 200);  // the original stays unmirrored
+  EXPECT_FALSE(o->SharesRows());
+  // A target of 0 keeps the size; nothing ever becomes 0 wide.
+  o->Resample(0, 0);
+  EXPECT_EQ(o->m_width, 4);
+  EXPECT_EQ(o->m_height, 2);
+}
+
+TEST(LayerGeometry, RotateNormalisesSmallAnglesResampleAndOutsideIsTransparent) {
+  struct Case {
+    double angle;
+    double normalised;
+  } cases[] = {{0.005, 0.005}, {3.2, 3.2 - 6.283186}, {-3.2, -3.2 + 6.283186}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    std::unique_ptr<CLayer> o(SolidObject(0, 0, 10, 4, {50, 60, 70}, 0));
+    o->m_angle = c.angle;
+    o->Rotate(10, 4);
+    EXPECT_NEAR(o->m_angle, c.normalised, 1e-9);
+  }
+  std::unique_ptr<CLayer> o(SolidObject(0, 0, 10, 10, {50, 60, 70}, 0));
+  o->m_angle = 3.14159265 / 4;
+  o->Rotate(10, 10);
+  EXPECT_GT(o->m_width, 10);  // the turned box is larger
+  EXPECT_EQ(o->m_targetWidth, 10);
+  EXPECT_EQ(o->m_alpha[0][0], 255);  // a corner lies outside the turned original
+  EXPECT_EQ(o->m_rows[0][0], 0);
+  const int cx = o->m_width / 2, cy = o->m_height / 2;
+  EXPECT_EQ(o->m_alpha[cy][cx], 0);
+  EXPECT_EQ(o->m_rows[cy][cx * 3], 50);
+  // Rotating again starts from the untouched original.
+  o->m_angle = 0;
+  o->Rotate(10, 10);
+  EXPECT_EQ(o->m_width, 10);
+  EXPECT_EQ(o->m_alpha[0][0], 0);
+}
+
+TEST(LayerCopies, CloneKeepsIdSharingAndPixelsButOwnsItsRows) {
+  std::unique_ptr<CLayer> o(SolidObject(3, 4, 2, 2, {1, 2, 3}, 5));
+  o->m_id = 7;
+  o->m_name = "a.imi";
+  o->m_description = "sun";
+  std::unique_ptr<CLayer> c(o->Clone());
+  EXPECT_EQ(c->m_id, 7);
+  EXPECT_EQ(c->GetRect(), o->GetRect());
+  EXPECT_EQ(c->m_name, "a.imi");
+  EXPECT_TRUE(c->SharesRows());
+  EXPECT_NE(c->m_rows, o->m_rows);
+  EXPECT_EQ(c->m_alpha[1][1], 5);
+  // Private originals are copied too.
+  o->Resample(4, 4);
+  std::unique_ptr<CLayer> d(o->Clone());
+  EXPECT_FALSE(d->SharesRows());
+  EXPECT_EQ(d->m_origWidth, 2);
+  EXPECT_EQ(d->m_width, 4);
+  // Text objects clone as text objects with their patterns.
+  CTextLayer text(plat::Rect{0, 0, 1, 1});
+  text.m_Text = "Hi";
+  text.m_FacePattern.reset(SolidObject(0, 0, 1, 1, {}, 0));
+  std::unique_ptr<CLayer> t(text.Clone());
+  auto* tt = dynamic_cast<CTextLayer*>(t.get());
+  ASSERT_NE(tt, nullptr);
+  EXPECT_EQ(tt->m_Text, "Hi");
+  ASSERT_TRUE(tt->m_FacePattern);
+  EXPECT_NE(tt->m_FacePattern.get(), text.m_FacePattern.get());
+}
+
+TEST(LayerGeometry, HandlesAndHitTests) {
+  CLayer o(plat::Rect{10, 20, 20, 40});
+  const plat::Point expected[] = {{10, 20}, {15, 20}, {20, 20}, {20, 30}, {20, 40}, {15, 40}, {10, 40}, {10, 30}};
+  for (int h = 1; h <= 8; ++h) EXPECT_EQ(o.GetHandlePoint(h), expected[h - 1]) << h;
+  EXPECT_EQ(o.GetHandlePoint(9), (plat::Point{10, 20}));
+  EXPECT_EQ(o.HitTest({10, 20}, nullptr, false), 1);
+  EXPECT_EQ(o.HitTest({20, 30}, nullptr, false), 0);  // right edge is outside
+  EXPECT_EQ(o.HitTest({15, 40}, nullptr, false), 0);
+  EXPECT_TRUE(o.Intersects({19, 39, 30, 50}));
+  EXPECT_FALSE(o.Intersects({20, 20, 30, 50}));
+}
+
+TEST(LayerSizingFrame, DrawsBlackRingsGreySidesAndColouredCorners) {
+  CLayer o(plat::Rect{4, 4, 104, 104});
+  o.AdoptRows(edtest::SolidRows(100, 100, {}), nullptr, 100, 100);
+  o.m_x = o.m_y = 4;
+  TestCanvas t({0, 0, 112, 112}, {9, 9, 9});
+  o.DrawSizingFrame(t.canvas, 255, 255, 0);
+  EXPECT_EQ(t.Get(0, 0), (Bgr{0, 0, 0}));        // outer ring
+  EXPECT_EQ(t.Get(4, 50), (Bgr{0, 0, 0}));       // object's own ring
+  EXPECT_EQ(t.Get(1, 1), (Bgr{0, 255, 255}));    // a corner handle (yellow)
+  EXPECT_EQ(t.Get(56, 2), (Bgr{128, 128, 128})); // middle of the top band
+  EXPECT_EQ(t.Get(50, 50), (Bgr{9, 9, 9}));      // inside untouched
+}
+
+}  // namespace
