@@ -71,6 +71,7 @@ bool ReadSingleObjectBytes(const std::vector<uint8_t>& b, CImageDoc* doc, LayerV
   } working, original;
   auto object = std::make_unique<CLayer>();
   bool targetWidthGiven = false, targetHeightGiven = false;
+  int targetWidth = 0, targetHeight = 0;
   size_t pos = 4;
   bool ok = true;
   // Reads a picture record: two int16 sizes, then rows of 4-byte pixels.
@@ -122,8 +123,8 @@ bool ReadSingleObjectBytes(const std::vector<uint8_t>& b, CImageDoc* doc, LayerV
         if (tag == 0x03010201) object->m_x = value;
         if (tag == 0x04010201) object->m_y = value;
         if (tag == 0x05010201) object->m_flags = value;
-        if (tag == 0x06010201) object->m_targetWidth = value, targetWidthGiven = true;
-        if (tag == 0x07010201) object->m_targetHeight = value, targetHeightGiven = true;
+        if (tag == 0x06010201) targetWidth = value, targetWidthGiven = true;
+        if (tag == 0x07010201) targetHeight = value, targetHeightGiven = true;
         break;
       default: break;  // unknown records are skipped by their length
     }
@@ -142,8 +143,8 @@ bool ReadSingleObjectBytes(const std::vector<uint8_t>& b, CImageDoc* doc, LayerV
     object->m_origWidth = original.width;
     object->m_origHeight = original.height;
   }
-  if (!targetWidthGiven) object->m_targetWidth = object->m_width;
-  if (!targetHeightGiven) object->m_targetHeight = object->m_height;
+  if (targetWidthGiven) object->m_targetWidth = targetWidth;
+  if (targetHeightGiven) object->m_targetHeight = targetHeight;
   object->m_owner = doc;
   out->push_back(std::move(object));
   return true;
