@@ -64,6 +64,9 @@ void CImageView::OnInitialUpdate() {
   if (!doc) return;
   m_area.m_areaLeft = 0, m_area.m_areaTop = 0;
   m_area.m_areaRight = doc->m_imageWidth - 1, m_area.m_areaBottom = doc->m_imageHeight - 1;
+  // Nothing is selected yet: the whole image is the area, without outline,
+  // and an undo of the first selection returns to this state.
+  m_area.m_wholeImage = 1;
   NewImageRequest& r = doc->m_request;
   if (r.m_bCrop && r.m_pCropSource) {
     // A cropped image keeps the exact shape of the source's area.

@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "app/file_open.h"
+#include "imagefiles/toolkit_image.h"
 #include "page/view/quorin_doc.h"
 #include "platform/framework/menu.h"
 #include "platform/ui/dialog.h"
@@ -22,6 +23,12 @@ class TemplatesTest : public StartupTest {
     for (const auto& t : app->GetDocManager().GetTemplates())
       if (t->GetResourceId() == id) return t.get();
     return nullptr;
+  }
+  // A real one-pixel image file: the image templates open only images.
+  static void WriteImage(const std::filesystem::path& path, int fileType) {
+    unsigned char pixel[3] = {10, 20, 30};
+    unsigned char* rows[1] = {pixel};
+    ASSERT_NE(WriteImageFile(path.string(), rows, 1, 1, fileType, 24), 0) << path;
   }
   static std::string Field(const plat::DocTemplate& t, plat::DocTemplate::DocStringIndex i) {
     std::string s;
@@ -120,7 +127,10 @@ TEST_F(TemplatesTest, TheExtensionChoosesTheTemplate) {
                {"f.BMP", 140}, {"g.tif", 146}, {"h.ilb", 159}, {"i.pvm", 194}, {"j.gal", 236}, {"k.txt", 168}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    pvtest::WriteFile(install / c.name, "<p>x</p>");
+    const int imageType = c.templateId == 143 ? kFileTypeGif : c.templateId == 140 ? kFileTypeBmp
+                          : c.templateId == 146 ? kFileTypeTiff : 0;
+    if (imageType) WriteImage(install / c.name, imageType);
+    else pvtest::WriteFile(install / c.name, "<p>x</p>");
     plat::Document* doc = app->OpenDocumentFile((install / c.name).string());
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(TemplateOf(doc), c.templateId);
@@ -132,7 +142,7 @@ TEST_F(TemplatesTest, TheExtensionChoosesTheTemplate) {
 TEST_F(TemplatesTest, ClosingWithDocumentsOfBorrowedMenusOpenEndsCleanly) {
   pvtest::WriteFile(install / "notes.txt", "plain text");
   pvtest::WriteFile(install / "letter.rtf", "{\\rtf1 Hello}");
-  pvtest::WriteFile(install / "picture.bmp", "BM");
+  WriteImage(install / "picture.bmp", kFileTypeBmp);
   for (const char* name : {"notes.txt", "letter.rtf", "picture.bmp"})
     ASSERT_NE(app->OpenDocumentFile((install / name).string()), nullptr) << name;
   EXPECT_EQ(Documents().size(), 3u);
@@ -157,6 +167,16 @@ TEST_F(TemplatesTest, FileNewListsTheSevenKindsThatHaveANewFileName) {
 }
 
 TEST_F(TemplatesTest, EveryNewKindOpensAnEmptyDocumentThatClosesAgain) {
+  int imageIndex = -1;
+  {
+    plat::Responder r;
+    r.Dialog(30721, [&imageIndex](plat::Dialog& d) {
+      for (int i = 0; i < d.GetCount(100); ++i)
+        if (d.GetLBText(100, i) == "Image") imageIndex = i;
+      return plat::IDCANCEL;
+    });
+    app->OnFileNew();
+  }
   for (int i = 0; i < 7; ++i) {
     SCOPED_TRACE(i);
     std::string chosen;
@@ -167,6 +187,8 @@ TEST_F(TemplatesTest, EveryNewKindOpensAnEmptyDocumentThatClosesAgain) {
         chosen = d.GetLBText(100, i);
         return plat::IDOK;
       });
+      // A new image asks for its size and colour first.
+      if (i == imageIndex) r.Dialog(187, [](plat::Dialog&) { return plat::IDOK; });
       app->OnFileNew();
     }
     auto docs = Documents();

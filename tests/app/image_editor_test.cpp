@@ -1,0 +1,306 @@
+// The image editor in the running program: images opened through the
+// templates, driven through the main frame's commands and the view.
+#include <QApplication>
+#include <QImage>
+#include <cmath>
+
+#include "imageeditor/image_commands.h"
+#include "imageeditor/image_doc.h"
+#include "imageeditor/object_file.h"
+#include "imagefiles/toolkit_image.h"
+#include "platform/framework/cmd_ui.h"
+#include "platform/ui/clipboard.h"
+#include "startup_fixture.h"
+
+namespace apptest {
+namespace {
+
+// A photo-like picture of our own: a sky gradient, a sun and a hill.
+void WritePhoto(const std::filesystem::path& path, int w, int h, int fileType) {
+  std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 3);
+  std::vector<unsigned char*> rows(static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    rows[size_t(y)] = pixels.data() + size_t(y) * w * 3;
+    for (int x = 0; x < w; ++x) {
+      unsigned char* p = rows[size_t(y)] + x * 3;
+      const double sun = std::hypot(x - w * 0.7, y - h * 0.3);
+      const bool hill = y > h * 0.65 + 10 * std::sin(x * 0.05);
+      int r = 90 + 100 * y / h, g = 140 + 60 * y / h, b = 230 - 40 * y / h;
+      if (sun < h * 0.15) r = 250, g = 220, b = 90;
+      if (hill) r = 40 + (x * 7 % 30), g = 120 + (y * 5 % 40), b = 50;
+      p[0] = (unsigned char)b, p[1] = (unsigned char)g, p[2] = (unsigned char)r;
+    }
+  }
+  ASSERT_NE(WriteImageFile(path.string(), rows.data(), w, h, fileType, 24), 0);
+}
+
+class ImageEditorTest : public StartupTest {
+ protected:
+  void SetUp() override {
+    StartupTest::SetUp();
+    SetSetting("auto_open_welcome", 0);
+    ASSERT_TRUE(Start());
+  }
+  CImageDoc* Open(const std::filesystem::path& path) {
+    return dynamic_cast<CImageDoc*>(app->OpenDocumentFile(path.string()));
+  }
+  static CImageView* ViewOf(CImageDoc* doc) { return dynamic_cast<CImageView*>(doc->GetFirstView()); }
+  bool Send(unsigned id) { return app->GetMainFrame()->SendCommand(id); }
+  // Enabled state and text of a command as the menu would show them.
+  static plat::CmdUI Update(CImageView* view, unsigned id) {
+    plat::CmdUI ui(id);
+    ui.DoUpdate(view);
+    return ui;
+  }
+  static RgbColor PixelAt(CImageView* view, int x, int y) {
+    std::vector<uint8_t> px = view->ComposeImageRect({x, y, x + 1, y + 1}, false, nullptr);
+    return {px[2], px[1], px[0]};
+  }
+};
+
+bool Same(RgbColor a, RgbColor b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
+
+TEST_F(ImageEditorTest, OpenZoomSelectUndoAndSaveARealImage) {
+  const auto path = install / "myfiles/photo.jpg";
+  WritePhoto(path, 160, 120, kFileTypeJpeg);
+  CImageDoc* doc = Open(path);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->m_imageWidth, 160);
+  EXPECT_EQ(doc->m_fileType, kFileTypeJpeg);
+  EXPECT_FALSE(doc->IsModified());
+  CImageView* view = ViewOf(doc);
+  ASSERT_NE(view, nullptr);
+
+  // Zoom 2:1 through the menu command.
+  EXPECT_TRUE(Send(CommandOfZoom(2)));
+  EXPECT_EQ(view->m_zoom, 2);
+  EXPECT_EQ(view->GetTotalSize(), (plat::Size{320, 240}));
+  EXPECT_EQ(Update(view, CommandOfZoom(2)).check(), 1);
+  EXPECT_EQ(view->ClientToImage({40, 60}), (plat::Point{20, 30}));
+
+  // Select a box as the area box tool does.
+  EXPECT_FALSE(Update(view, ID_IMAGE_CROP).enabled());
+  view->BeginAreaUndo();
+  view->Area().ReplaceAreaWithBox(10, 10, 59, 39);
+  EXPECT_TRUE(Update(view, ID_IMAGE_CROP).enabled());
+  EXPECT_EQ(Update(view, plat::ID_EDIT_UNDO).text(), "&Undo Area Operation");
+  // The ants: (x + y) & 4 chooses between the two colours.
+  EXPECT_TRUE(Same(PixelAt(view, 10, 10), view->m_antsColor1));
+  EXPECT_TRUE(Same(PixelAt(view, 16, 10), view->m_antsColor2));
+  EXPECT_FALSE(Same(PixelAt(view, 30, 20), view->m_antsColor1));
+
+  EXPECT_TRUE(Send(plat::ID_EDIT_UNDO));
+  EXPECT_EQ(view->Area().m_wholeImage, 1);
+  plat::CmdUI undo = Update(view, plat::ID_EDIT_UNDO);
+  EXPECT_FALSE(undo.enabled());
+  EXPECT_EQ(undo.text(), "Can not &Undo");
+
+  // Change a row with an image undo, then save in place without a dialog.
+  view->BeginImageUndo();
+  view->BackupRowForUndo(0);
+  for (int x = 0; x < 160; ++x) doc->m_image[0][x * 3] = doc->m_image[0][x * 3 + 1] = doc->m_image[0][x * 3 + 2] = 0;
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_TRUE(Send(plat::ID_FILE_SAVE));
+  EXPECT_FALSE(doc->IsModified());
+  RowBuffer rows = nullptr;
+  int w = 0, h = 0, type = 0, bits = 0;
+  ASSERT_EQ(LoadImageRows(path.string(), &rows, &w, &h, &type, &bits), 0);
+  EXPECT_EQ(type, kFileTypeJpeg);
+  EXPECT_LT(rows[0][5 * 3], 30);  // the black row is in the file
+  FreeRowBuffer(rows, w, h);
+  EXPECT_TRUE(Send(plat::ID_EDIT_UNDO));
+  EXPECT_GT(doc->m_image[0][5 * 3 + 2], 60);  // the row is back
+}
+
+TEST_F(ImageEditorTest, SaveAsFollowsTheChosenFilterAndAddsItsExtension) {
+  const auto path = install / "myfiles/photo.bmp";
+  WritePhoto(path, 40, 30, kFileTypeBmp);
+  CImageDoc* doc = Open(path);
+  ASSERT_NE(doc, nullptr);
+  struct Case {
+    const char* typed;
+    int filterIndex;
+    const char* written;
+    int fileType, interlaced;
+    const char* magic;
+  } cases[] = {
+      {"sky", 3, "sky.GIF", kFileTypeGif, 0, "GIF89a"},
+      {"sky2", 4, "sky2.GIF", kFileTypeGif, 1, "GIF89a"},
+      {"view", 5, "view.JPG", kFileTypeJpeg, 1, "\xFF\xD8"},  // only the GIF filters touch interlacing
+      {"plain", 1, "plain", kFileTypeBmp, 1, "BM"},
+      {"named.BMP", 3, "named.BMP", kFileTypeGif, 0, "GIF89a"},  // the filter decides the format
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    plat::Responder r;
+    r.FileSave((install / "myfiles" / c.typed).string(), [&c](plat::FileDialog& d) { d.m_filterIndex = c.filterIndex; });
+    EXPECT_TRUE(Send(plat::ID_FILE_SAVE_AS));
+    const auto written = install / "myfiles" / c.written;
+    ASSERT_TRUE(std::filesystem::exists(written));
+    EXPECT_EQ(pvtest::ReadFile(written).substr(0, std::strlen(c.magic)), c.magic);
+    EXPECT_EQ(doc->m_fileType, c.fileType);
+    EXPECT_EQ(doc->m_interlaced, c.interlaced);
+    EXPECT_EQ(doc->GetPathName(), written.string());
+  }
+}
+
+TEST_F(ImageEditorTest, AFailedSaveKeepsTheFileAndTheChanges) {
+  const auto path = install / "myfiles/keep.bmp";
+  WritePhoto(path, 20, 10, kFileTypeBmp);
+  const std::string before = pvtest::ReadFile(path);
+  CImageDoc* doc = Open(path);
+  ASSERT_NE(doc, nullptr);
+  doc->SetImageModified();
+  plat::Responder r;
+  r.FileSave((install / "no-such-folder/out.bmp").string(), [](plat::FileDialog& d) { d.m_filterIndex = 1; })
+      .MessageBox(plat::IDOK);
+  EXPECT_TRUE(Send(plat::ID_FILE_SAVE_AS));
+  ASSERT_EQ(r.asked().size(), 2u);
+  EXPECT_NE(r.asked()[1].text.find("no-such-folder/out.bmp"), std::string::npos);
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(doc->GetPathName(), path.string());
+  EXPECT_EQ(pvtest::ReadFile(path), before);
+}
+
+TEST_F(ImageEditorTest, NotAnImageIsRefusedWithAMessage) {
+  pvtest::WriteFile(install / "myfiles/fake.gif", "<p>not a picture</p>");
+  plat::Responder r;
+  r.MessageBox(plat::IDOK);
+  EXPECT_EQ(Open(install / "myfiles/fake.gif"), nullptr);
+  ASSERT_EQ(r.asked().size(), 1u);
+  EXPECT_EQ(r.asked()[0].text, "Not an image file");
+  EXPECT_TRUE(Documents().empty());
+}
+
+TEST_F(ImageEditorTest, NewImageIsFilledWithTheChosenColourAndSavesAsGif) {
+  plat::Responder r;
+  r.Dialog(187, [](plat::Dialog& d) {
+    EXPECT_EQ(d.GetDlgItemText(1000), "640");
+    d.SetDlgItemText(1000, "0");  // refused: at least 1 pixel
+    return plat::IDOK;
+  });
+  r.MessageBox(plat::IDOK);
+  r.Dialog(187, [](plat::Dialog& d) {
+    d.SetDlgItemText(1000, "30");
+    d.SetDlgItemText(1001, "20");
+    return plat::IDOK;
+  });
+  auto* doc = dynamic_cast<CImageDoc*>(app->m_pImageTemplate->OpenDocumentFile(""));
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->m_imageWidth, 30);
+  EXPECT_EQ(doc->m_imageHeight, 20);
+  EXPECT_EQ(doc->m_fileType, kFileTypeGif);
+  EXPECT_EQ(doc->m_image[5][2], 255);  // red 255, green 128, blue 0
+  EXPECT_EQ(doc->m_image[5][1], 128);
+  EXPECT_EQ(doc->m_image[5][0], 0);
+}
+
+TEST_F(ImageEditorTest, CropKeepsTheAreaAndItsShape) {
+  const auto path = install / "myfiles/crop.bmp";
+  WritePhoto(path, 40, 30, kFileTypeBmp);
+  CImageDoc* doc = Open(path);
+  CImageView* view = ViewOf(doc);
+  view->Area().ReplaceAreaWithBox(5, 6, 14, 11);
+  view->Area().SubtractBoxFromArea(5, 6, 6, 7);  // a notch in the corner
+  EXPECT_TRUE(Send(ID_IMAGE_CROP));
+  auto docs = Documents();
+  ASSERT_EQ(docs.size(), 2u);
+  auto* cropped = dynamic_cast<CImageDoc*>(docs[1]);
+  ASSERT_NE(cropped, nullptr);
+  EXPECT_EQ(cropped->m_imageWidth, 10);
+  EXPECT_EQ(cropped->m_imageHeight, 6);
+  EXPECT_TRUE(cropped->IsModified());
+  EXPECT_EQ(std::memcmp(cropped->m_image[0], doc->m_image[6] + 5 * 3, 30), 0);
+  CImageView* croppedView = ViewOf(cropped);
+  EXPECT_FALSE(croppedView->Area().IsSelected(0, 0));
+  EXPECT_TRUE(croppedView->Area().IsSelected(2, 0));
+  EXPECT_EQ(doc->m_request.m_bCrop, 0);
+  EXPECT_EQ(cropped->m_request.m_bCrop, 0);
+}
+
+TEST_F(ImageEditorTest, ObjectsTravelBetweenImagesThroughTheClipboardAndObjectFiles) {
+  WritePhoto(install / "myfiles/a.bmp", 40, 30, kFileTypeBmp);
+  WritePhoto(install / "myfiles/b.bmp", 40, 30, kFileTypeBmp);
+  CImageDoc* a = Open(install / "myfiles/a.bmp");
+  CImageDoc* b = Open(install / "myfiles/b.bmp");
+  CImageView* va = ViewOf(a);
+  CImageView* vb = ViewOf(b);
+  auto* o = new CLayer(plat::Rect{3, 4, 13, 9});
+  o->AdoptRows(AllocRowBuffer(10, 5, 3), AllocRowBuffer(10, 5, 1), 10, 5);
+  ClearRowBuffer(o->m_rows, 10, 5, 3);
+  ClearRowBuffer(o->m_alpha, 10, 5, 1);
+  o->m_x = 3, o->m_y = 4;
+  a->AddLayer(o);
+  EXPECT_EQ(o->m_id, 1);
+  va->SetCurrentObject(o);
+  va->CopyToClipboard();
+  EXPECT_TRUE(plat::ClipboardHasFormat("PV Image Layer"));
+  vb->PasteFromClipboard();
+  vb->PasteFromClipboard();
+  ASSERT_EQ(b->m_layers.GetCount(), 2);
+  EXPECT_EQ(b->m_layers.GetAt(0)->GetRect(), o->GetRect());
+  EXPECT_NE(b->m_layers.GetAt(0)->m_id, b->m_layers.GetAt(1)->m_id);
+  EXPECT_TRUE(b->IsModified());
+
+  // Delete with an object undo: the object comes back on top with a new id.
+  vb->SetCurrentObject(nullptr);
+  vb->SetCurrentObject(b->m_layers.GetAt(0));
+  vb->BeginObjectUndo();
+  vb->DeleteSelectedObjects();
+  EXPECT_EQ(b->m_layers.GetCount(), 1);
+  vb->OnEditUndo();
+  ASSERT_EQ(b->m_layers.GetCount(), 2);
+  EXPECT_EQ(b->m_layers.GetTail()->m_id, 3);
+  EXPECT_EQ(vb->GetCurrentObject(), b->m_layers.GetTail());
+
+  // Objects > Save, then Objects > Load into the other image.
+  const std::string file = (install / "myfiles/sun.imi").string();
+  {
+    plat::Responder r;
+    r.FileSave(file);
+    vb->OnObjectsSave();
+  }
+  EXPECT_EQ(b->m_layers.GetTail()->m_name, file);
+  {
+    plat::Responder r;
+    r.FileOpen(file);
+    va->OnObjectsLoad();
+  }
+  ASSERT_EQ(a->m_layers.GetCount(), 2);
+  EXPECT_EQ(a->m_layers.GetTail()->m_name, file);
+  EXPECT_EQ(a->m_layers.GetTail()->m_id, 2);
+  EXPECT_EQ(va->m_toolNumber, 3);
+
+  // A broken object file adds nothing and says so.
+  std::string broken = pvtest::ReadFile(file);
+  broken.resize(broken.size() - 3);
+  pvtest::WriteFile(install / "myfiles/broken.imi", broken);
+  {
+    plat::Responder r;
+    r.MessageBox(plat::IDOK);
+    EXPECT_FALSE(va->LoadObjectFile((install / "myfiles/broken.imi").string()));
+    EXPECT_NE(r.asked()[0].text.find("not a valid object file"), std::string::npos);
+  }
+  EXPECT_EQ(a->m_layers.GetCount(), 2);
+}
+
+TEST_F(ImageEditorTest, PasteAsNewImageAndCopyOfTheArea) {
+  WritePhoto(install / "myfiles/c.bmp", 40, 30, kFileTypeBmp);
+  CImageDoc* doc = Open(install / "myfiles/c.bmp");
+  CImageView* view = ViewOf(doc);
+  view->Area().ReplaceAreaWithBox(2, 3, 6, 9);  // 5 wide: DIB rows of 16 bytes
+  const std::vector<uint8_t> dib = view->CopyAreaAsDib();
+  ASSERT_EQ(dib.size(), 40u + 7 * 16);
+  view->CopyToClipboard();
+  g_NewImageRequest.m_bPaste = 1;
+  auto* pasted = dynamic_cast<CImageDoc*>(app->m_pImageTemplate->OpenDocumentFile(""));
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(g_NewImageRequest.m_bPaste, 0);
+  EXPECT_EQ(pasted->m_imageWidth, 5);
+  EXPECT_EQ(pasted->m_imageHeight, 7);
+  EXPECT_TRUE(pasted->IsModified());
+  EXPECT_EQ(std::memcmp(pasted->m_image[0], doc->m_image[3] + 2 * 3, 15), 0);
+}
+
+}  // namespace
+}  // namespace apptest
