@@ -304,3 +304,46 @@ TEST_F(ImageEditorTest, PasteAsNewImageAndCopyOfTheArea) {
 
 }  // namespace
 }  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// A picture of a photo at 2:1 with a selection showing its ants. Set
+// PV_SCREENSHOT_DIR to keep it (image_editor.png).
+TEST_F(ImageEditorTest, ScreenshotOfAPhotoAtTwoToOneWithASelection) {
+  const auto path = install / "myfiles/landscape.jpg";
+  WritePhoto(path, 240, 160, kFileTypeJpeg);
+  app->GetMainFrame()->ShowWindow(plat::SW_SHOWNORMAL);
+  CImageDoc* doc = Open(path);
+  ASSERT_NE(doc, nullptr);
+  CImageView* view = ViewOf(doc);
+  EXPECT_TRUE(Send(CommandOfZoom(2)));
+  view->BeginAreaUndo();
+  view->Area().ReplaceAreaWithBox(40, 30, 139, 99);
+  view->Invalidate();
+  QMainWindow* main = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* m = qobject_cast<QMainWindow*>(w); m && m->isVisible()) main = m;
+  ASSERT_NE(main, nullptr);
+  main->resize(1000, 760);
+  QApplication::processEvents();
+  QImage shot = main->grab().toImage();
+  ASSERT_FALSE(shot.isNull());
+  // The ants are on screen: both outline colours appear along the box's top edge.
+  int white = 0, black = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QRgb c = shot.pixel(x, y);
+      if (c == qRgb(255, 255, 255)) ++white;
+      if (c == qRgb(0, 0, 0)) ++black;
+    }
+  EXPECT_GT(white, 200);
+  EXPECT_GT(black, 200);
+  pvtest::TempDir temp;
+  const char* keep = std::getenv("PV_SCREENSHOT_DIR");
+  QString dir = keep && *keep ? QString::fromLocal8Bit(keep) : QString::fromStdString(temp.path().string());
+  EXPECT_TRUE(shot.save(dir + "/image_editor.png"));
+}
+
+}  // namespace
+}  // namespace apptest
