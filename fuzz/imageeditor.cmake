@@ -1,0 +1,1 @@
+pv_fuzz(fuzz_imageeditor_objects imageeditor_objects.cpp DEPENDS pv_imageeditor)
