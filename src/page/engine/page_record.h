@@ -135,6 +135,9 @@ struct PageRecord {
   int m_nFieldCols = 0, m_nFieldRows = 0, m_nFieldX = 0;
   int m_FieldState[4] = {};
   int m_nFieldClipRight = 0, m_nFieldClipBottom = 0;
+  // The open select's options: the number of the current one (-1 before the
+  // first) and the one a drop-down list shows (the selected one, else the first).
+  int m_nFieldOption = -1, m_nFieldShownOption = 0;
 
   // Document structure offsets (-1 none)
   int m_nHeadStart = 0, m_nHeadEnd = 0, m_nHtmlStart = 0, m_nHtmlEnd = 0, m_nTitleStart = 0, m_nTitleEnd = 0;

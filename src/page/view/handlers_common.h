@@ -49,6 +49,16 @@ const PageArtwork& GetPageArtwork();
 void DrawPicture(PageRecord& page, plat::Dc& dc, const plat::Bitmap& bitmap, int x, int y, int w, int h, int sx,
                  int sy, int sw, int sh, uint32_t rop);
 
+// Paint walk, text of the open select or text area: the place of the text
+// whose line starts at (penX, penY) inside the field's box, moved there
+// from where the layout put it (x, top), and the right and bottom edges the
+// text is cut at. False when the text is not shown: an option of a
+// drop-down list other than the one the list shows.
+struct FieldTextPlace {
+  int dx = 0, top = 0, right = 0, bottom = 0;
+};
+bool PlaceFieldText(CQuorinView& view, PageRecord& page, plat::Dc& dc, FieldTextPlace& place);
+
 // A font tag's face list: the first comma-separated piece that names an
 // installed face exactly, else "Times New Roman".
 std::string ResolveFaceList(const std::string& faceList);

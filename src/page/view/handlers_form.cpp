@@ -2,7 +2,9 @@
 // window: text fields, buttons, check boxes, radio buttons, selects and text
 // areas, and the form outline of the edit view.
 #include <algorithm>
+#include <cctype>
 
+#include "page/engine/tag_scanner.h"
 #include "page/view/element_chain.h"
 #include "page/view/font_cache.h"
 #include "page/view/handlers_common.h"
@@ -242,7 +244,54 @@ void PaintTextareaBars(PageRecord& page, plat::Dc& dc, int x0, int y0, int d, in
   DrawPiece(view, page, dc, kThumb, x0 + 17, bottom - 15);
 }
 
+// The option of the select whose start tag ends at `from` that a drop-down
+// list shows: the first one marked selected, else the first.
+int ShownOption(const char* text, int length, int from) {
+  int option = 0;
+  for (int i = from; i < length; ++i) {
+    if (text[i] != '<') continue;
+    std::string name, attrs;
+    const int end = ScanTagAt(text, length, i, name, attrs);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name == "/select" || name == "select" || name == "textarea" || name == "/form") break;
+    if (name == "option") {
+      std::string v;
+      if (Attr(attrs, "selected", v)) return option;
+      ++option;
+    }
+    i = std::max(i, end);
+  }
+  return 0;
+}
+
 }  // namespace
+
+bool handlers::PlaceFieldText(CQuorinView& view, PageRecord& page, plat::Dc& dc, FieldTextPlace& place) {
+  const int startY = page.m_FieldState[0], savedLineTop = page.m_FieldState[2];
+  const int lineOffset = page.m_nY - startY;  // the field's own lines, one line height each
+  const int x0 = page.m_nFieldX + view.ScalePixels(2, dc);
+  if (page.m_bInSelect) {
+    const int h = SelectHeight(view, page, dc), d = SelectWidth(view, page, dc);
+    const int y0 = BoxTop(view, page, dc, h, savedLineTop);
+    place.right = x0 + d - 17, place.bottom = y0 + h;
+    if (page.m_nFieldRows == 1) {
+      // A drop-down list shows one option, centred in its box.
+      if (std::max(page.m_nFieldOption, 0) != page.m_nFieldShownOption) return false;
+      place.top = y0 + (h - page.m_nLineHeight) / 2;
+      place.dx = x0 + page.m_nSpaceWidth - page.m_nFieldX;
+      return true;
+    }
+    place.top = y0 + lineOffset;  // a list box is as high as its rows
+    place.dx = x0 + 4 - page.m_nFieldX;
+    return true;
+  }
+  const int h = TextareaHeight(view, page, dc), d = TextareaWidth(view, page, dc);
+  const int y0 = BoxTop(view, page, dc, h, savedLineTop);
+  place.right = x0 + d - 17, place.bottom = y0 + h - 16;  // left of and above the scroll bars
+  place.top = y0 + lineOffset;
+  place.dx = x0 + 4 - page.m_nFieldX;
+  return true;
+}
 
 void CQuorinView::HandleTagForm(PageRecord& page, plat::Dc& dc, const plat::Rect&, const std::string&, int closing,
                                 const std::string&) {
@@ -311,6 +360,8 @@ void CQuorinView::HandleTagSelect(PageRecord& page, plat::Dc& dc, const plat::Re
   if (page.m_nPos < page.m_nCaret) PushElementChain(page, {kElementSelect, page.m_nPos});
   if (page.m_bFieldText || page.m_bInSelect) return;  // a nested select is ignored
   page.m_bInSelect = 1, page.m_bFieldText = 1;
+  page.m_nFieldOption = -1;
+  if (page.m_bPaintPass) page.m_nFieldShownOption = ShownOption(page.m_pPageText, page.m_nPageTextLength, page.m_nTagEnd + 1);
   if (page.m_nCaret >= page.m_nPos) page.m_bCaretInSelect = 1, page.m_bCaretInFormField = 1;
   SelectFieldFont(*this, page, dc, false);
   page.m_nFieldCols = 40;
@@ -326,6 +377,7 @@ void CQuorinView::HandleTagSelect(PageRecord& page, plat::Dc& dc, const plat::Re
 void CQuorinView::HandleTagOption(PageRecord& page, plat::Dc& dc, const plat::Rect&, const std::string&,
                                   int closing, const std::string&) {
   if (closing) return;
+  if (page.m_bInSelect) ++page.m_nFieldOption;
   page.m_bLineBroken = 1;
   // Each option after the first starts a new line inside the select.
   if (page.m_nX > page.m_nFieldX || page.m_nY > page.m_FieldState[0]) EndLine(*this, page, dc);

@@ -78,7 +78,7 @@ int CQuorinView::BreakLine(PageRecord& page, plat::Dc&, int finish, int clear) {
   }
   page.m_nLineTop = page.m_nLineBottom = 0;
   page.m_nLineMaxX = page.m_nX;
-  if (page.m_bPaintPass) {  // every line start, also a restart, takes the recorded line
+  if (page.m_bPaintPass && !page.m_bFieldText) {  // every line start, also a restart, takes the recorded line
     // Find the line the layout recorded at this y and place it for the alignment.
     int right = page.m_nX;
     if (page.m_TableState.cellLines) return StartCellLine(page);

@@ -6,6 +6,7 @@
 
 #include "page/engine/entities.h"
 #include "page/engine/tag_scanner.h"
+#include "page/view/handlers_common.h"
 #include "page/view/page_sound.h"
 #include "page/view/preformatted.h"
 #include "page/view/quorin_view.h"
@@ -180,18 +181,32 @@ void CQuorinView::PaintTextRun(PageRecord& page, plat::Dc& dc, const plat::Rect&
   int top = CellTextTop(page);
   if (flags & kStyleSup) top -= h / 2;
   if (flags & kStyleSub) top += h / 2;
-  page.m_TokenX[token] = page.m_nX, page.m_TokenY[token] = page.m_nY;
+  // The text of a select or text area is drawn inside the field's box and cut at its edges.
+  int x0 = page.m_nX, cut = end;
+  bool shown = true;
+  if (page.m_bFieldText) {
+    handlers::FieldTextPlace place;
+    shown = handlers::PlaceFieldText(*this, page, dc, place);
+    x0 += place.dx, top = place.top;
+    if (top + h > place.bottom) shown = false;
+    for (int x = x0, i = start; i < end; x += page.m_CharWidths[i], ++i)
+      if (x + page.m_CharWidths[i] > place.right) {
+        cut = i;
+        break;
+      }
+  }
+  page.m_TokenX[token] = x0, page.m_TokenY[token] = page.m_nY;
   page.m_TokenTop[token] = top;
   page.m_TokenBoxHeight[token] = h;
   RecordCaretStyleInRun(page, start, end);
   const bool hiddenBlink = m_bBrowseMode && (flags & kStyleBlink) && !m_bBlinkOn;
   // In a browse view marquee text moves inside its box.
   const bool marqueeText = m_bBrowseMode && (flags & kStyleMarquee);
-  if (!hiddenBlink && top + h >= clip.top &&
-      !(marqueeText && DrawMarqueeText(page, dc, page.m_nX, top, DecodeRun(text, length, start, end))))
-    DrawPageText(*this, page, dc, page.m_nX, top, DecodeRun(text, length, start, end));
+  if (shown && cut > start && !hiddenBlink && top + h >= clip.top &&
+      !(marqueeText && DrawMarqueeText(page, dc, x0, top, DecodeRun(text, length, start, cut))))
+    DrawPageText(*this, page, dc, x0, top, DecodeRun(text, length, start, cut));
   // Caret and selection inside the run.
-  int x = page.m_nX;
+  int x = x0;
   for (int i = start; i < end; ++i) {
     const int w = page.m_CharWidths[i];
     if (i == caret && !page.m_bCaretDrawn) {

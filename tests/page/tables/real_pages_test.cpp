@@ -143,4 +143,54 @@ TEST(RealPageTest, DeepTableNestingLaysOutPromptlyAndInOrder) {
   }
 }
 
+struct Box {
+  int left, top, right, bottom;
+};
+
+// The white boxes of the fields, in drawing order.
+std::vector<Box> FieldBoxes(const std::string& recording) {
+  std::vector<Box> boxes;
+  std::istringstream in(recording);
+  for (std::string line; std::getline(in, line);) {
+    int x, y, w, h;
+    if (std::sscanf(line.c_str(), "PatBlt %d,%d %dx%d WHITENESS", &x, &y, &w, &h) == 4)
+      boxes.push_back({x, y, x + w, y + h});
+  }
+  return boxes;
+}
+
+TEST(RealPageTest, SelectsAndTextAreasShowTheirTextInsideTheirBoxes) {
+  const std::string text = ReadPage("form-fields.htm");
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    RealPage p(text, 620, mode);
+    pvtest::ExpectGolden(mode == 1 ? "../page_real/form-fields-nav.txt" : "../page_real/form-fields-ie.txt",
+                         Describe(p, text, 620));
+    const std::string painted = p.Paint(620);
+    const std::vector<Box> boxes = FieldBoxes(painted);
+    ASSERT_EQ(boxes.size(), 3u);
+    const struct {
+      const char* run;
+      int box;  // -1: not drawn
+    } runs[] = {{"Second", 0}, {"choice", 0}, {"First", -1}, {"Third", -1},  // a drop-down shows its selected option
+                {"one", 1},    {"two", 1},    {"three", 1},  {"four", -1},   // a list box as many as its rows
+                {"Some", 2},   {"text", 2},   {"here", 2},   {"fifth", -1}};  // a text area its lines, one a line
+    const int lineHeight = 16;
+    for (const auto& r : runs) {
+      SCOPED_TRACE(r.run);
+      const auto [x, y] = DrawnAt(painted, r.run);
+      if (r.box < 0) {
+        EXPECT_EQ(x, -1);
+        continue;
+      }
+      const Box& b = boxes[static_cast<size_t>(r.box)];
+      EXPECT_GE(x, b.left);
+      EXPECT_LT(x, b.right);
+      EXPECT_GE(y, b.top);
+      EXPECT_LE(y + lineHeight, b.bottom);
+    }
+    EXPECT_LT(DrawnAt(painted, "Some").second, DrawnAt(painted, "text").second);  // a line feed ends a line
+  }
+}
+
 }  // namespace
