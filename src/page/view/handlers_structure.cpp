@@ -81,17 +81,9 @@ void CQuorinView::HandleTagTitle(PageRecord& page, plat::Dc&, const plat::Rect&,
 void CQuorinView::HandleTagBody(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string&,
                                 int closing, const std::string& attrs) {
   if (closing) {
-    // Close every open table first (the table handler closes the innermost one per call);
-    // tables beyond the nesting bound were never opened.
-    page.m_TableState.flatTables = 0;
-    const auto& map = TagHandlerMapForMode(m_nBrowserMode);
-    auto table = map.find("table");
-    for (int guard = 0; page.m_nTableIndex >= 0 && table != map.end() && table->second.handler && guard < 1000;
-         ++guard) {
-      (this->*(table->second.handler))(page, dc, clip, "table", 1, std::string());
-      // A table that is laid out again goes back to its start: the walk meets this end tag again later.
-      if (page.m_bRelayout) return;
-    }
+    CloseOpenTables(page, dc, clip);
+    // A table that is laid out again goes back to its start: the walk meets this end tag again later.
+    if (page.m_bRelayout) return;
     page.m_nBodyEnd = page.m_nPos, page.m_nBodyEndGt = page.m_nTagEnd;
     page.m_bTextVisible = 0;
     const int token = page.m_nToken;

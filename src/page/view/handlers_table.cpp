@@ -193,6 +193,26 @@ void CQuorinView::DrawTableCaption(PageRecord& page, plat::Dc& dc, const plat::R
   if (atBottom) BreakLine(page, dc, 1, 0);
 }
 
+void CQuorinView::OpenCellForContent(PageRecord& page, plat::Dc& dc, const plat::Rect& clip) {
+  if (page.m_nTableIndex < 0 || page.m_bCellOpen || page.m_TableState.flatTables > 0) return;
+  if (!page.m_bRowOpen) HandleTagTr(page, dc, clip, "tr", 0, std::string());
+  // Across the columns so far, so that its width spreads over all of them.
+  const int columns = std::max(1, static_cast<int>(ColumnWidths(page).size()));
+  using namespace std::string_literals;
+  HandleTagTableCell(page, dc, clip, "td", 0, "colspan\0"s + std::to_string(columns) + "\0\0\0"s);
+}
+
+void CQuorinView::CloseOpenTables(PageRecord& page, plat::Dc& dc, const plat::Rect& clip) {
+  // Tables beyond the nesting bound were never opened.
+  page.m_TableState.flatTables = 0;
+  // Through the tag map, as an end tag in the page would be handled.
+  const auto& map = TagHandlerMapForMode(m_nBrowserMode);
+  auto table = map.find("table");
+  if (table == map.end() || !table->second.handler) return;
+  for (int guard = 0; page.m_nTableIndex >= 0 && guard <= tables::kMaxNesting && !page.m_bRelayout; ++guard)
+    (this->*(table->second.handler))(page, dc, clip, "table", 1, std::string());
+}
+
 void CQuorinView::HandleTagTr(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name,
                               int closing, const std::string& attrs) {
   if (page.m_nTableIndex < 0 || page.m_TableState.flatTables > 0) return;

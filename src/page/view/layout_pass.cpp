@@ -23,6 +23,18 @@ int IsClosingHeadingTag() {
 
 namespace {
 
+// Tags that put something on the page of their own: met between the rows of
+// a table, they need a cell. Style, link, form and spacing tags do not.
+bool IsCellContentTag(const std::string& name) {
+  static const char* const kTags[] = {"address", "blockquote", "center", "dd", "dir", "div", "dl", "dt",
+                                      "h1", "h2", "h3", "h4", "h5", "h6", "hr", "img", "li", "listing",
+                                      "marquee", "menu", "ol", "plaintext", "pre", "select", "textarea",
+                                      "ul", "xmp"};
+  for (const char* t : kTags)
+    if (name == t) return true;
+  return false;
+}
+
 // Whole-page runs of LayoutUntilStable are bounded (as are the restarts of one
 // tag within a walk): at the bound the layout is accepted as it stands.
 constexpr int kMaxPageRuns = 16;
@@ -206,8 +218,12 @@ void CQuorinView::DispatchTag(PageRecord& page, plat::Dc& dc, const plat::Rect& 
     const std::string bare = closing ? name.substr(1) : name;
     const TagHandlerMap& map = TagHandlerMapForMode(m_nBrowserMode);
     auto it = map.find(bare);
-    // The handler still sees the previous tag's name (the heading handler asks for it).
-    if (it != map.end() && it->second.handler) (this->*(it->second.handler))(page, dc, clip, bare, closing, attrs);
+    if (it != map.end() && it->second.handler) {
+      if (!closing && page.m_nTableIndex >= 0 && !page.m_bCellOpen && IsCellContentTag(bare))
+        OpenCellForContent(page, dc, clip);
+      // The handler still sees the previous tag's name (the heading handler asks for it).
+      (this->*(it->second.handler))(page, dc, clip, bare, closing, attrs);
+    }
   }
   g_LastTagName = name;
 }

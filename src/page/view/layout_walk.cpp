@@ -201,7 +201,7 @@ void CQuorinView::LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& cl
   page.m_nPos = std::max(page.m_nTagEnd + 1, page.m_nPos + 1);
 }
 
-void CQuorinView::LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect&, const char* text, int length,
+void CQuorinView::LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length,
                              int start, int end) {
   const int token = page.m_nToken;
   if (page.m_bCollectCaption && page.m_nHiddenTextDepth > 0) {
@@ -210,6 +210,7 @@ void CQuorinView::LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect&, 
   }
   page.m_nPos = end;
   if (!page.m_bTextVisible || page.m_nHiddenTextDepth != 0) return;
+  if (!IsSeparatorByte(static_cast<unsigned char>(text[start]))) OpenCellForContent(page, dc, clip);
   page.m_TokenX[token] = page.m_nX, page.m_TokenY[token] = page.m_nY, page.m_TokenLine[token] = page.m_nLine;
   page.m_TokenWidth[token] = 0, page.m_TokenHeight[token] = page.m_nLineHeight;
   const unsigned char first = static_cast<unsigned char>(text[start]);
@@ -267,9 +268,8 @@ void CQuorinView::LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect&, 
   AdvancePen(page, dc, width, top, bottom);
 }
 
-void CQuorinView::LayoutPass(const char* text, int length, plat::Rect&, const plat::Rect& clip, plat::Dc& dc,
-                             PageRecord& page) {
-  page.m_nTokenCount = 0;
+void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text,
+                               int length) {
   while (page.m_nPos < length) {
     page.m_bPrevBlockToken = page.m_bBlockToken;
     page.m_bBlockToken = 0;
@@ -300,6 +300,17 @@ void CQuorinView::LayoutPass(const char* text, int length, plat::Rect&, const pl
     ++page.m_nToken;
     page.m_nTokenCount = std::max(page.m_nTokenCount, page.m_nToken);
   }
+}
+
+void CQuorinView::LayoutPass(const char* text, int length, plat::Rect&, const plat::Rect& clip, plat::Dc& dc,
+                             PageRecord& page) {
+  page.m_nTokenCount = 0;
+  // The end of a text without a body end tag closes its open tables as that
+  // tag would; a table laid out again there goes back to its start tag.
+  do {
+    LayoutTokens(page, dc, clip, text, length);
+    if (page.m_nTableIndex >= 0) CloseOpenTables(page, dc, clip);
+  } while (page.m_bRelayout && page.m_nPos < length);
   UpdateTitle(page, text, length);
 }
 

@@ -273,6 +273,7 @@ void CQuorinView::PaintPass(const char* text, int length, plat::Rect&, const pla
       PaintTextToken(page, dc, clip, text, length, i, start, end);
     }
     ++page.m_nToken;
+    if (page.m_nToken >= page.m_nTokenCount && page.m_nTableIndex >= 0) CloseOpenTables(page, dc, clip);
     if (clip.bottom < page.m_nY && page.m_nTableIndex < 0 && page.m_nLeftFloatCount == 0 &&
         page.m_nRightFloatCount == 0 && page.m_nCaret < page.m_nPos && !m_bPrinting && !page.m_bFieldText) {
       m_bPaintStoppedEarly = true;
@@ -295,6 +296,7 @@ void CQuorinView::PaintTextToken(PageRecord& page, plat::Dc& dc, const plat::Rec
     if (!page.m_bWrap && PreformattedLineEnd(text, length, start)) BreakLine(page, dc, 1, 0);
     return;
   }
+  if (!IsSeparatorByte(first)) OpenCellForContent(page, dc, clip);
   if (page.m_TokenY[i] > page.m_nY) BreakLine(page, dc, 1, 0);
   page.m_TokenX[i] = page.m_nX;
   if (first == ' ' && !page.m_bWrap) {

@@ -145,6 +145,8 @@ class CQuorinView : public plat::ScrollView {
   std::vector<std::string> m_ReferencedFolders;
 
  private:
+  // The token loop of the layout walk, up to the end of the text.
+  void LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length);
   void LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length);
   void LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length, int start,
                   int end);
@@ -248,6 +250,13 @@ class CQuorinView : public plat::ScrollView {
   // end tag's solving and placement.
   void CloseTableCell(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name);
   void CloseTableRow(PageRecord& page);
+  // Content met inside a table but outside any cell goes into a cell of a row
+  // of its own, below the rows before it, instead of over the table.
+  void OpenCellForContent(PageRecord& page, plat::Dc& dc, const plat::Rect& clip);
+  // Closes every table still open (at the end of the body, or of a text
+  // without one), innermost first; stops when one is to be laid out again
+  // (the restart flag is then set).
+  void CloseOpenTables(PageRecord& page, plat::Dc& dc, const plat::Rect& clip);
   void DrawTableCaption(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& text, int right,
                         int atBottom);
   void EndTable(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name);

@@ -105,7 +105,7 @@ constexpr int kMaxRows = 100000;     // rows of one table
 // within the bound. Each level lays its contents out again once it is
 // solved, so the work grows with the square of the depth; period browsers
 // gave up far sooner than this.
-constexpr int kMaxNesting = 100;
+constexpr int kMaxNesting = 32;
 
 // A cell measured before its table is solved has an unlimited right edge;
 // an area this wide is such a cell's, not a window's.

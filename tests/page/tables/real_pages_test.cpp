@@ -2,11 +2,17 @@
 // preformatted text, form fields, long tables and deep nesting.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QTextDocument>
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
 
+#include "page/view/table_layout.h"
 #include "page/view_support/page_view_fixture.h"
+#include "platform/gdi/dc.h"
 
 namespace {
 
@@ -126,7 +132,7 @@ std::string NestedTables(int depth, const std::string& inner) {
 }
 
 TEST(RealPageTest, DeepTableNestingLaysOutPromptlyAndInOrder) {
-  for (int depth : {99, 100, 101, 5000}) {
+  for (int depth : {tables::kMaxNesting - 1, tables::kMaxNesting, tables::kMaxNesting + 1, 5000}) {
     SCOPED_TRACE(depth);
     const std::string text = NestedTables(depth, "deep text");
     const auto start = std::chrono::steady_clock::now();
@@ -139,7 +145,8 @@ TEST(RealPageTest, DeepTableNestingLaysOutPromptlyAndInOrder) {
     ASSERT_GE(after, 0);
     EXPECT_LT(page.m_TokenY[deep], page.m_TokenY[after]);  // the text after the tables comes below them
     EXPECT_GT(DrawnAt(p.Paint(620), "deep").first, 0);
-    EXPECT_LE(page.m_nTableCount, 100);  // tables past the bound are laid out as their cell's content
+    // Tables past the bound are laid out as their cell's content.
+    EXPECT_EQ(page.m_nTableCount, std::min(depth, tables::kMaxNesting));
   }
 }
 
@@ -190,6 +197,113 @@ TEST(RealPageTest, SelectsAndTextAreasShowTheirTextInsideTheirBoxes) {
       EXPECT_LE(y + lineHeight, b.bottom);
     }
     EXPECT_LT(DrawnAt(painted, "Some").second, DrawnAt(painted, "text").second);  // a line feed ends a line
+  }
+}
+
+// A catalogue page: a 200-row table of three columns (an image with alt
+// text, a short code, a description), then 150 definition-list entries.
+// `closed` false leaves the table's end tag and the body's out, as
+// careless pages do.
+std::string CataloguePage(bool closed) {
+  std::string s = "<html><head><title>Catalogue</title></head><body><h1>Catalogue</h1>\n"
+                  "<table border=1 cellpadding=2>\n";
+  for (int i = 0; i < 200; ++i) {
+    const std::string n = std::to_string(i);
+    s += "<tr><td><img src=\"icon" + n + ".gif\" alt=\"Icon " + n + "\"></td><td><code>K" + n +
+         "</code></td><td>Description of item " + n + " in a few words that wrap when the view is narrow.</td></tr>\n";
+  }
+  if (closed) s += "</table>\n";
+  for (int i = 0; i < 150; ++i)
+    s += "<dl><dt><b>Term-" + std::to_string(i) + "</b><dd>Definition " + std::to_string(i) +
+         " explains the term in a sentence or two, long enough to wrap over a line of the window.</dl>\n";
+  return closed ? s + "</body></html>\n" : s;
+}
+
+// The text runs as the paint walk places them (the whole page painted), in
+// document order: each starts below the previous one's top or, on the same
+// line, right of it (cells of a row sit side by side), and no two overlap.
+void ExpectDrawnInDocumentOrder(RealPage& p, const std::string& text) {
+  std::string recording;
+  auto dc = plat::MakeRecordingDc(&recording, {620, 600});
+  p.view.PaintPage(*dc, {0, 0, 620, 1 << 24});
+  const PageRecord& page = p.page();
+  struct Run {
+    int token, x, top, right, bottom;
+  };
+  std::vector<Run> runs;
+  for (int i = 0; i < page.m_nTokenCount; ++i) {
+    if (text[static_cast<size_t>(page.m_TokenStart[i])] == '<' || page.m_TokenWidth[i] <= 0) continue;
+    const int x = page.m_TokenX[i], top = page.m_TokenTop[i];
+    runs.push_back({i, x, top, x + page.m_TokenWidth[i], top + page.m_TokenBoxHeight[i]});
+  }
+  // No run overlaps another one (sorted by top, each is compared with those it could reach).
+  std::sort(runs.begin(), runs.end(),
+            [](const Run& a, const Run& b) { return a.top < b.top || (a.top == b.top && a.x < b.x); });
+  int overlaps = 0;
+  for (size_t k = 0; k < runs.size() && overlaps < 5; ++k)
+    for (size_t j = k + 1; j < runs.size() && runs[j].top < runs[k].bottom; ++j)
+      if (runs[j].x < runs[k].right && runs[k].x < runs[j].right && ++overlaps <= 5)
+        ADD_FAILURE() << "tokens " << runs[k].token << " and " << runs[j].token << " overlap at " << runs[j].x
+                      << "," << runs[j].top;
+}
+
+// Drawn tops of the runs, in the order given: each below the one before.
+void ExpectEachBelowThePrevious(const PageRecord& page, const std::string& text, const std::vector<std::string>& runs) {
+  int previous = -1;
+  for (const std::string& run : runs) {
+    const int token = pvtest::TokenOf(page, text, run);
+    ASSERT_GE(token, 0) << run;
+    EXPECT_GT(page.m_TokenTop[token], previous) << run;
+    previous = page.m_TokenTop[token];
+  }
+}
+
+double QTextDocumentHeight(const std::string& html, int width) {
+  QTextDocument doc;
+  QFont font("Times New Roman");
+  font.setPixelSize(19);  // the page view's base font
+  doc.setDefaultFont(font);
+  doc.setHtml(QString::fromLatin1(html.data(), static_cast<int>(html.size())));
+  doc.setTextWidth(width);
+  return doc.documentLayout()->documentSize().height();
+}
+
+TEST(RealPageTest, ALongTableAndDefinitionListsLayOutInOrderAtAPlausibleHeight) {
+  for (bool closed : {true, false}) {
+    SCOPED_TRACE(closed ? "closed" : "table and body left open");
+    const std::string text = CataloguePage(closed);
+    RealPage p(text, 620);
+    ExpectDrawnInDocumentOrder(p, text);
+    const PageRecord& page = p.page();
+    // Rows one below the other, then the definitions below the table.
+    std::vector<std::string> order;
+    for (int i = 0; i < 200; i += 7) order.push_back("K" + std::to_string(i));
+    order.push_back("K199");
+    for (int i = 0; i < 150; i += 7) order.push_back("Term-" + std::to_string(i));
+    order.push_back("Term-149");
+    ExpectEachBelowThePrevious(page, text, order);
+    // A sanity bound against another engine, not a target.
+    const double reference = QTextDocumentHeight(CataloguePage(true), 620);
+    EXPECT_GT(p.view.GetPageHeight(), reference * 0.7);
+    EXPECT_LT(p.view.GetPageHeight(), reference * 1.3);
+  }
+}
+
+TEST(RealPageTest, ContentBetweenTableRowsGetsARowOfItsOwn) {
+  const char* pages[] = {
+      "<table border=1><tr><td>one</td></tr>stray words<tr><td>two</td></tr></table>after",
+      "<table border=1><tr><td>one</td></tr><dl><dt>term<dd>definition</dl><tr><td>two</td></tr></table>after",
+      "<table><tr><td>one</td><td>two</td></tr><hr><img alt=picture></table>after",
+      "<table><tr><td>one<table><tr><td>inner</td></tr>inner stray</table>two</td></tr></table>after",
+  };
+  for (const char* text : pages) {
+    SCOPED_TRACE(text);
+    for (int mode : {1, 2}) {
+      RealPage p(text, 400, mode);
+      ExpectDrawnInDocumentOrder(p, text);
+      const std::string painted = p.Paint(400);
+      EXPECT_GT(DrawnAt(painted, "after").second, DrawnAt(painted, "one").second);
+    }
   }
 }
 
