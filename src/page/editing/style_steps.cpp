@@ -189,27 +189,41 @@ int InsertOrCancelTag(const PageEdit& e, std::string_view tag, std::string_view 
   return inserted;
 }
 
+namespace {
+
+// The empty inline style pair around `caret`: from its start tag's '<'
+// (returned) through its end tag's '>' (`gt`); -1 when there is none.
+int FindEmptyStylePair(std::string_view text, int caret, int& gt) {
+  int back = caret;
+  while (back > 0 && IsBlank(ByteAt(text, back - 1))) --back;
+  if (ByteAt(text, back - 1) != '>') return -1;
+  int open = back - 1;
+  while (open >= 0 && ByteAt(text, open) != '<') --open;
+  bool isEnd = false;
+  const std::string_view name = open >= 0 ? InlineNameAt(text, open, isEnd) : std::string_view();
+  if (name.empty() || isEnd) return -1;
+  // Forward from the caret: a selection that holds anything but white
+  // space stops the walk, so selected text is never removed.
+  int fwd = caret;
+  while (fwd < static_cast<int>(text.size()) && IsBlank(ByteAt(text, fwd))) ++fwd;
+  bool closeIsEnd = false;
+  if (InlineNameAt(text, fwd, closeIsEnd) != name || !closeIsEnd) return -1;
+  gt = fwd;
+  while (gt < static_cast<int>(text.size()) && ByteAt(text, gt) != '>') ++gt;
+  return open;
+}
+
+}  // namespace
+
+bool HasEmptyStylePair(std::string_view text, const PageRecord& page) {
+  int gt = 0;
+  return FindEmptyStylePair(text, page.m_nCaret, gt) >= 0;
+}
+
 int RemoveEmptyStyleTags(const PageEdit& e) {
   PageRecord& page = e.page;
   int removed = 0;
-  for (;;) {
-    const std::string_view text = e.view();
-    int back = page.m_nCaret;
-    while (back > 0 && IsBlank(ByteAt(text, back - 1))) --back;
-    if (ByteAt(text, back - 1) != '>') break;
-    int open = back - 1;
-    while (open >= 0 && ByteAt(text, open) != '<') --open;
-    bool isEnd = false;
-    const std::string_view name = open >= 0 ? InlineNameAt(text, open, isEnd) : std::string_view();
-    if (name.empty() || isEnd) break;
-    // Forward from the caret: a selection that holds anything but white
-    // space stops the walk, so selected text is never removed.
-    int fwd = page.m_nCaret;
-    while (fwd < e.length() && IsBlank(ByteAt(text, fwd))) ++fwd;
-    bool closeIsEnd = false;
-    if (InlineNameAt(text, fwd, closeIsEnd) != name || !closeIsEnd) break;
-    int gt = fwd;
-    while (gt < e.length() && ByteAt(text, gt) != '>') ++gt;
+  for (int gt = 0, open; (open = FindEmptyStylePair(e.view(), page.m_nCaret, gt)) >= 0;) {
     const int count = RemoveBytes(e.doc, open, gt + 1 - open);
     if (page.m_nBodyEnd != -1 && page.m_nBodyEnd > open) page.m_nBodyEnd = std::max(open, page.m_nBodyEnd - count);
     page.m_nCaret = open;

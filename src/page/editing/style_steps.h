@@ -25,6 +25,8 @@ int InsertOrCancelTag(const PageEdit& e, std::string_view tag, std::string_view 
 // removed: a pair counts as empty only when nothing but white space stands
 // between its tags.
 int RemoveEmptyStyleTags(const PageEdit& e);
+// Whether RemoveEmptyStyleTags would remove anything.
+bool HasEmptyStylePair(std::string_view text, const PageRecord& page);
 // Without a selection, moves the caret behind the inline style end tags that
 // follow it. 1 when it moved.
 int SkipClosingStyleTags(std::string_view text, PageRecord& page);

@@ -162,6 +162,10 @@ void CompleteDownload(CQuorinView& view) {
 }  // namespace
 
 void CQuorinView::OnTimer(unsigned id) {
+  if (id == kTypingLayoutTimerId) {
+    RunPendingLayout();
+    return;
+  }
   if (id != kPageViewTimerId) {
     plat::ScrollView::OnTimer(id);
     return;

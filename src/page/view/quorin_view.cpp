@@ -14,6 +14,7 @@ CQuorinView::CQuorinView()
   SetPageDefaults(m_Page);
   MapPrintCommands();
   MapViewCommands();
+  MapEditingCommands();
   plat::IniFile& settings = plat::UserSettings();
   m_nBrowserMode = settings.GetInt("Settings", "default_browser", 0) == 1 ? 2 : 1;
   m_crCaret = plat::RGB(settings.GetInt("Settings", "cursor_r", 0), settings.GetInt("Settings", "cursor_g", 0),
@@ -287,10 +288,7 @@ int CQuorinView::OnMouseActivate() {
 bool CQuorinView::OnEraseBkgnd(plat::Dc&) { return true; }  // OnDraw covers every pixel
 
 void CQuorinView::OnDraw(plat::Dc& dc) {
-  if (m_bTypingPending) {
-    m_bTypingPending = 0;
-    if (plat::Document* doc = GetDocument()) doc->UpdateAllViews(nullptr, {0, 0, m_Page.m_nSelEnd}, &m_Page.m_nCaret);
-  }
+  RunPendingLayout(false);  // the paint under way shows it
   dc.SetViewportOrg(0, 0);
   PaintPage(dc, dc.GetClipBox());
   m_nLastPaintTime = static_cast<unsigned>(std::chrono::duration_cast<std::chrono::milliseconds>(

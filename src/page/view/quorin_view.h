@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "page/editing/caret.h"
+#include "page/editing/primitives.h"
 #include "page/engine/page_record.h"
 #include "page/engine/paths.h"
 #include "page/view/font_cache.h"
@@ -29,6 +31,8 @@ std::shared_ptr<DownloadRequest> NewDownloadRequest();
 
 // View > Show Line Breaks.
 constexpr unsigned ID_VIEW_SHOW_LINE_BREAKS = 32825;
+// Edit > Delete of the page view.
+constexpr unsigned ID_EDIT_DELETE_PAGE = 33108;
 
 // Update hints between the page document's views (kind of plat::UpdateHint).
 constexpr int HINT_INSERTED = 0x24000000;
@@ -350,4 +354,56 @@ class CQuorinView : public plat::ScrollView {
   int m_nHistoryIndex = 0;
   std::string m_strLocation;
   std::vector<std::string> m_VisitedUrls;
+
+  // ---- Editing (src/page/editing/view_*.cpp): the keys, the mouse click,
+  // the Edit commands and undo, each a short adapter over the free functions
+  // of the editing layer. Edits follow one order: snapshot, mark modified,
+  // change the text through the primitives, update every view.
+  PageEdit MainPageEdit();
+  CaretContext MainCaretContext();
+  // The document is modified: its flag, its frame titles and its text generation.
+  void MarkDocumentModified();
+  void SaveUndoSnapshot();
+  void SaveRedoSnapshot();
+  void RestoreUndoSnapshot();
+  // Every view lays the page out again (the caret and selection end travel along).
+  void UpdateAllViewsFull();
+  // Only the caret moved: the other views follow it, this one repaints.
+  void UpdateOtherViews();
+  // A typing edit waits for its layout: run it now (every handler that
+  // reads the token arrays calls this first).
+  void RunPendingLayout(bool repaintNow = true);
+  // Browse view with its own text, or a frameset page: edits are refused.
+  bool IsEditingLocked();
+  void OnChar(unsigned code, unsigned repeat, unsigned flags) override;
+  void InsertTypedChar(unsigned code, unsigned repeat, unsigned flags);
+  void OnKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
+  void OnLButtonDown(unsigned flags, plat::Point point) override;
+  void OnMouseMove(unsigned flags, plat::Point point) override;
+  void OnLButtonUp(unsigned flags, plat::Point point) override;
+  bool OnCmdMsg(unsigned id, plat::CmdPhase phase, plat::CmdUI* ui) override;
+  void ScrollPointIntoView(int x, int y);
+  void ScrollCaretIntoView();
+  void OnEditUndo();
+  void OnUpdateEditUndo(plat::CmdUI& ui);
+  void OnEditRedo();
+  void OnUpdateEditRedo(plat::CmdUI& ui);
+  void OnEditCopy();
+  void OnUpdateEditCopy(plat::CmdUI& ui);
+  void OnEditCut();
+  void OnUpdateEditCut(plat::CmdUI& ui);
+  void OnEditPaste();
+  void OnUpdateEditPaste(plat::CmdUI& ui);
+  void OnEditDelete();
+  int m_bDragSelecting = 0;
+  // A zero-time timer runs a deferred typing layout once queued input is handled.
+  static constexpr unsigned kTypingLayoutTimerId = 2;
+
+ private:
+  void MapEditingCommands();
+  void AfterCaretMove(CaretMove move);
+  void CaretKey(CaretStep step, bool shift);
+  void DeleteKey();
+  void BackspaceKey();
+  void PageCaretMove(bool down);
 };

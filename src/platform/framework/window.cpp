@@ -1,6 +1,7 @@
 #include "platform/framework/window.h"
 
 #include <QApplication>
+#include <chrono>
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -166,6 +167,50 @@ void Window::SetFocus() {
 
 bool Window::HasFocus() const { return g_focus == this; }
 Window* Window::GetFocus() { return g_focus; }
+
+namespace {
+// The modifiers and time stamp of the input event being handled.
+struct InputState {
+  bool inEvent = false;
+  Qt::KeyboardModifiers modifiers;
+  unsigned long timestamp = 0;
+  bool forced = false;
+  Qt::KeyboardModifiers forcedModifiers;
+} g_input;
+}  // namespace
+
+void NoteInputEvent(const QInputEvent* e) {
+  g_input.inEvent = e != nullptr;
+  if (e) g_input.modifiers = e->modifiers(), g_input.timestamp = e->timestamp();
+}
+
+bool IsKeyDown(unsigned vk) {
+  const Qt::KeyboardModifiers m = g_input.forced ? g_input.forcedModifiers
+                                  : g_input.inEvent ? g_input.modifiers
+                                                    : QGuiApplication::queryKeyboardModifiers();
+  if (vk == VK_SHIFT) return m & Qt::ShiftModifier;
+  if (vk == VK_CONTROL) return m & Qt::ControlModifier;
+  if (vk == VK_MENU) return m & Qt::AltModifier;
+  return false;
+}
+
+unsigned InputEventAgeMs(unsigned long timestamp) {
+  // Window systems on Linux stamp input with the monotonic clock in ms.
+  const unsigned long now = static_cast<unsigned long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now().time_since_epoch()).count());
+  const unsigned long age = now - timestamp;
+  if (timestamp == 0 || timestamp > now || age > 3600UL * 1000) return 0;
+  return static_cast<unsigned>(age);
+}
+
+unsigned InputEventAgeMs() { return g_input.inEvent ? InputEventAgeMs(g_input.timestamp) : 0; }
+
+void SetKeyStateForTests(bool shift, bool control) {
+  g_input.forced = shift || control;
+  g_input.forcedModifiers = {};
+  if (shift) g_input.forcedModifiers |= Qt::ShiftModifier;
+  if (control) g_input.forcedModifiers |= Qt::ControlModifier;
+}
 
 // The host's focus events: a change Window::SetFocus has already told is not told again.
 void NoteFocus(Window* w, bool in) {

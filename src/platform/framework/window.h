@@ -141,6 +141,17 @@ class Window : public CmdTarget {
   std::vector<std::pair<unsigned, unsigned>> timers_;  // id, ms
 };
 
+// Whether Shift (VK_SHIFT), Ctrl (VK_CONTROL) or Alt (VK_MENU) was held when
+// the key or mouse event being handled was made (else: held now).
+bool IsKeyDown(unsigned virtualKey);
+// How long ago, in ms, the key event being handled was made (0 when its time
+// is unknown or on another clock than the system's monotonic one).
+unsigned InputEventAgeMs();
+// The same for a given event time stamp (tests post events with their own).
+unsigned InputEventAgeMs(unsigned long timestamp);
+// Holds a key state for handlers called without an event (tests).
+void SetKeyStateForTests(bool shift, bool control);
+
 // Wait cursor over the whole application while the object lives.
 class WaitCursor {
  public:

@@ -28,6 +28,15 @@
 namespace plat {
 
 void NoteFocus(Window* w, bool in);            // window.cpp
+void NoteInputEvent(const QInputEvent* e);     // window.cpp
+
+namespace {
+// Handlers see the modifiers and time of the event they handle.
+struct InputEventScope {
+  explicit InputEventScope(const QInputEvent* e) { NoteInputEvent(e); }
+  ~InputEventScope() { NoteInputEvent(nullptr); }
+};
+}  // namespace
 void EmbedControlOf(Window* window, WindowHost* host);  // control_views.cpp
 
 namespace {
@@ -182,6 +191,7 @@ bool WindowHost::ActivateOnPress() {
 }
 
 void WindowHost::mousePressEvent(QMouseEvent* e) {
+  InputEventScope scope(e);
   if (!window_ || !ActivateOnPress() || !window_) return;
   unsigned flags = MouseFlagsOf(e->buttons(), e->modifiers());
   if (e->button() == Qt::LeftButton) window_->OnLButtonDown(flags, PointOf(e->position()));
@@ -189,6 +199,7 @@ void WindowHost::mousePressEvent(QMouseEvent* e) {
 }
 
 void WindowHost::mouseReleaseEvent(QMouseEvent* e) {
+  InputEventScope scope(e);
   if (!window_) return;
   unsigned flags = MouseFlagsOf(e->buttons(), e->modifiers());
   if (e->button() == Qt::LeftButton) window_->OnLButtonUp(flags, PointOf(e->position()));
@@ -206,6 +217,7 @@ void WindowHost::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void WindowHost::mouseMoveEvent(QMouseEvent* e) {
+  InputEventScope scope(e);
   if (!window_) return;
   UpdateCursor();
   window_->OnMouseMove(MouseFlagsOf(e->buttons(), e->modifiers()), PointOf(e->position()));
@@ -263,6 +275,7 @@ unsigned CharCodeOf(const QKeyEvent& e) {
 }
 
 void WindowHost::keyPressEvent(QKeyEvent* e) {
+  InputEventScope scope(e);
   if (!window_) return;
   unsigned flags = (e->modifiers() & Qt::AltModifier) ? KF_ALTDOWN : 0;
   const unsigned repeat = 1;

@@ -1,0 +1,127 @@
+// The page view's Edit commands (Cut, Copy, Paste, Delete, Undo, Redo) and
+// the click that places the caret. Each handler checks its own guards:
+// accelerators and drops reach it without its update handler asking first.
+#include "page/editing/clipboard_text.h"
+#include "page/editing/deletion.h"
+#include "page/editing/hit_test.h"
+#include "page/view/quorin_doc.h"
+#include "page/view/quorin_view.h"
+#include "page/view/tag_maps.h"
+#include "platform/framework/command_ids.h"
+#include "platform/ui/clipboard.h"
+#include "platform/ui/message_box.h"
+
+namespace {
+
+bool ElementNeedsEndTag(const std::string& name) { return (GetTagFlags(name) & kTagCounted) != 0; }
+
+bool HasSelection(const PageRecord& page) { return page.m_nSelEnd != -1; }
+bool HasSelectedBytes(const PageRecord& page) { return page.m_nSelEnd > page.m_nCaret; }
+
+}  // namespace
+
+void CQuorinView::MapEditingCommands() {
+  MapCommand(plat::ID_EDIT_UNDO, &CQuorinView::OnEditUndo);
+  MapUpdate(plat::ID_EDIT_UNDO, &CQuorinView::OnUpdateEditUndo);
+  MapCommand(plat::ID_EDIT_REDO, &CQuorinView::OnEditRedo);
+  MapUpdate(plat::ID_EDIT_REDO, &CQuorinView::OnUpdateEditRedo);
+  MapCommand(plat::ID_EDIT_COPY, &CQuorinView::OnEditCopy);
+  MapUpdate(plat::ID_EDIT_COPY, &CQuorinView::OnUpdateEditCopy);
+  MapCommand(plat::ID_EDIT_CUT, &CQuorinView::OnEditCut);
+  MapUpdate(plat::ID_EDIT_CUT, &CQuorinView::OnUpdateEditCut);
+  MapCommand(plat::ID_EDIT_PASTE, &CQuorinView::OnEditPaste);
+  MapUpdate(plat::ID_EDIT_PASTE, &CQuorinView::OnUpdateEditPaste);
+  MapCommand(ID_EDIT_DELETE_PAGE, &CQuorinView::OnEditDelete);
+}
+
+void CQuorinView::OnEditCopy() {
+  if (IsEditingLocked() || !HasSelectedBytes(m_Page)) return plat::Beep();
+  const CaretContext c = MainCaretContext();
+  plat::SetClipboardText(BuildCopyFragment(c.text, m_Page, ElementNeedsEndTag));
+}
+
+void CQuorinView::OnEditCut() {
+  if (IsEditingLocked() || !HasSelection(m_Page)) return plat::Beep();
+  ClampSelection(m_Page, GetQuorinDoc()->m_nLength);
+  const PageEdit e = MainPageEdit();
+  if (!plat::SetClipboardText(SelectedBytes(e.view(), m_Page))) return;
+  SaveUndoSnapshot();
+  MarkDocumentModified();
+  DeleteSelectionKeepTags(e);
+  UpdateAllViewsFull();
+}
+
+void CQuorinView::OnEditPaste() {
+  if (IsEditingLocked()) return plat::Beep();
+  if (std::optional<std::string> text = plat::GetClipboardText()) {
+    const PageEdit e = MainPageEdit();
+    SaveUndoSnapshot();
+    ClampSelection(m_Page, e.length());
+    if (HasSelection(m_Page)) DeleteSelectionKeepTags(e);
+    m_Page.m_nSelEnd = -1;
+    InsertText(e, PasteTextToPageText(*text), m_Page.m_nCaret);
+  }
+  UpdateAllViewsFull();
+}
+
+void CQuorinView::OnEditDelete() {
+  if (IsEditingLocked() && !m_Page.m_bFramesetPage) return plat::Beep();
+  DeleteKey();
+}
+
+void CQuorinView::OnUpdateEditCopy(plat::CmdUI& ui) {
+  const bool locked = IsEditingLocked();
+  ui.Enable(!locked && HasSelectedBytes(m_Page));
+  if (locked) ui.SetCheck(0);
+}
+
+void CQuorinView::OnUpdateEditCut(plat::CmdUI& ui) {
+  const bool locked = IsEditingLocked();
+  ui.Enable(!locked && HasSelection(m_Page));
+  if (locked) ui.SetCheck(0);
+}
+
+void CQuorinView::OnUpdateEditPaste(plat::CmdUI& ui) {
+  const bool locked = IsEditingLocked();
+  ui.Enable(!locked);
+  if (locked) ui.SetCheck(0);
+}
+
+// ---- The click that places the caret and the drag that selects
+
+namespace {
+
+plat::Point ToDocument(CQuorinView& view, plat::Point p) {
+  const plat::Point pos = view.GetScrollPosition();
+  return {p.x + pos.x, p.y + pos.y * std::max(1, view.m_Page.m_nVScale)};
+}
+
+}  // namespace
+
+void CQuorinView::OnLButtonDown(unsigned flags, plat::Point point) {
+  RunPendingLayout();
+  const plat::Point p = ToDocument(*this, point);
+  const CaretContext c = MainCaretContext();
+  const HitResult r = HitTestText(c.text, m_Page, p.x, p.y, HitMode::kPlaceCaret);
+  if (r.scrollPoint) ScrollPointIntoView(r.pointX, r.pointY);
+  m_bDragSelecting = 1;
+  SetCapture();
+  Invalidate(true);
+  UpdateOtherViews();
+  (void)flags;
+}
+
+void CQuorinView::OnMouseMove(unsigned flags, plat::Point point) {
+  if (!m_bDragSelecting || !(flags & plat::MK_LBUTTON)) return;
+  RunPendingLayout();
+  const plat::Point p = ToDocument(*this, point);
+  const CaretContext c = MainCaretContext();
+  if (HitTestText(c.text, m_Page, p.x, p.y, HitMode::kSelectionEnd).hit) Invalidate(true);
+}
+
+void CQuorinView::OnLButtonUp(unsigned, plat::Point) {
+  if (!m_bDragSelecting) return;
+  m_bDragSelecting = 0;
+  ReleaseCapture();
+  UpdateOtherViews();
+}

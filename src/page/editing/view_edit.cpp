@@ -1,0 +1,163 @@
+// The page view's side of editing: the page record and text the free
+// functions work on, the modified flag, undo, the updates that end an edit
+// and the deferred typing layout.
+#include <algorithm>
+
+#include "page/editing/hit_test.h"
+#include "page/editing/tokens.h"
+#include "page/editing/typing.h"
+#include "page/editing/undo.h"
+#include "page/view/quorin_doc.h"
+#include "page/view/quorin_view.h"
+#include "platform/framework/command_ids.h"
+#include "platform/framework/window.h"
+#include "platform/ui/message_box.h"
+
+PageEdit CQuorinView::MainPageEdit() {
+  CQuorinDoc* doc = GetQuorinDoc();
+  // A view always has its document while it edits; a bare view edits an empty state.
+  static PageDocumentState none;
+  return PageEdit{doc ? static_cast<PageDocumentState&>(*doc) : none, m_Page, [this] { MarkDocumentModified(); }};
+}
+
+CaretContext CQuorinView::MainCaretContext() {
+  int length = 0;
+  const char* text = ViewText(&length);
+  return CaretContext{std::string_view(text ? text : "", static_cast<size_t>(text ? length : 0)), m_Page,
+                      [this](int pos) {
+                        int n = 0;
+                        const char* t = ViewText(&n);
+                        return t ? GetTagFlagsAt(t, n, pos) : 0u;
+                      }};
+}
+
+void CQuorinView::MarkDocumentModified() {
+  CQuorinDoc* doc = GetQuorinDoc();
+  if (!doc) return;
+  NoteTextChanged(*doc, doc->IsModified());
+  doc->SetModifiedFlag(true);
+  doc->OnChangedViewList();
+}
+
+bool CQuorinView::IsEditingLocked() {
+  return (m_bBrowseMode && m_Page.m_pOwnText) || m_Page.m_bFramesetPage || !GetQuorinDoc() ||
+         !GetQuorinDoc()->m_pText;
+}
+
+void CQuorinView::SaveUndoSnapshot() {
+  CQuorinDoc* doc = GetQuorinDoc();
+  if (m_bSuppressUndo || !doc) return;
+  ::SaveUndoSnapshot(*doc, {m_Page.m_nCaret, m_Page.m_nSelEnd, doc->IsModified() ? 1 : 0});
+}
+
+void CQuorinView::SaveRedoSnapshot() {
+  CQuorinDoc* doc = GetQuorinDoc();
+  if (m_bSuppressUndo || !doc) return;
+  ::SaveRedoSnapshot(*doc, {m_Page.m_nCaret, m_Page.m_nSelEnd, doc->IsModified() ? 1 : 0});
+}
+
+namespace {
+
+// Ends an undo or redo step: every view lays the restored text out and the
+// document is modified exactly when the text is not the saved one.
+void AfterRestore(CQuorinView& view, CQuorinDoc& doc, const UndoSelection& restored) {
+  view.m_Page.m_nCaret = restored.caret;
+  view.m_Page.m_nSelEnd = restored.selEnd;
+  view.m_Page.m_bActiveEndIsStart = 0;
+  ClampSelection(view.m_Page, doc.m_nLength);
+  view.UpdateAllViewsFull();
+  doc.SetModifiedFlag(restored.modified != 0);
+  doc.OnChangedViewList();
+}
+
+}  // namespace
+
+void CQuorinView::RestoreUndoSnapshot() {
+  CQuorinDoc* doc = GetQuorinDoc();
+  UndoSelection restored;
+  if (!doc) return;
+  if (!doc->IsModified()) NoteTextSaved(*doc);
+  if (::RestoreUndoSnapshot(*doc, restored)) AfterRestore(*this, *doc, restored);
+}
+
+void CQuorinView::OnEditUndo() {
+  CQuorinDoc* doc = GetQuorinDoc();
+  if (IsEditingLocked() || !CanUndo(*doc)) return plat::Beep();
+  plat::WaitCursor wait;
+  UndoSelection restored;
+  if (UndoStep(*doc, {m_Page.m_nCaret, m_Page.m_nSelEnd, doc->IsModified() ? 1 : 0}, restored))
+    AfterRestore(*this, *doc, restored);
+}
+
+void CQuorinView::OnEditRedo() {
+  CQuorinDoc* doc = GetQuorinDoc();
+  if (IsEditingLocked() || !CanRedo(*doc)) return plat::Beep();
+  UndoSelection restored;
+  if (RedoStep(*doc, doc->IsModified(), restored)) AfterRestore(*this, *doc, restored);
+}
+
+void CQuorinView::OnUpdateEditUndo(plat::CmdUI& ui) {
+  const bool locked = IsEditingLocked();
+  ui.Enable(!locked && CanUndo(*GetQuorinDoc()));
+  if (locked) ui.SetCheck(0);
+}
+
+void CQuorinView::OnUpdateEditRedo(plat::CmdUI& ui) {
+  const bool locked = IsEditingLocked();
+  ui.Enable(!locked && CanRedo(*GetQuorinDoc()));
+  if (locked) ui.SetCheck(0);
+}
+
+void CQuorinView::UpdateAllViewsFull() {
+  m_bTypingPending = 0;
+  TypingLayoutDone();
+  KillTimer(kTypingLayoutTimerId);
+  if (CQuorinDoc* doc = GetQuorinDoc()) {
+    ClampSelection(m_Page, doc->m_pText ? doc->m_nLength : 0);
+    doc->UpdateAllViews(nullptr, {0, 0, m_Page.m_nSelEnd}, &m_Page.m_nCaret);
+  }
+}
+
+void CQuorinView::UpdateOtherViews() {
+  Invalidate(true);
+  if (CQuorinDoc* doc = GetQuorinDoc()) doc->UpdateAllViews(this, {0, 0, m_Page.m_nSelEnd}, &m_Page.m_nCaret);
+}
+
+void CQuorinView::RunPendingLayout(bool repaintNow) {
+  if (!m_bTypingPending) return;
+  UpdateAllViewsFull();
+  if (repaintNow) UpdateWindow();
+}
+
+bool CQuorinView::OnCmdMsg(unsigned id, plat::CmdPhase phase, plat::CmdUI* ui) {
+  // No command reads the token arrays of a layout older than the text.
+  if (phase == plat::CmdPhase::Execute && m_bTypingPending) RunPendingLayout();
+  return plat::ScrollView::OnCmdMsg(id, phase, ui);
+}
+
+void CQuorinView::ScrollPointIntoView(int x, int y) {
+  const plat::Rect client = GetClientRect();
+  const int scale = std::max(1, m_Page.m_nVScale);
+  const plat::Point pos = GetScrollPosition();
+  const plat::Size total = GetTotalSize();
+  const ScrollBox box{pos.x, pos.y * scale, pos.x + client.Width(), pos.y * scale + client.Height(), total.cx,
+                      total.cy * scale};
+  int sx = pos.x, sy = pos.y * scale;
+  if (!ScrollForPoint(box, x, y, sx, sy)) return;
+  ScrollToPosition({sx, sy / scale});
+  Invalidate(true);
+}
+
+void CQuorinView::ScrollCaretIntoView() {
+  CaretContext c = MainCaretContext();
+  const bool caretEnd = m_Page.m_nSelEnd == -1 || m_Page.m_bActiveEndIsStart;
+  const int active = caretEnd ? m_Page.m_nCaret : m_Page.m_nSelEnd;
+  const int k = TokenAt(m_Page, c.text, active);
+  if (k < 0) return plat::Beep();
+  const int x = CaretXAt(c, active);
+  const int top = k < static_cast<int>(m_Page.m_TokenTop.size()) ? m_Page.m_TokenTop[k] : m_Page.m_TokenY[k];
+  const int height = k < static_cast<int>(m_Page.m_TokenHeight.size()) ? m_Page.m_TokenHeight[k] : 0;
+  if (height == 0) return;
+  ScrollPointIntoView(x, top);
+  ScrollPointIntoView(x, top + height - 1);
+}

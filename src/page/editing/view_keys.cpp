@@ -1,0 +1,199 @@
+// The page view's keyboard: typed characters, caret keys with Shift and
+// Ctrl, Delete and Backspace. Typing defers the layout while keys are
+// queued behind it; every key that reads the token arrays runs it first.
+#include "page/editing/deletion.h"
+#include "page/editing/hit_test.h"
+#include "page/editing/style_steps.h"
+#include "page/editing/typing.h"
+#include "page/view/quorin_doc.h"
+#include "page/view/quorin_view.h"
+#include "platform/framework/window.h"
+#include "platform/ini/ini_file.h"
+#include "platform/ui/message_box.h"
+
+namespace {
+
+bool IsArrow(unsigned key) {
+  return key == plat::VK_LEFT || key == plat::VK_RIGHT || key == plat::VK_UP || key == plat::VK_DOWN;
+}
+
+// Keys that read the token arrays of the last layout.
+bool ReadsLayout(unsigned key) {
+  return IsArrow(key) || key == plat::VK_DELETE || key == plat::VK_BACK || key == plat::VK_HOME ||
+         key == plat::VK_END || key == plat::VK_PRIOR || key == plat::VK_NEXT;
+}
+
+bool IsTypedText(unsigned code) { return (code >= 32 && code <= 126) || (code >= 192 && code <= 255); }
+
+constexpr int kNoLimit = 9999999;
+
+}  // namespace
+
+void CQuorinView::OnChar(unsigned code, unsigned repeat, unsigned flags) {
+  if (IsEditingLocked()) return plat::Beep();
+  // Enter, Ctrl+Enter and Esc read the caret's context and tokens.
+  if (!IsTypedText(code)) RunPendingLayout();
+  // This key waited behind the last one's layout: go on deferring while
+  // keys are queued, up to four in a row unless the input lags behind.
+  if (m_bTypingPending && !KeepTypingLayoutDeferred(plat::InputEventAgeMs())) RunPendingLayout();
+  const TypingHooks hooks{[this] { SaveUndoSnapshot(); }, [this] { UpdateAllViewsFull(); },
+                          [this] { return CaretRight(MainCaretContext()) == CaretMove::kMoved; }};
+  const TypedOutcome out = TypeChar(MainPageEdit(), code, hooks);
+  ClampSelection(m_Page, GetQuorinDoc()->m_nLength);
+  if (out.caretMoved) UpdateOtherViews();
+  if (!out.pending) return;
+  m_bTypingPending = 1;
+  Invalidate(true);
+  // The zero-time timer fires once the queued input is handled; with no
+  // window (nothing can be queued) the layout runs at once.
+  if (host()) SetTimer(kTypingLayoutTimerId, 0);
+  else RunPendingLayout();
+  (void)repeat, (void)flags;
+}
+
+void CQuorinView::InsertTypedChar(unsigned code, unsigned repeat, unsigned flags) {
+  OnChar(code, repeat, flags);
+}
+
+void CQuorinView::AfterCaretMove(CaretMove move) {
+  ClampSelection(m_Page, MainCaretContext().text.size());
+  if (move == CaretMove::kRefused) return plat::Beep();
+  if (move != CaretMove::kMoved) return;
+  m_Page.m_bScrollToCaret = 1;
+  UpdateOtherViews();
+  ScrollCaretIntoView();
+}
+
+void CQuorinView::CaretKey(CaretStep step, bool shift) {
+  CaretContext c = MainCaretContext();
+  std::function<CaretMove()> move = [&] { return RunCaretStep(c, step); };
+  if (step == CaretStep::kPageUp || step == CaretStep::kPageDown) {
+    move = [&] {
+      PageCaretMove(step == CaretStep::kPageDown);
+      return CaretMove::kMoved;
+    };
+  }
+  AfterCaretMove(shift ? ExtendSelection(c, step, move) : move());
+  if (step == CaretStep::kLineStart || step == CaretStep::kLineEnd) UpdateWindow();
+}
+
+void CQuorinView::PageCaretMove(bool down) {
+  // One visible height up or down, the caret keeping its place in the view.
+  CaretContext c = MainCaretContext();
+  m_Page.m_nSelEnd = -1;
+  if (m_Page.m_nCaret >= static_cast<int>(c.text.size())) return;
+  int goal = CaretXAt(c, m_Page.m_nCaret);
+  if (m_Page.m_nGoalX != -1) goal = m_Page.m_nGoalX;
+  m_Page.m_nGoalX = goal;
+  const int scale = std::max(1, m_Page.m_nVScale);
+  const int visible = GetClientRect().Height();
+  const int scrollY = GetScrollPosition().y * scale;
+  const int offset = std::clamp(CaretTokenY(c, m_Page.m_nCaret) - scrollY, 0, visible);
+  const int total = GetTotalSize().cy * scale;
+  const int target = down ? std::min(scrollY + visible, std::max(0, total - visible)) : std::max(0, scrollY - visible);
+  ScrollToPosition({GetScrollPosition().x, target / scale});
+  HitTestText(c.text, m_Page, goal, target + offset, HitMode::kCaretRect);
+  HitTestText(c.text, m_Page, goal, target + offset, HitMode::kPlaceCaret);
+  m_Page.m_nGoalX = goal;
+  UpdateWindow();
+}
+
+void CQuorinView::DeleteKey() {
+  const PageEdit e = MainPageEdit();
+  SaveUndoSnapshot();
+  if (m_Page.m_bFramesetPage) {
+    int pos = m_nFramesetPos, index = m_nCaretFrameIndex;
+    if (DeleteFrameAtCaret(e, pos, index)) MarkDocumentModified(), UpdateAllViewsFull();
+    m_nFramesetPos = pos, m_nCaretFrameIndex = index;
+    return;
+  }
+  if (TextHasAt(e.view(), m_Page.m_nCaret, "<img ")) {
+    if (DeleteTagAtCaret(e)) MarkDocumentModified(), UpdateAllViewsFull();
+    return;
+  }
+  if (m_Page.m_nSelEnd != -1) {
+    if (DeleteSelectionKeepTags(e)) MarkDocumentModified();
+    UpdateAllViewsFull();
+    return;
+  }
+  switch (DeleteForward(e, kNoLimit)) {
+    case DeleteOutcome::kChanged: MarkDocumentModified(), UpdateAllViewsFull(); break;
+    case DeleteOutcome::kRefusedCaret: plat::Beep(), UpdateOtherViews(); break;
+    case DeleteOutcome::kRefused: plat::Beep(); break;
+    case DeleteOutcome::kNothing: break;
+  }
+}
+
+void CQuorinView::BackspaceKey() {
+  const PageEdit e = MainPageEdit();
+  SaveUndoSnapshot();
+  if (m_Page.m_nSelEnd != -1) {
+    if (DeleteSelectionKeepTags(e)) MarkDocumentModified();
+    UpdateAllViewsFull();
+    return;
+  }
+  const int old = m_Page.m_nCaret;
+  if (CaretLeft(MainCaretContext()) != CaretMove::kMoved) return plat::Beep();
+  switch (DeleteForward(e, old)) {
+    case DeleteOutcome::kChanged: MarkDocumentModified(), UpdateAllViewsFull(); break;
+    case DeleteOutcome::kRefusedCaret: plat::Beep(), UpdateOtherViews(); break;
+    case DeleteOutcome::kRefused: plat::Beep(); break;
+    case DeleteOutcome::kNothing: UpdateOtherViews(); break;
+  }
+}
+
+void CQuorinView::OnKeyDown(unsigned key, unsigned repeat, unsigned flags) {
+  const bool shift = plat::IsKeyDown(plat::VK_SHIFT), ctrl = plat::IsKeyDown(plat::VK_CONTROL);
+  const bool browse = m_bBrowseMode != 0;
+  if (ReadsLayout(key)) RunPendingLayout();
+  const bool horizontal = key == plat::VK_LEFT || key == plat::VK_RIGHT;
+  if (shift && ctrl && horizontal && !browse)
+    return CaretKey(key == plat::VK_RIGHT ? CaretStep::kWordRight : CaretStep::kWordLeft, true);
+  if (shift && IsArrow(key) && !browse) {
+    const CaretStep step = key == plat::VK_LEFT    ? CaretStep::kLeft
+                           : key == plat::VK_RIGHT ? CaretStep::kRight
+                           : key == plat::VK_UP    ? CaretStep::kUp
+                                                   : CaretStep::kDown;
+    return CaretKey(step, true);
+  }
+  if (ctrl && horizontal) return CaretKey(key == plat::VK_RIGHT ? CaretStep::kWordRight : CaretStep::kWordLeft, false);
+  if (ctrl && IsArrow(key)) return;
+  if (IsArrow(key)) {
+    CaretContext c = MainCaretContext();
+    const bool tidy = plat::UserSettings().GetInt("Settings", "delete_empty_tags_on_cursor_key", 1) != 0;
+    // Only a move that removes an empty pair is an edit worth a snapshot;
+    // plain navigation leaves the undo history alone.
+    if (tidy && m_Page.m_nSelEnd == -1 && !m_Page.m_pOwnText && !IsEditingLocked() &&
+        HasEmptyStylePair(c.text, m_Page)) {
+      SaveUndoSnapshot();
+      m_bSuppressUndo = 1;
+      if (RemoveEmptyStyleTags(MainPageEdit())) MarkDocumentModified(), UpdateAllViewsFull();
+    }
+    const CaretStep step = key == plat::VK_LEFT    ? CaretStep::kLeft
+                           : key == plat::VK_RIGHT ? CaretStep::kRight
+                           : key == plat::VK_UP    ? CaretStep::kUp
+                                                   : CaretStep::kDown;
+    CaretKey(step, false);
+    m_bSuppressUndo = 0;
+    return;
+  }
+  if (key == plat::VK_F1) return;
+  if (key == plat::VK_DELETE && !browse) return IsEditingLocked() && !m_Page.m_bFramesetPage ? plat::Beep() : DeleteKey();
+  if (key == plat::VK_BACK && !browse) return IsEditingLocked() ? plat::Beep() : BackspaceKey();
+  const bool home = key == plat::VK_HOME, end = key == plat::VK_END;
+  if (!browse && shift) {
+    if (ctrl && home) return CaretKey(CaretStep::kDocStart, true);
+    if (ctrl && end) return CaretKey(CaretStep::kDocEnd, true);
+    if (home) return CaretKey(CaretStep::kLineStart, true);
+    if (end) return CaretKey(CaretStep::kLineEnd, true);
+    if (key == plat::VK_PRIOR) return CaretKey(CaretStep::kPageUp, true);
+    if (key == plat::VK_NEXT) return CaretKey(CaretStep::kPageDown, true);
+  }
+  if (ctrl && home) return CaretKey(CaretStep::kDocStart, false);
+  if (ctrl && end) return CaretKey(CaretStep::kDocEnd, false);
+  if (home) return CaretKey(CaretStep::kLineStart, false);
+  if (end) return CaretKey(CaretStep::kLineEnd, false);
+  if (key == plat::VK_PRIOR) return CaretKey(CaretStep::kPageUp, false);
+  if (key == plat::VK_NEXT) return CaretKey(CaretStep::kPageDown, false);
+  plat::ScrollView::OnKeyDown(key, repeat, flags);
+}
