@@ -216,6 +216,9 @@ void CQuorinView::CloseOpenTables(PageRecord& page, plat::Dc& dc, const plat::Re
 void CQuorinView::HandleTagTr(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name,
                               int closing, const std::string& attrs) {
   if (page.m_nTableIndex < 0 || page.m_TableState.flatTables > 0) return;
+  // A table that reached the row bound: its last row takes the rest, in
+  // order, instead of rows piling up on the last one.
+  if (page.m_nRow >= tables::kMaxRows - 1) return;
   CloseTableCell(page, dc, clip, name);
   if (closing || page.m_bRowOpen) CloseTableRow(page);
   if (closing) return;
@@ -233,7 +236,7 @@ void CQuorinView::HandleTagTr(PageRecord& page, plat::Dc& dc, const plat::Rect& 
       ReadAttrIfPresent(attrs, "bordercolordark", page.m_TableColorTexts[kRowDark]);
     }
   }
-  page.m_nRow = std::min(page.m_nRow + 1, tables::kMaxRows - 1);
+  ++page.m_nRow;
   page.m_nRowspan = page.m_nColspan = 1;
   page.m_nColumn = -1;
   tables::GrowTo(RowHeights(page), page.m_nRow + 1);

@@ -18,8 +18,8 @@ namespace {
 
 using tables::kUnlimitedRight;
 // Covered-cell marks kept for one layout: nested or repeated large spans of
-// a hostile page would otherwise take gigabytes. Past it, spans cover no
-// further cells (no real table comes near it).
+// a hostile page would otherwise take gigabytes. Past it, cells span no
+// further (no real table comes near it).
 constexpr size_t kMaxCoveredMarks = size_t{1} << 20;
 
 std::vector<int>& Of(std::vector<std::vector<int>>& lists, const PageRecord& p) {
@@ -71,6 +71,9 @@ void ReadCellAlignment(PageRecord& p, const std::string& name, const std::string
 void CQuorinView::HandleTagTableCell(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name,
                                      int closing, const std::string& attrs) {
   if (page.m_nTableIndex < 0 || page.m_TableState.flatTables > 0) return;
+  // A row that reached the column bound: its last cell takes the rest of the
+  // row's content, in order, instead of cells piling up in one column.
+  if (!closing && page.m_bCellOpen && page.m_nColumn + page.m_nColspan >= tables::kMaxColumns) return;
   CloseTableCell(page, dc, clip, name);
   if (closing) return;
   if (page.m_nPos < page.m_nCaret) PushElementChain(page, {kElementCell, page.m_nPos});
@@ -110,6 +113,10 @@ void CQuorinView::HandleTagTableCell(PageRecord& page, plat::Dc& dc, const plat:
   if (Attr(attrs, "rowspan", v) && !v.empty()) page.m_nRowspan = std::clamp(tables::LeadingNumber(v, tables::kMaxSpan), 1, tables::kMaxSpan);
   if (Attr(attrs, "colspan", v) && !v.empty()) page.m_nColspan = std::clamp(tables::LeadingNumber(v, tables::kMaxSpan), 1, tables::kMaxSpan);
   page.m_nColspan = std::min(page.m_nColspan, tables::kMaxColumns - page.m_nColumn);
+  // Once the covered-cell marks of the page are used up, spans cover nothing
+  // more: a cell spans only its own position, and no later cell lands on it.
+  const size_t marks = static_cast<size_t>(page.m_nRowspan) * static_cast<size_t>(page.m_nColspan);
+  if (marks > 1 && page.CellOccupancyMap.size() + marks > kMaxCoveredMarks) page.m_nRowspan = page.m_nColspan = 1;
   page.m_nCellVAlign = 1;
   if (Attr(attrs, "valign", v)) {
     const std::string a = handlers::Upper(v);
@@ -184,7 +191,7 @@ void CQuorinView::BeginCellArea(PageRecord& page, plat::Dc& dc, const std::strin
   // Mark the span as covered, then where the cell starts (a single cell covers nothing).
   if (page.m_nRowspan > 1 || page.m_nColspan > 1) {
     for (int r = row; r < row + page.m_nRowspan; ++r)
-      for (int c = column; c < column + page.m_nColspan && page.CellOccupancyMap.size() < kMaxCoveredMarks; ++c)
+      for (int c = column; c < column + page.m_nColspan; ++c)
         page.CellOccupancyMap[CellKey(table, r, c)] = 1;
     page.CellOccupancyMap[CellKey(table, row, column)] = 0;
   }

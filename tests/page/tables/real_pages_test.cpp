@@ -308,3 +308,36 @@ TEST(RealPageTest, ContentBetweenTableRowsGetsARowOfItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each bound of the table layout reached by a page: what lies past it is
+// laid out in order, never over what came before.
+TEST(RealPageTest, TablesPastTheirBoundsStayInOrder) {
+  std::string spans;  // each table's big cell takes 65536 covered-cell marks
+  for (int i = 0; i < 20; ++i)
+    spans += "<table border=1><tr><td rowspan=256 colspan=256>big" + std::to_string(i) +
+             "</td><td>right" + std::to_string(i) + "</td></tr><tr><td>below" + std::to_string(i) +
+             "</td></tr></table>";
+  std::string wide = "<table><tr>";  // more cells in a row than columns
+  for (int i = 0; i < tables::kMaxColumns + 5; ++i) wide += "<td>c" + std::to_string(i);
+  std::string tall = "<table>";  // more rows than a table keeps
+  for (int i = 0; i < tables::kMaxRows + 3; ++i) tall += "<tr><td>r" + std::to_string(i);
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> inOrder;  // runs each drawn below or right of the one before
+  } cases[] = {
+      {"covered-cell marks", spans + "after", {"big0", "below0", "big19", "below19", "after"}},
+      {"columns", wide + "</table>after", {"c0", "after"}},
+      {"rows", tall + "</table>after", {"r0", "r99999", "after"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RealPage p(c.text, 620);
+    ExpectDrawnInDocumentOrder(p, c.text);
+    ExpectEachBelowThePrevious(p.page(), c.text, c.inOrder);
+  }
+}
+
+}  // namespace
