@@ -37,9 +37,26 @@ struct RealPage : pvtest::ViewedPage {
   std::string Paint(int width) { return pvtest::RecordPaint(*this, width, 600); }
 };
 
+// The token lines of a long page cut to its first and last tokens: the
+// recording stays readable, and a fault in the middle still shows in the
+// page's totals, its tables and lines.
+std::string Condensed(const std::string& layout) {
+  constexpr int kHead = 300, kTail = 30;
+  std::vector<std::string> tokens;
+  std::string rest;
+  std::istringstream in(layout);
+  for (std::string line; std::getline(in, line);) (line[0] == 'T' ? tokens.emplace_back(line) : rest) += line[0] == 'T' ? "" : line + "\n";
+  if (static_cast<int>(tokens.size()) <= kHead + kTail) return layout;
+  std::string out;
+  for (int i = 0; i < kHead; ++i) out += tokens[static_cast<size_t>(i)] + "\n";
+  out += "... " + std::to_string(tokens.size() - kHead - kTail) + " tokens ...\n";
+  for (size_t i = tokens.size() - kTail; i < tokens.size(); ++i) out += tokens[i] + "\n";
+  return out + rest;
+}
+
 std::string Describe(RealPage& p, const std::string& text, int width) {
   std::ostringstream out;
-  out << pvtest::DumpLayout(p.page(), text);
+  out << Condensed(pvtest::DumpLayout(p.page(), text)) << "height=" << p.view.GetPageHeight() << "\n";
   const PageRecord& page = p.page();
   for (size_t t = 0; t < page.m_TableColumnWidths.size() && t < static_cast<size_t>(page.m_nTableCount); ++t) {
     out << "table " << t << " cols=";
@@ -47,7 +64,18 @@ std::string Describe(RealPage& p, const std::string& text, int width) {
     out << " x=" << page.m_TableX[t] << " y=" << page.m_TableY[t] << " w=" << page.m_TableWidth[t]
         << " h=" << page.m_TableHeight[t] << "\n";
   }
-  out << "--- paint\n" << p.Paint(width);
+  // The paint walk of a page with a long table records every cell, seen or not.
+  std::string paint = p.Paint(width);
+  std::istringstream in(paint);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  if (lines.size() > 600) {
+    paint.clear();
+    for (size_t i = 0; i < 500; ++i) paint += lines[i] + "\n";
+    paint += "... " + std::to_string(lines.size() - 530) + " drawing calls ...\n";
+    for (size_t i = lines.size() - 30; i < lines.size(); ++i) paint += lines[i] + "\n";
+  }
+  out << "--- paint\n" << paint;
   return out.str();
 }
 
@@ -337,6 +365,27 @@ TEST(RealPageTest, TablesPastTheirBoundsStayInOrder) {
     RealPage p(c.text, 620);
     ExpectDrawnInDocumentOrder(p, c.text);
     ExpectEachBelowThePrevious(p.page(), c.text, c.inOrder);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Our own pages in the manner of the period, each recorded (layout and
+// paint) in both rendering modes; each also lays out in document order.
+TEST(RealPageTest, PeriodStylePagesLayOutAsRecorded) {
+  const char* pages[] = {"unclosed-cells", "long-table", "pre-in-cells", "spans", "preformatted"};
+  for (const char* name : pages) {
+    for (int mode : {1, 2}) {
+      SCOPED_TRACE(std::string(name) + (mode == 1 ? " nav" : " ie"));
+      const std::string text = ReadPage(std::string(name) + ".htm");
+      ASSERT_FALSE(text.empty());
+      RealPage p(text, 620, mode);
+      pvtest::ExpectGolden("../page_real/" + std::string(name) + (mode == 1 ? "-nav.txt" : "-ie.txt"),
+                           Describe(p, text, 620));
+      ExpectDrawnInDocumentOrder(p, text);
+    }
   }
 }
 
