@@ -7,20 +7,18 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <chrono>
-#include <fstream>
+#include <filesystem>
 #include <sstream>
 
 #include "page/view/table_layout.h"
+#include "support/test_support.h"
 #include "page/view_support/page_view_fixture.h"
 #include "platform/gdi/dc.h"
 
 namespace {
 
 std::string ReadPage(const std::string& name) {
-  std::ifstream in(std::string(PV_TEST_DATA) + "/page_real/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return pvtest::ReadFile(std::filesystem::path(PV_TEST_DATA) / "page_real" / name);
 }
 
 // A page laid out under the program's full tag maps, no caret.
@@ -90,7 +88,7 @@ std::pair<int, int> DrawnAt(const std::string& recording, const std::string& run
 }
 
 TEST(RealPageTest, NestedPercentTablesKeepTheSpacerNarrowAndPreformattedLinesApart) {
-  const std::string text = ReadPage("nested-percent-tables.htm");
+  const std::string text = ReadPage("../page_view/nested-percent-tables.htm");
   RealPage p(text, 620);
   pvtest::ExpectGolden("../page_real/nested-percent-tables.txt", Describe(p, text, 620));
   const std::string painted = p.Paint(620);
