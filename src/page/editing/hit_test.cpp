@@ -191,11 +191,13 @@ HitResult HitTestText(std::string_view text, PageRecord& page, int x, int y, Hit
   bool bestObject = false;
   for (int k = 0; k < n; ++k) {
     const int pos = Start(page, k);
-    if (TextHasAt(text, pos, "<table")) ++depth;
-    else if (TextHasAt(text, pos, "</table")) --depth;
-    const bool object = IsObject(text, pos);
-    if (depth > 0 || !(object || (ByteAt(text, pos) != '<' && page.m_TokenY[k] > 0))) continue;
-    if (TextHasAt(text, pos, "<img ") && BoxHolds(page, k, x, y)) {
+    // Most tokens are text: only a '<' needs the tag comparisons.
+    const bool tag = ByteAt(text, pos) == '<';
+    if (tag && TextHasAt(text, pos, "<table")) ++depth;
+    else if (tag && TextHasAt(text, pos, "</table")) --depth;
+    const bool object = tag && IsObject(text, pos);
+    if (depth > 0 || !(object || (!tag && page.m_TokenY[k] > 0))) continue;
+    if (object && TextHasAt(text, pos, "<img ") && BoxHolds(page, k, x, y)) {
       best = k, bestObject = true, bestTop = BoxTop(page, k), bestBottom = bestTop + Height(page, k);
       break;
     }

@@ -22,7 +22,7 @@ void Insert(const PageEdit& e, std::string_view s) { InsertText(e, s, e.page.m_n
 // goes and the caret leaves the list.
 void LeaveDefinitionList(const PageEdit& e) {
   e.page.m_nCaret -= 4;
-  if (DeleteTagAtCaret(e)) e.page.m_nCaret += 5;
+  if (DeleteTagAtCaret(e)) e.MarkModified(), e.page.m_nCaret += 5;
   else e.page.m_nCaret += 4;
 }
 
@@ -49,6 +49,7 @@ TypedOutcome TypeEnter(const PageEdit& e, const TypingHooks& hooks) {
       page.m_nCaret = caret;
       return {};
     }
+    e.MarkModified();
     const std::string_view after = e.view();
     int gt = page.m_nCaret;
     while (gt < e.length() && after[static_cast<size_t>(gt)] != '>') ++gt;
@@ -93,6 +94,7 @@ TypedOutcome TypeLineFeed(const PageEdit& e, const TypingHooks& hooks) {
   if (page.m_bCaretInDl && IsAfterBreakTag(text, caret)) {
     page.m_nCaret -= 4;
     if (DeleteTagAtCaret(e)) {
+      e.MarkModified();
       EnsureLineBreakBefore(e);
       Insert(e, DefinitionItemTag(page));
     } else {
@@ -180,7 +182,11 @@ TypedOutcome TypeChar(const PageEdit& e, unsigned code, const TypingHooks& hooks
   if (code == 10) return TypeLineFeed(e, hooks);
   if (code == 27) {
     hooks.saveUndo();
-    if (RemoveEmptyStyleTags(e)) return {true, false};
+    // Removing the pair changes the page: the document is modified.
+    if (RemoveEmptyStyleTags(e)) {
+      e.MarkModified();
+      return {true, false};
+    }
     return {false, SkipClosingStyleTags(e.view(), page) != 0};
   }
   return {};

@@ -115,6 +115,29 @@ TEST(Typing, Table) {
   for (const Case& c : cases) EXPECT_EQ(Type(c.before, c.codes), c.after) << c.before;
 }
 
+TEST(Typing, EveryKeyThatChangesTheTextMarksTheDocument) {
+  struct Case {
+    std::string before;
+    unsigned code;
+    bool modified;
+  };
+  const std::vector<Case> cases = {
+      {"a<b>|</b>c", 27, true},      // Esc removing an empty pair
+      {"a<b>x|</b>c", 27, false},    // Esc only stepping over the end tag
+      {"<ul><li>a<li>|</ul>x", 13, true},
+      {"<dl><dt>a<dd>|</dl>", 13, true},
+      {"x|", 13, true},
+  };
+  for (const Case& c : cases) {
+    LaidOut l(c.before);
+    bool modified = false;
+    PageEdit e = l.Edit();
+    e.markModified = [&] { modified = true; };
+    TypeChar(e, c.code, TypingHooks{[] {}, [&] { l.Relayout(); }, [] { return true; }});
+    EXPECT_EQ(modified, c.modified) << c.before;
+  }
+}
+
 TEST(Typing, DeferralCountsKeysAndLaggingInput) {
   g_TypingDeferCount = 0;
   EXPECT_TRUE(KeepTypingLayoutDeferred(0));

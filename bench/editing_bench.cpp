@@ -1,0 +1,107 @@
+// Editing a page: one typed character in the middle of a 100 KB page from
+// the key to the repainted view, beside QTextDocument's insertText and
+// relayout of the same page; an undo snapshot of a 4 MB page; a hit test on
+// a page of 100,000 tokens.
+#include <benchmark/benchmark.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <cstdlib>
+#include <string>
+
+#include "page_samples.h"
+#include "page/editing/hit_test.h"
+#include "page/editing/undo.h"
+#include "page/view/quorin_doc.h"
+#include "page/view/quorin_view.h"
+#include "page/view/tag_map_tables.h"
+#include "platform/gdi/qt_dc.h"
+
+namespace {
+
+constexpr int kWidth = 800, kHeight = 600;
+
+// A page view over a document with `html`, laid out at the bench's size.
+struct ViewedDoc {
+  CQuorinDoc doc;
+  CQuorinView view;
+  explicit ViewedDoc(const std::string& html) {
+    FillTagMaps();
+    doc.AddView(&view);
+    doc.SetText(html, static_cast<int>((html.size() / 1024 + 1) * 1024));
+    view.SetClientSize(kWidth, kHeight);
+  }
+  ~ViewedDoc() { doc.RemoveView(&view); }
+};
+
+int MiddleOfText(const std::string& html) {
+  // A text byte near the middle: behind the next "wrap " of a paragraph.
+  return static_cast<int>(html.find("wrap ", html.size() / 2) + 2);
+}
+
+void BM_TypedCharacterToRepaint(benchmark::State& state) {
+  const std::string html = MakePage(100 << 10);
+  ViewedDoc v(html);
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  v.view.m_Page.m_nCaret = MiddleOfText(html);
+  for (auto _ : state) {
+    v.view.OnChar('a', 1, 0);  // no window: the layout runs at once
+    auto dc = plat::MakeImageDc(&image);
+    v.view.PaintPage(*dc, {0, 0, kWidth, kHeight});
+  }
+  state.counters["tokens"] = v.view.m_Page.m_nTokenCount;
+}
+
+void BM_QTextCursorInsertAndRelayout(benchmark::State& state) {
+  const std::string html = MakePage(100 << 10);
+  QTextDocument doc;
+  doc.setHtml(QString::fromLatin1(html));
+  doc.setTextWidth(kWidth);
+  benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
+  QTextCursor cursor(&doc);
+  cursor.setPosition(doc.characterCount() / 2);
+  for (auto _ : state) {
+    cursor.insertText("a");
+    doc.markContentsDirty(0, doc.characterCount());  // the whole page again, as the page view does
+    benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
+  }
+}
+
+void BM_UndoSnapshot4MB(benchmark::State& state) {
+  PageDocumentState doc;
+  doc.SetText(std::string(4 << 20, 'x'), 0);
+  for (auto _ : state) SaveUndoSnapshot(doc, {10, -1, 1});
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (4 << 20));
+}
+
+void BM_HitTest100kTokens(benchmark::State& state) {
+  std::string html = "<html><body>\r\n";
+  for (int i = 0; i < 100000; ++i) html += "w" + std::to_string(i % 1000) + " ";
+  html += "</body></html>";
+  ViewedDoc v(html);
+  PageRecord& page = v.view.m_Page;
+  const std::string_view text(v.doc.m_pText, static_cast<size_t>(v.doc.m_nLength));
+  const int last = page.m_nTokenCount - 3;
+  const int x = page.m_TokenX[last] + 2, y = page.m_TokenY[last] + 2;
+  for (auto _ : state) benchmark::DoNotOptimize(HitTestText(text, page, x, y, HitMode::kPlaceCaret));
+  state.counters["tokens"] = page.m_nTokenCount;
+}
+
+BENCHMARK(BM_TypedCharacterToRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QTextCursorInsertAndRelayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoSnapshot4MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HitTest100kTokens)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}
