@@ -30,14 +30,20 @@ Offscreen Compose(CImageView& view, CImageDoc& doc, plat::Rect r, bool preview, 
   for (int y = inImage.top; y < inImage.bottom; ++y) {
     uint8_t* dst = canvas.PixelAt(inImage.left, y);
     std::memcpy(dst, doc.m_image[y] + inImage.left * 3, static_cast<size_t>(inImage.Width()) * 3);
-    if (!showMask && !mask) continue;
-    const uint8_t* maskRow = mask ? mask[y] + 1 : nullptr;
+    if (showMask)
+      for (int x = inImage.left; x < inImage.right; ++x) {
+        uint8_t* p = dst + (x - inImage.left) * 3;
+        if (area.ColorInMask(p[2], p[1], p[0]) == (view.m_maskShowMode == 1)) p[0] = p[1] = p[2] = 255;
+      }
+    if (!mask) continue;
+    // The outline is drawn only for an explicit area.
+    const uint8_t marks = area.m_wholeImage ? MASK_HIGHLIGHT : (MASK_HIGHLIGHT | MASK_OUTLINE);
+    const uint8_t* maskRow = mask[y] + 1;
     for (int x = inImage.left; x < inImage.right; ++x) {
-      uint8_t* p = dst + (x - inImage.left) * 3;
-      if (showMask && area.ColorInMask(p[2], p[1], p[0]) == (view.m_maskShowMode == 1)) p[0] = p[1] = p[2] = 255;
-      if (!maskRow) continue;
       const uint8_t m = maskRow[x];
-      if (!area.m_wholeImage && (m & MASK_OUTLINE)) {
+      if (!(m & marks)) continue;
+      uint8_t* p = dst + (x - inImage.left) * 3;
+      if (m & marks & MASK_OUTLINE) {
         const RgbColor& c = ((x + y) & 4) ? view.m_antsColor1 : view.m_antsColor2;
         p[0] = static_cast<uint8_t>(c.blue), p[1] = static_cast<uint8_t>(c.green), p[2] = static_cast<uint8_t>(c.red);
       }

@@ -90,33 +90,48 @@ void CLayer::Flatten(RowBuffer image, plat::Rect imageRect) const {
   }
 }
 
-void CLayer::DrawOutline(const LayerCanvas& canvas, const BrushFootprint* brush, bool useColor, int red,
-                         int green, int blue) const {
+void CLayer::DrawOutline(const LayerCanvas& canvas, const BrushFootprint* brush, bool useColor, int red, int green,
+                         int blue) const {
   if (!m_rows) return;
   const plat::Rect r = GetRect().Intersected(canvas.rect);
   if (r.IsEmpty()) return;
   const bool borderOnly = !m_alpha || IsTextObject();
+  auto mark = [&](int x, int y) {
+    uint8_t* p = canvas.PixelAt(x, y);
+    if (useColor) {
+      p[0] = static_cast<uint8_t>(blue), p[1] = static_cast<uint8_t>(green), p[2] = static_cast<uint8_t>(red);
+    } else {
+      p[0] = static_cast<uint8_t>(~p[0]), p[1] = static_cast<uint8_t>(~p[1]), p[2] = static_cast<uint8_t>(~p[2]);
+    }
+  };
+  const int bx = canvas.rect.left, by = canvas.rect.top;
   for (int y = r.top; y < r.bottom; ++y) {
     const int oy = y - m_y;
+    const bool edgeRow = oy == 0 || oy == m_height - 1;
+    if (borderOnly) {
+      if (edgeRow) {
+        for (int x = r.left; x < r.right; ++x) mark(x, y);
+      } else {
+        if (r.left == m_x) mark(r.left, y);
+        if (r.right == m_x + m_width) mark(r.right - 1, y);
+      }
+      continue;
+    }
+    const uint8_t* a = m_alpha[oy];
+    const uint8_t* up = oy > 0 ? m_alpha[oy - 1] : nullptr;
+    const uint8_t* down = oy < m_height - 1 ? m_alpha[oy + 1] : nullptr;
     for (int x = r.left; x < r.right; ++x) {
       const int ox = x - m_x;
-      const bool onBorder = ox == 0 || oy == 0 || ox == m_width - 1 || oy == m_height - 1;
-      bool mark;
-      if (borderOnly) {
-        mark = onBorder;
-      } else {
-        const int bx = canvas.rect.left, by = canvas.rect.top;
-        mark = !Hidden(*this, ox, oy, brush, bx, by) &&
-               (onBorder || Hidden(*this, ox - 1, oy, brush, bx, by) || Hidden(*this, ox + 1, oy, brush, bx, by) ||
-                Hidden(*this, ox, oy - 1, brush, bx, by) || Hidden(*this, ox, oy + 1, brush, bx, by));
+      if (a[ox] & 0x80) continue;
+      bool outline = edgeRow || ox == 0 || ox == m_width - 1 ||
+                     ((a[ox - 1] | a[ox + 1] | up[ox] | down[ox]) & 0x80);
+      if (brush) {
+        // Pixels under the brush count as transparent (the trim tool's preview).
+        if (Hidden(*this, ox, oy, brush, bx, by)) continue;
+        outline = outline || Hidden(*this, ox - 1, oy, brush, bx, by) || Hidden(*this, ox + 1, oy, brush, bx, by) ||
+                  Hidden(*this, ox, oy - 1, brush, bx, by) || Hidden(*this, ox, oy + 1, brush, bx, by);
       }
-      if (!mark) continue;
-      uint8_t* p = canvas.PixelAt(x, y);
-      if (useColor) {
-        p[0] = static_cast<uint8_t>(blue), p[1] = static_cast<uint8_t>(green), p[2] = static_cast<uint8_t>(red);
-      } else {
-        p[0] = static_cast<uint8_t>(~p[0]), p[1] = static_cast<uint8_t>(~p[1]), p[2] = static_cast<uint8_t>(~p[2]);
-      }
+      if (outline) mark(x, y);
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "imageeditor/row_util.h"
 
@@ -55,18 +56,31 @@ void AreaSelection::MarkOutline(int left, int top, int right, int bottom) {
   bottom = std::min(bottom, height_ - 1);
   left = std::min(left, width_ - 1);
   right = std::min(right, width_ - 1);
+  // Pixel bytes of a neighbouring row: its own, or its flag's value spread
+  // out when the row is uniform.
+  std::vector<uint8_t> spreadAbove(static_cast<size_t>(width_)), spreadBelow(static_cast<size_t>(width_));
+  auto bytesOf = [&](int y, std::vector<uint8_t>& spread) -> const uint8_t* {
+    const uint8_t* row = mask_[y];
+    if (!row[0]) return row + 1;
+    std::fill(spread.begin(), spread.end(), static_cast<uint8_t>(row[0] & 0xFE));
+    return spread.data();
+  };
   for (int y = top; y <= bottom; ++y) {
     uint8_t* row = mask_[y];
     ExpandMaskRow(row, width_);
     const bool above = y > 0 && !(mask_[y - 1][0] & f);
     const bool below = y < height_ - 1 && !(mask_[y + 1][0] & f);
+    const uint8_t* up = above ? bytesOf(y - 1, spreadAbove) : nullptr;
+    const uint8_t* down = below ? bytesOf(y + 1, spreadBelow) : nullptr;
+    uint8_t* px = row + 1;
     for (int x = left; x <= right; ++x) {
-      uint8_t& p = row[1 + x];
-      p = static_cast<uint8_t>(p & ~MASK_OUTLINE);
-      if (p & f) continue;
-      const bool interior = x > 0 && x < width_ - 1 && !(row[x] & f) && !(row[x + 2] & f) && above && below &&
-                            !(PixelValue(x, y - 1) & f) && !(PixelValue(x, y + 1) & f);
-      if (!interior) p = static_cast<uint8_t>(p | MASK_OUTLINE);
+      uint8_t p = static_cast<uint8_t>(px[x] & ~MASK_OUTLINE);
+      if (!(p & f)) {
+        const bool interior = up && down && x > 0 && x < width_ - 1 &&
+                              !((px[x - 1] | px[x + 1] | up[x] | down[x]) & f);
+        if (!interior) p = static_cast<uint8_t>(p | MASK_OUTLINE);
+      }
+      px[x] = p;
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/gdi/qt_dc.h"
 #include "platform/gdi/raster_ops.h"
@@ -357,6 +358,28 @@ int ImageDc::StretchDIBits(int x, int y, int w, int h, int sx, int sy, int sw, i
   if (rows.bitsPerPixel != 24 && rows.bitsPerPixel != 8) return 0;
   QPoint dtl = ToImage(x, y);
   const int rowBytes = rows.RowBytes();
+  if (rop == SRCCOPY && rows.bitsPerPixel == 24) {
+    // Plain copies of 24-bit rows (every paint of an image view) go row by
+    // row with the source columns worked out once; same pixels as below.
+    const QRect r = QRect(dtl, QSize(w, h)) & ClipRect();
+    std::vector<int> columns(static_cast<size_t>(std::max(0, r.width())));
+    for (int ix = r.left(); ix <= r.right(); ++ix)
+      columns[size_t(ix - r.left())] = sx + int(qint64(ix - dtl.x()) * sw / w);
+    for (int iy = r.top(); iy <= r.bottom(); ++iy) {
+      const int fromTop = int(qint64(iy - dtl.y()) * sh / h);
+      const int memRow = rows.bottomUp ? sy + sh - 1 - fromTop : sy + fromTop;
+      if (memRow < 0 || memRow >= rows.height) continue;
+      const uint8_t* src = rows.bits + qint64(memRow) * rowBytes;
+      quint32* dst = Row(iy);
+      for (int ix = r.left(); ix <= r.right(); ++ix) {
+        const int col = columns[size_t(ix - r.left())];
+        if (col < 0 || col >= rows.width) continue;
+        const uint8_t* p = src + col * 3;
+        dst[ix] = 0xFF000000u | (quint32(p[2]) << 16) | (quint32(p[1]) << 8) | p[0];
+      }
+    }
+    return sh;
+  }
   auto sample = [&](int ix, int iy) -> qint64 {
     int i = ix - dtl.x(), j = iy - dtl.y();
     int col = sx + int(qint64(i) * sw / w);
