@@ -143,8 +143,9 @@ bool ReadSingleObjectBytes(const std::vector<uint8_t>& b, CImageDoc* doc, LayerV
     object->m_origWidth = original.width;
     object->m_origHeight = original.height;
   }
-  if (targetWidthGiven) object->m_targetWidth = targetWidth;
-  if (targetHeightGiven) object->m_targetHeight = targetHeight;
+  // A target of 0 or less means the current size.
+  if (targetWidthGiven && targetWidth > 0) object->m_targetWidth = targetWidth;
+  if (targetHeightGiven && targetHeight > 0) object->m_targetHeight = targetHeight;
   object->m_owner = doc;
   out->push_back(std::move(object));
   return true;

@@ -298,3 +298,22 @@ TEST_F(ObjectFileTest, TheClipboardPayloadIsTheListWithoutTheMagic) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a single-object file gives must store and load again: a negative
+// target size in the file means the object's own size.
+TEST(SingleObjectFile, ANegativeTargetSizeMeansTheObjectsOwnSize) {
+  Bytes s;
+  s.u32(0x201).u32(0x01010201).u32(4 + 4).u16(1).u16(1).u8(1).u8(2).u8(3).u8(0);
+  s.u32(0x06010201).u32(2).u16(uint16_t(-5));
+  LayerVector read;
+  ASSERT_EQ(ReadObjectFileBytes(s.b, nullptr, &read), ObjectFileResult::kRead);
+  EXPECT_EQ(read[0]->m_targetWidth, 1);
+  CLayerList list;
+  list.AddTail(read[0].get());
+  LayerVector again;
+  EXPECT_TRUE(ReadLayerPayload(StoreLayerPayload(list), nullptr, &again));
+}
+
+}  // namespace
