@@ -34,3 +34,8 @@ constexpr unsigned CommandOfZoom(int zoom) {
   return zoom < 0 ? ID_IMAGE_ZOOM_FIRST + static_cast<unsigned>(8 + zoom)
                   : ID_IMAGE_ZOOM_FIRST + static_cast<unsigned>(zoom + 5);
 }
+
+// Status-bar panes of the main frame that the image view fills in.
+constexpr unsigned ID_INDICATOR_MODULE_PANE = 33157;
+constexpr unsigned ID_INDICATOR_POSITION_PANE = 33169;
+constexpr unsigned ID_INDICATOR_MASK_PANE = 33172;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "imageeditor/image_commands.h"
 #include "imageeditor/image_doc.h"
@@ -39,6 +40,9 @@ CImageView::CImageView() {
   MapUpdate(ID_IMAGE_MASK_ON_OFF, &CImageView::OnUpdateMaskCommands);
   MapCommandRange(ID_IMAGE_SHOW_MASK_WHITE, ID_IMAGE_SHOW_MASK_NORMALLY, &CImageView::OnShowMaskMode);
   MapUpdateRange(ID_IMAGE_SHOW_MASK_WHITE, ID_IMAGE_SHOW_MASK_NORMALLY, &CImageView::OnUpdateMaskCommands);
+  MapUpdate(ID_INDICATOR_MODULE_PANE, &CImageView::OnUpdateModulePane);
+  MapUpdate(ID_INDICATOR_MASK_PANE, &CImageView::OnUpdateMaskPane);
+  MapUpdate(ID_INDICATOR_POSITION_PANE, &CImageView::OnUpdatePositionPane);
 }
 
 CImageView::~CImageView() = default;
@@ -93,6 +97,29 @@ void CImageView::OnActivateView(bool activate, plat::View* activateView, plat::V
   if (activate && activateView == deactiveView) Invalidate();
   if (!m_selection.IsEmpty()) Invalidate(false);
   m_active = activate ? 1 : 0;
+}
+
+void CImageView::OnMouseMove(unsigned flags, plat::Point point) {
+  plat::ScrollView::OnMouseMove(flags, point);
+  if (!m_active) return;
+  const plat::Point p = ClientToImage(point);
+  m_mouseX = p.x;
+  m_mouseY = p.y;
+}
+
+void CImageView::OnUpdateModulePane(plat::CmdUI& ui) {
+  ui.SetText("Glimora");
+  ui.Enable(true);
+}
+
+void CImageView::OnUpdateMaskPane(plat::CmdUI& ui) {
+  ui.SetText("MASK");
+  ui.Enable(m_area.m_colorMaskOn);
+}
+
+void CImageView::OnUpdatePositionPane(plat::CmdUI& ui) {
+  ui.SetText(std::to_string(m_mouseX) + ", " + std::to_string(m_mouseY));
+  ui.Enable(true);
 }
 
 // ---- Zoom and coordinates ----

@@ -34,6 +34,8 @@ class CImageView : public plat::ScrollView {
   void OnInitialUpdate() override;
   void OnDraw(plat::Dc& dc) override;
   void OnActivateView(bool activate, plat::View* activateView, plat::View* deactiveView) override;
+  // Keeps the pointer's image position for the status bar (while active).
+  void OnMouseMove(unsigned flags, plat::Point point) override;
 
   // ---- Zoom and coordinates
   void SetZoom(int zoom);
@@ -111,6 +113,10 @@ class CImageView : public plat::ScrollView {
   void OnMaskOnOff();
   void OnShowMaskMode(unsigned id);
   void OnUpdateMaskCommands(plat::CmdUI& ui);
+  // Status-bar panes: the module name, the colour mask, the pointer position.
+  void OnUpdateModulePane(plat::CmdUI& ui);
+  void OnUpdateMaskPane(plat::CmdUI& ui);
+  void OnUpdatePositionPane(plat::CmdUI& ui);
 
   int m_zoom = 1;
   int m_mouseX = 0, m_mouseY = 0;

@@ -78,6 +78,16 @@ TEST_F(ImageEditorTest, OpenZoomSelectUndoAndSaveARealImage) {
   EXPECT_EQ(Update(view, CommandOfZoom(2)).check(), 1);
   EXPECT_EQ(view->ClientToImage({40, 60}), (plat::Point{20, 30}));
 
+  // The status bar: module name, pointer position at 2:1, the colour mask.
+  EXPECT_EQ(Update(view, ID_INDICATOR_MODULE_PANE).text(), "Glimora");
+  view->m_active = 1;
+  view->OnMouseMove(0, {41, 61});
+  EXPECT_EQ(Update(view, ID_INDICATOR_POSITION_PANE).text(), "20, 30");
+  EXPECT_FALSE(Update(view, ID_INDICATOR_MASK_PANE).enabled());
+  EXPECT_TRUE(Send(ID_IMAGE_MASK_ON_OFF));
+  EXPECT_TRUE(Update(view, ID_INDICATOR_MASK_PANE).enabled());
+  EXPECT_EQ(Update(view, ID_IMAGE_MASK_ON_OFF).check(), 1);
+
   // Select a box as the area box tool does.
   EXPECT_FALSE(Update(view, ID_IMAGE_CROP).enabled());
   view->BeginAreaUndo();
