@@ -13,6 +13,8 @@
 #include "imageeditor/image_doc.h"
 #include "imagefiles/app_palette.h"
 #include "imagefiles/batch_convert.h"
+#include "page/commands/command_context.h"
+#include "page/commands/view_commands.h"
 #include "page/dialogs/element_dialog.h"
 #include "page/view/quorin_doc.h"
 #include "page/source/source_view.h"
@@ -161,6 +163,29 @@ void CQuorinApp::ConnectServices() {
     return page && page->m_bBrowseMode && page->m_strLocation == path;
   };
   frame.showHelpPage = &ShowHelpPage;
+  // The paragraph style box follows the caret of the active page view.
+  PageCommandServices& commands = GetPageCommandServices();
+  auto styleBox = []() -> CMainFrame* {
+    CQuorinApp* app = GetQuorinApp();
+    CMainFrame* f = app ? app->GetMainFrame() : nullptr;
+    return f && f->m_wndParaStyleBox ? f : nullptr;
+  };
+  commands.paraStyleSelection = [styleBox] {
+    CMainFrame* f = styleBox();
+    return f ? f->m_wndParaStyleBox->GetCurSel() : -1;
+  };
+  commands.rememberedParaStyle = [styleBox] {
+    CMainFrame* f = styleBox();
+    return f ? f->m_nLastParaStyle : -1;
+  };
+  commands.showParaStyle = [styleBox](int index) {
+    CMainFrame* f = styleBox();
+    if (!f) return;
+    // Items 7 and 8 are not in the box: it then shows none.
+    const int item = index < f->m_wndParaStyleBox->GetCount() ? index : -1;
+    if (f->m_wndParaStyleBox->GetCurSel() != item) f->m_wndParaStyleBox->SetCurSel(item);
+    f->m_nLastParaStyle = index;
+  };
   // The element dialogs' colour choosers share the custom colours of the settings.
   PageDialogServices& dialogs = GetPageDialogServices();
   dialogs.loadCustomColors = [](std::array<plat::ColorRef, 16>& c) { LoadCustomColors(c); };
@@ -173,6 +198,9 @@ void CQuorinApp::OnSettingsChanged() {
   PageDocServices& doc = GetPageDocServices();
   doc.validateOnLoad = m_bValidateOnLoad != 0;
   doc.addMadeBy = m_bAddMadeBy != 0;
+  PageCommandServices& commands = GetPageCommandServices();
+  commands.dialogOnInsert = m_nDialogOnInsert;
+  commands.useCenterTag = m_bUseCenterTag;
 }
 
 bool CQuorinApp::InitInstance() {
@@ -194,6 +222,7 @@ bool CQuorinApp::InitInstance() {
   LoadSharedBitmaps();
   m_nLayerClipboardFormat = RegisterLayerClipboardFormat();
   FillTagMaps();
+  InstallPageCommands();
   LoadSharedMenus();
   LoadCursors();
   FillOsVersionInfo();

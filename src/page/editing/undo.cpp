@@ -35,6 +35,35 @@ void SaveUndoSnapshot(PageDocumentState& doc, const UndoSelection& now) {
   FillSlot(doc, kUndoNewest, now);
 }
 
+void SaveUndoSnapshot(PageDocumentState& doc, const UndoSelection& now, UndoPushedOut& out) {
+  out.text = std::move(doc.m_UndoText[0]);
+  out.length = doc.m_UndoLength[0];
+  out.caret = doc.m_UndoCaret[0];
+  out.selEnd = doc.m_UndoSelEnd[0];
+  out.modified = doc.m_UndoModified[0];
+  out.generation = doc.m_UndoGeneration[0];
+  out.top = doc.m_nUndoTop;
+  SaveUndoSnapshot(doc, now);
+}
+
+void TakeBackUndoSnapshot(PageDocumentState& doc, UndoPushedOut& out) {
+  for (int k = kUndoNewest; k > 0; --k) {
+    doc.m_UndoText[k] = std::move(doc.m_UndoText[k - 1]);
+    doc.m_UndoLength[k] = doc.m_UndoLength[k - 1];
+    doc.m_UndoCaret[k] = doc.m_UndoCaret[k - 1];
+    doc.m_UndoSelEnd[k] = doc.m_UndoSelEnd[k - 1];
+    doc.m_UndoModified[k] = doc.m_UndoModified[k - 1];
+    doc.m_UndoGeneration[k] = doc.m_UndoGeneration[k - 1];
+  }
+  doc.m_UndoText[0] = std::move(out.text);
+  doc.m_UndoLength[0] = out.length;
+  doc.m_UndoCaret[0] = out.caret;
+  doc.m_UndoSelEnd[0] = out.selEnd;
+  doc.m_UndoModified[0] = out.modified;
+  doc.m_UndoGeneration[0] = out.generation;
+  doc.m_nUndoTop = out.top;
+}
+
 void SaveRedoSnapshot(PageDocumentState& doc, const UndoSelection& now) { FillSlot(doc, kRedoSlot, now); }
 
 bool RestoreUndoSnapshot(PageDocumentState& doc, UndoSelection& restored) {

@@ -3,6 +3,8 @@
 // the selection end and the modified flag. Slots 0..9 are the history (9 the
 // newest), slot 10 the state the first Undo step left, for Redo.
 
+#include <memory>
+
 #include "page/engine/page_document.h"
 
 constexpr int kUndoNewest = 9;
@@ -17,6 +19,19 @@ struct UndoSelection {
 
 // Before every edit: the ring moves down one slot and slot 9 takes a copy.
 void SaveUndoSnapshot(PageDocumentState& doc, const UndoSelection& now);
+// What a snapshot pushed out of the ring (its oldest slot and the index
+// before it), so that an edit that fails after its snapshot leaves no step.
+struct UndoPushedOut {
+  std::unique_ptr<char[]> text;
+  int length = 0, caret = 0, selEnd = -1, modified = 0;
+  long long generation = 0;
+  int top = kUndoNewest;
+};
+// SaveUndoSnapshot that keeps what it pushes out.
+void SaveUndoSnapshot(PageDocumentState& doc, const UndoSelection& now, UndoPushedOut& pushedOut);
+// Takes the newest snapshot back off the ring and puts back what it pushed
+// out. The text is not touched (the caller restores it).
+void TakeBackUndoSnapshot(PageDocumentState& doc, UndoPushedOut& pushedOut);
 // Slot 10 takes a copy; the index stays.
 void SaveRedoSnapshot(PageDocumentState& doc, const UndoSelection& now);
 // Copies the slot at the index back and steps the index down. False (nothing

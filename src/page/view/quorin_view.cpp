@@ -1,5 +1,6 @@
 #include "page/view/quorin_view.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -8,6 +9,20 @@
 #include "platform/framework/frame_wnd.h"
 #include "platform/ini/ini_file.h"
 
+namespace {
+
+std::vector<CQuorinView::CommandFamily>& CommandFamilies() {
+  static std::vector<CQuorinView::CommandFamily> families;
+  return families;
+}
+
+}  // namespace
+
+void CQuorinView::AddCommandFamily(CommandFamily family) {
+  auto& families = CommandFamilies();
+  if (std::find(families.begin(), families.end(), family) == families.end()) families.push_back(family);
+}
+
 CQuorinView::CQuorinView()
     : m_BaseFont(plat::Font::Create(19, 0, 0, 0, plat::FW_NORMAL, false, false, false, plat::ANSI_CHARSET, 0, 0, 0,
                                     0, "Times New Roman")) {
@@ -15,6 +30,7 @@ CQuorinView::CQuorinView()
   MapPrintCommands();
   MapViewCommands();
   MapEditingCommands();
+  for (CommandFamily family : CommandFamilies()) (this->*family)();
   plat::IniFile& settings = plat::UserSettings();
   m_nBrowserMode = settings.GetInt("Settings", "default_browser", 0) == 1 ? 2 : 1;
   m_crCaret = plat::RGB(settings.GetInt("Settings", "cursor_r", 0), settings.GetInt("Settings", "cursor_g", 0),

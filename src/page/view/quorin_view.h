@@ -348,6 +348,17 @@ class CQuorinView : public plat::ScrollView {
   int m_bDownloading = 0, m_nDownloadKind = 0, m_bFrameSourceDownload = 0, m_bAddUrlToList = 0;
   std::string m_strDownloadKey, m_strDownloadFile, m_strQueuedUrl;
 
+  // ---- Command families that live above the view (page/commands): each
+  // maps its command ids on every new view once installed.
+  using CommandFamily = void (CQuorinView::*)();
+  static void AddCommandFamily(CommandFamily family);
+  void MapEditPropertiesCommands();  // Edit: Element, Parent and Document Properties
+  void MapHeadingCommands();         // Text > Header Type and the paragraph style box
+  void MapParagraphCommands();       // alignment and Text > Division
+  void MapListCommands();            // lists, rules and breaks (Text and Insert menus)
+  // Set while Element Properties walks outwards through the dialogs.
+  int m_bInPropertiesWalk = 0;
+
   // ---- The timer and browsing history (page_view_timer.cpp)
   void OnTimer(unsigned id) override;
   int m_nTimerTicks = 0;

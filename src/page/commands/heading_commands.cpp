@@ -1,0 +1,71 @@
+// Text > Header Type: Normal Text and the six heading levels, and the
+// paragraph style box of the formatting bar that runs the same commands.
+#include "page/commands/headings.h"
+#include "page/commands/view_commands.h"
+#include "page/view/quorin_doc.h"
+#include "page/view/quorin_view.h"
+#include "platform/framework/cmd_ui.h"
+
+namespace {
+
+constexpr unsigned ID_TEXT_NORMAL = 32794;
+constexpr unsigned kHeadingIds[6] = {32796, 32798, 32800, 32802, 32804, 32805};
+constexpr unsigned IDC_PARA_STYLE_BOX = 1093;
+
+// The box follows a command that was not started from it: its index moves
+// unless the box shows "Normal", and the remembered index moves with it.
+void ShowStyleInBox(int index) {
+  PageCommandServices& s = GetPageCommandServices();
+  if (!s.paraStyleSelection || !s.showParaStyle) return;
+  if (s.paraStyleSelection() != 0) s.showParaStyle(index);
+}
+
+// The paragraph style at the caret as the box numbers it: the heading
+// level, 7 address, 8 preformatted, else 0.
+int StyleIndexAtCaret(const PageRecord& page) {
+  const BlockFormatAtCaret f = FormatAtCaret(page);
+  if (f.headingLevel) return f.headingLevel;
+  return f.address ? 7 : f.pre ? 8 : 0;
+}
+
+}  // namespace
+
+void CQuorinView::MapHeadingCommands() {
+  for (int level = 1; level <= 6; ++level) {
+    const unsigned id = kHeadingIds[level - 1];
+    AddEntry(id, id, [this, level](unsigned) {
+      if (!GetQuorinDoc()) return true;
+      ShowStyleInBox(level);
+      SetHeadingLevel(CommandContextOf(*this), level);
+      return true;
+    });
+    AddUpdate(id, id, [this, level](plat::CmdUI& ui) {
+      if (DisabledForPageState(*this, ui)) return;
+      ui.Enable(true);
+      ui.SetCheck(FormatAtCaret(m_Page).headingLevel == level ? 1 : 0);
+    });
+  }
+  AddEntry(ID_TEXT_NORMAL, ID_TEXT_NORMAL, [this](unsigned) {
+    if (!GetQuorinDoc()) return true;
+    ShowStyleInBox(0);
+    SetNormalText(CommandContextOf(*this));
+    return true;
+  });
+  AddUpdate(ID_TEXT_NORMAL, ID_TEXT_NORMAL, [this](plat::CmdUI& ui) {
+    if (DisabledForPageState(*this, ui)) return;
+    ui.Enable(true);
+    const int style = StyleIndexAtCaret(m_Page);
+    ui.SetCheck(style == 0 ? 1 : 0);
+    // The box shows what the caret is in; showing it runs no command.
+    PageCommandServices& s = GetPageCommandServices();
+    if (s.rememberedParaStyle && s.showParaStyle && s.rememberedParaStyle() != style) s.showParaStyle(style);
+  });
+  AddNotify(IDC_PARA_STYLE_BOX, plat::CBN_SELCHANGE, [this] {
+    PageCommandServices& s = GetPageCommandServices();
+    const int index = s.paraStyleSelection ? s.paraStyleSelection() : -1;
+    if (index < 0 || !GetQuorinDoc()) return;
+    if (index == 0) SetNormalText(CommandContextOf(*this));
+    else if (index <= 6) SetHeadingLevel(CommandContextOf(*this), index);
+    SetFocus();
+  });
+}

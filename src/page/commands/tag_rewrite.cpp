@@ -1,0 +1,48 @@
+#include "page/commands/tag_rewrite.h"
+
+#include <algorithm>
+
+#include "page/engine/tag_scanner.h"
+
+bool ScanTagAtPos(std::string_view text, int pos, ScannedTag& tag) {
+  tag = {};
+  if (pos < 0 || static_cast<size_t>(pos) >= text.size() || text[static_cast<size_t>(pos)] != '<') return false;
+  std::string name;
+  ParseTag(text.data(), static_cast<int>(text.size()), pos, name, tag.attrs);
+  tag.name = AsciiLowered(name);
+  tag.closing = !tag.name.empty() && tag.name[0] == '/';
+  return true;
+}
+
+std::string QuoteValue(std::string_view value) {
+  std::string out;
+  for (char c : value) {
+    if (c == '"') out += "&quot;";
+    else out += c;
+  }
+  return out;
+}
+
+void AppendKeptAttributes(std::string& out, std::string_view attrs, std::initializer_list<std::string_view> edited) {
+  size_t offset = 0;
+  std::string_view name, value;
+  while (NextListPair(attrs, offset, name, value)) {
+    if (std::find(edited.begin(), edited.end(), name) != edited.end()) continue;
+    out += ' ';
+    out += name;
+    out += "=\"";
+    out += QuoteValue(value);
+    out += '"';
+  }
+}
+
+std::string AttributeValue(std::string_view attrs, std::string_view name) {
+  std::string value;
+  FindListValue(attrs, name, value);
+  return value;
+}
+
+bool HasAttribute(std::string_view attrs, std::string_view name) {
+  std::string value;
+  return FindListValue(attrs, name, value) != 0;
+}

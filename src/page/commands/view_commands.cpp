@@ -1,0 +1,43 @@
+#include "page/commands/view_commands.h"
+
+#include "page/editing/undo.h"
+#include "page/view/quorin_doc.h"
+#include "page/view/quorin_view.h"
+#include "platform/framework/cmd_ui.h"
+
+void InstallPageCommands() {
+  CQuorinView::AddCommandFamily(&CQuorinView::MapEditPropertiesCommands);
+  CQuorinView::AddCommandFamily(&CQuorinView::MapHeadingCommands);
+  CQuorinView::AddCommandFamily(&CQuorinView::MapParagraphCommands);
+  CQuorinView::AddCommandFamily(&CQuorinView::MapListCommands);
+}
+
+CommandContext CommandContextOf(CQuorinView& view) {
+  // A typing edit's layout may still wait: commands read the tokens.
+  view.RunPendingLayout(false);
+  CommandContext ctx{view.MainPageEdit(), [&view] { view.UpdateAllViewsFull(); }, &view.m_bSuppressUndo,
+                     view.m_nBrowserMode, nullptr};
+  if (CQuorinDoc* doc = view.GetQuorinDoc()) {
+    ctx.wasModified = doc->IsModified();
+    ctx.setModified = [doc](bool modified) {
+      doc->SetModifiedFlag(modified);
+      doc->OnChangedViewList();
+    };
+  }
+  return ctx;
+}
+
+bool DisabledForOwnPage(CQuorinView& view, plat::CmdUI& ui) {
+  if (!(view.m_bBrowseMode && view.m_Page.m_pOwnText)) return false;
+  ui.Enable(false);
+  ui.SetCheck(0);
+  return true;
+}
+
+bool DisabledForPageState(CQuorinView& view, plat::CmdUI& ui) {
+  if (DisabledForOwnPage(view, ui)) return true;
+  if (!view.m_Page.m_bFramesetPage) return false;
+  ui.Enable(false);
+  ui.SetCheck(0);
+  return true;
+}
