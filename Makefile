@@ -31,6 +31,8 @@ test: build
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b || exit 1; done
 
+# Each target runs FUZZ_SECONDS; the first sanitizer report or crash stops
+# the run and shows the end of that target's log.
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DPV_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -39,6 +41,7 @@ fuzz: deps
 	  name=$$(basename $$f); seeds=fuzz/corpus/$${name#fuzz_}; \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
 	  echo "== $$name"; \
+	  ASAN_OPTIONS=halt_on_error=1:abort_on_error=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) -rss_limit_mb=2048 $(FUZZ_BUILD)/corpus/$$name \
 	    $$( [ -d $$seeds ] && echo $$seeds ) > $(FUZZ_BUILD)/$$name.log 2>&1 \
 	    || { tail -n 40 $(FUZZ_BUILD)/$$name.log; exit 1; }; \

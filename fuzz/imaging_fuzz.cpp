@@ -1,26 +1,12 @@
 // Feeds arbitrary bytes to the imaging adapter as a file: detection, ping
 // and decoding must end in a clean success or failure within the limits,
 // and what decodes must have the size its ping gave.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
+#include "fuzz_temp.h"
 #include "platform/imaging/imaging.h"
-
-namespace {
-
-const std::string& Folder() {
-  static const std::string folder = [] {
-    std::string pattern = "/tmp/pvfuzz-imaging-XXXXXX";
-    return std::string(mkdtemp(pattern.data()));
-  }();
-  return folder;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool limited = [] {
@@ -33,11 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   (void)limited;
   // The first byte picks the name: Targa files are known by extension only.
-  const std::string path = Folder() + (size > 0 && (data[0] & 1) ? "/input.tga" : "/input.bin");
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  const std::string path = WriteFuzzFile(size > 0 && (data[0] & 1) ? "input.tga" : "input.bin", data, size);
   plat::ImagePing ping;
   const bool pinged = plat::PingImage(path, ping);
   plat::DecodedImage image;

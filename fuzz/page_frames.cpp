@@ -4,6 +4,7 @@
 // array, recurse without end or loop without end, in layout or in repeated
 // paints that move the marquees.
 #include "page_fuzz_support.h"
+#include "fuzz_temp.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -26,9 +27,7 @@ std::string g_Folder;
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   StartOffscreenApplication(argc, argv);
   FillTagMaps();
-  char folder[] = "/tmp/fuzz_page_frames.XXXXXX";
-  if (!mkdtemp(folder)) abort();
-  g_Folder = folder;
+  g_Folder = FuzzTempFolder();
   return 0;
 }
 

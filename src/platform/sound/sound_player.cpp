@@ -5,17 +5,54 @@
 
 #include "platform/archive/whole_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstring>
+
 namespace plat {
+
+namespace {
+
+uint32_t Le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+
+// Walks the RIFF chunks: a format chunk of at least 16 bytes must come
+// before the sample data, and the sample data must be in the file whole.
+// The audio library waits forever for data a file promises but does not
+// hold (a cut-off download), and then freezes whoever lets the file go.
+bool HasWholeWaveChunks(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return false;
+  const uint64_t size = static_cast<uint64_t>(st.st_size);
+  unsigned char header[12] = {};
+  if (ReadUpTo(fd, header, sizeof header) != sizeof header) return false;
+  if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) return false;
+  bool haveFormat = false;
+  for (uint64_t at = sizeof header; at + 8 <= size;) {
+    unsigned char chunk[8];
+    if (::lseek(fd, static_cast<off_t>(at), SEEK_SET) < 0 || ReadUpTo(fd, chunk, sizeof chunk) != sizeof chunk)
+      return false;
+    const uint64_t length = Le32(chunk + 4), body = at + 8;
+    if (body + length > size) return false;
+    if (std::memcmp(chunk, "data", 4) == 0) return haveFormat;
+    if (std::memcmp(chunk, "fmt ", 4) == 0) {
+      if (length < 16) return false;
+      haveFormat = true;
+    }
+    at = body + length + (length & 1);  // chunks are padded to even lengths
+  }
+  return false;
+}
+
+}  // namespace
 
 bool IsWaveFile(const std::string& path) {
   const int fd = OpenRegularFile(path);
   if (fd < 0) return false;
-  char header[12] = {};
-  const size_t n = ReadUpTo(fd, header, sizeof header);
+  const bool wave = HasWholeWaveChunks(fd);
   ::close(fd);
-  return n == sizeof header && std::string_view(header, 4) == "RIFF" && std::string_view(header + 8, 4) == "WAVE";
+  return wave;
 }
 
 struct SoundPlayer::Impl {

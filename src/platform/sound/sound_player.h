@@ -7,7 +7,8 @@
 
 namespace plat {
 
-// True when the file opens as a regular file and begins with a RIFF/WAVE header.
+// True when the file opens as a regular file and is a whole RIFF/WAVE file:
+// its format chunk before its sample data, and all the sample data there.
 bool IsWaveFile(const std::string& path);
 
 class SoundPlayer {

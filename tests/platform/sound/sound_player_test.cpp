@@ -6,8 +6,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "platform/sound/sound_player.h"
 #include "support/test_support.h"
@@ -42,6 +45,59 @@ TEST(SoundPlayerTest, LoopsAndRefusals) {
   EXPECT_FALSE(player.Play(dir.path().string(), 1));  // a folder
   EXPECT_FALSE(plat::IsWaveFile((dir / "x.wav").string()));
   EXPECT_TRUE(plat::IsWaveFile((dir / "tone.wav").string()));
+}
+
+// A WAV file from a page or a download may be cut off or damaged. The
+// audio library waits forever for sample data a file promises but does not
+// hold, and then freezes the program when the player lets the file go: such
+// files are refused before they reach it.
+TEST(SoundPlayerTest, DamagedFilesAreRefusedAndNeverHang) {
+  pvtest::TempDir dir;
+  pvtest::WriteToneWav(dir / "tone.wav");
+  const std::string tone = pvtest::ReadFile(dir / "tone.wav");
+  auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  const std::string fmt = tone.substr(12, 24), data = tone.substr(36);
+  auto riff = [&](const std::string& chunks) { return "RIFF" + le32(4 + static_cast<uint32_t>(chunks.size())) + "WAVE" + chunks; };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool wave;
+  };
+  const Case cases[] = {
+      {"whole", tone, true},
+      {"list chunk first", riff("LIST" + le32(5) + "abcde" + std::string(1, '\0') + fmt + data), true},
+      {"cut in the samples", tone.substr(0, tone.size() - 100), false},
+      {"cut in the data header", tone.substr(0, 40), false},
+      {"no data chunk", riff(fmt), false},
+      {"data before format", riff(data + fmt), false},
+      {"format chunk too short", riff("fmt " + le32(8) + fmt.substr(8, 8) + data), false},
+      {"chunk larger than the file", riff(fmt + "junk" + le32(0xFFFFFFF0u) + data), false},
+      {"header only", "RIFF" + le32(4) + "WAVE", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = dir / "case.wav";
+    pvtest::WriteFile(path, c.bytes);
+    EXPECT_EQ(plat::IsWaveFile(path.string()), c.wave);
+    std::atomic<bool> done{false};
+    std::thread watchdog([&done, name = c.name] {
+      for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (!done) {
+        std::cerr << "the player froze on: " << name << "\n";
+        std::abort();
+      }
+    });
+    {
+      plat::SoundPlayer player;
+      EXPECT_EQ(player.Play(path.string(), 1), c.wave);
+      WaitLoaded(player);
+      player.Stop();
+    }
+    // A new name each time: the audio library keeps loaded files by name.
+    std::filesystem::rename(path, dir / (std::string(c.name) + ".wav"));
+    done = true;
+    watchdog.join();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+// Video files (AVI, FLIC, QuickTime) opened as pictures: FFmpeg reads the
+// container and decodes the first key frame, our wrapper turns it into rows
+// and the picture object into palette indexes. The first byte picks the
+// extension; the rest is the file.
+#include <cstddef>
+#include <cstdio>
+#include <cstdint>
+#include <string>
+
+#include "fuzz_temp.h"
+#include "imagefiles/app_palette.h"
+#include "imagefiles/avi_image.h"
+#include "platform/video/video_frame.h"
+
+namespace {
+
+// Reports which property failed, then stops the run.
+void Check(bool ok, int line = __builtin_LINE()) {
+  if (ok) return;
+  std::fprintf(stderr, "%s:%d: property does not hold\n", __FILE__, line);
+  __builtin_trap();
+}
+
+constexpr const char* kNames[] = {"in.avi", "in.flc", "in.fli", "in.mov", "in.qt"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  BuildAppPalette();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1 || size > 1024 * 1024) return 0;
+  const std::string path = WriteFuzzFile(kNames[data[0] % std::size(kNames)], data + 1, size - 1);
+  plat::VideoFrame frame;
+  if (plat::ReadFirstKeyFrame(path, frame)) {
+    Check(frame.width > 0 && frame.height > 0);
+    Check(int64_t{frame.width} * frame.height <= plat::kMaxVideoFramePixels);
+    Check(frame.bgr.size() == static_cast<size_t>(frame.width) * frame.height * 3);
+  }
+  ZKTAVI avi;
+  if (avi.Load(path) == 1) {
+    Check(avi.GetWidth() == frame.width && avi.GetHeight() == frame.height);
+    Check(avi.StorageBits() == 8 && avi.GetBits() != nullptr);
+  }
+  return 0;
+}
