@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdint>
+#include <unistd.h>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,13 @@ void Check(bool ok, int line = __builtin_LINE()) {
 }
 
 }  // namespace
+
+// Every write of the store is synced to disk; a memory file system keeps
+// that from setting the pace.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  if (::access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view content(reinterpret_cast<const char*>(data), size);
