@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz_imaging_limits.h"
 #include "fuzz_temp.h"
 #include "imagefiles/toolkit_image.h"
-#include "platform/imaging/imaging.h"
 
 namespace {
 
@@ -26,15 +26,7 @@ constexpr const char* kNames[] = {"in.bmp", "in.gif", "in.jpg", "in.tif", "in.pc
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool limited = [] {
-    plat::ImagingLimits limits;
-    limits.maxWidth = limits.maxHeight = 2048;
-    limits.maxPixels = 1 << 20;
-    limits.maxMemoryBytes = int64_t{64} << 20;
-    plat::SetImagingLimits(limits);
-    return true;
-  }();
-  (void)limited;
+  UseFuzzImagingLimits();
   if (size < 1) return 0;
   const std::string path = WriteFuzzFile(kNames[data[0] % std::size(kNames)], data + 1, size - 1);
 

@@ -5,19 +5,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_imaging_limits.h"
 #include "fuzz_temp.h"
 #include "platform/imaging/imaging.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool limited = [] {
-    plat::ImagingLimits limits;
-    limits.maxWidth = limits.maxHeight = 2048;
-    limits.maxPixels = 1 << 20;
-    limits.maxMemoryBytes = int64_t{64} << 20;
-    plat::SetImagingLimits(limits);
-    return true;
-  }();
-  (void)limited;
+  UseFuzzImagingLimits();
   // The first byte picks the name: Targa files are known by extension only.
   const std::string path = WriteFuzzFile(size > 0 && (data[0] & 1) ? "input.tga" : "input.bin", data, size);
   plat::ImagePing ping;

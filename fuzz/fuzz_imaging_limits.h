@@ -1,0 +1,18 @@
+#pragma once
+// The imaging limits of the picture fuzz targets: small enough that no input
+// can make an allocation the sanitizer refuses, large enough for every seed.
+#include <cstdint>
+
+#include "platform/imaging/imaging.h"
+
+inline void UseFuzzImagingLimits() {
+  static const bool done = [] {
+    plat::ImagingLimits limits;
+    limits.maxWidth = limits.maxHeight = 2048;
+    limits.maxPixels = 1 << 20;
+    limits.maxMemoryBytes = int64_t{64} << 20;
+    plat::SetImagingLimits(limits);
+    return true;
+  }();
+  (void)done;
+}
