@@ -2,12 +2,17 @@
 # and runs every test. Both install what they need first.
 BUILD      ?= build
 FUZZ_BUILD ?= build-fuzz
+ASAN_BUILD ?= build-asan
+# The test programs and the tests in them that `make asan` runs under the
+# address and undefined-behaviour sanitizers.
+ASAN_TESTS ?= test_app test_platform_framework
+ASAN_FILTER ?= *ProgramExit*:WinAppRun*:*Close*:*Destroy*
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 # An input that takes longer than this many seconds is reported as a hang.
 FUZZ_TIMEOUT ?= 10
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test bench fuzz asan clean
 
 all: build
 
@@ -48,5 +53,17 @@ fuzz: deps
 	  grep -E "^Done" $(FUZZ_BUILD)/$$name.log || tail -n 1 $(FUZZ_BUILD)/$$name.log; \
 	done
 
+# A build of its own with AddressSanitizer and UBSan; runs the shut-down and
+# window-destruction tests in it (any sanitizer report fails the run).
+asan: deps
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DPV_ASAN=ON -DPV_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target $(ASAN_TESTS)
+	@for t in $(ASAN_TESTS); do \
+	  echo "== $$t"; \
+	  QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	    $(ASAN_BUILD)/bin/$$t --gtest_filter='$(ASAN_FILTER)' || exit 1; \
+	done
+
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(ASAN_BUILD)

@@ -23,6 +23,36 @@
 
 namespace apptest {
 
+// A 2 x 2 24-bit BMP: file header, info header, two padded rows.
+inline std::string TinyBmp() {
+  std::string b;
+  auto put = [&b](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  const uint32_t rowBytes = 8, pixels = 2 * rowBytes;
+  b += "BM";
+  put(14 + 40 + pixels, 4);
+  put(0, 4);
+  put(14 + 40, 4);
+  put(40, 4);
+  put(2, 4);
+  put(2, 4);
+  put(1, 2);
+  put(24, 2);
+  put(0, 4);
+  put(pixels, 4);
+  put(2835, 4);
+  put(2835, 4);
+  put(0, 4);
+  put(0, 4);
+  for (int row = 0; row < 2; ++row) {
+    put(0x0000FF, 3);
+    put(0x00FF00, 3);
+    put(0, 2);
+  }
+  return b;
+}
+
 inline const char* kWelcomePage = "<html><head><title>Welcome</title></head><body><p>Hello</p></body></html>";
 
 class StartupTest : public ::testing::Test {
@@ -57,10 +87,11 @@ class StartupTest : public ::testing::Test {
 
   // Whether a main window is on screen (the framework's own query is the
   // Qt window's).
-  static bool MainWindowShown() {
+  static bool MainWindowShown() { return MainWindow() != nullptr; }
+  static QMainWindow* MainWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return true;
-    return false;
+      if (auto* main = qobject_cast<QMainWindow*>(w); main && main->isVisible()) return main;
+    return nullptr;
   }
   // Top-level windows on screen other than main windows (the splash screen).
   static int OtherWindowsShown() {

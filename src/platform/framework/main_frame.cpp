@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QStyle>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <map>
@@ -42,9 +43,10 @@ void MainWindowQt::dropEvent(QDropEvent* e) {
 }
 
 void MainWindowQt::closeEvent(QCloseEvent* e) {
-  // The frame decides (it asks to save); it destroys the window itself.
+  // The frame decides (it asks to save); it destroys the window itself, once
+  // this event is over.
   e->ignore();
-  if (frame_) frame_->OnClose();
+  if (frame_) frame_->PostClose();
 }
 
 QAction* MainFrame::Impl::Action(MainFrame* frame, unsigned id) {
@@ -115,6 +117,17 @@ void MainFrame::OnClose() {
   }
   DestroyWindow();
   if (GetApp() && GetApp()->GetMainWnd() == this) GetApp()->Quit(0);
+}
+
+void MainFrame::PostClose() {
+  if (!impl_->window) return;
+  // The window, its menu bar and the open menu may be inside the event that
+  // asked to close (a menu's triggered action): the close runs once that
+  // event has returned, and not at all if the window is gone by then.
+  QPointer<MainWindowQt> window = impl_->window;
+  QTimer::singleShot(0, qApp, [this, window] {
+    if (window && window->Frame() == this) OnClose();
+  });
 }
 
 void MainFrame::DestroyWindow() {
@@ -314,6 +327,9 @@ void MainFrame::DrawMenuBar() { OnUpdateFrameMenu(); }
 void MainFrame::RebuildMenuBar() {
   if (!impl_->window) return;
   QMenuBar* bar = impl_->window->menuBar();
+  // The bar's old menus go once the event that changed the menu has
+  // returned: one of them may be the open menu whose command this is.
+  for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) old->deleteLater();
   bar->clear();
   Menu* menu = impl_->menu;
   if (!menu) return;

@@ -147,6 +147,9 @@ class MainFrame : public FrameWnd {
   // Closing: asks to save modified documents (may be cancelled), then the
   // window goes and the application's loop ends.
   virtual void OnClose();
+  // OnClose once the current event has returned (File > Exit, the window's
+  // close box): the window is never destroyed inside its own menu's event.
+  void PostClose();
   bool IsCreated() const { return created_; }
   void DestroyWindow();
 

@@ -21,6 +21,7 @@ class MainWindowQt : public QMainWindow {
  public:
   explicit MainWindowQt(MainFrame* frame) : frame_(frame) {}
   void Forget() { frame_ = nullptr; }
+  MainFrame* Frame() const { return frame_; }
 
  protected:
   void closeEvent(QCloseEvent* e) override;

@@ -110,6 +110,8 @@ int WinApp::Run(int argc, char** argv) {
     if (mainWnd_ == ownedMainWnd_.get()) mainWnd_ = nullptr;
     ownedMainWnd_.reset();
   }
+  // Windows and menus whose deletion waited for the loop go now, once.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return code;
 }
 
@@ -142,7 +144,7 @@ void WinApp::OnFilePrintSetup() { DoPrintSetupDialog(); }
 
 void WinApp::OnAppExit() {
   if (mainWnd_ && mainWnd_->IsCreated())
-    mainWnd_->OnClose();
+    mainWnd_->PostClose();
   else
     Quit(0);
 }
