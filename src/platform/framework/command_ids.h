@@ -63,6 +63,10 @@ constexpr unsigned AFX_IDW_TOOLBAR = 0xE800;
 constexpr unsigned AFX_IDW_STATUS_BAR = 0xE801;
 constexpr unsigned AFX_IDW_PANE_FIRST = 0xE900;
 constexpr unsigned AFX_IDW_FIRST_MDICHILD = 0xFF00;
+// The Window menu's list of open windows: nine numbered items, then "More Windows...".
+constexpr unsigned AFX_IDM_FIRST_MDICHILD = 0xFF00;
+constexpr unsigned kListedWindows = 9;
+constexpr unsigned ID_MORE_WINDOWS = AFX_IDM_FIRST_MDICHILD + kListedWindows;
 
 // The message pane of the status bar.
 constexpr unsigned ID_SEPARATOR = 0;

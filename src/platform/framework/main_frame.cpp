@@ -75,6 +75,7 @@ MainFrame::MainFrame() : impl_(std::make_unique<Impl>()) {
   MapCommand(ID_WINDOW_CASCADE, &MainFrame::OnWindowCascade);
   MapCommand(ID_WINDOW_NEW, &MainFrame::OnWindowNew);
   MapUpdate(ID_WINDOW_NEW, &MainFrame::OnUpdateWindowNew);
+  MapCommandRange(AFX_IDM_FIRST_MDICHILD, ID_MORE_WINDOWS, &MainFrame::OnWindowListCommand);
 }
 
 MainFrame::~MainFrame() { DestroyWindow(); }
@@ -320,6 +321,7 @@ static void FillMenu(MainFrame* frame, QMenu* qmenu, Menu* menu, int index) {
       qmenu->addAction(a);
     }
   }
+  if (IsWindowMenu(*menu)) AppendWindowList(frame, qmenu);
 }
 
 void MainFrame::DrawMenuBar() { OnUpdateFrameMenu(); }

@@ -218,6 +218,13 @@ class MainFrame : public FrameWnd {
   // Idle update of tool-bar buttons and status panes.
   void UpdateControlBars();
 
+  // The Window menu's list: the first nine children in creation order, the
+  // active one in the ninth place when it comes later.
+  std::vector<ChildFrame*> ListedWindows() const;
+  // AFX_IDM_FIRST_MDICHILD + n activates listed window n; ID_MORE_WINDOWS
+  // asks for any window in the Select Window dialog.
+  void OnWindowListCommand(unsigned id);
+
   void OnWindowTileHorz();
   void OnWindowTileVert();
   void OnWindowCascade();

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMdiArea>
 #include <QPointer>
 #include <QToolBar>
@@ -160,6 +161,13 @@ struct MainFrame::Impl {
   // The one action of a command id (menus, bars and accelerators share it).
   QAction* Action(MainFrame* frame, unsigned id);
 };
+
+// The Window menu (the popup holding the ID_WINDOW_ commands) ends with the
+// list of open windows; FillMenu appends it each time the menu opens.
+bool IsWindowMenu(const Menu& menu);
+void AppendWindowList(MainFrame* frame, QMenu* qmenu);
+// "More Windows...": the Select Window dialog; the index chosen, or -1.
+int ChooseWindowFromList(const std::vector<std::string>& titles, int active);
 
 Qt::ToolBarArea AreaOf(unsigned side);
 unsigned SideOf(Qt::ToolBarArea area);

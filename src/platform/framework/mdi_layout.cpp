@@ -5,12 +5,14 @@
 
 namespace plat {
 
-std::vector<Rect> TileRects(const Rect& client, int count, bool horizontal) {
+namespace {
+
+// Side by side: floor(sqrt(n)) rows and n / rows columns, column by column,
+// the last column taking the windows left over.
+std::vector<Rect> TileColumns(const Rect& client, int count) {
   std::vector<Rect> out;
-  if (count <= 0) return out;
   int rows = static_cast<int>(std::sqrt(static_cast<double>(count)));
   int cols = count / rows;
-  if (horizontal) std::swap(rows, cols);
   int xsize = client.Width() / cols;
   int ysize = client.Height() / rows;
   int placed = 0;
@@ -27,6 +29,20 @@ std::vector<Rect> TileRects(const Rect& client, int count, bool horizontal) {
     }
     x += xsize;
   }
+  return out;
+}
+
+Rect Transposed(const Rect& r) { return {r.top, r.left, r.bottom, r.right}; }
+
+}  // namespace
+
+std::vector<Rect> TileRects(const Rect& client, int count, bool horizontal) {
+  if (count <= 0) return {};
+  if (!horizontal) return TileColumns(client, count);
+  // Horizontal tiling is the same arrangement turned on its side: rows of
+  // wide windows one below another, the last row taking the rest.
+  std::vector<Rect> out = TileColumns(Transposed(client), count);
+  for (Rect& r : out) r = Transposed(r);
   return out;
 }
 

@@ -8,9 +8,11 @@
 
 namespace plat {
 
-// `count` windows tiled in `client`. Vertical tiling (side by side) uses
-// floor(sqrt(n)) rows and n / rows columns; horizontal tiling swaps the two;
-// the last column takes the windows left over. Order: column by column.
+// `count` windows tiled in `client`. Vertical tiling puts them side by side:
+// floor(sqrt(n)) rows and n / rows columns, column by column, the last
+// column taking the windows left over. Horizontal tiling stacks them top to
+// bottom: the same arrangement with rows and columns exchanged, row by row,
+// the last row taking the windows left over.
 std::vector<Rect> TileRects(const Rect& client, int count, bool horizontal);
 // Cascade: each window `spacing` further right and down, wrapping after as
 // many steps as fit in a third of the height; all the same size.

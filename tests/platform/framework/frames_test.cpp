@@ -1,6 +1,7 @@
 // Frames: tiling and cascading, splitter frames, tool-bar state and window
 // placement across a restart of the main frame, the activating click.
 #include <QMdiSubWindow>
+#include <map>
 #include <QTest>
 
 #include "framework_fixture.h"
@@ -27,6 +28,30 @@ TEST(MdiLayout, TilesLikeTheSystem) {
   EXPECT_EQ(five[2], (Rect{300, 0, 600, 133}));
   EXPECT_EQ(five[4], (Rect{300, 266, 600, 399}));
   EXPECT_TRUE(plat::TileRects(client, 0, true).empty());
+  // Horizontal tiling is vertical tiling turned on its side: the rows of
+  // stacked windows, the last row taking the windows left over.
+  struct Case {
+    int count;
+    std::vector<int> perLine;  // vertical: windows per column; horizontal: per row
+  };
+  for (const Case& c : {Case{3, {1, 1, 1}}, Case{5, {2, 3}}, Case{10, {3, 3, 4}}}) {
+    SCOPED_TRACE(c.count);
+    auto vert = plat::TileRects(client, c.count, false);
+    auto horz = plat::TileRects(client, c.count, true);
+    ASSERT_EQ(horz.size(), vert.size());
+    EXPECT_NE(horz, vert);
+    // The windows sharing a left edge (vertical) or a top edge (horizontal).
+    std::map<int, int> columns, rows;
+    for (const Rect& r : vert) ++columns[r.left];
+    for (const Rect& r : horz) ++rows[r.top];
+    std::vector<int> perColumn, perRow;
+    for (auto [x, n] : columns) perColumn.push_back(n);
+    for (auto [y, n] : rows) perRow.push_back(n);
+    EXPECT_EQ(perColumn, c.perLine);
+    EXPECT_EQ(perRow, c.perLine);
+    for (size_t i = 0; i < horz.size(); ++i)
+      for (size_t j = i + 1; j < horz.size(); ++j) EXPECT_FALSE(horz[i].Intersects(horz[j])) << i << " " << j;
+  }
   auto cascade = plat::CascadeRects(client, 3, 20);
   ASSERT_EQ(cascade.size(), 3u);
   EXPECT_EQ(cascade[1].left - cascade[0].left, 20);
