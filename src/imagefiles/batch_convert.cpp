@@ -162,7 +162,8 @@ int CBatchConversion::ConvertedCount() const {
 std::string CBatchConversion::Report() const {
   const std::string extension = g_BatchTargets[m_Options.targetIndex].extension;
   char head[96];
-  std::snprintf(head, sizeof head, "%d files converted to %s", ConvertedCount(),
+  const int converted = ConvertedCount();
+  std::snprintf(head, sizeof head, "%d %s converted to %s", converted, converted == 1 ? "file" : "files",
                 extension.substr(extension.size() - 3).c_str());
   std::string text = head;
   constexpr int kMaxLines = 20;

@@ -142,7 +142,7 @@ TEST(BatchConversion, NeverWritesOverAFileItConverts) {
   EXPECT_EQ(work.Results()[1].outcome, BatchOutcome::Converted);
   EXPECT_EQ(pvtest::ReadFile(gif), before);
   EXPECT_EQ(work.Report(),
-            "1 files converted to GIF\ncopy.GIF: not converted: the output would replace a file being converted");
+            "1 file converted to GIF\ncopy.GIF: not converted: the output would replace a file being converted");
 }
 
 TEST(BatchConversion, WriteFailuresAreReportedAndLeaveNothingBehind) {
@@ -254,7 +254,7 @@ TEST(BatchConvertCommand, StopEndsTheRunAndTheReportSaysSo) {
   r.MessageBox(plat::IDOK);
   RunBatchConvert("Parvelle");
   ASSERT_EQ(r.asked().size(), 3u);
-  EXPECT_EQ(r.asked()[2].text, "1 files converted to GIF\ntwo.jpg: not converted: stopped");
+  EXPECT_EQ(r.asked()[2].text, "1 file converted to GIF\ntwo.jpg: not converted: stopped");
 }
 
 TEST(BatchConvertCommand, CancelOrAnEmptyListConvertsNothing) {

@@ -28,7 +28,10 @@ QWidget* DialogOwner() {
   return g_dialogOwner.data();
 }
 
-QWidget* WidgetOf(Dialog& dialog) { return dialog.impl()->window.data(); }
+QWidget* WidgetOf(Dialog& dialog) {
+  Dialog::Impl* d = dialog.impl();
+  return d->window ? static_cast<QWidget*>(d->window.data()) : d->root.data();
+}
 
 // ---- DialogWindow
 

@@ -76,6 +76,17 @@ QWidget* MakeSpin(Dialog::Impl* impl, size_t index, QWidget* root) {
   return box;
 }
 
+// A drop-down combo's template height, as on Windows, is the closed box and
+// its open list together: the box takes its own height at the top, and the
+// list shows as many items as the rest of that height holds.
+void FitDropDownCombo(QComboBox* combo) {
+  const QRect full = combo->geometry();
+  const int closed = std::min(full.height(), combo->sizeHint().height());
+  combo->setGeometry(full.x(), full.y(), full.width(), closed);
+  const int itemHeight = std::max(1, combo->fontMetrics().height() + 2);
+  combo->setMaxVisibleItems(std::max(1, (full.height() - closed) / itemHeight));
+}
+
 QWidget* MakeCombo(Dialog::Impl* impl, const ControlTemplate& t, QWidget* root) {
   auto* combo = new QComboBox(root);
   const bool editable = t.kind != ControlKind::ComboDropList;
@@ -337,6 +348,8 @@ bool Dialog::Impl::Build(QWidget* rootWidget) {
     c.widget->setFont(font);
     c.widget->setGeometry(c.tmpl.x * baseX / 4, c.tmpl.y * baseY / 8, c.tmpl.cx * baseX / 4,
                           c.tmpl.cy * baseY / 8);
+    if (auto* combo = qobject_cast<QComboBox*>(c.widget); combo && c.tmpl.kind != ControlKind::ComboSimple)
+      FitDropDownCombo(combo);
     if (c.tmpl.styles & kDisabled) c.widget->setEnabled(false);
     if (c.tmpl.styles & kHidden) c.widget->hide();
     if (c.tmpl.id != IDC_STATIC && !byId.count(c.tmpl.id)) byId[c.tmpl.id] = i;

@@ -14,7 +14,8 @@ class ImageList;
 
 QWidget* WidgetOf(ListCtrl& list);
 QWidget* WidgetOf(TreeCtrl& tree);
-// The dialog's window while it is built (null before DoModal/Create).
+// The dialog's window while it is built (null before DoModal/Create); for a
+// file dialog's extra controls answered by a responder, the panel holding them.
 QWidget* WidgetOf(Dialog& dialog);
 
 // Picture `index` of an image list (a null pixmap when out of range).

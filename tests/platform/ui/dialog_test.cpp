@@ -4,7 +4,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -13,6 +17,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/qt_dc.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/dialog_template.h"
 #include "platform/ui/owner_draw.h"
 #include "platform/ui/qt_ui.h"
 #include "platform/ui/responder.h"
@@ -24,10 +29,10 @@ namespace {
 using plat::Dialog;
 using plat::Responder;
 
-constexpr int kTestDialog = 9001;
+constexpr int kTestDialog = 9951;
 
 const char* kTemplate = R"({
-  "id": 9001, "caption": "Test Properties", "size": [200, 120],
+  "id": 9951, "caption": "Test Properties", "size": [200, 120],
   "controls": [
     {"id": 1100, "kind": "edit", "rect": [10, 10, 60, 12], "styles": ["group", "tabstop"]},
     {"id": 1101, "kind": "edit", "rect": [10, 26, 60, 12], "styles": ["tabstop"]},
@@ -494,6 +499,54 @@ TEST(OwnerDrawTest, PushButtonFrameRaisedAndSunken) {
     EXPECT_EQ(at(0, 0), light);
     EXPECT_EQ(at(19, 9), dark);
     EXPECT_EQ(at(10, 5), plat::GetSysColor(plat::COLOR_BTNFACE));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every dialog of res/dialogs, built as it is shown: no two controls share
+// pixels (a group box frames others and a spin rides on its buddy, so those
+// two are left out); a drop-down combo takes only its closed height.
+TEST(DialogTemplates, NoTwoControlsOverlapOnceBuilt) {
+  QDir dir(":/res/dialogs");
+  const QStringList files = dir.entryList({"*.json"}, QDir::Files, QDir::Name);
+  ASSERT_FALSE(files.isEmpty());
+  for (const QString& name : files) {
+    SCOPED_TRACE(name.toStdString());
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    auto t = plat::ParseDialogTemplate(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    ASSERT_TRUE(t.has_value());
+    struct Placed {
+      std::string what;
+      QRect rect;
+    };
+    std::vector<Placed> placed;
+    Responder r;
+    r.Dialog(t->id, [&](Dialog& d) {
+      // The controls' widgets, built in template order, each named "c<id>".
+      std::vector<QWidget*> built;
+      for (QWidget* w : plat::WidgetOf(d)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (QRegularExpression("^c-?\\d+$").match(w->objectName()).hasMatch()) built.push_back(w);
+      EXPECT_EQ(built.size(), t->controls.size());
+      for (size_t i = 0; i < t->controls.size() && i < built.size(); ++i) {
+        const plat::ControlTemplate& c = t->controls[i];
+        if (c.kind == plat::ControlKind::GroupBox || c.kind == plat::ControlKind::Spin || built[i]->isHidden()) continue;
+        placed.push_back({std::to_string(c.id) + " \"" + c.text + "\"", built[i]->geometry()});
+      }
+      return plat::IDCANCEL;
+    });
+    Dialog d(t->id);
+    d.DoModal();
+    EXPECT_TRUE(r.Done());
+    EXPECT_FALSE(placed.empty());
+    for (size_t i = 0; i < placed.size(); ++i)
+      for (size_t j = i + 1; j < placed.size(); ++j)
+        EXPECT_FALSE(placed[i].rect.intersects(placed[j].rect))
+            << placed[i].what << " and " << placed[j].what << " overlap";
   }
 }
 
