@@ -6,7 +6,7 @@ ASAN_BUILD ?= build-asan
 # The test programs and the tests in them that `make asan` runs under the
 # address and undefined-behaviour sanitizers.
 ASAN_TESTS ?= test_app test_platform_framework
-ASAN_FILTER ?= *ProgramExit*:WinAppRun*:*Close*:*Destroy*
+ASAN_FILTER ?= *ProgramExit*:*WindowMenu*:WinAppRun*:*Close*:*Destroy*
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 # An input that takes longer than this many seconds is reported as a hang.
