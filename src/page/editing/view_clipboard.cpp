@@ -1,9 +1,7 @@
-// The page view's Edit commands (Cut, Copy, Paste, Delete, Undo, Redo) and
-// the click that places the caret. Each handler checks its own guards:
+// The page view's Edit commands (Cut, Copy, Paste, Delete, Undo, Redo). Each handler checks its own guards:
 // accelerators and drops reach it without its update handler asking first.
 #include "page/editing/clipboard_text.h"
 #include "page/editing/deletion.h"
-#include "page/editing/hit_test.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
 #include "page/view/tag_maps.h"
@@ -47,7 +45,7 @@ void CQuorinView::OnEditCut() {
   if (!plat::SetClipboardText(SelectedBytes(e.view(), m_Page))) return;
   SaveUndoSnapshot();
   MarkDocumentModified();
-  DeleteSelectionKeepTags(e);
+  ::DeleteSelectionKeepTags(e);
   UpdateAllViewsFull();
 }
 
@@ -57,9 +55,9 @@ void CQuorinView::OnEditPaste() {
     const PageEdit e = MainPageEdit();
     SaveUndoSnapshot();
     ClampSelection(m_Page, e.length());
-    if (HasSelection(m_Page)) DeleteSelectionKeepTags(e);
+    if (HasSelection(m_Page)) ::DeleteSelectionKeepTags(e);
     m_Page.m_nSelEnd = -1;
-    InsertText(e, PasteTextToPageText(*text), m_Page.m_nCaret);
+    ::InsertText(e, PasteTextToPageText(*text), m_Page.m_nCaret);
   }
   UpdateAllViewsFull();
 }
@@ -85,43 +83,4 @@ void CQuorinView::OnUpdateEditPaste(plat::CmdUI& ui) {
   const bool locked = IsEditingLocked();
   ui.Enable(!locked);
   if (locked) ui.SetCheck(0);
-}
-
-// ---- The click that places the caret and the drag that selects
-
-namespace {
-
-plat::Point ToDocument(CQuorinView& view, plat::Point p) {
-  const plat::Point pos = view.GetScrollPosition();
-  return {p.x + pos.x, p.y + pos.y * std::max(1, view.m_Page.m_nVScale)};
-}
-
-}  // namespace
-
-void CQuorinView::OnLButtonDown(unsigned flags, plat::Point point) {
-  RunPendingLayout();
-  const plat::Point p = ToDocument(*this, point);
-  const CaretContext c = MainCaretContext();
-  const HitResult r = HitTestText(c.text, m_Page, p.x, p.y, HitMode::kPlaceCaret);
-  if (r.scrollPoint) ScrollPointIntoView(r.pointX, r.pointY);
-  m_bDragSelecting = 1;
-  SetCapture();
-  Invalidate(true);
-  UpdateOtherViews();
-  (void)flags;
-}
-
-void CQuorinView::OnMouseMove(unsigned flags, plat::Point point) {
-  if (!m_bDragSelecting || !(flags & plat::MK_LBUTTON)) return;
-  RunPendingLayout();
-  const plat::Point p = ToDocument(*this, point);
-  const CaretContext c = MainCaretContext();
-  if (HitTestText(c.text, m_Page, p.x, p.y, HitMode::kSelectionEnd).hit) Invalidate(true);
-}
-
-void CQuorinView::OnLButtonUp(unsigned, plat::Point) {
-  if (!m_bDragSelecting) return;
-  m_bDragSelecting = 0;
-  ReleaseCapture();
-  UpdateOtherViews();
 }

@@ -37,7 +37,7 @@ void CQuorinView::OnChar(unsigned code, unsigned repeat, unsigned flags) {
   // keys are queued, up to four in a row unless the input lags behind.
   if (m_bTypingPending && !KeepTypingLayoutDeferred(plat::InputEventAgeMs())) RunPendingLayout();
   const TypingHooks hooks{[this] { SaveUndoSnapshot(); }, [this] { UpdateAllViewsFull(); },
-                          [this] { return CaretRight(MainCaretContext()) == CaretMove::kMoved; }};
+                          [this] { return ::CaretRight(MainCaretContext()) == CaretMove::kMoved; }};
   const TypedOutcome out = TypeChar(MainPageEdit(), code, hooks);
   ClampSelection(m_Page, GetQuorinDoc()->m_nLength);
   if (out.caretMoved) UpdateOtherViews();
@@ -92,8 +92,8 @@ void CQuorinView::PageCaretMove(bool down) {
   const int total = GetTotalSize().cy * scale;
   const int target = down ? std::min(scrollY + visible, std::max(0, total - visible)) : std::max(0, scrollY - visible);
   ScrollToPosition({GetScrollPosition().x, target / scale});
-  HitTestText(c.text, m_Page, goal, target + offset, HitMode::kCaretRect);
-  HitTestText(c.text, m_Page, goal, target + offset, HitMode::kPlaceCaret);
+  ::HitTestText(c.text, m_Page, goal, target + offset, HitMode::kCaretRect);
+  ::HitTestText(c.text, m_Page, goal, target + offset, HitMode::kPlaceCaret);
   m_Page.m_nGoalX = goal;
   UpdateWindow();
 }
@@ -108,11 +108,11 @@ void CQuorinView::DeleteKey() {
     return;
   }
   if (TextHasAt(e.view(), m_Page.m_nCaret, "<img ")) {
-    if (DeleteTagAtCaret(e)) MarkDocumentModified(), UpdateAllViewsFull();
+    if (::DeleteTagAtCaret(e)) MarkDocumentModified(), UpdateAllViewsFull();
     return;
   }
   if (m_Page.m_nSelEnd != -1) {
-    if (DeleteSelectionKeepTags(e)) MarkDocumentModified();
+    if (::DeleteSelectionKeepTags(e)) MarkDocumentModified();
     UpdateAllViewsFull();
     return;
   }
@@ -128,12 +128,12 @@ void CQuorinView::BackspaceKey() {
   const PageEdit e = MainPageEdit();
   SaveUndoSnapshot();
   if (m_Page.m_nSelEnd != -1) {
-    if (DeleteSelectionKeepTags(e)) MarkDocumentModified();
+    if (::DeleteSelectionKeepTags(e)) MarkDocumentModified();
     UpdateAllViewsFull();
     return;
   }
   const int old = m_Page.m_nCaret;
-  if (CaretLeft(MainCaretContext()) != CaretMove::kMoved) return plat::Beep();
+  if (::CaretLeft(MainCaretContext()) != CaretMove::kMoved) return plat::Beep();
   switch (DeleteForward(e, old)) {
     case DeleteOutcome::kChanged: MarkDocumentModified(), UpdateAllViewsFull(); break;
     case DeleteOutcome::kRefusedCaret: plat::Beep(), UpdateOtherViews(); break;
@@ -167,7 +167,7 @@ void CQuorinView::OnKeyDown(unsigned key, unsigned repeat, unsigned flags) {
         HasEmptyStylePair(c.text, m_Page)) {
       SaveUndoSnapshot();
       m_bSuppressUndo = 1;
-      if (RemoveEmptyStyleTags(MainPageEdit())) MarkDocumentModified(), UpdateAllViewsFull();
+      if (::RemoveEmptyStyleTags(MainPageEdit())) MarkDocumentModified(), UpdateAllViewsFull();
     }
     const CaretStep step = key == plat::VK_LEFT    ? CaretStep::kLeft
                            : key == plat::VK_RIGHT ? CaretStep::kRight

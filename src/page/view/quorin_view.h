@@ -395,6 +395,18 @@ class CQuorinView : public plat::ScrollView {
   bool OnCmdMsg(unsigned id, plat::CmdPhase phase, plat::CmdUI* ui) override;
   void ScrollPointIntoView(int x, int y);
   void ScrollCaretIntoView();
+  void ScrollCaretToTop();
+  // Window and page coordinates (the scroll position, vertically scaled).
+  void ClientToDoc(plat::Point& p) const;
+  void ClientToDocRect(plat::Rect& r) const;
+  void DocToClient(plat::Point& p) const;
+  void DocToClientRect(plat::Rect& r) const;
+  // A click on a frameset page: the frame or frameset tag under the point is
+  // selected, a click inside a frame's page goes on into it, and the borders
+  // are told apart from the frames.
+  void HitTestFrameset(PageRecord& page, int x, int y, int& onBorder, int& leftOrTop);
+  plat::Point m_ptFramesetClick{};
+  plat::Rect m_rcFramesetHit{};
   void OnEditUndo();
   void OnUpdateEditUndo(plat::CmdUI& ui);
   void OnEditRedo();
@@ -406,6 +418,32 @@ class CQuorinView : public plat::ScrollView {
   void OnEditPaste();
   void OnUpdateEditPaste(plat::CmdUI& ui);
   void OnEditDelete();
+  // The spec-named operations the page commands call, on the document's
+  // text and the given page record (view_primitives.cpp). The deletions
+  // that the Parts let update the views do so.
+  bool InsertText(PageRecord& page, std::string_view s, int& position);
+  bool InsertCharAtCaret(PageRecord& page, char c);
+  bool EnsureLineBreakBefore(PageRecord& page);
+  bool EnsureLineBreakAfter(PageRecord& page);
+  void RemoveTagsInSelection(PageRecord& page, std::string_view startTag, std::string_view endTag);
+  bool ReplaceTextAt(PageRecord& page, std::string_view oldText, std::string_view newText, int position);
+  int RemoveTagBeforeCaret(PageRecord& page, std::string_view tag);
+  int RemoveTagAfterCaret(PageRecord& page, std::string_view tag);
+  bool DeleteTagAtCaret(PageRecord& page);
+  void DeleteSelectionRaw(PageRecord& page);
+  void DeleteSelectionKeepTags(PageRecord& page);
+  void OpenStyleAtSelectionStart(std::string_view startTag, std::string_view endTag);
+  void CloseStyleAtSelectionEnd(std::string_view startTag, std::string_view endTag);
+  void CloseStyleAtSelectionStart(std::string_view endTag, std::string_view startTag);
+  void ReopenStyleAtSelectionEnd(std::string_view startTag, std::string_view endTag);
+  int InsertOrCancelTag(std::string_view tag, std::string_view counterpart);
+  int RemoveEmptyStyleTags(PageRecord& page);
+  int SkipClosingStyleTags(PageRecord& page);
+  // The caret moves of the keys, as the commands use them.
+  int CaretRight();
+  int CaretToLineStart();
+  int ExtendSelectionToLineEnd();
+  void HitTestText(PageRecord& page, int x, int y, int mode);
   int m_bDragSelecting = 0;
   // A zero-time timer runs a deferred typing layout once queued input is handled.
   static constexpr unsigned kTypingLayoutTimerId = 2;

@@ -163,3 +163,30 @@ TEST(ScrollForPoint, LeastScroll) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HitTest, FramesetPagesTellFramesFromBorders) {
+  LaidOut l("<html><frameset cols=\"50%,50%\"><frame src=a.htm><frame src=b.htm></frameset></html>");
+  PageRecord& page = l.page();
+  const std::string text = l.Text();
+  const int second = pvtest::TokenOf(page, text, "<frame src=b.htm>");
+  ASSERT_GE(second, 0);
+  const int x = page.m_TokenX[second], y = page.m_TokenY[second];
+  const int w = page.m_TokenWidth[second], h = page.m_TokenHeight[second];
+  ASSERT_GT(w, 4);
+  int border = -1, side = -1;
+  l.p.view.HitTestFrameset(page, x + w / 2, y + h / 2, border, side);
+  EXPECT_EQ(l.Marked(), "<html><frameset cols=\"50%,50%\"><frame src=a.htm>[<frame src=b.htm>]</frameset></html>");
+  EXPECT_EQ(border, 0);
+  l.p.view.HitTestFrameset(page, x + 1, y + h / 2, border, side);
+  EXPECT_EQ(border, 1);
+  EXPECT_EQ(side, 1);  // on the left side
+  l.p.view.HitTestFrameset(page, x - 1, y + h / 2, border, side);  // the first frame's right side
+  EXPECT_EQ(border, 1);
+  EXPECT_EQ(side, 0);
+  l.p.view.HitTestFrameset(page, x + w - 1, y + h / 2, border, side);  // the page's edge is the frameset's
+  EXPECT_EQ(border, 0);
+}
+
+}  // namespace
