@@ -153,6 +153,8 @@ void CQuorinView::ReleaseTableLists(PageRecord& page) {
 
 void CQuorinView::HandleTagCaption(PageRecord& page, plat::Dc&, const plat::Rect&, const std::string&, int closing,
                                    const std::string& attrs) {
+  // The caption of a table beyond the nesting bound is text of the cell it sits in.
+  if (page.m_TableState.flatTables > 0) return;
   if (closing) {
     page.m_bCollectCaption = 0;
     page.m_nHiddenTextDepth = std::max(page.m_nHiddenTextDepth - 1, 0);

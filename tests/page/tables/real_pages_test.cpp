@@ -174,6 +174,19 @@ TEST(RealPageTest, DeepTableNestingLaysOutPromptlyAndInOrder) {
     // Tables past the bound are laid out as their cell's content.
     EXPECT_EQ(page.m_nTableCount, std::min(depth, tables::kMaxNesting));
   }
+  // A caption of a table past the bound is text of its cell; the caption of
+  // the innermost table within the bound is kept.
+  std::string text;
+  for (int i = 0; i < tables::kMaxNesting + 2; ++i) text += "<table><caption>cap" + std::to_string(i) + "</caption><tr><td>";
+  text += "deep";
+  RealPage p(text, 620);
+  const int last = tables::kMaxNesting - 1;
+  EXPECT_EQ(p.page().m_TableCaptions[static_cast<size_t>(last)], "cap" + std::to_string(last) + " ");
+  for (int i = last + 1; i < tables::kMaxNesting + 2; ++i) {
+    const int token = pvtest::TokenOf(p.page(), text, "cap" + std::to_string(i));
+    ASSERT_GE(token, 0);
+    EXPECT_GT(p.page().m_TokenWidth[token], 0);  // laid out, not hidden
+  }
 }
 
 struct Box {
