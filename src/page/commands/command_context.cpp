@@ -49,11 +49,13 @@ void TextSplicer::Shift(int pos, int delta, bool ties) {
 
 void TextSplicer::Insert(int& pos, std::string_view s, bool before) {
   const int at = pos;
-  if (!InsertText(e_, s, pos)) {
+  int behind = at;
+  if (!InsertText(e_, s, behind)) {
     ok_ = false;
     return;
   }
   Shift(at, static_cast<int>(s.size()), before);
+  pos = behind;  // `pos` may be a kept position itself
 }
 
 void TextSplicer::LineBreakBefore(int& pos) {
