@@ -5,6 +5,7 @@
 // undo step or none.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +37,7 @@ struct CommandContext {
   int* suppressUndo = nullptr;
   int browserMode = 1;
   // For the Browse buttons of dialogs (may be null).
-  const PageLinkContext* link = nullptr;
+  std::shared_ptr<const PageLinkContext> link;
   // The document's modified flag before the command, and setting it.
   bool wasModified = false;
   std::function<void(bool)> setModified;

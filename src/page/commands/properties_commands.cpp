@@ -1,5 +1,115 @@
-// Edit > Element Properties, Parent Properties and Document Properties.
+// Edit > Element Properties, Parent Properties and Document Properties, and
+// the walk through the enclosing elements' dialogs.
+#include "page/commands/document_properties.h"
+#include "page/commands/element_properties.h"
+#include "page/commands/headings.h"
+#include "page/commands/lists.h"
+#include "page/commands/tag_rewrite.h"
 #include "page/commands/view_commands.h"
+#include "page/dialogs/element_dialog.h"
+#include "page/view/element_chain.h"
+#include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
+#include "platform/framework/cmd_ui.h"
 
-void CQuorinView::MapEditPropertiesCommands() {}
+namespace {
+
+constexpr unsigned ID_ITEM_PROPERTIES = 33141, ID_PARENT_PROPERTIES = 33168, ID_EDIT_PROPERTIES = 32828;
+
+// The property routines built so far, by kind, with the tag name a kind
+// requires (empty: none) and whether only a start tag qualifies.
+struct KindRoutine {
+  int kind;
+  const char* name;
+  bool startOnly;
+  void (*run)(const CommandContext&, const ScannedTag&);
+};
+
+const KindRoutine kRoutines[] = {
+    {kElementRule, "hr", false, [](const CommandContext& c, const ScannedTag& t) { EditRuleProperties(c, t.attrs); }},
+    {kElementOrderedItem, "", false,
+     [](const CommandContext& c, const ScannedTag& t) { EditOrderedListProperties(c, t.attrs, true); }},
+    {kElementBulletItem, "", false,
+     [](const CommandContext& c, const ScannedTag& t) { EditBulletedListProperties(c, t.attrs, true); }},
+    {kElementOrderedList, "ol", true,
+     [](const CommandContext& c, const ScannedTag& t) { EditOrderedListProperties(c, t.attrs, false); }},
+    {kElementBulletList, "ul", true,
+     [](const CommandContext& c, const ScannedTag& t) { EditBulletedListProperties(c, t.attrs, false); }},
+    {kElementHeading, "", false,
+     [](const CommandContext& c, const ScannedTag& t) { EditHeadingProperties(c, t.bare(), t.attrs); }},
+};
+
+const KindRoutine* RoutineOf(int kind) {
+  for (const KindRoutine& r : kRoutines)
+    if (r.kind == kind) return &r;
+  return nullptr;
+}
+
+}  // namespace
+
+void ShowElementProperties(CQuorinView& view, bool parent) {
+  CQuorinDoc* doc = view.GetQuorinDoc();
+  if (!doc || !doc->m_pText) return;
+  PageRecord& page = view.m_Page;
+  g_LastDialogResult = IDC_PARENT;
+  for (int i = page.m_nElementChainDepth; i >= 1 && g_LastDialogResult == IDC_PARENT; --i) {
+    const ElementChainEntry entry = ElementChainAt(page, i - 1);
+    g_LastDialogResult = 0;
+    view.PreparePropertiesMenuText(doc->m_pText, doc->m_nLength, page, i);
+    g_ParentButtonText = page.m_strPropertiesTitle;
+    page.m_nCaret = entry.offset;
+    page.m_nSelEnd = -1;
+    const CommandContext ctx = CommandContextOf(view);
+    ScannedTag tag;
+    ScanTagAtPos(ctx.text(), entry.offset, tag);
+    if (entry.kind == kElementDocument) {
+      // The document's dialog has no Parent button: the walk ends with it.
+      RunDocumentProperties(ctx);
+      g_LastDialogResult = 0;
+      break;
+    }
+    if (entry.kind == kElementForm) break;
+    const KindRoutine* routine = RoutineOf(entry.kind);
+    if (routine && *routine->name && (tag.bare() != routine->name || (routine->startOnly && tag.closing))) break;
+    if (parent) {
+      // Parent Properties starts one level out.
+      parent = false;
+      g_LastDialogResult = IDC_PARENT;
+      continue;
+    }
+    // Elements whose dialogs live elsewhere end the walk here.
+    if (!routine) break;
+    routine->run(ctx, tag);
+  }
+}
+
+void CQuorinView::MapEditPropertiesCommands() {
+  AddEntry(ID_ITEM_PROPERTIES, ID_ITEM_PROPERTIES, [this](unsigned) {
+    if (!IsEditingLocked()) ShowElementProperties(*this, false);
+    return true;
+  });
+  AddEntry(ID_PARENT_PROPERTIES, ID_PARENT_PROPERTIES, [this](unsigned) {
+    if (!IsEditingLocked()) ShowElementProperties(*this, true);
+    return true;
+  });
+  AddEntry(ID_EDIT_PROPERTIES, ID_EDIT_PROPERTIES, [this](unsigned) {
+    if (!IsEditingLocked()) RunDocumentProperties(CommandContextOf(*this));
+    return true;
+  });
+  AddUpdate(ID_ITEM_PROPERTIES, ID_ITEM_PROPERTIES, [this](plat::CmdUI& ui) {
+    if (DisabledForOwnPage(*this, ui)) return;
+    const std::string& text = m_Page.m_strItemMenuText;
+    ui.SetText(text.empty() ? "Item Pr&operties" : text);
+    ui.Enable(!text.empty());
+  });
+  AddUpdate(ID_PARENT_PROPERTIES, ID_PARENT_PROPERTIES, [this](plat::CmdUI& ui) {
+    if (DisabledForPageState(*this, ui)) return;
+    const std::string& text = m_Page.m_strParentMenuText;
+    ui.SetText(text.empty() ? "Parent Properties" : text);
+    ui.Enable(!text.empty());
+  });
+  AddUpdate(ID_EDIT_PROPERTIES, ID_EDIT_PROPERTIES, [this](plat::CmdUI& ui) {
+    if (DisabledForPageState(*this, ui)) return;
+    ui.Enable(true);
+  });
+}

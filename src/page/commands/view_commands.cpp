@@ -1,6 +1,8 @@
 #include "page/commands/view_commands.h"
 
+#include "page/dialogs/element_dialog.h"
 #include "page/editing/undo.h"
+#include "page/engine/paths.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
 #include "platform/framework/cmd_ui.h"
@@ -16,8 +18,13 @@ CommandContext CommandContextOf(CQuorinView& view) {
   // A typing edit's layout may still wait: commands read the tokens.
   view.RunPendingLayout(false);
   CommandContext ctx{view.MainPageEdit(), [&view] { view.UpdateAllViewsFull(); }, &view.m_bSuppressUndo,
-                     view.m_nBrowserMode, nullptr};
+                     view.m_nBrowserMode, {}};
   if (CQuorinDoc* doc = view.GetQuorinDoc()) {
+    auto link = std::make_shared<PageLinkContext>();
+    link->isUntitled = [doc] { return doc->GetPathName().empty(); };
+    link->saveAs = [doc] { doc->OnFileSaveAs(); };
+    link->makeRelativePath = [&view](const std::string& path) { return MakeRelativePath(view.GetLinkContext(), path); };
+    ctx.link = link;
     ctx.wasModified = doc->IsModified();
     ctx.setModified = [doc](bool modified) {
       doc->SetModifiedFlag(modified);
