@@ -24,6 +24,8 @@ constexpr unsigned ID_IMAGE_MASK_ON_OFF = 34521;
 constexpr unsigned ID_IMAGE_SHOW_MASK_WHITE = 34522;
 constexpr unsigned ID_IMAGE_SHOW_NONMASK_WHITE = 34523;
 constexpr unsigned ID_IMAGE_SHOW_MASK_NORMALLY = 34524;
+constexpr unsigned ID_IMAGE_SAVE_OBJECT_GIF = 34525;
+constexpr unsigned ID_IMAGE_SAVE_AREA_GIF = 34526;
 
 // The zoom of a zoom command id, and back.
 constexpr int ZoomOfCommand(unsigned id) {

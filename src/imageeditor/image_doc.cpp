@@ -4,11 +4,9 @@
 #include <cstring>
 #include <new>
 
+#include "imageeditor/gif_export.h"
 #include "imageeditor/image_dialogs.h"
 #include "imageeditor/row_util.h"
-#include "imagefiles/app_palette.h"
-#include "imagefiles/dither.h"
-#include "imagefiles/gif_image.h"
 #include "imagefiles/image_limits.h"
 #include "imagefiles/toolkit_image.h"
 #include "platform/archive/whole_file.h"
@@ -166,25 +164,9 @@ bool CImageDoc::WriteImageTo(const std::string& path, std::string* error) {
     return false;
   }
   if (m_fileType == kFileTypeGif) {
-    ZKTGif gif;
-    if (!gif.Create(m_imageWidth, m_imageHeight, 8)) {
-      *error = "there is not enough memory";
-      return false;
-    }
-    RgbQuad* colors = gif.GetColorTable();
-    for (int i = 0; i < 256; ++i) {
-      const PaletteEntry& e = g_AppLogPalette.palPalEntry[size_t(i)];
-      colors[i].rgbRed = e.peRed, colors[i].rgbGreen = e.peGreen, colors[i].rgbBlue = e.peBlue;
-    }
-    for (int y = 0; y < m_imageHeight; ++y)
-      DitherRowToCube(m_image[y], m_imageWidth, 0, y, gif.ScanLine(m_imageHeight - 1 - y));
-    gif.m_nTransparentIndex = -1;
-    gif.m_nInterlace = m_interlaced;
-    gif.m_nLogicalWidth = m_imageWidth;
-    gif.m_nLogicalHeight = m_imageHeight;
-    std::vector<uint8_t> bytes = gif.EncodeToBytes();
+    std::vector<uint8_t> bytes = EncodePaletteGif(m_image, m_imageWidth, m_imageHeight, m_interlaced != 0);
     if (bytes.empty()) {
-      *error = "the GIF image could not be made";
+      *error = "there is not enough memory for the GIF image";
       return false;
     }
     if (!plat::WriteFileAtomically(path, bytes)) {

@@ -40,6 +40,10 @@ CImageView::CImageView() {
   MapUpdate(ID_IMAGE_MASK_ON_OFF, &CImageView::OnUpdateMaskCommands);
   MapCommandRange(ID_IMAGE_SHOW_MASK_WHITE, ID_IMAGE_SHOW_MASK_NORMALLY, &CImageView::OnShowMaskMode);
   MapUpdateRange(ID_IMAGE_SHOW_MASK_WHITE, ID_IMAGE_SHOW_MASK_NORMALLY, &CImageView::OnUpdateMaskCommands);
+  MapCommand(ID_IMAGE_SAVE_OBJECT_GIF, &CImageView::OnSaveObjectGif);
+  MapUpdate(ID_IMAGE_SAVE_OBJECT_GIF, &CImageView::OnUpdateSaveObjectGif);
+  MapCommand(ID_IMAGE_SAVE_AREA_GIF, &CImageView::OnSaveAreaGif);
+  MapUpdate(ID_IMAGE_SAVE_AREA_GIF, &CImageView::OnUpdateSaveAreaGif);
   MapUpdate(ID_INDICATOR_MODULE_PANE, &CImageView::OnUpdateModulePane);
   MapUpdate(ID_INDICATOR_MASK_PANE, &CImageView::OnUpdateMaskPane);
   MapUpdate(ID_INDICATOR_POSITION_PANE, &CImageView::OnUpdatePositionPane);

@@ -94,6 +94,12 @@ class CImageView : public plat::ScrollView {
   void OnEditCut();
   void OnUpdateEditCut(plat::CmdUI& ui);
   void DeleteSelectedObjects();
+  // Transparent GIFs: of the current object (transparent where its alpha
+  // has bit 7) and of the image (transparent outside the area).
+  void OnSaveObjectGif();
+  void OnUpdateSaveObjectGif(plat::CmdUI& ui);
+  void OnSaveAreaGif();
+  void OnUpdateSaveAreaGif(plat::CmdUI& ui);
   // The area's bounding rectangle as a packed 24-bit DIB.
   std::vector<uint8_t> CopyAreaAsDib() const;
 

@@ -2,9 +2,11 @@
 // clipboard format, clipboard images, cut and delete.
 #include <cstring>
 
+#include "imageeditor/gif_export.h"
 #include "imageeditor/image_doc.h"
 #include "imageeditor/object_file.h"
 #include "imageeditor/row_util.h"
+#include "platform/archive/whole_file.h"
 #include "platform/framework/win_app.h"
 #include "platform/framework/window.h"
 #include "platform/ui/clipboard.h"
@@ -15,6 +17,8 @@ namespace {
 
 constexpr const char* kLayerClipboardFormat = "PV Image Layer";
 constexpr const char* kObjectFilter = "IMI Files (*.imi)|*.imi|All Files (*.*)|*.*||";
+
+constexpr const char* kGifFilter = "GIF Files (*.gif)|*.gif|All Files (*.*)|*.*||";
 
 std::string Caption() {
   plat::WinApp* app = plat::GetApp();
@@ -165,3 +169,40 @@ void CImageView::OnEditCut() {
 }
 
 void CImageView::OnUpdateEditCut(plat::CmdUI& ui) { ui.Enable(!m_selection.IsEmpty()); }
+
+namespace {
+
+// Asks for a GIF file name and writes `bytes` there; a failure is reported.
+void SaveGifAs(const std::vector<uint8_t>& bytes) {
+  plat::FileDialog dlg(false, "gif", {}, plat::OFN_OVERWRITEPROMPT | plat::OFN_HIDEREADONLY, kGifFilter);
+  if (dlg.DoModal() != plat::IDOK) return;
+  const std::string path = dlg.GetPathName();
+  if (bytes.empty() || !plat::WriteFileAtomically(path, bytes))
+    plat::MessageBox("Could not save " + path + ":\nthe file could not be written.", Caption(),
+                     plat::MB_OK | plat::MB_ICONSTOP);
+}
+
+}  // namespace
+
+void CImageView::OnSaveObjectGif() {
+  CLayer* o = GetCurrentObject();
+  if (!o || !o->m_rows) return;
+  plat::WaitCursor wait;
+  // Alpha values 1..127 count as opaque.
+  RowBuffer alpha = o->m_alpha;
+  SaveGifAs(EncodePaletteGif(o->m_rows, o->m_width, o->m_height, false,
+                             [alpha](int x, int y) { return alpha && (alpha[y][x] & 0x80); }));
+}
+
+void CImageView::OnUpdateSaveObjectGif(plat::CmdUI& ui) { ui.Enable(!m_selection.IsEmpty()); }
+
+void CImageView::OnSaveAreaGif() {
+  CImageDoc* doc = GetImageDocument();
+  if (!doc || !m_area.HasMask()) return;
+  plat::WaitCursor wait;
+  const AreaSelection& area = m_area;
+  SaveGifAs(EncodePaletteGif(doc->m_image, doc->m_imageWidth, doc->m_imageHeight, false,
+                             [&area](int x, int y) { return (area.PixelValue(x, y) & MASK_EXCLUDED) != 0; }));
+}
+
+void CImageView::OnUpdateSaveAreaGif(plat::CmdUI& ui) { ui.Enable(m_area.HasMask() && !m_area.m_wholeImage); }

@@ -7,6 +7,7 @@
 #include "imageeditor/image_commands.h"
 #include "imageeditor/image_doc.h"
 #include "imageeditor/object_file.h"
+#include "imagefiles/gif_image.h"
 #include "imagefiles/toolkit_image.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/ui/clipboard.h"
@@ -280,6 +281,25 @@ TEST_F(ImageEditorTest, ObjectsTravelBetweenImagesThroughTheClipboardAndObjectFi
   EXPECT_EQ(a->m_layers.GetTail()->m_name, file);
   EXPECT_EQ(a->m_layers.GetTail()->m_id, 2);
   EXPECT_EQ(va->m_toolNumber, 3);
+
+  // The object as a transparent GIF: its transparent pixels take index 0.
+  CLayer* current = vb->GetCurrentObject();
+  current->m_alpha[0][0] = 200;
+  const std::string gif = (install / "myfiles/object.gif").string();
+  {
+    plat::Responder r;
+    r.FileSave(gif);
+    EXPECT_TRUE(Update(vb, ID_IMAGE_SAVE_OBJECT_GIF).enabled());
+    vb->OnSaveObjectGif();
+  }
+  ZKTGif written;
+  ASSERT_TRUE(written.LoadFromFile(gif));
+  EXPECT_EQ(written.GetWidth(), 10);
+  EXPECT_EQ(written.m_nTransparentIndex, 0);
+  uint8_t indices[10];
+  ASSERT_TRUE(written.GetIndexRow(0, indices));
+  EXPECT_EQ(indices[0], 0);
+  EXPECT_EQ(indices[1], 20);  // black in the palette cube
 
   // A broken object file adds nothing and says so.
   std::string broken = pvtest::ReadFile(file);
