@@ -14,20 +14,27 @@ struct Offscreen {
   std::vector<uint8_t> bits;
   int stride = 0;
   plat::Rect rect;
-  LayerCanvas Canvas() { return {bits.data(), stride, rect}; }
+  int rowStep = 1;
+  LayerCanvas Canvas() { return {bits.data(), stride, rect, rowStep}; }
 };
 
-Offscreen Compose(CImageView& view, CImageDoc& doc, plat::Rect r, bool preview, const CLayer* trimmed) {
+// Composes the image rectangle; with a row step only the rows a reduced
+// view shows (every rowStep-th from the top) are made.
+Offscreen Compose(CImageView& view, CImageDoc& doc, plat::Rect r, bool preview, const CLayer* trimmed,
+                  int rowStep = 1) {
   Offscreen off;
   off.rect = r;
+  off.rowStep = rowStep;
   off.stride = (r.Width() * 3 + 3) / 4 * 4;
-  off.bits.assign(static_cast<size_t>(off.stride) * r.Height(), 127);
   LayerCanvas canvas = off.Canvas();
+  off.bits.assign(static_cast<size_t>(off.stride) * canvas.RowCount(), 127);
+  canvas.bits = off.bits.data();
   const AreaSelection& area = view.Area();
   RowBuffer mask = area.Mask();
   const plat::Rect inImage = r.Intersected({0, 0, doc.m_imageWidth, doc.m_imageHeight});
   const bool showMask = area.m_editColorMask && view.m_maskShowMode != 0;
   for (int y = inImage.top; y < inImage.bottom; ++y) {
+    if (!canvas.HasRow(y)) continue;
     uint8_t* dst = canvas.PixelAt(inImage.left, y);
     std::memcpy(dst, doc.m_image[y] + inImage.left * 3, static_cast<size_t>(inImage.Width()) * 3);
     if (showMask)
@@ -72,7 +79,7 @@ Offscreen Compose(CImageView& view, CImageDoc& doc, plat::Rect r, bool preview, 
   if (preview) {
     for (int dy = 0; dy < std::min(view.m_brushHeight, r.Height()); ++dy)
       for (int dx = 0; dx < std::min(view.m_brushWidth, r.Width()); ++dx)
-        if (view.m_brushMask[static_cast<size_t>(dy * 24 + dx)] & 0x80) {
+        if ((view.m_brushMask[static_cast<size_t>(dy * 24 + dx)] & 0x80) && canvas.HasRow(r.top + dy)) {
           uint8_t* p = canvas.PixelAt(r.left + dx, r.top + dy);
           p[0] -= 128, p[1] -= 128, p[2] -= 128;
         }
@@ -112,17 +119,19 @@ void CImageView::RenderImage(plat::Dc& dc, int x1, int y1, int x2, int y2, bool 
     r = {x1 * k, y1 * k, x2 * k, y2 * k};
   }
   if (r.Width() <= 0 || r.Height() <= 0) return;
-  Offscreen off = Compose(*this, *doc, r, preview, trimmed);
+  // A reduced view shows every k-th row only, so only those rows are made.
+  const int k = m_zoom < 0 ? -m_zoom : 1;
+  Offscreen off = Compose(*this, *doc, r, preview, trimmed, k);
   plat::DibRows rows;
   rows.width = r.Width();
-  rows.height = r.Height();
+  rows.height = off.Canvas().RowCount();
   rows.bits = off.bits.data();
   rows.stride = off.stride;
   rows.bottomUp = true;
   const int w = r.Width(), h = r.Height();
   if (m_zoom == 1) dc.StretchDIBits(x1, y1, x2 - x1, y2 - y1, 0, 0, x2 - x1, y2 - y1, rows);
   else if (m_zoom > 1) dc.StretchDIBits(r.left * m_zoom, r.top * m_zoom, w * m_zoom, h * m_zoom, 0, 0, w, h, rows);
-  else dc.StretchDIBits(r.left / -m_zoom, r.top / -m_zoom, w / -m_zoom, h / -m_zoom, 0, 0, w, h, rows);
+  else dc.StretchDIBits(r.left / k, r.top / k, w / k, h / k, 0, 0, w, rows.height, rows);
 }
 
 void CImageView::OnDraw(plat::Dc& dc) {

@@ -27,12 +27,18 @@ constexpr int OBJ_FLIPPED_V = 0x08;
 
 // A 24-bit bottom-up bitmap covering an image rectangle: image row y lies at
 // bitmap row (rect.bottom - 1 - y), image column x at byte 3 x (x - rect.left).
+// A reduced view keeps only every rowStep-th image row from the top
+// (RowCount rows); drawing skips the others.
 struct LayerCanvas {
   uint8_t* bits = nullptr;
   int stride = 0;
   plat::Rect rect;
+  int rowStep = 1;
+  int RowCount() const { return (rect.Height() + rowStep - 1) / rowStep; }
+  bool HasRow(int y) const { return (y - rect.top) % rowStep == 0; }
   uint8_t* PixelAt(int x, int y) const {
-    return bits + static_cast<size_t>(rect.bottom - 1 - y) * stride + static_cast<size_t>(x - rect.left) * 3;
+    const int row = RowCount() - 1 - (y - rect.top) / rowStep;
+    return bits + static_cast<size_t>(row) * stride + static_cast<size_t>(x - rect.left) * 3;
   }
 };
 

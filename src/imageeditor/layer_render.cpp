@@ -66,6 +66,7 @@ void CLayer::CompositeRows(const LayerCanvas& canvas, const BrushFootprint* brus
   if (r.IsEmpty()) return;
   const int count = r.Width();
   for (int y = r.top; y < r.bottom; ++y) {
+    if (!canvas.HasRow(y)) continue;
     uint8_t* dst = canvas.PixelAt(r.left, y);
     const uint8_t* src = m_rows[y - m_y] + static_cast<size_t>(r.left - m_x) * 3;
     if (!m_alpha) {
@@ -106,6 +107,7 @@ void CLayer::DrawOutline(const LayerCanvas& canvas, const BrushFootprint* brush,
   };
   const int bx = canvas.rect.left, by = canvas.rect.top;
   for (int y = r.top; y < r.bottom; ++y) {
+    if (!canvas.HasRow(y)) continue;
     const int oy = y - m_y;
     const bool edgeRow = oy == 0 || oy == m_height - 1;
     if (borderOnly) {
@@ -142,6 +144,7 @@ void CLayer::DrawSizingFrame(const LayerCanvas& canvas, int red, int green, int 
   const plat::Rect box{m_x - 4, m_y - 4, m_x - 4 + W, m_y - 4 + H};
   const plat::Rect r = box.Intersected(canvas.rect);
   for (int y = r.top; y < r.bottom; ++y) {
+    if (!canvas.HasRow(y)) continue;
     const int row = y - box.top;
     for (int x = r.left; x < r.right; ++x) {
       const int col = x - box.left;

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <memory>
+
+#include "editor_test_util.h"
+#include "imageeditor/image_doc.h"
+#include "platform/gdi/qt_dc.h"
+
+namespace {
+
+// A document whose pixel (x, y) has red x, green y, blue 7, and its view.
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RowBuffer rows = AllocRowBuffer(100, 100, 3);
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) rows[y][x * 3] = 7, rows[y][x * 3 + 1] = uint8_t(y), rows[y][x * 3 + 2] = uint8_t(x);
+    doc.SetImage(rows, 100, 100);
+    doc.AddView(&view);
+    view.SyncAreaImage();
+  }
+  void TearDown() override { doc.RemoveView(&view); }
+  QRgb Render(int zoom, plat::Rect clip, int targetSize, plat::Point at) {
+    view.SetZoom(zoom);
+    QImage target(targetSize, targetSize, QImage::Format_RGB32);
+    target.fill(qRgb(1, 2, 3));
+    std::unique_ptr<plat::Dc> dc = plat::MakeImageDc(&target);
+    view.RenderImage(*dc, clip.left, clip.top, clip.right, clip.bottom, false, nullptr);
+    return target.pixel(at.x, at.y) & 0xFFFFFF;
+  }
+  CImageDoc doc;
+  CImageView view;
+};
+
+TEST_F(RenderTest, EachZoomShowsTheImageAndWhatLiesBeyondIt) {
+  struct Case {
+    const char* name;
+    int zoom;
+    plat::Rect clip;
+    plat::Point at;
+    QRgb expected;
+  } cases[] = {
+      {"1:1 inside", 1, {0, 0, 120, 120}, {30, 40}, qRgb(30, 40, 7)},
+      {"1:1 beyond is grey", 1, {0, 0, 120, 120}, {110, 110}, qRgb(127, 127, 127)},
+      {"3:1 a block of three", 3, {0, 0, 120, 120}, {32, 44}, qRgb(10, 14, 7)},
+      {"4:1 inside", 4, {0, 0, 120, 420}, {119, 119}, qRgb(29, 29, 7)},
+      {"1:4 every fourth pixel", -4, {0, 0, 60, 60}, {5, 6}, qRgb(20, 24, 7)},
+      {"1:4 beyond is white", -4, {0, 0, 60, 60}, {30, 10}, qRgb(255, 255, 255)},
+      {"1:4 below is white", -4, {0, 0, 60, 60}, {10, 26}, qRgb(255, 255, 255)},
+      // A one-pixel clip at 3:1 still draws the image pixel's whole block.
+      {"3:1 one clip pixel", 3, {4, 4, 5, 5}, {3, 5}, qRgb(1, 1, 7)},
+      {"3:1 outside the block untouched", 3, {4, 4, 5, 5}, {6, 4}, qRgb(1, 2, 3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Render(c.zoom, c.clip, 120, c.at), c.expected & 0xFFFFFF);
+  }
+}
+
+TEST_F(RenderTest, ObjectsDrawBottomToTopWithOutlinesAndHiddenOnesDoNot) {
+  CLayer* low = edtest::SolidObject(10, 10, 10, 10, {0, 0, 200}, 0);
+  CLayer* high = edtest::SolidObject(15, 15, 10, 10, {200, 0, 0}, 0);
+  CLayer* hidden = edtest::SolidObject(40, 40, 5, 5, {0, 200, 0}, 0);
+  hidden->m_flags = 0;
+  doc.AddLayer(low);
+  doc.AddLayer(high);
+  doc.AddLayer(hidden);
+  view.m_outlineAll = 0;
+  EXPECT_EQ(Render(1, {0, 0, 100, 100}, 100, {17, 17}), qRgb(0, 0, 200) & 0xFFFFFF);  // the top one wins
+  EXPECT_EQ(Render(1, {0, 0, 100, 100}, 100, {12, 12}), qRgb(200, 0, 0) & 0xFFFFFF);
+  EXPECT_EQ(Render(1, {0, 0, 100, 100}, 100, {42, 42}), qRgb(42, 42, 7) & 0xFFFFFF);
+  // The current object is outlined in the current colour, the others in theirs.
+  view.m_outlineAll = 1;
+  view.SetCurrentObject(high);
+  EXPECT_EQ(Render(1, {0, 0, 100, 100}, 100, {15, 20}), qRgb(255, 0, 0) & 0xFFFFFF);
+  EXPECT_EQ(Render(1, {0, 0, 100, 100}, 100, {10, 12}), qRgb(255, 255, 255) & 0xFFFFFF);
+}
+
+}  // namespace
