@@ -371,6 +371,14 @@ int ImageDc::StretchDIBits(int x, int y, int w, int h, int sx, int sy, int sw, i
       if (memRow < 0 || memRow >= rows.height) continue;
       const uint8_t* src = rows.bits + qint64(memRow) * rowBytes;
       quint32* dst = Row(iy);
+      const int first = columns.empty() ? 0 : columns.front(), last = columns.empty() ? -1 : columns.back();
+      if (sw == w && first >= 0 && last < rows.width) {
+        // Unscaled and inside the rows: consecutive pixels.
+        const uint8_t* p = src + first * 3;
+        for (int ix = r.left(); ix <= r.right(); ++ix, p += 3)
+          dst[ix] = 0xFF000000u | (quint32(p[2]) << 16) | (quint32(p[1]) << 8) | p[0];
+        continue;
+      }
       for (int ix = r.left(); ix <= r.right(); ++ix) {
         const int col = columns[size_t(ix - r.left())];
         if (col < 0 || col >= rows.width) continue;
