@@ -16,6 +16,7 @@ constexpr unsigned ID_IMAGE_NORMAL_VIEW = 34500;
 // Zoom 1:8 .. 1:2 at 34501..34507, k:1 for k = 2..8 at 34508..34514.
 constexpr unsigned ID_IMAGE_ZOOM_FIRST = 34501;
 constexpr unsigned ID_IMAGE_ZOOM_LAST = 34514;
+constexpr unsigned ID_IMAGE_SIZE_TO_FIT = 34515;
 constexpr unsigned ID_IMAGE_CROP = 34516;
 constexpr unsigned ID_IMAGE_OBJECTS_LOAD = 34518;
 constexpr unsigned ID_IMAGE_OBJECTS_SAVE = 34519;

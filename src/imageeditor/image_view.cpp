@@ -17,6 +17,7 @@ CImageView::CImageView() {
   MapUpdateRange(ID_IMAGE_ZOOM_FIRST, ID_IMAGE_ZOOM_LAST, &CImageView::OnUpdateZoom);
   MapCommand(ID_IMAGE_NORMAL_VIEW, &CImageView::OnNormalView);
   MapUpdate(ID_IMAGE_NORMAL_VIEW, &CImageView::OnUpdateZoom);
+  MapCommand(ID_IMAGE_SIZE_TO_FIT, &CImageView::OnSizeToFit);
   MapCommand(ID_IMAGE_CROP, &CImageView::OnCropSelectedArea);
   MapUpdate(ID_IMAGE_CROP, &CImageView::OnUpdateCropSelectedArea);
   MapCommand(plat::ID_EDIT_UNDO, &CImageView::OnEditUndo);
@@ -67,6 +68,7 @@ void CImageView::ScrollSizesForZoom() {
 void CImageView::OnInitialUpdate() {
   plat::ScrollView::OnInitialUpdate();
   ScrollSizesForZoom();
+  SizeFrameToImage();
   SyncAreaImage();
   CImageDoc* doc = GetImageDocument();
   if (!doc) return;

@@ -107,6 +107,9 @@ class CImageView : public plat::ScrollView {
   void OnZoom(unsigned id);
   void OnUpdateZoom(plat::CmdUI& ui);
   void OnNormalView();
+  // Sizes the frame so that the whole zoomed image fits, within the MDI area.
+  void SizeFrameToImage();
+  void OnSizeToFit() { SizeFrameToImage(); }
   void OnCropSelectedArea();
   void OnUpdateCropSelectedArea(plat::CmdUI& ui);
   // Opens a new image document built from `request` (crop, resize).

@@ -1,12 +1,32 @@
 // The image view's zoom, crop and area commands.
+#include <algorithm>
+
 #include "imageeditor/image_commands.h"
 #include "imageeditor/image_doc.h"
 #include "platform/framework/doc_template.h"
 #include "platform/framework/frame_wnd.h"
+#include "platform/framework/main_frame.h"
 #include "platform/framework/win_app.h"
 
 void CImageView::OnZoom(unsigned id) { SetZoom(ZoomOfCommand(id)); }
 void CImageView::OnNormalView() { SetZoom(1); }
+
+void CImageView::SizeFrameToImage() {
+  CImageDoc* doc = GetImageDocument();
+  auto* frame = dynamic_cast<plat::ChildFrame*>(GetParentFrame());
+  if (!doc || !frame) return;
+  const plat::Rect outer = frame->GetWindowRect();
+  const plat::Rect client = GetClientRect();
+  // Before the frame is laid out its sizes say nothing about its borders.
+  if (outer.IsEmpty() || client.Width() >= outer.Width() || client.Height() >= outer.Height()) return;
+  int w = ScaleForZoom(doc->m_imageWidth, m_zoom) + outer.Width() - client.Width() + 2;
+  int h = ScaleForZoom(doc->m_imageHeight, m_zoom) + outer.Height() - client.Height() + 2;
+  if (plat::WinApp* app = plat::GetApp(); app && app->GetMainWnd()) {
+    const plat::Rect area = app->GetMainWnd()->GetMDIClientRect();
+    if (!area.IsEmpty()) w = std::min(w, area.Width()), h = std::min(h, area.Height());
+  }
+  frame->MoveWindow({outer.left, outer.top, outer.left + w, outer.top + h});
+}
 
 void CImageView::OnUpdateZoom(plat::CmdUI& ui) {
   const bool on = ui.m_nID == ID_IMAGE_NORMAL_VIEW ? m_zoom == 1 : ZoomOfCommand(ui.m_nID) == m_zoom;

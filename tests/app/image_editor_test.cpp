@@ -357,6 +357,8 @@ TEST_F(ImageEditorTest, ScreenshotOfAPhotoAtTwoToOneWithASelection) {
   ASSERT_NE(main, nullptr);
   main->resize(1000, 760);
   QApplication::processEvents();
+  EXPECT_TRUE(Send(ID_IMAGE_SIZE_TO_FIT));
+  QApplication::processEvents();
   QImage shot = main->grab().toImage();
   ASSERT_FALSE(shot.isNull());
   // The ants are on screen: both outline colours appear along the box's top edge.
