@@ -514,3 +514,53 @@ CaretMove ExtendSelection(const CaretContext& c, CaretStep step, const std::func
   }
   return result;
 }
+
+namespace {
+
+int LineCount(const PageRecord& page) {
+  return std::min({page.m_nLineCount, static_cast<int>(page.m_LineY.size()), static_cast<int>(page.m_LineTop.size()),
+                   static_cast<int>(page.m_LineBottom.size())});
+}
+
+// A line's bottom: its y plus its extent around the baseline.
+int LineBottom(const PageRecord& page, int i) { return page.m_LineY[i] + page.m_LineBottom[i] - page.m_LineTop[i]; }
+
+// The first line whose y is not above `y`, or the last line.
+int FirstLineFrom(const PageRecord& page, int y) {
+  const int n = LineCount(page);
+  int i = 0;
+  while (i < n - 1 && page.m_LineY[i] < y) ++i;
+  return i;
+}
+
+}  // namespace
+
+bool PageUpStep(const PageRecord& page, int visibleTop, int visibleHeight, int onePage, int offset, PageStep& out) {
+  if (LineCount(page) <= 0) return false;
+  // The line at the top of the view ends up at its bottom.
+  const int bottom = LineBottom(page, FirstLineFrom(page, visibleTop));
+  const int top = bottom - visibleHeight + 1;
+  int y = page.m_LineY[FirstLineFrom(page, top)];
+  y = std::max(0, std::min(y, visibleTop - onePage));
+  out = {y, y + offset, false};
+  return true;
+}
+
+bool PageDownStep(const PageRecord& page, int visibleTop, int visibleHeight, int onePage, int totalHeight, int offset,
+                  PageStep& out) {
+  const int visibleBottom = visibleTop + visibleHeight;
+  int t = -1;
+  for (int i = 0; i < LineCount(page); ++i) {
+    if (page.m_LineY[i] > visibleBottom) {
+      t = visibleTop + visibleHeight - 1;
+      break;
+    }
+    if (LineBottom(page, i) > visibleBottom) break;
+    t = page.m_LineY[i];
+  }
+  if (t == -1) return false;
+  const int s = visibleTop + onePage;
+  if (t > s || s >= totalHeight) out = {t, t + offset, false};
+  else out = {s, s + offset, true};
+  return true;
+}

@@ -52,5 +52,18 @@ int CaretXAt(const CaretContext& c, int pos);
 // The y of the token holding `pos` (0 when none).
 int CaretTokenY(const CaretContext& c, int pos);
 
+// PgUp and PgDn over the line records: where to scroll and at which page y
+// to place the caret (a hit test at the goal x). `visibleTop` and
+// `visibleHeight` are the visible part in page pixels, `onePage` the view's
+// page step, `totalHeight` the page's height. False when nothing moves.
+struct PageStep {
+  int scrollY = 0;
+  int caretY = 0;
+  bool placeBeforeScroll = false;  // PgDn within the page: the caret first, then the scroll
+};
+bool PageUpStep(const PageRecord& page, int visibleTop, int visibleHeight, int onePage, int offset, PageStep& out);
+bool PageDownStep(const PageRecord& page, int visibleTop, int visibleHeight, int onePage, int totalHeight, int offset,
+                  PageStep& out);
+
 // Vertical moves put the caret where `goalX` falls in token k.
 int OffsetAtX(const PageRecord& page, std::string_view text, int k, int goalX);

@@ -78,22 +78,25 @@ void CQuorinView::CaretKey(CaretStep step, bool shift) {
 }
 
 void CQuorinView::PageCaretMove(bool down) {
-  // One visible height up or down, the caret keeping its place in the view.
+  // The caret keeps its place in the view while the view moves a page.
   CaretContext c = MainCaretContext();
   m_Page.m_nSelEnd = -1;
   if (m_Page.m_nCaret >= static_cast<int>(c.text.size())) return;
   int goal = CaretXAt(c, m_Page.m_nCaret);
   if (m_Page.m_nGoalX != -1) goal = m_Page.m_nGoalX;
-  m_Page.m_nGoalX = goal;
   const int scale = std::max(1, m_Page.m_nVScale);
   const int visible = GetClientRect().Height();
   const int scrollY = GetScrollPosition().y * scale;
   const int offset = std::clamp(CaretTokenY(c, m_Page.m_nCaret) - scrollY, 0, visible);
-  const int total = GetTotalSize().cy * scale;
-  const int target = down ? std::min(scrollY + visible, std::max(0, total - visible)) : std::max(0, scrollY - visible);
-  ScrollToPosition({GetScrollPosition().x, target / scale});
-  ::HitTestText(c.text, m_Page, goal, target + offset, HitMode::kCaretRect);
-  ::HitTestText(c.text, m_Page, goal, target + offset, HitMode::kPlaceCaret);
+  PageStep step;
+  const bool moves = down ? PageDownStep(m_Page, scrollY, visible, GetPageSize().cy * scale,
+                                         GetTotalSize().cy * scale, offset, step)
+                          : PageUpStep(m_Page, scrollY, visible, GetPageSize().cy * scale, offset, step);
+  if (!moves) return;
+  auto place = [&] { ::HitTestText(c.text, m_Page, goal, step.caretY, HitMode::kPlaceCaret); };
+  if (step.placeBeforeScroll) place();
+  ScrollToPosition({GetScrollPosition().x, step.scrollY / scale});
+  if (!step.placeBeforeScroll) place();
   m_Page.m_nGoalX = goal;
   UpdateWindow();
 }

@@ -190,3 +190,39 @@ TEST(HitTest, FramesetPagesTellFramesFromBorders) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lines 20 pixels apart (16 high), 50 of them.
+PageRecord& Lines() {
+  static PageRecord page;
+  SetPageDefaults(page);
+  page.m_nLineCount = 50;
+  page.m_LineY.resize(50), page.m_LineTop.resize(50), page.m_LineBottom.resize(50);
+  for (int i = 0; i < 50; ++i) page.m_LineY[i] = i * 20, page.m_LineTop[i] = -12, page.m_LineBottom[i] = 4;
+  return page;
+}
+
+TEST(PageKeys, PageDownAndUpMoveByWholeLines) {
+  PageRecord& page = Lines();
+  PageStep step;
+  // The last line wholly in view (80..96) becomes the top: 80 is below one page (75) beyond 0.
+  ASSERT_TRUE(PageDownStep(page, 0, 100, 75, 1000, 10, step));
+  EXPECT_EQ(step.scrollY, 80);
+  EXPECT_EQ(step.caretY, 90);
+  EXPECT_FALSE(step.placeBeforeScroll);
+  // A page step longer than the lines in view wins, and the caret is placed first.
+  ASSERT_TRUE(PageDownStep(page, 0, 100, 150, 1000, 0, step));
+  EXPECT_EQ(step.scrollY, 150);
+  EXPECT_TRUE(step.placeBeforeScroll);
+  ASSERT_TRUE(PageUpStep(page, 400, 100, 75, 10, step));
+  EXPECT_EQ(step.scrollY, 320);  // at least one page up, on a line's top
+  EXPECT_EQ(step.caretY, 330);
+  ASSERT_TRUE(PageUpStep(page, 20, 100, 75, 0, step));
+  EXPECT_EQ(step.scrollY, 0);
+  PageRecord empty;
+  SetPageDefaults(empty);
+  EXPECT_FALSE(PageDownStep(empty, 0, 100, 75, 1000, 0, step));
+}
+
+}  // namespace
