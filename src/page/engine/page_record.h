@@ -20,26 +20,14 @@ struct CellLineMap;       // line and cell records of one table cell (table layo
 struct SavedLayoutState;  // the layout state saved per table (layout snapshots)
 struct FrameScrollBar;    // the scroll bar control of a frame pane (frames)
 
-struct PageRecord {
-  // Text and identity
+// The page record's pen, line, font and mode fields: what going back to an
+// earlier point of the walk gives back (a nobr run that moves to the next
+// line, a table level laid out again), so that a snapshot is one struct copy.
+struct PenState {
+  // Text, layout cursor and pen
   char* m_pPageText = nullptr;
   int m_nPageTextLength = 0;
-  int m_nFrameIndex = 0;
-
-  // Layout cursor and pen
-  int m_nPos = 0, m_nTagEnd = 0, m_nX = 0, m_nY = 0, m_nMaxX = 0;
-
-  // Colours
-  // Grey, each component, until a body tag gives the page its own colour.
-  static constexpr int kDefaultBackground = 192;
-  int m_nBgRed = kDefaultBackground, m_nBgGreen = kDefaultBackground, m_nBgBlue = kDefaultBackground;
-  int m_nTextRed = 0, m_nTextGreen = 0, m_nTextBlue = 0;
-  std::string m_strColorText;
-  int m_nBodyTextRed = 0, m_nBodyTextGreen = 0, m_nBodyTextBlue = 0;
-  int m_nLinkRed = 0, m_nLinkGreen = 0, m_nLinkBlue = 0;
-  int m_nVisitedRed = 0, m_nVisitedGreen = 0, m_nVisitedBlue = 0;
-  int m_nActiveRed = 0, m_nActiveGreen = 0, m_nActiveBlue = 0;
-
+  int m_nToken = 0, m_nPos = 0, m_nTagEnd = 0, m_nX = 0, m_nY = 0, m_nMaxX = 0;
   // Current line and margins
   int m_nLineMaxX = 0, m_nLineTop = 0, m_nLineBottom = 0, m_nSpaceWidth = 0;
   int m_nLeftMargin = 0, m_nRightMargin = 0, m_nLineStartX = 0;
@@ -47,35 +35,97 @@ struct PageRecord {
   std::vector<int> m_LeftFloatMargins, m_LeftFloatBottoms;
   int m_nRightFloatCount = 0;
   std::vector<int> m_RightFloatMargins, m_RightFloatBottoms;
-  int m_nPageLeftMargin = 0, m_nPageRightMargin = 0;
-  int m_rcClient[4] = {};
-
-  // Current font metrics and modes
+  // Current font metrics, modes and font
   int m_nLineHeight = 0, m_nAscent = 0, m_nAvgCharWidth = 0;
-  int m_bTextVisible = 0, m_bInForm = 0, m_bFieldText = 0, m_bInTextarea = 0, m_bInSelect = 0;
-  int m_nLinkKindAtCaret = 0;
-  std::string m_strLinkAtCaret, m_strLinkTargetAtCaret;
-  int m_bInLinkAtCaret = 0, m_nLinkAtCaretStart = 0, m_nLinkAtCaretEnd = 0;
-  int m_nHiddenTextDepth = 0;
-  int m_bRawText = 0;
+  int m_bTextVisible = 0, m_nHiddenTextDepth = 0, m_bRawText = 0;
   std::string m_strAwaitedEndTag;
   int m_bWrap = 0;
-
-  // Current font
   int m_nFontHeight = 0, m_nFontWeight = 0, m_nBaseFontSize = 0;
   int m_bItalic = 0, m_bUnderline = 0, m_bStrikeOut = 0;
   unsigned m_crTextColor = 0;  // plat::ColorRef
-  std::string m_strFixedFace, m_strProportionalFace, m_strFace;
-
+  std::string m_strColorText, m_strCreateFace, m_strFace;
+  int m_nStyleFlags = 0, m_nSizeBits = 0;
   // Pass, alignment and block state
-  int m_bPaintPass = 0, m_nAlign = 0, m_bListItemOpen = 0, m_bPrevBlockToken = 0, m_bBlockToken = 0;
-  int m_bNoBreak = 0, m_bCaretAfterTag = 0, m_bLineBroken = 0, m_bCaretDrawn = 0;
-  int m_nAlignSource = 0, m_nCellVAlign = 0, m_nCellAlign = 0, m_nCellContentOffset = 0;
+  int m_bPaintPass = 0, m_nAlign = 0, m_nAlignSource = 0, m_bPrevBlockToken = 0, m_bBlockToken = 0, m_bNoBreak = 0;
+  // Lists
+  std::vector<int> m_ListCounterStack, m_ListTypeStack, m_ListMarginStack, m_ListYStack;
+  int m_nListDepth = 0, m_nListCounter = 0, m_nListType = 0;
+};
+
+// The open table's running state: what a nested table's end, a restart or a
+// table level gives back, as one struct copy.
+struct TableCursor {
+  int m_nTableIndex = 0, m_nEnclosingTable = 0, m_nTablePos = 0, m_nTableCount = 0;
+  int m_nRow = 0, m_nColumn = 0, m_nRowspan = 0, m_nColspan = 0, m_bRowOpen = 0, m_bCellOpen = 0;
   int m_nTableBorder = 0, m_bTableHasBorder = 0, m_nTableCellSpacing = 0, m_nTableCellPadding = 0;
-  int m_nTablePos = 0, m_nTableAtCaret = 0, m_nFormTop = 0, m_nFormBottom = 0;
-  int m_nBlockquoteDepth = 0, m_nStyleFlags = 0, m_nSizeBits = 0;
+  int m_nCellX = 0, m_nRowY = 0, m_nCellWidth = 0, m_nCellHeight = 0;
+  int m_nCellWidestLine = 0, m_nCellContentHeight = 0, m_nCellWidestItem = 0;
+  int m_nCellStartX = 0, m_nCellStartY = 0, m_nCellContentOffset = 0, m_nCellVAlign = 0, m_nCellAlign = 0;
+  int m_bCaretInCell = 0, m_nTableAtCaret = 0, m_nCellAtCaretPos = 0;
+  std::string m_TableColorTexts[7];
+  // The caption of the open table, collected as words while it is laid out.
+  std::string m_strCaption;
+  int m_bCaptionBottom = 0, m_bCollectCaption = 0;
+};
+
+// The font stacks: what each open font-changing tag gives back at its end,
+// one entry per open tag, m_nFontStackDepth the top.
+struct FontStacks {
+  std::vector<std::string> m_FontStackCreateFace;
+  std::vector<int> m_FontStackSize, m_FontStackWeight, m_FontStackHeight, m_FontStackItalic,
+      m_FontStackStrikeOut, m_FontStackUnderline, m_FontStackColor;
+  std::vector<std::string> m_FontStackColorText;
+  int m_nFontStackDepth = 0;
+};
+
+// Calls fn(a's stack, b's stack) for each stack of two FontStacks; with one,
+// fn(stack) for each.
+template <class A, class B, class Fn>
+void ForEachFontStack(A& a, B& b, Fn fn) {
+  fn(a.m_FontStackCreateFace, b.m_FontStackCreateFace), fn(a.m_FontStackSize, b.m_FontStackSize);
+  fn(a.m_FontStackWeight, b.m_FontStackWeight), fn(a.m_FontStackHeight, b.m_FontStackHeight);
+  fn(a.m_FontStackItalic, b.m_FontStackItalic), fn(a.m_FontStackStrikeOut, b.m_FontStackStrikeOut);
+  fn(a.m_FontStackUnderline, b.m_FontStackUnderline), fn(a.m_FontStackColor, b.m_FontStackColor);
+  fn(a.m_FontStackColorText, b.m_FontStackColorText);
+}
+template <class Fn>
+void ForEachFontStack(FontStacks& stacks, Fn fn) {
+  ForEachFontStack(stacks, stacks, [&](auto& stack, auto&) { fn(stack); });
+}
+
+// The pen, the open table's cursor and the font stacks are held as the
+// structs above (their fields keep their names on the record).
+struct PageRecord : PenState, TableCursor, FontStacks {
+  // Identity
+  int m_nFrameIndex = 0;
+
+  // Colours
+  // Grey, each component, until a body tag gives the page its own colour.
+  static constexpr int kDefaultBackground = 192;
+  int m_nBgRed = kDefaultBackground, m_nBgGreen = kDefaultBackground, m_nBgBlue = kDefaultBackground;
+  int m_nTextRed = 0, m_nTextGreen = 0, m_nTextBlue = 0;
+  int m_nBodyTextRed = 0, m_nBodyTextGreen = 0, m_nBodyTextBlue = 0;
+  int m_nLinkRed = 0, m_nLinkGreen = 0, m_nLinkBlue = 0;
+  int m_nVisitedRed = 0, m_nVisitedGreen = 0, m_nVisitedBlue = 0;
+  int m_nActiveRed = 0, m_nActiveGreen = 0, m_nActiveBlue = 0;
+
+  // Page margins
+  int m_nPageLeftMargin = 0, m_nPageRightMargin = 0;
+  int m_rcClient[4] = {};
+
+  // Form and link modes
+  int m_bInForm = 0, m_bFieldText = 0, m_bInTextarea = 0, m_bInSelect = 0;
+  int m_nLinkKindAtCaret = 0;
+  std::string m_strLinkAtCaret, m_strLinkTargetAtCaret;
+  int m_bInLinkAtCaret = 0, m_nLinkAtCaretStart = 0, m_nLinkAtCaretEnd = 0;
+
+  // Faces and block state
+  std::string m_strFixedFace, m_strProportionalFace;
+  int m_bListItemOpen = 0;
+  int m_bCaretAfterTag = 0, m_bLineBroken = 0, m_bCaretDrawn = 0;
+  int m_nFormTop = 0, m_nFormBottom = 0;
+  int m_nBlockquoteDepth = 0;
   int m_rcClip[4] = {}, m_rcUpdate[4] = {};
-  std::string m_strCreateFace;
   std::shared_ptr<plat::Font> m_Font, m_pOldFont;
 
   // Character metrics, per text offset; the data pointers are cached views.
@@ -84,7 +134,6 @@ struct PageRecord {
   int* m_pCharHeights = nullptr;
 
   // Tokens
-  int m_nToken = 0;
   std::vector<int> m_TokenStart, m_TokenEnd, m_TokenX, m_TokenY, m_TokenWidth, m_TokenHeight,
       m_TokenLine, m_TokenTop, m_TokenBoxHeight, m_TokenStyle;
   int m_nLine = 0, m_nLineCount = 0, m_nTokenCount = 0;
@@ -94,10 +143,6 @@ struct PageRecord {
 
   // Lines
   std::vector<int> m_LineY, m_LineRight, m_LineTop, m_LineBottom;
-
-  // Lists
-  std::vector<int> m_ListCounterStack, m_ListTypeStack, m_ListMarginStack, m_ListYStack;
-  int m_nListDepth = 0, m_nListCounter = 0, m_nListType = 0;
 
   // Table layout: per-table objects by table number
   std::vector<std::vector<int>> m_TableColumnWidths;
@@ -127,11 +172,6 @@ struct PageRecord {
   std::unordered_map<long long, int> CellOccupancyMap;
   std::vector<std::string> m_TableCaptions;
   std::vector<int> m_TableCaptionBottom;
-  int m_nTableIndex = 0, m_nEnclosingTable = 0, m_nRow = 0, m_nColumn = 0, m_nCellX = 0, m_nRowY = 0;
-  int m_nCellWidestLine = 0, m_nCellContentHeight = 0, m_nCellWidth = 0, m_nCellHeight = 0;
-  int m_nCellWidestItem = 0, m_nRowspan = 0, m_nColspan = 0, m_nCellAtCaretPos = 0;
-  std::string m_TableColorTexts[7];
-  int m_bRowOpen = 0, m_bCellOpen = 0, m_nCellStartX = 0, m_nCellStartY = 0;
   int m_nFieldCols = 0, m_nFieldRows = 0, m_nFieldX = 0;
   int m_FieldState[4] = {};
   int m_nFieldClipRight = 0, m_nFieldClipBottom = 0;
@@ -150,12 +190,7 @@ struct PageRecord {
   std::vector<std::string>* m_pReadMapAreas = nullptr;
   std::map<std::string, int> m_MapAreas;
 
-  // Font and alignment stacks
-  std::vector<std::string> m_FontStackCreateFace;
-  std::vector<int> m_FontStackSize, m_FontStackWeight, m_FontStackHeight, m_FontStackItalic,
-      m_FontStackStrikeOut, m_FontStackUnderline, m_FontStackColor;
-  std::vector<std::string> m_FontStackColorText;
-  int m_nFontStackDepth = 0;
+  // Alignment stack (the font stacks are FontStacks)
   std::vector<int> m_AlignStack;
   int m_nAlignStackDepth = 0;
 
@@ -189,7 +224,6 @@ struct PageRecord {
   const RowBuffer* m_pBgRows = nullptr;
   int m_nBgWidth = 0, m_nBgHeight = 0;
   ImageCacheEntry* m_pBgImage = nullptr;
-  int m_nTableCount = 0;
 
   // Table-level store: the layout state saved at each table's start tag,
   // indexed by table number (filled and read by the snapshot code).
@@ -199,7 +233,7 @@ struct PageRecord {
   std::string m_strColorAtCaret, m_strFaceAtCaret;
   std::vector<int> m_CaretInlinePos, m_CaretInlineCode;
   int m_nCaretInlineDepth = 0;
-  int m_bCaretInCell = 0, m_bCaretInListItem = 0, m_bCaretInOrderedList = 0, m_bCaretInBulletList = 0;
+  int m_bCaretInListItem = 0, m_bCaretInOrderedList = 0, m_bCaretInBulletList = 0;
   int m_bCaretInDl = 0, m_bCaretInDd = 0, m_bCaretInForm = 0, m_bCaretInTextarea = 0;
   int m_bCaretInFormField = 0, m_bCaretInSelect = 0, m_bItemIsInput = 0;
   int m_nStyleAtCaret = 0, m_nSizeAtCaret = 0, m_nStyleAtSelEnd = 0, m_nSizeAtSelEnd = 0;
@@ -230,8 +264,6 @@ struct PageRecord {
   std::vector<std::unique_ptr<PageRecord>> m_SubPages;
   std::vector<int> m_ElementChain;
   int m_nElementChainDepth = 0;
-  std::string m_strCaption;
-  int m_bCaptionBottom = 0, m_bCollectCaption = 0;
 
   PageRecord();
   ~PageRecord();

@@ -36,7 +36,7 @@ int& TableEntry(std::vector<int>& v, int index) { return v[static_cast<size_t>(i
 // Number of open tables (the bound is small, so the walk up is short).
 int NestingDepth(PageRecord& p) {
   int depth = 0;
-  for (int t = p.m_nTableIndex; t >= 0 && depth <= tables::kMaxNesting; ++depth) t = TableLevel(p, t).table.tableIndex;
+  for (int t = p.m_nTableIndex; t >= 0 && depth <= tables::kMaxNesting; ++depth) t = TableLevel(p, t).table.m_nTableIndex;
   return depth;
 }
 
@@ -103,7 +103,7 @@ SavedLayoutState& TableLevel(PageRecord& page, int level) {
 }
 
 int EnclosingOffset(PageRecord& page) {
-  return page.m_nTableIndex >= 0 ? TableLevel(page, page.m_nTableIndex).table.contentOffset : 0;
+  return page.m_nTableIndex >= 0 ? TableLevel(page, page.m_nTableIndex).table.m_nCellContentOffset : 0;
 }
 
 void TableBorderColors(const CQuorinView& view, const PageRecord& p, const std::string& lightText,
@@ -437,7 +437,7 @@ void CQuorinView::PlaceTable(PageRecord& page, plat::Dc& dc, const plat::Rect& c
   page.m_nLineTop = TableEntry(page.m_TableLineTop, index);
   page.m_nLineBottom = TableEntry(page.m_TableLineBottom, index);
   // The enclosing table becomes current again with its cell open.
-  const TableCursor enclosing = TableLevel(page, index).table;
+  const SavedTableCursor enclosing = TableLevel(page, index).table;
   const int tableCount = page.m_nTableCount;
   const int caretTable = page.m_nTableAtCaret;
   const int caretInCell = page.m_bCaretInCell;

@@ -7,42 +7,7 @@
 #include "page/view/quorin_view.h"
 #include "page/view/tag_handler_support.h"
 
-namespace {
-
-// One list of the fields for both the page record and the compact copy a
-// table level keeps.
-template <class From, class To>
-void CopyPenFields(const From& f, To& t) {
-  t.m_pPageText = f.m_pPageText, t.m_nPageTextLength = f.m_nPageTextLength;
-  t.m_nToken = f.m_nToken, t.m_nPos = f.m_nPos, t.m_nTagEnd = f.m_nTagEnd;
-  t.m_nX = f.m_nX, t.m_nY = f.m_nY, t.m_nMaxX = f.m_nMaxX;
-  t.m_nLineMaxX = f.m_nLineMaxX, t.m_nLineTop = f.m_nLineTop, t.m_nLineBottom = f.m_nLineBottom;
-  t.m_nSpaceWidth = f.m_nSpaceWidth, t.m_nLeftMargin = f.m_nLeftMargin, t.m_nRightMargin = f.m_nRightMargin;
-  t.m_nLineStartX = f.m_nLineStartX;
-  t.m_nLeftFloatCount = f.m_nLeftFloatCount, t.m_LeftFloatMargins = f.m_LeftFloatMargins;
-  t.m_LeftFloatBottoms = f.m_LeftFloatBottoms;
-  t.m_nRightFloatCount = f.m_nRightFloatCount, t.m_RightFloatMargins = f.m_RightFloatMargins;
-  t.m_RightFloatBottoms = f.m_RightFloatBottoms;
-  t.m_nLineHeight = f.m_nLineHeight, t.m_nAscent = f.m_nAscent, t.m_nAvgCharWidth = f.m_nAvgCharWidth;
-  t.m_bTextVisible = f.m_bTextVisible, t.m_nHiddenTextDepth = f.m_nHiddenTextDepth, t.m_bWrap = f.m_bWrap;
-  t.m_nFontHeight = f.m_nFontHeight, t.m_nFontWeight = f.m_nFontWeight, t.m_nBaseFontSize = f.m_nBaseFontSize;
-  t.m_bItalic = f.m_bItalic, t.m_bUnderline = f.m_bUnderline, t.m_bStrikeOut = f.m_bStrikeOut;
-  t.m_bPaintPass = f.m_bPaintPass, t.m_nAlign = f.m_nAlign;
-  t.m_bPrevBlockToken = f.m_bPrevBlockToken, t.m_bBlockToken = f.m_bBlockToken, t.m_bNoBreak = f.m_bNoBreak;
-  t.m_strCreateFace = f.m_strCreateFace, t.m_strFace = f.m_strFace;
-  t.m_nListDepth = f.m_nListDepth, t.m_nListCounter = f.m_nListCounter, t.m_nListType = f.m_nListType;
-  t.m_ListCounterStack = f.m_ListCounterStack, t.m_ListTypeStack = f.m_ListTypeStack;
-  t.m_ListMarginStack = f.m_ListMarginStack, t.m_ListYStack = f.m_ListYStack;
-  t.m_nStyleFlags = f.m_nStyleFlags, t.m_nSizeBits = f.m_nSizeBits;
-  t.m_crTextColor = f.m_crTextColor;
-  t.m_bRawText = f.m_bRawText, t.m_strAwaitedEndTag = f.m_strAwaitedEndTag;
-  t.m_strColorText = f.m_strColorText;
-  t.m_nAlignSource = f.m_nAlignSource;
-}
-
-}  // namespace
-
-void CopyPenState(const PageRecord& f, PageRecord& t) { CopyPenFields(f, t); }
+void CopyPenState(const PageRecord& f, PageRecord& t) { static_cast<PenState&>(t) = f; }
 
 void CQuorinView::SaveNobrState(PageRecord& page) { CopyPenState(page, StyleSavePage()); }
 
@@ -65,19 +30,15 @@ SavedLayoutState& Slot(PageRecord& page, int level) {
 
 namespace {
 
-// Calls `fn(live, saved, n)` for each array of the font-state stack, n being
-// the number of its entries in use: entries above the top are written before
-// they are read again, so only those in use are kept (a page of many tables
-// would otherwise copy the whole stack at every table).
+// Calls `fn(live, saved, n)` for each font stack, n being the number of its
+// entries in use: entries above the top are written before they are read
+// again, so only those in use are kept (a page of many tables would
+// otherwise copy the whole stack at every table).
 template <class Saved, class Fn>
 void FontStackLevels(PageRecord& page, Saved& s, Fn fn) {
-  const size_t n = std::min(static_cast<size_t>(std::max(page.m_nFontStackDepth, s.fontStackDepth) + 1),
+  const size_t n = std::min(static_cast<size_t>(std::max(page.m_nFontStackDepth, s.fontStacks.m_nFontStackDepth) + 1),
                             page.m_FontStackColor.size());
-  fn(page.m_FontStackColor, s.fontColor, n), fn(page.m_FontStackHeight, s.fontHeight, n);
-  fn(page.m_FontStackSize, s.fontSize, n), fn(page.m_FontStackWeight, s.fontWeight, n);
-  fn(page.m_FontStackItalic, s.fontItalic, n), fn(page.m_FontStackStrikeOut, s.fontStrike, n);
-  fn(page.m_FontStackUnderline, s.fontUnderline, n), fn(page.m_FontStackCreateFace, s.fontFace, n);
-  fn(page.m_FontStackColorText, s.fontColorText, n);
+  ForEachFontStack(page, s.fontStacks, [&](auto& live, auto& saved) { fn(live, saved, n); });
 }
 
 }  // namespace
@@ -90,11 +51,11 @@ void CQuorinView::SaveTableLevelState(PageRecord& page, int level) {
   s.weight = page.m_nFontWeight;
   if (page.m_bPaintPass) return;
   s.hasLayout = true;
-  CopyPenFields(page, s.pen);
+  s.pen = page;
   s.restartMarker = page.m_nSolvedTablePos;
   s.token = page.m_nToken, s.tokenCount = page.m_nTokenCount;
   s.line = page.m_nLine, s.lineCount = page.m_nLineCount;
-  s.fontStackDepth = page.m_nFontStackDepth;
+  s.fontStacks.m_nFontStackDepth = page.m_nFontStackDepth;
   FontStackLevels(page, s, [](auto& live, auto& saved, size_t n) {
     saved.assign(live.begin(), live.begin() + static_cast<std::ptrdiff_t>(std::min(n, live.size())));
   });
@@ -109,11 +70,11 @@ void CQuorinView::RestoreTableLevelState(PageRecord& page, int level, plat::Dc& 
     return;
   const SavedLayoutState& s = *page.m_TableLevelStore[static_cast<size_t>(level)];
   if (!page.m_bPaintPass && s.hasLayout) {
-    CopyPenFields(s.pen, page);
+    static_cast<PenState&>(page) = s.pen;
     page.m_nSolvedTablePos = s.restartMarker;
     page.m_nToken = s.token, page.m_nTokenCount = s.tokenCount;
     page.m_nLine = s.line, page.m_nLineCount = s.lineCount;
-    page.m_nFontStackDepth = s.fontStackDepth;
+    page.m_nFontStackDepth = s.fontStacks.m_nFontStackDepth;
     FontStackLevels(page, s, [](auto& live, auto& saved, size_t) {
       if (live.size() < saved.size()) live.resize(saved.size());
       std::copy(saved.begin(), saved.end(), live.begin());

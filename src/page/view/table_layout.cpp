@@ -8,40 +8,21 @@
 #include "page/engine/page_record.h"
 #include "page/engine/tag_scanner.h"
 
-void SaveTableCursor(const PageRecord& p, TableCursor& c) {
-  c.tableIndex = p.m_nTableIndex, c.enclosingTable = p.m_nEnclosingTable, c.tablePos = p.m_nTablePos;
-  c.tableCount = p.m_nTableCount;
-  c.row = p.m_nRow, c.column = p.m_nColumn, c.rowspan = p.m_nRowspan, c.colspan = p.m_nColspan;
-  c.cellOpen = p.m_bCellOpen, c.rowOpen = p.m_bRowOpen;
-  c.border = p.m_nTableBorder, c.hasBorder = p.m_bTableHasBorder;
-  c.cellSpacing = p.m_nTableCellSpacing, c.cellPadding = p.m_nTableCellPadding;
-  c.cellX = p.m_nCellX, c.rowY = p.m_nRowY, c.cellWidth = p.m_nCellWidth, c.cellHeight = p.m_nCellHeight;
-  c.widestLine = p.m_nCellWidestLine, c.contentHeight = p.m_nCellContentHeight, c.widestItem = p.m_nCellWidestItem;
-  c.cellStartX = p.m_nCellStartX, c.cellStartY = p.m_nCellStartY, c.contentOffset = p.m_nCellContentOffset;
-  c.vAlign = p.m_nCellVAlign, c.cellAlign = p.m_nCellAlign;
-  c.caretInCell = p.m_bCaretInCell, c.tableAtCaret = p.m_nTableAtCaret, c.cellAtCaretPos = p.m_nCellAtCaretPos;
-  for (int i = 0; i < 7; ++i) c.colorTexts[i] = p.m_TableColorTexts[i];
-  c.caption = p.m_strCaption, c.captionBottom = p.m_bCaptionBottom, c.collectCaption = p.m_bCollectCaption;
+SavedTableCursor::SavedTableCursor() {
+  m_nTableIndex = -1, m_nEnclosingTable = -1, m_nRow = -1, m_nColumn = -1, m_nRowspan = 1, m_nColspan = 1;
+  m_nTableBorder = 1, m_nTableCellSpacing = 2, m_nTableCellPadding = 1, m_nCellVAlign = 1, m_nTableAtCaret = -1;
+}
+
+void SaveTableCursor(const PageRecord& p, SavedTableCursor& c) {
+  static_cast<TableCursor&>(c) = p;
   c.measuring = p.m_TableState.cellLines != nullptr;
 }
 
-void LoadTableCursor(const TableCursor& c, PageRecord& p) {
-  // The cell style fields travel with the cursor; they are kept beside it.
-  p.m_nTableIndex = c.tableIndex, p.m_nEnclosingTable = c.enclosingTable, p.m_nTablePos = c.tablePos;
-  p.m_nTableCount = c.tableCount;
-  p.m_nRow = c.row, p.m_nColumn = c.column, p.m_nRowspan = c.rowspan, p.m_nColspan = c.colspan;
-  p.m_bCellOpen = c.cellOpen, p.m_bRowOpen = c.rowOpen;
-  p.m_nTableBorder = c.border, p.m_bTableHasBorder = c.hasBorder;
-  p.m_nTableCellSpacing = c.cellSpacing, p.m_nTableCellPadding = c.cellPadding;
-  p.m_nCellX = c.cellX, p.m_nRowY = c.rowY, p.m_nCellWidth = c.cellWidth, p.m_nCellHeight = c.cellHeight;
-  p.m_nCellWidestLine = c.widestLine, p.m_nCellContentHeight = c.contentHeight, p.m_nCellWidestItem = c.widestItem;
-  p.m_nCellStartX = c.cellStartX, p.m_nCellStartY = c.cellStartY, p.m_nCellContentOffset = c.contentOffset;
-  p.m_nCellVAlign = c.vAlign, p.m_nCellAlign = c.cellAlign;
-  p.m_bCaretInCell = c.caretInCell, p.m_nTableAtCaret = c.tableAtCaret, p.m_nCellAtCaretPos = c.cellAtCaretPos;
-  for (int i = 0; i < 7; ++i) p.m_TableColorTexts[i] = c.colorTexts[i];
-  p.m_strCaption = c.caption, p.m_bCaptionBottom = c.captionBottom, p.m_bCollectCaption = c.collectCaption;
-  p.m_TableState.cellLines =
-      c.measuring && c.tableIndex >= 0 && c.cellOpen ? &CellLinesOf(p, c.tableIndex, c.row, c.column) : nullptr;
+void LoadTableCursor(const SavedTableCursor& c, PageRecord& p) {
+  static_cast<TableCursor&>(p) = c;
+  p.m_TableState.cellLines = c.measuring && c.m_nTableIndex >= 0 && c.m_bCellOpen
+                                 ? &CellLinesOf(p, c.m_nTableIndex, c.m_nRow, c.m_nColumn)
+                                 : nullptr;
 }
 
 void CellLineMap::SetLine(int y, const std::array<int, 3>& line) {

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "page/engine/page_record.h"
 #include "platform/gdi/geometry.h"
 
 class CQuorinView;
@@ -37,26 +38,17 @@ struct CellLineMap {
   void SetRecord(int k, int a, int b, int c) { records[k] = {a, b, c}, hasRecord[k] = true; }
 };
 
-// The open table's running state (the page record fields a nested table,
-// a restart or a level snapshot must give back).
-struct TableCursor {
-  int tableIndex = -1, enclosingTable = -1, tablePos = 0, tableCount = 0;
-  int row = -1, column = -1, rowspan = 1, colspan = 1, cellOpen = 0, rowOpen = 0;
-  int border = 1, hasBorder = 0, cellSpacing = 2, cellPadding = 1;
-  int cellX = 0, rowY = 0, cellWidth = 0, cellHeight = 0, widestLine = 0, contentHeight = 0, widestItem = 0;
-  int cellStartX = 0, cellStartY = 0, contentOffset = 0, vAlign = 1, cellAlign = 0;
-  int caretInCell = 0, tableAtCaret = -1, cellAtCaretPos = 0;
-  std::string colorTexts[7];
-  std::string caption;
-  int captionBottom = 0, collectCaption = 0;
-  // The style a cell started with (Internet Explorer mode gives it back at the cell's end).
-  int cellTextColor = 0, cellStyleFlags = 0, cellSizeBits = 0;
-  bool measuring = false;  // a cell's line map was current
+// The open table's running state as a table level keeps it: the page
+// record's TableCursor, and whether the open cell's line map was current.
+// A level never saved reads as no open table.
+struct SavedTableCursor : TableCursor {
+  SavedTableCursor();
+  bool measuring = false;
 };
 
-void SaveTableCursor(const PageRecord& page, TableCursor& cursor);
+void SaveTableCursor(const PageRecord& page, SavedTableCursor& cursor);
 // Gives the cursor back and finds the open cell's line map again.
-void LoadTableCursor(const TableCursor& cursor, PageRecord& page);
+void LoadTableCursor(const SavedTableCursor& cursor, PageRecord& page);
 
 // The seven colour texts of the open table (PageRecord::m_TableColorTexts).
 enum TableColorText { kRowBg = 0, kTableLight, kTableDark, kRowLight, kRowDark, kCellLight, kCellDark };

@@ -99,9 +99,7 @@ void PushFontState(CQuorinView&, PageRecord& page) {
   const int top = ++page.m_nFontStackDepth;
   if (top >= static_cast<int>(page.m_FontStackColor.size())) {
     const size_t n = static_cast<size_t>(top) + 32;
-    page.m_FontStackColor.resize(n), page.m_FontStackHeight.resize(n), page.m_FontStackSize.resize(n);
-    page.m_FontStackCreateFace.resize(n), page.m_FontStackColorText.resize(n), page.m_FontStackWeight.resize(n);
-    page.m_FontStackItalic.resize(n), page.m_FontStackStrikeOut.resize(n), page.m_FontStackUnderline.resize(n);
+    ForEachFontStack(page, [n](auto& stack) { stack.resize(n); });
   }
   page.m_FontStackColor[top] = static_cast<int>(page.m_crTextColor);
   page.m_FontStackHeight[top] = page.m_nFontHeight;
