@@ -163,6 +163,7 @@ void CompleteDownload(CQuorinView& view) {
 
 void CQuorinView::OnTimer(unsigned id) {
   if (id == kTypingLayoutTimerId) {
+    KillTimer(id);  // a single shot
     RunPendingLayout();
     return;
   }
