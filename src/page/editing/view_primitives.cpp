@@ -1,4 +1,4 @@
-// The spec-named members the page commands call: each runs the free
+// The named members the page commands call: each runs the free
 // function of the editing layer on the document's text.
 #include "page/editing/deletion.h"
 #include "page/editing/hit_test.h"

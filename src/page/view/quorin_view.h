@@ -418,7 +418,7 @@ class CQuorinView : public plat::ScrollView {
   void OnEditPaste();
   void OnUpdateEditPaste(plat::CmdUI& ui);
   void OnEditDelete();
-  // The spec-named operations the page commands call, on the document's
+  // The named operations the page commands call, on the document's
   // text and the given page record (view_primitives.cpp). The deletions
   // that the Parts let update the views do so.
   bool InsertText(PageRecord& page, std::string_view s, int& position);
