@@ -420,7 +420,7 @@ class CQuorinView : public plat::ScrollView {
   void OnEditDelete();
   // The named operations the page commands call, on the document's
   // text and the given page record (view_primitives.cpp). The deletions
-  // that the Parts let update the views do so.
+  // that end their own edits (the selection deletions) update the views.
   bool InsertText(PageRecord& page, std::string_view s, int& position);
   bool InsertCharAtCaret(PageRecord& page, char c);
   bool EnsureLineBreakBefore(PageRecord& page);
