@@ -120,3 +120,20 @@ void TextSplicer::Replace(int pos, std::string_view oldText, std::string_view ne
   const int delta = static_cast<int>(newText.size()) - static_cast<int>(oldText.size());
   if (delta) Shift(pos + static_cast<int>(std::min(oldText.size(), newText.size())), delta, false);
 }
+
+bool WrapSelection(const CommandContext& ctx, const std::string& open, const std::string& close, bool breakAfterOpen) {
+  PageRecord& page = ctx.page();
+  const int length = page.m_nSelEnd - page.m_nCaret;
+  TextSplicer sp(ctx.edit);
+  int end = page.m_nSelEnd;
+  sp.Keep(&end);
+  int pos = page.m_nCaret;
+  sp.LineBreakBefore(pos);
+  sp.Insert(pos, open);
+  if (breakAfterOpen) sp.LineBreakAfter(pos);
+  sp.Insert(end, close, false);
+  end -= static_cast<int>(close.size());
+  page.m_nSelEnd = end;
+  page.m_nCaret = end - length;
+  return sp.ok();
+}

@@ -69,6 +69,23 @@ class EditTransaction {
   UndoPushedOut pushedOut_;
 };
 
+// Runs `edit` as one transaction and updates the views when it succeeded.
+template <class Edit>
+bool Transact(const CommandContext& ctx, Edit edit) {
+  EditTransaction tx(ctx);
+  if (!edit()) {
+    tx.Fail();
+    return false;
+  }
+  ctx.UpdateAllViews();
+  return true;
+}
+
+// Wraps the selection: `open` at its start on a new line (and a line break
+// behind it when asked), `close` behind the selected text; the selection
+// stays on the selected text.
+bool WrapSelection(const CommandContext& ctx, const std::string& open, const std::string& close, bool breakAfterOpen);
+
 // Splices text at positions of the page while keeping a few positions of its
 // own (the caret to come back to, the end of a paragraph) in step. Insertions
 // at a kept position move it when `before` is true (the new text stands

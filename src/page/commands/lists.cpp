@@ -30,37 +30,6 @@ bool InsertBlockAtCaret(const CommandContext& ctx, const std::string& text) {
          InsertText(ctx.edit, text, page.m_nCaret);
 }
 
-// Runs `edit` as one transaction and updates the views when it succeeded.
-template <class Edit>
-bool Transact(const CommandContext& ctx, Edit edit) {
-  EditTransaction tx(ctx);
-  if (!edit()) {
-    tx.Fail();
-    return false;
-  }
-  ctx.UpdateAllViews();
-  return true;
-}
-
-// Wraps the selection: `open` at its start (on a new line), `close` behind
-// it; the selection stays on the selected text.
-bool WrapSelection(const CommandContext& ctx, const std::string& open, const std::string& close, bool breakAfterOpen) {
-  PageRecord& page = ctx.page();
-  const int length = page.m_nSelEnd - page.m_nCaret;
-  TextSplicer sp(ctx.edit);
-  int end = page.m_nSelEnd;
-  sp.Keep(&end);
-  int pos = page.m_nCaret;
-  sp.LineBreakBefore(pos);
-  sp.Insert(pos, open);
-  if (breakAfterOpen) sp.LineBreakAfter(pos);
-  sp.Insert(end, close, false);
-  end -= static_cast<int>(close.size());
-  page.m_nSelEnd = end;
-  page.m_nCaret = end - length;
-  return sp.ok();
-}
-
 bool HasSelection(const PageRecord& page) { return page.m_nSelEnd != -1 && page.m_nSelEnd > page.m_nCaret; }
 
 }  // namespace

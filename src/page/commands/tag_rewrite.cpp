@@ -9,6 +9,7 @@ bool ScanTagAtPos(std::string_view text, int pos, ScannedTag& tag) {
   if (pos < 0 || static_cast<size_t>(pos) >= text.size() || text[static_cast<size_t>(pos)] != '<') return false;
   std::string name;
   ParseTag(text.data(), static_cast<int>(text.size()), pos, name, tag.attrs);
+  tag.written = name;
   tag.name = AsciiLowered(name);
   tag.closing = !tag.name.empty() && tag.name[0] == '/';
   return true;

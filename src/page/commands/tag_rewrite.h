@@ -12,7 +12,8 @@
 // The tag whose '<' is at `pos`: its name in lower case (an end tag keeps
 // its '/') and its attribute list. False when no '<' stands there.
 struct ScannedTag {
-  std::string name;   // lower case
+  std::string name;     // lower case
+  std::string written;  // as written in the text
   std::string attrs;  // the scanner's flat list
   bool closing = false;
   std::string bare() const { return closing ? name.substr(1) : name; }

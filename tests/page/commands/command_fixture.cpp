@@ -5,6 +5,9 @@
 
 namespace cmdtest {
 
+// Every view of these tests carries the command families, as in the program.
+const bool kCommandsInstalled = (InstallPageCommands(), true);
+
 ScriptedDialogs::ScriptedDialogs() { SetElementDialogRunner(this); }
 ScriptedDialogs::~ScriptedDialogs() {
   SetElementDialogRunner(nullptr);

@@ -40,6 +40,7 @@ void RunCases(const Case* begin, const Case* end) {
 
 TEST(ListCommands, InsertsWithTheirDefaults) {
   InsertWithDefaults defaults;
+  ScriptedDialogs noDialog;  // the setting skips every insert dialog
   const Case cases[] = {
       {"<body>\r\nab|cd\r\n</body>", [](auto& c) { return NewList(c, true); },
        "<body>\r\nab\r\n<ol>\r\n<li>|</ol>\r\ncd\r\n</body>"},

@@ -12,6 +12,7 @@
 #include "page/dialogs/paragraph_dialogs.h"
 #include "page/editing/undo.h"
 #include "page/engine/page_record.h"
+#include "platform/framework/cmd_ui.h"
 
 namespace {
 
@@ -184,6 +185,36 @@ TEST(ElementProperties, AFormEndsTheWalkAndAHeadingOpensItsDialog) {
   });
   ShowElementProperties(page.p.view, false);
   EXPECT_EQ(page.Text(), "<body>\r\n<h4>Title</h4>\r\n</body>");
+}
+
+TEST(ElementProperties, MenuEntriesDescribeTheElementAndItsParent) {
+  struct Case {
+    const char* page;
+    bool itemEnabled;
+    const char* itemText;
+    bool parentEnabled;
+    const char* parentText;
+  };
+  const Case cases[] = {
+      {"<body>\r\nplain te|xt\r\n</body>", false, "Item Pr&operties", false, "Parent Properties"},
+      {"<body>\r\n<ul>\r\n<li>it|em\r\n</ul>\r\n</body>", true, "Bulletted List Item Pr&operties...", true,
+       "Bulleted List Pr&operties..."},
+      // Directly inside the body: the body has no menu text.
+      {"<body>\r\n<ol>\r\n<li>x</ol>|\r\n</body>", false, "Item Pr&operties", false, "Parent Properties"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    CommandPage page(c.page);
+    plat::CmdUI item(33141), parent(33168), document(32828);
+    page.p.view.OnCmdMsg(33141, plat::CmdPhase::Update, &item);
+    page.p.view.OnCmdMsg(33168, plat::CmdPhase::Update, &parent);
+    page.p.view.OnCmdMsg(32828, plat::CmdPhase::Update, &document);
+    EXPECT_EQ(item.enabled(), c.itemEnabled);
+    EXPECT_EQ(item.text(), c.itemText);
+    EXPECT_EQ(parent.enabled(), c.parentEnabled);
+    EXPECT_EQ(parent.text(), c.parentText);
+    EXPECT_TRUE(document.enabled());
+  }
 }
 
 }  // namespace
