@@ -87,6 +87,44 @@ Offscreen Compose(CImageView& view, CImageDoc& doc, plat::Rect r, bool preview, 
   return off;
 }
 
+// Palette displays: each screen row goes through DrawRgbRow, which dithers
+// to the application palette.
+void DrawOnPalette(plat::Dc& dc, const LayerCanvas& canvas, int zoom, int x1, int y1, int x2, int y2) {
+  const plat::Rect& r = canvas.rect;
+  BitmapInfo info;
+  info.bmiHeader.biHeight = 1;
+  info.bmiHeader.biBitCount = 24;
+  auto draw = [&](int x, int y, const uint8_t* row, int width) {
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biSizeImage = static_cast<uint32_t>((width * 3 + 3) / 4 * 4);
+    DrawRgbRow(dc, x, y, width, 1, 0, 0, 0, 1, row, &info, DIB_RGB_COLORS);
+  };
+  std::vector<uint8_t> row;
+  if (zoom == 1) {
+    for (int y = y1; y < y2; ++y) draw(x1, y, canvas.PixelAt(x1, y), x2 - x1);
+  } else if (zoom > 1) {
+    // Every pixel repeated zoom times, and the widened row drawn zoom times.
+    row.resize(static_cast<size_t>(r.Width()) * zoom * 3);
+    for (int y = r.top; y < r.bottom; ++y) {
+      const uint8_t* src = canvas.PixelAt(r.left, y);
+      for (int x = 0; x < r.Width(); ++x)
+        for (int i = 0; i < zoom; ++i) std::memcpy(&row[(size_t(x) * zoom + i) * 3], src + x * 3, 3);
+      for (int i = 0; i < zoom; ++i) draw(r.left * zoom, y * zoom + i, row.data(), r.Width() * zoom);
+    }
+  } else {
+    // Every k-th pixel of every k-th row.
+    const int k = -zoom;
+    row.resize(static_cast<size_t>(std::max(0, x2 - x1)) * 3);
+    for (int y = y1; y < y2; ++y) {
+      const int imageRow = y * k;
+      if (imageRow < r.top || imageRow >= r.bottom || !canvas.HasRow(imageRow)) continue;
+      const uint8_t* src = canvas.PixelAt(r.left, imageRow);
+      for (int x = 0; x < x2 - x1; ++x) std::memcpy(&row[size_t(x) * 3], src + size_t(x) * k * 3, 3);
+      draw(x1, y, row.data(), x2 - x1);
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<uint8_t> CImageView::ComposeImageRect(plat::Rect imageRect, bool preview, const CLayer* trimmed) {
@@ -122,6 +160,10 @@ void CImageView::RenderImage(plat::Dc& dc, int x1, int y1, int x2, int y2, bool 
   // A reduced view shows every k-th row only, so only those rows are made.
   const int k = m_zoom < 0 ? -m_zoom : 1;
   Offscreen off = Compose(*this, *doc, r, preview, trimmed, k);
+  if (dc.GetDeviceCaps(plat::BITSPIXEL) * dc.GetDeviceCaps(plat::PLANES) <= 8) {
+    DrawOnPalette(dc, off.Canvas(), m_zoom, x1, y1, x2, y2);
+    return;
+  }
   plat::DibRows rows;
   rows.width = r.Width();
   rows.height = off.Canvas().RowCount();

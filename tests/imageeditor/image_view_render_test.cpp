@@ -5,6 +5,8 @@
 
 #include "editor_test_util.h"
 #include "imageeditor/image_doc.h"
+#include "imagefiles/app_palette.h"
+#include "imagefiles/dither.h"
 #include "platform/gdi/qt_dc.h"
 
 namespace {
@@ -75,6 +77,25 @@ TEST_F(RenderTest, ObjectsDrawBottomToTopWithOutlinesAndHiddenOnesDoNot) {
   view.SetCurrentObject(high);
   EXPECT_EQ(Render(1, {0, 0, 100, 100}, 100, {15, 20}), qRgb(255, 0, 0) & 0xFFFFFF);
   EXPECT_EQ(Render(1, {0, 0, 100, 100}, 100, {10, 12}), qRgb(255, 255, 255) & 0xFFFFFF);
+}
+
+// On a palette display every zoom draws the ordered dither of the composed
+// pixel at its screen position.
+TEST_F(RenderTest, PaletteDisplaysGetTheDitheredCube) {
+  BuildAppPalette();
+  plat::SetScreenBitsPerPixelForTests(8);
+  struct Case {
+    int zoom;
+    plat::Point screen, image;
+  } cases[] = {{1, {30, 40}, {30, 40}}, {3, {32, 44}, {10, 14}}, {-4, {5, 6}, {20, 24}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zoom);
+    const uint8_t index = DitherToCube(7, uint8_t(c.image.y), uint8_t(c.image.x), c.screen.x, c.screen.y);
+    const plat::ColorRef cube = g_AppPalette.Colors()[index];
+    EXPECT_EQ(Render(c.zoom, {0, 0, 60, 60}, 120, c.screen),
+              qRgb(plat::GetRValue(cube), plat::GetGValue(cube), plat::GetBValue(cube)) & 0xFFFFFF);
+  }
+  plat::SetScreenBitsPerPixelForTests(0);
 }
 
 }  // namespace
