@@ -188,3 +188,10 @@ struct MonoBitmap {
   bool At(int x, int y) const { return (bits[static_cast<size_t>(y) * bytesPerRow + x / 8] >> (7 - x % 8)) & 1; }
 };
 MonoBitmap MakeObjectMaskBitmap(CImageView* view, const CLayer* object);
+
+// A new object from the selected area's rectangle, described as given (the
+// Describe Object dialog's text): the image pixels, opaque inside the area
+// and transparent outside it. It becomes the only selected object. None when
+// there is no valid area. The object is made only once its description is
+// known, so a cancelled dialog leaves nothing behind.
+CLayer* GrabObject(CImageView* view, const std::string& description);

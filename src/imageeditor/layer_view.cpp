@@ -1,7 +1,10 @@
 // The parts of image objects that reach the views: hit tests through the
 // zoom, moves with their redraws, selection by rectangle and the outline
 // bitmap the move tool drags.
+#include <cstring>
+
 #include "imageeditor/image_doc.h"
+#include "imageeditor/row_util.h"
 
 void CLayer::InvalidateInViews() {
   if (m_owner) m_owner->UpdateAllViews(nullptr, {kHintObjectChanged, 0, 0}, this);
@@ -91,4 +94,34 @@ MonoBitmap MakeObjectMaskBitmap(CImageView*, const CLayer* o) {
       if (set) b.bits[static_cast<size_t>(y) * b.bytesPerRow + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
     }
   return b;
+}
+
+CLayer* GrabObject(CImageView* view, const std::string& description) {
+  CImageDoc* doc = view->GetImageDocument();
+  const AreaSelection& a = view->Area();
+  if (!doc || !doc->m_image || a.m_areaRight == -1 || a.m_areaRight < a.m_areaLeft || a.m_areaBottom < a.m_areaTop)
+    return nullptr;
+  const plat::Rect r = plat::Rect{a.m_areaLeft, a.m_areaTop, a.m_areaRight + 1, a.m_areaBottom + 1}.Intersected(
+      {0, 0, doc->m_imageWidth, doc->m_imageHeight});
+  RowBuffer rows = NewClearedRows(r.Width(), r.Height(), 3);
+  RowBuffer alpha = NewClearedRows(r.Width(), r.Height(), 1);
+  if (!rows || !alpha) {
+    FreeRowBuffer(rows, r.Width(), r.Height());
+    FreeRowBuffer(alpha, r.Width(), r.Height());
+    return nullptr;
+  }
+  for (int y = 0; y < r.Height(); ++y) {
+    std::memcpy(rows[y], doc->m_image[r.top + y] + r.left * 3, static_cast<size_t>(r.Width()) * 3);
+    if (a.HasMask())
+      for (int x = 0; x < r.Width(); ++x) alpha[y][x] = a.PixelValue(r.left + x, r.top + y) & MASK_EXCLUDED;
+  }
+  CLayer* object = doc->NewLayer(r);
+  object->AdoptRows(rows, alpha, r.Width(), r.Height());
+  object->m_x = r.left;
+  object->m_y = r.top;
+  object->m_flags = OBJ_VISIBLE;
+  object->m_description = description;
+  view->SetCurrentObject(nullptr);
+  view->SetCurrentObject(object);
+  return object;
 }

@@ -79,6 +79,23 @@ TEST_F(RenderTest, ObjectsDrawBottomToTopWithOutlinesAndHiddenOnesDoNot) {
   EXPECT_EQ(Render(1, {0, 0, 100, 100}, 100, {10, 12}), qRgb(255, 255, 255) & 0xFFFFFF);
 }
 
+TEST_F(RenderTest, GrabbingTheAreaMakesAnObjectOpaqueInsideAndTransparentOutside) {
+  EXPECT_EQ(GrabObject(&view, "none"), nullptr);  // no area bounds yet
+  view.Area().ReplaceAreaWithBox(10, 20, 14, 23);
+  view.Area().SubtractBoxFromArea(10, 20, 10, 20);  // a notch: its corner pixel
+  CLayer* o = GrabObject(&view, "a corner");
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->GetRect(), (plat::Rect{10, 20, 15, 24}));
+  EXPECT_EQ(o->m_id, 1);
+  EXPECT_EQ(o->m_description, "a corner");
+  EXPECT_TRUE(o->SharesRows());
+  EXPECT_EQ(o->m_alpha[0][0], 0x80);
+  EXPECT_EQ(o->m_alpha[0][1], 0);
+  EXPECT_EQ(o->m_rows[2][4 * 3 + 2], 14);  // red = image column
+  EXPECT_EQ(view.GetCurrentObject(), o);
+  EXPECT_EQ(view.Selection().GetCount(), 1);
+}
+
 // On a palette display every zoom draws the ordered dither of the composed
 // pixel at its screen position.
 TEST_F(RenderTest, PaletteDisplaysGetTheDitheredCube) {
