@@ -155,6 +155,8 @@ class Dialog {
 
   // Any control.
   bool HasControl(int id) const;
+  // The ids of the built controls in template order (labels of id -1 left out).
+  std::vector<int> ControlIds() const;
   void EnableWindow(int id, bool enable = true);
   bool IsWindowEnabled(int id) const;
   void ShowWindow(int id, bool show);

@@ -66,6 +66,13 @@ bool Dialog::IsWindowEnabled(int id) const {
   QWidget* w = impl_->Widget(id);
   return w && w->isEnabled();
 }
+std::vector<int> Dialog::ControlIds() const {
+  std::vector<int> ids;
+  for (const Control& c : impl_->controls)
+    if (c.tmpl.id != -1) ids.push_back(c.tmpl.id);
+  return ids;
+}
+
 void Dialog::ShowWindow(int id, bool show) {
   if (QWidget* w = impl_->Widget(id)) w->setHidden(!show);
 }
