@@ -6,6 +6,7 @@
 #include "app/about_dialog.h"
 #include "app/child_frame.h"
 #include "app/main_frame.h"
+#include "app/progress.h"
 #include "app/settings.h"
 #include "app/shared_resources.h"
 #include "app/splash_screen.h"
@@ -13,6 +14,7 @@
 #include "imageeditor/image_doc.h"
 #include "imagefiles/app_palette.h"
 #include "imagefiles/batch_convert.h"
+#include "imagefilters/dialog_support.h"
 #include "page/commands/command_context.h"
 #include "page/commands/view_commands.h"
 #include "page/dialogs/element_dialog.h"
@@ -190,6 +192,11 @@ void CQuorinApp::ConnectServices() {
   PageDialogServices& dialogs = GetPageDialogServices();
   dialogs.loadCustomColors = [](std::array<plat::ColorRef, 16>& c) { LoadCustomColors(c); };
   dialogs.saveCustomColors = [](const std::array<plat::ColorRef, 16>& c) { SaveCustomColors(c); };
+  // So do the filter dialogs; the filters show their progress in the status bar.
+  FilterServices& filterServices = GetFilterServices();
+  filterServices.loadCustomColors = dialogs.loadCustomColors;
+  filterServices.saveCustomColors = dialogs.saveCustomColors;
+  filterServices.progress = [](int code, const std::string* text) { return StatusBarProgress(nullptr, code, text); };
   frame.batchConvert = [caption = GetAppName()] { RunBatchConvert(caption); };
   OnSettingsChanged();
 }

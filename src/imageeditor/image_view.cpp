@@ -48,6 +48,7 @@ CImageView::CImageView() {
   MapUpdate(ID_INDICATOR_MODULE_PANE, &CImageView::OnUpdateModulePane);
   MapUpdate(ID_INDICATOR_MASK_PANE, &CImageView::OnUpdateMaskPane);
   MapUpdate(ID_INDICATOR_POSITION_PANE, &CImageView::OnUpdatePositionPane);
+  MapFilterCommands();
 }
 
 CImageView::~CImageView() = default;

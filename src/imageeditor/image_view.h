@@ -103,6 +103,14 @@ class CImageView : public plat::ScrollView {
   // The area's bounding rectangle as a packed 24-bit DIB.
   std::vector<uint8_t> CopyAreaAsDib() const;
 
+  // ---- Filters of the area and of the selected objects (image_view_filters.cpp)
+  void MapFilterCommands();
+  void OnAreaFilter(unsigned id);
+  void OnObjectFilter(unsigned id);
+  void OnUpdateObjectFilter(plat::CmdUI& ui);
+  void OnUpdateObjectFlip(plat::CmdUI& ui);
+  void OnUpdateStampIntoSelection(plat::CmdUI& ui);
+
   // ---- Commands
   void OnZoom(unsigned id);
   void OnUpdateZoom(plat::CmdUI& ui);

@@ -35,8 +35,8 @@ void CollapseDialog(bool collapse, plat::Dialog& dialog, int markerId, plat::Siz
   }
 }
 
-FilterDialogServices& GetFilterDialogServices() {
-  static FilterDialogServices services;
+FilterServices& GetFilterServices() {
+  static FilterServices services;
   return services;
 }
 

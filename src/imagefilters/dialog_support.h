@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+#include "imagefilters/filter_target.h"
 #include "imagefilters/preview.h"
 #include "imagefiles/row_buffer.h"
 #include "platform/gdi/geometry.h"
@@ -22,13 +23,15 @@ void DdxIntText(plat::DataExchange& dx, int id, int& value);
 // resizes the dialog; expanding enables them again.
 void CollapseDialog(bool collapse, plat::Dialog& dialog, int markerId, plat::Size collapsed, plat::Size expanded);
 
-// What the filter dialogs need of the rest of the program.
-struct FilterDialogServices {
+// What the filters and their dialogs need of the rest of the program.
+struct FilterServices {
   // The sixteen custom colours of every colour chooser, kept in the settings.
   std::function<void(std::array<plat::ColorRef, 16>&)> loadCustomColors;
   std::function<void(const std::array<plat::ColorRef, 16>&)> saveCustomColors;
+  // The status bar's progress meter.
+  filters::ProgressFn progress;
 };
-FilterDialogServices& GetFilterDialogServices();
+FilterServices& GetFilterServices();
 
 // A modal filter dialog whose owner-drawn preview shows what the filter
 // will do to the selected area or the current object.

@@ -104,7 +104,7 @@ void CFillDlg::OnCommand(int id, int notifyCode) {
   if ((id == IDC_LEFT_COLOR || id == IDC_RIGHT_COLOR) && notifyCode == plat::BN_CLICKED) {
     plat::ColorRef& color = id == IDC_LEFT_COLOR ? m_LeftColor : m_RightColor;
     std::array<plat::ColorRef, 16> custom{};
-    FilterDialogServices& services = GetFilterDialogServices();
+    FilterServices& services = GetFilterServices();
     if (services.loadCustomColors) services.loadCustomColors(custom);
     plat::ColorRef chosen = color;
     if (!plat::ChooseColor(chosen, custom)) return;

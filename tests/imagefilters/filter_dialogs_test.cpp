@@ -121,8 +121,8 @@ TEST(FilterDialogs, FillPreviewRendersOnUpdateOnly) {
 TEST(FilterDialogs, FillColourButtonsUseTheColourChooser) {
   CFillDlg dlg;
   int loads = 0, saves = 0;
-  GetFilterDialogServices().loadCustomColors = [&](std::array<plat::ColorRef, 16>&) { ++loads; };
-  GetFilterDialogServices().saveCustomColors = [&](const std::array<plat::ColorRef, 16>&) { ++saves; };
+  GetFilterServices().loadCustomColors = [&](std::array<plat::ColorRef, 16>&) { ++loads; };
+  GetFilterServices().saveCustomColors = [&](const std::array<plat::ColorRef, 16>&) { ++saves; };
   plat::Responder r;
   r.Dialog(CFillDlg::IDD, [](plat::Dialog& d) {
      d.ClickButton(CFillDlg::IDC_RIGHT_COLOR);  // disabled while evenly
@@ -135,7 +135,7 @@ TEST(FilterDialogs, FillColourButtonsUseTheColourChooser) {
   EXPECT_EQ(dlg.m_LeftColor, plat::RGB(255, 0, 0));
   EXPECT_EQ(loads, 1);
   EXPECT_EQ(saves, 1);
-  GetFilterDialogServices() = {};
+  GetFilterServices() = {};
 }
 
 TEST(FilterDialogs, TransparencyPreviewShowsTheObjectAtItsLevel) {
