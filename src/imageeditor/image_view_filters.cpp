@@ -78,10 +78,6 @@ bool RunFilterDialog(CImageView& view, CFilterPreviewDlg& dialog, bool forObject
   return ok;
 }
 
-Rgb RgbOf(plat::ColorRef c) {
-  return {static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)};
-}
-
 // A filter as its dialog chose it, for the area or for the rows of an object.
 struct ChosenFilter {
   std::function<void(const filters::FilterEnv&, const filters::AreaPixels&)> area;
@@ -114,7 +110,7 @@ bool ChooseFilter(CImageView& view, unsigned id, bool forObject, ChosenFilter& c
       if (!RunFilterDialog(view, dlg, forObject)) return false;
       const Sweep sweep = FillSweep(dlg.m_Mode, dlg.m_Direction);
       const int p1 = dlg.m_LeftPercent, p2 = dlg.m_RightPercent;
-      const Rgb c1 = RgbOf(dlg.m_LeftColor), c2 = RgbOf(dlg.m_RightColor);
+      const Rgb c1 = RgbOfColorRef(dlg.m_LeftColor), c2 = RgbOfColorRef(dlg.m_RightColor);
       chosen.area = [=](auto& e, auto& a) { FillArea(e, a, sweep, p1, p2, c1, c2); };
       chosen.rows = [=](auto& e, auto& o) { FillRows(e, o, sweep, p1, p2, c1, c2); };
       return true;

@@ -78,6 +78,10 @@ filters::Sweep FillSweep(int mode, int direction);
 filters::Sweep TransparencySweep(int mode, int direction);
 filters::Sweep AdjustSweep(int gradient, int direction);
 filters::AdjustModel AdjustModelOf(int model);
+// A COLORREF (red in the low byte) as the filters' colour.
+inline filters::Rgb RgbOfColorRef(plat::ColorRef c) {
+  return {static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)};
+}
 // The labels of the two percentage or value columns for a direction.
 const char* StartLabel(int direction);
 const char* EndLabel(int direction);

@@ -8,12 +8,6 @@
 
 using filters::Rgb;
 
-namespace {
-
-Rgb RgbOf(plat::ColorRef c) { return {static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF)}; }
-
-}  // namespace
-
 CGradientPercentDlg::CGradientPercentDlg(int templateId, const GradientDialogIds& ids)
     : CFilterPreviewDlg(templateId, ids.preview), ids_(ids) {}
 
@@ -118,7 +112,7 @@ void CFillDlg::OnCommand(int id, int notifyCode) {
 
 void CFillDlg::OnDrawItem(int id, plat::DrawItemStruct& item) {
   if ((id == IDC_LEFT_COLOR || id == IDC_RIGHT_COLOR) && item.dc) {
-    const Rgb c = RgbOf(id == IDC_LEFT_COLOR ? m_LeftColor : m_RightColor);
+    const Rgb c = RgbOfColorRef(id == IDC_LEFT_COLOR ? m_LeftColor : m_RightColor);
     const int width = item.rcItem.Width();
     if (width <= 0) return;
     std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
@@ -133,8 +127,8 @@ void CFillDlg::OnDrawItem(int id, plat::DrawItemStruct& item) {
 
 void CFillDlg::RenderPreview() {
   filters::RenderFillPreview(m_View, m_ForObject != 0, m_Preview, m_PreviewWidth, m_PreviewHeight,
-                             FillSweep(m_Mode, m_Direction), m_LeftPercent, m_RightPercent, RgbOf(m_LeftColor),
-                             RgbOf(m_RightColor));
+                             FillSweep(m_Mode, m_Direction), m_LeftPercent, m_RightPercent, RgbOfColorRef(m_LeftColor),
+                             RgbOfColorRef(m_RightColor));
 }
 
 const GradientDialogIds CAdjustTransparencyDlg::kIds = {1081, 1082, 1088, 1089, 1090, 1091, 1092,
