@@ -1,12 +1,154 @@
 #pragma once
-// The HTML source view: the text of a page document beside its page view.
-// For now it only exists, so that the source template can be opened.
+// The HTML source view: a second view of a page document that shows and
+// edits the raw page text in fixed cells, tags red and comments blue, lines
+// wrapped at tokens. It keeps no copy of the text and no line cache: every
+// update, caret move, hit test and paint walks the document's text again
+// (source_walk.h). Edits splice the document's buffer directly, share the
+// document's undo ring with the page view and tell the other views of each
+// change through the update hints.
 
+#include <string>
+#include <string_view>
+
+#include "page/source/source_walk.h"
 #include "platform/framework/view.h"
+#include "platform/gdi/dc.h"
+
+class CQuorinDoc;
+class CInternationalCharactersDlg;
+
+// Typed keystrokes whose general update was deferred (shared by all source views).
+extern int g_SourceTypingDeferCount;
 
 class CSourceView : public plat::ScrollView {
  public:
   CSourceView();
   ~CSourceView() override;
+
+  CQuorinDoc* GetQuorinDoc() const;
+  // The document's text (empty when there is none).
+  std::string_view Text() const;
+
+  // ---- Display (source_view.cpp)
+  void OnInitialUpdate() override;
+  void OnUpdate(plat::View* sender, const plat::UpdateHint& hint, void* hintObject) override;
   void OnDraw(plat::Dc& dc) override;
+  void OnSize(unsigned type, int cx, int cy) override;
+  bool OnEraseBkgnd(plat::Dc& dc) override;
+  void OnActivateView(bool activate, plat::View* activateView, plat::View* deactiveView) override;
+  // The walk over the current text with the view's metrics and selection.
+  SourceWalk MakeWalk() const;
+  // Positions of caret and selection end; the total height (0 without room).
+  int LayoutText();
+  // The text offset at a document point.
+  int HitTest(int x, int y);
+  // Paints the visible part through `dc` (document coordinates); the y below the last line walked.
+  int DrawSourceText(plat::Dc& dc);
+  // Scrolls the least amount that shows the document point.
+  void ScrollToPoint(int x, int y);
+  // The caret's top and bottom into view.
+  void ScrollCaretIntoView();
+  // Reads the client size, lays out, sets the scroll sizes.
+  void Relayout();
+
+  // ---- Printing (source_view.cpp)
+  void OnBeginPrinting(plat::Dc& dc, plat::PrintInfo& info) override;
+  void OnPrint(plat::Dc& dc, plat::PrintInfo& info) override;
+  void OnEndPrinting(plat::Dc& dc, plat::PrintInfo& info) override;
+  // Draws the lines of one printed page starting at `offset`; the total height.
+  int PrintText(plat::Dc& dc, int offset);
+
+  // ---- Edit primitives and undo (source_edit.cpp)
+  void InsertChar(char c);
+  void InsertText(std::string_view s);
+  void DeleteCharAtCaret();
+  void DeleteSelection(bool update);
+  void PushUndoSnapshot();
+  void RestoreUndoSnapshot();
+  bool CanInsertAtCaret();
+  void MarkModified();
+  // Every view adopts this view's caret and selection and lays out again.
+  void GeneralUpdate();
+  // Caret and selection end back into the text, a reversed range a caret.
+  void ClampSelection();
+
+  // ---- Keys, mouse and Edit commands (source_keys.cpp)
+  void OnKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
+  void OnChar(unsigned code, unsigned repeat, unsigned flags) override;
+  void OnLButtonDown(unsigned flags, plat::Point point) override;
+  void OnMouseMove(unsigned flags, plat::Point point) override;
+  void OnLButtonUp(unsigned flags, plat::Point point) override;
+  void OnLButtonDblClk(unsigned flags, plat::Point point) override;
+  void OnTimer(unsigned id) override;
+  void OnEditUndo();
+  void OnEditRedo();
+  void OnEditCopy();
+  void OnEditCut();
+  void OnEditPaste();
+  void OnUpdateEditUndo(plat::CmdUI& ui);
+  void OnUpdateEditRedo(plat::CmdUI& ui);
+  void OnUpdateEditCopy(plat::CmdUI& ui);
+  void OnUpdateEditCut(plat::CmdUI& ui);
+  void OnUpdateEditPaste(plat::CmdUI& ui);
+  // The general update a typed key deferred, if any.
+  void RunDeferredUpdate();
+
+  // ---- Insert and View commands (source_inserts.cpp)
+  void OnInsertComment();
+  void OnInsertMetaTag();
+  void OnInsertVBScriptBlock();
+  void OnInsertJavaScriptBlock();
+  void OnInsertVBScriptFile();
+  void OnInsertJavaScriptFile();
+  void OnInsertEmbeddedFile();
+  void OnInsertApplet();
+  void OnInsertObjectBlock();
+  void OnInsertObjectParameter();
+  void OnUpdateModulePane(plat::CmdUI& ui);
+  std::string GetDocFolder() const;
+  std::string MakeLinkFromPath(const std::string& path) const;
+
+  // ---- State
+  int m_nLineHeight = 0;
+  int m_nCellWidth = 0;
+  int m_nLayoutWidth = 0;
+  int m_nLayoutHeight = 0;
+  int m_nCaret = 0;
+  int m_nSelEnd = -1;
+  int m_nCaretX = 0, m_nCaretY = 0;
+  int m_nSelX = 0, m_nSelY = 0;
+  int m_bStartActive = 0;
+  int m_nMouseAnchor = 0;
+  std::string m_strLastFind;
+  std::string m_strLastReplace;
+  int m_bActive = 0;
+  int m_bFindMatchCase = 0;
+  // The face draws each cell itself when its advance differs from its
+  // average width (a face the aliases resolved to a proportional one).
+  bool m_bCellByCell = false;
+  plat::Font m_Font;
+  // Whether the caret bar was shown by the last paint.
+  bool m_bCaretShown = false;
+  // A typed key's general update waits for the keys queued behind it.
+  bool m_bUpdatePending = false;
+  // The mouse capture of a drag.
+  bool m_bDragging = false;
+
+ private:
+  void MapSourceCommands();
+  void MapInsertCommands();
+  void SetSourceScrollSizes(int height);
+  // Fills caret x/y and selection x/y from a layout.
+  void TakePositions(const SourceWalk& w);
+  // Plain moves and extenders.
+  void MoveKey(unsigned key, bool ctrl);
+  void ExtendKey(unsigned key, bool ctrl);
+  int MovedCaret(unsigned key, bool ctrl, int from, int fromX, int fromY);
+  void RepaintAfterMove(bool scroll);
+  // Common steps of the Insert commands around the built text.
+  void InsertBuiltText(const std::string& text, bool deleteSelection);
+  // Metrics for the printer while printing.
+  int m_nSavedLineHeight = 0, m_nSavedCellWidth = 0, m_nSavedWidth = 0, m_nSavedHeight = 0;
+  plat::Font m_SavedFont;
+  int m_nPrintLinesPerPage = 1;
 };

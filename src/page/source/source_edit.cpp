@@ -1,0 +1,127 @@
+// The source view's edit primitives and its side of the shared undo ring.
+// Each change is told to the other views: an insertion before the text
+// changes, a deletion after, with the caret as the place; the page view
+// moves its caret by them and lays out at the general update that follows.
+#include <algorithm>
+#include <cstring>
+
+#include "page/editing/primitives.h"
+#include "page/editing/undo.h"
+#include "page/source/source_view.h"
+#include "page/view/quorin_doc.h"
+#include "page/view/quorin_view.h"
+#include "platform/framework/window.h"
+#include "platform/ui/message_box.h"
+
+namespace {
+
+// A hint's count field holds 24 bits: longer changes go as several hints.
+constexpr int kMaxHintCount = 0xFFFFFF;
+
+void SendCountHint(CSourceView& view, CQuorinDoc& doc, int kind, int count, int position) {
+  while (count > 0) {
+    const int n = std::min(count, kMaxHintCount);
+    doc.UpdateAllViews(&view, {kind, n, position}, nullptr);
+    count -= n;
+  }
+}
+
+}  // namespace
+
+void CSourceView::MarkModified() {
+  CQuorinDoc* doc = GetQuorinDoc();
+  if (!doc) return;
+  NoteTextChanged(*doc, doc->IsModified());
+  doc->SetModifiedFlag(true);
+  doc->OnChangedViewList();
+}
+
+void CSourceView::GeneralUpdate() {
+  m_bUpdatePending = false;
+  g_SourceTypingDeferCount = 0;
+  ClampSelection();
+  if (CQuorinDoc* doc = GetQuorinDoc()) {
+    const int caret = m_nCaret;
+    doc->UpdateAllViews(nullptr, {0, 0, m_nSelEnd}, const_cast<int*>(&caret));
+  }
+}
+
+void CSourceView::InsertChar(char c) { InsertText(std::string_view(&c, 1)); }
+
+void CSourceView::InsertText(std::string_view s) {
+  CQuorinDoc* doc = GetQuorinDoc();
+  if (s.empty() || !doc || !doc->m_pText) return;
+  ClampSelection();
+  const int n = static_cast<int>(s.size());
+  SendCountHint(*this, *doc, HINT_INSERTED, n, m_nCaret);
+  GrowTextFor(*doc, doc->m_nLength + n + 1);
+  char* t = doc->m_pText;
+  std::memmove(t + m_nCaret + n, t + m_nCaret, static_cast<size_t>(doc->m_nLength - m_nCaret));
+  std::memcpy(t + m_nCaret, s.data(), s.size());
+  doc->m_nLength += n;
+  t[doc->m_nLength] = '\0';
+  m_nCaret += n;
+  m_bStartActive = 0;
+  MarkModified();
+}
+
+void CSourceView::DeleteCharAtCaret() {
+  CQuorinDoc* doc = GetQuorinDoc();
+  if (!doc || !doc->m_pText || m_nCaret < 0 || m_nCaret >= doc->m_nLength) return;
+  MarkModified();
+  RemoveBytes(*doc, m_nCaret, 1);
+  doc->m_pText[doc->m_nLength] = '\0';
+  SendCountHint(*this, *doc, HINT_DELETED, 1, m_nCaret);
+  GeneralUpdate();
+}
+
+void CSourceView::DeleteSelection(bool update) {
+  m_bStartActive = 0;
+  CQuorinDoc* doc = GetQuorinDoc();
+  if (!doc || !doc->m_pText) return;
+  ClampSelection();
+  if (m_nCaret >= doc->m_nLength || m_nSelEnd <= m_nCaret) return;
+  const int n = m_nSelEnd - m_nCaret;
+  MarkModified();
+  RemoveBytes(*doc, m_nCaret, n);
+  doc->m_pText[doc->m_nLength] = '\0';
+  m_nSelEnd = -1;
+  SendCountHint(*this, *doc, HINT_DELETED, n, m_nCaret);
+  if (update) GeneralUpdate();
+}
+
+void CSourceView::PushUndoSnapshot() {
+  CQuorinDoc* doc = GetQuorinDoc();
+  if (!doc) return;
+  ::SaveUndoSnapshot(*doc, {m_nCaret, m_nSelEnd, doc->IsModified() ? 1 : 0});
+  doc->UpdateAllViews(this, {HINT_UNDO_SAVED, 0, 0}, nullptr);
+}
+
+void CSourceView::RestoreUndoSnapshot() {
+  CQuorinDoc* doc = GetQuorinDoc();
+  if (!doc) return;
+  const int top = doc->m_nUndoTop;
+  UndoSelection restored;
+  if (!::RestoreUndoSnapshot(*doc, restored)) return;
+  // The other views read their own caret for the slot being restored.
+  doc->m_nUndoTop = top;
+  doc->UpdateAllViews(this, {HINT_UNDO_RESTORED, 0, 0}, nullptr);
+  doc->m_nUndoTop = top - 1;
+  m_nCaret = restored.caret, m_nSelEnd = restored.selEnd;
+  m_bStartActive = 0;
+  GeneralUpdate();
+  doc->SetModifiedFlag(restored.modified != 0);
+  doc->OnChangedViewList();
+}
+
+bool CSourceView::CanInsertAtCaret() {
+  const std::string_view t = Text();
+  for (int i = std::min(m_nCaret, static_cast<int>(t.size())) - 1; i >= 0; --i) {
+    if (t[i] == '>') return true;
+    if (t[i] == '<') {
+      plat::Beep();
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,153 @@
+// The source view on a page document: colours, updates, resizing and printing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "page/source/source_view.h"
+#include "platform/gdi/print.h"
+#include "source_fixture.h"
+#include "support/test_support.h"
+
+namespace {
+
+using pvtest::SourceViewed;
+
+// The colour each drawn run of text had, as "text=colour" lines.
+std::string DrawnColours(const std::string& recording) {
+  std::istringstream in(recording);
+  std::string line, colour = "#000000", out;
+  while (std::getline(in, line)) {
+    if (line.rfind("SetTextColor ", 0) == 0) colour = line.substr(13);
+    const size_t q = line.find('"');
+    if (line.rfind("ExtTextOut ", 0) == 0 && q != std::string::npos)
+      out += line.substr(q + 1, line.size() - q - 2) + "=" + colour + "\n";
+  }
+  return out;
+}
+
+TEST(SourceDisplayTest, TagsRedCommentsBlueTextBlack) {
+  struct Case {
+    const char* text;
+    const char* colours;
+  } cases[] = {
+      {"<b>bold</b>", "<b>=#ff0000\nbold=#000000\n</b>=#ff0000\n"},
+      {"<!-- a <b> -->x",
+       "<!--=#0000ff\n =#0000ff\na=#0000ff\n =#0000ff\n<b>=#0000ff\n =#0000ff\n-=#0000ff\n-=#0000ff\n>=#0000ff\n"
+       "x=#000000\n"},
+      {"a < b>c", "a=#000000\n =#000000\n<=#ff0000\n =#ff0000\nb=#ff0000\n>=#ff0000\nc=#000000\n"},
+      {"<a href=x>y", "<a=#ff0000\n =#ff0000\nhref=#ff0000\n==#ff0000\nx=#ff0000\n>=#ff0000\ny=#000000\n"},
+      {"<!--x-->y", "<!--x-->=#0000ff\ny=#000000\n"},
+  };
+  for (const Case& c : cases) {
+    SourceViewed s(c.text);
+    EXPECT_EQ(DrawnColours(pvtest::RecordSourcePaint(s.view)), c.colours) << c.text;
+  }
+}
+
+TEST(SourceDisplayTest, FixedCellsOfTheMonoFace) {
+  SourceViewed s("x");
+  EXPECT_GT(s.view.m_nLineHeight, 0);
+  EXPECT_GT(s.view.m_nCellWidth, 0);
+  EXPECT_FALSE(s.view.m_bCellByCell);  // the mono face keeps its advance in its average width
+}
+
+TEST(SourceDisplayTest, EmptyTextPaintsWhiteAndPlacesTheCaretAtZero) {
+  SourceViewed s("");
+  const std::string paint = pvtest::RecordSourcePaint(s.view);
+  EXPECT_NE(paint.find("FillRect 0,0,"), std::string::npos) << paint;
+  EXPECT_EQ(paint.find("ExtTextOut"), std::string::npos);
+  EXPECT_NE(paint.find("InvertRect 0,0,2,"), std::string::npos) << paint;
+  s.view.OnLButtonDown(plat::MK_LBUTTON, {120, 80});
+  s.view.OnLButtonUp(0, {120, 80});
+  EXPECT_EQ(s.view.m_nCaret, 0);
+}
+
+TEST(SourceDisplayTest, SelectionIsInvertedWithoutACaretBar) {
+  SourceViewed s("abcd efgh");
+  s.Select(1, 3);
+  const std::string paint = pvtest::RecordSourcePaint(s.view);
+  const int c = s.view.m_nCellWidth, lh = s.view.m_nLineHeight;
+  EXPECT_NE(paint.find("InvertRect " + std::to_string(c) + ",0," + std::to_string(3 * c) + "," + std::to_string(lh)),
+            std::string::npos)
+      << paint;
+  EXPECT_EQ(paint.find(",2,"), std::string::npos);
+}
+
+TEST(SourceDisplayTest, GeneralUpdateAdoptsCaretAndSelectionAndResizeRewraps) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "word" + std::to_string(i) + " ";
+  SourceViewed s(text, 400, 300);
+  int caret = 12;
+  s.doc.UpdateAllViews(nullptr, {0, 0, 20}, &caret);
+  EXPECT_EQ(s.view.m_nCaret, 12);
+  EXPECT_EQ(s.view.m_nSelEnd, 20);
+  const int wide = s.view.GetTotalSize().cy;
+  s.view.SetClientSize(120, 300);
+  EXPECT_GT(s.view.GetTotalSize().cy, wide);
+  EXPECT_EQ(s.view.m_nCaret, 12);
+  EXPECT_EQ(s.view.m_nSelEnd, 20);
+  // A reversed or too long range becomes something the text holds.
+  caret = 30;
+  s.doc.UpdateAllViews(nullptr, {0, 0, 10}, &caret);
+  EXPECT_EQ(s.view.m_nSelEnd, -1);
+  caret = 5000;
+  s.doc.UpdateAllViews(nullptr, {0, 0, -1}, &caret);
+  EXPECT_EQ(s.view.m_nCaret, static_cast<int>(text.size()));
+}
+
+TEST(SourceDisplayTest, ScrollSizesPageByWholeLines) {
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "line\r\n";
+  SourceViewed s(text, 300, 200);
+  const int lh = s.view.m_nLineHeight;
+  EXPECT_EQ(s.view.GetTotalSize().cy, 200 * lh);
+  EXPECT_EQ(s.view.GetLineSize().cy, lh);
+  EXPECT_EQ(s.view.GetPageSize().cy, lh * (200 / lh - 1));
+  s.view.SetClientSize(300, lh + 3);  // shorter than two lines: pages by one line
+  EXPECT_EQ(s.view.GetPageSize().cy, lh);
+  // Ctrl+End scrolls the last line into view.
+  s.Key(plat::VK_END, false, true);
+  EXPECT_EQ(s.view.m_nCaret, static_cast<int>(text.size()) - 1);
+  EXPECT_GT(s.view.GetScrollPosition().y, 0);
+}
+
+// Pages of a PDF file: its page objects.
+int PdfPages(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int pages = 0;
+  for (size_t at = data.find("/Type /Page"); at != std::string::npos; at = data.find("/Type /Page", at + 1))
+    if (data.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  return pages;
+}
+
+TEST(SourceDisplayTest, PrintsWholeLinesOnEnoughPages) {
+  pvtest::TempDir dir;
+  for (int lines : {1, 60, 300}) {
+    const std::string pdf = (dir / ("source" + std::to_string(lines) + ".pdf")).string();
+    auto job = plat::PrintJob::ToPdf(pdf, 100);
+    std::string text;
+    for (int i = 0; i < lines; ++i) text += "<p>printed line " + std::to_string(i) + "</p>\r\n";
+    SourceViewed s(text);
+    // The printer's line: the view's face as the printer measures it.
+    plat::PrintInfo probe;
+    probe.rectDraw = {0, 0, job->PageSize().cx, job->PageSize().cy};
+    auto infoDc = job->MakeInfoDc();
+    s.view.OnBeginPrinting(*infoDc, probe);
+    const int perPage = job->PageSize().cy / infoDc->GetTextMetrics().tmHeight;
+    s.view.OnEndPrinting(*infoDc, probe);
+    s.Select(5, 9);
+    plat::PrintInfo info;
+    ASSERT_TRUE(s.view.PrintTo(*job, info));
+    EXPECT_EQ(info.maxPage, (lines + perPage - 1) / perPage) << lines;
+    EXPECT_EQ(job->PagesPrinted(), info.maxPage) << lines;
+    EXPECT_EQ(PdfPages(pdf), info.maxPage) << lines;
+    // Back on the screen: caret at 0, no selection.
+    EXPECT_EQ(s.view.m_nCaret, 0);
+    EXPECT_EQ(s.view.m_nSelEnd, -1);
+  }
+}
+
+}  // namespace
