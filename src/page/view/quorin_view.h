@@ -390,6 +390,7 @@ class CQuorinView : public plat::ScrollView {
   void InsertTypedChar(unsigned code, unsigned repeat, unsigned flags);
   void OnKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
   void OnLButtonDown(unsigned flags, plat::Point point) override;
+  void OnLButtonDblClk(unsigned flags, plat::Point point) override;
   void OnMouseMove(unsigned flags, plat::Point point) override;
   void OnLButtonUp(unsigned flags, plat::Point point) override;
   bool OnCmdMsg(unsigned id, plat::CmdPhase phase, plat::CmdUI* ui) override;
