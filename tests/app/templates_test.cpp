@@ -4,6 +4,7 @@
 
 #include "app/file_open.h"
 #include "imagefiles/toolkit_image.h"
+#include "page/engine/page_file.h"
 #include "page/view/quorin_doc.h"
 #include "platform/framework/menu.h"
 #include "platform/ui/dialog.h"
@@ -198,10 +199,41 @@ TEST_F(TemplatesTest, EveryNewKindOpensAnEmptyDocumentThatClosesAgain) {
     EXPECT_EQ(name, chosen);
     EXPECT_EQ(docs[0]->GetPathName(), "");
     EXPECT_FALSE(docs[0]->GetViews().empty());
-    docs[0]->SetModifiedFlag(false);  // a new frame page starts modified
+    EXPECT_FALSE(docs[0]->IsModified());
     docs[0]->OnCloseDocument();
     EXPECT_TRUE(Documents().empty());
   }
+}
+
+// Pages, frame pages and test pages share the name "WebPage": each new one
+// takes the next number no open document shows. A new frame page made
+// without a frames wizard to ask holds the default design and is unchanged.
+TEST_F(TemplatesTest, NewDocumentsOfKindsSharingANameGetDifferentNumbers) {
+  auto fileNew = [this](const std::string& kind) {
+    plat::Responder r;
+    r.Dialog(30721, [&kind](plat::Dialog& d) {
+      for (int i = 0; i < d.GetCount(100); ++i)
+        if (d.GetLBText(100, i) == kind) d.SetCurSel(100, i);
+      return plat::IDOK;
+    });
+    const std::vector<plat::Document*> before = Documents();
+    app->OnFileNew();
+    for (plat::Document* d : Documents())
+      if (std::find(before.begin(), before.end(), d) == before.end()) return d;
+    return static_cast<plat::Document*>(nullptr);
+  };
+  plat::Document* page = fileNew("Web Page");
+  plat::Document* frames = fileNew("Frame  Page");
+  plat::Document* test = fileNew("Test  Page");
+  plat::Document* page2 = fileNew("Web Page");
+  ASSERT_TRUE(page && frames && test && page2);
+  EXPECT_EQ(page->GetTitle(), "WebPage1");
+  EXPECT_EQ(frames->GetTitle(), "WebPage2");
+  EXPECT_EQ(test->GetTitle(), "WebPage3");
+  EXPECT_EQ(page2->GetTitle(), "WebPage4");
+  EXPECT_FALSE(frames->IsModified());
+  const auto* doc = static_cast<const CQuorinDoc*>(frames);
+  EXPECT_EQ(std::string(doc->m_pText, static_cast<size_t>(doc->m_nLength)), FramePageSkeleton(-1, -1));
 }
 
 TEST_F(TemplatesTest, FileOpenListsEveryTemplateWithAFileType) {

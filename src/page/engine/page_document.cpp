@@ -111,7 +111,9 @@ bool PageDocumentState::NewPage(PageDocKind kind, bool& modified) {
     const auto& choose = GetPageDocServices().chooseFrameDesign;
     if (choose && !choose(two, three)) return false;
     SetText(FramePageSkeleton(two, three), kTextStep);
-    modified = true;
+    // A design the user chose is a change to keep; the default skeleton,
+    // made when no frames wizard is there to ask, is a new page like any other.
+    modified = static_cast<bool>(choose);
     return true;
   }
   SetText(NewPageText(), kTextStep);

@@ -163,11 +163,12 @@ void DocTemplate::InitialUpdateFrame(FrameWnd* frame, Document* doc, bool makeVi
 
 void DocTemplate::SetDefaultTitle(Document* doc) {
   std::string name;
-  if (GetDocString(name, docName))
-    name += std::to_string(++untitledCount_);
+  if (!GetDocString(name, docName))
+    doc->SetTitle("Untitled");
+  else if (GetApp())
+    doc->SetTitle(GetApp()->GetDocManager().NextUntitledTitle(name, doc));
   else
-    name = "Untitled";
-  doc->SetTitle(name);
+    doc->SetTitle(name + std::to_string(++untitledCount_));
 }
 
 Document* DocTemplate::OpenDocumentFile(const std::string& path, bool makeVisible) {
@@ -218,6 +219,18 @@ std::vector<Document*> DocManager::GetDocuments() const {
   for (const auto& t : templates_)
     for (Document* d : t->GetDocuments()) out.push_back(d);
   return out;
+}
+
+std::string DocManager::NextUntitledTitle(const std::string& name, const Document* newDoc) {
+  const std::vector<Document*> open = GetDocuments();
+  auto shown = [&](const std::string& title) {
+    return std::any_of(open.begin(), open.end(),
+                       [&](const Document* d) { return d != newDoc && d->GetTitle() == title; });
+  };
+  std::string title;
+  do title = name + std::to_string(++untitledCounts_[name]);
+  while (shown(title));
+  return title;
 }
 
 Document* DocManager::OpenDocumentFile(const std::string& path) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -93,7 +94,7 @@ class DocTemplate {
   Menu* menu_ = nullptr;
   AccelTable* accel_ = nullptr;
   std::vector<std::unique_ptr<Document>> documents_;
-  int untitledCount_ = 0;
+  int untitledCount_ = 0;   // used when the template belongs to no application
 };
 
 // The templates of the application, the File New chooser and the
@@ -117,6 +118,10 @@ class DocManager {
   void CloseAllDocuments(bool endSession);
   // Every open document of every template.
   std::vector<Document*> GetDocuments() const;
+  // The title of a new untitled document named `name` ("WebPage3"): templates
+  // that share a name share its count, and a title an open document shows
+  // is passed over.
+  std::string NextUntitledTitle(const std::string& name, const Document* newDoc);
 
   // The recent-file list.
   void LoadRecentFiles(int maxCount = 4);
@@ -132,6 +137,7 @@ class DocManager {
   std::vector<std::unique_ptr<DocTemplate>> templates_;
   std::vector<std::string> recent_;
   int maxRecent_ = 4;
+  std::map<std::string, int> untitledCounts_;
 };
 
 // The chooser of File New: given the template names, returns the chosen

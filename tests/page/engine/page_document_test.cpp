@@ -160,6 +160,15 @@ TEST_F(PageDocumentTest, FramePageSkeletons) {
   };
   for (const auto& c : cases) EXPECT_EQ(FramePageSkeleton(c.two, c.three), head + c.frameset + tail);
 
+  {
+    // With no frames wizard to ask: the default design, not a change to save.
+    GetPageDocServices().chooseFrameDesign = nullptr;
+    PageDocumentState doc;
+    bool modified = true;
+    ASSERT_TRUE(doc.NewPage(PageDocKind::kFramePage, modified));
+    EXPECT_FALSE(modified);
+    EXPECT_EQ(Text(doc), FramePageSkeleton(-1, -1));
+  }
   int asked = 0;
   GetPageDocServices().chooseFrameDesign = [&](int& two, int& three) {
     ++asked;
