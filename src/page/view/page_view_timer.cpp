@@ -174,7 +174,14 @@ void CQuorinView::OnTimer(unsigned id) {
   AskAboutValidation(*this);
   if (m_nTimerTicks == 0) FirstTick(*this);
   ++m_nTimerTicks;
-  if (!m_bBrowseMode || !m_Page.m_pOwnText || !HasFocus()) return;
+  if (!m_bBrowseMode || !m_Page.m_pOwnText) {
+    // A view of the document's own text (the editing view) fetches its web
+    // images too: their downloads end here, whatever holds the focus, or
+    // nothing would ever end them and the status bar would wait for good.
+    if (m_pDownload) CompleteDownload(*this);
+    return;
+  }
+  if (!HasFocus()) return;
   const int phase = (m_nTimerTicks / 5) % 3;
   if (phase == 0) m_bBlinkOn = 1;
   if (phase == 2) m_bBlinkOn = 0;
