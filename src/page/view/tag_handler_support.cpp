@@ -112,15 +112,6 @@ void PushFontState(CQuorinView&, PageRecord& page) {
   page.m_FontStackUnderline[top] = page.m_bUnderline;
 }
 
-bool InTableCell(const PageRecord& page) { return page.m_nTableIndex >= 0 && page.m_bCellOpen; }
-
-int LineBaseline(const PageRecord& page) { return page.m_nY - page.m_nLineTop; }
-
-int LineTextTop(const PageRecord& page) { return LineBaseline(page) - page.m_nAscent; }
-
-int CellTextTop(const PageRecord& page) {
-  return LineTextTop(page) + (InTableCell(page) ? page.m_nCellContentOffset : 0);
-}
 
 bool IsLinkText(const PageRecord& page) { return (page.m_nStyleFlags & kStyleLink) && page.m_bUnderline; }
 

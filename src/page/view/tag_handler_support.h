@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "page/engine/page_record.h"
 #include "platform/gdi/dc.h"
 
 class CQuorinView;
@@ -39,15 +40,17 @@ void RememberReferencedFolder(CQuorinView& view, const std::string& path);
 
 // The token is laid out inside a table cell (its contents are drawn moved
 // down by the cell offset).
-bool InTableCell(const PageRecord& page);
+inline bool InTableCell(const PageRecord& page) { return page.m_nTableIndex >= 0 && page.m_bCellOpen; }
 
 // The pen's line: its baseline (m_nY less the line's extent above the
 // baseline, m_nLineTop, which is 0 or negative), and the top of a box of the
 // current font standing on it; CellTextTop moves that top by the cell's
 // vertical offset inside a table cell.
-int LineBaseline(const PageRecord& page);
-int LineTextTop(const PageRecord& page);
-int CellTextTop(const PageRecord& page);
+inline int LineBaseline(const PageRecord& page) { return page.m_nY - page.m_nLineTop; }
+inline int LineTextTop(const PageRecord& page) { return LineBaseline(page) - page.m_nAscent; }
+inline int CellTextTop(const PageRecord& page) {
+  return LineTextTop(page) + (InTableCell(page) ? page.m_nCellContentOffset : 0);
+}
 
 // Link text is drawn in the link colour: text with the link flag whose
 // underline is the link's own.
