@@ -9,6 +9,9 @@
 #include "platform/gdi/geometry.h"
 
 struct PageRecord;
+namespace plat {
+class Dc;
+}
 
 // One entry of the frame rectangle stack. `slot` holds the slot's position
 // in its frameset plus kFrameNoBorder when that frameset has no borders; a
@@ -22,6 +25,8 @@ void PushFrameRect(PageRecord& page, const FrameRect& rect);
 // 0 when fewer than six numbers are on the stack.
 int PeekFrameRect(const PageRecord& page, FrameRect& rect);
 int PopFrameRect(PageRecord& page, FrameRect* rect);
+// Pushes a frameset slot, drawn as a sunken well in the paint pass.
+void PushSlot(PageRecord& page, plat::Dc& dc, const FrameRect& slot, bool drawWell);
 
 // Splits `total` pixels by a rows or cols list ("100,*,2*", "50%,50%"):
 // pixel and percent entries are cut to what is left, relative entries share

@@ -232,7 +232,7 @@ void CQuorinView::HandleTagFrameset(PageRecord& page, plat::Dc& dc, const plat::
   }
 }
 
-void CQuorinView::PushSlot(PageRecord& page, plat::Dc& dc, const FrameRect& slot, bool drawWell) {
+void PushSlot(PageRecord& page, plat::Dc& dc, const FrameRect& slot, bool drawWell) {
   PushFrameRect(page, slot);
   if (drawWell && page.m_bPaintPass) DrawWell(page, dc, slot);
 }

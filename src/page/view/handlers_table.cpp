@@ -244,7 +244,7 @@ void CQuorinView::HandleTagTr(PageRecord& page, plat::Dc& dc, const plat::Rect& 
   tables::GrowTo(RowHeights(page), page.m_nRow + 1);
 }
 
-void CQuorinView::CloseTableRow(PageRecord& page) {
+void CloseTableRow(PageRecord& page) {
   if (page.m_nTableIndex < 0 || !page.m_bRowOpen) return;
   const auto& heights = RowHeights(page);
   if (page.m_nRow < 0 || page.m_nRow >= static_cast<int>(heights.size())) return;
@@ -405,7 +405,7 @@ void CQuorinView::EndTable(PageRecord& page, plat::Dc& dc, const plat::Rect& cli
 // area's edge in the first row, an unlimited one below), and no line reached
 // the solved edge, so every break falls where the second run would put it,
 // and the rows have the heights the second run would find.
-bool CQuorinView::CanKeepMeasuringRun(PageRecord& page, int index) {
+bool CanKeepMeasuringRun(PageRecord& page, int index) {
   if (page.m_nEnclosingTable >= 0 || page.m_nTableCount != index + 1) return false;
   if (!page.m_TableSpanNeeds[static_cast<size_t>(index)].empty()) return false;
   for (int w : FixedWidths(page))

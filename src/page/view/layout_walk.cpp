@@ -105,7 +105,7 @@ int CQuorinView::BreakLine(PageRecord& page, plat::Dc&, int finish, int clear) {
 
 // Paint walk, inside a measured table cell: the line recorded at this y in
 // the cell's map, placed for the alignment within the cell's inner width.
-int CQuorinView::StartCellLine(PageRecord& page) {
+int StartCellLine(PageRecord& page) {
   const std::array<int, 3>* line = page.m_TableState.cellLines->FindLine(page.m_nY);
   int right = page.m_nX;
   if (line) {

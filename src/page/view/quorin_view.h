@@ -253,7 +253,6 @@ class CQuorinView : public plat::ScrollView {
   // cell and row, a caption laid out as words (drawn in the paint walk), the
   // end tag's solving and placement.
   void CloseTableCell(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name);
-  void CloseTableRow(PageRecord& page);
   // Content met inside a table but outside any cell goes into a cell of a row
   // of its own, below the rows before it, instead of over the table.
   void OpenCellForContent(PageRecord& page, plat::Dc& dc, const plat::Rect& clip);
@@ -264,13 +263,11 @@ class CQuorinView : public plat::ScrollView {
   void DrawTableCaption(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& text, int right,
                         int atBottom);
   void EndTable(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name);
-  bool CanKeepMeasuringRun(PageRecord& page, int index);
   void PlaceTable(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, int index, int width, int height);
   void DrawTableFrame(PageRecord& page, plat::Dc& dc, int index, int x, int y, int width, int height);
   void BeginCellArea(PageRecord& page, plat::Dc& dc, const std::string& attrs, const std::string& bgcolor);
   void MeasureClosedCell(PageRecord& page, plat::Dc& dc);
   void DrawCellFrame(PageRecord& page, plat::Dc& dc);
-  int StartCellLine(PageRecord& page);
   // A new update drops every per-table list; a page run again for a pending
   // restart drops only the row heights.
   void ReleaseTableLists(PageRecord& page);
@@ -295,8 +292,6 @@ class CQuorinView : public plat::ScrollView {
   // The frame rectangle stack and records, frameset flag, marquee number and
   // sound-tag offsets a new walk starts from.
   void ResetFrameState(PageRecord& page, const plat::Rect& pageRect);
-  // Pushes a frameset slot, drawn as a sunken well in the paint pass.
-  void PushSlot(PageRecord& page, plat::Dc& dc, const struct FrameRect& slot, bool drawWell);
   int m_nFramesetPos = -1, m_nCaretFrameIndex = -1;
 
  private:

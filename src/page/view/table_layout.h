@@ -47,6 +47,14 @@ struct SavedTableCursor : TableCursor {
 };
 
 void SaveTableCursor(const PageRecord& page, SavedTableCursor& cursor);
+// Ends the open row: the next row starts below its height.
+void CloseTableRow(PageRecord& page);
+// The table just ended may keep the measuring run it was laid out in (no
+// enclosing table, no spans, fixed or unlimited widths, only simple cells).
+bool CanKeepMeasuringRun(PageRecord& page, int index);
+// Paint walk, inside a measured table cell: starts the line recorded at the
+// pen's y in the cell's line map, placed for the alignment; the pen's x.
+int StartCellLine(PageRecord& page);
 // Gives the cursor back and finds the open cell's line map again.
 void LoadTableCursor(const SavedTableCursor& cursor, PageRecord& page);
 
