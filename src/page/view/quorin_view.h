@@ -51,8 +51,9 @@ struct TableListSpares {
 };
 
 // The view's members, grouped by concern, each concern's fields beside its
-// functions. The spec-named operations stay members; pieces of a concern
-// that need no view state live as free functions in their concern's header.
+// functions. The operations other subsystems call by name stay members;
+// pieces of a concern that need no view state live as free functions in
+// their concern's header.
 //
 // Which pass writes which array of the page record (hit testing, caret moves
 // and the Properties texts read them until the next layout):

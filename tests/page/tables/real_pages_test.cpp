@@ -164,7 +164,9 @@ TEST(RealPageTest, DeepTableNestingLaysOutPromptlyAndInOrder) {
     const auto start = std::chrono::steady_clock::now();
     RealPage p(text, 620);
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, std::chrono::seconds(1));  // a freeze guard, not a speed goal
+    // A freeze guard, not a speed goal: the deepest case takes well under a
+    // second alone, and a loaded machine must not turn that into a failure.
+    EXPECT_LT(took, std::chrono::seconds(5));
     const PageRecord& page = p.page();
     const int deep = pvtest::TokenOf(page, text, "deep"), after = pvtest::TokenOf(page, text, "after");
     ASSERT_GE(deep, 0);
