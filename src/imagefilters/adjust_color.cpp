@@ -105,8 +105,20 @@ AdjustCurves CurvesOfValues(const ChannelValues& values) {
 ColorAdjuster::ColorAdjuster(AdjustModel model, Sweep sweep, const ChannelValues& start, const ChannelValues& end,
                              int w, int h)
     : model_(model), sweep_(sweep), start_(CurvesOfValues(start)), end_(CurvesOfValues(end)), w_(w), h_(h) {
+  rgbBytes_ = model_ == AdjustModel::Rgb && (sweep_ == Sweep::Evenly || sweep_ == Sweep::Vertical);
   if (sweep_ == Sweep::Evenly) BuildTables(start_, tables_);
   if (sweep_ == Sweep::Circular) BuildTables(end_, tables_);
+  // A column's curves serve all its rows: once there are more rows than
+  // table entries, tables per column cost fewer powers than pixels do.
+  if (sweep_ == Sweep::Horizontal && h_ > 256 && w_ > 0) {
+    columns_.resize(static_cast<size_t>(w_) * 3);
+    AdjustTable t[3];
+    for (int x = 0; x < w_; ++x) {
+      BuildTables(Mix(w_ - x, x, w_), t);
+      for (int n = 0; n < 3; ++n)
+        for (int i = 0; i < 256; ++i) columns_[static_cast<size_t>(x) * 3 + n][i] = static_cast<uint8_t>(t[n][i]);
+    }
+  }
 }
 
 AdjustCurves ColorAdjuster::Mix(double startWeight, double endWeight, double divisor) const {
@@ -122,15 +134,19 @@ void ColorAdjuster::BeginRow(int i) {
   BuildTables(Mix(h_ - i, i, h_), tables_);
 }
 
-void ColorAdjuster::BuildTables(const AdjustCurves& c, AdjustTable (&t)[3]) const {
+void ColorAdjuster::BuildTables(const AdjustCurves& c, AdjustTable (&t)[3]) {
   switch (model_) {
     case AdjustModel::Rgb: BuildAdjustTablesRgb(t[0], t[1], t[2], c.g[0], c.g[1], c.g[2]); break;
     case AdjustModel::Hsl: BuildAdjustTablesHsl(t[0], t[1], t[2], WholeShift(c.shift), c.g[1], c.g[2]); break;
     case AdjustModel::Hsc: BuildAdjustTablesHsc(t[0], t[1], t[2], WholeShift(c.shift), c.g[1], c.g[2]); break;
   }
+  if (rgbBytes_ && &t == &tables_)
+    for (int n = 0; n < 3; ++n)
+      for (int i = 0; i < 256; ++i) bytes_[n][i] = static_cast<uint8_t>(t[n][i]);
 }
 
-void ColorAdjuster::ApplyTables(const AdjustTable (&t)[3], uint8_t* p) const {
+template <class Table>
+void ColorAdjuster::ApplyTables(const Table* t, uint8_t* p) const {
   if (model_ == AdjustModel::Rgb) {
     p[2] = static_cast<uint8_t>(t[0][p[2]]);
     p[1] = static_cast<uint8_t>(t[1][p[1]]);
@@ -163,7 +179,11 @@ void ColorAdjuster::ApplyDirect(const AdjustCurves& c, uint8_t* p) const {
   p[0] = static_cast<uint8_t>(ClampByte(b));
 }
 
-void ColorAdjuster::Apply(uint8_t* bgr, int x) const {
+void ColorAdjuster::ApplyAt(uint8_t* bgr, int x) const {
+  if (!columns_.empty()) {
+    ApplyTables(&columns_[static_cast<size_t>(x) * 3], bgr);
+    return;
+  }
   switch (sweep_) {
     case Sweep::Evenly:
     case Sweep::Vertical: ApplyTables(tables_, bgr); return;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace filters {
 
@@ -52,12 +53,23 @@ class ColorAdjuster {
   // Call before the pixels of row i.
   void BeginRow(int i);
   // `bgr` is one pixel (blue, green, red) at column x of the current row.
-  void Apply(uint8_t* bgr, int x) const;
+  void Apply(uint8_t* bgr, int x) const {
+    if (rgbBytes_) {
+      bgr[2] = bytes_[0][bgr[2]];
+      bgr[1] = bytes_[1][bgr[1]];
+      bgr[0] = bytes_[2][bgr[0]];
+      return;
+    }
+    ApplyAt(bgr, x);
+  }
 
  private:
-  void BuildTables(const AdjustCurves& curves, AdjustTable (&tables)[3]) const;
-  void ApplyTables(const AdjustTable (&tables)[3], uint8_t* bgr) const;
+  using ByteTable = std::array<uint8_t, 256>;
+  void BuildTables(const AdjustCurves& curves, AdjustTable (&tables)[3]);
+  template <class Table>
+  void ApplyTables(const Table* tables, uint8_t* bgr) const;
   void ApplyDirect(const AdjustCurves& curves, uint8_t* bgr) const;
+  void ApplyAt(uint8_t* bgr, int x) const;
   // (start x startWeight + end x endWeight) / divisor, for every exponent and the shift.
   AdjustCurves Mix(double startWeight, double endWeight, double divisor) const;
 
@@ -67,6 +79,13 @@ class ColorAdjuster {
   int w_, h_;
   int row_ = 0;
   AdjustTable tables_[3];  // evenly: start; vertical: this row; circular: end
+  // The same as bytes, looked up inline while they serve every pixel (RGB,
+  // evenly or vertically).
+  ByteTable bytes_[3];
+  bool rgbBytes_ = false;
+  // Horizontal gradients over many rows: the three tables of every column,
+  // built once instead of computing curves at every pixel.
+  std::vector<ByteTable> columns_;
 };
 
 }  // namespace filters
