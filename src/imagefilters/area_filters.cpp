@@ -92,6 +92,18 @@ void FlipArea(const FilterEnv& env, const AreaPixels& area, const char* text, bo
     const uint8_t* saved = area.savedRow ? area.savedRow(source) : nullptr;
     const uint8_t* mask = area.mask ? area.mask[y] : nullptr;
     if (!row || !saved || MaskRowExcluded(mask)) continue;
+    if ((!mask || mask[0] != 0) && !env.colorMask) {  // the whole row is selected
+      if (vertical) {
+        std::memcpy(row + 3 * x0, saved + 3 * x0, static_cast<size_t>(x1 - x0 + 1) * 3);
+      } else {
+        for (int x = x0; x <= x1; ++x) {
+          const uint8_t* from = saved + 3 * mirror(x, x0, x1);
+          uint8_t* to = row + 3 * x;
+          to[0] = from[0], to[1] = from[1], to[2] = from[2];
+        }
+      }
+      continue;
+    }
     for (int x = x0; x <= x1; ++x) {
       if (!MaskSelects(mask, x)) continue;
       const uint8_t* from = saved + 3 * mirror(x, x0, x1);

@@ -42,6 +42,10 @@ void RunOnObject(const FilterEnv& env, const ObjectPixels& obj, const char* text
     const uint8_t* alpha = obj.alpha ? obj.alpha[i] : nullptr;
     if (!row) continue;
     op.BeginRow(i);
+    if (!alpha && !env.colorMask) {  // every pixel changes: no test per pixel
+      for (int x = 0; x < obj.width; ++x) op.Apply(row + 3 * x, x);
+      continue;
+    }
     for (int x = 0; x < obj.width; ++x) {
       uint8_t* p = row + 3 * x;
       if ((alpha && (alpha[x] & 0x80)) || !ColorMaskAllowsPixel(env.colorMask, p)) continue;
@@ -78,6 +82,10 @@ void RunOnArea(const FilterEnv& env, const AreaPixels& area, const char* text, O
     const uint8_t* mask = area.mask ? area.mask[y] : nullptr;
     if (!row || MaskRowExcluded(mask)) continue;
     op.BeginRow(y - y0);
+    if ((!mask || mask[0] != 0) && !env.colorMask) {  // the whole row is selected
+      for (int x = x0; x <= x1; ++x) op.Apply(row + 3 * x, x - x0);
+      continue;
+    }
     for (int x = x0; x <= x1; ++x) {
       uint8_t* p = row + 3 * x;
       if (!MaskSelects(mask, x) || !ColorMaskAllowsPixel(env.colorMask, p)) continue;

@@ -214,6 +214,24 @@ TEST_F(ImageFiltersTest, TransparencyGivesAnObjectWithoutAlphaItsLevel) {
   EXPECT_EQ(doc->m_layers.GetAt(0)->m_alpha, nullptr);
 }
 
+TEST_F(ImageFiltersTest, StampTilesTheCurrentObjectIntoTheSelection) {
+  EXPECT_FALSE(Update(ID_AREA_STAMP_INTO_SELECTION).enabled());
+  CLayer* o = AddObject(30, 25, 3, 2, true);
+  o->m_alpha[0][1] = 0x80;
+  view->BeginAreaUndo();
+  view->Area().ReplaceAreaWithBox(4, 6, 12, 9);
+  const std::vector<uint8_t> original = Image();
+  EXPECT_TRUE(Update(ID_AREA_STAMP_INTO_SELECTION).enabled());
+  EXPECT_TRUE(Send(ID_AREA_STAMP_INTO_SELECTION));
+  EXPECT_EQ(texts, std::vector<std::string>{"Tiling object"});
+  EXPECT_EQ(std::vector<uint8_t>(Pixel(4, 6), Pixel(4, 6) + 3), std::vector<uint8_t>(o->m_rows[0], o->m_rows[0] + 3));
+  EXPECT_EQ(std::vector<uint8_t>(Pixel(7, 8), Pixel(7, 8) + 3), std::vector<uint8_t>(o->m_rows[0], o->m_rows[0] + 3));
+  // Under the transparent object pixel the image stays.
+  EXPECT_EQ(Pixel(5, 6)[0], original[3 * (6 * 40 + 5)]);
+  EXPECT_TRUE(Send(plat::ID_EDIT_UNDO));
+  EXPECT_EQ(Image(), original);
+}
+
 TEST_F(ImageFiltersTest, ObjectPreviewShowsTheObjectOverTheImage) {
   AddObject(0, 0, 40, 30, true);
   plat::Responder r;
