@@ -1,7 +1,15 @@
 // Help pages open as pages in browse mode, once each.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <filesystem>
 #include <map>
+#include <set>
 
 #include "app/child_frame.h"
 #include "app/shared_resources.h"
@@ -131,6 +139,74 @@ TEST_F(RealHelpPagesTest, HelpPageIsBrowsedInAPageView) {
   EXPECT_TRUE(frame->SendCommand(ID_HELP_PAGE));
   EXPECT_EQ(frame->GetChildFrames().size(), before + 1);
   EXPECT_EQ(frame->MDIGetActive(), help);
+}
+
+}  // namespace
+
+namespace {
+
+// Every name the help and welcome pages put in italics is the program's own:
+// "Menu > Item" a path of one of its menus, anything else a menu title, a
+// text of a dialog or a string of its string tables (as "Web Page").
+struct ResourceTexts {
+  std::set<std::string> paths, texts;
+};
+
+std::string Plain(QString text) {
+  text = text.section('\t', 0, 0);
+  return text.remove('&').trimmed().toStdString();
+}
+
+void WalkMenu(const QJsonArray& items, const std::string& path, ResourceTexts& out) {
+  for (const QJsonValue& v : items) {
+    const QJsonObject item = v.toObject();
+    const std::string text = Plain(item.value("text").toString());
+    if (text.empty()) continue;
+    const std::string here = path.empty() ? text : path + " > " + text;
+    out.texts.insert(text);
+    out.paths.insert(here);
+    WalkMenu(item.value("items").toArray(), here, out);
+  }
+}
+
+ResourceTexts ProgramTexts() {
+  ResourceTexts out;
+  auto json = [](const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()) : QJsonDocument();
+  };
+  for (const QString& name : QDir(":/res/menus").entryList({"*.json"}))
+    WalkMenu(json(":/res/menus/" + name).object().value("items").toArray(), "", out);
+  for (const QString& name : QDir(":/res/dialogs").entryList({"*.json"})) {
+    const QJsonObject d = json(":/res/dialogs/" + name).object();
+    out.texts.insert(Plain(d.value("caption").toString()));
+    for (const QJsonValue& c : d.value("controls").toArray()) out.texts.insert(Plain(c.toObject().value("text").toString()));
+  }
+  for (const QString& name : QDir(":/res/strings").entryList({"*.json"}))
+    for (const QJsonValue& s : json(":/res/strings/" + name).object())
+      for (const QString& part : s.toString().split('\n')) out.texts.insert(Plain(part));
+  return out;
+}
+
+TEST(HelpPagesText, NamesOnlyMenusDialogsAndKindsTheProgramHas) {
+  const ResourceTexts program = ProgramTexts();
+  ASSERT_TRUE(program.paths.count("File > New"));
+  const QRegularExpression italic("<i>([^<]+)</i>");
+  int names = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(PV_SOURCE_DIR "/help")) {
+    if (entry.path().extension() != ".htm") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    const QString page = QString::fromStdString(pvtest::ReadFile(entry.path()));
+    for (auto it = italic.globalMatch(page); it.hasNext();) {
+      const std::string name = it.next().captured(1).replace("&gt;", ">").simplified().toStdString();
+      ++names;
+      if (name.find(" > ") != std::string::npos)
+        EXPECT_TRUE(program.paths.count(name)) << "no menu item " << name;
+      else
+        EXPECT_TRUE(program.texts.count(name)) << "no menu, dialog or document kind named " << name;
+    }
+  }
+  EXPECT_GT(names, 0);
 }
 
 }  // namespace
