@@ -4,6 +4,7 @@
 
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
+#include "platform/framework/cmd_ui.h"
 #include "startup_fixture.h"
 
 namespace apptest {
@@ -37,6 +38,31 @@ TEST_F(StartupTest, HeadingOneFromTheParagraphStyleBoxIsSavedAsAnH1Element) {
   const std::string saved = pvtest::ReadFile(file);
   EXPECT_NE(saved.find("<h1>Hello world\r\n</h1>"), std::string::npos) << saved;
   EXPECT_EQ(saved.find("<p>Hello"), std::string::npos) << saved;
+}
+
+TEST_F(StartupTest, TheParagraphStyleBoxFollowsTheCaretWithoutRunningACommand) {
+  const std::string page = "<html><body>\r\n<h3>Title</h3>\r\n<p>Text\r\n</body></html>";
+  const auto file = install / "myfiles/styles.htm";
+  pvtest::WriteFile(file, page);
+  ASSERT_TRUE(Start({file.string()}));
+  CQuorinView* view = OnlyPageView(Documents());
+  ASSERT_NE(view, nullptr);
+  CMainFrame* frame = app->GetMainFrame();
+  struct Case {
+    const char* at;
+    int index;
+  };
+  for (const Case& c : {Case{"itle", 3}, Case{"ext", 0}}) {
+    view->m_Page.m_nCaret = static_cast<int>(page.find(c.at));
+    view->GetQuorinDoc()->UpdateAllViews(nullptr);
+    plat::CmdUI ui(32794);  // Normal Text's update moves the box
+    view->OnCmdMsg(32794, plat::CmdPhase::Update, &ui);
+    EXPECT_EQ(frame->m_wndParaStyleBox->GetCurSel(), c.index) << c.at;
+    EXPECT_EQ(frame->m_nLastParaStyle, c.index) << c.at;
+    EXPECT_EQ(ui.check(), c.index == 0 ? 1 : 0) << c.at;
+  }
+  EXPECT_FALSE(view->GetQuorinDoc()->IsModified());
+  EXPECT_EQ(std::string(view->GetQuorinDoc()->m_pText, view->GetQuorinDoc()->m_nLength), page);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "page/editing/undo.h"
 #include "page/engine/page_record.h"
 #include "platform/framework/cmd_ui.h"
+#include "platform/ui/responder.h"
 
 namespace {
 
@@ -185,6 +186,35 @@ TEST(ElementProperties, AFormEndsTheWalkAndAHeadingOpensItsDialog) {
   });
   ShowElementProperties(page.p.view, false);
   EXPECT_EQ(page.Text(), "<body>\r\n<h4>Title</h4>\r\n</body>");
+}
+
+TEST(ElementProperties, TheRealDialogsWalkOutwardsWithTheirParentButtons) {
+  CommandPage page("<body>\r\n<ol>\r\n<li>it|em\r\n</ol>\r\n</body>");
+  plat::Responder r;  // answers the real dialogs, built but not shown
+  r.Dialog(COrderedListPropertiesDlg::IDD,
+           [](plat::Dialog& d) {
+             EXPECT_EQ(d.GetWindowText(), "Ordered List Item Properties");
+             EXPECT_TRUE(d.IsWindowEnabled(IDC_PARENT));
+             d.ClickButton(1062);  // "I, II, III"
+             d.ClickButton(IDC_PARENT);
+             return 0;
+           })
+      .Dialog(COrderedListPropertiesDlg::IDD,
+              [](plat::Dialog& d) {
+                EXPECT_EQ(d.GetWindowText(), "Ordered List Properties");
+                d.SetDlgItemText(1065, "4");
+                d.ClickButton(IDC_PARENT);
+                return 0;
+              })
+      .Dialog(CDocumentPropertiesDlg::IDD, [](plat::Dialog& d) {
+        d.SetDlgItemText(1059, "Walked");
+        return plat::IDOK;
+      });
+  ShowElementProperties(page.p.view, false);
+  EXPECT_TRUE(r.Done());
+  EXPECT_EQ(page.Text(),
+            // A line break goes before the head even at the very start (as before every block).
+            "\r\n<head>\r\n<title>Walked</title>\r\n</head>\r\n<body>\r\n<ol start=4>\r\n<li type=I>item\r\n</ol>\r\n</body>");
 }
 
 TEST(ElementProperties, MenuEntriesDescribeTheElementAndItsParent) {
