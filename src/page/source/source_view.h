@@ -17,6 +17,14 @@
 class CQuorinDoc;
 class CInternationalCharactersDlg;
 
+// The source view's Insert menu.
+constexpr unsigned ID_INSERT_COMMENT = 33176, ID_INSERT_META_TAG = 33210, ID_INSERT_VBSCRIPT_BLOCK = 33211,
+                   ID_INSERT_VBSCRIPT_FILE = 33212, ID_INSERT_EMBEDDED_FILE = 33213, ID_INSERT_APPLET = 33214,
+                   ID_INSERT_OBJECT_BLOCK = 33215, ID_INSERT_JAVASCRIPT_BLOCK = 33216,
+                   ID_INSERT_JAVASCRIPT_FILE = 33217, ID_INSERT_OBJECT_PARAMETER = 33222;
+// The status bar's module pane.
+constexpr unsigned ID_MODULE_PANE = 33157;
+
 // Typed keystrokes whose general update was deferred (shared by all source views).
 extern int g_SourceTypingDeferCount;
 
@@ -147,6 +155,8 @@ class CSourceView : public plat::ScrollView {
   void RepaintAfterMove(bool scroll);
   // Common steps of the Insert commands around the built text.
   void InsertBuiltText(const std::string& text, bool deleteSelection);
+  void InsertWithPlaceholder(const std::string& text, std::string_view placeholder);
+  void InsertScriptFile(std::string_view language, const std::string& filter);
   // Metrics for the printer while printing.
   int m_nSavedLineHeight = 0, m_nSavedCellWidth = 0, m_nSavedWidth = 0, m_nSavedHeight = 0;
   plat::Font m_SavedFont;
