@@ -34,7 +34,7 @@ void CQuorinView::MapHeadingCommands() {
   for (int level = 1; level <= 6; ++level) {
     const unsigned id = kHeadingIds[level - 1];
     AddEntry(id, id, [this, level](unsigned) {
-      if (!GetQuorinDoc()) return true;
+      if (IsEditingLocked()) return true;
       ShowStyleInBox(level);
       SetHeadingLevel(CommandContextOf(*this), level);
       return true;
@@ -46,7 +46,7 @@ void CQuorinView::MapHeadingCommands() {
     });
   }
   AddEntry(ID_TEXT_NORMAL, ID_TEXT_NORMAL, [this](unsigned) {
-    if (!GetQuorinDoc()) return true;
+    if (IsEditingLocked()) return true;
     ShowStyleInBox(0);
     SetNormalText(CommandContextOf(*this));
     return true;
@@ -63,7 +63,7 @@ void CQuorinView::MapHeadingCommands() {
   AddNotify(IDC_PARA_STYLE_BOX, plat::CBN_SELCHANGE, [this] {
     PageCommandServices& s = GetPageCommandServices();
     const int index = s.paraStyleSelection ? s.paraStyleSelection() : -1;
-    if (index < 0 || !GetQuorinDoc()) return;
+    if (index < 0 || IsEditingLocked()) return;
     if (index == 0) SetNormalText(CommandContextOf(*this));
     else if (index <= 6) SetHeadingLevel(CommandContextOf(*this), index);
     SetFocus();

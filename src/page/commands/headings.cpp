@@ -131,29 +131,28 @@ bool HeadingOverSelection(const CommandContext& ctx, int level) {
   // The layout said what the two ends stand in.
   const int startLevel = (page.m_nSizeAtCaret >> 3) & 7;
   const int endLevel = (page.m_nSizeAtSelEnd >> 3) & 7;
-  int start = page.m_nCaret, end = page.m_nSelEnd;
   TextSplicer sp(e);
+  int end = page.m_nSelEnd;
+  const int length = end - page.m_nCaret;
   sp.Keep(&end);
-  int selStart = start;
-  sp.Keep(&selStart);
-  if (startLevel && startLevel != level) sp.InsertOrCancel(start, HeadingTag(startLevel, true), HeadingTag(startLevel, false));
+  int pos = page.m_nCaret;
+  if (startLevel && startLevel != level) sp.InsertOrCancel(pos, HeadingTag(startLevel, true), HeadingTag(startLevel, false));
   if (startLevel != level) {
-    sp.LineBreakBefore(start);
-    sp.InsertOrCancel(start, open, close);
+    sp.LineBreakBefore(pos);
+    sp.InsertOrCancel(pos, open, close);
   }
-  int selEnd = end;
+  // The selection stays on the selected text, inside the new tags.
+  const int selEnd = end;
   if (endLevel != level) {
-    int pos = end;
+    pos = selEnd;
     sp.InsertOrCancel(pos, close, open);
     if (endLevel) {
       sp.LineBreakBefore(pos);
       sp.InsertOrCancel(pos, HeadingTag(endLevel, false), HeadingTag(endLevel, true));
     }
   }
-  // The selection stays on the selected text, inside the new tags.
-  end = selEnd;
-  page.m_nCaret = std::min(start, end);
-  page.m_nSelEnd = end;
+  page.m_nSelEnd = selEnd;
+  page.m_nCaret = selEnd - length;
   return sp.ok();
 }
 
@@ -218,15 +217,22 @@ void NormalOverSelection(const CommandContext& ctx) {
   for (int l = 1; l <= 6; ++l) RemoveTagsInSelection(ctx.edit, HeadingTag(l, false), HeadingTag(l, true));
   if (!startLevel && !endLevel) return;
   TextSplicer sp(ctx.edit);
-  int start = page.m_nCaret, end = page.m_nSelEnd;
+  const int start = page.m_nCaret;
+  int end = page.m_nSelEnd;
+  const int length = end - start;
   sp.Keep(&end);
   if (startLevel) {
     int pos = start;
     if (sp.InsertOrCancel(pos, HeadingTag(startLevel, true), HeadingTag(startLevel, false))) sp.LineBreakAfter(pos);
   }
-  if (endLevel) PlaceWithBreakBefore(sp, end, HeadingTag(endLevel, false), HeadingTag(endLevel, true));
-  page.m_nCaret = std::min(start, end);
-  page.m_nSelEnd = end;
+  // The selection stays on the selected text, between the new tags.
+  const int selEnd = end;
+  if (endLevel) {
+    int pos = selEnd;
+    PlaceWithBreakBefore(sp, pos, HeadingTag(endLevel, false), HeadingTag(endLevel, true));
+  }
+  page.m_nSelEnd = selEnd;
+  page.m_nCaret = selEnd - length;
 }
 
 bool NormalParagraph(const CommandContext& ctx, const BlockFormatAtCaret& old) {

@@ -40,6 +40,14 @@ TEST(Headings, SetLevelAndNormalTextWriteTheseBytes) {
       {"<body>\r\n<p>|\r\n</body>", 5, "<body>\r\n<p>\r\n<h5>|</h5>\r\n</body>"},
       // A selection becomes the heading; the selection stays on it.
       {"<body>\r\n<p>[Ab]c\r\n</body>", 2, "<body>\r\n<p>\r\n<h2>[Ab]</h2>c\r\n</body>"},
+      // A selection inside a heading of another level: that heading is closed
+      // before it and opened again after it.
+      {"<body>\r\n<h1>ab[cd]ef</h1>\r\n</body>", 2,
+       "<body>\r\n<h1>ab</h1>\r\n<h2>[cd]</h2>\r\n<h1>ef</h1>\r\n</body>"},
+      // Headings inside the selection go; the same level at both ends just continues.
+      {"<body>\r\n<h2>a[b</h2>\r\n<h3>c]d</h3>\r\n</body>", 2,
+       "<body>\r\n<h2>a[b\r\nc]</h2>\r\n<h3>d</h3>\r\n</body>"},
+      {"<body>\r\n<h1>ab[cd]ef</h1>\r\n</body>", 0, "<body>\r\n<h1>ab</h1>\r\n[cd]\r\n<h1>ef</h1>\r\n</body>"},
       // Normal Text: the heading goes, the text stays.
       // The cancelled end tag takes its line break with it.
       {"<body>\r\n<h1>A|b</h1>\r\n</body>", 0, "<body>\r\nA|b</body>"},
