@@ -113,14 +113,21 @@ void WriteTitle(TextSplicer& sp, int titlePos, const std::string& oldTitle,
   }
 }
 
+// The bgsound tags the last layout met, each once, in text order.
+std::vector<int> SoundTagPositions(const PageRecord& page) {
+  std::vector<int> positions = page.m_SoundPos;
+  std::sort(positions.begin(), positions.end());
+  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+  return positions;
+}
+
 // Every bgsound tag of the page goes; the dialog's list takes the place of
 // the first one, or follows the body start tag.
 bool WriteSounds(const CommandContext& ctx, const std::vector<std::string>& sounds) {
   PageRecord& page = ctx.page();
-  std::vector<int> positions = page.m_SoundPos;
+  const std::vector<int> positions = SoundTagPositions(page);
   if (positions.empty() && sounds.empty()) return true;
   const int at = positions.empty() ? page.m_nBodyStartGt + 1 : positions.front();
-  std::sort(positions.begin(), positions.end());
   for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
     page.m_nCaret = *it;
     if (!TextHasAt(ctx.text(), *it, "<bgsound") || !DeleteTagAtCaret(ctx.edit)) return false;
@@ -157,7 +164,7 @@ void EditDocumentProperties(const CommandContext& ctx, const std::string& attrs)
   dlg.m_pView = ctx.link.get();
   const bool hadSounds = !page.m_SoundPos.empty();
   if (explorer) {
-    for (int pos : page.m_SoundPos) {
+    for (int pos : SoundTagPositions(page)) {
       if (pos < 0 || pos >= static_cast<int>(text.size())) continue;
       ie.m_astrSounds.emplace_back(text.substr(pos, AfterTag(text, pos) - pos));
     }
