@@ -181,6 +181,65 @@ TEST_F(ImageFiltersTest, ObjectFiltersRunOnEverySelectedObjectAndUndoRestoresThe
   for (int i = 0; i < 3; ++i) EXPECT_EQ(RowsOf(doc->m_layers.GetAt(i)), before[static_cast<size_t>(i)]) << i;
 }
 
+TEST_F(ImageFiltersTest, EveryObjectFilterChangesTheObjectAndUndoes) {
+  struct Case {
+    unsigned id;
+    int dialog;
+    std::function<int(plat::Dialog&)> answer;
+  };
+  auto typed = [](int edit, const char* text) {
+    return [edit, text](plat::Dialog& d) {
+      d.UserType(edit, text);
+      return plat::IDOK;
+    };
+  };
+  const std::vector<Case> cases = {
+      {ID_OBJECT_ADJUST_COLOR, 139, typed(1073, "-60")},
+      {ID_OBJECT_FILL, 138, typed(1045, "40")},
+      {ID_OBJECT_TINT, 0, nullptr},
+      {ID_OBJECT_GRAY, 0, nullptr},
+      {ID_OBJECT_FLIP_HORIZONTAL, 0, nullptr},
+      {ID_OBJECT_FLIP_VERTICAL, 0, nullptr},
+      {ID_OBJECT_POSTERIZE, 135, [](plat::Dialog&) { return plat::IDOK; }},
+      {ID_OBJECT_SHARPEN, 136, typed(1022, "10")},
+      {ID_OBJECT_BLUR, 137, [](plat::Dialog&) { return plat::IDOK; }},
+      {ID_OBJECT_ADJUST_TRANSPARENCY, 147, typed(1095, "50")},
+  };
+  AddObject(3, 3, 5, 4, true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    CLayer* o = doc->m_layers.GetAt(0);
+    const std::vector<uint8_t> rows = RowsOf(o);
+    const std::vector<uint8_t> alpha(o->m_alpha[0], o->m_alpha[0] + 5 * 4);
+    {
+      plat::Responder r;
+      if (c.dialog) r.Dialog(c.dialog, c.answer);
+      EXPECT_TRUE(Send(c.id));
+    }
+    const bool changed = RowsOf(o) != rows || std::vector<uint8_t>(o->m_alpha[0], o->m_alpha[0] + 20) != alpha;
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(Send(plat::ID_EDIT_UNDO));
+    o = doc->m_layers.GetAt(0);
+    EXPECT_EQ(RowsOf(o), rows);
+    EXPECT_EQ(std::vector<uint8_t>(o->m_alpha[0], o->m_alpha[0] + 20), alpha);
+    EXPECT_EQ(o->m_flags & (OBJ_FLIPPED_H | OBJ_FLIPPED_V), 0);
+    view->SetCurrentObject(o);
+  }
+}
+
+TEST_F(ImageFiltersTest, AnObjectWithItsOwnOriginalRowsIsFilteredInBoth) {
+  CLayer* o = AddObject(3, 3, 4, 2, true);
+  o->Resample(8, 6);  // working rows of their own, the originals kept
+  ASSERT_NE(o->m_rows, o->m_origRows);
+  plat::Responder r;
+  r.Dialog(135, [](plat::Dialog& d) { d.ClickButton(1014); return plat::IDOK; });
+  EXPECT_TRUE(Send(ID_OBJECT_POSTERIZE));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Posterizing object", "Posterizing object"}));
+  EXPECT_EQ(o->m_rows[5][7 * 3 + 1], 255);      // 160 with 2 levels
+  EXPECT_EQ(o->m_origRows[1][3 * 3 + 1], 255);  // the same pixel of the originals
+  EXPECT_EQ(o->m_origRows[0][0], 0);            // 10 with 2 levels
+}
+
 TEST_F(ImageFiltersTest, ObjectFlipTwiceRestoresTheObjectAndItsFlag) {
   CLayer* o = AddObject(3, 3, 4, 2, true);
   const std::vector<uint8_t> before = RowsOf(o);
