@@ -52,17 +52,49 @@ double ChannelGamma(int value) {
   return value >= 0 ? (100.0 - value) / 100.0 : (100.0 - 5.0 * value) / 100.0;
 }
 
-int PowerCurve(double g, int i) { return SaturateByte(std::trunc(256.0 * std::pow(i / 256.0, g))); }
+namespace {
+
+// ln(k / 256) for k = 1..255 and ln(k / 128) for k = 1..127.
+struct Logarithms {
+  double of256[256] = {};
+  double of128[128] = {};
+  Logarithms() {
+    for (int k = 1; k < 256; ++k) of256[k] = std::log(k / 256.0);
+    for (int k = 1; k < 128; ++k) of128[k] = std::log(k / 128.0);
+  }
+};
+const Logarithms& Logs() {
+  static const Logarithms logs;
+  return logs;
+}
+
+// scale x (k / divisor)^g. The exponential of the stored logarithm costs a
+// fraction of pow; where the result lies close to a whole number, which the
+// curves truncate, pow decides, so every curve value is pow's.
+double ScaledPower(double scale, int k, int divisor, double g, const double* logs) {
+  if (k <= 0 || g == 0 || !std::isfinite(g)) return scale * std::pow(static_cast<double>(k) / divisor, g);
+  const double v = scale * std::exp(g * logs[k]);
+  const double fraction = v - std::floor(v);
+  if (fraction < 1e-7 || fraction > 1 - 1e-7) return scale * std::pow(static_cast<double>(k) / divisor, g);
+  return v;
+}
+
+}  // namespace
+
+int PowerCurve(double g, int i) { return SaturateByte(std::trunc(ScaledPower(256.0, i, 256, g, Logs().of256))); }
 
 int ContrastCurve(double g, int i) {
-  if (i >= 128) return SaturateByte(std::trunc(128.0 * std::pow((i - 128) / 128.0, g)) + 128.0);
-  return SaturateByte(127.0 - std::trunc(128.0 * std::pow((127 - i) / 128.0, g)));
+  if (i >= 128) return SaturateByte(std::trunc(ScaledPower(128.0, i - 128, 128, g, Logs().of128)) + 128.0);
+  return SaturateByte(127.0 - std::trunc(ScaledPower(128.0, 127 - i, 128, g, Logs().of128)));
 }
 
 namespace {
 
 // A shift of any size, as a whole number of steps within one turn.
-int WholeShift(double shift) { return static_cast<int>(std::fmod(std::trunc(shift), 256.0)); }
+int WholeShift(double shift) {
+  if (shift > -1e9 && shift < 1e9) return static_cast<int>(shift);  // truncates toward zero
+  return std::isfinite(shift) ? static_cast<int>(std::fmod(std::trunc(shift), 256.0)) : 0;
+}
 
 void BuildHueTable(AdjustTable& t, int shift) {
   for (int i = 0; i < 256; ++i) t[i] = (i + shift) & 255;

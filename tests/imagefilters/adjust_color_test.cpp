@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "filter_test_util.h"
@@ -131,6 +132,27 @@ TEST(ColorModels, AdjustOnePixelByModelAndSweep) {
       {"hsc vertical last row", AdjustModel::Hsc, Sweep::Vertical, {0, 0, 0}, {0, 0, 100}, 1, 2, 0, 1, {192, 192, 192}, {218, 218, 218}},
   };
   for (const AdjustCase& c : cases) EXPECT_EQ(AdjustAt(c), c.out) << c.name;
+}
+
+}  // namespace
+
+namespace {
+
+// The curves take a short cut through stored logarithms; over a dense range
+// of exponents they must give exactly what pow gives.
+TEST(ColorModels, CurvesEqualTheirPowDefinitionEverywhere) {
+  for (int step = -2000; step <= 8000; step += 7) {
+    const double g = step / 1000.0;
+    for (int i = 0; i < 256; ++i) {
+      const double p = std::trunc(256.0 * std::pow(i / 256.0, g));
+      const int power = !(p > 0) ? 0 : (p >= 255 ? 255 : static_cast<int>(p));
+      ASSERT_EQ(filters::PowerCurve(g, i), power) << g << " at " << i;
+      const double c = i >= 128 ? std::trunc(128.0 * std::pow((i - 128) / 128.0, g)) + 128.0
+                                : 127.0 - std::trunc(128.0 * std::pow((127 - i) / 128.0, g));
+      const int contrast = !(c > 0) ? 0 : (c >= 255 ? 255 : static_cast<int>(c));
+      ASSERT_EQ(filters::ContrastCurve(g, i), contrast) << g << " at " << i;
+    }
+  }
 }
 
 }  // namespace
