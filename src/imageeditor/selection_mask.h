@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "imagefiles/row_buffer.h"
+#include "imagefilters/filter_target.h"
 #include "platform/gdi/geometry.h"
 
 constexpr uint8_t MASK_EXCLUDED = 0x80;        // outside the area
@@ -22,7 +23,7 @@ constexpr uint8_t MASK_COLOR_EXCLUDED = 0x08;  // excluded while the colour mask
 // One bit per colour at 5 bits a channel.
 class ColorMask {
  public:
-  static int BitOf(int r, int g, int b) { return (r >> 3) * 1024 + (g >> 3) * 32 + (b >> 3); }
+  static int BitOf(int r, int g, int b) { return filters::ColorMaskBit(r, g, b); }
   bool Contains(int r, int g, int b) const {
     const int n = BitOf(r, g, b);
     return (bytes_[n >> 3] >> (n & 7)) & 1;

@@ -22,10 +22,12 @@ struct FilterEnv {
   ProgressFn progress;
 };
 
-// One bit per colour at 5 bits a channel.
+// The colour mask has one bit per colour at 5 bits a channel; this is the
+// bit of (r, g, b), in byte n >> 3 at bit n & 7.
+inline int ColorMaskBit(int r, int g, int b) { return (r >> 3) * 1024 + (g >> 3) * 32 + (b >> 3); }
 inline bool ColorMaskAllows(const uint8_t* table, int r, int g, int b) {
   if (!table) return true;
-  const int n = (r >> 3) * 1024 + (g >> 3) * 32 + (b >> 3);
+  const int n = ColorMaskBit(r, g, b);
   return (table[n >> 3] >> (n & 7)) & 1;
 }
 inline bool ColorMaskAllowsPixel(const uint8_t* table, const uint8_t* bgr) {
