@@ -5,6 +5,7 @@
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
 #include "platform/framework/cmd_ui.h"
+#include "platform/ui/message_box.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void CQuorinView::MapHeadingCommands() {
     AddEntry(id, id, [this, level](unsigned) {
       if (IsEditingLocked()) return true;
       ShowStyleInBox(level);
-      SetHeadingLevel(CommandContextOf(*this), level);
+      if (!SetHeadingLevel(CommandContextOf(*this), level)) plat::Beep();
       return true;
     });
     AddUpdate(id, id, [this, level](plat::CmdUI& ui) {
@@ -65,7 +66,7 @@ void CQuorinView::MapHeadingCommands() {
     const int index = s.paraStyleSelection ? s.paraStyleSelection() : -1;
     if (index < 0 || IsEditingLocked()) return;
     if (index == 0) SetNormalText(CommandContextOf(*this));
-    else if (index <= 6) SetHeadingLevel(CommandContextOf(*this), index);
+    else if (index <= 6 && !SetHeadingLevel(CommandContextOf(*this), index)) plat::Beep();
     SetFocus();
   });
 }

@@ -118,7 +118,8 @@ bool InsertBreak(const CommandContext& ctx, bool paragraph) {
     PageRecord& page = ctx.page();
     page.m_nSelEnd = -1;
     // Inside a text area a break is a line feed of the field's text.
-    if (page.m_bCaretInTextarea) return InsertText(ctx.edit, paragraph ? "\n\n" : "\n", page.m_nCaret);
+    if (page.m_bCaretInTextarea)
+      return InsertCharAtCaret(ctx.edit, '\n') && (!paragraph || InsertCharAtCaret(ctx.edit, '\n'));
     return InsertBlockAtCaret(ctx, paragraph ? "<p>" : "<br>");
   });
 }
