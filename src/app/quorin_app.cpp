@@ -198,6 +198,7 @@ void CQuorinApp::ConnectServices() {
   filterServices.saveCustomColors = dialogs.saveCustomColors;
   filterServices.progress = [](int code, const std::string* text) { return StatusBarProgress(nullptr, code, text); };
   frame.batchConvert = [caption = GetAppName()] { RunBatchConvert(caption); };
+  ConnectBrowseServices();
   OnSettingsChanged();
 }
 

@@ -123,3 +123,7 @@ class CQuorinApp : public plat::WinApp {
 extern CQuorinApp g_App;
 // The application object running now (g_App, or one a test made).
 CQuorinApp* GetQuorinApp();
+
+// Plugs the main frame's address box and Browse Web dialog into the page
+// views' browse mode (browse_services.cpp).
+void ConnectBrowseServices();

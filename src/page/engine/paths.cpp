@@ -138,3 +138,24 @@ std::string ResolveUrl(const std::string& link, const std::string& base) {
   if (folder.empty()) return server + "/" + link;
   return server + (folder[0] == '/' ? "" : "/") + folder + "/" + link;
 }
+
+std::string StripUrlUserInfo(const std::string& url) {
+  const size_t scheme = url.find("://");
+  if (scheme == std::string::npos || !HasScheme(url)) return url;
+  const size_t hostStart = scheme + 3;
+  const size_t hostEnd = url.find_first_of("/?#", hostStart);
+  const size_t at = url.rfind('@', hostEnd == std::string::npos ? std::string::npos : hostEnd - 1);
+  if (at == std::string::npos || at < hostStart || (hostEnd != std::string::npos && at >= hostEnd)) return url;
+  return url.substr(0, hostStart) + url.substr(at + 1);
+}
+
+bool IsRemoteAddress(std::string_view address) {
+  return address.size() >= 6 && (StartsWithNoCase(address, "http:") || StartsWithNoCase(address, "https:"));
+}
+
+std::string LinkPath(const std::string& link) { return link.substr(0, link.find('#')); }
+
+std::string LinkFragment(const std::string& link) {
+  const size_t hash = link.find('#');
+  return hash == std::string::npos ? std::string() : link.substr(hash + 1);
+}

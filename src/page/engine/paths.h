@@ -44,3 +44,17 @@ struct UrlParts {
   std::string path;    // begins with '/'; "/" for a bare host; query and fragment removed
 };
 bool ParseUrl(std::string_view url, UrlParts& parts);
+
+// A URL with any "user:password@" of its authority removed, so that no
+// secret reaches the history, the address box or the status bar. Other
+// text comes back unchanged.
+std::string StripUrlUserInfo(const std::string& url);
+
+// A history entry or address fetched over the web: at least 6 characters,
+// beginning with "http:" or "https:" (without regard to case).
+bool IsRemoteAddress(std::string_view address);
+
+// The part of a link before its first '#', and the name after it (empty
+// when the link has no '#' or nothing follows it).
+std::string LinkPath(const std::string& link);
+std::string LinkFragment(const std::string& link);

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "page/engine/paths.h"
 #include "page/view/quorin_view.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/main_frame.h"
@@ -116,16 +117,17 @@ std::string DownloadStatusText(const CQuorinView& view) {
   if (!view.m_bDownloading) return "Done";
   const DownloadRequest& r = *view.m_pDownload;
   if (r.m_bCancel.load()) {
-    if (!view.m_strQueuedUrl.empty()) return "Contacting Server for " + view.m_strQueuedUrl;
+    if (!view.m_strQueuedUrl.empty()) return "Contacting Server for " + StripUrlUserInfo(view.m_strQueuedUrl);
     return "Canceling Current Download";
   }
   const int received = r.m_nBytesReceived.load(), total = r.m_nTotalLength.load();
   // The URL belongs to the worker while it runs, but it is written only
   // before the worker starts: reading it here races with nothing.
-  if (view.m_nDownloadKind == 0 && received == 0) return "Contacting Server for " + r.m_strUrl;
-  if (total == 0) return "Downloading " + r.m_strUrl;
+  const std::string url = StripUrlUserInfo(r.m_strUrl);
+  if (view.m_nDownloadKind == 0 && received == 0) return "Contacting Server for " + url;
+  if (total == 0) return "Downloading " + url;
   auto kb = [](int n) { return std::to_string((static_cast<int64_t>(n) + 512) / 1024); };
-  return "Downloading " + r.m_strUrl + ", " + kb(received) + "K of " + kb(total) + "K";
+  return "Downloading " + url + ", " + kb(received) + "K of " + kb(total) + "K";
 }
 
 void CQuorinView::ShowDownloadStatus() {

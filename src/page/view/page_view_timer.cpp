@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "page/engine/paths.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/page_download.h"
 #include "page/view/page_images.h"
@@ -79,14 +80,16 @@ struct Finished {
 
 void TakePageText(CQuorinView& view, const Finished& f, bool addToList) {
   if (f.text.empty()) return;
-  view.m_strLocation = f.url;
-  if (auto& show = GetPageViewServices().showLocation) show(view, f.url, addToList);
+  // No login of the address is kept or shown.
+  const std::string url = StripUrlUserInfo(f.url);
+  view.m_strLocation = url;
+  if (auto& show = GetPageViewServices().showLocation) show(view, url, addToList);
   if (plat::Document* doc = view.GetDocument())
     for (plat::FrameWnd* frame : plat::FramesOf(*doc)) frame->OnUpdateFrameTitle(true);
   const int at = view.m_nHistoryIndex;
-  const bool same = at >= 0 && at < static_cast<int>(view.m_VisitedUrls.size()) && view.m_VisitedUrls[at] == f.url;
+  const bool same = at >= 0 && at < static_cast<int>(view.m_VisitedUrls.size()) && view.m_VisitedUrls[at] == url;
   if (!same) {
-    view.m_VisitedUrls.push_back(f.url);
+    view.m_VisitedUrls.push_back(url);
     view.m_nHistoryIndex = static_cast<int>(view.m_VisitedUrls.size()) - 1;
   }
   view.FreeSubPages(view.m_Page);  // sub-pages own their texts
@@ -154,7 +157,7 @@ void CompleteDownload(CQuorinView& view) {
     view.FailedUrlSet.insert(key);
     RemoveFile(file);
   } else if (!f.cancelled) {
-    plat::MessageBox("cannot get web page " + f.url, AppTitle(), plat::MB_OK);
+    plat::MessageBox("cannot get web page " + StripUrlUserInfo(f.url), AppTitle(), plat::MB_OK);
   }
   view.ShowDownloadStatus();
 }

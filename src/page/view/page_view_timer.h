@@ -22,6 +22,13 @@ struct PageViewServices {
   // settings ("BrowseURLs", "BrowseURL%d"). The bar is then shown or hidden
   // as its flag says.
   std::function<void(CQuorinView&, const std::string& url, bool addToList)> showLocation;
+  // The address box of the browse bar: the selected item's text, or, unless
+  // `selectedOnly`, the edit text when no item is selected.
+  std::function<std::string(bool selectedOnly)> addressText;
+  // The Browse Web dialog, opened with "http://"; false when cancelled.
+  std::function<bool(std::string& address)> askWebAddress;
+  // The template of page frames (a test view opens one more on the document).
+  std::function<plat::DocTemplate*()> pageTemplate;
   // One timer step of the page's background sounds (browse view with focus).
   std::function<void(CQuorinView&, PageRecord&)> tickBackgroundSounds;
 };

@@ -30,6 +30,7 @@ CQuorinView::CQuorinView()
   MapPrintCommands();
   MapViewCommands();
   MapEditingCommands();
+  MapBrowseCommands();
   for (CommandFamily family : CommandFamilies()) (this->*family)();
   plat::IniFile& settings = plat::UserSettings();
   m_nBrowserMode = settings.GetInt("Settings", "default_browser", 0) == 1 ? 2 : 1;

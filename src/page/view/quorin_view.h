@@ -362,6 +362,47 @@ class CQuorinView : public plat::ScrollView {
   std::string m_strLocation;
   std::vector<std::string> m_VisitedUrls;
 
+  // ---- Browse mode (src/page/editing/browse_*.cpp): the test view's
+  // navigation, history and frame loads.
+  void OnTestView();
+  void OnUpdateTestView(plat::CmdUI& ui);
+  void OnBack();
+  void OnUpdateBack(plat::CmdUI& ui);
+  void OnForward();
+  void OnUpdateForward(plat::CmdUI& ui);
+  void OnHome();
+  void OnUpdateHome(plat::CmdUI& ui);
+  void OnReload();
+  void OnUpdateReload(plat::CmdUI& ui);
+  void OnOpenLocalPage();
+  void OnBrowseWeb();
+  void OnStopDownload();
+  void OnUpdateBrowseOnly(plat::CmdUI& ui);
+  void OnAddressSelect();
+  void OnAddressReturn();
+  void NavigateTo(const std::string& address);
+  void FollowLink(const std::string& link);
+  void FollowLinkInFrame(PageRecord& mainPage);
+  void LoadTopPage(const std::string& href);
+  int LoadParentFrame(PageRecord& page, PageRecord* framePage, const std::string& href);
+  int LoadNamedFrame(PageRecord& page, const std::string& href, const std::string& target);
+  void LoadFrame(PageRecord& page, int frameIndex, const std::string& href);
+  // Shows a local file in the main page by the common steps of browsing;
+  // false when the file does not open. `entry` may carry a '#' part.
+  enum class HistoryStep { kNone, kBack, kForward, kAppend };
+  bool ShowLocalEntry(const std::string& entry, HistoryStep step, bool lookUpAnchor);
+  // Downloads a page (cancelling a running download and queueing it instead).
+  void DownloadPage(const std::string& url, bool addToList);
+  int m_bActive = 0;
+
+ private:
+  void MapBrowseCommands();
+  void GoToHistoryEntry(int index, HistoryStep step);
+  void NavigateAddress(const std::string& address, bool addToList);
+  void MoveCaretToAnchor(PageRecord& page, const std::string& name);
+
+ public:
+
   // ---- Editing (src/page/editing/view_*.cpp): the keys, the mouse click,
   // the Edit commands and undo, each a short adapter over the free functions
   // of the editing layer. Edits follow one order: snapshot, mark modified,
