@@ -50,6 +50,8 @@ const KindRoutine* RoutineOf(int kind) {
 void ShowElementProperties(CQuorinView& view, bool parent) {
   CQuorinDoc* doc = view.GetQuorinDoc();
   if (!doc || !doc->m_pText) return;
+  // The chain must describe the text as it is (a typing layout may wait).
+  view.RunPendingLayout(false);
   PageRecord& page = view.m_Page;
   g_LastDialogResult = IDC_PARENT;
   for (int i = page.m_nElementChainDepth; i >= 1 && g_LastDialogResult == IDC_PARENT; --i) {
