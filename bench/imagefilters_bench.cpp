@@ -6,7 +6,6 @@
 // 12-megapixel image, as the Area > Filters commands run them (undo copies
 // of every row included).
 #include <benchmark/benchmark.h>
-
 #include <magick/api.h>
 
 #include <cstring>
@@ -85,19 +84,26 @@ void Magick(benchmark::State& state, const std::function<Image*(Image*, Exceptio
 }
 
 Image* Convolve3x3(Image* image, ExceptionInfo* e, double centre, double neighbour) {
-  const double kernel[9] = {neighbour, neighbour, neighbour, neighbour, centre, neighbour, neighbour, neighbour, neighbour};
+  const double kernel[9] = {neighbour, neighbour, neighbour, neighbour, centre,
+                            neighbour, neighbour, neighbour, neighbour};
   return ConvolveImage(image, 3, kernel, e);
 }
 
-void BM_Blur3x3_Ours(benchmark::State& s) { Ours(s, [](auto& o) { BlurRows({}, o, 0); }); }
+void BM_Blur3x3_Ours(benchmark::State& s) {
+  Ours(s, [](auto& o) { BlurRows({}, o, 0); });
+}
 void BM_Blur3x3_Magick(benchmark::State& s) {
   Magick(s, [](Image* i, ExceptionInfo* e) { return Convolve3x3(i, e, 21.0 / 29, 1.0 / 29); });
 }
-void BM_Sharpen3x3_Ours(benchmark::State& s) { Ours(s, [](auto& o) { SharpenRows({}, o, 5); }); }
+void BM_Sharpen3x3_Ours(benchmark::State& s) {
+  Ours(s, [](auto& o) { SharpenRows({}, o, 5); });
+}
 void BM_Sharpen3x3_Magick(benchmark::State& s) {
   Magick(s, [](Image* i, ExceptionInfo* e) { return Convolve3x3(i, e, 14.0 / 6, -1.0 / 6); });
 }
-void BM_Posterize_Ours(benchmark::State& s) { Ours(s, [](auto& o) { PosterizeRows({}, o, 4); }); }
+void BM_Posterize_Ours(benchmark::State& s) {
+  Ours(s, [](auto& o) { PosterizeRows({}, o, 4); });
+}
 void BM_Posterize_Magick(benchmark::State& s) {
   // Keeping the top bits of each channel is GraphicsMagick's nearest posterize.
   Magick(s, [](Image* i, ExceptionInfo* e) {
@@ -105,7 +111,9 @@ void BM_Posterize_Magick(benchmark::State& s) {
     return static_cast<Image*>(nullptr);
   });
 }
-void BM_Grayscale_Ours(benchmark::State& s) { Ours(s, [](auto& o) { GrayscaleRows({}, o); }); }
+void BM_Grayscale_Ours(benchmark::State& s) {
+  Ours(s, [](auto& o) { GrayscaleRows({}, o); });
+}
 void BM_Grayscale_Magick(benchmark::State& s) {
   Magick(s, [](Image* i, ExceptionInfo*) {
     i->colorspace = RGBColorspace;
@@ -178,10 +186,18 @@ void AreaBench(benchmark::State& state, Picture& picture, const std::function<vo
   state.SetItemsProcessed(state.iterations() * picture.w * picture.h);
 }
 
-void BM_FlipHorizontal_Ours(benchmark::State& s) { AreaBench(s, Shared(), [](auto& a) { FlipAreaHorizontally({}, a); }); }
-void BM_FlipHorizontal_Magick(benchmark::State& s) { Magick(s, [](Image* i, ExceptionInfo* e) { return FlopImage(i, e); }); }
-void BM_FlipVertical_Ours(benchmark::State& s) { AreaBench(s, Shared(), [](auto& a) { FlipAreaVertically({}, a); }); }
-void BM_FlipVertical_Magick(benchmark::State& s) { Magick(s, [](Image* i, ExceptionInfo* e) { return FlipImage(i, e); }); }
+void BM_FlipHorizontal_Ours(benchmark::State& s) {
+  AreaBench(s, Shared(), [](auto& a) { FlipAreaHorizontally({}, a); });
+}
+void BM_FlipHorizontal_Magick(benchmark::State& s) {
+  Magick(s, [](Image* i, ExceptionInfo* e) { return FlopImage(i, e); });
+}
+void BM_FlipVertical_Ours(benchmark::State& s) {
+  AreaBench(s, Shared(), [](auto& a) { FlipAreaVertically({}, a); });
+}
+void BM_FlipVertical_Magick(benchmark::State& s) {
+  Magick(s, [](Image* i, ExceptionInfo* e) { return FlipImage(i, e); });
+}
 
 Picture& Big() {
   static Picture p(kBigW, kBigH);
@@ -213,25 +229,45 @@ BENCHMARK(BM_FlipHorizontal_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlipHorizontal_Magick)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlipVertical_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlipVertical_Magick)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Area12MP, posterize, [](auto& a) { PosterizeArea({}, a, 4); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Area12MP, tint, [](auto& a) { TintArea({}, a, {200, 40, 90}); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Area12MP, grayscale, [](auto& a) { GrayscaleArea({}, a); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Area12MP, sharpen, [](auto& a) { SharpenArea({}, a, 5); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Area12MP, blur, [](auto& a) { BlurArea({}, a, 5); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Area12MP, flip_horizontal, [](auto& a) { FlipAreaHorizontally({}, a); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Area12MP, flip_vertical, [](auto& a) { FlipAreaVertically({}, a); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Area12MP, fill_evenly, [](auto& a) { FillArea({}, a, Sweep::Evenly, 50, 0, {200, 40, 90}, {}); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Area12MP, fill_horizontal, [](auto& a) { FillArea({}, a, Sweep::Horizontal, 100, 0, {200, 40, 90}, {0, 0, 255}); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Area12MP, fill_vertical, [](auto& a) { FillArea({}, a, Sweep::Vertical, 100, 0, {200, 40, 90}, {0, 0, 255}); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Area12MP, fill_circular, [](auto& a) { FillArea({}, a, Sweep::Circular, 100, 0, {200, 40, 90}, {0, 0, 255}); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Area12MP, adjust_evenly_hsl, [](auto& a) { AdjustAreaColor({}, a, AdjustModel::Hsl, Sweep::Evenly, {10, 30, -20}, {}); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Area12MP, adjust_vertical_hsc, [](auto& a) { AdjustAreaColor({}, a, AdjustModel::Hsc, Sweep::Vertical, {10, 30, -20}, {-10, -30, 20}); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Area12MP, adjust_horizontal_rgb, [](auto& a) { AdjustAreaColor({}, a, AdjustModel::Rgb, Sweep::Horizontal, {10, 30, -20}, {-10, -30, 20}); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Area12MP, adjust_horizontal_hsl, [](auto& a) { AdjustAreaColor({}, a, AdjustModel::Hsl, Sweep::Horizontal, {10, 30, -20}, {-10, -30, 20}); })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Area12MP, adjust_circular_hsl, [](auto& a) { AdjustAreaColor({}, a, AdjustModel::Hsl, Sweep::Circular, {10, 30, -20}, {-10, -30, 20}); })->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Area12MP, posterize, [](auto& a) { PosterizeArea({}, a, 4); }) -> Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Area12MP, tint, [](auto& a) { TintArea({}, a, {200, 40, 90}); }) -> Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Area12MP, grayscale, [](auto& a) { GrayscaleArea({}, a); }) -> Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Area12MP, sharpen, [](auto& a) { SharpenArea({}, a, 5); }) -> Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Area12MP, blur, [](auto& a) { BlurArea({}, a, 5); }) -> Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Area12MP, flip_horizontal, [](auto& a) { FlipAreaHorizontally({}, a); })
+    -> Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Area12MP, flip_vertical, [](auto& a) { FlipAreaVertically({}, a); })
+    -> Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Area12MP, fill_evenly, [](auto& a) {
+  FillArea({}, a, Sweep::Evenly, 50, 0, {200, 40, 90}, {});
+}) -> Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Area12MP, fill_horizontal, [](auto& a) {
+  FillArea({}, a, Sweep::Horizontal, 100, 0, {200, 40, 90}, {0, 0, 255});
+}) -> Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Area12MP, fill_vertical, [](auto& a) {
+  FillArea({}, a, Sweep::Vertical, 100, 0, {200, 40, 90}, {0, 0, 255});
+}) -> Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Area12MP, fill_circular, [](auto& a) {
+  FillArea({}, a, Sweep::Circular, 100, 0, {200, 40, 90}, {0, 0, 255});
+}) -> Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Area12MP, adjust_evenly_hsl, [](auto& a) {
+  AdjustAreaColor({}, a, AdjustModel::Hsl, Sweep::Evenly, {10, 30, -20}, {});
+}) -> Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Area12MP, adjust_vertical_hsc, [](auto& a) {
+  AdjustAreaColor({}, a, AdjustModel::Hsc, Sweep::Vertical, {10, 30, -20}, {-10, -30, 20});
+}) -> Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Area12MP, adjust_horizontal_rgb, [](auto& a) {
+  AdjustAreaColor({}, a, AdjustModel::Rgb, Sweep::Horizontal, {10, 30, -20}, {-10, -30, 20});
+}) -> Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Area12MP, adjust_horizontal_hsl, [](auto& a) {
+  AdjustAreaColor({}, a, AdjustModel::Hsl, Sweep::Horizontal, {10, 30, -20}, {-10, -30, 20});
+}) -> Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Area12MP, adjust_circular_hsl, [](auto& a) {
+  AdjustAreaColor({}, a, AdjustModel::Hsl, Sweep::Circular, {10, 30, -20}, {-10, -30, 20});
+}) -> Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Area12MP, stamp, [](auto& a) {
   static Picture tile(64, 64);
   TileObjectIntoSelection({}, a, tile.Object());
-})->Unit(benchmark::kMillisecond);
+}) -> Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

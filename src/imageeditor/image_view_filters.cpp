@@ -123,8 +123,12 @@ bool ChooseFilter(CImageView& view, unsigned id, bool forObject, ChosenFilter& c
       chosen.area = [](auto& e, auto& a) { GrayscaleArea(e, a); };
       chosen.rows = [](auto& e, auto& o) { GrayscaleRows(e, o); };
       return true;
-    case 4: chosen.area = [](auto& e, auto& a) { FlipAreaHorizontally(e, a); }; return true;
-    case 5: chosen.area = [](auto& e, auto& a) { FlipAreaVertically(e, a); }; return true;
+    case 4:
+      chosen.area = [](auto& e, auto& a) { FlipAreaHorizontally(e, a); };
+      return true;
+    case 5:
+      chosen.area = [](auto& e, auto& a) { FlipAreaVertically(e, a); };
+      return true;
     case 6: {  // Posterize
       CPosterizeDlg dlg;
       if (!RunFilterDialog(view, dlg, forObject)) return false;
@@ -158,7 +162,8 @@ bool ChooseFilter(CImageView& view, unsigned id, bool forObject, ChosenFilter& c
       chosen.transparency = true;
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 

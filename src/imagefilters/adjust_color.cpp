@@ -48,9 +48,7 @@ void HslToRgb(int h, int l, int s, int& r, int& g, int& b) {
   b = HueToChannel(m1, m2, h - 85);
 }
 
-double ChannelGamma(int value) {
-  return value >= 0 ? (100.0 - value) / 100.0 : (100.0 - 5.0 * value) / 100.0;
-}
+double ChannelGamma(int value) { return value >= 0 ? (100.0 - value) / 100.0 : (100.0 - 5.0 * value) / 100.0; }
 
 namespace {
 
@@ -120,8 +118,7 @@ void BuildAdjustTablesHsl(AdjustTable& hue, AdjustTable& sat, AdjustTable& light
   BuildPowerTable(light, gL);
 }
 
-void BuildAdjustTablesHsc(AdjustTable& hue, AdjustTable& sat, AdjustTable& contrast, int shift, double gS,
-                          double gC) {
+void BuildAdjustTablesHsc(AdjustTable& hue, AdjustTable& sat, AdjustTable& contrast, int shift, double gS, double gC) {
   BuildHueTable(hue, shift);
   BuildPowerTable(sat, gS);
   BuildContrastTable(contrast, gC);
@@ -168,9 +165,15 @@ void ColorAdjuster::BeginRow(int i) {
 
 void ColorAdjuster::BuildTables(const AdjustCurves& c, AdjustTable (&t)[3]) {
   switch (model_) {
-    case AdjustModel::Rgb: BuildAdjustTablesRgb(t[0], t[1], t[2], c.g[0], c.g[1], c.g[2]); break;
-    case AdjustModel::Hsl: BuildAdjustTablesHsl(t[0], t[1], t[2], WholeShift(c.shift), c.g[1], c.g[2]); break;
-    case AdjustModel::Hsc: BuildAdjustTablesHsc(t[0], t[1], t[2], WholeShift(c.shift), c.g[1], c.g[2]); break;
+    case AdjustModel::Rgb:
+      BuildAdjustTablesRgb(t[0], t[1], t[2], c.g[0], c.g[1], c.g[2]);
+      break;
+    case AdjustModel::Hsl:
+      BuildAdjustTablesHsl(t[0], t[1], t[2], WholeShift(c.shift), c.g[1], c.g[2]);
+      break;
+    case AdjustModel::Hsc:
+      BuildAdjustTablesHsc(t[0], t[1], t[2], WholeShift(c.shift), c.g[1], c.g[2]);
+      break;
   }
   if (rgbBytes_ && &t == &tables_)
     for (int n = 0; n < 3; ++n)
@@ -218,8 +221,12 @@ void ColorAdjuster::ApplyAt(uint8_t* bgr, int x) const {
   }
   switch (sweep_) {
     case Sweep::Evenly:
-    case Sweep::Vertical: ApplyTables(tables_, bgr); return;
-    case Sweep::Horizontal: ApplyDirect(Mix(w_ - x, x, w_), bgr); return;
+    case Sweep::Vertical:
+      ApplyTables(tables_, bgr);
+      return;
+    case Sweep::Horizontal:
+      ApplyDirect(Mix(w_ - x, x, w_), bgr);
+      return;
     case Sweep::Circular: {
       const double d = CircularDistance(x, row_, w_, h_);
       if (d > 1)

@@ -26,8 +26,7 @@ using AdjustTable = std::array<int, 256>;
 void BuildAdjustTablesRgb(AdjustTable& t1, AdjustTable& t2, AdjustTable& t3, double g1, double g2, double g3);
 // `shift` is a whole number of hue steps (a full turn is 256).
 void BuildAdjustTablesHsl(AdjustTable& hue, AdjustTable& sat, AdjustTable& light, int shift, double gS, double gL);
-void BuildAdjustTablesHsc(AdjustTable& hue, AdjustTable& sat, AdjustTable& contrast, int shift, double gS,
-                          double gC);
+void BuildAdjustTablesHsc(AdjustTable& hue, AdjustTable& sat, AdjustTable& contrast, int shift, double gS, double gC);
 
 enum class AdjustModel { Rgb = 0, Hsl = 1, Hsc = 2 };
 // How the curves vary across the region.

@@ -81,15 +81,23 @@ void CAdjustColorDlg::OnCommand(int id, int notifyCode) {
 
 int CAdjustColorDlg::StepChannel(int position, int code, int thumb) {
   switch (code) {
-    case plat::SB_LINELEFT: return std::max(-100, position - 1);
-    case plat::SB_LINERIGHT: return std::min(100, position + 1);
-    case plat::SB_PAGELEFT: return std::max(-100, position - 10);
-    case plat::SB_PAGERIGHT: return std::min(100, position + 10);
-    case plat::SB_TOP: return -100;
-    case plat::SB_BOTTOM: return 100;
+    case plat::SB_LINELEFT:
+      return std::max(-100, position - 1);
+    case plat::SB_LINERIGHT:
+      return std::min(100, position + 1);
+    case plat::SB_PAGELEFT:
+      return std::max(-100, position - 10);
+    case plat::SB_PAGERIGHT:
+      return std::min(100, position + 10);
+    case plat::SB_TOP:
+      return -100;
+    case plat::SB_BOTTOM:
+      return 100;
     case plat::SB_THUMBPOSITION:
-    case plat::SB_THUMBTRACK: return std::clamp(thumb, -100, 100);
-    default: return position;
+    case plat::SB_THUMBTRACK:
+      return std::clamp(thumb, -100, 100);
+    default:
+      return position;
   }
 }
 

@@ -67,9 +67,8 @@ void ConvolveArea(const FilterEnv& env, const AreaPixels& area, const Kernel3x3&
     if (!missingNeighbourRow && !MaskRowExcluded(mask)) {
       const uint8_t* original = current.data();
       const uint8_t* colorMask = env.colorMask;
-      Convolve3x3Row(k, above, original, below, row, area.width, x0, x1 + 1, [&](int x) {
-        return MaskSelects(mask, x) && ColorMaskAllowsPixel(colorMask, original + 3 * x);
-      });
+      Convolve3x3Row(k, above, original, below, row, area.width, x0, x1 + 1,
+                     [&](int x) { return MaskSelects(mask, x) && ColorMaskAllowsPixel(colorMask, original + 3 * x); });
     }
     std::swap(previous, current);
     previousKept = true;

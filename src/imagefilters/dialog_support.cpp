@@ -42,15 +42,30 @@ FilterServices& GetFilterServices() {
 
 int PercentScrollStep(int position, int code, int thumb) {
   switch (code) {
-    case plat::SB_LINELEFT: position -= 1; break;
-    case plat::SB_LINERIGHT: position += 1; break;
-    case plat::SB_PAGELEFT: position -= 10; break;
-    case plat::SB_PAGERIGHT: position += 10; break;
+    case plat::SB_LINELEFT:
+      position -= 1;
+      break;
+    case plat::SB_LINERIGHT:
+      position += 1;
+      break;
+    case plat::SB_PAGELEFT:
+      position -= 10;
+      break;
+    case plat::SB_PAGERIGHT:
+      position += 10;
+      break;
     case plat::SB_THUMBPOSITION:
-    case plat::SB_THUMBTRACK: position = thumb; break;
-    case plat::SB_TOP: position = 0; break;
-    case plat::SB_BOTTOM: position = 100; break;
-    default: break;
+    case plat::SB_THUMBTRACK:
+      position = thumb;
+      break;
+    case plat::SB_TOP:
+      position = 0;
+      break;
+    case plat::SB_BOTTOM:
+      position = 100;
+      break;
+    default:
+      break;
   }
   return std::clamp(position, 0, 100);
 }
@@ -112,10 +127,14 @@ void DdxScrollPos(plat::DataExchange& dx, int id, int& position) {
 filters::Sweep FillSweep(int mode, int direction) {
   if (mode == 0) return filters::Sweep::Evenly;
   switch (direction) {
-    case 0: return filters::Sweep::Horizontal;
-    case 1: return filters::Sweep::Vertical;
-    case 2: return filters::Sweep::Circular;
-    default: return filters::Sweep::Evenly;
+    case 0:
+      return filters::Sweep::Horizontal;
+    case 1:
+      return filters::Sweep::Vertical;
+    case 2:
+      return filters::Sweep::Circular;
+    default:
+      return filters::Sweep::Evenly;
   }
 }
 

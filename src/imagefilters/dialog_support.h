@@ -7,9 +7,9 @@
 #include <array>
 #include <functional>
 
+#include "imagefiles/row_buffer.h"
 #include "imagefilters/filter_target.h"
 #include "imagefilters/preview.h"
-#include "imagefiles/row_buffer.h"
 #include "platform/gdi/geometry.h"
 #include "platform/ui/dialog.h"
 

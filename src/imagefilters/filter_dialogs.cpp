@@ -117,7 +117,8 @@ void CFillDlg::OnDrawItem(int id, plat::DrawItemStruct& item) {
     if (width <= 0) return;
     std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
     for (int x = 0; x < width; ++x)
-      row[3 * x] = static_cast<uint8_t>(c.b), row[3 * x + 1] = static_cast<uint8_t>(c.g), row[3 * x + 2] = static_cast<uint8_t>(c.r);
+      row[3 * x] = static_cast<uint8_t>(c.b), row[3 * x + 1] = static_cast<uint8_t>(c.g),
+              row[3 * x + 2] = static_cast<uint8_t>(c.r);
     uint8_t* rows[1] = {row.data()};
     PaintRows(*item.dc, item.rcItem, rows, width, true);
     return;
@@ -178,14 +179,25 @@ void CAmountDlg::OnHScroll(int id, int code, int pos) {
   int v = m_AmountScroll;
   switch (code) {
     case plat::SB_LINELEFT:
-    case plat::SB_PAGELEFT: v = v > 0 ? v - 1 : v; break;
+    case plat::SB_PAGELEFT:
+      v = v > 0 ? v - 1 : v;
+      break;
     case plat::SB_LINERIGHT:
-    case plat::SB_PAGERIGHT: v = v < 10 ? v + 1 : v; break;
+    case plat::SB_PAGERIGHT:
+      v = v < 10 ? v + 1 : v;
+      break;
     case plat::SB_THUMBPOSITION:
-    case plat::SB_THUMBTRACK: v = std::clamp(pos, 0, 10); break;
-    case plat::SB_TOP: v = 0; break;
-    case plat::SB_BOTTOM: v = 10; break;
-    default: break;
+    case plat::SB_THUMBTRACK:
+      v = std::clamp(pos, 0, 10);
+      break;
+    case plat::SB_TOP:
+      v = 0;
+      break;
+    case plat::SB_BOTTOM:
+      v = 10;
+      break;
+    default:
+      break;
   }
   if (v == m_AmountScroll) return;
   m_AmountScroll = m_Amount = v;

@@ -46,8 +46,10 @@ void Gradient::BeginRow(int i) {
 const Gradient::Values& Gradient::At(int x) {
   switch (sweep_) {
     case Sweep::Evenly:
-    case Sweep::Vertical: return current_;
-    case Sweep::Horizontal: return columns_[static_cast<size_t>(std::clamp(x, 0, w_ - 1))];
+    case Sweep::Vertical:
+      return current_;
+    case Sweep::Horizontal:
+      return columns_[static_cast<size_t>(std::clamp(x, 0, w_ - 1))];
     case Sweep::Circular: {
       const double d = CircularDistance(x, row_, w_, h_);
       for (int n = 0; n < 4; ++n) current_[n] = CircularStep(start_[n], end_[n], d);

@@ -54,7 +54,8 @@ void RenderSamples(const PreviewSource& s, bool forObject, RowBuffer preview, in
                    const SampleSize& size, Visitor& visitor) {
   FillGrey(preview, width, height);
   for (int i = 0; i < size.rows; ++i) {
-    const int sy = box.top + std::min(static_cast<int>(static_cast<int64_t>(i) * box.height / size.rows), box.height - 1);
+    const int sy =
+        box.top + std::min(static_cast<int>(static_cast<int64_t>(i) * box.height / size.rows), box.height - 1);
     const uint8_t* imageRow = s.image[sy];
     const uint8_t* mask = !forObject && s.mask ? s.mask[sy] : nullptr;
     const int oy = sy - s.objectY;
@@ -121,8 +122,8 @@ void Filter3x3Clamped(const Kernel3x3& k, RowBuffer rows, int w, int h, int x, i
   }
 }
 
-void RenderKernelPreview(const PreviewSource& s, bool forObject, RowBuffer preview, int width, int height,
-                         int amount, const Kernel3x3& k) {
+void RenderKernelPreview(const PreviewSource& s, bool forObject, RowBuffer preview, int width, int height, int amount,
+                         const Kernel3x3& k) {
   if (ClampAmount(amount) == 0) {
     forObject ? RenderObjectPreview(s, preview, width, height) : RenderAreaPreview(s, preview, width, height);
     return;
@@ -193,8 +194,9 @@ void RenderBlurPreview(const PreviewSource& s, bool forObject, RowBuffer preview
 
 void RenderPosterizePreview(const PreviewSource& s, bool forObject, RowBuffer preview, int width, int height,
                             int levels) {
-  Render(s, forObject, preview, width, height,
-         [&](SampleSize) { return OpVisitor<PosterizeOp>{PosterizeOp(levels), s, forObject, false}; });
+  Render(s, forObject, preview, width, height, [&](SampleSize) {
+    return OpVisitor<PosterizeOp>{PosterizeOp(levels), s, forObject, false};
+  });
 }
 
 void RenderAdjustPreview(const PreviewSource& s, bool forObject, RowBuffer preview, int width, int height, bool adjust,

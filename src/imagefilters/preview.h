@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
+#include "imagefiles/row_buffer.h"
 #include "imagefilters/adjust_color.h"
 #include "imagefilters/pixel_ops.h"
-#include "imagefiles/row_buffer.h"
 
 namespace filters {
 
