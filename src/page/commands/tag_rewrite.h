@@ -1,31 +1,4 @@
 #pragma once
-// Writing start tags again: the attributes a dialog edits in their fixed
-// order, then every other attribute of the old tag in its old order, each
-// as a space, the name, '=' and the value in double quotes.
-
-#include <initializer_list>
-#include <string>
-#include <string_view>
-
-#include "page/engine/ascii_text.h"
-
-// The tag whose '<' is at `pos`: its name in lower case (an end tag keeps
-// its '/') and its attribute list. False when no '<' stands there.
-struct ScannedTag {
-  std::string name;     // lower case
-  std::string written;  // as written in the text
-  std::string attrs;  // the scanner's flat list
-  bool closing = false;
-  std::string bare() const { return closing ? name.substr(1) : name; }
-};
-bool ScanTagAtPos(std::string_view text, int pos, ScannedTag& tag);
-
-// A value as it stands inside double quotes: '"' becomes &quot;.
-std::string QuoteValue(std::string_view value);
-
-// " name=\"value\"" for each attribute of `attrs` whose name is not in `edited`.
-void AppendKeptAttributes(std::string& out, std::string_view attrs, std::initializer_list<std::string_view> edited);
-
-// The value of an attribute, or empty when the tag has none.
-std::string AttributeValue(std::string_view attrs, std::string_view name);
-bool HasAttribute(std::string_view attrs, std::string_view name);
+// The commands' tag writing lives with the scanner, where the mouse editing
+// of image maps uses it too.
+#include "page/engine/tag_text.h"

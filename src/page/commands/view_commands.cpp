@@ -12,6 +12,8 @@ void InstallPageCommands() {
   CQuorinView::AddCommandFamily(&CQuorinView::MapHeadingCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapParagraphCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapListCommands);
+  CQuorinView::AddCommandFamily(&CQuorinView::MapHotspotCommands);
+  CQuorinView::AddCommandFamily(&CQuorinView::MapHotspotLinkCommands);
 }
 
 CommandContext CommandContextOf(CQuorinView& view) {

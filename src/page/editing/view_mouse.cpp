@@ -1,10 +1,15 @@
-// The page view's pointer: the click that places the caret, the drag that
-// selects, the hit test of frameset pages, and the conversions between
-// window and page coordinates.
+// The page view's pointer: the conversions between window and page
+// coordinates, the hit test of frameset pages, and the left button: the
+// click that places the caret, the drag that selects, the text drag-move
+// within a page or into another page view, and the image resize.
 #include <algorithm>
+#include <cstdlib>
 
 #include "page/editing/hit_test.h"
+#include "page/editing/image_map.h"
+#include "page/view/quorin_doc.h"
 #include "page/editing/tokens.h"
+#include "page/engine/tag_scanner.h"
 #include "page/view/quorin_view.h"
 #include "platform/ui/message_box.h"
 
@@ -100,32 +105,246 @@ void CQuorinView::HitTestFrameset(PageRecord& page, int x, int y, int& onBorder,
   Invalidate(true);
 }
 
-void CQuorinView::OnLButtonDown(unsigned flags, plat::Point point) {
+namespace {
+
+// Browse view with its own text: the mouse only moves the caret.
+bool ShowsOwnText(const CQuorinView& view) {
+  return view.m_bBrowseMode && view.m_Page.m_pOwnText && view.m_Page.m_nOwnTextLength > 0;
+}
+
+// The resize handle under the point: 1 top-left, 2 top-right, 3 bottom-left,
+// 4 bottom-right (8 x 8 squares at the image's corners), 0 for none.
+int ResizeCornerAt(const ImageBoxRef& b, int x, int y) {
+  const bool left = x >= b.x && x < b.x + 8, right = x >= b.x + b.w - 8 && x < b.x + b.w;
+  const bool top = y >= b.y && y < b.y + 8, bottom = y >= b.y + b.h - 8 && y < b.y + b.h;
+  if (top && left) return 1;
+  if (top && right) return 2;
+  if (bottom && left) return 3;
+  if (bottom && right) return 4;
+  return 0;
+}
+
+plat::Rect RectOf(const int r[4]) { return {r[0], r[1], r[2], r[3]}; }
+
+}  // namespace
+
+CQuorinView* CQuorinView::ViewUnderPoint(int x, int y) {
+  return dynamic_cast<CQuorinView*>(plat::Window::WindowFromPoint({x, y}));
+}
+
+void CQuorinView::OnLButtonDown(unsigned, plat::Point point) {
   RunPendingLayout();
-  plat::Point p = point;
-  ClientToDoc(p);
-  const CaretContext c = MainCaretContext();
-  const HitResult r = ::HitTestText(c.text, m_Page, p.x, p.y, HitMode::kPlaceCaret);
-  if (r.scrollPoint) ScrollPointIntoView(r.pointX, r.pointY);
-  m_bDragSelecting = 1;
+  SetFocus();
   SetCapture();
-  Invalidate(true);
+  plat::Point p = point;
+  ClientToDoc(p);
+  if (ShowsOwnText(*this)) {
+    if (m_Page.m_bFramesetPage) {
+      int onBorder = 0, side = 0;
+      HitTestFrameset(m_Page, p.x, p.y, onBorder, side);
+    } else {
+      HitTestText(m_Page, p.x, p.y, 0);
+      UpdateOtherViews();
+    }
+    return;
+  }
+  if (m_Page.m_bFramesetPage) return FramesetButtonDown(p.x, p.y);
+  ImageBoxRef image;
+  if (SelectedImage(m_Page, image)) {
+    PageRecord& page = m_Page;
+    const bool creating = page.m_bAddRectArea || page.m_bAddCircleArea || page.m_bAddPolygonArea;
+    if (!creating && page.m_bAddPolyPoint) {
+      InsertPolygonPoint(p.x, p.y);
+      ReleaseCapture();
+      page.m_bAddPolyPoint = 0;
+      return;
+    }
+    if (!creating && page.m_bDeletePolyPoint) {
+      ReleaseCapture();
+      if (DeletePolygonPoint(p.x, p.y)) page.m_bDeletePolyPoint = 0;
+      return;
+    }
+    if (!creating) {
+      page.m_nResizeCorner = ResizeCornerAt(image, p.x, p.y);
+      if (!page.m_nResizeCorner && page.m_pEditedArea) HitTestHotspots(p.x, p.y);
+    }
+    if (page.m_nResizeCorner) {
+      page.m_rcResize[0] = image.x, page.m_rcResize[1] = image.y;
+      page.m_rcResize[2] = image.x + image.w - 1, page.m_rcResize[3] = image.y + image.h - 1;
+      m_Overlay.shape = MouseOverlay::Shape::kFocusRect;
+      m_Overlay.box = RectOf(page.m_rcResize);
+      Invalidate(true);
+      return;
+    }
+    if (ImageMapButtonDown(p.x, p.y)) return;
+  }
+  const int start = m_Page.m_nCaret, end = m_Page.m_nSelEnd;
+  HitTestText(m_Page, p.x, p.y, 0);
+  if (end != -1 && m_Page.m_nCaret >= start && m_Page.m_nCaret < end) {
+    // A press inside the selection starts a drag-move of it.
+    m_Page.m_nCaret = start, m_Page.m_nSelEnd = end;
+    m_Page.m_bActiveEndIsStart = 0;
+    m_Page.m_bDragMove = 1;
+    m_Page.m_rcCaret[2] = 0;
+    m_pDropTarget = nullptr;
+  } else {
+    m_bDragSelecting = 1;
+  }
   UpdateOtherViews();
-  (void)flags;
 }
 
-void CQuorinView::OnMouseMove(unsigned flags, plat::Point point) {
-  if (!m_bDragSelecting || !(flags & plat::MK_LBUTTON)) return;
+void CQuorinView::OnMouseMove(unsigned, plat::Point point) {
+  if (ShowsOwnText(*this) || plat::Window::GetCapture() != this || m_Page.m_bFramesetPage) return;
   RunPendingLayout();
   plat::Point p = point;
   ClientToDoc(p);
-  const CaretContext c = MainCaretContext();
-  if (::HitTestText(c.text, m_Page, p.x, p.y, HitMode::kSelectionEnd).hit) Invalidate(true);
+  PageRecord& page = m_Page;
+  if (page.m_bDragMove) {
+    // The drop caret moves to the view under the pointer.
+    if (m_pDropTarget && !m_pDropTarget->m_Overlay.dropCaret.IsEmpty()) {
+      m_pDropTarget->m_Overlay.dropCaret = {};
+      m_pDropTarget->Invalidate(true);
+    }
+    const plat::Point screen = ClientToScreen(point);
+    m_pDropTarget = ViewUnderPoint(screen.x, screen.y);
+    if (!m_pDropTarget) return;
+    CQuorinView& target = *m_pDropTarget;
+    plat::Point tp = target.ScreenToClient(screen);
+    target.ClientToDoc(tp);
+    target.HitTestText(target.m_Page, tp.x, tp.y, 2);
+    const int* r = target.m_Page.m_rcCaret;
+    if (r[2] != 0) {
+      target.m_Overlay.dropCaret = {r[0], r[1], r[0] + r[2], r[1] + r[3]};
+      target.Invalidate(true);
+    }
+    return;
+  }
+  if (page.m_nResizeCorner) {
+    MoveRectCorner(page.m_rcResize, page.m_nResizeCorner, p.x, p.y);
+    m_Overlay.box = RectOf(page.m_rcResize);
+    Invalidate(true);
+    return;
+  }
+  if (ImageMapMouseMove(p.x, p.y)) return;
+  if (m_bDragSelecting) HitTestText(page, p.x, p.y, 1);
 }
 
-void CQuorinView::OnLButtonUp(unsigned, plat::Point) {
-  if (!m_bDragSelecting) return;
+void CQuorinView::OnLButtonUp(unsigned, plat::Point point) {
+  if (plat::Window::GetCapture() != this) return;
+  PageRecord& page = m_Page;
+  // A polygon being drawn keeps the capture until the right button ends it.
+  if (!page.m_bAddPolygonArea) ReleaseCapture();
+  const bool selecting = m_bDragSelecting != 0;
   m_bDragSelecting = 0;
-  ReleaseCapture();
+  plat::Point p = point;
+  ClientToDoc(p);
+  if (page.m_bFramesetPage) return FramesetButtonUp(p.x, p.y);
+  if (ShowsOwnText(*this)) {
+    HitTestText(page, p.x, p.y, 0);
+    HitTestText(page, p.x, p.y, 1);
+    return UpdateOtherViews();
+  }
+  if (page.m_bDragMove) return DropDraggedText(point);
+  if (page.m_nResizeCorner) {
+    MoveRectCorner(page.m_rcResize, page.m_nResizeCorner, p.x, p.y);
+    page.m_nResizeCorner = 0;
+    m_Overlay.ClearShape();
+    Invalidate(true);
+    std::string name, attrs;
+    int length = 0;
+    const char* text = ViewText(&length);
+    if (!text || page.m_nCaret < 0 || page.m_nCaret >= length || text[page.m_nCaret] != '<') return;
+    ScanTagAt(text, length, page.m_nCaret, name, attrs);
+    // The band is normalised, and an image keeps at least one pixel each way.
+    const int* r = page.m_rcResize;
+    ResizeImageTag(name, attrs, std::abs(r[2] - r[0]) + 1, std::abs(r[3] - r[1]) + 1);
+    return;
+  }
+  if (ImageMapButtonUp(p.x, p.y)) return;
+  if (selecting) HitTestText(page, p.x, p.y, 1);
   UpdateOtherViews();
+}
+
+void CQuorinView::DropDraggedText(plat::Point point) {
+  PageRecord& page = m_Page;
+  page.m_bDragMove = 0;
+  const plat::Point screen = ClientToScreen(point);
+  if (m_pDropTarget && !m_pDropTarget->m_Overlay.dropCaret.IsEmpty()) {
+    m_pDropTarget->m_Overlay.dropCaret = {};
+    m_pDropTarget->Invalidate(true);
+  }
+  m_pDropTarget = ViewUnderPoint(screen.x, screen.y);
+  // A browse view or a frameset page takes no drop.
+  CQuorinView* target = m_pDropTarget;
+  if (!target || target->IsEditingLocked() || IsEditingLocked()) return;
+  CQuorinDoc* doc = GetQuorinDoc();
+  CQuorinDoc* targetDoc = target->GetQuorinDoc();
+  const int start = page.m_nCaret, end = page.m_nSelEnd, length = end - start;
+  if (start < 0 || end <= start || end > doc->m_nLength) return;
+  const std::string moved(doc->m_pText + start, static_cast<size_t>(length));
+  plat::Point tp = target->ScreenToClient(screen);
+  target->ClientToDoc(tp);
+  target->HitTestText(target->m_Page, tp.x, tp.y, 0);
+  int h = target->m_Page.m_nCaret;
+  const bool sameDoc = targetDoc == doc;
+  if (target == this && h >= start && h < end) {
+    // A click inside the selection without a move.
+    page.m_nSelEnd = -1;
+    return UpdateOtherViews();
+  }
+  if (sameDoc) {
+    if (h >= end) h -= length;
+    else if (h >= start) {
+      page.m_nCaret = start, page.m_nSelEnd = -1;
+      return UpdateOtherViews();
+    }
+  }
+  // One undo step per document: the snapshot of this document covers the
+  // drop into any of its views.
+  page.m_nCaret = start, page.m_nSelEnd = end;
+  SaveUndoSnapshot();
+  if (!sameDoc) target->SaveUndoSnapshot();
+  DeleteSelectionRaw(page);
+  MarkDocumentModified();
+  PageRecord& tpage = target->m_Page;
+  tpage.m_nCaret = h, tpage.m_nSelEnd = -1;
+  target->InsertText(tpage, moved, tpage.m_nCaret);
+  tpage.m_nCaret = h, tpage.m_nSelEnd = h + length;
+  if (sameDoc && target != this && h <= page.m_nCaret) page.m_nCaret += length;
+  target->UpdateAllViewsFull();
+  if (!sameDoc) UpdateAllViewsFull();
+}
+
+void CQuorinView::PaintMouseOverlay(plat::Dc& dc) {
+  const MouseOverlay& o = m_Overlay;
+  if (o.shape == MouseOverlay::Shape::kNone && o.dropCaret.IsEmpty()) return;
+  auto client = [this](plat::Point q) {
+    DocToClient(q);
+    return q;
+  };
+  if (!o.dropCaret.IsEmpty()) {
+    plat::Rect r = o.dropCaret;
+    DocToClientRect(r);
+    dc.PatBlt(r.left, r.top, r.Width(), r.Height(), plat::DSTINVERT);
+  }
+  if (o.shape == MouseOverlay::Shape::kNone) return;
+  const plat::Pen oldPen = dc.SelectPen({plat::PS_SOLID, 1, plat::RGB(255, 255, 255)});
+  const plat::Brush oldBrush = dc.SelectBrush(plat::Brush::Hollow());
+  const int oldRop = dc.SetROP2(plat::R2_NOT);
+  plat::Rect box = o.box;
+  box.Normalize();
+  DocToClientRect(box);
+  if (o.shape == MouseOverlay::Shape::kFocusRect) {
+    dc.DrawFocusRect({box.left, box.top, box.right + 1, box.bottom + 1});
+  } else if (o.shape == MouseOverlay::Shape::kEllipse) {
+    dc.Ellipse(box);
+  } else if (!o.points.empty()) {
+    std::vector<plat::Point> line;
+    for (const plat::Point& q : o.points) line.push_back(client(q));
+    if (o.closed) line.push_back(line.front());
+    dc.Polyline(line);
+  }
+  dc.SetROP2(oldRop);
+  dc.SelectBrush(oldBrush);
+  dc.SelectPen(oldPen);
 }

@@ -249,6 +249,10 @@ struct PageRecord : PenState, TableCursor, FontStacks {
   char* m_pOwnText = nullptr;
   int m_nOwnTextLength = 0;
   int m_bScrollToCaret = 0, m_nResizeCorner = 0;
+  // The selected image (x, y, width, height), set by the image handler in
+  // every pass that meets it and emptied when a pass starts; kept apart from
+  // the caret rectangle, which also serves the 2-pixel drop caret.
+  int m_SelImageBox[4] = {};
   int m_rcResize[4] = {};
   int m_bAddCircleArea = 0, m_bAddPolygonArea = 0, m_bAddPolyPoint = 0, m_bAddRectArea = 0, m_bDeletePolyPoint = 0;
   int m_bDragMove = 0, m_nRectEdit = 0, m_nCircleEdit = 0, m_nPolyEdit = 0;

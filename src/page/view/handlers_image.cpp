@@ -364,6 +364,15 @@ void MarkSelection(CQuorinView& view, PageRecord& page, plat::Dc& dc, const Imag
   page.m_ptCaret[0] = b.x0, page.m_ptCaret[1] = b.y0;
   page.m_nCaretImageWidth = b.w, page.m_nCaretImageHeight = b.h;
   page.m_bCaretDrawn = 1;
+  if (page.m_pEditedArea && !view.m_bBrowseMode) OutlineAreas(page, dc, b);
+}
+
+// The image is the selection: both passes record its box and its map (the
+// layout pass so that the map's end is known even where painting stops
+// short of it; the paint pass with the final position).
+void NoteSelectedImage(PageRecord& page, const ImageBox& b) {
+  page.m_SelImageBox[0] = b.x0, page.m_SelImageBox[1] = b.y0;
+  page.m_SelImageBox[2] = b.w, page.m_SelImageBox[3] = b.h;
   page.m_pEditedArea = nullptr;
   page.m_strSelImageMap.clear();
   if (!b.usemap) return;
@@ -372,7 +381,6 @@ void MarkSelection(CQuorinView& view, PageRecord& page, plat::Dc& dc, const Imag
   page.m_strSelImageMap = name;
   auto it = page.m_ImageMaps.find(name);
   if (it != page.m_ImageMaps.end()) page.m_pEditedArea = &it->second;
-  if (!view.m_bBrowseMode) OutlineAreas(page, dc, b);
 }
 
 // The caret standing at the image (no selection): drawn at the pen.
@@ -439,6 +447,7 @@ void CQuorinView::HandleTagImg(PageRecord& page, plat::Dc& dc, const plat::Rect&
   ReadSizes(*this, page, dc, attrs, b);
   Align(*this, page, dc, attrs, b);
   PlaceToken(page, b);
+  if (page.m_nPos == page.m_nCaret && page.m_nSelEnd == page.m_nTagEnd + 1) NoteSelectedImage(page, b);
   if (page.m_bPaintPass) PaintImage(*this, page, dc, clip, entry.get(), b);
   Advance(*this, page, dc, b);
 }

@@ -132,6 +132,10 @@ void CQuorinView::BuildPageStart(PageRecord& page, plat::Dc& dc, const char* tex
     page.m_AnimTime.clear(), page.m_AnimFrame.clear(), page.m_AnimCounter.clear();
   }
   page.m_nAnim = -1;
+  // The selected image and its map are found again by the pass.
+  page.m_SelImageBox[2] = page.m_SelImageBox[3] = 0;
+  page.m_pEditedArea = nullptr;
+  page.m_strSelImageMap.clear();
   ResetStacks(page);
   ResetFrameState(page, pageRect);
   // Every pass starts from the base font; on a printer it is scaled like any style font.

@@ -308,6 +308,7 @@ void CQuorinView::OnDraw(plat::Dc& dc) {
   RunPendingLayout(false);  // the paint under way shows it
   dc.SetViewportOrg(0, 0);
   PaintPage(dc, dc.GetClipBox());
+  PaintMouseOverlay(dc);
   m_nLastPaintTime = static_cast<unsigned>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                std::chrono::steady_clock::now().time_since_epoch())
                                                .count());

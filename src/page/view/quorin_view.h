@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "page/editing/caret.h"
+#include "page/editing/mouse_overlay.h"
 #include "page/editing/primitives.h"
 #include "page/engine/page_record.h"
 #include "page/engine/paths.h"
@@ -352,6 +353,8 @@ class CQuorinView : public plat::ScrollView {
   void MapHeadingCommands();         // Text > Header Type and the paragraph style box
   void MapParagraphCommands();       // alignment and Text > Division
   void MapListCommands();            // lists, rules and breaks (Text and Insert menus)
+  void MapHotspotCommands();         // Image Map > Create/Modify Hotspots
+  void MapHotspotLinkCommands();     // Image Map > Assign Link to Hotspot
   // Set while Element Properties walks outwards through the dialogs.
   int m_bInPropertiesWalk = 0;
 
@@ -483,6 +486,65 @@ class CQuorinView : public plat::ScrollView {
   int ExtendSelectionToLineEnd();
   void HitTestText(PageRecord& page, int x, int y, int mode);
   int m_bDragSelecting = 0;
+
+  // ---- Mouse editing (src/page/editing/view_mouse*.cpp): the drags a
+  // press starts (selection, text drag-move within a page or into another
+  // page view, image resize, image-map areas) and the right button with its
+  // context menus. Rubber bands and the drop caret are m_Overlay, painted
+  // over the page by OnDraw.
+  void OnRButtonDown(unsigned flags, plat::Point point) override;
+  // The page view under a screen point (from the event's position), or null.
+  static CQuorinView* ViewUnderPoint(int x, int y);
+  // Draws m_Overlay over the painted page (window coordinates).
+  void PaintMouseOverlay(plat::Dc& dc);
+  MouseOverlay m_Overlay;
+  CQuorinView* m_pDropTarget = nullptr;  // the page view under a text drag-move
+  int m_bAreaDrag = 0;  // a press on the selected image started an image-map drag
+  // Image resize by the corner handles: writes the new width and height.
+  void ResizeImageTag(const std::string& name, const std::string& attrs, int width, int height);
+  // Context menus: the menu resource chosen for the caret (frameset page,
+  // form, link, element with a parent, otherwise), shown after the update
+  // handlers ran on its items.
+  unsigned ChooseContextMenu() const;
+  void ShowContextMenu(plat::Point screenPoint);
+  unsigned m_nContextMenuShown = 0;  // resource id of the last context menu shown
+
+  // ---- Image maps of the selected image (src/page/editing/view_image_map.cpp):
+  // the operations the mouse handlers and the hotspot commands share. Each
+  // text change is one undo step and lays the page out again.
+  void HitTestHotspots(int x, int y);
+  void RewriteAreaTag(int offset, const std::string& attrs, int left, int top, int right, int bottom);
+  void InsertAreaTag(int offset, std::string_view shape, std::string_view coords, std::string_view href);
+  void InsertPolygonPoint(int x, int y);
+  int DeletePolygonPoint(int x, int y);
+  // Delete Shape: removes the selected area's tag.
+  void DeleteSelectedHotspot();
+  // The mouse steps of the image map (false: no image-map drag is on).
+  bool ImageMapButtonDown(int x, int y);
+  bool ImageMapMouseMove(int x, int y);
+  bool ImageMapButtonUp(int x, int y);
+  // Finishes a polygon being drawn (right button); false when none is drawn.
+  bool FinishNewPolygon(int x, int y);
+
+ private:
+  void RewriteAreaTagWith(int offset, const std::string& attrs, const std::string* coords);
+  // m_Overlay after a step of an image-map drag.
+  void ShowAreaOverlay();
+
+ public:
+
+  // ---- Frame editing by mouse (src/page/editing/view_frame_mouse.cpp): a
+  // press on a frameset page checks a border; the release edits the frame at
+  // the caret. The New Frame dialog flows come with the frame commands.
+  void FramesetButtonDown(int x, int y);
+  void FramesetButtonUp(int x, int y);
+
+ private:
+  // The release of a text drag-move: the text goes to the view under the pointer.
+  void DropDraggedText(plat::Point point);
+
+ public:
+
   // A zero-time timer runs a deferred typing layout once queued input is handled.
   static constexpr unsigned kTypingLayoutTimerId = 2;
 

@@ -1,4 +1,4 @@
-#include "page/commands/tag_rewrite.h"
+#include "page/engine/tag_text.h"
 
 #include <algorithm>
 

@@ -1,0 +1,73 @@
+// The mouse on a frameset page in the edit view: a press selects the frame
+// or frameset tag under the pointer and checks a press on a border (frame
+// sizes are not dragged; a border between frames not both sized in percent
+// beeps); the release edits the frame at the caret.
+#include "page/editing/frameset_sizes.h"
+#include "page/engine/tag_scanner.h"
+#include "page/view/quorin_view.h"
+#include "platform/ui/message_box.h"
+
+std::vector<std::string> SplitFramesetSizes(std::string_view value) {
+  std::vector<std::string> entries;
+  std::string current;
+  auto end = [&] {
+    if (!current.empty()) entries.push_back(current);
+    current.clear();
+  };
+  for (char c : value) {
+    if (c >= '0' && c <= '9') {
+      current += c;
+    } else if (c == ',') {
+      end();
+    } else if (c == '%' || c == '*') {
+      current += c;
+      end();
+    }
+  }
+  end();
+  return entries;
+}
+
+namespace {
+
+bool IsPercent(const std::vector<std::string>& sizes, int i) {
+  return i >= 0 && i < static_cast<int>(sizes.size()) && !sizes[static_cast<size_t>(i)].empty() &&
+         sizes[static_cast<size_t>(i)].back() == '%';
+}
+
+}  // namespace
+
+void CQuorinView::FramesetButtonDown(int x, int y) {
+  int onBorder = 0, leftOrTop = 0;
+  HitTestFrameset(m_Page, x, y, onBorder, leftOrTop);
+  if (!onBorder) return;
+  // The paint records the frameset and the frame's index for the new caret.
+  UpdateWindow();
+  if (m_nFramesetPos == -1 || m_nCaretFrameIndex == -1) return plat::Beep();
+  int length = 0;
+  const char* text = ViewText(&length);
+  std::string name, attrs, value;
+  if (!text) return plat::Beep();
+  ScanTagAt(text, length, m_nFramesetPos, name, attrs);
+  if (!FindListValue(attrs, "cols", value)) FindListValue(attrs, "rows", value);
+  const std::vector<std::string> sizes = SplitFramesetSizes(value);
+  const int neighbour = leftOrTop ? m_nCaretFrameIndex - 1 : m_nCaretFrameIndex + 1;
+  // Borders are not dragged: a border between two percentage frames is
+  // simply left alone, any other one beeps.
+  if (!IsPercent(sizes, m_nCaretFrameIndex) || !IsPercent(sizes, neighbour)) plat::Beep();
+}
+
+void CQuorinView::FramesetButtonUp(int, int) {
+  int length = 0;
+  const char* text = ViewText(&length);
+  if (!text || m_Page.m_nCaret < 0 || m_Page.m_nCaret >= length || text[m_Page.m_nCaret] != '<') return;
+  std::string name, attrs, src;
+  ScanTagAt(text, length, m_Page.m_nCaret, name, attrs);
+  for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (name == "frame" && FindListValue(attrs, "src", src)) {
+    m_Page.m_nSelEnd = -1;
+    UpdateOtherViews();
+  }
+  // A frame without a source and an empty cell open the New Frame dialog:
+  // that editing arrives with the frame commands and plugs in here.
+}
