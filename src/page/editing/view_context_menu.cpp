@@ -36,7 +36,9 @@ unsigned CQuorinView::ChooseContextMenu() const {
   const PageRecord& page = m_Page;
   if (page.m_bFramesetPage) return kFramesetMenu;
   if (page.m_bCaretInForm) return kFormMenu;
-  if ((page.m_nSelStyleOr & kStyleLinkBit) && page.m_nLinkKindAtCaret >= 0) return kLinkMenu;
+  // The style at the caret joined with the style over the selection.
+  const int style = page.m_nSelStyleOr | page.m_nStyleAtCaret;
+  if ((style & kStyleLinkBit) && page.m_nLinkKindAtCaret >= 0) return kLinkMenu;
   if (!page.m_strParentMenuText.empty()) return kElementMenu;
   return kPageMenu;
 }

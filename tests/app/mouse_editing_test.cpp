@@ -1,0 +1,274 @@
+// The mouse in the program's own page windows: click, drag selection, drag
+// of a selection within a page and into another page, the context menus
+// with their items' states, and an image map in map mode on screen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QTest>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+#include "app/child_frame.h"
+#include "page/editing/tokens.h"
+#include "page/editing/undo.h"
+#include "page/view/quorin_doc.h"
+#include "page/view/quorin_view.h"
+#include "platform/framework/menu.h"
+#include "platform/framework/window_host.h"
+#include "startup_fixture.h"
+
+namespace {
+
+class MouseEditingTest : public apptest::StartupTest {
+ protected:
+  void TearDown() override {
+    plat::SetPopupMenuHookForTests(nullptr);
+    apptest::StartupTest::TearDown();
+  }
+  // Starts the program on `text`; the page's view.
+  CQuorinView* StartOn(const std::string& text) {
+    SetSetting("auto_open_source", 0);
+    SetSetting("add_made_by", 0);
+    pvtest::WriteFile(first, text);
+    EXPECT_TRUE(Start({first.string()}));
+    return ActiveView();
+  }
+  CQuorinView* Open(const std::filesystem::path& path, const std::string& text) {
+    pvtest::WriteFile(path, text);
+    EXPECT_NE(app->OpenDocumentFile(path.string()), nullptr);
+    return ActiveView();
+  }
+  CQuorinView* ActiveView() {
+    auto* child = dynamic_cast<CChildFrame*>(app->GetMainFrame()->MDIGetActive());
+    auto* view = child ? dynamic_cast<CQuorinView*>(child->GetActiveView()) : nullptr;
+    if (!view || !view->host()) return nullptr;
+    QWidget* window = static_cast<QWidget*>(view->host())->window();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    Settle();
+    return view;
+  }
+  static void Settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  }
+  static QWidget* Port(CQuorinView* view) { return view->host()->viewport(); }
+  static std::string Text(CQuorinView* view) {
+    int n = 0;
+    const char* t = view->ViewText(&n);
+    return std::string(t, static_cast<size_t>(n));
+  }
+  // A window point `dx` pixels into the first token whose text is `run`.
+  static QPoint PointOf(CQuorinView* view, const std::string& run, int dx = 1) {
+    const std::string text = Text(view);
+    const PageRecord& page = view->m_Page;
+    for (int i = 0; i < TokenCountOf(page); ++i)
+      if (text.compare(static_cast<size_t>(page.m_TokenStart[i]),
+                       static_cast<size_t>(page.m_TokenEnd[i] - page.m_TokenStart[i]), run) == 0) {
+        const plat::Point scroll = view->GetScrollPosition();
+        return {page.m_TokenX[i] + dx - scroll.x, page.m_TokenY[i] + 3 - scroll.y};
+      }
+    ADD_FAILURE() << run;
+    return {};
+  }
+  // Press, move and release of the left button, as the window gets them.
+  static void Drag(CQuorinView* view, QPoint from, QPoint to) {
+    QTest::mousePress(Port(view), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(Port(view), (from + to) / 2);
+    QTest::mouseMove(Port(view), to);
+    QTest::mouseRelease(Port(view), Qt::LeftButton, Qt::NoModifier, to);
+    Settle();
+  }
+  static int UndoSteps(CQuorinDoc& doc) {
+    int steps = 0;
+    for (int i = 0; i <= 9; ++i) steps += doc.m_UndoText[i] ? 1 : 0;
+    return steps;
+  }
+
+  std::filesystem::path first = install / "myfiles/first.htm";
+  std::filesystem::path second = install / "myfiles/second.htm";
+};
+
+TEST_F(MouseEditingTest, ClickPlacesTheCaretDragSelectsAndADragMovesTheSelectionWithinThePage) {
+  CQuorinView* view = StartOn("<html><body>\r\none two three\r\n</body></html>");
+  ASSERT_NE(view, nullptr);
+  const std::string text = Text(view);
+  QTest::mouseClick(Port(view), Qt::LeftButton, Qt::NoModifier, PointOf(view, "three"));
+  EXPECT_EQ(view->m_Page.m_nCaret, static_cast<int>(text.find("three")));
+  EXPECT_EQ(view->m_Page.m_nSelEnd, -1);
+
+  Drag(view, PointOf(view, "two"), PointOf(view, "three"));
+  EXPECT_EQ(view->m_Page.m_nCaret, static_cast<int>(text.find("two")));
+  EXPECT_EQ(view->m_Page.m_nSelEnd, static_cast<int>(text.find("three")));
+  EXPECT_FALSE(view->GetDocument()->IsModified());
+
+  // Pressed inside the selection and released right of the line's end.
+  Drag(view, PointOf(view, "two", 4), PointOf(view, "three", 60));
+  EXPECT_EQ(Text(view), "<html><body>\r\none threetwo \r\n</body></html>");
+  const int dropped = static_cast<int>(Text(view).find("two "));
+  EXPECT_EQ(view->m_Page.m_nCaret, dropped);  // the dropped text is selected
+  EXPECT_EQ(view->m_Page.m_nSelEnd, dropped + 4);
+  EXPECT_TRUE(view->GetDocument()->IsModified());
+  EXPECT_EQ(UndoSteps(*view->GetQuorinDoc()), 1);
+  view->OnEditUndo();
+  EXPECT_EQ(Text(view), text);
+  EXPECT_FALSE(view->GetDocument()->IsModified());
+}
+
+TEST_F(MouseEditingTest, ADragMoveIntoAnotherDocumentChangesBothWithOneUndoStepEach) {
+  CQuorinView* a = StartOn("<html><body>\r\nalpha moved omega\r\n</body></html>");
+  ASSERT_NE(a, nullptr);
+  CQuorinView* b = Open(second, "<html><body>\r\nbeta gamma\r\n</body></html>");
+  ASSERT_NE(b, nullptr);
+  app->GetMainFrame()->MDITile(false);  // side by side
+  Settle();
+  QTest::mouseClick(Port(a), Qt::LeftButton, Qt::NoModifier, PointOf(a, "moved"));  // a becomes active
+  Settle();
+  Drag(a, PointOf(a, "moved"), PointOf(a, "omega"));
+  ASSERT_EQ(a->m_Page.m_nSelEnd - a->m_Page.m_nCaret, 6);
+
+  // The pointer leaves a's window for b's: positions stay a's own (it holds the mouse).
+  const QPoint onGamma = Port(a)->mapFromGlobal(Port(b)->mapToGlobal(PointOf(b, "gamma")));
+  QTest::mousePress(Port(a), Qt::LeftButton, Qt::NoModifier, PointOf(a, "moved", 3));
+  QTest::mouseMove(Port(a), onGamma);
+  EXPECT_EQ(a->m_pDropTarget, b);
+  EXPECT_FALSE(b->m_Overlay.dropCaret.IsEmpty());  // the 2-pixel drop caret, in b
+  EXPECT_EQ(b->m_Overlay.dropCaret.Width(), 2);
+  QTest::mouseRelease(Port(a), Qt::LeftButton, Qt::NoModifier, onGamma);
+  Settle();
+  EXPECT_TRUE(b->m_Overlay.dropCaret.IsEmpty());
+
+  EXPECT_EQ(Text(a), "<html><body>\r\nalpha omega\r\n</body></html>");
+  EXPECT_EQ(Text(b), "<html><body>\r\nbeta moved gamma\r\n</body></html>");
+  EXPECT_TRUE(a->GetDocument()->IsModified());
+  EXPECT_TRUE(b->GetDocument()->IsModified());
+  EXPECT_EQ(UndoSteps(*a->GetQuorinDoc()), 1);
+  EXPECT_EQ(UndoSteps(*b->GetQuorinDoc()), 1);
+  EXPECT_EQ(b->m_Page.m_nSelEnd - b->m_Page.m_nCaret, 6);  // selected where it landed
+  b->OnEditUndo();
+  a->OnEditUndo();
+  EXPECT_EQ(Text(a), "<html><body>\r\nalpha moved omega\r\n</body></html>");
+  EXPECT_EQ(Text(b), "<html><body>\r\nbeta gamma\r\n</body></html>");
+}
+
+// What a context menu showed: every command item's state, submenus included.
+struct ShownMenu {
+  std::map<unsigned, bool> enabled;
+  std::map<unsigned, std::string> texts;
+  int shown = 0;
+};
+
+void Record(const plat::Menu& menu, ShownMenu& out) {
+  for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+    const plat::MenuItem& item = menu.Item(i);
+    if (item.popup) Record(*item.popup, out);
+    if (item.separator || item.popup) continue;
+    out.enabled[item.id] = item.enabled;
+    out.texts[item.id] = item.text;
+  }
+}
+
+TEST_F(MouseEditingTest, EachContextMenuShowsWithItsItemsUpdated) {
+  ShownMenu shown;
+  plat::SetPopupMenuHookForTests([&shown](const plat::Menu& menu) {
+    shown = {};
+    shown.shown = 1;
+    Record(menu, shown);
+    return 0u;
+  });
+  CQuorinView* view = StartOn(
+      "<html><body>\r\nplain words<a href=\"x.htm\">linked</a>\r\n<form>inform <input type=text></form>\r\n"
+      "<table><tr><td>celled</td></tr></table>\r\n</body></html>");
+  ASSERT_NE(view, nullptr);
+  struct Case {
+    const char* run;
+    unsigned menu;
+  };
+  const Case cases[] = {{"plain", 158}, {"linked", 228}, {"inform", 157}, {"celled", 150}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.run);
+    shown = {};
+    QTest::mouseClick(Port(view), Qt::RightButton, Qt::NoModifier, PointOf(view, c.run, 3));
+    Settle();
+    EXPECT_EQ(shown.shown, 1);
+    EXPECT_EQ(view->m_nContextMenuShown, c.menu);
+    EXPECT_TRUE(shown.enabled.count(33141));  // Item Properties
+    EXPECT_EQ(shown.enabled.count(33168) != 0, c.menu == 228 || c.menu == 150);  // Parent Properties
+    EXPECT_FALSE(shown.enabled[57635]);  // Cut: nothing selected
+    EXPECT_FALSE(shown.enabled[33095]);  // Add Rectangle: no image map selected
+  }
+  // A right click inside a selection keeps it, so Cut acts on it.
+  const std::string text = Text(view);
+  view->m_Page.m_nCaret = static_cast<int>(text.find("plain"));
+  view->m_Page.m_nSelEnd = view->m_Page.m_nCaret + 5;
+  view->UpdateAllViewsFull();
+  Settle();
+  QTest::mouseClick(Port(view), Qt::RightButton, Qt::NoModifier, PointOf(view, "plain", 6));
+  Settle();
+  EXPECT_EQ(view->m_Page.m_nSelEnd - view->m_Page.m_nCaret, 5);
+  EXPECT_TRUE(shown.enabled[57635]);
+
+  // The chosen item arrives as the view's command.
+  plat::SetPopupMenuHookForTests([](const plat::Menu&) { return 57635u; });
+  QTest::mouseClick(Port(view), Qt::RightButton, Qt::NoModifier, PointOf(view, "plain", 6));
+  Settle();
+  EXPECT_EQ(Text(view).find("plain"), std::string::npos);
+}
+
+TEST_F(MouseEditingTest, AnImageMapInMapModeShowsItsOutlinesAndTheRubberBand) {
+  pvtest::WriteFile(install / "myfiles/pic.bmp", apptest::TinyBmp());
+  CQuorinView* view = StartOn(
+      "<html><body bgcolor=\"#ffffff\">\r\n<img src=\"pic.bmp\" width=120 height=90 usemap=\"#m\">"
+      "<map name=\"m\"><area shape=\"rect\" coords=\"10,10,60,40\" href=\"a.htm\">"
+      "<area shape=\"circle\" coords=\"90,60,15\"></map>\r\n</body></html>");
+  ASSERT_NE(view, nullptr);
+  // A right click on the image selects it: the hotspot commands are on.
+  ShownMenu shown;
+  plat::SetPopupMenuHookForTests([&shown](const plat::Menu& menu) {
+    shown = {};
+    Record(menu, shown);
+    return 33095u;  // Add Rectangle
+  });
+  const std::string text = Text(view);
+  const int img = static_cast<int>(text.find("<img"));
+  int k = 0;
+  while (view->m_Page.m_TokenStart[k] != img) ++k;
+  const QPoint onImage(view->m_Page.m_TokenX[k] + 30, view->m_Page.m_TokenY[k] + 60);
+  QTest::mouseClick(Port(view), Qt::RightButton, Qt::NoModifier, onImage);
+  Settle();
+  EXPECT_EQ(view->m_Page.m_nCaret, img);
+  EXPECT_TRUE(shown.enabled[33095]);
+  EXPECT_TRUE(shown.enabled[33136]);   // Assign Link to Hotspot
+  EXPECT_FALSE(shown.enabled[33097]);  // Add Point to Polygon: the selected area is a rectangle
+  EXPECT_EQ(view->m_Page.m_bAddRectArea, 1);
+
+  // Drawing a new rectangle: the band shows while the button is held.
+  const int ix = view->m_Page.m_SelImageBox[0], iy = view->m_Page.m_SelImageBox[1];
+  QTest::mousePress(Port(view), Qt::LeftButton, Qt::NoModifier, QPoint(ix + 70, iy + 10));
+  QTest::mouseMove(Port(view), QPoint(ix + 110, iy + 30));
+  Settle();
+  ASSERT_EQ(view->m_Overlay.shape, MouseOverlay::Shape::kFocusRect);
+  const QImage shot = Port(view)->grab().toImage();
+  if (const char* dir = std::getenv("PV_SCREENSHOT_DIR")) shot.save(QString(dir) + "/image_map_mode.png");
+  // Along a column crossing an outline on one colour block of the picture,
+  // the inverted outline is a second colour.
+  auto crossed = [&shot](int x, int y0, int y1) {
+    for (int y = y0 + 1; y <= y1; ++y)
+      if (shot.pixel(x, y) != shot.pixel(x, y0)) return true;
+    return false;
+  };
+  EXPECT_TRUE(crossed(ix + 30, iy + 6, iy + 14));   // the rectangle's top edge
+  EXPECT_TRUE(crossed(ix + 20, iy + 36, iy + 44));  // its bottom edge
+  EXPECT_TRUE(crossed(ix + 90, iy + 41, iy + 49));  // the circle's top
+  // The rubber band's bottom: a dotted focus rectangle, so one of two columns.
+  EXPECT_TRUE(crossed(ix + 90, iy + 26, iy + 34) || crossed(ix + 91, iy + 26, iy + 34));
+  EXPECT_FALSE(crossed(ix + 30, iy + 16, iy + 30));  // inside the rectangle: one colour
+  QTest::mouseRelease(Port(view), Qt::LeftButton, Qt::NoModifier, QPoint(ix + 110, iy + 30));
+  Settle();
+  EXPECT_NE(Text(view).find("<area shape=\"rect\" coords=\"70,10,110,30\"></map>"), std::string::npos);
+  EXPECT_EQ(view->m_Overlay.shape, MouseOverlay::Shape::kNone);
+}
+
+}  // namespace
