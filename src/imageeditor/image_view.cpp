@@ -6,12 +6,11 @@
 
 #include "imageeditor/image_commands.h"
 #include "imageeditor/image_doc.h"
+#include "imageeditor/tools.h"
 
 CImageView::CImageView() {
-  // A small round brush until brush shapes are chosen.
-  m_brushWidth = m_brushHeight = 5;
-  for (int y = 0; y < 5; ++y)
-    for (int x = 0; x < 5; ++x) m_brushMask[static_cast<size_t>(y * 24 + x)] = (x - 2) * (x - 2) + (y - 2) * (y - 2) <= 5;
+  InitToolState();
+  SelectTool(m_toolNumber);
 
   MapCommandRange(ID_IMAGE_ZOOM_FIRST, ID_IMAGE_ZOOM_LAST, &CImageView::OnZoom);
   MapUpdateRange(ID_IMAGE_ZOOM_FIRST, ID_IMAGE_ZOOM_LAST, &CImageView::OnUpdateZoom);
@@ -112,6 +111,7 @@ void CImageView::OnMouseMove(unsigned flags, plat::Point point) {
   const plat::Point p = ClientToImage(point);
   m_mouseX = p.x;
   m_mouseY = p.y;
+  if (m_tool) m_tool->OnMouseMove(this, flags, point);
 }
 
 void CImageView::OnUpdateModulePane(plat::CmdUI& ui) {

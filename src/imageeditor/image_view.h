@@ -3,15 +3,20 @@
 // objects, one-level undo, and the rendering of image, objects and overlays
 // through one off-screen bitmap per paint.
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "imageeditor/layer.h"
 #include "imageeditor/selection_mask.h"
+#include "imageeditor/strokes.h"
+#include "imageeditor/tool_overlay.h"
 #include "imageeditor/undo_record.h"
 #include "platform/framework/view.h"
 
 class CImageDoc;
+class CImageTool;
 struct NewImageRequest;
 
 // Hints of the image views' updates.
@@ -135,6 +140,63 @@ class CImageView : public plat::ScrollView {
   void OnUpdateMaskPane(plat::CmdUI& ui);
   void OnUpdatePositionPane(plat::CmdUI& ui);
 
+  // ---- Mouse tools, brushes and colours (image_view_tools.cpp)
+  void SelectTool(int tool);
+  // Returns the new brush cursor.
+  unsigned SelectBrush(int brush);
+  void OnLButtonDown(unsigned flags, plat::Point point) override;
+  void OnLButtonUp(unsigned flags, plat::Point point) override;
+  void OnLButtonDblClk(unsigned flags, plat::Point point) override;
+  void OnRButtonDown(unsigned flags, plat::Point point) override;
+  void OnRButtonUp(unsigned flags, plat::Point point) override;
+  bool HasCapture() const { return plat::Window::GetCapture() == this; }
+  RgbColor& ColorSlot(int button) { return button == 1 ? m_color1 : button == 2 ? m_color2 : m_color3; }
+  // An image undo record that marks nothing modified until a dab changes pixels.
+  void BeginToolImageUndo();
+  // The end of a paint gesture: the colour-mask display and the area mode.
+  void EndToolGesture();
+  int ZoomedBrushWidth() const { return std::max(1, ScaleForZoomOf(m_brushWidth)); }
+  int ZoomedBrushHeight() const { return std::max(1, ScaleForZoomOf(m_brushHeight)); }
+  // Rubber bands over the image (client coordinates); the same call again
+  // takes the figure away.
+  void XorLine(plat::Point a, plat::Point b, int penWidth);
+  void XorRect(plat::Rect r, int penWidth);
+  void XorRotatedRect(plat::Point centre, int width, int height, double angle);
+  const ToolOverlay& Overlay() const { return m_overlay; }
+  void InvalidateAreaBounds();
+  // Scrolls by up to 8 pixels towards a pointer outside the visible image.
+  void AutoScroll(plat::Point client);
+  // Zoom step of the zoom tool, centring the clicked image point.
+  void ZoomAt(int zoom, int x, int y);
+  // The colour slots changed: the swatches follow.
+  void OnColorsChanged();
+  void ShowTrimPreview(plat::Point image);
+  void AddTextObjectAt(int x, int y);
+  void FloodTrimAt(int x, int y);
+  // Shift- or Ctrl-click of the object tools: the object under the point
+  // joins or leaves the selection.
+  void ToggleObjectAt(plat::Point image);
+  // Moves every selected object, each recorded for undo.
+  void MoveSelectedObjects(int dx, int dy);
+  // A new working size (and the object's angle) for a sized or rotated object.
+  void ApplyObjectSize(CLayer* object, int width, int height);
+  // The tool, brush or colours changed: the bars and swatches follow.
+  void OnToolChanged();
+
+  std::unique_ptr<CImageTool> m_tool;
+  StrokeCallback m_paintCallback = PaintDab;
+  int m_toolUsesBrush = 0;
+  int m_floodFill = 0;
+  int m_strokeStart = 0;
+  unsigned m_gestureKeys = 0;  // key flags of the gesture's press
+  int m_brushNumber = 0;
+  unsigned m_brushCursor = 0;
+  unsigned m_cursor = 0;
+  int m_previewX = -1, m_previewY = -1;
+  std::array<int, 256> m_posterizeTable{};
+  std::array<int, 256> m_gammaRed{}, m_gammaGreen{}, m_gammaBlue{};
+  std::array<uint8_t, 24 * 24 * 3> m_smudgeCarry{};
+
   int m_zoom = 1;
   int m_mouseX = 0, m_mouseY = 0;
   int m_toolNumber = 2;
@@ -152,6 +214,10 @@ class CImageView : public plat::ScrollView {
 
  private:
   void ScrollSizesForZoom();
+  int ScaleForZoomOf(int v) const;
+  void InitToolState();
+  void DrawOverlay(plat::Dc& dc);
+  ToolOverlay m_overlay;
 
   AreaSelection m_area;
   UndoRecord m_undo;

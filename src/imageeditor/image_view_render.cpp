@@ -179,4 +179,5 @@ void CImageView::RenderImage(plat::Dc& dc, int x1, int y1, int x2, int y2, bool 
 void CImageView::OnDraw(plat::Dc& dc) {
   const plat::Rect clip = dc.GetClipBox();
   RenderImage(dc, clip.left, clip.top, clip.right, clip.bottom, false, nullptr);
+  DrawOverlay(dc);
 }
