@@ -19,6 +19,7 @@
 #include "page/commands/view_commands.h"
 #include "page/dialogs/element_dialog.h"
 #include "page/view/quorin_doc.h"
+#include "page/source/intl_chars_dlg.h"
 #include "page/source/source_view.h"
 #include "page/view/page_view_timer.h"
 #include "page/view/quorin_view.h"
@@ -231,6 +232,7 @@ bool CQuorinApp::InitInstance() {
   m_nLayerClipboardFormat = RegisterLayerClipboardFormat();
   FillTagMaps();
   InstallPageCommands();
+  InstallSourceViewCommands();
   LoadSharedMenus();
   LoadCursors();
   FillOsVersionInfo();

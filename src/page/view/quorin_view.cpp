@@ -8,6 +8,7 @@
 #include "page/view/layout_state.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/ini/ini_file.h"
+#include "platform/ui/dialog.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ CQuorinView::CQuorinView()
 }
 
 CQuorinView::~CQuorinView() {
+  if (m_pIntlCharsDlg) m_pIntlCharsDlg->DestroyWindow();
   CancelDownloadOnClose();
   StopBackgroundSound();
   FreeSubPages(m_Page);

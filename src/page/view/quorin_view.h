@@ -23,6 +23,7 @@
 class CQuorinDoc;
 struct DownloadRequest;
 namespace plat {
+class Dialog;
 class PrintJob;
 class SoundPlayer;
 }
@@ -357,6 +358,11 @@ class CQuorinView : public plat::ScrollView {
   void MapHotspotLinkCommands();     // Image Map > Assign Link to Hotspot
   // Set while Element Properties walks outwards through the dialogs.
   int m_bInPropertiesWalk = 0;
+  // Text > International Characters (page/source): one palette per view,
+  // destroyed with the view; the palette clears the pointer when it closes.
+  void MapInternationalCharactersCommand();
+  void OnInternationalCharacters();
+  plat::Dialog* m_pIntlCharsDlg = nullptr;
 
   // ---- The timer and browsing history (page_view_timer.cpp)
   void OnTimer(unsigned id) override;
