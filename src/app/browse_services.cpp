@@ -56,6 +56,11 @@ void ConnectBrowseServices() {
     address = dlg.m_strUrl;
     return true;
   };
+  services.browserProgram = [](int which) {
+    CQuorinApp* app = GetQuorinApp();
+    if (!app) return std::string();
+    return which == 0 ? app->m_strIExplorerPath : which == 1 ? app->m_strNavigatorPath : app->m_strCustomPath;
+  };
   services.pageTemplate = []() -> plat::DocTemplate* {
     CQuorinApp* app = GetQuorinApp();
     return app ? app->m_pPageTemplate : nullptr;

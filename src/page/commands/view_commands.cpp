@@ -14,6 +14,8 @@ void InstallPageCommands() {
   CQuorinView::AddCommandFamily(&CQuorinView::MapListCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapHotspotCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapHotspotLinkCommands);
+  CQuorinView::AddCommandFamily(&CQuorinView::MapFileCommands);
+  CQuorinView::AddCommandFamily(&CQuorinView::MapViewLaunchCommands);
 }
 
 CommandContext CommandContextOf(CQuorinView& view) {

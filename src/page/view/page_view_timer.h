@@ -29,6 +29,9 @@ struct PageViewServices {
   std::function<bool(std::string& address)> askWebAddress;
   // The template of page frames (a test view opens one more on the document).
   std::function<plat::DocTemplate*()> pageTemplate;
+  // The program of a browser launch: 0 IExplorer, 1 Navigator, 2 Custom
+  // (settings iexplorer_path, navigator_path, custom_path); empty: none set.
+  std::function<std::string(int which)> browserProgram;
   // One timer step of the page's background sounds (browse view with focus).
   std::function<void(CQuorinView&, PageRecord&)> tickBackgroundSounds;
 };

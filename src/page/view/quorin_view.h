@@ -356,6 +356,7 @@ class CQuorinView : public plat::ScrollView {
   void MapListCommands();            // lists, rules and breaks (Text and Insert menus)
   void MapHotspotCommands();         // Image Map > Create/Modify Hotspots
   void MapHotspotLinkCommands();     // Image Map > Assign Link to Hotspot
+  void MapViewLaunchCommands();      // View: Open Linked File and the browser launches
   // Set while Element Properties walks outwards through the dialogs.
   int m_bInPropertiesWalk = 0;
   // Text > International Characters (page/source): one palette per view,
@@ -370,6 +371,21 @@ class CQuorinView : public plat::ScrollView {
   int m_nHistoryIndex = 0;
   std::string m_strLocation;
   std::vector<std::string> m_VisitedUrls;
+
+  // ---- File and view commands (src/page/commands/file_commands.cpp,
+  // view_launch_commands.cpp)
+  void OnFileSave();
+  void OnFileSaveAs();
+  void OnFileSaveImageAs();
+  void OnUpdateFileSaveImageAs(plat::CmdUI& ui);
+  void OnUpdateFtpToServer(plat::CmdUI& ui);
+  bool OnViewSource(unsigned id);
+  bool OnViewPreview(unsigned id);
+  void OnOpenLinkedFile();
+  void OnUpdateOpenLinkedFile(plat::CmdUI& ui);
+  void OnLaunchBrowser(unsigned id);
+  void OnUpdateLaunchBrowser(plat::CmdUI& ui);
+  void MapFileCommands();
 
   // ---- Browse mode (src/page/editing/browse_*.cpp): the test view's
   // navigation, history and frame loads.
