@@ -189,6 +189,20 @@ void CQuorinApp::ConnectServices() {
     if (f->m_wndParaStyleBox->GetCurSel() != item) f->m_wndParaStyleBox->SetCurSel(item);
     f->m_nLastParaStyle = index;
   };
+  commands.fontSizeSelection = [styleBox] {
+    CMainFrame* f = styleBox();
+    return f && f->m_wndFontSizeBox ? f->m_wndFontSizeBox->GetCurSel() : -1;
+  };
+  commands.rememberedFontSize = [styleBox] {
+    CMainFrame* f = styleBox();
+    return f ? f->m_nLastFontSize : -1;
+  };
+  commands.showFontSize = [styleBox](int index) {
+    CMainFrame* f = styleBox();
+    if (!f || !f->m_wndFontSizeBox) return;
+    if (f->m_wndFontSizeBox->GetCurSel() != index) f->m_wndFontSizeBox->SetCurSel(index);
+    f->m_nLastFontSize = index;
+  };
   // The element dialogs' colour choosers share the custom colours of the settings.
   PageDialogServices& dialogs = GetPageDialogServices();
   dialogs.loadCustomColors = [](std::array<plat::ColorRef, 16>& c) { LoadCustomColors(c); };

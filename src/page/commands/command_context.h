@@ -25,6 +25,10 @@ struct PageCommandServices {
   std::function<int()> paraStyleSelection;
   std::function<int()> rememberedParaStyle;
   std::function<void(int)> showParaStyle;
+  // The font size box of the formatting bar, the same way.
+  std::function<int()> fontSizeSelection;
+  std::function<int()> rememberedFontSize;
+  std::function<void(int)> showFontSize;
 };
 PageCommandServices& GetPageCommandServices();
 

@@ -21,14 +21,6 @@ void ShowStyleInBox(int index) {
   if (s.paraStyleSelection() != 0) s.showParaStyle(index);
 }
 
-// The paragraph style at the caret as the box numbers it: the heading
-// level, 7 address, 8 preformatted, else 0.
-int StyleIndexAtCaret(const PageRecord& page) {
-  const BlockFormatAtCaret f = FormatAtCaret(page);
-  if (f.headingLevel) return f.headingLevel;
-  return f.address ? 7 : f.pre ? 8 : 0;
-}
-
 }  // namespace
 
 void CQuorinView::MapHeadingCommands() {
@@ -55,7 +47,7 @@ void CQuorinView::MapHeadingCommands() {
   AddUpdate(ID_TEXT_NORMAL, ID_TEXT_NORMAL, [this](plat::CmdUI& ui) {
     if (DisabledForPageState(*this, ui)) return;
     ui.Enable(true);
-    const int style = StyleIndexAtCaret(m_Page);
+    const int style = ParagraphStyleIndexAtCaret(m_Page);
     ui.SetCheck(style == 0 ? 1 : 0);
     // The box shows what the caret is in; showing it runs no command.
     PageCommandServices& s = GetPageCommandServices();

@@ -121,6 +121,12 @@ BlockFormatAtCaret FormatAtCaret(const PageRecord& page) {
   return f;
 }
 
+int ParagraphStyleIndexAtCaret(const PageRecord& page) {
+  const BlockFormatAtCaret f = FormatAtCaret(page);
+  if (f.headingLevel) return f.headingLevel;
+  return f.address ? 7 : f.pre ? 8 : 0;
+}
+
 namespace {
 
 bool HeadingOverSelection(const CommandContext& ctx, int level) {

@@ -25,3 +25,6 @@ struct BlockFormatAtCaret {
   std::string CloseTag() const;  // "</address>", "</pre>", "</hN>" or empty
 };
 BlockFormatAtCaret FormatAtCaret(const PageRecord& page);
+// The paragraph style at the caret as the style box numbers it: the heading
+// level, 7 address, 8 preformatted, else 0.
+int ParagraphStyleIndexAtCaret(const PageRecord& page);

@@ -16,6 +16,7 @@ void InstallPageCommands() {
   CQuorinView::AddCommandFamily(&CQuorinView::MapHotspotLinkCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapFileCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapViewLaunchCommands);
+  CQuorinView::AddCommandFamily(&CQuorinView::MapCharacterCommands);
 }
 
 CommandContext CommandContextOf(CQuorinView& view) {

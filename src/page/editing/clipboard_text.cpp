@@ -57,12 +57,16 @@ int CaretCode(const PageRecord& page, int k) {
 
 }  // namespace
 
-int ClassifyStyleTag(std::string_view text, int pos) {
+int ClassifyStyleTag(std::string_view text, int pos, bool* isClose) {
   if (pos < 0) return -1;
   const size_t p = static_cast<size_t>(pos);
-  const StyleName* s = StyleFormAt(text, p, At(text, p + 1) == '/');
+  const bool close = At(text, p + 1) == '/';
+  const StyleName* s = StyleFormAt(text, p, close);
+  if (isClose) *isClose = close;
   return s ? s->code : -1;
 }
+
+std::string_view InlineStyleName(int code) { return NameOfCode(code); }
 
 void CollectOpenInlineStyles(std::string_view text, std::vector<int>& codes) {
   for (size_t i = 0; i < text.size(); ++i) {

@@ -13,8 +13,10 @@
 struct PageRecord;
 
 // The inline style code of the style tag at `pos` (start or end form), -1
-// when the tag is none of them.
-int ClassifyStyleTag(std::string_view text, int pos);
+// when the tag is none of them. `isClose` (when given) tells the end form.
+int ClassifyStyleTag(std::string_view text, int pos, bool* isClose = nullptr);
+// The element name of an inline style code (empty for an unknown code).
+std::string_view InlineStyleName(int code);
 // Appends the codes of the inline styles left open at the end of `text`.
 void CollectOpenInlineStyles(std::string_view text, std::vector<int>& codes);
 

@@ -357,6 +357,9 @@ class CQuorinView : public plat::ScrollView {
   void MapHotspotCommands();         // Image Map > Create/Modify Hotspots
   void MapHotspotLinkCommands();     // Image Map > Assign Link to Hotspot
   void MapViewLaunchCommands();      // View: Open Linked File and the browser launches
+  void MapCharacterCommands();       // Text > Text Style, font size, colour, face and the size box
+  void MapCharPropertiesCommands();  // Character and Paragraph Properties
+  void MapMarqueeCommands();         // Text > Marquee
   // Set while Element Properties walks outwards through the dialogs.
   int m_bInPropertiesWalk = 0;
   // Text > International Characters (page/source): one palette per view,

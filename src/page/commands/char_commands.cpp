@@ -1,0 +1,99 @@
+// Text > Text Style and the other style toggles, Text > Font Size, and the
+// font size box of the formatting bar, with their update handlers.
+#include "page/commands/char_commands.h"
+
+#include "page/commands/char_style_engine.h"
+#include "page/commands/headings.h"
+#include "page/commands/view_commands.h"
+#include "page/view/quorin_view.h"
+#include "platform/framework/cmd_ui.h"
+
+namespace {
+
+constexpr unsigned ID_TEXT_BOLD = 32771;
+constexpr unsigned kFontSizeIds[7] = {32778, 32782, 32784, 32786, 32788, 32790, 32792};
+constexpr unsigned IDC_FONT_SIZE_BOX = 1092;
+
+struct StyleToggle {
+  unsigned id;
+  const char* open;
+  const char* close;
+  int code;
+  int bit;
+};
+
+constexpr StyleToggle kToggles[] = {
+    {ID_TEXT_BOLD, "<b>", "</b>", 6, style_bit::kBold},
+    {32776, "<i>", "</i>", 0, style_bit::kItalic},
+    {33081, "<u>", "</u>", 1, style_bit::kUnderline},
+    {33080, "<strike>", "</strike>", 2, style_bit::kStrike},
+    {33134, "<tt>", "</tt>", 18, style_bit::kTt},
+    {33044, "<sub>", "</sub>", 4, style_bit::kSub},
+    {33045, "<sup>", "</sup>", 5, style_bit::kSup},
+    {33046, "<blink>", "</blink>", 7, style_bit::kBlink},
+    {33078, "<big>", "</big>", 8, style_bit::kBig},
+    {33079, "<small>", "</small>", 14, style_bit::kSmall},
+    {33077, "<cite>", "</cite>", 9, style_bit::kCite},
+    {33076, "<dfn>", "</dfn>", 10, style_bit::kDfn},
+    {33074, "<kbd>", "</kbd>", 12, style_bit::kKbd},
+    {33075, "<var>", "</var>", 11, style_bit::kVar},
+    {33068, "<listing>", "</listing>", 20, style_bit::kListing},
+};
+
+int SizeIndexAtCaret(const PageRecord& page) { return page.m_nSizeAtCaret & 7; }
+
+// The boxes show what the caret is in; showing runs no command.
+void SyncFormatBoxes(const PageRecord& page, bool paragraphStyle) {
+  PageCommandServices& s = GetPageCommandServices();
+  if (paragraphStyle && s.rememberedParaStyle && s.showParaStyle) {
+    const int style = ParagraphStyleIndexAtCaret(page);
+    if (s.rememberedParaStyle() != style) s.showParaStyle(style);
+  }
+  if (s.rememberedFontSize && s.showFontSize) {
+    const int size = SizeIndexAtCaret(page);
+    if (s.rememberedFontSize() != size) s.showFontSize(size);
+  }
+}
+
+}  // namespace
+
+void UpdateStyleCommand(CQuorinView& view, plat::CmdUI& ui, int bit) {
+  if (DisabledForPageState(view, ui)) return;
+  ui.Enable(true);
+  ui.SetCheck((CommonStyleFlags(view.m_Page) & bit) ? 1 : 0);
+}
+
+void CQuorinView::MapCharacterCommands() {
+  for (const StyleToggle& t : kToggles) {
+    AddEntry(t.id, t.id, [this, t](unsigned) {
+      if (IsEditingLocked()) return true;
+      ToggleInlineStyle(CommandContextOf(*this), t.bit, t.code, t.open, t.close);
+      return true;
+    });
+    AddUpdate(t.id, t.id, [this, t](plat::CmdUI& ui) {
+      UpdateStyleCommand(*this, ui, t.bit);
+      if (t.id == ID_TEXT_BOLD && ui.enabled()) SyncFormatBoxes(m_Page, true);
+    });
+  }
+  for (int index = 0; index < 7; ++index) {
+    const unsigned id = kFontSizeIds[index];
+    AddEntry(id, id, [this, index](unsigned) {
+      if (IsEditingLocked()) return true;
+      ApplyFontSize(CommandContextOf(*this), index);
+      return true;
+    });
+    AddUpdate(id, id, [this, index](plat::CmdUI& ui) {
+      if (DisabledForPageState(*this, ui)) return;
+      ui.Enable(true);
+      ui.SetCheck(SizeIndexAtCaret(m_Page) == index ? 1 : 0);
+      if (index == 0) SyncFormatBoxes(m_Page, false);
+    });
+  }
+  AddNotify(IDC_FONT_SIZE_BOX, plat::CBN_SELCHANGE, [this] {
+    PageCommandServices& s = GetPageCommandServices();
+    const int index = s.fontSizeSelection ? s.fontSizeSelection() : -1;
+    if (index < 0 || IsEditingLocked()) return;
+    ApplyFontSize(CommandContextOf(*this), index);
+    SetFocus();
+  });
+}
