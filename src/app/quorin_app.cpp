@@ -145,7 +145,10 @@ void CQuorinApp::ConnectServices() {
   PageViewServices& pageView = GetPageViewServices();
   pageView.tickBackgroundSounds = [](CQuorinView& view, PageRecord&) { view.TickBackgroundSound(); };
   // The first tick of a new page view opens the source view beside it.
-  pageView.sourceTemplate = []() -> plat::DocTemplate* { return g_App.m_pSourceTemplate; };
+  pageView.sourceTemplate = []() -> plat::DocTemplate* {
+    CQuorinApp* app = GetQuorinApp();
+    return app ? app->m_pSourceTemplate : nullptr;
+  };
   child.describePageView = [](plat::View* v, PageViewFrameState& state) {
     auto* page = dynamic_cast<CQuorinView*>(v);
     if (!page) return false;
