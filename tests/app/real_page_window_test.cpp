@@ -12,10 +12,12 @@
 namespace apptest {
 namespace {
 
-// The page view of the only open document.
+// The page view of the only open document (its source view may have opened beside it).
 CQuorinView* OnlyPageView(const std::vector<plat::Document*>& docs) {
-  if (docs.size() != 1 || docs[0]->GetViews().size() != 1) return nullptr;
-  return dynamic_cast<CQuorinView*>(docs[0]->GetViews()[0]);
+  if (docs.size() != 1) return nullptr;
+  for (plat::View* v : docs[0]->GetViews())
+    if (auto* page = dynamic_cast<CQuorinView*>(v)) return page;
+  return nullptr;
 }
 
 // Pixels of the view's window that differ from `background`.
