@@ -11,6 +11,7 @@
 #include "app/shared_resources.h"
 #include "app/splash_screen.h"
 #include "page/view/tag_map_tables.h"
+#include "imageeditor/editor_services.h"
 #include "imageeditor/image_doc.h"
 #include "imagefiles/app_palette.h"
 #include "imagefiles/batch_convert.h"
@@ -215,6 +216,23 @@ void CQuorinApp::ConnectServices() {
   filterServices.loadCustomColors = dialogs.loadCustomColors;
   filterServices.saveCustomColors = dialogs.saveCustomColors;
   filterServices.progress = [](int code, const std::string* text) { return StatusBarProgress(nullptr, code, text); };
+  // The image views show and hide the image tool bars by the frame's flags.
+  ImageEditorServices& editor = GetImageEditorServices();
+  editor.barFlag = [](unsigned barId) -> int* {
+    CQuorinApp* app = GetQuorinApp();
+    CMainFrame* f = app ? app->GetMainFrame() : nullptr;
+    if (!f) return nullptr;
+    switch (barId) {
+      case IDW_AREA_BAR: return &f->m_nAreaBarFlag;
+      case IDW_OBJECT_BAR: return &f->m_nObjectBarFlag;
+      case IDW_PAINT_BAR: return &f->m_nPaintBarFlag;
+      case IDW_FILTER_BAR: return &f->m_nFilterBarFlag;
+      case IDW_CONTEXT_BAR: return &f->m_nContextBarFlag;
+      case IDW_SHAPE_BAR: return &f->m_nShapeBarFlag;
+      default: return nullptr;
+    }
+  };
+  editor.writeSetting = [](const std::string& key, int value) { WriteSettingInt(kSettingsSection, key, value); };
   frame.batchConvert = [caption = GetAppName()] { RunBatchConvert(caption); };
   ConnectBrowseServices();
   OnSettingsChanged();

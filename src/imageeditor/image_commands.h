@@ -42,3 +42,50 @@ constexpr unsigned CommandOfZoom(int zoom) {
 constexpr unsigned ID_INDICATOR_MODULE_PANE = 33157;
 constexpr unsigned ID_INDICATOR_POSITION_PANE = 33169;
 constexpr unsigned ID_INDICATOR_MASK_PANE = 33172;
+
+// The Object and Text menus.
+constexpr unsigned ID_OBJECT_SIZE_ROTATE = 34530;
+constexpr unsigned ID_OBJECT_ATTRIBUTES = 34531;
+constexpr unsigned ID_OBJECT_RESTORE = 34532;
+constexpr unsigned ID_OBJECT_RAISE = 34533;
+constexpr unsigned ID_OBJECT_LOWER = 34534;
+constexpr unsigned ID_OBJECT_CLONE = 34535;
+constexpr unsigned ID_OBJECT_DELETE = 34536;
+constexpr unsigned ID_OBJECT_DELETE_ALL = 34537;
+constexpr unsigned ID_OBJECT_HIDE = 34538;
+constexpr unsigned ID_OBJECT_LOCK = 34539;
+constexpr unsigned ID_OBJECT_NEXT = 34540;
+constexpr unsigned ID_OBJECT_SELECT_BY_DESCRIPTION = 34541;
+constexpr unsigned ID_OBJECT_CHANGE_DESCRIPTION = 34542;
+constexpr unsigned ID_OBJECT_AFFIX_COPY = 34543;
+constexpr unsigned ID_OBJECT_AFFIX_ALL = 34544;
+constexpr unsigned ID_TEXT_ADD = 34545;
+constexpr unsigned ID_TEXT_CENTER_HORIZONTALLY = 34546;
+constexpr unsigned ID_TEXT_CENTER_VERTICALLY = 34547;
+constexpr unsigned ID_TEXT_DELETE = 34548;
+constexpr unsigned ID_TEXT_FONT = 34549;
+constexpr unsigned ID_AREA_GRAB_OBJECT = 33006;
+
+// Tool commands (the ids of the tool bars' buttons) and their tool numbers.
+struct ToolCommand {
+  unsigned id;
+  int tool;
+};
+inline constexpr ToolCommand kToolCommands[] = {
+    {32966, 1},  {32967, 23}, {32968, 24}, {32969, 26}, {32972, 27}, {32971, 28}, {32974, 29}, {32978, 30},
+    {32973, 31}, {32975, 5},  {32976, 25}, {32977, 6},  {33026, 7},  {32996, 4},  {32993, 8},  {32994, 9},
+    {32998, 10}, {32997, 11}, {32995, 12}, {33001, 15}, {33002, 16}, {33003, 17}, {33004, 18}, {32999, 19},
+    {33000, 20}, {33017, 3},  {33018, 21}, {33019, 22}, {33020, 67}, {33021, 35}, {33022, 36}, {33023, 37},
+    {33005, 2},  {33031, 32}, {33027, 33}, {33030, 34},
+};
+constexpr unsigned ID_TOOL_FIRST = 32966, ID_TOOL_LAST = 33031;
+// Brush commands: Round1..Round8 at 32979..32986, Square1..Square6 at 32987..32992.
+constexpr unsigned ID_BRUSH_FIRST = 32979, ID_BRUSH_LAST = 32992;
+constexpr int BrushOfCommand(unsigned id) {
+  const int i = static_cast<int>(id - ID_BRUSH_FIRST);
+  return i == 0 ? 20 : i;
+}
+constexpr unsigned ID_FG_COLOR = 33144, ID_BG_COLOR = 33145;
+// The tool bars' View commands.
+constexpr unsigned ID_VIEW_AREA_TOOLS = 33147, ID_VIEW_OBJECT_TOOLS = 32959, ID_VIEW_FILTER_TOOLS = 32960,
+                   ID_VIEW_PAINT_TOOLS = 32961, ID_VIEW_CONTEXT_BAR = 34550, ID_VIEW_BRUSH_SHAPES = 34551;

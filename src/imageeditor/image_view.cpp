@@ -48,6 +48,8 @@ CImageView::CImageView() {
   MapUpdate(ID_INDICATOR_MASK_PANE, &CImageView::OnUpdateMaskPane);
   MapUpdate(ID_INDICATOR_POSITION_PANE, &CImageView::OnUpdatePositionPane);
   MapFilterCommands();
+  MapObjectCommands();
+  MapToolCommands();
 }
 
 CImageView::~CImageView() = default;

@@ -17,6 +17,9 @@
 
 class CImageDoc;
 class CImageTool;
+namespace plat {
+class MainFrame;
+}
 struct NewImageRequest;
 
 // Hints of the image views' updates.
@@ -182,6 +185,41 @@ class CImageView : public plat::ScrollView {
   void ApplyObjectSize(CLayer* object, int width, int height);
   // The tool, brush or colours changed: the bars and swatches follow.
   void OnToolChanged();
+
+  // ---- Object and Text menus, keys (image_view_object_commands.cpp)
+  void MapObjectCommands();
+  void OnObjectCommand(unsigned id);
+  void OnUpdateObjectCommand(plat::CmdUI& ui);
+  void OnKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
+  void OnChar(unsigned code, unsigned repeat, unsigned flags) override;
+  void RaiseObject(bool raise);
+  void CloneSelectedObjects();
+  void DeleteObjectsWithUndo(bool all);
+  void ToggleObjectFlag(int flag);
+  void SelectNextObject();
+  void AffixCopies(bool all);
+  void RestoreSelectedObjects();
+  void CenterTextObjects(bool horizontally);
+  void DeleteTextObjects();
+  void OnGrabObject();
+  // Dialog commands (image_view_object_dialogs.cpp).
+  void OnSizeRotate();
+  void OnObjectAttributes();
+  void OnSelectByDescription();
+  void OnChangeDescription();
+
+  // ---- Tool, brush, colour and bar commands (image_view_tool_commands.cpp)
+  void MapToolCommands();
+  void OnToolCommand(unsigned id);
+  void OnUpdateToolCommand(plat::CmdUI& ui);
+  void OnBrushCommand(unsigned id);
+  void OnUpdateBrushCommand(plat::CmdUI& ui);
+  void OnColorCommand(unsigned id);
+  void OnBarCommand(unsigned id);
+  void OnUpdateBarCommand(plat::CmdUI& ui);
+  // Shows the bar of a tool-bar group command when it is hidden (picking its tool).
+  void ShowToolBarGroup(unsigned barCommand);
+  plat::MainFrame* OwningMainFrame() const;
 
   std::unique_ptr<CImageTool> m_tool;
   StrokeCallback m_paintCallback = PaintDab;

@@ -290,8 +290,6 @@ void CImageView::ApplyObjectSize(CLayer* object, int width, int height) {
 
 void CImageView::OnColorsChanged() { OnToolChanged(); }
 
-void CImageView::OnToolChanged() {}
-
 void CImageView::AddTextObjectAt(int, int) {}
 
 void CImageView::FloodTrimAt(int x, int y) {

@@ -1,0 +1,20 @@
+// What the image editor needs of the main frame that owns the tool bars:
+// the bars' visibility flags (kept by the frame, read at its creation from
+// the *BarFlag settings) and the settings they are written back to. Without
+// the services (tests without a frame) the editor keeps flags of its own.
+#pragma once
+
+#include <functional>
+#include <string>
+
+struct ImageEditorServices {
+  // The flag of the bar with this window id (227 area, 231 object, 235 paint,
+  // 233 filter, 230 context, 142 brush shapes), or null.
+  std::function<int*(unsigned barId)> barFlag;
+  // Writes an integer setting of section "Settings".
+  std::function<void(const std::string& key, int value)> writeSetting;
+};
+ImageEditorServices& GetImageEditorServices();
+
+constexpr unsigned kAreaBarId = 227, kObjectBarId = 231, kPaintBarId = 235, kFilterBarId = 233,
+                   kContextBarId = 230, kShapeBarId = 142;

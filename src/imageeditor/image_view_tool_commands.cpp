@@ -1,0 +1,173 @@
+// The Tools menu and the image tool bars: tools, brushes, the foreground and
+// background colours, and the View commands of the tool bars (four of which
+// form an exclusive group that also picks a tool).
+
+#include <array>
+#include <map>
+
+#include "imageeditor/brush_shapes.h"
+#include "imageeditor/editor_services.h"
+#include "imageeditor/image_commands.h"
+#include "imageeditor/image_doc.h"
+#include "imageeditor/image_view.h"
+#include "imageeditor/tools.h"
+#include "imagefilters/dialog_support.h"
+#include "platform/framework/frame_wnd.h"
+#include "platform/framework/main_frame.h"
+#include "platform/ui/common_dialogs.h"
+
+ImageEditorServices& GetImageEditorServices() {
+  static ImageEditorServices services;
+  return services;
+}
+
+namespace {
+
+struct BarCommand {
+  unsigned id;
+  unsigned barId;
+  const char* setting;
+  int tool;  // picked when the bar is turned on; 0 for bars outside the group
+};
+
+constexpr BarCommand kBarCommands[] = {
+    {ID_VIEW_AREA_TOOLS, kAreaBarId, "AreaBarFlag", TOOL_DRAG_BOX},
+    {ID_VIEW_OBJECT_TOOLS, kObjectBarId, "ObjectBarFlag", TOOL_MOVE_OBJECT},
+    {ID_VIEW_FILTER_TOOLS, kFilterBarId, "FilterBarFlag", 8},
+    {ID_VIEW_PAINT_TOOLS, kPaintBarId, "PaintBarFlag", TOOL_FREEHAND},
+    {ID_VIEW_CONTEXT_BAR, kContextBarId, "ContextBarFlag", 0},
+    {ID_VIEW_BRUSH_SHAPES, kShapeBarId, "ShapeBarFlag", 0},
+};
+
+const BarCommand* FindBar(unsigned id) {
+  for (const BarCommand& b : kBarCommands)
+    if (b.id == id) return &b;
+  return nullptr;
+}
+
+int ToolOfCommand(unsigned id) {
+  for (const ToolCommand& c : kToolCommands)
+    if (c.id == id) return c.tool;
+  return 0;
+}
+
+// The flag of a bar: the frame's, or one kept here when there is no frame.
+int& BarFlag(unsigned barId) {
+  if (const auto& get = GetImageEditorServices().barFlag)
+    if (int* flag = get(barId)) return *flag;
+  static std::map<unsigned, int> own;
+  return own.try_emplace(barId, 1).first->second;
+}
+
+}  // namespace
+
+plat::MainFrame* CImageView::OwningMainFrame() const {
+  auto* child = dynamic_cast<plat::ChildFrame*>(GetParentFrame());
+  return child ? child->GetMDIFrame() : nullptr;
+}
+
+namespace {
+
+void WriteBarSetting(const char* key, int value) {
+  if (const auto& write = GetImageEditorServices().writeSetting) write(key, value);
+}
+
+}  // namespace
+
+void CImageView::MapToolCommands() {
+  for (const ToolCommand& c : kToolCommands) {
+    MapCommandRange(c.id, c.id, &CImageView::OnToolCommand);
+    MapUpdateRange(c.id, c.id, &CImageView::OnUpdateToolCommand);
+  }
+  MapCommandRange(ID_BRUSH_FIRST, ID_BRUSH_LAST, &CImageView::OnBrushCommand);
+  MapUpdateRange(ID_BRUSH_FIRST, ID_BRUSH_LAST, &CImageView::OnUpdateBrushCommand);
+  MapCommandRange(ID_FG_COLOR, ID_BG_COLOR, &CImageView::OnColorCommand);
+  for (const BarCommand& b : kBarCommands) {
+    MapCommandRange(b.id, b.id, &CImageView::OnBarCommand);
+    MapUpdateRange(b.id, b.id, &CImageView::OnUpdateBarCommand);
+  }
+}
+
+void CImageView::OnToolCommand(unsigned id) {
+  if (const int tool = ToolOfCommand(id)) SelectTool(tool);
+}
+
+void CImageView::OnUpdateToolCommand(plat::CmdUI& ui) {
+  const int tool = ToolOfCommand(ui.m_nID);
+  const bool checked = tool == 12 ? (m_toolNumber >= 12 && m_toolNumber <= 14) : m_toolNumber == tool;
+  ui.SetCheck(checked ? 1 : 0);
+  CLayer* current = GetCurrentObject();
+  if ((tool >= 17 && tool <= 22) || tool == TOOL_FLOOD_TRIM)
+    ui.Enable(!m_selection.IsEmpty());
+  else if (tool == TOOL_SIZE || tool == TOOL_ROTATE)
+    ui.Enable(current != nullptr);
+  else if (tool == TOOL_EDIT_TEXT)
+    ui.Enable(!m_selection.IsEmpty() && current && current->IsTextObject());
+}
+
+void CImageView::OnBrushCommand(unsigned id) { SelectBrush(BrushOfCommand(id)); }
+
+void CImageView::OnUpdateBrushCommand(plat::CmdUI& ui) {
+  ui.SetCheck(m_brushNumber == BrushOfCommand(ui.m_nID) ? 1 : 0);
+}
+
+void CImageView::OnColorCommand(unsigned id) {
+  RgbColor& slot = id == ID_FG_COLOR ? m_color1 : m_color3;
+  plat::ColorRef color = plat::RGB(slot.red, slot.green, slot.blue);
+  std::array<plat::ColorRef, 16> custom{};
+  const FilterServices& services = GetFilterServices();
+  if (services.loadCustomColors) services.loadCustomColors(custom);
+  if (!plat::ChooseColor(color, custom)) return;
+  if (services.saveCustomColors) services.saveCustomColors(custom);
+  slot = {plat::GetRValue(color), plat::GetGValue(color), plat::GetBValue(color)};
+  OnColorsChanged();
+}
+
+void CImageView::OnBarCommand(unsigned id) {
+  const BarCommand* bar = FindBar(id);
+  if (!bar) return;
+  int& flag = BarFlag(bar->barId);
+  if (bar->tool == 0) {
+    flag = flag ? 0 : 1;
+    WriteBarSetting(bar->setting, flag);
+  } else if (flag) {
+    flag = 0;
+    WriteBarSetting(bar->setting, 0);
+  } else {
+    for (const BarCommand& b : kBarCommands)
+      if (b.tool) {
+        BarFlag(b.barId) = b.id == id ? 1 : 0;
+        WriteBarSetting(b.setting, BarFlag(b.barId));
+      }
+    SelectTool(bar->tool);
+  }
+  OnToolChanged();
+}
+
+void CImageView::OnUpdateBarCommand(plat::CmdUI& ui) {
+  const BarCommand* bar = FindBar(ui.m_nID);
+  if (!bar) return;
+  int& flag = BarFlag(bar->barId);
+  // A bar closed by its own close box reads as off.
+  plat::MainFrame* main = OwningMainFrame();
+  plat::ToolBar* tb = main ? main->GetToolBar(bar->barId) : nullptr;
+  if (tb && !tb->IsVisible() && (bar->barId != kShapeBarId || m_toolUsesBrush)) flag = 0;
+  ui.SetCheck(flag ? 1 : 0);
+}
+
+void CImageView::ShowToolBarGroup(unsigned barCommand) {
+  const BarCommand* bar = FindBar(barCommand);
+  if (bar && !BarFlag(bar->barId)) OnBarCommand(barCommand);
+}
+
+void CImageView::OnToolChanged() {
+  plat::MainFrame* main = OwningMainFrame();
+  if (!main) return;
+  for (const BarCommand& b : kBarCommands) {
+    plat::ToolBar* tb = main->GetToolBar(b.barId);
+    if (!tb) continue;
+    bool show = BarFlag(b.barId) != 0;
+    if (b.barId == kShapeBarId) show = show && m_toolUsesBrush;
+    if (tb->IsVisible() != show) main->ShowControlBar(tb, show, false);
+  }
+}

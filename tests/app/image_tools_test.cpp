@@ -1,0 +1,251 @@
+// The image editor's tools, object commands and tool bars in the running
+// program: mouse gestures on real views, objects carried between two open
+// images, and what a painted stroke looks like on screen.
+#include <QApplication>
+#include <QImage>
+#include <QMainWindow>
+
+#include "imageeditor/editor_services.h"
+#include "imageeditor/image_commands.h"
+#include "imageeditor/image_doc.h"
+#include "imageeditor/tools.h"
+#include "imagefiles/toolkit_image.h"
+#include "platform/framework/cmd_ui.h"
+#include "platform/framework/main_frame.h"
+#include "platform/ui/responder.h"
+#include "startup_fixture.h"
+
+namespace apptest {
+namespace {
+
+// Rows of one colour with a darker square in the middle.
+void WriteSquare(const std::filesystem::path& path, int w, int h) {
+  std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 3, 230);
+  std::vector<unsigned char*> rows(static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    rows[size_t(y)] = pixels.data() + size_t(y) * w * 3;
+    for (int x = w / 4; x < w * 3 / 4; ++x)
+      if (y >= h / 4 && y < h * 3 / 4) rows[size_t(y)][x * 3] = 40, rows[size_t(y)][x * 3 + 1] = 90, rows[size_t(y)][x * 3 + 2] = 160;
+  }
+  ASSERT_NE(WriteImageFile(path.string(), rows.data(), w, h, kFileTypeBmp, 24), 0);
+}
+
+class ImageToolsTest : public StartupTest {
+ protected:
+  void SetUp() override {
+    StartupTest::SetUp();
+    SetSetting("auto_open_welcome", 0);
+    ASSERT_TRUE(Start());
+  }
+  CImageDoc* Open(const std::filesystem::path& path) {
+    return dynamic_cast<CImageDoc*>(app->OpenDocumentFile(path.string()));
+  }
+  static CImageView* ViewOf(CImageDoc* doc) { return dynamic_cast<CImageView*>(doc->GetFirstView()); }
+  static bool Run(CImageView* view, unsigned id) { return view->OnCmdMsg(id, plat::CmdPhase::Execute, nullptr); }
+  static plat::CmdUI Update(CImageView* view, unsigned id) {
+    plat::CmdUI ui(id);
+    ui.DoUpdate(view);
+    return ui;
+  }
+  static void Drag(CImageView* v, plat::Point a, plat::Point b) {
+    v->OnLButtonDown(plat::MK_LBUTTON, a);
+    v->OnMouseMove(plat::MK_LBUTTON, b);
+    v->OnLButtonUp(0, b);
+  }
+};
+
+TEST_F(ImageToolsTest, AnObjectGrabbedInOneImageIsSizedAndAffixedInAnother) {
+  WriteSquare(install / "myfiles/a.bmp", 80, 60);
+  WriteSquare(install / "myfiles/b.bmp", 60, 40);
+  CImageDoc* a = Open(install / "myfiles/a.bmp");
+  CImageDoc* b = Open(install / "myfiles/b.bmp");
+  ASSERT_TRUE(a && b);
+  CImageView* va = ViewOf(a);
+  CImageView* vb = ViewOf(b);
+  va->m_active = 1, vb->m_active = 1;
+
+  // Select the dark square of a with the area box and grab it as an object.
+  ASSERT_TRUE(Run(va, 33005));  // Drag Box
+  Drag(va, {20, 15}, {59, 44});
+  plat::Responder r;
+  r.Dialog(140, [](plat::Dialog& d) {
+    EXPECT_EQ(d.GetWindowText(), "Describe Object");
+    d.SetDlgItemText(1079, "Square");
+    return plat::IDOK;
+  });
+  ASSERT_TRUE(Run(va, ID_AREA_GRAB_OBJECT));
+  ASSERT_EQ(a->m_layers.GetCount(), 1);
+  CLayer* square = a->m_layers.GetAt(0);
+  EXPECT_EQ(square->m_description, "Square");
+  EXPECT_EQ(square->GetRect(), (plat::Rect{20, 15, 60, 45}));
+  EXPECT_EQ(va->m_toolNumber, TOOL_MOVE_OBJECT);
+
+  // Nudge it with the arrows, drag it with the mouse, then carry it over.
+  va->OnKeyDown(plat::VK_RIGHT, 1, 0);
+  EXPECT_EQ(square->m_x, 28);
+  Drag(va, {30, 20}, {26, 22});
+  EXPECT_EQ(square->GetRect().TopLeft(), (plat::Point{24, 17}));
+  va->CopyToClipboard();
+  vb->PasteFromClipboard();
+  ASSERT_EQ(b->m_layers.GetCount(), 1);
+  CLayer* copy = b->m_layers.GetAt(0);
+  vb->SetCurrentObject(nullptr);
+  vb->SetCurrentObject(copy);
+
+  // Size/Rotate to half its size; the arithmetic of the dialog does the rest.
+  r.Dialog(134, [](plat::Dialog& d) {
+    EXPECT_EQ(d.GetDlgItemText(1003), "40");
+    EXPECT_EQ(d.GetDlgItemText(1001), "100");
+    d.UserType(1003, "20");
+    EXPECT_EQ(d.GetDlgItemText(1001), "50");
+    EXPECT_EQ(d.GetDlgItemText(1004), "15");
+    return plat::IDOK;
+  });
+  ASSERT_TRUE(Run(vb, ID_OBJECT_SIZE_ROTATE));
+  EXPECT_EQ(copy->m_width, 20);
+  EXPECT_EQ(copy->m_height, 15);
+
+  // Move it to the origin through View Attributes, then affix it twice.
+  r.Dialog(151, [](plat::Dialog& d) {
+    EXPECT_EQ(d.GetDlgItemText(1139), "Level (1-1)");
+    d.SetDlgItemText(1131, "0");
+    d.SetDlgItemText(1132, "0");
+    d.SetDlgItemText(1134, "7");  // clamped to the one level there is
+    return plat::IDOK;
+  });
+  ASSERT_TRUE(Run(vb, ID_OBJECT_ATTRIBUTES));
+  EXPECT_EQ(copy->GetRect(), (plat::Rect{0, 0, 20, 15}));
+  ASSERT_TRUE(Run(vb, ID_OBJECT_AFFIX_COPY));
+  ASSERT_TRUE(Run(vb, ID_OBJECT_AFFIX_COPY));
+  EXPECT_EQ(copy->GetRect().TopLeft(), (plat::Point{16, 16}));
+  EXPECT_EQ(b->m_image[2][2 * 3], 40);    // the first stamp
+  EXPECT_EQ(b->m_image[18][12 * 3], 40);  // the second, 8 pixels further
+  EXPECT_TRUE(r.Done());
+  Run(vb, plat::ID_EDIT_UNDO);
+  EXPECT_EQ(b->m_image[18][12 * 3], 230);  // one undo step: the last affix
+  EXPECT_EQ(b->m_image[2][2 * 3], 40);
+}
+
+TEST_F(ImageToolsTest, ObjectMenuCommandsFollowTheirRules) {
+  WriteSquare(install / "myfiles/c.bmp", 40, 30);
+  CImageDoc* doc = Open(install / "myfiles/c.bmp");
+  CImageView* v = ViewOf(doc);
+  for (int i = 0; i < 3; ++i) {
+    auto* o = new CLayer(plat::Rect{i * 10, 0, i * 10 + 5, 5});
+    o->AdoptRows(AllocRowBuffer(5, 5, 3), nullptr, 5, 5);
+    ClearRowBuffer(o->m_rows, 5, 5, 3);
+    o->m_x = i * 10;
+    doc->AddLayer(o);
+  }
+  CLayer* first = doc->m_layers.GetAt(0);
+  CLayer* last = doc->m_layers.GetAt(2);
+  EXPECT_FALSE(Update(v, ID_OBJECT_HIDE).enabled());
+  v->SetCurrentObject(last);
+  Run(v, ID_OBJECT_RAISE);  // the last one stays last
+  EXPECT_EQ(doc->m_layers.GetAt(2), last);
+  Run(v, ID_OBJECT_LOWER);
+  EXPECT_EQ(doc->m_layers.GetAt(1), last);
+  Run(v, ID_OBJECT_HIDE);
+  plat::CmdUI hide = Update(v, ID_OBJECT_HIDE);
+  EXPECT_EQ(hide.text(), "Un&Hide");
+  EXPECT_EQ(hide.check(), 1);
+  Run(v, ID_OBJECT_HIDE);
+  EXPECT_EQ(Update(v, ID_OBJECT_HIDE).text(), "&Hide");
+  Run(v, ID_OBJECT_LOCK);
+  EXPECT_EQ(Update(v, ID_OBJECT_LOCK).text(), "UnLoc&k");
+  v->SetCurrentObject(nullptr);
+  v->SetCurrentObject(doc->m_layers.GetAt(2));
+  Run(v, ID_OBJECT_NEXT);  // wraps to the first
+  EXPECT_EQ(v->GetCurrentObject(), first);
+  Run(v, ID_OBJECT_CLONE);
+  EXPECT_EQ(doc->m_layers.GetCount(), 4);
+  v->SelectTool(TOOL_MOVE_OBJECT);
+  v->OnKeyDown(plat::VK_DELETE, 1, 0);
+  EXPECT_EQ(doc->m_layers.GetCount(), 3);
+  Run(v, plat::ID_EDIT_UNDO);
+  EXPECT_EQ(doc->m_layers.GetCount(), 4);
+  plat::Responder r;
+  r.Dialog(141, [](plat::Dialog& d) {
+    EXPECT_EQ(d.GetCount(1080), 4);
+    EXPECT_NE(d.GetLBText(1080, 1).find("   1 <>"), std::string::npos);  // "# id index <description>"
+    d.SetSel(1080, 0, false);
+    d.SetSel(1080, 3, true);
+    return plat::IDOK;
+  });
+  Run(v, ID_OBJECT_SELECT_BY_DESCRIPTION);
+  EXPECT_EQ(v->GetCurrentObject(), doc->m_layers.GetAt(3));
+  Run(v, ID_OBJECT_DELETE_ALL);
+  EXPECT_EQ(doc->m_layers.GetCount(), 0);
+}
+
+TEST_F(ImageToolsTest, TheToolBarGroupShowsOneBarAndPicksItsTool) {
+  WriteSquare(install / "myfiles/d.bmp", 40, 30);
+  CImageView* v = ViewOf(Open(install / "myfiles/d.bmp"));
+  plat::MainFrame* main = app->GetMainFrame();
+  Run(v, ID_VIEW_FILTER_TOOLS);
+  EXPECT_EQ(v->m_toolNumber, 8);
+  EXPECT_TRUE(main->GetToolBar(kFilterBarId)->IsVisible());
+  EXPECT_FALSE(main->GetToolBar(kAreaBarId)->IsVisible());
+  EXPECT_EQ(CQuorinApp::GetSettingInt("Settings", "FilterBarFlag", -1), 1);
+  EXPECT_EQ(CQuorinApp::GetSettingInt("Settings", "AreaBarFlag", -1), 0);
+  Run(v, ID_VIEW_FILTER_TOOLS);  // off again, Blur stays
+  EXPECT_FALSE(main->GetToolBar(kFilterBarId)->IsVisible());
+  EXPECT_EQ(v->m_toolNumber, 8);
+  // The brush bar shows only while a brush tool is current.
+  Run(v, 33017);  // Move Object
+  EXPECT_FALSE(main->GetToolBar(kShapeBarId)->IsVisible());
+  Run(v, 32966);  // Freehand
+  EXPECT_TRUE(main->GetToolBar(kShapeBarId)->IsVisible());
+  Run(v, 32985);  // Round7
+  EXPECT_EQ(v->m_brushNumber, 6);
+  EXPECT_EQ(Update(v, 32985).check(), 1);
+  EXPECT_EQ(Update(v, 32966).check(), 1);
+  EXPECT_FALSE(Update(v, 33003).enabled());  // Stamp Object needs an object
+  // The foreground colour comes from the colour chooser.
+  plat::Responder r;
+  r.Color(plat::RGB(1, 2, 3));
+  Run(v, ID_FG_COLOR);
+  EXPECT_EQ(v->m_color1.red, 1);
+  EXPECT_EQ(v->m_color1.blue, 3);
+  r.Cancel(plat::AskKind::Color);
+  Run(v, ID_BG_COLOR);
+  EXPECT_EQ(v->m_color3.blue, 255);
+}
+
+TEST_F(ImageToolsTest, ScreenshotAfterPaintingAStroke) {
+  WriteSquare(install / "myfiles/paint.bmp", 240, 160);
+  app->GetMainFrame()->ShowWindow(plat::SW_SHOWNORMAL);
+  CImageDoc* doc = Open(install / "myfiles/paint.bmp");
+  ASSERT_NE(doc, nullptr);
+  CImageView* v = ViewOf(doc);
+  v->m_active = 1;
+  Run(v, 32966);  // Freehand
+  Run(v, 32986);  // Round8
+  v->OnLButtonDown(plat::MK_LBUTTON, {20, 120});
+  for (int x = 20; x <= 200; x += 12) v->OnMouseMove(plat::MK_LBUTTON, {x, 120 - (x - 20) / 3});
+  v->OnLButtonUp(0, {200, 60});
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(doc->m_image[95][115 * 3 + 2], 255);  // red under the stroke
+  QMainWindow* main = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* m = qobject_cast<QMainWindow*>(w); m && m->isVisible()) main = m;
+  ASSERT_NE(main, nullptr);
+  main->resize(1000, 760);
+  QApplication::processEvents();
+  v->Invalidate();
+  QApplication::processEvents();
+  QImage shot = main->grab().toImage();
+  ASSERT_FALSE(shot.isNull());
+  int red = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x)
+      if (shot.pixel(x, y) == qRgb(255, 0, 0)) ++red;
+  EXPECT_GT(red, 1000);
+  pvtest::TempDir temp;
+  const char* keep = std::getenv("PV_SCREENSHOT_DIR");
+  QString dir = keep && *keep ? QString::fromLocal8Bit(keep) : QString::fromStdString(temp.path().string());
+  EXPECT_TRUE(shot.save(dir + "/image_tools.png"));
+}
+
+}  // namespace
+}  // namespace apptest
