@@ -1,6 +1,7 @@
-// What a browse view needs of the main frame: the address box of the Test
-// View Navigation bar (its text, its list kept in the settings), the Browse
-// Web dialog and the page template.
+// What a page view needs of the main frame: the address box of the Test
+// View Navigation bar (its text, its list kept in the settings), the four
+// bars the page view shows and hides, the Browse Web dialog, the browser
+// programs and the page template.
 #include <vector>
 
 #include "app/main_frame.h"
@@ -43,11 +44,47 @@ std::string AddressText(bool selectedOnly) {
   return selectedOnly ? std::string() : box.GetWindowText();
 }
 
+struct PageBar {
+  plat::ToolBar* CMainFrame::*bar;
+  int CMainFrame::*flag;
+  const char* key;
+};
+// The bars a page view toggles, in the order of the bar services.
+constexpr PageBar kPageBars[] = {
+    {&CMainFrame::m_wndFormatBar, &CMainFrame::m_nFormatBarFlag, "FormatToolBarFlag"},
+    {&CMainFrame::m_wndElementBar, &CMainFrame::m_nElementBarFlag, "ElementBarFlag"},
+    {&CMainFrame::m_wndFormBar, &CMainFrame::m_nFormBarFlag, "FormBarFlag"},
+    {&CMainFrame::m_wndBrowseBar, &CMainFrame::m_nBrowseBarFlag, "BrowseBarFlag"},
+};
+
+CMainFrame* MainFrame() {
+  CQuorinApp* app = GetQuorinApp();
+  return app ? app->GetMainFrame() : nullptr;
+}
+
+int BarFlag(int which) {
+  CMainFrame* frame = MainFrame();
+  if (!frame || which < 0 || which > 3) return 0;
+  return frame->*kPageBars[which].flag;
+}
+
+void ToggleBar(int which) {
+  CMainFrame* frame = MainFrame();
+  if (!frame || which < 0 || which > 3) return;
+  const PageBar& b = kPageBars[which];
+  int& flag = frame->*b.flag;
+  flag = flag == 0 ? 1 : 0;
+  plat::UserSettings().WriteString(kSettingsSection, b.key, std::to_string(flag));
+  if (plat::ToolBar* bar = frame->*b.bar) frame->ShowControlBar(bar, flag != 0, false);
+}
+
 }  // namespace
 
 void ConnectBrowseServices() {
   PageViewServices& services = GetPageViewServices();
   services.showLocation = &ShowAddress;
+  services.barFlag = &BarFlag;
+  services.toggleBar = &ToggleBar;
   services.addressText = &AddressText;
   services.askWebAddress = [](std::string& address) {
     CBrowseWebDlg dlg;

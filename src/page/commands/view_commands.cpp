@@ -8,6 +8,8 @@
 #include "platform/framework/cmd_ui.h"
 
 void InstallPageCommands() {
+  // First: the page-state rules of the bar family give way to a family's own update handler.
+  CQuorinView::AddCommandFamily(&CQuorinView::MapBarCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapEditPropertiesCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapHeadingCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapParagraphCommands);

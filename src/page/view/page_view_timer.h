@@ -32,6 +32,11 @@ struct PageViewServices {
   // The program of a browser launch: 0 IExplorer, 1 Navigator, 2 Custom
   // (settings iexplorer_path, navigator_path, custom_path); empty: none set.
   std::function<std::string(int which)> browserProgram;
+  // The show flags of the main frame's Formatting, Elements, Forms and
+  // Test View Navigation bars (0 to 3): the flag, and a toggle that flips
+  // it, writes it to its setting and shows or hides the bar.
+  std::function<int(int bar)> barFlag;
+  std::function<void(int bar)> toggleBar;
   // One timer step of the page's background sounds (browse view with focus).
   std::function<void(CQuorinView&, PageRecord&)> tickBackgroundSounds;
 };

@@ -360,6 +360,7 @@ class CQuorinView : public plat::ScrollView {
   void MapCharacterCommands();       // Text > Text Style, font size, colour, face and the size box
   void MapCharPropertiesCommands();  // Character and Paragraph Properties
   void MapMarqueeCommands();         // Text > Marquee
+  void MapBarCommands();             // View: the bar toggles, the status panes, the page-state rules
   // Set while Element Properties walks outwards through the dialogs.
   int m_bInPropertiesWalk = 0;
   // Text > International Characters (page/source): one palette per view,

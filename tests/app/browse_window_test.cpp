@@ -1,0 +1,106 @@
+// Browse mode in the running program: View > Test View opens the browse
+// view beside the page, Enter in the address box opens a page, the
+// Navigate bar's toggle and the status panes answer through the page view.
+#include <QApplication>
+
+#include "page/view/quorin_doc.h"
+#include "page/view/quorin_view.h"
+#include "platform/framework/cmd_ui.h"
+#include "startup_fixture.h"
+
+namespace apptest {
+namespace {
+
+constexpr unsigned ID_TEST_VIEW = 33087, ID_BACK = 33088, ID_NAVIGATE_BAR = 33148, ID_FORMAT_BAR = 33112,
+                   ID_INDICATOR_DOWNLOAD = 33171, ID_INDICATOR_MODULE = 33157;
+
+CQuorinView* BrowseViewOf(plat::Document* doc) {
+  for (plat::View* v : doc->GetViews())
+    if (auto* page = dynamic_cast<CQuorinView*>(v); page && page->m_bBrowseMode) return page;
+  return nullptr;
+}
+
+bool Enabled(plat::CmdTarget& target, unsigned id) {
+  plat::CmdUI ui(id);
+  ui.DoUpdate(&target);
+  return ui.enabled();
+}
+
+TEST_F(StartupTest, TestViewBrowsesThePageAndTheAddressBoxOpensAnother) {
+  const std::string page = "<html><body><a href=\"other.htm\">other</a></body></html>";
+  const auto file = install / "myfiles/page.htm", other = install / "myfiles/other.htm";
+  pvtest::WriteFile(file, page);
+  pvtest::WriteFile(other, "<html><body>the other page</body></html>");
+  ASSERT_TRUE(Start({file.string()}));
+  QApplication::processEvents();
+  CMainFrame* frame = app->GetMainFrame();
+  ASSERT_TRUE(frame->SendCommand(ID_TEST_VIEW));
+  QApplication::processEvents();
+  ASSERT_EQ(Documents().size(), 1u);
+  CQuorinView* browse = BrowseViewOf(Documents()[0]);
+  ASSERT_NE(browse, nullptr);
+  EXPECT_EQ(browse->m_VisitedUrls, std::vector<std::string>{file.string()});
+  EXPECT_EQ(std::string(browse->m_OwnText.get(), browse->m_nOwnTextLength), page);
+  // A second Test View brings the same browse view forward.
+  ASSERT_TRUE(frame->SendCommand(ID_TEST_VIEW));
+  int browseViews = 0;
+  for (plat::View* v : Documents()[0]->GetViews())
+    if (auto* p = dynamic_cast<CQuorinView*>(v); p && p->m_bBrowseMode) ++browseViews;
+  EXPECT_EQ(browseViews, 1);
+
+  frame->MDIActivate(dynamic_cast<plat::ChildFrame*>(browse->GetParentFrame()));
+  QApplication::processEvents();
+  EXPECT_FALSE(Enabled(*browse, ID_BACK));
+  frame->m_wndUrlBox->UserEnter(other.string());
+  QApplication::processEvents();
+  EXPECT_EQ(browse->m_strLocation, other.string());
+  EXPECT_EQ(std::string(browse->m_OwnText.get(), browse->m_nOwnTextLength),
+            "<html><body>the other page</body></html>");
+  EXPECT_TRUE(Enabled(*browse, ID_BACK));
+  plat::IniFile& settings = plat::UserSettings();
+  EXPECT_EQ(settings.GetString("Settings", "BrowseURLs"), "1");
+  EXPECT_EQ(settings.GetString("Settings", "BrowseURL0"), other.string());
+  // The document itself was never touched.
+  EXPECT_FALSE(Documents()[0]->IsModified());
+
+  // The download pane puts the browse view's state in the message pane.
+  plat::CmdUI pane(ID_INDICATOR_DOWNLOAD);
+  browse->OnCmdMsg(ID_INDICATOR_DOWNLOAD, plat::CmdPhase::Update, &pane);
+  EXPECT_EQ(frame->m_wndStatusBar->GetPaneText(0), "Done");
+  EXPECT_EQ(pane.text(), "");
+  plat::CmdUI module(ID_INDICATOR_MODULE);
+  browse->OnCmdMsg(ID_INDICATOR_MODULE, plat::CmdPhase::Update, &module);
+  EXPECT_EQ(module.text(), "Parvelle Penwrell");
+}
+
+TEST_F(StartupTest, BarTogglesOfThePageViewKeepTheirFlagsInTheSettings) {
+  const auto file = install / "myfiles/page.htm";
+  pvtest::WriteFile(file, "<html><body>x</body></html>");
+  ASSERT_TRUE(Start({file.string()}));
+  QApplication::processEvents();
+  CMainFrame* frame = app->GetMainFrame();
+  plat::IniFile& settings = plat::UserSettings();
+  const struct {
+    unsigned id;
+    const char* key;
+    int CMainFrame::*flag;
+  } bars[] = {{ID_NAVIGATE_BAR, "BrowseBarFlag", &CMainFrame::m_nBrowseBarFlag},
+              {ID_FORMAT_BAR, "FormatToolBarFlag", &CMainFrame::m_nFormatBarFlag},
+              {33113, "ElementBarFlag", &CMainFrame::m_nElementBarFlag},
+              {33114, "FormBarFlag", &CMainFrame::m_nFormBarFlag}};
+  for (const auto& bar : bars) {
+    const int before = frame->*bar.flag;
+    plat::CmdUI ui(bar.id);
+    ui.DoUpdate(frame->MDIGetActive()->GetActiveView());
+    EXPECT_EQ(ui.check(), before) << bar.key;
+    ASSERT_TRUE(frame->SendCommand(bar.id)) << bar.key;
+    EXPECT_EQ(frame->*bar.flag, 1 - before) << bar.key;
+    EXPECT_EQ(settings.GetString("Settings", bar.key), std::to_string(1 - before)) << bar.key;
+    ASSERT_TRUE(frame->SendCommand(bar.id));
+    EXPECT_EQ(frame->*bar.flag, before) << bar.key;
+    EXPECT_EQ(settings.GetString("Settings", bar.key), std::to_string(before)) << bar.key;
+  }
+}
+
+}  // namespace
+}  // namespace apptest
