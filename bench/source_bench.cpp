@@ -1,0 +1,113 @@
+// The source view on a 1 MB page: a full layout and the paint of the first
+// screen, beside QPlainTextEdit with a small tag highlighter showing the
+// same text (in the same run, so the two compare on one machine); and one
+// typed key, from the key to the repainted view (no page view beside it:
+// the page view's deferred layout is not counted).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSyntaxHighlighter>
+
+#include <cstdlib>
+#include <string>
+
+#include "page/source/source_view.h"
+#include "page/view/quorin_doc.h"
+#include "page_samples.h"
+#include "platform/gdi/qt_dc.h"
+
+namespace {
+
+constexpr int kWidth = 800, kHeight = 600;
+
+struct SourceDoc {
+  CQuorinDoc doc;
+  CSourceView view;
+  explicit SourceDoc(const std::string& text) {
+    doc.SetText(text, static_cast<int>((text.size() / 1024 + 1) * 1024));
+    doc.AddView(&view);
+    view.SetClientSize(kWidth, kHeight);
+    view.OnInitialUpdate();
+  }
+  ~SourceDoc() { doc.RemoveView(&view); }
+};
+
+void BM_SourceViewLayoutAndPaint1MB(benchmark::State& state) {
+  SourceDoc s(MakePage(1 << 20));
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  for (auto _ : state) {
+    int caret = 0;
+    s.view.OnUpdate(nullptr, {0, 0, -1}, &caret);  // the whole text laid out again
+    auto dc = plat::MakeImageDc(&image);
+    s.view.OnDraw(*dc);
+  }
+  state.counters["height"] = s.view.GetTotalSize().cy;
+}
+
+// Tags red, comments blue, as the source view colours them.
+class TagHighlighter : public QSyntaxHighlighter {
+ public:
+  using QSyntaxHighlighter::QSyntaxHighlighter;
+
+ protected:
+  void highlightBlock(const QString& text) override {
+    static const QRegularExpression tag("<[^>]*>"), comment("<!--.*?-->");
+    QTextCharFormat red, blue;
+    red.setForeground(Qt::red);
+    blue.setForeground(Qt::blue);
+    for (auto it = tag.globalMatch(text); it.hasNext();) {
+      const auto m = it.next();
+      setFormat(static_cast<int>(m.capturedStart()), static_cast<int>(m.capturedLength()), red);
+    }
+    for (auto it = comment.globalMatch(text); it.hasNext();) {
+      const auto m = it.next();
+      setFormat(static_cast<int>(m.capturedStart()), static_cast<int>(m.capturedLength()), blue);
+    }
+  }
+};
+
+void BM_PlainTextEditLayoutAndPaint1MB(benchmark::State& state) {
+  const QString text = QString::fromLatin1(MakePage(1 << 20));
+  QPlainTextEdit edit;
+  edit.setFont(QFont("Liberation Mono", 10));
+  edit.resize(kWidth, kHeight);
+  TagHighlighter highlighter(edit.document());
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  for (auto _ : state) {
+    edit.setPlainText(text);
+    QPainter painter(&image);
+    edit.render(&painter);
+  }
+}
+
+void BM_SourceViewTypedKeyToRepaint1MB(benchmark::State& state) {
+  const std::string text = MakePage(1 << 20);
+  SourceDoc s(text);
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  const int middle = static_cast<int>(text.find("wrap ", text.size() / 2) + 2);
+  s.view.m_nCaret = middle;
+  for (auto _ : state) {
+    s.view.OnChar('a', 1, 0);  // no window: the update runs at once
+    auto dc = plat::MakeImageDc(&image);
+    s.view.OnPrepareDC(*dc);
+    s.view.OnDraw(*dc);
+  }
+}
+
+BENCHMARK(BM_SourceViewLayoutAndPaint1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainTextEditLayoutAndPaint1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SourceViewTypedKeyToRepaint1MB)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}
