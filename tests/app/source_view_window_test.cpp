@@ -104,4 +104,31 @@ TEST_F(SourceViewWindowTest, BesideThePageViewColouredAndEditedByTheUser) {
   EXPECT_FALSE(doc->IsModified());
 }
 
+TEST_F(SourceViewWindowTest, ViewMenuOpensOneTestViewAndLaunchesTheCustomBrowser) {
+  SetSetting("add_made_by", 0);
+  const auto page = install / "myfiles/launch.htm";
+  const auto marker = install / "myfiles/launched.txt";
+  const auto browser = install / "bin/browser.sh";
+  pvtest::WriteFile(browser, "#!/bin/sh\nprintf '%s' \"$1\" > '" + marker.string() + "'\n");
+  std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+  plat::UserSettings().WriteString("Settings", "custom_path", browser.string());
+  pvtest::WriteFile(page, "<html><body>Launch me</body></html>");
+  ASSERT_TRUE(Start({page.string()}));
+  plat::Document* doc = Documents().at(0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ViewOf<CSourceView>(doc) != nullptr; }, 3000));
+  CSourceView* source = ViewOf<CSourceView>(doc);
+  source->OnViewTest();
+  source->OnViewTest();  // the second time activates the same test view
+  int browseViews = 0;
+  for (plat::View* v : doc->GetViews())
+    if (auto* p = dynamic_cast<CQuorinView*>(v)) browseViews += p->m_bBrowseMode != 0;
+  EXPECT_EQ(browseViews, 1);
+  EXPECT_EQ(doc->GetViews().size(), 3u);
+
+  source->OnLaunchBrowser(33221);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(marker); }, 3000));
+  QTest::qWait(50);
+  EXPECT_EQ(pvtest::ReadFile(marker), page.string());
+}
+
 }  // namespace

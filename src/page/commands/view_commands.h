@@ -2,6 +2,8 @@
 // The glue between the page view and the command families: what a command
 // works on, taken from a view, and the opening every update handler shares.
 
+#include <string>
+
 #include "page/commands/command_context.h"
 
 class CQuorinView;
@@ -20,3 +22,9 @@ CommandContext CommandContextOf(CQuorinView& view);
 bool DisabledForPageState(CQuorinView& view, plat::CmdUI& ui);
 // Only a view showing a page of its own.
 bool DisabledForOwnPage(CQuorinView& view, plat::CmdUI& ui);
+
+// View > Launch Navigator, IExplorer or Custom with File (command ids 33219
+// to 33221) on a saved page file: whether the browser and the file are
+// known, and the launch, which says why a browser could not be started.
+bool CanLaunchBrowser(unsigned commandId, const std::string& pagePath);
+void LaunchBrowser(unsigned commandId, const std::string& pagePath);

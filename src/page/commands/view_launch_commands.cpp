@@ -118,14 +118,18 @@ void CQuorinView::OnOpenLinkedFile() {
 
 void CQuorinView::OnUpdateLaunchBrowser(plat::CmdUI& ui) {
   CQuorinDoc* doc = GetQuorinDoc();
-  ui.Enable(doc && !doc->GetPathName().empty() && !BrowserProgram(ui.m_nID).empty());
+  ui.Enable(doc && CanLaunchBrowser(ui.m_nID, doc->GetPathName()));
 }
 
 void CQuorinView::OnLaunchBrowser(unsigned id) {
-  CQuorinDoc* doc = GetQuorinDoc();
+  if (CQuorinDoc* doc = GetQuorinDoc()) LaunchBrowser(id, doc->GetPathName());
+}
+
+bool CanLaunchBrowser(unsigned id, const std::string& page) { return !page.empty() && !BrowserProgram(id).empty(); }
+
+void LaunchBrowser(unsigned id, const std::string& page) {
   const std::string program = BrowserProgram(id);
-  if (!doc || program.empty() || doc->GetPathName().empty()) return;
-  const std::string& page = doc->GetPathName();
+  if (program.empty() || page.empty()) return;
   // Neither may pass for an option of the browser.
   if (program[0] == '-' || page[0] == '-') {
     plat::MessageBox("The browser " + program + " cannot be started with " + page + ": a name begins with '-'.",

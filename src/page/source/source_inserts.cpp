@@ -4,14 +4,18 @@
 // sets the caret or selects the placeholder to type over.
 #include <string>
 
+#include "page/commands/view_commands.h"
 #include "page/engine/paths.h"
 #include "page/source/source_dialogs.h"
 #include "page/source/source_view.h"
 #include "page/view/quorin_doc.h"
+#include "page/view/quorin_view.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/common_dialogs.h"
 
 namespace {
 
+constexpr unsigned ID_VIEW_TEST = 33087, ID_LAUNCH_NAVIGATOR = 33219, ID_LAUNCH_CUSTOM = 33221;
 constexpr std::string_view kIndent = "\r\n     ";
 
 // The attribute text `name` followed by the value in double quotes; nothing for an empty value.
@@ -84,6 +88,32 @@ void CSourceView::MapInsertCommands() {
   MapCommand(ID_INSERT_OBJECT_BLOCK, &CSourceView::OnInsertObjectBlock);
   MapCommand(ID_INSERT_OBJECT_PARAMETER, &CSourceView::OnInsertObjectParameter);
   MapUpdate(ID_MODULE_PANE, &CSourceView::OnUpdateModulePane);
+  MapCommand(ID_VIEW_TEST, &CSourceView::OnViewTest);
+  MapCommandRange(ID_LAUNCH_NAVIGATOR, ID_LAUNCH_CUSTOM, &CSourceView::OnLaunchBrowser);
+  MapUpdateRange(ID_LAUNCH_NAVIGATOR, ID_LAUNCH_CUSTOM, &CSourceView::OnUpdateLaunchBrowser);
+}
+
+// ---- View commands
+
+void CSourceView::OnViewTest() {
+  // The page view's Test View finds or makes the test view of this page.
+  CQuorinDoc* doc = GetQuorinDoc();
+  if (!doc) return;
+  CQuorinView* page = nullptr;
+  for (plat::View* v : doc->GetViews())
+    if (auto* p = dynamic_cast<CQuorinView*>(v); p && (!page || p->m_bBrowseMode)) page = p;
+  if (!page) return plat::Beep();
+  page->OnTestView();
+  GeneralUpdate();
+}
+
+void CSourceView::OnLaunchBrowser(unsigned id) {
+  if (const CQuorinDoc* doc = GetQuorinDoc()) LaunchBrowser(id, doc->GetPathName());
+}
+
+void CSourceView::OnUpdateLaunchBrowser(plat::CmdUI& ui) {
+  const CQuorinDoc* doc = GetQuorinDoc();
+  ui.Enable(doc && CanLaunchBrowser(ui.m_nID, doc->GetPathName()));
 }
 
 void CSourceView::InsertBuiltText(const std::string& text, bool deleteSelection) {

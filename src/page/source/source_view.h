@@ -113,6 +113,9 @@ class CSourceView : public plat::ScrollView {
   void OnInsertObjectBlock();
   void OnInsertObjectParameter();
   void OnUpdateModulePane(plat::CmdUI& ui);
+  void OnViewTest();
+  void OnLaunchBrowser(unsigned id);
+  void OnUpdateLaunchBrowser(plat::CmdUI& ui);
   std::string GetDocFolder() const;
   std::string MakeLinkFromPath(const std::string& path) const;
 
