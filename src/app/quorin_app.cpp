@@ -233,6 +233,7 @@ void CQuorinApp::ConnectServices() {
     }
   };
   editor.writeSetting = [](const std::string& key, int value) { WriteSettingInt(kSettingsSection, key, value); };
+  editor.readSetting = [](const std::string& key, int value) { return GetSettingInt(kSettingsSection, key, value); };
   frame.batchConvert = [caption = GetAppName()] { RunBatchConvert(caption); };
   ConnectBrowseServices();
   OnSettingsChanged();

@@ -13,6 +13,8 @@ struct ImageEditorServices {
   std::function<int*(unsigned barId)> barFlag;
   // Writes an integer setting of section "Settings".
   std::function<void(const std::string& key, int value)> writeSetting;
+  // Reads an integer setting of section "Settings", or the default.
+  std::function<int(const std::string& key, int defaultValue)> readSetting;
 };
 ImageEditorServices& GetImageEditorServices();
 

@@ -10,6 +10,7 @@
 #include "imageeditor/image_view.h"
 #include "imageeditor/object_dialogs.h"
 #include "imageeditor/text_layer.h"
+#include "imageeditor/text_render.h"
 #include "imageeditor/tools.h"
 #include "platform/ui/message_box.h"
 
@@ -240,7 +241,9 @@ void CImageView::OnKeyDown(unsigned key, unsigned repeat, unsigned flags) {
     m_undo.Clear();
     const bool shift = plat::IsKeyDown(plat::VK_SHIFT);
     for (CLayer* o : std::vector<CLayer*>(m_selection.begin(), m_selection.end())) {
-      if (objectTool && arrow && m_toolNumber != TOOL_EDIT_TEXT) {
+      if (m_toolNumber == TOOL_EDIT_TEXT) {
+        if (o->IsTextObject() && o == GetCurrentObject()) TextEditKey(this, static_cast<CTextLayer*>(o), key);
+      } else if (objectTool && arrow) {
         const int step = shift ? 1 : 8;
         AddObjectToUndo(o);
         o->m_x += key == plat::VK_LEFT ? -step : key == plat::VK_RIGHT ? step : 0;
@@ -254,7 +257,11 @@ void CImageView::OnKeyDown(unsigned key, unsigned repeat, unsigned flags) {
 
 void CImageView::OnChar(unsigned code, unsigned repeat, unsigned flags) {
   CImageDoc* doc = GetImageDocument();
-  if (code == 10 && doc && doc->m_layers.GetCount() > 1) {
+  CLayer* current = GetCurrentObject();
+  if (current && m_toolNumber == TOOL_EDIT_TEXT && current->IsTextObject()) {
+    BeginObjectUndo();
+    TextEditChar(this, static_cast<CTextLayer*>(current), code);
+  } else if (code == 10 && doc && doc->m_layers.GetCount() > 1) {
     ShowToolBarGroup(ID_VIEW_OBJECT_TOOLS);
     SelectNextObject();
   }

@@ -2,6 +2,7 @@
 // text object's block after it, and object lists. Loading trusts nothing:
 // sizes are checked against the bytes left and the pixel limit before any
 // allocation, and any fault throws, so a caller keeps nothing of a bad file.
+#include <algorithm>
 #include <memory>
 
 #include "imageeditor/image_doc.h"
@@ -123,8 +124,16 @@ void CTextLayer::Serialize(plat::Archive& ar) {
     if (ar.IsStoring()) ar << *v;
     else ar >> *v;
   }
-  if (ar.IsStoring()) ar.WriteString(m_Text);
-  else m_Text = ar.ReadString();
+  if (ar.IsStoring()) {
+    ar.WriteString(m_Text);
+  } else {
+    m_Text = ar.ReadString();
+    // Outside input: the caret lies within the text, the offsets and the
+    // font height within what the renderer accepts.
+    m_CaretIndex = std::clamp<int32_t>(m_CaretIndex, 0, static_cast<int32_t>(m_Text.size()));
+    m_ShadowX = std::clamp<int32_t>(m_ShadowX, -kMaxTextShadow, kMaxTextShadow);
+    m_ShadowY = std::clamp<int32_t>(m_ShadowY, -kMaxTextShadow, kMaxTextShadow);
+  }
   m_SpareLogFont.Serialize(ar);
   m_LogFont.Serialize(ar);
   for (std::unique_ptr<CLayer>* pattern : {&m_FacePattern, &m_MiddlePattern, &m_BackPattern}) {

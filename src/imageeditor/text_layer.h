@@ -10,6 +10,10 @@
 #include "imageeditor/layer.h"
 
 constexpr int OBJ_TEXT_TRANSPARENT = 0x10;
+// Shadow and 3-D offsets lie within this many pixels either way; text
+// heights within 1..kMaxTextHeight pixels.
+constexpr int kMaxTextShadow = 999;
+constexpr int kMaxTextHeight = 2000;
 constexpr int OBJ_TEXT_BACK_PATTERN = 0x20;
 constexpr int OBJ_TEXT_MIDDLE_PATTERN = 0x40;
 constexpr int OBJ_TEXT_FACE_PATTERN = 0x80;

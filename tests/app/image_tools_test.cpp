@@ -8,6 +8,7 @@
 #include "imageeditor/editor_services.h"
 #include "imageeditor/image_commands.h"
 #include "imageeditor/image_doc.h"
+#include "imageeditor/text_layer.h"
 #include "imageeditor/tools.h"
 #include "imagefiles/toolkit_image.h"
 #include "platform/framework/cmd_ui.h"
@@ -212,7 +213,7 @@ TEST_F(ImageToolsTest, TheToolBarGroupShowsOneBarAndPicksItsTool) {
   EXPECT_EQ(v->m_color3.blue, 255);
 }
 
-TEST_F(ImageToolsTest, ScreenshotAfterPaintingAStroke) {
+TEST_F(ImageToolsTest, ScreenshotAfterPaintingAStrokeAndAddingAText) {
   WriteSquare(install / "myfiles/paint.bmp", 240, 160);
   app->GetMainFrame()->ShowWindow(plat::SW_SHOWNORMAL);
   CImageDoc* doc = Open(install / "myfiles/paint.bmp");
@@ -226,6 +227,16 @@ TEST_F(ImageToolsTest, ScreenshotAfterPaintingAStroke) {
   v->OnLButtonUp(0, {200, 60});
   EXPECT_TRUE(doc->IsModified());
   EXPECT_EQ(doc->m_image[95][115 * 3 + 2], 255);  // red under the stroke
+  // A text object typed in place.
+  Run(v, ID_TEXT_ADD);
+  v->OnLButtonDown(plat::MK_LBUTTON, {10, 10});
+  v->OnLButtonUp(0, {10, 10});
+  ASSERT_EQ(doc->m_layers.GetCount(), 1);
+  for (char c : std::string("Glimora")) v->OnChar(static_cast<unsigned char>(c), 1, 0);
+  auto* text = dynamic_cast<CTextLayer*>(v->GetCurrentObject());
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->m_Text, "Glimora");
+  EXPECT_EQ(v->m_toolNumber, TOOL_EDIT_TEXT);
   QMainWindow* main = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* m = qobject_cast<QMainWindow*>(w); m && m->isVisible()) main = m;

@@ -1,0 +1,323 @@
+#include "imageeditor/text_render.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "imageeditor/image_view.h"
+#include "platform/framework/input.h"
+#include "platform/gdi/dc.h"
+
+namespace {
+
+// A text context: a memory context with the object's font selected.
+struct TextContext {
+  std::unique_ptr<plat::Dc> dc = plat::MakeMemoryDc();
+  plat::TextMetrics tm;
+  explicit TextContext(const CTextLayer& text) {
+    dc->SelectFont(plat::Font(TextFontOf(text)));
+    tm = dc->GetTextMetrics();
+  }
+  int Extent(char c) const { return dc->GetTextExtent(std::string_view(&c, 1)).cx; }
+};
+
+int ExtraWidth(const CTextLayer& t, int style, int m) {
+  switch (style) {
+    case 1:
+    case 2: return 4;
+    case 3:
+    case 4:
+    case 5: return std::abs(t.m_ShadowX);
+    case 6: return m;
+    default: return 0;
+  }
+}
+
+int ExtraHeight(const CTextLayer& t, int style) {
+  if (style == 1 || style == 2) return 4;
+  if (style >= 3 && style <= 5) return std::abs(t.m_ShadowY);
+  return 0;
+}
+
+// Width of the widest line, or of the line starting at `from` only.
+int LineWidth(const TextContext& c, const CTextLayer& t, const std::string& s, int style, int m, size_t from,
+              bool firstOnly) {
+  int widest = 0, width = 0;
+  for (size_t i = from; i < s.size(); ++i) {
+    const unsigned char ch = static_cast<unsigned char>(s[i]);
+    if (ch == 13) {
+      if (firstOnly) return width;
+      widest = std::max(widest, width);
+      width = 0;
+    } else if (ch >= 32) {
+      width += c.Extent(s[i]) + ExtraWidth(t, style, m);
+    }
+  }
+  return std::max(widest, width);
+}
+
+TextBox Measure(const TextContext& c, const CTextLayer& t, const std::string& s, int style) {
+  TextBox box;
+  box.margin = std::max(1, c.tm.tmAveCharWidth / 8);
+  box.ascentHeight = c.tm.tmHeight;
+  box.lineAdvance = c.tm.tmHeight + ExtraHeight(t, style);
+  const int lines = 1 + static_cast<int>(std::count(s.begin(), s.end(), '\r'));
+  box.width = LineWidth(c, t, s, style, box.margin, 0, false) + 2 * box.margin;
+  box.height = 2 * box.margin + lines * box.lineAdvance;
+  return box;
+}
+
+struct Ink {
+  uint8_t b, g, r, a;
+};
+
+Ink InkOf(const TextColorSet& c) {
+  Ink k{static_cast<uint8_t>(c.blue), static_cast<uint8_t>(c.green), static_cast<uint8_t>(c.red),
+        static_cast<uint8_t>(c.alpha & 0x7E)};
+  if (!k.b && !k.g && !k.r) k.b = k.g = k.r = 1;  // black is written as (1, 1, 1)
+  return k;
+}
+
+// Draws a glyph's ink at (x, y) of the object in one colour.
+class GlyphPainter {
+ public:
+  GlyphPainter(CTextLayer* t, const plat::GlyphMask& g, int cx, int rows) : t_(t), g_(g), cx_(cx), rows_(rows) {}
+  void Face(int x, int y, Ink ink) const {
+    for (int k = 0; k < rows_; ++k) {
+      const int oy = y + k;
+      if (oy < 0 || oy >= t_->m_height) continue;
+      for (int i = 0; i < cx_ + 1; ++i) {
+        if (!g_.At(g_.origin.x + i, g_.origin.y + k)) continue;
+        const int ox = x + i;
+        if (ox < 0 || ox >= t_->m_width) continue;
+        uint8_t* p = t_->m_rows[oy] + ox * 3;
+        p[0] = ink.b, p[1] = ink.g, p[2] = ink.r;
+        t_->m_alpha[oy][ox] = ink.a;
+      }
+    }
+  }
+
+ private:
+  CTextLayer* t_;
+  const plat::GlyphMask& g_;
+  int cx_, rows_;
+};
+
+// The passes of one character at (x, y); returns the advance.
+int DrawCharacter(CTextLayer* t, const TextContext& c, char ch, int x, int y, int m) {
+  plat::GlyphMask glyph;
+  c.dc->GetGlyphMask(static_cast<unsigned char>(ch), glyph);
+  const int cx = c.Extent(ch);
+  const GlyphPainter paint(t, glyph, cx, c.tm.tmHeight);
+  const Ink face = InkOf(t->m_ForeColor), middle = InkOf(t->m_MiddleColor);
+  const int r = t->m_ShadowX, s = t->m_ShadowY;
+  const int faceX = x + std::max(0, -r), faceY = y + std::max(0, -s);
+  const int shadowX = x + std::max(0, r), shadowY = y + std::max(0, s);
+  auto keyline = [&](int cxp, int cyp, Ink ink) {
+    static const int ring[8][2] = {{2, 0}, {-2, 0}, {0, -2}, {0, 2}, {1, -1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (const auto& d : ring) paint.Face(cxp + d[0], cyp + d[1], ink);
+  };
+  switch (t->m_Style) {
+    case 1:
+      keyline(x + 2, y + 2, face);
+      return cx + 4;
+    case 2:
+      keyline(x + 2, y + 2, middle);
+      paint.Face(x + 2, y + 2, face);
+      return cx + 4;
+    case 3:
+    case 4: {
+      // The extrusion walks from the shadow point to the face point.
+      const int dx = faceX - shadowX, dy = faceY - shadowY;
+      const int major = std::max(std::abs(dx), std::abs(dy));
+      paint.Face(shadowX, shadowY, middle);
+      for (int step = 1; step <= major; ++step) {
+        Ink ink = middle;
+        if (t->m_Style == 4) {
+          auto grade = [&](int a, int b) { return static_cast<uint8_t>(a + (b - a) * step / major); };
+          ink.b = grade(middle.b, face.b), ink.g = grade(middle.g, face.g), ink.r = grade(middle.r, face.r);
+        }
+        paint.Face(shadowX + dx * step / major, shadowY + dy * step / major, ink);
+      }
+      paint.Face(faceX, faceY, face);
+      return cx + std::abs(r);
+    }
+    case 5:
+      paint.Face(shadowX, shadowY, middle);
+      paint.Face(faceX, faceY, face);
+      return cx + std::abs(r);
+    case 6:
+      for (int i = 0; i <= m; ++i) paint.Face(x + i, y, face);
+      return cx + m;
+    default:
+      paint.Face(x, y, face);
+      return cx;
+  }
+}
+
+void MarkCaret(CTextLayer* t, int x, int y, int width, int height, bool show) {
+  for (int k = 0; k < height; ++k)
+    for (int i = 0; i < width; ++i) {
+      const int ox = x + i, oy = y + k;
+      if (ox < 0 || oy < 0 || ox >= t->m_width || oy >= t->m_height || !t->m_alpha) continue;
+      uint8_t& a = t->m_alpha[oy][ox];
+      a = show ? static_cast<uint8_t>(a | 1) : static_cast<uint8_t>(a & 0xFE);
+    }
+}
+
+void ReplaceRows(CTextLayer* t, int w, int h) {
+  if (t->m_rows != t->m_origRows) FreeRowBuffer(t->m_rows, t->m_width, t->m_height);
+  if (t->m_alpha != t->m_origAlpha) FreeRowBuffer(t->m_alpha, t->m_width, t->m_height);
+  FreeRowBuffer(t->m_origRows, t->m_origWidth, t->m_origHeight);
+  FreeRowBuffer(t->m_origAlpha, t->m_origWidth, t->m_origHeight);
+  t->m_rows = t->m_origRows = AllocRowBuffer(w, h, 3);
+  t->m_alpha = t->m_origAlpha = AllocRowBuffer(w, h, 1);
+  t->m_width = t->m_origWidth = w;
+  t->m_height = t->m_origHeight = h;
+}
+
+bool Turned(const CTextLayer& t) { return t.m_angle < -0.01 || t.m_angle > 0.01; }
+
+}  // namespace
+
+plat::LogFont TextFontOf(const CTextLayer& t) {
+  plat::LogFont lf;
+  const int h = t.m_LogFont.height == 0 ? 48 : std::abs(t.m_LogFont.height);
+  lf.height = (t.m_LogFont.height < 0 ? -1 : 1) * std::clamp(h, 1, kMaxTextHeight);
+  lf.width = std::clamp(t.m_LogFont.width, 0, kMaxTextHeight);
+  lf.weight = t.m_LogFont.weight;
+  lf.italic = t.m_LogFont.italic != 0;
+  lf.underline = t.m_LogFont.underline != 0;
+  lf.strikeOut = t.m_LogFont.strikeOut != 0;
+  lf.charSet = t.m_LogFont.charSet;
+  lf.pitchAndFamily = t.m_LogFont.pitchAndFamily;
+  lf.faceName.assign(t.m_LogFont.faceName.data(), strnlen(t.m_LogFont.faceName.data(), t.m_LogFont.faceName.size()));
+  return lf;
+}
+
+TextBox MeasureTextBox(const CTextLayer& text, const std::string& string, int style) {
+  const TextContext c(text);
+  return Measure(c, text, string, style);
+}
+
+void RenderTextObject(CImageView* view, CTextLayer* t, int mode) {
+  const TextContext c(*t);
+  const TextBox box = Measure(c, *t, t->m_Text, t->m_Style);
+  const int m = box.margin;
+  const bool render = mode == 0 || mode == 1;
+  // A turned object carries no caret marks of its own geometry: it is
+  // rendered upright again and turned.
+  if (!render && Turned(*t)) return RenderTextObject(view, t, mode == -1 ? 1 : 0);
+  if (render) {
+    ReplaceRows(t, box.width, box.height);
+    t->m_targetWidth = box.width, t->m_targetHeight = box.height;
+    const Ink back{static_cast<uint8_t>(t->m_BackColor.blue), static_cast<uint8_t>(t->m_BackColor.green),
+                   static_cast<uint8_t>(t->m_BackColor.red),
+                   static_cast<uint8_t>((t->m_BackColor.alpha & 0x7E) |
+                                        ((t->m_flags & OBJ_TEXT_TRANSPARENT) || (t->m_BackColor.alpha & 0x80) ? 0x80 : 0))};
+    for (int y = 0; y < box.height; ++y)
+      for (int x = 0; x < box.width; ++x) {
+        uint8_t* p = t->m_rows[y] + x * 3;
+        p[0] = back.b, p[1] = back.g, p[2] = back.r;
+        t->m_alpha[y][x] = back.a;
+      }
+  }
+  auto lineStart = [&](size_t from) {
+    return t->m_Center ? (box.width - LineWidth(c, *t, t->m_Text, t->m_Style, m, from, true)) / 2 : m;
+  };
+  int x = lineStart(0), y = m;
+  const bool caretShown = mode == 1 || mode == -1;
+  const std::string& s = t->m_Text;
+  for (size_t i = 0; i <= s.size(); ++i) {
+    const bool atCaret = static_cast<int32_t>(i) == t->m_CaretIndex && mode != 0;
+    if (i == s.size()) {
+      if (atCaret) MarkCaret(t, x, y, 2, box.ascentHeight, caretShown);
+      break;
+    }
+    const unsigned char ch = static_cast<unsigned char>(s[i]);
+    int advance = 0;
+    if (ch == 13) {
+      if (atCaret) MarkCaret(t, x, y, 2, box.ascentHeight, caretShown);
+      y += box.lineAdvance;
+      x = lineStart(i + 1);
+      continue;
+    }
+    if (ch >= 32) {
+      advance = render ? DrawCharacter(t, c, s[i], x, y, m) : c.Extent(s[i]) + ExtraWidth(*t, t->m_Style, m);
+      if (atCaret) MarkCaret(t, x, y, std::max(advance, 2), box.ascentHeight, caretShown);
+    }
+    x += advance;
+  }
+  if (render && (Turned(*t) || t->m_origWidth != t->m_targetWidth || t->m_origHeight != t->m_targetHeight)) {
+    const int flags = t->m_flags;
+    t->m_flags &= ~OBJ_VISIBLE;
+    t->Rotate(t->m_targetWidth, t->m_targetHeight);
+    t->m_flags = flags;
+  }
+  if (render && (t->m_flags & OBJ_FLIPPED_V)) t->FlipVertical();
+  if (render && (t->m_flags & OBJ_FLIPPED_H)) t->FlipHorizontal();
+  if (view) view->InvalidateImageRect(nullptr, false);
+}
+
+void TextEditChar(CImageView* view, CTextLayer* t, unsigned code) {
+  std::string& s = t->m_Text;
+  const size_t caret = static_cast<size_t>(std::clamp<int32_t>(t->m_CaretIndex, 0, static_cast<int32_t>(s.size())));
+  if (code == 27) {
+    s.clear();
+    t->m_CaretIndex = 0;
+  } else if (code == 8) {
+    if (caret == 0) return;
+    s.erase(caret - 1, 1);
+    t->m_CaretIndex = static_cast<int32_t>(caret - 1);
+  } else if (code == 13 || (code >= 32 && code <= 127)) {
+    s.insert(caret, 1, static_cast<char>(code));
+    t->m_CaretIndex = static_cast<int32_t>(caret + 1);
+  } else {
+    return;
+  }
+  RenderTextObject(view, t, 1);
+}
+
+void TextEditKey(CImageView* view, CTextLayer* t, unsigned key) {
+  const std::string& s = t->m_Text;
+  const int len = static_cast<int>(s.size());
+  int caret = std::clamp<int32_t>(t->m_CaretIndex, 0, len);
+  auto lineStartOf = [&](int at) {
+    while (at > 0 && s[static_cast<size_t>(at - 1)] != '\r') --at;
+    return at;
+  };
+  auto forward = [&](int from, int n) {
+    while (n-- > 0 && from < len && s[static_cast<size_t>(from)] != '\r') ++from;
+    return from;
+  };
+  int next = caret;
+  switch (key) {
+    case plat::VK_LEFT: next = caret > 0 ? caret - 1 : caret; break;
+    case plat::VK_RIGHT: next = caret < len ? caret + 1 : caret; break;
+    case plat::VK_UP:
+      if (caret > 0) {
+        const int start = lineStartOf(caret);
+        next = start == 0 ? 0 : forward(lineStartOf(start - 1), caret - start);
+      }
+      break;
+    case plat::VK_DOWN:
+      if (caret < len) {
+        const int n = caret - lineStartOf(caret);
+        const size_t cr = s.find('\r', static_cast<size_t>(caret));
+        next = cr == std::string::npos ? len : forward(static_cast<int>(cr) + 1, n);
+      }
+      break;
+    case plat::VK_DELETE:
+      if (caret < len) {
+        t->m_Text.erase(static_cast<size_t>(caret), 1);
+        RenderTextObject(view, t, 1);
+      }
+      return;
+    default: return;
+  }
+  if (next == caret) return;
+  RenderTextObject(view, t, -2);
+  t->m_CaretIndex = next;
+  RenderTextObject(view, t, -1);
+}

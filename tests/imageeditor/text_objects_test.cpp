@@ -1,0 +1,198 @@
+// Text objects: created by the text tool, typed and edited with the Edit
+// Text keys, rendered in each style and turned, saved to an object file and
+// read back.
+
+#include <cmath>
+#include <cstring>
+
+#include "imageeditor/object_file.h"
+#include "imageeditor/text_render.h"
+#include "imageeditor/tools.h"
+#include "tool_test_util.h"
+
+namespace {
+
+using edtest::Bgr;
+
+class TextObjectsTest : public edtest::ToolFixture {
+ protected:
+  void SetUp() override {
+    ToolFixture::SetUp();
+    MakeImage(400, 160);
+  }
+  CTextLayer* AddText(const char* typed) {
+    Use(TOOL_TEXT_ADD);
+    Down(5, 5);
+    auto* t = dynamic_cast<CTextLayer*>(view.GetCurrentObject());
+    if (!t) return nullptr;
+    for (const char* c = typed; *c; ++c) view.OnChar(static_cast<unsigned char>(*c), 1, 0);
+    return t;
+  }
+  static int Count(const CTextLayer& t, Bgr c) {
+    int n = 0;
+    for (int y = 0; y < t.m_height; ++y)
+      for (int x = 0; x < t.m_width; ++x)
+        if (edtest::At(t.m_rows, x, y) == c) ++n;
+    return n;
+  }
+};
+
+constexpr Bgr kFace{0, 0, 255}, kMiddle{0, 255, 0}, kBack{255, 0, 0};
+
+TEST_F(TextObjectsTest, TheTextToolPlacesAnObjectThatTypingFills) {
+  doc.SetModifiedFlag(false);
+  CTextLayer* t = AddText("Hi");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->m_description, "Text Object");
+  EXPECT_EQ(view.m_toolNumber, TOOL_EDIT_TEXT);
+  EXPECT_EQ(t->GetRect().TopLeft(), (plat::Point{5, 5}));
+  EXPECT_EQ(t->m_Text, "Hi");
+  EXPECT_EQ(t->m_CaretIndex, 2);
+  EXPECT_GT(Count(*t, kFace), 50);
+  EXPECT_GT(Count(*t, kBack), 50);
+  // The box: the widths of the characters and two margins.
+  const TextBox box = MeasureTextBox(*t, "Hi", 0);
+  EXPECT_EQ(t->m_width, box.width);
+  EXPECT_EQ(t->m_height, box.height);
+  // The caret is bit 0 of the alpha bytes after the last character.
+  int caret = 0;
+  for (int y = 0; y < t->m_height; ++y)
+    for (int x = 0; x < t->m_width; ++x) caret += t->m_alpha[y][x] & 1;
+  EXPECT_EQ(caret, 2 * box.ascentHeight);
+  view.OnEditUndo();  // one character typed is one undo step
+  auto* back = dynamic_cast<CTextLayer*>(view.GetCurrentObject());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->m_Text, "H");
+}
+
+TEST_F(TextObjectsTest, ATextThatCannotFitTheImageMakesNoObject) {
+  MakeImage(20, 20);
+  Use(TOOL_TEXT_ADD);
+  Down(2, 2);
+  EXPECT_EQ(doc.m_layers.GetCount(), 0);
+  EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(TextObjectsTest, EachStyleDrawsItsPassesAndWidensTheBox) {
+  CTextLayer* t = AddText("Ab");
+  ASSERT_NE(t, nullptr);
+  const TextBox plain = MeasureTextBox(*t, "Ab", 0);
+  struct Case {
+    int style;
+    int extraPerChar;  // beyond the plain advance
+    bool middle;       // the middle colour shows
+  };
+  const int m = plain.margin;
+  const Case cases[] = {{0, 0, false}, {1, 4, false}, {2, 4, true}, {3, 4, true},
+                        {4, 4, true},  {5, 4, true},  {6, m, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    t->m_Style = c.style;
+    RenderTextObject(&view, t, 0);
+    EXPECT_EQ(t->m_width, plain.width + 2 * c.extraPerChar);
+    EXPECT_EQ(Count(*t, kMiddle) > 0, c.middle);
+    EXPECT_GT(Count(*t, kFace), 0);
+  }
+  // The 3-D wash grades from the middle colour to the face colour.
+  t->m_Style = 4;
+  RenderTextObject(&view, t, 0);
+  bool graded = false;
+  for (int y = 0; y < t->m_height; ++y)
+    for (int x = 0; x < t->m_width; ++x) {
+      const Bgr p = edtest::At(t->m_rows, x, y);
+      graded |= p.r > 0 && p.g > 0 && p.b == 0;
+    }
+  EXPECT_TRUE(graded);
+}
+
+TEST_F(TextObjectsTest, ATurnedTextTakesTheTurnedBox) {
+  CTextLayer* t = AddText("Wide text");
+  ASSERT_NE(t, nullptr);
+  const int w = t->m_width, h = t->m_height;
+  t->m_angle = std::acos(-1.0) / 2;
+  RenderTextObject(&view, t, 0);
+  EXPECT_NEAR(t->m_width, h, 4);
+  EXPECT_NEAR(t->m_height, w, 4);
+}
+
+TEST_F(TextObjectsTest, EditKeysMoveTheCaretThroughLines) {
+  CTextLayer* t = AddText("ab\rcdef\rg");
+  ASSERT_NE(t, nullptr);
+  struct Case {
+    int from;
+    unsigned key;
+    int to;
+  };
+  const Case cases[] = {
+      {9, plat::VK_UP, 4},     // column 1 of "g" to column 1 of "cdef"
+      {7, plat::VK_UP, 2},     // column 4 stops at the end of "ab"
+      {1, plat::VK_UP, 0},     // on the first line: the start
+      {1, plat::VK_DOWN, 4},   // column 1 of the next line
+      {6, plat::VK_DOWN, 9},   // last line shorter: its end
+      {8, plat::VK_DOWN, 9},   // on the last line: the end
+      {0, plat::VK_LEFT, 0},
+      {9, plat::VK_RIGHT, 9},
+      {3, plat::VK_RIGHT, 4},
+  };
+  for (const Case& c : cases) {
+    t->m_CaretIndex = c.from;
+    view.OnKeyDown(c.key, 1, 0);
+    EXPECT_EQ(t->m_CaretIndex, c.to) << c.from << " key " << c.key;
+  }
+  t->m_CaretIndex = 0;
+  view.OnKeyDown(plat::VK_DELETE, 1, 0);
+  EXPECT_EQ(t->m_Text, "b\rcdef\rg");
+  EXPECT_EQ(doc.m_layers.GetCount(), 1);  // Delete with Edit Text deletes in the text
+  view.OnChar(200, 1, 0);                 // ignored
+  view.OnChar(8, 1, 0);                   // nothing before the caret
+  EXPECT_EQ(t = dynamic_cast<CTextLayer*>(view.GetCurrentObject()), t);
+  EXPECT_EQ(t->m_Text, "b\rcdef\rg");
+  view.OnChar(27, 1, 0);
+  t = dynamic_cast<CTextLayer*>(view.GetCurrentObject());
+  EXPECT_EQ(t->m_Text, "");
+  EXPECT_EQ(t->m_CaretIndex, 0);
+}
+
+TEST_F(TextObjectsTest, SizingATextScalesItsFontAndRendersItAgain) {
+  CTextLayer* t = AddText("Size");
+  ASSERT_NE(t, nullptr);
+  const int h = t->m_height;
+  view.ApplyObjectSize(t, t->m_width * 2, h * 2);
+  EXPECT_EQ(t->m_LogFont.height, 96);
+  EXPECT_GT(t->m_height, h * 3 / 2);
+  view.ApplyObjectSize(t, 1, 1);  // never below one pixel of font
+  EXPECT_GE(t->m_LogFont.height, 1);
+}
+
+TEST_F(TextObjectsTest, StyledTurnedTextSurvivesAnObjectFile) {
+  CTextLayer* t = AddText("Saved");
+  ASSERT_NE(t, nullptr);
+  t->m_Style = 5;
+  t->m_angle = 0.3;
+  RenderTextObject(&view, t, 0);
+  t->m_CaretIndex = 3;
+  CLayerList list;
+  list.AddTail(t);
+  std::vector<uint8_t> bytes = StoreObjectFile(list);
+  // A caret beyond the text, as a damaged file might carry, is clamped.
+  t->m_CaretIndex = 999;
+  std::vector<uint8_t> far = StoreObjectFile(list);
+  LayerVector out;
+  ASSERT_EQ(ReadObjectFileBytes(bytes, &doc, &out), ObjectFileResult::kRead);
+  ASSERT_EQ(out.size(), 1u);
+  auto* back = dynamic_cast<CTextLayer*>(out[0].get());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->m_Text, "Saved");
+  EXPECT_EQ(back->m_Style, 5);
+  EXPECT_EQ(back->m_CaretIndex, 3);
+  EXPECT_DOUBLE_EQ(back->m_angle, 0.3);
+  ASSERT_EQ(back->m_width, t->m_width);
+  ASSERT_EQ(back->m_height, t->m_height);
+  for (int y = 0; y < t->m_height; ++y)
+    EXPECT_EQ(std::memcmp(back->m_rows[y], t->m_rows[y], static_cast<size_t>(t->m_width) * 3), 0) << y;
+  out.clear();
+  ASSERT_EQ(ReadObjectFileBytes(far, &doc, &out), ObjectFileResult::kRead);
+  EXPECT_EQ(dynamic_cast<CTextLayer*>(out[0].get())->m_CaretIndex, 5);
+}
+
+}  // namespace
