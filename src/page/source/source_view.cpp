@@ -286,39 +286,39 @@ void CSourceView::OnActivateView(bool activate, plat::View* activateView, plat::
 
 // ---- Printing: the view's face scaled to the printer, whole lines per page.
 
-void CSourceView::OnBeginPrinting(plat::Dc& dc, plat::PrintInfo& info) {
+void CSourceView::UsePrinterMetrics(plat::Dc& dc) {
   m_nSavedLineHeight = m_nLineHeight, m_nSavedCellWidth = m_nCellWidth;
   m_nSavedWidth = m_nLayoutWidth, m_nSavedHeight = m_nLayoutHeight;
-  m_SavedFont = m_Font;
-  const int dpi = std::max(1, dc.GetDeviceCaps(plat::LOGPIXELSY));
-  m_Font = SourceFont(kScreenFontHeight * dpi / kScreenDpi);
-  dc.SelectFont(m_Font);
+  dc.SelectFont(m_PrinterFont);
   const plat::TextMetrics tm = dc.GetTextMetrics();
   m_nLineHeight = std::max(1, tm.tmHeight);
   m_nCellWidth = std::max(1, tm.tmAveCharWidth);
   m_nLayoutWidth = dc.GetDeviceCaps(plat::HORZRES);
   m_nLayoutHeight = dc.GetDeviceCaps(plat::VERTRES);
+}
+
+void CSourceView::RestoreScreenMetrics() {
+  m_nLineHeight = m_nSavedLineHeight, m_nCellWidth = m_nSavedCellWidth;
+  m_nLayoutWidth = m_nSavedWidth, m_nLayoutHeight = m_nSavedHeight;
+}
+
+void CSourceView::OnBeginPrinting(plat::Dc& dc, plat::PrintInfo& info) {
+  const int dpi = std::max(1, dc.GetDeviceCaps(plat::LOGPIXELSY));
+  m_PrinterFont = SourceFont(kScreenFontHeight * dpi / kScreenDpi);
+  UsePrinterMetrics(dc);
   const int pageHeight = info.rectDraw.Height() > 0 ? info.rectDraw.Height() : m_nLayoutHeight;
   m_nPrintLinesPerPage = std::max(1, pageHeight / m_nLineHeight);
   const int lines = LayoutText() / m_nLineHeight;
   info.minPage = 1;
   info.maxPage = std::max(1, (lines + m_nPrintLinesPerPage - 1) / m_nPrintLinesPerPage);
-  m_nLineHeight = m_nSavedLineHeight, m_nCellWidth = m_nSavedCellWidth;
-  m_nLayoutWidth = m_nSavedWidth, m_nLayoutHeight = m_nSavedHeight;
-  std::swap(m_Font, m_SavedFont);  // m_SavedFont keeps the printer's face for OnPrint
+  RestoreScreenMetrics();
 }
 
 void CSourceView::OnPrint(plat::Dc& dc, plat::PrintInfo& info) {
-  const int lh = m_nLineHeight, cw = m_nCellWidth, width = m_nLayoutWidth, height = m_nLayoutHeight;
   dc.SetViewportOrg(0, 0);
-  dc.SelectFont(m_SavedFont);
-  const plat::TextMetrics tm = dc.GetTextMetrics();
-  m_nLineHeight = std::max(1, tm.tmHeight);
-  m_nCellWidth = std::max(1, tm.tmAveCharWidth);
-  m_nLayoutWidth = dc.GetDeviceCaps(plat::HORZRES);
-  m_nLayoutHeight = dc.GetDeviceCaps(plat::VERTRES);
+  UsePrinterMetrics(dc);
   PrintText(dc, m_nPrintLinesPerPage * m_nLineHeight * (info.curPage - 1));
-  m_nLineHeight = lh, m_nCellWidth = cw, m_nLayoutWidth = width, m_nLayoutHeight = height;
+  RestoreScreenMetrics();
 }
 
 int CSourceView::PrintText(plat::Dc& dc, int offset) {

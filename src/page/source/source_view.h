@@ -160,8 +160,10 @@ class CSourceView : public plat::ScrollView {
   void InsertBuiltText(const std::string& text, bool deleteSelection);
   void InsertWithPlaceholder(const std::string& text, std::string_view placeholder);
   void InsertScriptFile(std::string_view language, const std::string& filter);
-  // Metrics for the printer while printing.
+  // While printing, the printer's metrics stand in for the screen's.
+  void UsePrinterMetrics(plat::Dc& dc);
+  void RestoreScreenMetrics();
   int m_nSavedLineHeight = 0, m_nSavedCellWidth = 0, m_nSavedWidth = 0, m_nSavedHeight = 0;
-  plat::Font m_SavedFont;
+  plat::Font m_PrinterFont;  // the view's face scaled to the printer
   int m_nPrintLinesPerPage = 1;
 };
