@@ -1,0 +1,84 @@
+// Character formatting in the running program: a word selected in a page
+// of the main window, the Bold button of the Formatting bar pressed, the
+// page saved.
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+
+#include "app/drag_bar.h"
+#include "page/view/quorin_doc.h"
+#include "page/view/quorin_view.h"
+#include "platform/framework/window_host.h"
+#include "startup_fixture.h"
+
+namespace apptest {
+namespace {
+
+constexpr unsigned ID_TEXT_BOLD = 32771;
+
+// The summed darkness (255 - grey) of the pixels in a rectangle of the view.
+long long Darkness(const QImage& shot, int x, int y, int w, int h) {
+  long long sum = 0;
+  for (int yy = y; yy < y + h && yy < shot.height(); ++yy)
+    for (int xx = x; xx < x + w && xx < shot.width(); ++xx) sum += 255 - qGray(shot.pixel(xx, yy));
+  return sum;
+}
+
+TEST_F(StartupTest, BoldFromTheFormattingBarIsSavedAndDrawnDarker) {
+  const std::string page = "<html><body>\r\nplain word here\r\n</body></html>";
+  const auto file = install / "myfiles/bold.htm";
+  pvtest::WriteFile(file, page);
+  ASSERT_TRUE(Start({file.string()}));
+  QApplication::processEvents();
+  std::vector<plat::Document*> docs = Documents();
+  ASSERT_EQ(docs.size(), 1u);
+  auto* view = dynamic_cast<CQuorinView*>(docs[0]->GetViews()[0]);
+  ASSERT_NE(view, nullptr);
+  QWidget* port = view->host()->viewport();
+
+  // The word's token: where it is drawn.
+  const int word = static_cast<int>(page.find("word"));
+  int k = 0;
+  while (k < view->m_Page.m_nTokenCount && view->m_Page.m_TokenStart[k] != word) ++k;
+  ASSERT_LT(k, view->m_Page.m_nTokenCount);
+  const int x = view->m_Page.m_TokenX[k], y = view->m_Page.m_TokenY[k];
+  const int w = view->m_Page.m_TokenWidth[k], h = view->m_Page.m_TokenHeight[k];
+  // The page as drawn with the caret at its start (no selection drawn over the word).
+  auto darknessOfWord = [&] {
+    view->m_Page.m_nCaret = 0;
+    view->m_Page.m_nSelEnd = -1;
+    view->GetQuorinDoc()->UpdateAllViews(nullptr);
+    QApplication::processEvents();
+    return Darkness(port->grab().toImage(), x, y, w + 8, h);
+  };
+  const long long before = darknessOfWord();
+  // The word selected, as dragging over it leaves it.
+  view->m_Page.m_nCaret = word;
+  view->m_Page.m_nSelEnd = word + 4;
+  view->GetQuorinDoc()->UpdateAllViews(nullptr);
+  QApplication::processEvents();
+
+  // Press and release the Bold button.
+  CMainFrame* frame = app->GetMainFrame();
+  auto* bar = dynamic_cast<CDragBar*>(frame->m_wndFormatBar->GetContent());
+  ASSERT_NE(bar, nullptr);
+  int button = 0;
+  while (button < bar->GetCount() && frame->m_wndFormatBar->GetItemID(button) != ID_TEXT_BOLD) ++button;
+  ASSERT_LT(button, bar->GetCount());
+  const plat::Rect r = bar->GetItemRect(button);
+  const plat::Point centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  bar->OnLButtonDown(plat::MK_LBUTTON, centre);
+  bar->OnLButtonUp(0, centre);
+  QApplication::processEvents();
+
+  const std::string text(view->GetQuorinDoc()->m_pText, static_cast<size_t>(view->GetQuorinDoc()->m_nLength));
+  EXPECT_NE(text.find("plain <b>word</b> here"), std::string::npos) << text;
+  EXPECT_EQ(view->m_Page.m_nCaret, word + 3);  // the selection is still on the word
+  EXPECT_EQ(view->m_Page.m_nSelEnd, word + 7);
+  EXPECT_GT(darknessOfWord(), before);
+  view->GetQuorinDoc()->OnFileSave();
+  EXPECT_NE(pvtest::ReadFile(file).find("<b>word</b>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace apptest
