@@ -1,5 +1,6 @@
 // Edit > Element Properties, Parent Properties and Document Properties, and
 // the walk through the enclosing elements' dialogs.
+#include "page/commands/char_properties.h"
 #include "page/commands/document_properties.h"
 #include "page/commands/element_properties.h"
 #include "page/commands/headings.h"
@@ -37,6 +38,8 @@ const KindRoutine kRoutines[] = {
      [](const CommandContext& c, const ScannedTag& t) { EditBulletedListProperties(c, t.attrs, false); }},
     {kElementHeading, "", false,
      [](const CommandContext& c, const ScannedTag& t) { EditHeadingProperties(c, t.bare(), t.attrs); }},
+    {kElementMarquee, "marquee", true,
+     [](const CommandContext& c, const ScannedTag& t) { EditMarqueeProperties(c, t.attrs); }},
 };
 
 const KindRoutine* RoutineOf(int kind) {

@@ -19,6 +19,8 @@ void InstallPageCommands() {
   CQuorinView::AddCommandFamily(&CQuorinView::MapFileCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapViewLaunchCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapCharacterCommands);
+  CQuorinView::AddCommandFamily(&CQuorinView::MapCharPropertiesCommands);
+  CQuorinView::AddCommandFamily(&CQuorinView::MapMarqueeCommands);
 }
 
 CommandContext CommandContextOf(CQuorinView& view) {

@@ -1,11 +1,14 @@
 #include "page/dialogs/color_swatch.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "imagefiles/bitmap_info.h"
 #include "imagefiles/row_buffer.h"
+#include "page/dialogs/element_dialog.h"
 #include "page/engine/color_text.h"
+#include "platform/ui/common_dialogs.h"
 
 void DrawColorSwatch(plat::Dc& dc, const plat::Rect& rc, int red, int green, int blue, int maxWidth) {
   const int width = std::min(rc.Width(), maxWidth);
@@ -38,4 +41,16 @@ plat::ColorRef SwatchColorOf(const std::string& text, plat::ColorRef fallback) {
   int r = 0, g = 0, b = 0;
   ParseColorText(text, r, g, b);
   return plat::RGB(r, g, b);
+}
+
+bool PickColorText(std::string& text) {
+  plat::ColorRef color = SwatchColorOf(text, plat::RGB(0, 0, 0));
+  std::array<plat::ColorRef, 16> custom{};
+  const PageDialogServices& services = GetPageDialogServices();
+  if (services.loadCustomColors) services.loadCustomColors(custom);
+  if (!plat::ChooseColor(color, custom)) return false;
+  if (services.saveCustomColors) services.saveCustomColors(custom);
+  text.clear();
+  FormatColorText(text, plat::GetRValue(color), plat::GetGValue(color), plat::GetBValue(color));
+  return true;
 }

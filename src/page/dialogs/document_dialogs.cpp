@@ -67,15 +67,7 @@ void CDocumentPropertiesDlg::OnPick(int editId) {
   for (const ColorRow& row : kColorRows) {
     if (row.edit != editId) continue;
     if (!UpdateData(true)) return;
-    std::string& value = this->*row.member;
-    plat::ColorRef color = SwatchColorOf(value, plat::RGB(0, 0, 0));
-    std::array<plat::ColorRef, 16> custom{};
-    const PageDialogServices& services = GetPageDialogServices();
-    if (services.loadCustomColors) services.loadCustomColors(custom);
-    if (!plat::ChooseColor(color, custom)) return;
-    if (services.saveCustomColors) services.saveCustomColors(custom);
-    value.clear();
-    FormatColorText(value, plat::GetRValue(color), plat::GetGValue(color), plat::GetBValue(color));
+    if (!PickColorText(this->*row.member)) return;
     UpdateData(false);
     Invalidate(row.swatch);
   }
