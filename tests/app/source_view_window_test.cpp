@@ -14,6 +14,7 @@
 #include "page/source/source_view.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
+#include "platform/framework/main_frame.h"
 #include "platform/framework/window_host.h"
 #include "startup_fixture.h"
 
@@ -124,6 +125,20 @@ TEST_F(SourceViewWindowTest, ViewMenuOpensOneTestViewAndLaunchesTheCustomBrowser
     if (auto* p = dynamic_cast<CQuorinView*>(v)) browseViews += p->m_bBrowseMode != 0;
   EXPECT_EQ(browseViews, 1);
   EXPECT_EQ(doc->GetViews().size(), 3u);
+
+  // Active, the source view hides the test view's bar and disables the two
+  // Formatting boxes; they come back with the page view.
+  auto frameOf = [](plat::View* v) { return dynamic_cast<plat::ChildFrame*>(v->GetParentFrame()); };
+  CMainFrame* main = app->GetMainFrame();
+  plat::BarComboBox* sizeBox = main->GetToolBar(198)->GetComboBox(1092);
+  ASSERT_NE(sizeBox, nullptr);
+  main->MDIActivate(frameOf(source));
+  QApplication::processEvents();
+  EXPECT_FALSE(main->GetToolBar(208)->IsVisible());
+  EXPECT_FALSE(sizeBox->IsWindowEnabled());
+  main->MDIActivate(frameOf(ViewOf<CQuorinView>(doc)));
+  QApplication::processEvents();
+  EXPECT_TRUE(sizeBox->IsWindowEnabled());
 
   source->OnLaunchBrowser(33221);
   ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(marker); }, 3000));

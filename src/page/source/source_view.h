@@ -149,6 +149,8 @@ class CSourceView : public plat::ScrollView {
   void MapSourceCommands();
   void MapInsertCommands();
   void SetSourceScrollSizes(int height);
+  // The main frame's bars as the source view wants them while it is active.
+  void SetBarsForSource(bool active);
   // Fills caret x/y and selection x/y from a layout.
   void TakePositions(const SourceWalk& w);
   // Plain moves and extenders.
