@@ -64,7 +64,12 @@ void CFontColorDlg::DoDataExchange(plat::DataExchange& dx) {
   plat::DDX_Text(dx, IDC_COLOR_VALUE, m_strValue);
 }
 
-bool CFontColorDlg::OnInitDialog() { return plat::Dialog::OnInitDialog(); }
+bool CFontColorDlg::OnInitDialog() {
+  // The list is filled before the members go into the controls.
+  ResetContent(IDC_COLOR_NAME);
+  for (const char* name : kColorListNames) AddString(IDC_COLOR_NAME, name);
+  return plat::Dialog::OnInitDialog();
+}
 
 std::string CFontColorDlg::ShownColor() const { return m_nChoice == 1 ? m_strValue : m_strName; }
 
