@@ -1,0 +1,103 @@
+// Character formatting: Bold and then Bold again (unbold) on a selection
+// inside five nested inline elements of a 200 KB page, each command with its
+// re-layouts, beside QTextCursor::mergeCharFormat making the same selection
+// bold and normal again in a QTextDocument of the same page (laid out after
+// each change).
+#include <benchmark/benchmark.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <cstdlib>
+#include <string>
+
+#include "page/commands/char_style_engine.h"
+#include "page/commands/view_commands.h"
+#include "page_samples.h"
+#include "page/view/quorin_doc.h"
+#include "page/view/quorin_view.h"
+#include "page/view/tag_map_tables.h"
+
+namespace {
+
+constexpr int kWidth = 800, kHeight = 600;
+constexpr const char* kTarget = "selected words here";
+
+// The page with the nested elements around the target in its middle.
+std::string NestedPage() {
+  std::string html = MakePage(200 << 10);
+  const size_t middle = html.find("<p>", html.size() / 2);
+  html.insert(middle, "<p><i><u><tt><small><font color=red>before " + std::string(kTarget) +
+                          " after</font></small></tt></u></i></p>\r\n");
+  return html;
+}
+
+void BM_BoldThenUnboldInFiveNestedElements(benchmark::State& state) {
+  const std::string html = NestedPage();
+  FillTagMaps();
+  CQuorinDoc doc;
+  CQuorinView view;
+  doc.AddView(&view);
+  doc.SetText(html, static_cast<int>((html.size() / 1024 + 4) * 1024));
+  view.SetClientSize(kWidth, kHeight);
+  const int start = static_cast<int>(html.find(kTarget));
+  const int length = static_cast<int>(std::string(kTarget).size());
+  {
+    // What is measured: the first command writes the b element, the second takes it away.
+    view.m_Page.m_nCaret = start, view.m_Page.m_nSelEnd = start + length;
+    ToggleInlineStyle(CommandContextOf(view), style_bit::kBold, style_code::kB, "<b>", "</b>");
+    if (std::string(doc.m_pText, static_cast<size_t>(doc.m_nLength)).find("<b>" + std::string(kTarget) + "</b>") ==
+        std::string::npos)
+      state.SkipWithError("Bold did not wrap the selection");
+    ToggleInlineStyle(CommandContextOf(view), style_bit::kBold, style_code::kB, "<b>", "</b>");
+    if (std::string(doc.m_pText, static_cast<size_t>(doc.m_nLength)) != html) state.SkipWithError("unbold left tags");
+  }
+  for (auto _ : state) {
+    view.m_Page.m_nCaret = start, view.m_Page.m_nSelEnd = start + length;
+    const CommandContext ctx = CommandContextOf(view);
+    ToggleInlineStyle(ctx, style_bit::kBold, style_code::kB, "<b>", "</b>");
+    ToggleInlineStyle(ctx, style_bit::kBold, style_code::kB, "<b>", "</b>");
+    state.PauseTiming();
+    doc.SetText(html, static_cast<int>((html.size() / 1024 + 4) * 1024));
+    doc.UpdateAllViews(nullptr);
+    state.ResumeTiming();
+  }
+  state.counters["bytes"] = static_cast<double>(html.size());
+  doc.RemoveView(&view);
+}
+
+void BM_QTextCursorMergeCharFormat(benchmark::State& state) {
+  const std::string html = NestedPage();
+  QTextDocument doc;
+  doc.setHtml(QString::fromLatin1(html));
+  doc.setTextWidth(kWidth);
+  benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
+  const int start = static_cast<int>(doc.toPlainText().indexOf(QLatin1String(kTarget)));
+  QTextCursor cursor(&doc);
+  cursor.setPosition(start);
+  cursor.setPosition(start + static_cast<int>(std::string(kTarget).size()), QTextCursor::KeepAnchor);
+  QTextCharFormat bold, normal;
+  bold.setFontWeight(QFont::Bold);
+  normal.setFontWeight(QFont::Normal);
+  for (auto _ : state) {
+    cursor.mergeCharFormat(bold);
+    benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
+    cursor.mergeCharFormat(normal);
+    benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
+  }
+}
+
+BENCHMARK(BM_BoldThenUnboldInFiveNestedElements)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QTextCursorMergeCharFormat)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}
