@@ -243,3 +243,27 @@ TEST(SourceEditTest, HintsCarryEachChangeToASecondSourceView) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SourceEditTest, PageKeysScrollAPageAndMoveTheCaretWithIt) {
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += "line" + std::to_string(10 + i) + "\r\n";  // 8 bytes a line
+  SourceViewed s(text, 300, 200);
+  const int lh = s.view.m_nLineHeight, page = s.view.GetPageSize().cy;
+  ASSERT_EQ(page % lh, 0);
+  s.Select(2, -1);
+  s.Key(plat::VK_NEXT);
+  EXPECT_EQ(s.view.GetScrollPosition().y, page);
+  EXPECT_EQ(s.view.m_nCaret, page / lh * 8 + 2);
+  s.Key(plat::VK_NEXT, true);  // Shift extends by a page
+  EXPECT_EQ(s.view.m_nCaret, page / lh * 8 + 2);
+  EXPECT_EQ(s.view.m_nSelEnd, 2 * page / lh * 8 + 2);
+  s.Key(plat::VK_PRIOR);
+  s.Key(plat::VK_PRIOR);
+  EXPECT_EQ(s.view.GetScrollPosition().y, 0);
+  EXPECT_EQ(s.view.m_nCaret, 2);
+  EXPECT_EQ(s.view.m_nSelEnd, -1);
+}
+
+}  // namespace
