@@ -18,6 +18,7 @@ void InstallPageCommands() {
   CQuorinView::AddCommandFamily(&CQuorinView::MapHotspotLinkCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapFileCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapViewLaunchCommands);
+  CQuorinView::AddCommandFamily(&CQuorinView::MapPtlCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapCharacterCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapCharPropertiesCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapMarqueeCommands);

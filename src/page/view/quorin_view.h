@@ -391,6 +391,16 @@ class CQuorinView : public plat::ScrollView {
   void OnUpdateLaunchBrowser(plat::CmdUI& ui);
   void MapFileCommands();
 
+  // ---- Path translation lists (src/page/commands/ptl_commands.cpp)
+  void TranslateLinksToLocal();
+  void TranslateLinksToServer();
+  void WritePtlMetaElement();
+  void OnUseNoPtlFile();
+  void OnSelectPtlFile();
+  void OnUpdateWithPtlFile();
+  void OnUpdatePtlCommand(plat::CmdUI& ui);
+  void MapPtlCommands();
+
   // ---- Browse mode (src/page/editing/browse_*.cpp): the test view's
   // navigation, history and frame loads.
   void OnTestView();

@@ -1,0 +1,1 @@
+pv_bench(bench_ptl ptl_bench.cpp DEPENDS pv_page_commands)
