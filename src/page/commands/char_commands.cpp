@@ -2,6 +2,7 @@
 // font size box of the formatting bar, with their update handlers.
 #include "page/commands/char_commands.h"
 
+#include "page/commands/char_paragraph_kinds.h"
 #include "page/commands/char_style_engine.h"
 #include "page/commands/headings.h"
 #include "page/commands/view_commands.h"
@@ -87,6 +88,32 @@ void CQuorinView::MapCharacterCommands() {
       ui.Enable(true);
       ui.SetCheck(SizeIndexAtCaret(m_Page) == index ? 1 : 0);
       if (index == 0) SyncFormatBoxes(m_Page, false);
+    });
+  }
+  // The paragraph kinds and the indent.
+  struct ParagraphCommand {
+    unsigned id;
+    int bit;  // 0: no check state
+    bool (*run)(const CommandContext&);
+  };
+  static constexpr ParagraphCommand kParagraphCommands[] = {
+      {33067, style_bit::kPre, [](const CommandContext& c) { return SetParagraphKind(c, ParagraphKind::kPreformatted); }},
+      {33131, style_bit::kAddress, [](const CommandContext& c) { return SetParagraphKind(c, ParagraphKind::kAddress); }},
+      {33069, style_bit::kBlockquote, &Blockquote},
+      {33130, 0, &Blockquote},        // Text > Indent
+      {33129, 0, &RemoveBlockquote},  // Text > Unindent
+  };
+  for (const ParagraphCommand& c : kParagraphCommands) {
+    AddEntry(c.id, c.id, [this, c](unsigned) {
+      if (!IsEditingLocked()) c.run(CommandContextOf(*this));
+      return true;
+    });
+    AddUpdate(c.id, c.id, [this, c](plat::CmdUI& ui) {
+      if (c.bit) {
+        UpdateStyleCommand(*this, ui, c.bit);
+      } else if (!DisabledForPageState(*this, ui)) {
+        ui.Enable(true);
+      }
     });
   }
   AddNotify(IDC_FONT_SIZE_BOX, plat::CBN_SELCHANGE, [this] {

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "page/commands/alignment.h"
+#include "page/commands/char_paragraph_kinds.h"
 #include "page/commands/char_style_engine.h"
 #include "page/commands/headings.h"
 #include "page/commands/paragraph_engine.h"
@@ -153,6 +154,8 @@ bool RunParagraphProperties(const CommandContext& ctx, int styleIndex) {
   EditTransaction tx(ctx);
   SuppressUndo hold(ctx);
   if (dlg.m_nStyle == 0) SetNormalText(ctx);
+  else if (dlg.m_nStyle == 7) SetParagraphKind(ctx, ParagraphKind::kAddress);
+  else if (dlg.m_nStyle == 8) SetParagraphKind(ctx, ParagraphKind::kPreformatted);
   else if (dlg.m_nStyle >= 1 && dlg.m_nStyle <= 6) SetHeadingLevel(ctx, dlg.m_nStyle);
   ctx.UpdateAllViews();
   static constexpr int kCodes[4] = {kAlignNone, kAlignLeft, kAlignCenter, kAlignRight};

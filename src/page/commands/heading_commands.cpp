@@ -1,5 +1,6 @@
 // Text > Header Type: Normal Text and the six heading levels, and the
 // paragraph style box of the formatting bar that runs the same commands.
+#include "page/commands/char_paragraph_kinds.h"
 #include "page/commands/headings.h"
 #include "page/commands/view_commands.h"
 #include "page/view/quorin_doc.h"
@@ -59,6 +60,8 @@ void CQuorinView::MapHeadingCommands() {
     if (index < 0 || IsEditingLocked()) return;
     if (index == 0) SetNormalText(CommandContextOf(*this));
     else if (index <= 6 && !SetHeadingLevel(CommandContextOf(*this), index)) plat::Beep();
+    else if (index == 7) SetParagraphKind(CommandContextOf(*this), ParagraphKind::kAddress);
+    else if (index == 8) SetParagraphKind(CommandContextOf(*this), ParagraphKind::kPreformatted);
     SetFocus();
   });
 }

@@ -37,10 +37,11 @@ bool IsEmptyParagraph(const PageRecord& page, std::string_view text, int start, 
   return true;
 }
 
-// The start side of a heading made from the paragraph [start, end).
-void OpenHeading(TextSplicer& sp, int start, int level, const BlockFormatAtCaret& old) {
+// The start side of a block of `kind` made from the paragraph [start, end).
+void OpenBlockKind(TextSplicer& sp, int start, const BlockKindTags& kind, const BlockFormatAtCaret& old) {
   std::string_view text = sp.edit().view();
-  const std::string open = HeadingTag(level, false), close = HeadingTag(level, true);
+  const std::string& open = kind.open;
+  const std::string& close = kind.close;
   ScannedTag first;
   int pos = start;
   if (!ScanTagAtPos(text, start, first)) {
@@ -51,9 +52,12 @@ void OpenHeading(TextSplicer& sp, int start, int level, const BlockFormatAtCaret
   const std::string& name = first.name;
   if (name == "p") {
     sp.RemoveTag(pos);
-    std::string tag = "<h" + std::to_string(level);
-    AppendKeptAttributes(tag, first.attrs, {});
-    tag += ">";
+    std::string tag = open;
+    if (kind.keepParagraphAttributes) {
+      tag.pop_back();
+      AppendKeptAttributes(tag, first.attrs, {});
+      tag += ">";
+    }
     if (!old.CloseTag().empty()) tag = old.CloseTag() + "\r\n" + tag;
     else sp.LineBreakBefore(pos);
     sp.Insert(pos, tag);
@@ -72,9 +76,10 @@ void OpenHeading(TextSplicer& sp, int start, int level, const BlockFormatAtCaret
 }
 
 // The end side: the paragraph ends at `end` (a block tag, the body end or the text's end).
-void CloseHeading(TextSplicer& sp, int end, int level, const BlockFormatAtCaret& old) {
+void CloseBlockKind(TextSplicer& sp, int end, const BlockKindTags& kind, const BlockFormatAtCaret& old) {
   std::string_view text = sp.edit().view();
-  const std::string open = HeadingTag(level, false), close = HeadingTag(level, true);
+  const std::string& open = kind.open;
+  const std::string& close = kind.close;
   int pos = end;
   ScannedTag last;
   const bool tag = ScanTagAtPos(text, end, last);
@@ -164,6 +169,31 @@ bool HeadingOverSelection(const CommandContext& ctx, int level) {
 
 }  // namespace
 
+bool SetBlockKindOnParagraph(const CommandContext& ctx, const BlockKindTags& kind) {
+  PageRecord& page = ctx.page();
+  const BlockFormatAtCaret old = FormatAtCaret(page);
+  int caret = page.m_nCaret;
+  if (!SelectParagraph(ctx.text(), page)) return false;
+  int start = page.m_nCaret, end = page.m_nSelEnd;
+  TextSplicer sp(ctx.edit);
+  sp.Keep(&caret);
+  sp.Keep(&end);
+  if (IsEmptyParagraph(page, ctx.text(), start, end)) {
+    int pos = caret;
+    sp.LineBreakBefore(pos);
+    sp.Insert(pos, kind.open);
+    caret = pos;
+    sp.Insert(pos, kind.close, false);
+    sp.LineBreakAfter(pos);
+  } else {
+    OpenBlockKind(sp, start, kind, old);
+    CloseBlockKind(sp, end, kind, old);
+  }
+  page.m_nCaret = caret;
+  page.m_nSelEnd = -1;
+  return sp.ok();
+}
+
 bool SetHeadingLevel(const CommandContext& ctx, int level) {
   if (level < 1 || level > 6) return false;
   PageRecord& page = ctx.page();
@@ -172,30 +202,7 @@ bool SetHeadingLevel(const CommandContext& ctx, int level) {
   if (page.m_nSelEnd != -1 && page.m_nSelEnd > page.m_nCaret) {
     ok = HeadingOverSelection(ctx, level);
   } else {
-    const BlockFormatAtCaret old = FormatAtCaret(page);
-    int caret = page.m_nCaret;
-    if (!SelectParagraph(ctx.text(), page)) {
-      tx.Fail();
-      return false;
-    }
-    int start = page.m_nCaret, end = page.m_nSelEnd;
-    TextSplicer sp(ctx.edit);
-    sp.Keep(&caret);
-    sp.Keep(&end);
-    if (IsEmptyParagraph(page, ctx.text(), start, end)) {
-      int pos = caret;
-      sp.LineBreakBefore(pos);
-      sp.Insert(pos, HeadingTag(level, false));
-      caret = pos;
-      sp.Insert(pos, HeadingTag(level, true), false);
-      sp.LineBreakAfter(pos);
-    } else {
-      OpenHeading(sp, start, level, old);
-      CloseHeading(sp, end, level, old);
-    }
-    ok = sp.ok();
-    page.m_nCaret = caret;
-    page.m_nSelEnd = -1;
+    ok = SetBlockKindOnParagraph(ctx, {HeadingTag(level, false), HeadingTag(level, true), true});
   }
   if (!ok) {
     tx.Fail();

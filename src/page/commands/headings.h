@@ -28,3 +28,15 @@ BlockFormatAtCaret FormatAtCaret(const PageRecord& page);
 // The paragraph style at the caret as the style box numbers it: the heading
 // level, 7 address, 8 preformatted, else 0.
 int ParagraphStyleIndexAtCaret(const PageRecord& page);
+
+// A paragraph kind made by the paragraph commands (a heading, pre, address):
+// its tags, and whether a p tag it replaces hands on its attributes.
+struct BlockKindTags {
+  std::string open, close;
+  bool keepParagraphAttributes = false;
+};
+// The paragraph at the caret becomes a block of `kind`, closing the kind
+// that was there and reopening it after (an empty paragraph gets an empty
+// block with the caret inside). The caret comes back to its place, with no
+// selection. False when a step was refused (the caller's transaction fails).
+bool SetBlockKindOnParagraph(const CommandContext& ctx, const BlockKindTags& kind);
