@@ -1,10 +1,17 @@
-// The paint tools under load: a recorded 2000-point drag of the Round8
+// The paint tools and the text renderer under load: a recorded 2000-point drag of the Round8
 // brush over a 1920 x 1080 image with an area mask and the colour mask on,
 // timed per move event (mean and 99th percentile as counters); and the
 // flood fill of a flat 12-megapixel image beside GraphicsMagick's flood
-// fill of the same pixels (one thread).
+// fill of the same pixels (one thread); 300 characters of text beside
+// QPainter::drawText.
 #include <benchmark/benchmark.h>
 #include <magick/api.h>
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +21,7 @@
 #include "imageeditor/image_doc.h"
 #include "imageeditor/image_view.h"
 #include "imageeditor/strokes.h"
+#include "imageeditor/text_render.h"
 #include "imageeditor/tools.h"
 #include "platform/framework/input.h"
 
@@ -124,6 +132,50 @@ void BM_FloodFill12Mp_Magick(benchmark::State& state) {
 }
 BENCHMARK(BM_FloodFill12Mp_Magick)->Unit(benchmark::kMillisecond);
 
+// 300 characters of text at 48 pixels, style 0, rendered into a text
+// object, beside QPainter drawing the same string into a QImage.
+std::string ThreeHundredCharacters() {
+  std::string text;
+  const char* words = "The quick brown fox jumps over the lazy dog. ";
+  while (text.size() < 300) text += words;
+  text.resize(300);
+  return text;
+}
+
+void BM_Text300At48_Ours(benchmark::State& state) {
+  CTextLayer text;
+  text.m_LogFont.height = 48;
+  text.m_Text = ThreeHundredCharacters();
+  for (auto _ : state) RenderTextObject(nullptr, &text, 0);
+  state.counters["width"] = text.m_width;
+}
+BENCHMARK(BM_Text300At48_Ours)->Unit(benchmark::kMillisecond);
+
+void BM_Text300At48_QPainter(benchmark::State& state) {
+  CTextLayer text;
+  text.m_LogFont.height = 48;
+  // The same family as ours, at the same cell height.
+  QFont f(QString::fromStdString(plat::Font(TextFontOf(text)).RealisedFamily()));
+  f.setPixelSize(48);
+  const QString string = QString::fromStdString(ThreeHundredCharacters());
+  const int width = QFontMetrics(f).horizontalAdvance(string) + 8;
+  QImage image(width, 64, QImage::Format_RGB32);
+  for (auto _ : state) {
+    image.fill(Qt::blue);
+    QPainter p(&image);
+    p.setFont(f);
+    p.setPen(Qt::red);
+    p.drawText(4, 50, string);
+  }
+  state.counters["width"] = width;
+}
+BENCHMARK(BM_Text300At48_QPainter)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}

@@ -1,6 +1,7 @@
 #include "imageeditor/text_render.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -12,14 +13,30 @@
 namespace {
 
 // A text context: a memory context with the object's font selected.
+// Extents and glyph masks are kept per character for the one rendering.
 struct TextContext {
   std::unique_ptr<plat::Dc> dc = plat::MakeMemoryDc();
   plat::TextMetrics tm;
+  mutable std::array<int, 256> extents;
+  mutable std::array<std::unique_ptr<plat::GlyphMask>, 256> glyphs;
   explicit TextContext(const CTextLayer& text) {
     dc->SelectFont(plat::Font(TextFontOf(text)));
     tm = dc->GetTextMetrics();
+    extents.fill(-1);
   }
-  int Extent(char c) const { return dc->GetTextExtent(std::string_view(&c, 1)).cx; }
+  int Extent(char c) const {
+    int& e = extents[static_cast<unsigned char>(c)];
+    if (e < 0) e = dc->GetTextExtent(std::string_view(&c, 1)).cx;
+    return e;
+  }
+  const plat::GlyphMask& Glyph(char c) const {
+    auto& g = glyphs[static_cast<unsigned char>(c)];
+    if (!g) {
+      g = std::make_unique<plat::GlyphMask>();
+      dc->GetGlyphMask(static_cast<unsigned char>(c), *g);
+    }
+    return *g;
+  }
 };
 
 int ExtraWidth(const CTextLayer& t, int style, int m) {
@@ -84,16 +101,17 @@ class GlyphPainter {
  public:
   GlyphPainter(CTextLayer* t, const plat::GlyphMask& g, int cx, int rows) : t_(t), g_(g), cx_(cx), rows_(rows) {}
   void Face(int x, int y, Ink ink) const {
-    for (int k = 0; k < rows_; ++k) {
-      const int oy = y + k;
-      if (oy < 0 || oy >= t_->m_height) continue;
-      for (int i = 0; i < cx_ + 1; ++i) {
-        if (!g_.At(g_.origin.x + i, g_.origin.y + k)) continue;
-        const int ox = x + i;
-        if (ox < 0 || ox >= t_->m_width) continue;
-        uint8_t* p = t_->m_rows[oy] + ox * 3;
-        p[0] = ink.b, p[1] = ink.g, p[2] = ink.r;
-        t_->m_alpha[oy][ox] = ink.a;
+    // Only the part of the cell that is inside both the glyph mask and the object.
+    const int k0 = std::max({0, -y, -g_.origin.y}), k1 = std::min({rows_, t_->m_height - y, g_.height - g_.origin.y});
+    const int i0 = std::max({0, -x, -g_.origin.x}), i1 = std::min({cx_ + 1, t_->m_width - x, g_.width - g_.origin.x});
+    for (int k = k0; k < k1; ++k) {
+      const uint8_t* mask = &g_.bits[static_cast<size_t>(g_.origin.y + k) * g_.width + g_.origin.x];
+      uint8_t* colour = t_->m_rows[y + k] + x * 3;
+      uint8_t* alpha = t_->m_alpha[y + k] + x;
+      for (int i = i0; i < i1; ++i) {
+        if (!mask[i]) continue;
+        colour[i * 3] = ink.b, colour[i * 3 + 1] = ink.g, colour[i * 3 + 2] = ink.r;
+        alpha[i] = ink.a;
       }
     }
   }
@@ -106,8 +124,7 @@ class GlyphPainter {
 
 // The passes of one character at (x, y); returns the advance.
 int DrawCharacter(CTextLayer* t, const TextContext& c, char ch, int x, int y, int m) {
-  plat::GlyphMask glyph;
-  c.dc->GetGlyphMask(static_cast<unsigned char>(ch), glyph);
+  const plat::GlyphMask& glyph = c.Glyph(ch);
   const int cx = c.Extent(ch);
   const GlyphPainter paint(t, glyph, cx, c.tm.tmHeight);
   const Ink face = InkOf(t->m_ForeColor), middle = InkOf(t->m_MiddleColor);
@@ -216,12 +233,11 @@ void RenderTextObject(CImageView* view, CTextLayer* t, int mode) {
                    static_cast<uint8_t>(t->m_BackColor.red),
                    static_cast<uint8_t>((t->m_BackColor.alpha & 0x7E) |
                                         ((t->m_flags & OBJ_TEXT_TRANSPARENT) || (t->m_BackColor.alpha & 0x80) ? 0x80 : 0))};
-    for (int y = 0; y < box.height; ++y)
-      for (int x = 0; x < box.width; ++x) {
-        uint8_t* p = t->m_rows[y] + x * 3;
-        p[0] = back.b, p[1] = back.g, p[2] = back.r;
-        t->m_alpha[y][x] = back.a;
-      }
+    for (int y = 0; y < box.height; ++y) {
+      uint8_t* p = t->m_rows[y];
+      for (int x = 0; x < box.width; ++x, p += 3) p[0] = back.b, p[1] = back.g, p[2] = back.r;
+      std::memset(t->m_alpha[y], back.a, static_cast<size_t>(box.width));
+    }
   }
   auto lineStart = [&](size_t from) {
     return t->m_Center ? (box.width - LineWidth(c, *t, t->m_Text, t->m_Style, m, from, true)) / 2 : m;
