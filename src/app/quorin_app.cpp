@@ -234,6 +234,10 @@ void CQuorinApp::ConnectServices() {
   };
   editor.writeSetting = [](const std::string& key, int value) { WriteSettingInt(kSettingsSection, key, value); };
   editor.readSetting = [](const std::string& key, int value) { return GetSettingInt(kSettingsSection, key, value); };
+  editor.readText = [](const std::string& key) { return plat::UserSettings().GetString(kSettingsSection, key); };
+  editor.writeText = [](const std::string& key, const std::string& value) {
+    plat::UserSettings().WriteString(kSettingsSection, key, value);
+  };
   frame.batchConvert = [caption = GetAppName()] { RunBatchConvert(caption); };
   ConnectBrowseServices();
   OnSettingsChanged();

@@ -15,6 +15,9 @@ struct ImageEditorServices {
   std::function<void(const std::string& key, int value)> writeSetting;
   // Reads an integer setting of section "Settings", or the default.
   std::function<int(const std::string& key, int defaultValue)> readSetting;
+  // Text settings of section "Settings" (the remembered face name).
+  std::function<std::string(const std::string& key)> readText;
+  std::function<void(const std::string& key, const std::string& value)> writeText;
 };
 ImageEditorServices& GetImageEditorServices();
 

@@ -207,6 +207,9 @@ class CImageView : public plat::ScrollView {
   void OnObjectAttributes();
   void OnSelectByDescription();
   void OnChangeDescription();
+  // Text > Font (image_view_text.cpp).
+  void SetTextObjectFont();
+  void OnUpdateTextFont(plat::CmdUI& ui);
 
   // ---- Tool, brush, colour and bar commands (image_view_tool_commands.cpp)
   void MapToolCommands();

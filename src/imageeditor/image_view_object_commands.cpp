@@ -26,6 +26,8 @@ void CImageView::MapObjectCommands() {
   MapCommandRange(ID_OBJECT_SIZE_ROTATE, ID_TEXT_DELETE, &CImageView::OnObjectCommand);
   MapUpdateRange(ID_OBJECT_SIZE_ROTATE, ID_TEXT_DELETE, &CImageView::OnUpdateObjectCommand);
   MapCommand(ID_AREA_GRAB_OBJECT, &CImageView::OnGrabObject);
+  MapCommand(ID_TEXT_FONT, &CImageView::SetTextObjectFont);
+  MapUpdate(ID_TEXT_FONT, &CImageView::OnUpdateTextFont);
 }
 
 void CImageView::OnObjectCommand(unsigned id) {

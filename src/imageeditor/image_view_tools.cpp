@@ -6,10 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
-#include <memory>
 
 #include "imageeditor/brush_shapes.h"
-#include "imageeditor/editor_services.h"
 #include "imageeditor/text_render.h"
 #include "imageeditor/image_doc.h"
 #include "imageeditor/image_view.h"
@@ -305,42 +303,6 @@ void CImageView::ApplyObjectSize(CLayer* object, int width, int height) {
 }
 
 void CImageView::OnColorsChanged() { OnToolChanged(); }
-
-void CImageView::AddTextObjectAt(int x, int y) {
-  CImageDoc* doc = GetImageDocument();
-  if (!doc) return;
-  const ImageEditorServices& services = GetImageEditorServices();
-  auto setting = [&](const char* key, int fallback) {
-    return services.readSetting ? services.readSetting(key, fallback) : fallback;
-  };
-  auto text = std::make_unique<CTextLayer>();
-  text->m_LogFont.height = std::clamp(setting("TextObjLfHeight", 48), 1, kMaxTextHeight);
-  text->m_LogFont.weight = setting("TextObjWeight", 0);
-  text->m_angle = setting("TextObjRotate", 0) * 0.01745327777777778;
-  text->m_ForeColor = {setting("TextObjFcr", 255), setting("TextObjFcg", 0), setting("TextObjFcb", 0), 0};
-  text->m_MiddleColor = {setting("TextObjMcr", 0), setting("TextObjMcg", 255), setting("TextObjMcb", 0), 0};
-  text->m_BackColor = {setting("TextObjBcr", 0), setting("TextObjBcg", 0), setting("TextObjBcb", 255),
-                       setting("TextObjBcAlpha", 0) & 0x80};
-  if (text->m_BackColor.alpha & 0x80) text->m_flags |= OBJ_TEXT_TRANSPARENT;
-  text->m_Center = setting("TextObjCenter", 0);
-  text->m_ShadowX = std::clamp(setting("TextObjShadowW", 4), -kMaxTextShadow, kMaxTextShadow);
-  text->m_ShadowY = std::clamp(setting("TextObjShadowH", 4), -kMaxTextShadow, kMaxTextShadow);
-  text->m_Style = setting("TextObjStyle", 0);
-  // The box of the empty text must fit the image.
-  const TextBox box = MeasureTextBox(*text, "", text->m_Style);
-  if (box.width > doc->m_imageWidth || box.height > doc->m_imageHeight) return;
-  text->m_x = std::min(x, doc->m_imageWidth - box.width - 1);
-  text->m_y = std::min(y, doc->m_imageHeight - box.height - 1);
-  text->m_x = std::max(text->m_x, 0), text->m_y = std::max(text->m_y, 0);
-  text->m_description = "Text Object";
-  CTextLayer* added = text.release();
-  doc->AddLayer(added);
-  SetCurrentObject(nullptr);
-  SetCurrentObject(added);
-  RenderTextObject(this, added, 1);
-  SelectTool(TOOL_EDIT_TEXT);
-  InvalidateImageRect(nullptr, true);
-}
 
 void CImageView::FloodTrimAt(int x, int y) {
   CLayer* o = GetCurrentObject();

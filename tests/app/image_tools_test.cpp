@@ -229,6 +229,13 @@ TEST_F(ImageToolsTest, ScreenshotAfterPaintingAStrokeAndAddingAText) {
   EXPECT_EQ(doc->m_image[95][115 * 3 + 2], 255);  // red under the stroke
   // A text object typed in place.
   Run(v, ID_TEXT_ADD);
+  plat::Responder r;
+  r.Dialog(157, [](plat::Dialog& d) {
+    d.UserSelect(1137, 2);  // "Shadow"
+    d.SetDlgItemText(1120, "2");
+    d.SetDlgItemText(1121, "2");
+    return plat::IDOK;
+  });
   v->OnLButtonDown(plat::MK_LBUTTON, {10, 10});
   v->OnLButtonUp(0, {10, 10});
   ASSERT_EQ(doc->m_layers.GetCount(), 1);
@@ -237,6 +244,8 @@ TEST_F(ImageToolsTest, ScreenshotAfterPaintingAStrokeAndAddingAText) {
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->m_Text, "Glimora");
   EXPECT_EQ(v->m_toolNumber, TOOL_EDIT_TEXT);
+  EXPECT_EQ(text->m_Style, 5);
+  EXPECT_EQ(CQuorinApp::GetSettingInt("Settings", "TextObjStyle", -1), 5);
   QMainWindow* main = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* m = qobject_cast<QMainWindow*>(w); m && m->isVisible()) main = m;

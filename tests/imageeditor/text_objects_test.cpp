@@ -3,9 +3,14 @@
 // read back.
 
 #include <cmath>
+#include <map>
 #include <cstring>
 
+#include "imageeditor/editor_services.h"
+#include "imageeditor/font_dialog.h"
 #include "imageeditor/object_file.h"
+#include "imageeditor/image_commands.h"
+#include "platform/ui/responder.h"
 #include "imageeditor/text_render.h"
 #include "imageeditor/tools.h"
 #include "tool_test_util.h"
@@ -22,7 +27,11 @@ class TextObjectsTest : public edtest::ToolFixture {
   }
   CTextLayer* AddText(const char* typed) {
     Use(TOOL_TEXT_ADD);
-    Down(5, 5);
+    {
+      plat::Responder r;
+      r.Dialog(157, [](plat::Dialog&) { return plat::IDOK; });
+      Down(5, 5);
+    }
     auto* t = dynamic_cast<CTextLayer*>(view.GetCurrentObject());
     if (!t) return nullptr;
     for (const char* c = typed; *c; ++c) view.OnChar(static_cast<unsigned char>(*c), 1, 0);
@@ -68,6 +77,8 @@ TEST_F(TextObjectsTest, TheTextToolPlacesAnObjectThatTypingFills) {
 TEST_F(TextObjectsTest, ATextThatCannotFitTheImageMakesNoObject) {
   MakeImage(20, 20);
   Use(TOOL_TEXT_ADD);
+  plat::Responder r;
+  r.Dialog(157, [](plat::Dialog&) { return plat::IDOK; });
   Down(2, 2);
   EXPECT_EQ(doc.m_layers.GetCount(), 0);
   EXPECT_FALSE(doc.IsModified());
@@ -193,6 +204,60 @@ TEST_F(TextObjectsTest, StyledTurnedTextSurvivesAnObjectFile) {
   out.clear();
   ASSERT_EQ(ReadObjectFileBytes(far, &doc, &out), ObjectFileResult::kRead);
   EXPECT_EQ(dynamic_cast<CTextLayer*>(out[0].get())->m_CaretIndex, 5);
+}
+
+TEST_F(TextObjectsTest, TheFontDialogChangesStyleAngleAndRemembersThem) {
+  std::map<std::string, int> written;
+  GetImageEditorServices().writeSetting = [&](const std::string& key, int value) { written[key] = value; };
+  GetImageEditorServices().readSetting = [&](const std::string& key, int fallback) {
+    auto it = written.find(key);
+    return it == written.end() ? fallback : it->second;
+  };
+  CTextLayer* t = AddText("Font");
+  ASSERT_NE(t, nullptr);
+  t->m_Style = 6;
+  t->m_LogFont.weight = 700;
+  plat::Responder r;
+  r.Dialog(157, [](plat::Dialog& d) {
+    EXPECT_EQ(d.GetCurSel(1137), 1);  // "Bold" for a style 6 object
+    EXPECT_EQ(d.GetCount(1137), 10);
+    d.UserSelect(1137, 2);            // "Shadow"
+    d.SetDlgItemText(1118, "45");
+    d.SetDlgItemText(1120, "-3");
+    return plat::IDOK;
+  });
+  r.Dialog(157, [](plat::Dialog& d) {
+    d.SetDlgItemText(1120, "1000");  // beyond the offsets allowed: refused, the dialog stays
+    return plat::IDOK;
+  });
+  r.MessageBox(plat::IDOK);
+  r.Dialog(157, [](plat::Dialog&) { return plat::IDCANCEL; });
+  view.OnCmdMsg(ID_TEXT_FONT, plat::CmdPhase::Execute, nullptr);
+  t = dynamic_cast<CTextLayer*>(view.GetCurrentObject());
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->m_Style, 5);
+  EXPECT_EQ(t->m_LogFont.weight, 0);
+  EXPECT_EQ(t->m_ShadowX, -3);
+  EXPECT_EQ(written["TextObjRotate"], 45);
+  EXPECT_EQ(written["TextObjStyle"], 5);
+  EXPECT_NEAR(t->m_angle, 0.785, 0.001);
+  view.OnCmdMsg(ID_TEXT_FONT, plat::CmdPhase::Execute, nullptr);  // refused, then cancelled
+  EXPECT_EQ(t->m_ShadowX, -3);
+  EXPECT_TRUE(r.Done());
+  // The next text object starts at 45 degrees.
+  Use(TOOL_MOVE_OBJECT);
+  CTextLayer* next = AddText("x");
+  ASSERT_NE(next, nullptr);
+  EXPECT_NEAR(next->m_angle, 0.785, 0.001);
+  GetImageEditorServices() = {};
+}
+
+TEST(TextEffects, TheEffectListShowsEachStyleAndWeight) {
+  const struct {
+    int style, weight, index;
+  } cases[] = {{0, 0, 0}, {6, 700, 1}, {6, 0, 1}, {5, 0, 2}, {5, 700, 3}, {3, 0, 4},
+               {4, 700, 7}, {2, 0, 8}, {2, 700, 9}, {1, 0, 0}, {9, 700, 1}};
+  for (const auto& c : cases) EXPECT_EQ(EffectIndexOf(c.style, c.weight), c.index) << c.style << "/" << c.weight;
 }
 
 }  // namespace

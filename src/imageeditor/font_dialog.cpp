@@ -1,0 +1,216 @@
+#include "imageeditor/font_dialog.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+#include "imageeditor/text_render.h"
+#include "imagefilters/dialog_support.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/font.h"
+#include "platform/ui/common_dialogs.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/notify_codes.h"
+
+namespace {
+
+constexpr int kScalable = 1111, kPoints = 1116, kDegrees = 1118, kShadowW = 1120, kShadowH = 1121, kCenter = 1122;
+constexpr int kTransparent = 1123, kFore = 1124, kMiddle = 1125, kBack = 1126, kSampleId = 1128;
+constexpr int kFace = 1136, kStyle = 1137, kSize = 1138;
+constexpr int kStandardSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+
+void SetFace(LogFontRecord& lf, const std::string& face) {
+  lf.faceName.fill(0);
+  std::memcpy(lf.faceName.data(), face.data(), std::min(face.size(), lf.faceName.size() - 1));
+}
+
+std::string FaceOf(const LogFontRecord& lf) {
+  return std::string(lf.faceName.data(), strnlen(lf.faceName.data(), lf.faceName.size()));
+}
+
+TextColorSet ColorSetOf(plat::ColorRef c, int alpha) {
+  return {plat::GetRValue(c), plat::GetGValue(c), plat::GetBValue(c), alpha};
+}
+
+// An integer edit within a range, with the framework's message.
+void IntInRange(plat::DataExchange& dx, int id, int& value, int lo, int hi) {
+  plat::DDX_Text(dx, id, value);
+  if (dx.m_bSaveAndValidate && (value < lo || value > hi)) {
+    plat::MessageBox("Please enter an integer between " + std::to_string(lo) + " and " + std::to_string(hi) + ".",
+                     "", plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    dx.Fail();
+  }
+}
+
+}  // namespace
+
+int EffectIndexOf(int style, int weight) {
+  if (style == 6) return 1;
+  int index = 0;
+  switch (style) {
+    case 5: index = 2; break;
+    case 3: index = 4; break;
+    case 4: index = 6; break;
+    case 2: index = 8; break;
+    default: index = 0; break;
+  }
+  return index + (weight > 400 ? 1 : 0);
+}
+
+CFontSelectionDlg::CFontSelectionDlg() : plat::Dialog(157), m_Sample(std::make_unique<CTextLayer>()) {
+  m_Sample->m_Text = "Abcde";
+}
+
+CFontSelectionDlg::~CFontSelectionDlg() = default;
+
+bool CFontSelectionDlg::OnInitDialog() {
+  plat::Dialog::OnInitDialog();
+  m_Ready = false;
+  m_Sample->m_ShadowX = m_ShadowWidth;
+  m_Sample->m_ShadowY = m_ShadowHeight;
+  m_Sample->m_Style = m_StyleNumber;
+  m_Sample->m_ForeColor = ColorSetOf(m_ForeRgb, 0);
+  m_Sample->m_MiddleColor = ColorSetOf(m_MiddleRgb, 0);
+  m_Sample->m_BackColor = ColorSetOf(m_BackRgb, 0);
+  if (m_pLogFont) {
+    m_Sample->m_LogFont = *m_pLogFont;
+    m_Size = m_pLogFont->height;
+    m_Weight = m_pLogFont->weight;
+  }
+  for (const std::string& face : plat::InstalledFaceNames()) AddString(kFace, face);
+  if (m_FaceName.empty() || FindStringExact(kFace, -1, m_FaceName) < 0) {
+    SetCurSel(kFace, 0);
+    m_FaceName = GetCount(kFace) > 0 ? GetLBText(kFace, 0) : std::string();
+  } else {
+    SetCurSel(kFace, FindStringExact(kFace, -1, m_FaceName));
+  }
+  FillSizes();
+  const int at = FindStringExact(kSize, -1, std::to_string(m_Size));
+  if (at >= 0)
+    SetCurSel(kSize, at);
+  else
+    SetDlgItemText(kSize, std::to_string(m_Size));
+  BuildLogFont();
+  for (const TextEffect& e : kTextEffects) AddString(kStyle, e.text);
+  SetCurSel(kStyle, EffectIndexOf(m_StyleNumber, m_Weight));
+  RenderSample();
+  m_Ready = true;
+  return true;
+}
+
+void CFontSelectionDlg::DoDataExchange(plat::DataExchange& dx) {
+  plat::DDX_Check(dx, kCenter, m_CenterText);
+  IntInRange(dx, kShadowW, m_ShadowWidth, -kMaxTextShadow, kMaxTextShadow);
+  IntInRange(dx, kShadowH, m_ShadowHeight, -kMaxTextShadow, kMaxTextShadow);
+  plat::DDX_Radio(dx, kPoints, m_Units);
+  IntInRange(dx, kDegrees, m_Degrees, -360, 360);
+  plat::DDX_Check(dx, kTransparent, m_TransparentBack);
+  plat::DDX_Check(dx, kScalable, m_ScalableOnly);
+  if (dx.m_bSaveAndValidate && (m_Size < 1 || m_Size > kMaxTextHeight)) {
+    plat::MessageBox("Please enter an integer between 1 and " + std::to_string(kMaxTextHeight) + ".", "",
+                     plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    dx.Fail();
+  }
+  if (dx.m_bSaveAndValidate) BuildLogFont();
+}
+
+void CFontSelectionDlg::FillSizes() {
+  ResetContent(kSize);
+  for (int s : kStandardSizes) AddString(kSize, std::to_string(s));
+  SetCurSel(kSize, 0);
+}
+
+void CFontSelectionDlg::BuildLogFont() {
+  LogFontRecord& sample = m_Sample->m_LogFont;
+  SetFace(sample, m_FaceName);
+  sample.height = 2 * std::clamp(m_Size, 1, kMaxTextHeight / 2);
+  sample.width = 0;
+  sample.weight = m_Weight;
+  sample.escapement = ((360 - m_Degrees) % 360 + 360) % 360 * 10;
+  if (m_pLogFont) {
+    *m_pLogFont = sample;
+    m_pLogFont->height = sample.height / 2;
+  }
+}
+
+void CFontSelectionDlg::RenderSample() {
+  m_Sample->m_angle = 0;
+  m_Sample->m_Center = 0;
+  RenderTextObject(nullptr, m_Sample.get(), 1);
+  Invalidate(kSampleId);
+}
+
+void CFontSelectionDlg::PickColor(int buttonId) {
+  plat::ColorRef& rgb = buttonId == kFore ? m_ForeRgb : buttonId == kMiddle ? m_MiddleRgb : m_BackRgb;
+  plat::ColorRef chosen = rgb;
+  std::array<plat::ColorRef, 16> custom{};
+  const FilterServices& services = GetFilterServices();
+  if (services.loadCustomColors) services.loadCustomColors(custom);
+  if (!plat::ChooseColor(chosen, custom)) return;
+  if (services.saveCustomColors) services.saveCustomColors(custom);
+  rgb = chosen;
+  m_Sample->m_ForeColor = ColorSetOf(m_ForeRgb, 0);
+  m_Sample->m_MiddleColor = ColorSetOf(m_MiddleRgb, 0);
+  m_Sample->m_BackColor = ColorSetOf(m_BackRgb, 0);
+  m_Sample->m_flags &= ~(buttonId == kFore     ? OBJ_TEXT_FACE_PATTERN
+                         : buttonId == kMiddle ? OBJ_TEXT_MIDDLE_PATTERN
+                                               : OBJ_TEXT_BACK_PATTERN);
+  RenderSample();
+  Invalidate(buttonId);
+}
+
+void CFontSelectionDlg::OnCommand(int id, int notifyCode) {
+  // The controls being filled say nothing yet.
+  if (!m_Ready) return plat::Dialog::OnCommand(id, notifyCode);
+  auto number = [&](int control) { return std::atoi(GetDlgItemText(control).c_str()); };
+  if (id == kFace && notifyCode == plat::CBN_SELCHANGE && GetCurSel(kFace) >= 0) {
+    m_FaceName = GetLBText(kFace, GetCurSel(kFace));
+    const std::string size = GetDlgItemText(kSize);
+    FillSizes();
+    const int at = FindStringExact(kSize, -1, size);
+    if (at >= 0) SetCurSel(kSize, at);
+    if (std::atoi(size.c_str()) > 0) m_Size = std::atoi(size.c_str());
+  } else if (id == kStyle && notifyCode == plat::CBN_SELCHANGE && GetCurSel(kStyle) >= 0) {
+    const TextEffect& e = kTextEffects[GetCurSel(kStyle)];
+    m_StyleNumber = m_Sample->m_Style = e.style;
+    m_Weight = e.weight;
+  } else if (id == kSize && notifyCode == plat::CBN_SELCHANGE && GetCurSel(kSize) >= 0) {
+    const int size = std::atoi(GetLBText(kSize, GetCurSel(kSize)).c_str());
+    if (size > 0) m_Size = size;
+  } else if (id == kSize && notifyCode == plat::CBN_EDITCHANGE) {
+    if (number(kSize) > 0) m_Size = number(kSize);
+  } else if (id == kShadowW && notifyCode == plat::EN_CHANGE) {
+    m_ShadowWidth = m_Sample->m_ShadowX = std::clamp(number(kShadowW), -kMaxTextShadow, kMaxTextShadow);
+  } else if (id == kShadowH && notifyCode == plat::EN_CHANGE) {
+    m_ShadowHeight = m_Sample->m_ShadowY = std::clamp(number(kShadowH), -kMaxTextShadow, kMaxTextShadow);
+  } else if ((id == kFore || id == kMiddle || id == kBack) && notifyCode == plat::BN_CLICKED) {
+    PickColor(id);
+    return;
+  } else {
+    plat::Dialog::OnCommand(id, notifyCode);
+    return;
+  }
+  BuildLogFont();
+  RenderSample();
+}
+
+void CFontSelectionDlg::OnDrawItem(int id, plat::DrawItemStruct& item) {
+  if (!item.dc) return;
+  if (id == kFore || id == kMiddle || id == kBack) {
+    item.dc->FillSolidRect(item.rcItem, id == kFore ? m_ForeRgb : id == kMiddle ? m_MiddleRgb : m_BackRgb);
+    return;
+  }
+  if (id != kSampleId) return;
+  // Grey around the sample, which is centred when smaller than the control.
+  item.dc->FillSolidRect(item.rcItem, plat::RGB(128, 128, 128));
+  const CTextLayer& s = *m_Sample;
+  if (!s.m_rows) return;
+  const int ox = item.rcItem.left + std::max(0, (item.rcItem.Width() - s.m_width) / 2);
+  const int oy = item.rcItem.top + std::max(0, (item.rcItem.Height() - s.m_height) / 2);
+  for (int y = 0; y < std::min(s.m_height, item.rcItem.Height()); ++y)
+    for (int x = 0; x < std::min(s.m_width, item.rcItem.Width()); ++x) {
+      const uint8_t* p = s.m_rows[y] + x * 3;
+      item.dc->SetPixel({ox + x, oy + y}, plat::RGB(p[2], p[1], p[0]));
+    }
+}
