@@ -8,6 +8,7 @@
 #include "app/drag_bar.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
+#include "platform/framework/cmd_ui.h"
 #include "platform/framework/window_host.h"
 #include "startup_fixture.h"
 
@@ -78,6 +79,50 @@ TEST_F(StartupTest, BoldFromTheFormattingBarIsSavedAndDrawnDarker) {
   EXPECT_GT(darknessOfWord(), before);
   view->GetQuorinDoc()->OnFileSave();
   EXPECT_NE(pvtest::ReadFile(file).find("<b>word</b>"), std::string::npos);
+
+  // Ctrl+I through the program's accelerators on the next word.
+  const int here = static_cast<int>(text.find("here"));
+  view->m_Page.m_nCaret = here, view->m_Page.m_nSelEnd = here + 4;
+  view->GetQuorinDoc()->UpdateAllViews(nullptr);
+  app->OnIdle(0);
+  QTest::keyClick(port, Qt::Key_I, Qt::ControlModifier);
+  QApplication::processEvents();
+  const std::string italic(view->GetQuorinDoc()->m_pText, static_cast<size_t>(view->GetQuorinDoc()->m_nLength));
+  EXPECT_NE(italic.find("</b> <i>here</i>"), std::string::npos) << italic;
+}
+
+TEST_F(StartupTest, TheFontSizeBoxFollowsTheCaretAndSetsTheSize) {
+  const std::string page = "<html><body>\r\n<font size=5>big</font> small\r\n</body></html>";
+  const auto file = install / "myfiles/sizes.htm";
+  pvtest::WriteFile(file, page);
+  ASSERT_TRUE(Start({file.string()}));
+  QApplication::processEvents();
+  auto* view = dynamic_cast<CQuorinView*>(Documents().at(0)->GetViews()[0]);
+  ASSERT_NE(view, nullptr);
+  CMainFrame* frame = app->GetMainFrame();
+  struct Case {
+    const char* at;
+    int index;
+  };
+  for (const Case& c : {Case{"ig", 4}, Case{"mall", 2}}) {
+    view->m_Page.m_nCaret = static_cast<int>(page.find(c.at));
+    view->m_Page.m_nSelEnd = -1;
+    view->GetQuorinDoc()->UpdateAllViews(nullptr);
+    plat::CmdUI ui(ID_TEXT_BOLD);  // Bold's update moves both boxes
+    view->OnCmdMsg(ID_TEXT_BOLD, plat::CmdPhase::Update, &ui);
+    EXPECT_EQ(frame->m_wndFontSizeBox->GetCurSel(), c.index) << c.at;
+    EXPECT_EQ(frame->m_nLastFontSize, c.index) << c.at;
+    EXPECT_EQ(frame->m_wndParaStyleBox->GetCurSel(), 0) << c.at;
+  }
+  EXPECT_FALSE(view->GetQuorinDoc()->IsModified());
+  // Choosing "  7" makes the selected word size 7.
+  const int small = static_cast<int>(page.find("small"));
+  view->m_Page.m_nCaret = small, view->m_Page.m_nSelEnd = small + 5;
+  view->GetQuorinDoc()->UpdateAllViews(nullptr);
+  frame->m_wndFontSizeBox->UserSelect(6);
+  QApplication::processEvents();
+  const std::string text(view->GetQuorinDoc()->m_pText, static_cast<size_t>(view->GetQuorinDoc()->m_nLength));
+  EXPECT_NE(text.find("<font size=7>small</font>"), std::string::npos) << text;
 }
 
 }  // namespace
