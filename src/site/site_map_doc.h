@@ -1,16 +1,22 @@
 #pragma once
 // The site tree: its document, its tree, list and detail views and the
-// splitter frame around them. For now they only exist, so that site trees
-// can be created, shown and closed.
+// splitter frame around them.
 
 #include "platform/framework/document.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/view.h"
+#include "site/site_session.h"
 
-class CSiteMapDoc : public plat::Document {
+// The document of a site tree: the recorded site (stored in the .pvm file)
+// and, while it is open, the state of its crawl.
+class CSiteMapDoc : public plat::Document, public SiteSession {
  public:
   CSiteMapDoc();
+  // Lets go of a crawl or download under way: they end on their own.
   ~CSiteMapDoc() override;
+  bool OnOpenDocument(const std::string& path) override;
+  bool OnSaveDocument(const std::string& path) override;
+  void OnCloseDocument() override;
 };
 
 class CSiteMapView : public plat::View {

@@ -159,3 +159,5 @@ std::string LinkFragment(const std::string& link) {
   const size_t hash = link.find('#');
   return hash == std::string::npos ? std::string() : link.substr(hash + 1);
 }
+
+bool HasUrlScheme(std::string_view s) { return HasScheme(s); }

@@ -58,3 +58,6 @@ bool IsRemoteAddress(std::string_view address);
 // when the link has no '#' or nothing follows it).
 std::string LinkPath(const std::string& link);
 std::string LinkFragment(const std::string& link);
+
+// Whether a text begins with a URI scheme ("http:", "mailto:", "file:", ...).
+bool HasUrlScheme(std::string_view s);

@@ -8,12 +8,15 @@
 #include <system_error>
 #include <thread>
 
+#include <unistd.h>
+
 #include "page/engine/paths.h"
 #include "page/view/quorin_view.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/main_frame.h"
 #include "platform/framework/win_app.h"
 #include "platform/net/http_get.h"
+#include "platform/os/beneath.h"
 #include "platform/os/temp_file.h"
 #include "platform/ui/message_box.h"
 
@@ -83,9 +86,14 @@ int DownloadFileThreadProc(std::shared_ptr<DownloadRequest> request) {
     // Downloads write only into the folder the owner named; a file that
     // cannot be made there is a failed download, not an empty success.
     if (!r.m_bCancel.load() && plat::IsPathInside(r.m_strLocalFile, r.m_strAllowedFolder)) {
-      std::error_code ec;
-      std::filesystem::create_directories(std::filesystem::path(r.m_strLocalFile).parent_path(), ec);
-      std::unique_ptr<std::FILE, FileCloser> file(std::fopen(r.m_strLocalFile.c_str(), "wb"));
+      // The file is made beneath the folder, its folders one at a time and
+      // no link followed, so no name can lead outside it.
+      std::string folder = r.m_strAllowedFolder;
+      while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+      const bool named = r.m_strLocalFile.compare(0, folder.size() + 1, folder + "/") == 0;
+      const int fd = named ? plat::OpenFileBeneath(folder, r.m_strLocalFile.substr(folder.size() + 1)) : -1;
+      std::unique_ptr<std::FILE, FileCloser> file(fd >= 0 ? ::fdopen(fd, "wb") : nullptr);
+      if (fd >= 0 && !file) ::close(fd);
       if (file) {
         success = Fetch(r, true, [&file](const char* data, size_t n) {
           return std::fwrite(data, 1, n, file.get()) == n;

@@ -1,0 +1,1 @@
+pv_fuzz(fuzz_site_tree site_tree_fuzz.cpp DEPENDS pv_site)

@@ -1,0 +1,157 @@
+#include "site/site_links.h"
+
+#include <vector>
+
+#include "page/engine/ascii_text.h"
+#include "page/engine/paths.h"
+
+namespace {
+
+// "a/./b/../c" -> "a/c"; ".." at the top stays at the top.
+std::string RemoveDotSegments(std::string_view path) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  const bool absolute = !path.empty() && path[0] == '/';
+  const bool endsInFolder = !path.empty() && path.back() == '/';
+  bool lastWasDot = false;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    std::string_view part = path.substr(start, end - start);
+    lastWasDot = part == "." || part == "..";
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string out = absolute ? "/" : "";
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += '/';
+    out += parts[i];
+  }
+  if ((endsInFolder || lastWasDot) && !parts.empty()) out += '/';
+  return out;
+}
+
+// Scheme and host lower case, dot segments of the path resolved; the
+// query and fragment stay as written.
+std::string NormalizeWebAddress(const std::string& url) {
+  const size_t colon = url.find(':');
+  if (url.compare(colon + 1, 2, "//") != 0) return AsciiLowered(url.substr(0, colon)) + url.substr(colon);
+  const size_t hostStart = colon + 3;
+  size_t pathStart = url.find_first_of("/?#", hostStart);
+  if (pathStart == std::string::npos) pathStart = url.size();
+  size_t pathEnd = url.find_first_of("?#", pathStart);
+  if (pathEnd == std::string::npos) pathEnd = url.size();
+  std::string path = url.substr(pathStart, pathEnd - pathStart);
+  if (!path.empty() && path[0] == '/') path = RemoveDotSegments(path);
+  return AsciiLowered(url.substr(0, pathStart)) + path + url.substr(pathEnd);
+}
+
+size_t LastSeparator(std::string_view s) { return s.find_last_of("/\\"); }
+
+}  // namespace
+
+std::string ResolveLink(const std::string& link, const std::string& basePage) {
+  // A link with a scheme of its own names its target already; joining it
+  // to a web page's folder would make an address nobody meant.
+  if (HasUrlScheme(link)) return NormalizeWebAddress(link);
+  if (IsRemoteAddress(basePage)) {
+    std::string joined = ResolveUrl(link, basePage);
+    return HasUrlScheme(joined) ? NormalizeWebAddress(joined) : joined;
+  }
+  std::string joined = link;
+  if (link.empty() || (link[0] != '/' && link[0] != '\\')) {
+    const size_t sep = LastSeparator(basePage);
+    joined = (sep == std::string::npos ? std::string() : basePage.substr(0, sep + 1)) + link;
+  }
+  BackslashesToSlashes(joined);
+  return RemoveDotSegments(joined);
+}
+
+bool IsOtherServer(const std::string& a, const std::string& b) {
+  UrlParts pa, pb;
+  if (!IsRemoteAddress(a) || !IsRemoteAddress(b) || !ParseUrl(a, pa) || !ParseUrl(b, pb)) return false;
+  return AsciiLowered(pa.host) != AsciiLowered(pb.host);
+}
+
+void SplitPagePath(const std::string& address, std::string& folder, std::string& file) {
+  if (IsRemoteAddress(address)) {
+    UrlParts u;
+    if (!ParseUrl(address, u)) return;
+    const size_t slash = u.path.rfind('/');
+    folder = u.scheme + "://" + AsciiLowered(u.host) + (u.port.empty() ? "" : ":" + u.port);
+    if (slash != std::string::npos && slash > 0) folder += u.path.substr(0, slash);
+    file = slash == std::string::npos ? u.path : u.path.substr(slash + 1);
+    return;
+  }
+  const size_t pos = LastSeparator(address);
+  if (pos == std::string::npos) {
+    file = address;
+    return;
+  }
+  folder = address.substr(0, pos);
+  file = address.substr(pos + 1);
+}
+
+void SplitPathBelowRoot(const std::string& address, std::string& folder, std::string& file) {
+  if (IsRemoteAddress(address)) {
+    UrlParts u;
+    if (!ParseUrl(address, u)) return;
+    const size_t slash = u.path.rfind('/');
+    folder = (slash != std::string::npos && slash > 0) ? u.path.substr(1, slash - 1) : std::string();
+    file = slash == std::string::npos ? u.path : u.path.substr(slash + 1);
+    return;
+  }
+  SplitPagePath(address, folder, file);
+  const size_t first = folder.find_first_not_of("/\\");
+  folder = first == std::string::npos ? std::string() : folder.substr(first);
+}
+
+bool IsUnderRoot(const std::string& rootFolder, std::string folder, std::string& rest) {
+  if (rootFolder.size() > folder.size()) return false;
+  if (!IsRemoteAddress(folder)) BackslashesToSlashes(folder);
+  if (folder.compare(0, rootFolder.size(), rootFolder) != 0) return false;
+  if (folder.size() == rootFolder.size()) return true;
+  const char next = folder[rootFolder.size()];
+  // A root of "" (a page at the top of the file system) holds every folder.
+  if (!rootFolder.empty() && next != '/' && next != '\\') return false;
+  rest = folder.substr(rootFolder.size() + (next == '/' || next == '\\' ? 1 : 0));
+  return true;
+}
+
+bool GetSiteRelativePath(const std::string& target, const std::string& rootPage, std::string& relative) {
+  if (HasUrlScheme(target) && !IsRemoteAddress(target)) {
+    relative = target;
+    return true;
+  }
+  if (IsRemoteAddress(rootPage) && IsRemoteAddress(target) && IsOtherServer(rootPage, target)) {
+    relative = target;
+    return true;
+  }
+  std::string rootFolder, rootFile, tFolder, tFile, rest;
+  SplitPagePath(rootPage, rootFolder, rootFile);
+  SplitPagePath(target, tFolder, tFile);
+  if (IsUnderRoot(rootFolder, tFolder, rest)) {
+    relative = rest;
+    if (!rest.empty() && rest.back() != '/' && rest.back() != '\\') relative += '/';
+    relative += tFile;
+    return true;
+  }
+  std::string folder, file;
+  SplitPathBelowRoot(target, folder, file);
+  relative = folder.empty() ? file : folder + "/" + file;
+  return false;
+}
+
+std::string MakeSiteRelativeLink(const std::string& target, const std::string& page) {
+  if (HasUrlScheme(target)) return target;
+  const size_t t = LastSeparator(target), p = LastSeparator(page);
+  const std::string tFolder = t == std::string::npos ? std::string() : target.substr(0, t + 1);
+  const std::string pFolder = p == std::string::npos ? std::string() : page.substr(0, p + 1);
+  if (tFolder == pFolder) return target.substr(t == std::string::npos ? 0 : t + 1);
+  if (!pFolder.empty() && target.compare(0, pFolder.size(), pFolder) == 0) return target.substr(pFolder.size());
+  return target;
+}

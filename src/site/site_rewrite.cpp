@@ -1,0 +1,218 @@
+#include "site/site_rewrite.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include "page/engine/ascii_text.h"
+#include "page/engine/paths.h"
+#include "page/engine/tag_scanner.h"
+#include "page/view/page_download.h"
+#include "platform/archive/whole_file.h"
+#include "site/site_links.h"
+
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+int MoveIndex(const SiteSession& s, const std::string& path) {
+  for (size_t i = 0; i < s.m_arrMoveOldPaths.size(); ++i)
+    if (s.m_arrMoveOldPaths[i] == path) return static_cast<int>(i);
+  return -1;
+}
+
+std::string Moved(const SiteSession& s, const std::string& path) {
+  const int i = MoveIndex(s, path);
+  return i >= 0 ? s.m_arrMoveNewPaths[i] : path;
+}
+
+std::string QuotedValue(std::string_view v) {
+  std::string out;
+  for (char c : v) {
+    if (c == '"') out += "&quot;";
+    else out += c;
+  }
+  return out;
+}
+
+// "<name a="v" ...>" with `attr` given `link`.
+std::string RebuildTag(const std::string& name, const std::string& attrs, std::string_view attr,
+                       const std::string& link) {
+  std::string tag = "<" + name;
+  size_t offset = 0;
+  std::string_view n, v;
+  while (NextListPair(attrs, offset, n, v)) {
+    tag += " ";
+    tag += n;
+    tag += "=\"";
+    tag += QuotedValue(EqualsNoCase(n, attr) ? std::string_view(link) : v);
+    tag += "\"";
+  }
+  return tag + ">";
+}
+
+// The title as the crawl stored it reads at `pos` (line breaks as spaces)
+// and the title element goes on no further than it.
+bool TitleReadsAsStored(const std::string& text, size_t pos, const std::string& stored) {
+  if (stored.empty() || pos + stored.size() > text.size()) return false;
+  for (size_t i = 0; i < stored.size(); ++i) {
+    char c = text[pos + i];
+    if (c == '<') return false;
+    if (c == '\r' || c == '\n') c = ' ';
+    if (c != stored[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string CheckMoves(const SiteSession& s, const std::vector<SiteMove>& moves) {
+  for (size_t i = 0; i < moves.size(); ++i) {
+    const SiteMove& m = moves[i];
+    if (m.oldPath == m.newPath) continue;
+    for (size_t j = 0; j < i; ++j)
+      if (moves[j].newPath == m.newPath) return "Two items would be moved to " + m.newPath + ".";
+    if (Exists(m.newPath) && !m.mayReplace) return m.newPath + " already exists.";
+  }
+  (void)s;
+  return {};
+}
+
+void StartRewritePass(SiteSession& s, void* owner, const std::vector<SiteMove>& moves) {
+  s.m_arrMoveOldPaths.clear();
+  s.m_arrMoveNewPaths.clear();
+  s.m_arrMoveOldTitles.clear();
+  s.m_arrMoveNewTitles.clear();
+  s.m_arrMoveMayReplace.clear();
+  for (const SiteMove& m : moves) {
+    s.m_arrMoveOldPaths.push_back(m.oldPath);
+    s.m_arrMoveNewPaths.push_back(m.newPath);
+    s.m_arrMoveOldTitles.push_back(m.oldTitle);
+    s.m_arrMoveNewTitles.push_back(m.newTitle);
+    s.m_arrMoveMayReplace.push_back(m.mayReplace ? 1 : 0);
+  }
+  s.m_arrToVisit.clear();
+  for (const auto& [key, index] : s.m_mapPageLinks) s.m_arrToVisit.push_back(key);
+  s.m_bRewritePass = 1;
+  s.m_pOwnerView = owner;
+  s.m_bWorkerDone = 1;
+  s.m_bLastFetchOk = 1;
+  s.m_bStop = 0;
+}
+
+bool RewritePageText(const SiteSession& s, const std::string& page, std::string& text) {
+  const std::string newPage = Moved(s, page);
+  const int self = MoveIndex(s, page);
+  const bool newTitle = self >= 0 && s.m_arrMoveOldTitles[self] != s.m_arrMoveNewTitles[self];
+  bool titleDone = false, modified = false;
+  std::string name, attrs, value;
+  size_t pos = 0;
+  while ((pos = text.find('<', pos)) != std::string::npos) {
+    const int end = static_cast<int>(text.size());
+    const int gt = ParseTag(text.c_str(), end, static_cast<int>(pos), name, attrs);
+    const std::string lname = AsciiLowered(name);
+    const bool closed = gt < end && gt > static_cast<int>(pos) && text[gt] == '>';
+    std::string attr;
+    if (closed && lname == "a" && !FindListValue(attrs, "name", value) && FindListValue(attrs, "href", value) &&
+        !value.empty() && value[0] != '#')
+      attr = "href";
+    else if (closed && lname == "img" && FindListValue(attrs, "src", value))
+      attr = "src";
+    if (!attr.empty()) {
+      const size_t hash = attr == "href" ? value.find('#') : std::string::npos;
+      const std::string target = ResolveLink(value.substr(0, hash), page);
+      const std::string newTarget = Moved(s, target);
+      if (newTarget != target || newPage != page) {
+        std::string link = MakeSiteRelativeLink(newTarget, newPage);
+        if (hash != std::string::npos) link += value.substr(hash);
+        const std::string tag = RebuildTag(lname, attrs, attr, link);
+        text.replace(pos, static_cast<size_t>(gt) + 1 - pos, tag);
+        modified = true;
+        pos += tag.size();
+        continue;
+      }
+    } else if (closed && lname == "title") {
+      size_t at = static_cast<size_t>(gt) + 1;
+      while (at < text.size() && (text[at] == '\r' || text[at] == '\n')) ++at;
+      titleDone = true;
+      // The stored title is replaced only where the page still reads so:
+      // an edited title is left alone rather than cut wrongly.
+      if (newTitle && TitleReadsAsStored(text, at, s.m_arrMoveOldTitles[self])) {
+        text.replace(at, s.m_arrMoveOldTitles[self].size(), s.m_arrMoveNewTitles[self]);
+        modified = true;
+        pos = at + s.m_arrMoveNewTitles[self].size();
+        continue;
+      }
+    } else if (!titleDone && (lname == "/head" || lname == "body")) {
+      titleDone = true;
+      if (newTitle) {
+        const std::string element = "<title>" + s.m_arrMoveNewTitles[self] + "</title>";
+        text.insert(pos, element);
+        pos += element.size();
+        modified = true;
+      }
+    }
+    const size_t next = text.find('>', pos);
+    if (next == std::string::npos) break;
+    pos = next + 1;
+  }
+  return modified;
+}
+
+void RewritePageLinks(SiteSession& s) {
+  s.m_bLastFetchOk = 0;
+  if (s.m_arrToVisit.empty()) {
+    s.m_bLastFetchOk = 1;
+    s.m_bWorkerDone = 1;
+    return;
+  }
+  const std::string page = s.m_arrToVisit.back();
+  s.m_arrToVisit.pop_back();
+  s.m_strFetchingPage = page;
+  std::vector<uint8_t> bytes;
+  if (!IsRemoteAddress(page) && !HasUrlScheme(page) &&
+      plat::ReadWholeFile(page, &bytes, static_cast<size_t>(kDownloadSizeCap))) {
+    std::string text(bytes.begin(), bytes.end());
+    s.m_bLastFetchOk = 1;
+    if (RewritePageText(s, page, text) && !plat::WriteFileAtomically(page, std::string_view(text)))
+      s.m_arrMoveFailures.push_back(page);
+  }
+  s.m_bWorkerDone = 1;
+}
+
+std::vector<std::string> FinishMoves(SiteSession& s) {
+  std::vector<std::string> failures = std::move(s.m_arrMoveFailures);
+  s.m_arrMoveFailures.clear();
+  for (size_t i = 0; i < s.m_arrMoveOldPaths.size(); ++i) {
+    const std::string& from = s.m_arrMoveOldPaths[i];
+    const std::string& to = s.m_arrMoveNewPaths[i];
+    if (from == to) continue;
+    const bool mayReplace = i < s.m_arrMoveMayReplace.size() && s.m_arrMoveMayReplace[i];
+    bool moved = false;
+    if (mayReplace || !Exists(to)) {
+      plat::CreateFolders(plat::ParentFolder(to));
+      // Without replacing: a file that appeared meanwhile is kept.
+      moved = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), mayReplace ? 0 : RENAME_NOREPLACE) == 0;
+      if (!moved && errno == EXDEV) {
+        // Another file system: copy, then remove the original.
+        std::error_code ec;
+        const auto option = mayReplace ? std::filesystem::copy_options::overwrite_existing
+                                       : std::filesystem::copy_options::none;
+        moved = std::filesystem::copy_file(from, to, option, ec) && std::filesystem::remove(from, ec);
+      }
+    }
+    if (!moved) {
+      failures.push_back(from + " -> " + to);
+      continue;
+    }
+    if (from == s.m_strStartPage) s.m_strStartPage = to;
+  }
+  return failures;
+}

@@ -1,0 +1,153 @@
+// Whole crawls through the driver: a fixture folder and loopback sites with
+// redirects, refusals, missing pages, a slow server, NUL bytes and hostile
+// links.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "site/site_driver.h"
+#include "site_test_support.h"
+#include "support/test_servers.h"
+#include "support/test_support.h"
+
+namespace {
+
+using sitetest::RecordedPages;
+using sitetest::RecordingHost;
+using Strings = std::vector<std::string>;
+
+void Crawl(SiteSession& s, RecordingHost& host, const std::string& start) {
+  s.m_strStartPage = start;
+  s.StartCrawl(&host, start);
+  RunCrawlToEnd(s, host);
+}
+
+TEST(SiteCrawl, FixtureFolderGivesTheExpectedMap) {
+  pvtest::TempDir dir;
+  const std::string root = dir.path().string();
+  std::filesystem::create_directories(dir / "sub");
+  pvtest::WriteFile(dir / "index.htm",
+                    "<title>Start</title><a href=a.htm>A</a><a href=sub/b.htm#part>B</a>"
+                    "<a href=missing.htm>gone</a><img src=logo.gif><img src=nothere.gif>"
+                    "<a href=\"file:///etc/passwd\">x</a><a href=mailto:me@example.com>m</a>");
+  pvtest::WriteFile(dir / "a.htm", "<a href=index.htm>home</a><a href=missing.htm>again</a><img src=nothere.gif>");
+  pvtest::WriteFile(dir / "sub/b.htm", "<frameset><frame src=../a.htm></frameset>");
+  pvtest::WriteFile(dir / "logo.gif", "GIF89a");
+  SiteSession s;
+  RecordingHost host;
+  Crawl(s, host, root + "/index.htm");
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(host.updates, 1);
+  EXPECT_EQ(RecordedPages(s), (Strings{root + "/a.htm", root + "/index.htm", root + "/sub/b.htm"}));
+  EXPECT_EQ(s.m_mapTitles[root + "/index.htm"], "Start");
+  EXPECT_EQ(s.m_mapPageFlags[root + "/sub/b.htm"], PAGE_FLAG_FRAMESET);
+  // The page missing from two pages is tried for each; a missing image and
+  // a file: address are listed once.
+  Strings missing = s.m_arrMissingFiles;
+  std::sort(missing.begin(), missing.end());
+  EXPECT_EQ(missing, (Strings{root + "/missing.htm", root + "/missing.htm", root + "/nothere.gif",
+                              "file:///etc/passwd"}));
+  EXPECT_EQ(s.m_arrReferencedFiles, (Strings{root + "/logo.gif", root + "/nothere.gif"}));
+  EXPECT_EQ(s.m_strSelectedPage, root + "/index.htm");
+  EXPECT_FALSE(s.IsBusy());
+}
+
+TEST(SiteCrawl, StartPageThatCannotBeLoadedSaysSoOnce) {
+  SiteSession s;
+  RecordingHost host;
+  Crawl(s, host, "/no/such/folder/index.htm");
+  EXPECT_EQ(host.messages, Strings{"Can't load that page"});
+  EXPECT_EQ(host.updates, 0);
+  EXPECT_TRUE(s.m_arrLinkLists.empty());
+  EXPECT_FALSE(host.progressOpen);
+}
+
+struct LoopbackSite {
+  pvtest::TempDir dir;
+  std::unique_ptr<pvtest::HttpServer> server;
+  std::string base;
+  LoopbackSite(const std::map<std::string, std::string>& files, const std::string& script) {
+    for (const auto& [name, body] : files) {
+      std::filesystem::create_directories((dir / name).parent_path());
+      pvtest::WriteFile(dir / name, body);
+    }
+    pvtest::WriteFile(dir / "script.json", script);
+    server = std::make_unique<pvtest::HttpServer>(dir.path().string(), (dir / "script.json").string());
+    base = server->url();
+  }
+};
+
+TEST(SiteCrawl, LoopbackSiteWithRedirectsRefusalsAndNulBytes) {
+  const std::string index =
+      "<a href=moved.htm>m</a><a href=secret.htm>s</a><a href=nf.htm>n</a><a href=redir404.htm>r</a>"
+      "<a href=nul.htm>z</a><a href=../../../a.htm>up</a><a href=\"file:///etc/passwd\">f</a>"
+      "<a href=http://other.invalid/x.htm>other</a><img src=pic.gif>";
+  LoopbackSite site(
+      {{"index.htm", index},
+       {"a.htm", "<title>A</title><a href=index.htm>home</a>"},
+       {"from404.htm", "<title>Behind</title>"},
+       {"afternul.htm", "x"},
+       {"pic.gif", "GIF89a"}},
+      R"({"/moved.htm": {"status": 302, "headers": {"location":"/a.htm"}},
+          "/secret.htm": {"status": 401, "body": "<a href=hidden.htm>"},
+          "/nf.htm": {"status": 404, "body": "<a href=from404.htm>"},
+          "/redir404.htm": {"status": 301, "headers": {"Location": "/nf.htm"}},
+          "/nul.htm": {"status": 200, "body": "<title>N\u0000ul</title><a h\u0000ref=afternul.htm>"}})");
+  const std::string b = site.base;
+  SiteSession s;
+  RecordingHost host;
+  Crawl(s, host, b + "/index.htm");
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(RecordedPages(s), (Strings{b + "/a.htm", b + "/afternul.htm", b + "/from404.htm", b + "/index.htm",
+                                       b + "/moved.htm", b + "/nf.htm", b + "/nul.htm"}));
+  // The redirected page keeps its own key; NUL bytes are dropped, not cut at.
+  EXPECT_EQ(s.m_mapTitles[b + "/moved.htm"], "A");
+  EXPECT_EQ(s.m_mapTitles[b + "/nul.htm"], "Nul");
+  Strings missing = s.m_arrMissingFiles;
+  std::sort(missing.begin(), missing.end());
+  EXPECT_EQ(missing, (Strings{"file:///etc/passwd", b + "/redir404.htm", b + "/secret.htm"}));
+}
+
+TEST(SiteCrawl, StopEndsASlowFetchAndKeepsTheQueue) {
+  LoopbackSite site({{"index.htm", "<a href=later.htm>l</a><a href=slow.htm>s</a>"}, {"later.htm", "x"}},
+                    R"({"/slow.htm": {"status": 200, "body": "late", "delay": 20}})");
+  SiteSession s;
+  RecordingHost host;
+  s.m_strStartPage = site.base + "/index.htm";
+  s.StartCrawl(&host, s.m_strStartPage);
+  // Tick until the slow page's run is under way.
+  const auto start = std::chrono::steady_clock::now();
+  while (!(s.m_pCrawlRun && s.m_strFetchingPage == site.base + "/slow.htm")) {
+    if (!RunSiteDriverTick(s, host)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  }
+  s.RequestStop();
+  RunCrawlToEnd(s, host);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(RecordedPages(s), Strings{site.base + "/index.htm"});
+  EXPECT_EQ(s.m_arrMissingFiles, Strings{site.base + "/slow.htm"});
+  EXPECT_EQ(s.m_arrToVisit, Strings{site.base + "/later.htm"});
+  EXPECT_EQ(host.updates, 1);
+}
+
+TEST(SiteCrawl, AbandonedRunEndsOnItsOwn) {
+  LoopbackSite site({}, R"({"/slow.htm": {"status": 200, "body": "late", "delay": 20}})");
+  auto s = std::make_unique<SiteSession>();
+  RecordingHost host;
+  s->m_strStartPage = site.base + "/slow.htm";
+  s->StartCrawl(&host, s->m_strStartPage);
+  RunSiteDriverTick(*s, host);
+  std::shared_ptr<SiteCrawlRun> run = s->m_pCrawlRun;
+  ASSERT_TRUE(run);
+  s->Abandon();  // what closing the document does
+  s.reset();
+  const auto start = std::chrono::steady_clock::now();
+  while (!run->done.load(std::memory_order_acquire)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  }
+  EXPECT_FALSE(run->result.ok);
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// What the site tests share: a driver host that records what the driver asks
+// of a view, and quick builders of fixture pages.
+#include <string>
+#include <vector>
+
+#include "site/site_driver.h"
+
+namespace sitetest {
+
+class RecordingHost : public SiteDriverHost {
+ public:
+  std::vector<std::string> messages;
+  std::vector<std::string> progress;  // the current page of each step shown
+  std::vector<bool> savingTitles;     // "Saving Files Locally" for each step
+  int updates = 0;
+  bool progressOpen = false;
+  void ShowProgress(bool saving, const std::string& current, int, int) override {
+    progress.push_back(current);
+    savingTitles.push_back(saving);
+    progressOpen = true;
+  }
+  void CloseProgress() override { progressOpen = false; }
+  void Message(const std::string& text) override { messages.push_back(text); }
+  void UpdateAllViews() override { ++updates; }
+};
+
+// The keys of every recorded page, sorted.
+std::vector<std::string> RecordedPages(const SiteSession& s);
+
+}  // namespace sitetest
