@@ -20,6 +20,18 @@ void SiteSession::StartCrawl(void* owner, const std::string& firstPage) {
   m_arrToVisit.push_back(firstPage);
 }
 
+void SiteSession::StartLocalCopy(void* owner, const std::string& firstPage, const std::string& folder,
+                                 bool singlePage) {
+  m_bSaveMode = 1;
+  m_bSaveSinglePage = singlePage ? 1 : 0;
+  m_strSaveFolder = folder;
+  m_arrPtlServerPaths.clear();
+  m_arrPtlLocalFolders.clear();
+  m_arrFilesToCopy.clear();
+  m_arrCopyFailures.clear();
+  StartCrawl(owner, firstPage);
+}
+
 void SiteSession::Abandon() {
   m_bStop = 1;
   if (m_pCrawlRun) m_pCrawlRun->stop.store(1);

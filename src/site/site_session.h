@@ -58,6 +58,9 @@ struct SiteSession : SiteTree {
   bool IsBusy() const { return m_bCrawlActive || m_bRewritePass; }
   // Begins a crawl of `firstPage` owned by `owner` (the queue keeps what it holds).
   void StartCrawl(void* owner, const std::string& firstPage);
+  // Begins a crawl that copies the site (or, with `singlePage`, one page and
+  // its frames and files) into `folder`.
+  void StartLocalCopy(void* owner, const std::string& firstPage, const std::string& folder, bool singlePage);
   // The user pressed Stop: the run under way ends its transfer too.
   void RequestStop() {
     m_bStop = 1;

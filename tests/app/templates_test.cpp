@@ -131,6 +131,7 @@ TEST_F(TemplatesTest, TheExtensionChoosesTheTemplate) {
     const int imageType = c.templateId == 143 ? kFileTypeGif : c.templateId == 140 ? kFileTypeBmp
                           : c.templateId == 146 ? kFileTypeTiff : 0;
     if (imageType) WriteImage(install / c.name, imageType);
+    else if (c.templateId == 194) pvtest::WriteFile(install / c.name, std::string(19, '\0'));  // an empty site tree
     else pvtest::WriteFile(install / c.name, "<p>x</p>");
     plat::Document* doc = app->OpenDocumentFile((install / c.name).string());
     ASSERT_NE(doc, nullptr);

@@ -1,0 +1,119 @@
+// Local copies of a site: the translation-list meta tag, the placement of
+// files and the one safe join that keeps every file inside the chosen folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/os/beneath.h"
+#include "site/site_copy.h"
+#include "site/site_driver.h"
+#include "site_test_support.h"
+#include "support/test_servers.h"
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+Strings Listing(const fs::path& folder) {
+  Strings names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    names.push_back(entry.path().lexically_relative(folder).string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(SiteCopy, MetaTagNamingTheTranslationList) {
+  struct Case {
+    const char* page;
+    const char* expected;
+  } cases[] = {
+      {"<html><head><title>T</title></head>",
+       "<html><head><meta name=PTLfile content=savelocl.ptl><title>T</title></head>"},
+      {"<body>x", "<meta name=PTLfile content=savelocl.ptl><body>x"},
+      {"plain", "<meta name=PTLfile content=savelocl.ptl>plain"},
+      {"<head><meta name=PTLfile content=other.ptl lang=en></head>",
+       "<head><meta name=PTLfile content=savelocl.ptl lang=\"en\"></head>"},
+      {"<meta name=PTLfile content=a.ptl><meta name=PTLfile content=b.ptl><title>",
+       "<meta name=PTLfile content=savelocl.ptl><title>"},
+      {"<META NAME=ptlfile content=x>", "<meta name=PTLfile content=savelocl.ptl><META NAME=ptlfile content=x>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(InsertPtlMeta(c.page), c.expected) << c.page;
+}
+
+TEST(SiteCopy, SafeJoinRefusesWhatCouldLeaveTheFolder) {
+  struct Case {
+    const char* relative;
+    const char* joined;  // "" when refused
+  } cases[] = {
+      {"a/b.htm", "/c/a/b.htm"},
+      {"a\\.\\b.htm", "/c/a/b.htm"},
+      {"//a//b.htm", "/c/a/b.htm"},
+      {"", "/c/index.htm"},
+      {"dir/", "/c/dir/index.htm"},
+      {"../x.htm", ""},
+      {"a/..\\..\\x.htm", ""},
+      {"a/b\x01.htm", ""},
+      {"a/b\n.htm", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plat::JoinBeneath("/c", c.relative), c.joined) << c.relative;
+}
+
+TEST(SiteCopy, LocalSitePlacesOutsideFilesBelowOther) {
+  pvtest::TempDir dir;
+  const std::string root = dir.path().string();
+  fs::create_directories(dir / "site/sub");
+  fs::create_directories(dir / "pics");
+  pvtest::WriteFile(dir / "site/index.htm", "<title>Home</title><a href=sub/a.htm>a</a><img src=../pics/x.gif>");
+  pvtest::WriteFile(dir / "site/sub/a.htm", "<img src=../logo.gif><img src=gone.gif>");
+  pvtest::WriteFile(dir / "site/logo.gif", "GIF89a-logo");
+  pvtest::WriteFile(dir / "pics/x.gif", "GIF89a-x");
+  fs::create_directories(dir / "copy");
+  SiteSession s;
+  sitetest::RecordingHost host;
+  s.m_strStartPage = root + "/site/index.htm";
+  s.StartLocalCopy(&host, s.m_strStartPage, root + "/copy", false);
+  RunCrawlToEnd(s, host);
+  const std::string other = "other" + root + "/pics";
+  EXPECT_EQ(pvtest::ReadFile(dir / "copy/index.htm"),
+            "<meta name=PTLfile content=savelocl.ptl><title>Home</title><a href=sub/a.htm>a</a><img src=../pics/x.gif>");
+  EXPECT_EQ(pvtest::ReadFile(dir / "copy/logo.gif"), "GIF89a-logo");
+  EXPECT_EQ(pvtest::ReadFile(dir / "copy" / other / "x.gif"), "GIF89a-x");
+  const std::string ptl = pvtest::ReadFile(dir / "copy/savelocl.ptl");
+  EXPECT_NE(ptl.find("server0=../pics"), std::string::npos) << ptl;
+  EXPECT_NE(ptl.find("local0=" + root + "/copy/" + other), std::string::npos) << ptl;
+  EXPECT_TRUE(host.savingTitles.front());
+  // The missing image is reported with its count, not passed over.
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0], "1 file(s) could not be saved:\n" + root + "/site/sub/gone.gif");
+}
+
+TEST(SiteCopy, HostileSiteWritesNothingOutsideTheFolder) {
+  pvtest::TempDir dir;
+  fs::create_directories(dir / "served/img");
+  pvtest::WriteFile(dir / "served/index.htm",
+                    "<a href=\"..\\..\\escape.htm\">e</a><a href=a.htm>a</a><img src=\"..\\..\\evil.gif\">"
+                    "<img src=img/p.gif><a href=\"file:///etc/passwd\">p</a><a href=\"sub%2f..%2f..%2fx.htm\">x</a>");
+  pvtest::WriteFile(dir / "served/a.htm", "<img src=/img/p.gif>");
+  pvtest::WriteFile(dir / "served/img/p.gif", "GIF89a-p");
+  pvtest::WriteFile(dir / "script.json", R"({"/..%5C..%5Cescape.htm": {"status": 200, "body": "<title>escaped</title>"}})");
+  pvtest::HttpServer server((dir / "served").string(), (dir / "script.json").string());
+  const fs::path parent = dir / "parent";
+  fs::create_directories(parent / "copy");
+  fs::create_directories(parent / "outside");
+  // A link planted in the chosen folder is never followed.
+  fs::create_directory_symlink(parent / "outside", parent / "copy/img");
+  SiteSession s;
+  sitetest::RecordingHost host;
+  s.m_strStartPage = server.url() + "/index.htm";
+  s.StartLocalCopy(&host, s.m_strStartPage, (parent / "copy").string(), false);
+  RunCrawlToEnd(s, host);
+  EXPECT_EQ(Listing(parent), (Strings{"copy", "copy/a.htm", "copy/img", "copy/index.htm",
+                               "copy/sub%2f..%2f..%2fx.htm", "outside"}));
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].rfind("3 file(s) could not be saved:", 0), 0u) << host.messages[0];
+  EXPECT_NE(host.messages[0].find("/img/p.gif"), std::string::npos);
+}
+
+}  // namespace
