@@ -1,0 +1,143 @@
+// Moving pages: the links of the pages that refer to them are rewritten,
+// the files move, clashes are refused and a failed write loses nothing.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "site/site_driver.h"
+#include "site/site_rewrite.h"
+#include "site_test_support.h"
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+struct SiteFolder {
+  pvtest::TempDir dir;
+  std::string root = dir.path().string();
+  SiteSession s;
+  sitetest::RecordingHost host;
+
+  SiteFolder() {
+    fs::create_directories(dir / "sub");
+    pvtest::WriteFile(dir / "index.htm",
+                      "<head><title>Home</title></head><A HREF=a.htm#part CLASS=x>A</a> <img src=pic.gif>"
+                      "<a href=mailto:me@example.com>m</a>");
+    pvtest::WriteFile(dir / "a.htm", "<html><head><title>\nOld A</title></head><body><a href=index.htm>home</a><img src=pic.gif alt=a\"b>");
+    pvtest::WriteFile(dir / "sub/b.htm", "<a href=../a.htm>up</a><a href=../index.htm>home</a>");
+    pvtest::WriteFile(dir / "untouched.htm", "<p>nothing to change</p>");
+    pvtest::WriteFile(dir / "pic.gif", "GIF89a");
+    // index links sub/b.htm and untouched.htm too.
+    pvtest::WriteFile(dir / "index.htm", pvtest::ReadFile(dir / "index.htm") + "<a href=sub/b.htm>b</a><a href=untouched.htm>u</a>");
+    s.m_strStartPage = root + "/index.htm";
+    s.StartCrawl(&host, s.m_strStartPage);
+    RunCrawlToEnd(s, host);
+  }
+  std::string Path(const std::string& name) const { return root + "/" + name; }
+};
+
+TEST(SiteRewrite, MovingAPageRewritesTheLinksToItAndMovesTheFile) {
+  SiteFolder site;
+  ASSERT_EQ(site.s.m_mapTitles[site.Path("a.htm")], "Old A");
+  struct stat before;
+  ASSERT_EQ(::stat(site.Path("untouched.htm").c_str(), &before), 0);
+  const std::vector<SiteMove> moves = {{site.Path("a.htm"), site.Path("renamed.htm"), "Old A", "New A"}};
+  ASSERT_EQ(CheckMoves(site.s, moves), "");
+  StartRewritePass(site.s, &site.host, moves);
+  RunCrawlToEnd(site.s, site.host);
+  EXPECT_TRUE(site.host.messages.empty());
+  EXPECT_FALSE(fs::exists(site.dir / "a.htm"));
+  // The fragment stays; every value comes back quoted, names lower case,
+  // a quote inside a value written as an entity.
+  EXPECT_EQ(pvtest::ReadFile(site.dir / "index.htm"),
+            "<head><title>Home</title></head><a href=\"renamed.htm#part\" class=\"x\">A</a> "
+            "<img src=pic.gif><a href=mailto:me@example.com>m</a>"
+            "<a href=sub/b.htm>b</a><a href=untouched.htm>u</a>");
+  EXPECT_EQ(pvtest::ReadFile(site.dir / "renamed.htm"),
+            "<html><head><title>\nNew A</title></head><body><a href=\"index.htm\">home</a>"
+            "<img src=\"pic.gif\" alt=\"a&quot;b\">");
+  // A page in another folder names the moved page by its full path.
+  EXPECT_EQ(pvtest::ReadFile(site.dir / "sub/b.htm"),
+            "<a href=\"" + site.Path("renamed.htm") + "\">up</a><a href=../index.htm>home</a>");
+  struct stat after;
+  ASSERT_EQ(::stat(site.Path("untouched.htm").c_str(), &after), 0);
+  EXPECT_EQ(before.st_ino, after.st_ino);  // not written again
+  // The site was crawled again under its new names.
+  EXPECT_TRUE(site.s.HasPage(site.Path("renamed.htm")));
+  EXPECT_FALSE(site.s.HasPage(site.Path("a.htm")));
+  EXPECT_EQ(site.s.m_mapTitles[site.Path("renamed.htm")], "New A");
+}
+
+TEST(SiteRewrite, MovingTheStartPageMovesTheCrawl) {
+  SiteFolder site;
+  StartRewritePass(site.s, &site.host, {{site.Path("index.htm"), site.Path("home.htm"), "Home", "Home"}});
+  RunCrawlToEnd(site.s, site.host);
+  EXPECT_EQ(site.s.m_strStartPage, site.Path("home.htm"));
+  EXPECT_TRUE(site.s.HasPage(site.Path("home.htm")));
+  EXPECT_EQ(pvtest::ReadFile(site.dir / "a.htm").find("index.htm"), std::string::npos);
+}
+
+TEST(SiteRewrite, TitlesAreAddedOrLeftAloneWhenEdited) {
+  SiteFolder site;
+  SiteSession& s = site.s;
+  s.m_arrMoveOldPaths = {site.Path("p.htm")};
+  s.m_arrMoveNewPaths = {site.Path("p.htm")};
+  s.m_arrMoveOldTitles = {"Old"};
+  s.m_arrMoveNewTitles = {"New"};
+  struct Case {
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"<head></head><body>", "<head><title>New</title></head><body>"},
+      {"<head><body>", "<head><title>New</title><body>"},
+      {"<title>Old</title>", "<title>New</title>"},
+      // Edited since the crawl: never cut by the stored length.
+      {"<title>Ol</title><p>d", "<title>Ol</title><p>d"},
+      {"<title>Changed</title>", "<title>Changed</title>"},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.before;
+    RewritePageText(s, site.Path("p.htm"), text);
+    EXPECT_EQ(text, c.after) << c.before;
+  }
+}
+
+TEST(SiteRewrite, ANameClashIsRefused) {
+  SiteFolder site;
+  EXPECT_EQ(CheckMoves(site.s, {{site.Path("a.htm"), site.Path("untouched.htm"), "", ""}}),
+            site.Path("untouched.htm") + " already exists.");
+  EXPECT_EQ(CheckMoves(site.s, {{site.Path("a.htm"), site.Path("n.htm"), "", ""},
+                                {site.Path("sub/b.htm"), site.Path("n.htm"), "", ""}}),
+            "Two items would be moved to " + site.Path("n.htm") + ".");
+  EXPECT_EQ(CheckMoves(site.s, {{site.Path("a.htm"), site.Path("untouched.htm"), "", "", true}}), "");
+  // A file that appears after the check is still not replaced.
+  StartRewritePass(site.s, &site.host, {{site.Path("a.htm"), site.Path("late.htm"), "Old A", "Old A"}});
+  pvtest::WriteFile(site.dir / "late.htm", "mine");
+  RunCrawlToEnd(site.s, site.host);
+  EXPECT_EQ(pvtest::ReadFile(site.dir / "late.htm"), "mine");
+  EXPECT_TRUE(fs::exists(site.dir / "a.htm"));
+  ASSERT_EQ(site.host.messages.size(), 1u);
+  EXPECT_EQ(site.host.messages[0], "These files could not be moved:\n" + site.Path("a.htm") + " -> " + site.Path("late.htm"));
+}
+
+TEST(SiteRewrite, AFailedWriteLeavesThePageIntact) {
+  SiteFolder site;
+  // A page whose name leaves no room for the temporary file beside it.
+  const std::string longName = std::string(250, 'p') + ".htm";
+  const std::string page = "<a href=a.htm>a</a>";
+  pvtest::WriteFile(site.dir / longName, page);
+  SiteSession& s = site.s;
+  s.m_arrMoveOldPaths = {site.Path("a.htm")};
+  s.m_arrMoveNewPaths = {site.Path("b2.htm")};
+  s.m_arrMoveOldTitles = s.m_arrMoveNewTitles = {""};
+  s.m_arrToVisit = {site.Path(longName)};
+  RewritePageLinks(s);
+  EXPECT_EQ(pvtest::ReadFile(site.dir / longName), page);
+  EXPECT_EQ(s.m_arrMoveFailures, Strings{site.Path(longName)});
+}
+
+}  // namespace
