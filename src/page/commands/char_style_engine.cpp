@@ -102,21 +102,6 @@ int DeleteTagAt(const CommandContext& ctx, int pos) {
   return length - ctx.edit.length();
 }
 
-int ClassifyBlockTag(std::string_view text, int pos, bool* isClose) {
-  static constexpr std::array<std::string_view, 12> kNames = {
-      "h1", "h2", "h3", "h4", "h5", "h6", "h7", "address", "blockquote", "center", "div", "pre"};
-  if (ByteAt(text, pos) != '<') return -1;
-  const bool close = ByteAt(text, pos + 1) == '/';
-  if (isClose) *isClose = close;
-  const int nameAt = pos + (close ? 2 : 1);
-  for (size_t i = 0; i < kNames.size(); ++i) {
-    if (!TextHasAt(text, nameAt, kNames[i])) continue;
-    const char after = ByteAt(text, nameAt + Len(kNames[i]));
-    if (after == ' ' || after == '>') return 100 + static_cast<int>(i);
-  }
-  return -1;
-}
-
 int FindOpenStyleTagBefore(std::string_view text, int pos, int code) {
   int i = std::min(pos, Len(text));
   for (;;) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "page/commands/command_context.h"
+#include "page/editing/style_steps.h"
 
 // Style bits of a text run, as the layout records them.
 namespace style_bit {
@@ -34,9 +35,6 @@ int DeleteTagAt(const CommandContext& ctx, int pos);
 
 // ---- Scanning (no side effects). Tag names are matched by prefix, without
 // regard to case; white space is CR, LF and space.
-// The block element code 100..111 (h1..h7, address, blockquote, center,
-// div, pre) of the tag at `pos`, or -1.
-int ClassifyBlockTag(std::string_view text, int pos, bool* isClose = nullptr);
 // Backwards from `pos` over white space and a run of inline start tags: the
 // '<' of the nearest one with `code`, or -1.
 int FindOpenStyleTagBefore(std::string_view text, int pos, int code);

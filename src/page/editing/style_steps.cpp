@@ -1,6 +1,7 @@
 #include "page/editing/style_steps.h"
 
 #include <array>
+#include <string_view>
 
 #include "page/editing/tokens.h"
 
@@ -77,6 +78,21 @@ int TokenForRemoval(const PageRecord& page, std::string_view text, int caret) {
 }
 
 }  // namespace
+
+int ClassifyBlockTag(std::string_view text, int pos, bool* isClose) {
+  static constexpr std::array<std::string_view, 12> kNames = {
+      "h1", "h2", "h3", "h4", "h5", "h6", "h7", "address", "blockquote", "center", "div", "pre"};
+  if (ByteAt(text, pos) != '<') return -1;
+  const bool close = ByteAt(text, pos + 1) == '/';
+  if (isClose) *isClose = close;
+  const int nameAt = pos + (close ? 2 : 1);
+  for (size_t i = 0; i < kNames.size(); ++i) {
+    if (!TextHasAt(text, nameAt, kNames[i])) continue;
+    const char after = ByteAt(text, nameAt + static_cast<int>(kNames[i].size()));
+    if (after == ' ' || after == '>') return 100 + static_cast<int>(i);
+  }
+  return -1;
+}
 
 bool IsInlineStyleTagAt(std::string_view text, int pos, bool* isEnd) {
   bool end = false;
@@ -201,13 +217,16 @@ int FindEmptyStylePair(std::string_view text, int caret, int& gt) {
   while (open >= 0 && ByteAt(text, open) != '<') --open;
   bool isEnd = false;
   const std::string_view name = open >= 0 ? InlineNameAt(text, open, isEnd) : std::string_view();
-  if (name.empty() || isEnd) return -1;
+  const int block = name.empty() && open >= 0 ? ClassifyBlockTag(text, open, &isEnd) : -1;
+  if ((name.empty() && block < 0) || isEnd) return -1;
   // Forward from the caret: a selection that holds anything but white
   // space stops the walk, so selected text is never removed.
   int fwd = caret;
   while (fwd < static_cast<int>(text.size()) && IsBlank(ByteAt(text, fwd))) ++fwd;
   bool closeIsEnd = false;
-  if (InlineNameAt(text, fwd, closeIsEnd) != name || !closeIsEnd) return -1;
+  if (name.empty() ? ClassifyBlockTag(text, fwd, &closeIsEnd) != block : InlineNameAt(text, fwd, closeIsEnd) != name)
+    return -1;
+  if (!closeIsEnd) return -1;
   gt = fwd;
   while (gt < static_cast<int>(text.size()) && ByteAt(text, gt) != '>') ++gt;
   return open;

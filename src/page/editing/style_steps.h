@@ -9,6 +9,10 @@
 
 #include "page/editing/primitives.h"
 
+// The block element code 100..111 (h1..h7, address, blockquote, center,
+// div, pre) of the tag at `pos`, or -1; `isClose` tells the end form.
+int ClassifyBlockTag(std::string_view text, int pos, bool* isClose = nullptr);
+
 // One of the 22 inline style tags (start or end form) at `pos`; `isEnd` tells which.
 bool IsInlineStyleTagAt(std::string_view text, int pos, bool* isEnd = nullptr);
 
@@ -20,8 +24,8 @@ void ReopenStyleAtSelectionEnd(const PageEdit& e, std::string_view startTag, std
 // after it, which is then removed instead. 1 when inserted.
 int InsertOrCancelTag(const PageEdit& e, std::string_view tag, std::string_view counterpart);
 
-// Removes empty inline style pairs around the caret (only white space between
-// them). 1 when at least one was removed. The text of a selection is never
+// Removes empty inline style pairs, and empty pairs of the block elements
+// ClassifyBlockTag knows, around the caret (only white space between them). 1 when at least one was removed. The text of a selection is never
 // removed: a pair counts as empty only when nothing but white space stands
 // between its tags.
 int RemoveEmptyStyleTags(const PageEdit& e);

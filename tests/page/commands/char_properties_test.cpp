@@ -4,7 +4,10 @@
 
 #include "command_fixture.h"
 #include "page/commands/char_properties.h"
+#include "page/commands/element_properties.h"
 #include "page/commands/tag_rewrite.h"
+#include "page/dialogs/document_dialogs.h"
+#include "platform/framework/cmd_ui.h"
 #include "page/dialogs/char_dialogs.h"
 #include "page/editing/undo.h"
 #include "page/engine/page_record.h"
@@ -206,6 +209,52 @@ TEST(Marquee, InsertWritesBareValuesAndPropertiesQuotedOnes) {
   EXPECT_EQ(edit.Text(),
             "<body><marquee direction=\"right\" loop=\"7\" behavior=\"slide\" width=\"40%\" scrollamount=\"3\" "
             "id=\"m\">x</marquee></body>");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Marquee, ElementPropertiesReachesItsDialogAndParentGoesOn) {
+  CommandPage page("<body>\r\n<marquee loop=once>scr|olling</marquee>\r\n</body>", 2);  // an Explorer element
+  ScriptedDialogs dialogs;
+  dialogs
+      .Expect(CMarqueePropertiesDlg::IDD,
+              [](plat::Dialog& d) {
+                auto& m = static_cast<CMarqueePropertiesDlg&>(d);
+                EXPECT_EQ(m.m_nLoop, 0);
+                EXPECT_EQ(m.m_bDisableParent, 0);
+                m.m_strBgColor = "aqua";
+                return IDC_PARENT;
+              })
+      .Expect(CInternetExplorerDocumentPropertiesDlg::IDD, [](plat::Dialog&) { return plat::IDCANCEL; });
+  ShowElementProperties(page.p.view, false);
+  EXPECT_EQ(page.Text(), "<body>\r\n<marquee loop=\"once\" bgcolor=\"aqua\">scrolling</marquee>\r\n</body>");
+}
+
+TEST(StyleCommandUpdate, ChecksByTheCaretOrTheWholeSelectionAndDisablesOnFramesets) {
+  struct Case {
+    const char* page;
+    bool frameset;
+    bool enabled;
+    int checked;
+  };
+  const Case cases[] = {
+      {"<body><b>a|b</b>c</body>", false, true, 1},
+      {"<body>a|<b>b</b>c</body>", false, true, 0},
+      {"<body><b>[ab</b>c]</body>", false, true, 0},  // a mixed selection is not bold
+      {"<body><b>[ab]</b>c</body>", false, true, 1},
+      {"<body><b>a|b</b>c</body>", true, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    CommandPage page(c.page);
+    page.page().m_bFramesetPage = c.frameset ? 1 : 0;
+    plat::CmdUI ui(32771);
+    page.p.view.OnCmdMsg(32771, plat::CmdPhase::Update, &ui);
+    EXPECT_EQ(ui.enabled(), c.enabled);
+    EXPECT_EQ(ui.check(), c.checked);
+  }
 }
 
 }  // namespace

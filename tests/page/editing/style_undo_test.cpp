@@ -62,6 +62,10 @@ TEST(StyleSteps, EscRemovesOnlyEmptyPairs) {
       {"a<b>[x]</b>c", "a<b>[x]</b>c", 0},  // selected text is never removed
       {"a<b>x|</b>c", "a<b>x|</b>c", 0},
       {"a<p>|</p>c", "a<p>|</p>c", 0},
+      // Empty block pairs go too, and so does an inline pair around them.
+      {"a<h1>|</h1>c", "a|c", 1},
+      {"a<b><blockquote>\r\n|</blockquote></b>c", "a|c", 1},
+      {"a<div>|</pre>c", "a<div>|</pre>c", 0},
   };
   for (const Case& c : cases) {
     EditFixture f(c.before);
