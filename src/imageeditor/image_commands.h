@@ -65,6 +65,7 @@ constexpr unsigned ID_TEXT_CENTER_VERTICALLY = 34547;
 constexpr unsigned ID_TEXT_DELETE = 34548;
 constexpr unsigned ID_TEXT_FONT = 34549;
 constexpr unsigned ID_AREA_GRAB_OBJECT = 33006;
+constexpr unsigned ID_AREA_RESIZE_IMAGE = 34552;
 
 // Tool commands (the ids of the tool bars' buttons) and their tool numbers.
 struct ToolCommand {

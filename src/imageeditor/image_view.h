@@ -207,6 +207,7 @@ class CImageView : public plat::ScrollView {
   void OnObjectAttributes();
   void OnSelectByDescription();
   void OnChangeDescription();
+  void OnResizeImage();
   // Text > Font (image_view_text.cpp).
   void SetTextObjectFont();
   void OnUpdateTextFont(plat::CmdUI& ui);

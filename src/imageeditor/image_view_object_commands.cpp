@@ -27,6 +27,7 @@ void CImageView::MapObjectCommands() {
   MapUpdateRange(ID_OBJECT_SIZE_ROTATE, ID_TEXT_DELETE, &CImageView::OnUpdateObjectCommand);
   MapCommand(ID_AREA_GRAB_OBJECT, &CImageView::OnGrabObject);
   MapCommand(ID_TEXT_FONT, &CImageView::SetTextObjectFont);
+  MapCommand(ID_AREA_RESIZE_IMAGE, &CImageView::OnResizeImage);
   MapUpdate(ID_TEXT_FONT, &CImageView::OnUpdateTextFont);
 }
 

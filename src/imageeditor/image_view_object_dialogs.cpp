@@ -97,3 +97,20 @@ void CImageView::OnChangeDescription() {
   if (CImageDoc* doc = GetImageDocument()) doc->SetImageModified();
   InvalidateImageRect(nullptr, true);
 }
+
+void CImageView::OnResizeImage() {
+  CImageDoc* doc = GetImageDocument();
+  if (!doc) return;
+  CResizeImageDlg dlg;
+  dlg.m_Fields = SizeFields::ForSize(doc->m_imageWidth, doc->m_imageHeight);
+  dlg.m_OriginalWidthText = std::to_string(doc->m_imageWidth);
+  dlg.m_OriginalHeightText = std::to_string(doc->m_imageHeight);
+  if (dlg.DoModal() != plat::IDOK) return;
+  NewImageRequest request;
+  request.m_bResize = 1;
+  request.m_pResizeSource = this;
+  // Every side at least one pixel and within what a new image may have.
+  request.m_nNewWidth = std::clamp(dlg.m_Fields.widthPixels, 1, kMaxNewImageSide);
+  request.m_nNewHeight = std::clamp(dlg.m_Fields.heightPixels, 1, kMaxNewImageSide);
+  OpenNewImage(request);
+}

@@ -213,6 +213,31 @@ TEST_F(ImageToolsTest, TheToolBarGroupShowsOneBarAndPicksItsTool) {
   EXPECT_EQ(v->m_color3.blue, 255);
 }
 
+TEST_F(ImageToolsTest, ResizeImageOpensAResizedCopyOfTheTypedSize) {
+  WriteSquare(install / "myfiles/big.bmp", 400, 300);
+  CImageDoc* doc = Open(install / "myfiles/big.bmp");
+  ASSERT_NE(doc, nullptr);
+  CImageView* v = ViewOf(doc);
+  plat::Responder r;
+  r.Dialog(264, [](plat::Dialog& d) {
+    EXPECT_EQ(d.GetDlgItemText(1009), "400");
+    EXPECT_EQ(d.IsDlgButtonChecked(1008), 1);
+    d.UserType(1003, "200");
+    EXPECT_EQ(d.GetDlgItemText(1001), "50");
+    EXPECT_EQ(d.GetDlgItemText(1004), "150");
+    EXPECT_EQ(d.GetDlgItemText(1002), "50");
+    return plat::IDOK;
+  });
+  ASSERT_TRUE(Run(v, ID_AREA_RESIZE_IMAGE));
+  auto docs = Documents();
+  ASSERT_EQ(docs.size(), 2u);
+  auto* resized = dynamic_cast<CImageDoc*>(docs[1]);
+  ASSERT_NE(resized, nullptr);
+  EXPECT_EQ(resized->m_imageWidth, 200);
+  EXPECT_EQ(resized->m_imageHeight, 150);
+  EXPECT_EQ(resized->m_image[75][100 * 3], 40);  // the dark square kept its place
+}
+
 TEST_F(ImageToolsTest, ScreenshotAfterPaintingAStrokeAndAddingAText) {
   WriteSquare(install / "myfiles/paint.bmp", 240, 160);
   app->GetMainFrame()->ShowWindow(plat::SW_SHOWNORMAL);
