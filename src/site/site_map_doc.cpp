@@ -25,17 +25,3 @@ void CSiteMapDoc::OnCloseDocument() {
   plat::Document::OnCloseDocument();
 }
 
-CSiteMapView::CSiteMapView() = default;
-CSiteMapView::~CSiteMapView() = default;
-void CSiteMapView::OnDraw(plat::Dc&) {}
-
-CSiteListView::CSiteListView() = default;
-CSiteListView::~CSiteListView() = default;
-void CSiteListView::OnDraw(plat::Dc&) {}
-
-CSiteDetailView::CSiteDetailView() = default;
-CSiteDetailView::~CSiteDetailView() = default;
-void CSiteDetailView::OnDraw(plat::Dc&) {}
-
-CSiteSplitterFrame::CSiteSplitterFrame() = default;
-CSiteSplitterFrame::~CSiteSplitterFrame() = default;

@@ -1,0 +1,402 @@
+// The three site views and their frame: the tree of pages, the detail tree
+// of the selected page and the flat list of pages and files.
+#include <algorithm>
+
+#include "page/engine/ascii_text.h"
+#include "platform/framework/main_frame.h"
+#include "platform/framework/win_app.h"
+#include "platform/ui/message_box.h"
+#include "site/site_links.h"
+#include "site/site_map_doc.h"
+
+namespace {
+
+constexpr unsigned kDriverTimer = 1;
+
+// The extension of a path: from its last '.' when that lies after its last
+// '#', upper-cased; empty when there is none.
+std::string UpperExtension(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  const size_t hash = path.rfind('#');
+  if (dot == std::string::npos || (hash != std::string::npos && dot < hash)) return {};
+  std::string ext = path.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+bool IsPageExtension(const std::string& ext) { return ext == ".HTM" || ext == ".HTML"; }
+
+bool IsMissing(const SiteSession& s, const std::string& link) { return FindStringInList(s.m_arrMissingFiles, link) >= 0; }
+
+std::string TitleOf(const SiteSession& s, const std::string& key) {
+  auto it = s.m_mapTitles.find(key);
+  return it == s.m_mapTitles.end() ? std::string() : it->second;
+}
+
+// The link text of link i: another entry "#" + link + "#" + text.
+std::string LinkTextOf(const SiteLinkList& list, size_t i) {
+  const std::string prefix = "#" + list.links[i] + "#";
+  for (size_t j = 0; j < list.links.size(); ++j) {
+    if (j == i) continue;
+    const std::string& e = list.links[j];
+    if (e.size() > prefix.size() && StartsWithNoCase(e, prefix)) return e.substr(e.rfind('#') + 1);
+  }
+  return {};
+}
+
+int PageImage(const SiteSession& s, const std::string& link, uint16_t kind) {
+  auto it = s.m_mapPageFlags.find(link);
+  if (it == s.m_mapPageFlags.end()) return 0;
+  if (it->second & PAGE_FLAG_FRAMESET) return 13;
+  if (it->second & PAGE_FLAG_FORM) return 17;
+  return (kind & LINK_KIND_EMBEDDED) ? 9 : 0;
+}
+
+// Inserts under `parent` after the item of slot[group], keeping the groups
+// in order.
+plat::HTREEITEM InsertInGroup(plat::TreeCtrl& tree, std::vector<plat::HTREEITEM>& slots, int group,
+                              const std::string& label, int image, plat::HTREEITEM parent) {
+  plat::HTREEITEM item = tree.InsertItem(label, image, image, parent, slots[group]);
+  const plat::HTREEITEM old = slots[group];
+  for (size_t g = static_cast<size_t>(group); g < slots.size() && slots[g] == old; ++g) slots[g] = item;
+  return item;
+}
+
+}  // namespace
+
+std::string SiteItemLabel(const SiteSession& s, const std::string& name, const std::string& title,
+                          const std::string& linkText, bool withLinkText) {
+  std::string label;
+  if (s.m_bShowPageNames) label = (s.m_bShowTitles && !title.empty()) ? name + ", " + title : name;
+  else label = title.empty() ? name : title;
+  if (withLinkText && s.m_bShowLinkText && !linkText.empty()) {
+    if (!s.m_bShowPageNames && !s.m_bShowTitles) label.clear();
+    else if (!label.empty()) label += ", ";
+    label += linkText;
+  }
+  return label;
+}
+
+// --- the document's view hand-over ---
+
+plat::View* CSiteMapDoc::OtherSiteView(plat::View* leaving) const {
+  for (plat::View* v : GetViews())
+    if (v != leaving && (dynamic_cast<CSiteMapView*>(v) || dynamic_cast<CSiteListView*>(v))) return v;
+  return nullptr;
+}
+
+// --- what the tree and list views share ---
+
+void SiteViewBase::DriverTick() {
+  CSiteMapDoc* doc = Doc();
+  if (!doc || doc->m_pOwnerView != static_cast<void*>(&view_)) return;
+  SiteDriverOptions options;
+  options.copiesFiles = copiesFiles_;
+  RunSiteDriverTick(*doc, *this, options);
+}
+
+// The owner view closing hands the work to another view of the document,
+// or stops it when there is none.
+void SiteViewBase::HandOver() {
+  CSiteMapDoc* doc = Doc();
+  if (!doc || doc->m_pOwnerView != static_cast<void*>(&view_)) return;
+  CloseProgress();
+  plat::View* other = doc->OtherSiteView(&view_);
+  if (other) doc->m_pOwnerView = other;
+  else doc->Abandon();
+}
+
+void SiteViewBase::ShowProgress(bool saving, const std::string& current, int pages, int images) {
+  // The progress shows in the status bar: the step, the page and the counts.
+  if (plat::MainFrame* frame = plat::GetApp() ? plat::GetApp()->GetMainWnd() : nullptr)
+    frame->SetMessageText(std::string(saving ? "Saving Files Locally" : "Building Site Tree") + " - " + current +
+                          " (" + std::to_string(pages) + " pages, " + std::to_string(images) + " images)");
+}
+
+void SiteViewBase::CloseProgress() {
+  if (plat::MainFrame* frame = plat::GetApp() ? plat::GetApp()->GetMainWnd() : nullptr) frame->SetMessageText("");
+}
+
+void SiteViewBase::Message(const std::string& text) {
+  plat::MessageBox(text, plat::GetApp() ? plat::GetApp()->GetAppName() : "", plat::MB_OK);
+}
+
+void SiteViewBase::UpdateAllViews() {
+  if (CSiteMapDoc* doc = Doc()) doc->UpdateAllViews(nullptr);
+}
+
+// --- tree view ---
+
+struct CSiteMapView::Level {
+  std::vector<plat::HTREEITEM> items;
+  std::vector<std::string> pages;
+};
+
+CSiteMapView::CSiteMapView() : SiteViewBase(*this, true) {}
+CSiteMapView::~CSiteMapView() = default;
+void CSiteMapView::OnDraw(plat::Dc&) {}
+
+void CSiteMapView::OnInitialUpdate() {
+  plat::TreeView::OnInitialUpdate();
+  GetTreeCtrl().ModifyStyle(0, plat::TVS_HASBUTTONS | plat::TVS_HASLINES | plat::TVS_LINESATROOT);
+  SetTimer(kDriverTimer, 100);
+  CSiteMapDoc* doc = Doc();
+  if (doc && doc->m_bNewDocPending) {
+    doc->m_bNewDocPending = 0;
+    doc->m_bSaveMode = 0;
+    doc->StartCrawl(static_cast<plat::View*>(this), doc->m_strStartPage);
+  }
+}
+
+void CSiteMapView::ForgetItems() {
+  m_mapItemLinks.clear();
+  m_mapPageItem.clear();
+}
+
+void CSiteMapView::AddPageLinks(plat::HTREEITEM item, const std::string& page, Level& next,
+                                std::vector<std::string>& shown) {
+  const SiteSession& s = *Doc();
+  m_mapPageItem[page] = item;
+  const SiteLinkList* links = s.Links(page);
+  const SiteKindList* kinds = s.Kinds(page);
+  if (!links || !kinds) return;
+  std::vector<plat::HTREEITEM> slots(11, plat::TVI_FIRST);
+  for (size_t i = 0; i < links->links.size() && i < kinds->kinds.size(); ++i) {
+    const std::string& link = links->links[i];
+    if (link.find('#') != std::string::npos) continue;
+    if (StartsWithNoCase(link, "mailto:") || StartsWithNoCase(link, "ftp:")) continue;
+    const std::string ext = UpperExtension(link);
+    if (!ext.empty() && !IsPageExtension(ext) && link.size() > 4) continue;
+    int group = 2, image = 0;
+    if (IsMissing(s, link)) image = 1, group = 3;
+    const std::string label =
+        SiteItemLabel(s, MakeSiteRelativeLink(link, page), TitleOf(s, link), LinkTextOf(*links, i), true);
+    const SiteLinkList* own = s.Links(link);
+    const bool expand = own && std::find(shown.begin(), shown.end(), link) == shown.end();
+    if (expand) group = own->links.empty() ? 1 : 0;
+    if (image == 0) image = PageImage(s, link, kinds->kinds[i]);
+    plat::HTREEITEM child = InsertInGroup(GetTreeCtrl(), slots, group, label, image, item);
+    m_mapItemLinks[child] = {page, i};
+    if (expand) {
+      shown.push_back(link);
+      next.items.push_back(child);
+      next.pages.push_back(link);
+    }
+  }
+}
+
+void CSiteMapView::OnUpdate(plat::View*, const plat::UpdateHint&, void*) {
+  plat::TreeCtrl& tree = GetTreeCtrl();
+  tree.DeleteAllItems();
+  m_mapItemLinks.clear();
+  m_mapPageItem.clear();
+  CSiteMapDoc* doc = Doc();
+  if (!doc || doc->m_arrLinkLists.empty()) return;
+  const SiteSession& s = *doc;
+  const std::string label = SiteItemLabel(s, s.m_strStartPage, TitleOf(s, s.m_strStartPage), "", false);
+  plat::HTREEITEM root = tree.InsertItem(label, 0, 0);
+  std::vector<std::string> shown{s.m_strStartPage};
+  Level current, next;
+  current.items.push_back(root);
+  current.pages.push_back(s.m_strStartPage);
+  while (!current.items.empty()) {
+    for (size_t i = 0; i < current.items.size(); ++i) AddPageLinks(current.items[i], current.pages[i], next, shown);
+    current = std::move(next);
+    next = Level{};
+  }
+  tree.Expand(root, plat::TVE_EXPAND);
+  if (s.m_strSelectedPage != s.m_strStartPage) {
+    auto it = m_mapPageItem.find(s.m_strSelectedPage);
+    if (it != m_mapPageItem.end()) {
+      doc->m_bUpdatingViews = 1;
+      tree.Expand(it->second, plat::TVE_EXPAND);
+      tree.EnsureVisible(it->second);
+      tree.SelectItem(it->second);
+      doc->m_bUpdatingViews = 0;
+    }
+  }
+}
+
+void CSiteMapView::OnTreeNotify(plat::TreeNotify& notify) {
+  CSiteMapDoc* doc = Doc();
+  if (notify.code != plat::TVN_SELCHANGED || !doc || doc->m_bUpdatingViews || !notify.item) return;
+  auto it = m_mapItemLinks.find(notify.item);
+  if (it == m_mapItemLinks.end()) {
+    doc->m_strSelectedPage = doc->m_strStartPage;
+    doc->UpdateAllViews(this);
+    return;
+  }
+  const SiteLinkList* links = doc->Links(it->second.first);
+  if (!links || it->second.second >= links->links.size()) return;
+  const std::string& link = links->links[it->second.second];
+  if (!doc->HasPage(link)) return;
+  doc->m_strSelectedPage = link;
+  doc->UpdateAllViews(this);
+}
+
+void CSiteMapView::OnTimer(unsigned id) {
+  if (id == kDriverTimer) DriverTick();
+  plat::TreeView::OnTimer(id);
+}
+
+void CSiteMapView::OnDestroy() {
+  KillTimer(kDriverTimer);
+  HandOver();
+  plat::TreeView::OnDestroy();
+}
+
+// --- list view ---
+
+SiteFileType SiteFileTypeOf(const std::string& path) {
+  static const struct {
+    const char* ext;
+    SiteFileType type;
+  } kTypes[] = {
+      {".GIF", {"GIF 256 color image", 1}}, {".JPG", {"JPG full color compressed image", 1}},
+      {".AVI", {"AVI compressed movie", 1}}, {".MPG", {"MPEG compressed movie", 1}},
+      {".MOV", {"QuickTime compressed movie", 1}}, {".AIR", {"Sound file", 1}}, {".AU", {"Sound file", 1}},
+      {".MID", {"MIDI sound file", 1}}, {".RPM", {"RealAudio sound file", 1}},
+      {".TSI", {"TrueSpeech sound file", 1}}, {".VOX", {"Voxware sound file", 1}},
+      {".WAV", {"Windows sound file", 1}}, {".JS", {"JavaScript script", 1}}, {".VBS", {"VbScript script", 1}},
+      {".JA", {"Java applet", 1}}, {".HTM", {"", 0}}, {".HTML", {"", 0}},
+  };
+  const std::string ext = UpperExtension(path);
+  for (const auto& row : kTypes)
+    if (ext == row.ext) return row.type;
+  return {"", 1};
+}
+
+CSiteListView::CSiteListView() : SiteViewBase(*this, false) {}
+CSiteListView::~CSiteListView() = default;
+void CSiteListView::OnDraw(plat::Dc&) {}
+
+void CSiteListView::OnInitialUpdate() {
+  plat::ListCtrl& list = GetListCtrl();
+  if (list.GetColumnCount() == 0) {
+    const int half = std::max(40, GetClientRect().Width() / 2);
+    list.InsertColumn(0, "Filename", plat::LVCFMT_LEFT, half);
+    list.InsertColumn(1, "Title", plat::LVCFMT_LEFT, half);
+  }
+  plat::ListView::OnInitialUpdate();
+  SetTimer(kDriverTimer, 100);
+}
+
+void CSiteListView::OnUpdate(plat::View*, const plat::UpdateHint&, void*) {
+  plat::ListCtrl& list = GetListCtrl();
+  list.DeleteAllItems();
+  CSiteMapDoc* doc = Doc();
+  if (!doc || doc->m_arrLinkLists.empty()) return;
+  const SiteSession& s = *doc;
+  const SiteLinkList* filter = s.m_strSelectedPage != s.m_strStartPage ? s.Links(s.m_strSelectedPage) : nullptr;
+  auto shown = [filter](const std::string& key) {
+    return !filter || std::find(filter->links.begin(), filter->links.end(), key) != filter->links.end();
+  };
+  int n = 0;
+  for (const auto& [key, index] : s.m_mapPageLinks) {
+    if (!shown(key)) continue;
+    list.InsertItem(n, key, 0);
+    list.SetItemText(n++, 1, TitleOf(s, key));
+  }
+  for (const std::string& file : s.m_arrReferencedFiles) {
+    if (!shown(file)) continue;
+    const SiteFileType type = SiteFileTypeOf(file);
+    list.InsertItem(n, file, type.image);
+    list.SetItemText(n++, 1, type.description);
+  }
+}
+
+void CSiteListView::OnTimer(unsigned id) {
+  if (id == kDriverTimer) DriverTick();
+  plat::ListView::OnTimer(id);
+}
+
+void CSiteListView::OnDestroy() {
+  KillTimer(kDriverTimer);
+  HandOver();
+  plat::ListView::OnDestroy();
+}
+
+// --- detail view ---
+
+CSiteDetailView::CSiteDetailView() = default;
+CSiteDetailView::~CSiteDetailView() = default;
+void CSiteDetailView::OnDraw(plat::Dc&) {}
+
+void CSiteDetailView::OnUpdate(plat::View*, const plat::UpdateHint&, void*) {
+  GetTreeCtrl().DeleteAllItems();
+  m_mapLinkItem.clear();
+  CSiteMapDoc* doc = Doc();
+  if (!doc || doc->m_arrLinkLists.empty()) return;
+  const SiteLinkList* links = doc->Links(doc->m_strSelectedPage);
+  const SiteKindList* kinds = doc->Kinds(doc->m_strSelectedPage);
+  if (links && kinds) BuildPageTree(*links, *kinds, doc->m_strSelectedPage);
+}
+
+void CSiteDetailView::BuildPageTree(const SiteLinkList& links, const SiteKindList& kinds, const std::string& page) {
+  const SiteSession& s = *Doc();
+  plat::TreeCtrl& tree = GetTreeCtrl();
+  m_mapLinkItem.clear();
+  std::vector<plat::HTREEITEM> slots(13, plat::TVI_FIRST);
+  const int rootImage = PageImage(s, page, 0);
+  plat::HTREEITEM root = tree.InsertItem(SiteItemLabel(s, page, TitleOf(s, page), "", false), rootImage, rootImage);
+  for (size_t i = 0; i < links.links.size() && i < kinds.kinds.size(); ++i) {
+    const std::string& link = links.links[i];
+    const uint16_t kind = kinds.kinds[i];
+    std::string name = MakeSiteRelativeLink(link, page);
+    const std::string ext = UpperExtension(link);
+    int group = 2, image = 0;
+    if (link.size() > 2 && link.compare(0, 2, "##") == 0) {
+      group = 4, image = 5;
+      name = name.substr(1);
+    } else if (link.size() > 1 && link[0] == '#') {
+      group = 6, image = 2;
+    } else if (link.size() > 7 && StartsWithNoCase(link, "mailto:")) {
+      group = 7, image = 7;
+    } else if (link.size() > 4 && StartsWithNoCase(link, "ftp:")) {
+      group = 8, image = 0;
+    } else if (link.size() > 4 && !ext.empty() && !IsPageExtension(ext)) {
+      group = 11;
+      const bool map = (kind & 1) != 0;
+      image = (kind & LINK_KIND_EMBEDDED) ? (map ? 33 : 31) : 29;
+      if (ext == ".GIF") image = map ? 15 : 3;
+      else if (ext == ".JPG") image = map ? 23 : 21;
+      else if (ext == ".AVI" || ext == ".MPG" || ext == ".MOV") image = 27;
+      else if (ext == ".JA") image = 19;
+      else if (ext == ".VBS" || ext == ".JS") image = 25;
+      else if (ext == ".AIF" || ext == ".AU" || ext == ".MID" || ext == ".RPM" || ext == ".TSI" || ext == ".VOX" ||
+               ext == ".WAV")
+        image = 35;
+    }
+    const std::string linkText = image == 0 ? LinkTextOf(links, i) : std::string();
+    if (IsMissing(s, link)) ++image, ++group;
+    const std::string label = SiteItemLabel(s, name, TitleOf(s, link), linkText, true);
+    if (image == 0) image = PageImage(s, link, kind);
+    plat::HTREEITEM item = nullptr;
+    const size_t hash = link.find('#');
+    if (hash != std::string::npos && hash > 0) {
+      auto parent = m_mapLinkItem.find(link.substr(0, hash));
+      if (parent != m_mapLinkItem.end()) item = tree.InsertItem(label, image, image, parent->second, plat::TVI_LAST);
+    }
+    if (!item) item = InsertInGroup(tree, slots, group, label, image, root);
+    m_mapLinkItem[link] = item;
+  }
+  tree.Expand(root, plat::TVE_EXPAND);
+}
+
+// --- frame ---
+
+CSiteSplitterFrame::CSiteSplitterFrame() = default;
+CSiteSplitterFrame::~CSiteSplitterFrame() = default;
+
+bool CSiteSplitterFrame::OnCreateClient(plat::CreateContext& c) {
+  const int cx = c.initialSize.cx, cy = c.initialSize.cy;
+  if (!m_wndSplitter.CreateStatic(this, 1, 2)) return false;
+  if (!m_wndSplitter.CreateView(0, 0, c.newView, {cx / 2, cy}, c)) return false;
+  if (!m_wndSplitterRight.CreateStatic(this, 2, 1, &m_wndSplitter, 0, 1)) return false;
+  auto detail = [] { return std::unique_ptr<plat::View>(new CSiteDetailView); };
+  auto list = [] { return std::unique_ptr<plat::View>(new CSiteListView); };
+  if (!m_wndSplitterRight.CreateView(0, 0, detail, {cx / 2, cy / 2}, c)) return false;
+  if (!m_wndSplitterRight.CreateView(1, 0, list, {cx / 2, cy / 2}, c)) return false;
+  m_wndSplitter.SetActivePane(0, 0);
+  return true;
+}
