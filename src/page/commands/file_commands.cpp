@@ -6,7 +6,9 @@
 
 #include "imagefiles/dib_image.h"
 #include "imagefiles/toolkit_image.h"
+#include "page/commands/template_file.h"
 #include "page/commands/view_commands.h"
+#include "page/dialogs/template_dialogs.h"
 #include "page/engine/ascii_text.h"
 #include "page/engine/tag_scanner.h"
 #include "page/view/page_images.h"
@@ -21,7 +23,7 @@
 
 namespace {
 
-constexpr unsigned ID_FILE_SAVE_IMAGE_AS = 33164, ID_FTP_TO_SERVER = 33245;
+constexpr unsigned ID_FILE_SAVE_IMAGE_AS = 33164, ID_FTP_TO_SERVER = 33245, ID_SAVE_FILE_AS_TEMPLATE = 33235;
 
 void ReportFailure(const std::string& text) { plat::MessageBox(text, "ERROR", plat::MB_OK | plat::MB_ICONEXCLAMATION); }
 
@@ -70,6 +72,27 @@ void CQuorinView::MapFileCommands() {
   MapUpdate(ID_FILE_SAVE_IMAGE_AS, &CQuorinView::OnUpdateFileSaveImageAs);
   // FTP to Server opens the FTP publishing dialog, which this program does not have yet.
   MapUpdate(ID_FTP_TO_SERVER, &CQuorinView::OnUpdateFtpToServer);
+  MapCommand(ID_SAVE_FILE_AS_TEMPLATE, &CQuorinView::OnSaveFileAsTemplate);
+}
+
+// The document's text as it stands in the editor, saved or not, behind a
+// preview and four lines of description; the page itself is not changed.
+void CQuorinView::OnSaveFileAsTemplate() {
+  CQuorinDoc* doc = GetQuorinDoc();
+  if (!doc) return;
+  plat::FileDialog files(false, {}, {}, plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT,
+                         "Template Files (*.tem)|*.tem|All Files (*.*)|*.*||");
+  if (files.DoModal() != plat::IDOK || files.GetPathName().empty()) return;
+  const std::string path = files.GetPathName();
+  CCreateTemplateDlg dlg;
+  dlg.m_strFileName = path;
+  if (dlg.DoModal() != plat::IDOK) return;
+  const std::string file =
+      BuildTemplateFile(MakeTemplatePreview(dlg.m_strThumbnail),
+                        {dlg.m_strDescription1, dlg.m_strDescription2, dlg.m_strDescription3, dlg.m_strDescription4},
+                        doc->m_pText ? std::string_view(doc->m_pText, doc->m_nLength) : std::string_view());
+  if (!plat::WriteFileAtomically(path, std::string_view(file)))
+    ReportFailure("Unable to save the template " + path + ": " + std::strerror(errno ? errno : EIO) + ".");
 }
 
 void CQuorinView::OnFileSaveAs() {

@@ -383,6 +383,7 @@ class CQuorinView : public plat::ScrollView {
   void OnFileSaveImageAs();
   void OnUpdateFileSaveImageAs(plat::CmdUI& ui);
   void OnUpdateFtpToServer(plat::CmdUI& ui);
+  void OnSaveFileAsTemplate();
   bool OnViewSource(unsigned id);
   bool OnViewPreview(unsigned id);
   void OnOpenLinkedFile();
