@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "imageeditor/image_doc.h"
+#include "imageeditor/image_view.h"
 #include "imageeditor/text_render.h"
+#include "platform/framework/window.h"
 #include "imagefilters/dialog_support.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/font.h"
@@ -73,6 +77,12 @@ bool CFontSelectionDlg::OnInitDialog() {
   m_Sample->m_ForeColor = ColorSetOf(m_ForeRgb, 0);
   m_Sample->m_MiddleColor = ColorSetOf(m_MiddleRgb, 0);
   m_Sample->m_BackColor = ColorSetOf(m_BackRgb, 0);
+  for (int id : {kFore, kMiddle, kBack}) {
+    const ColorButton b = ButtonOf(id);
+    b.samplePattern->reset(*b.pattern ? (*b.pattern)->Clone() : nullptr);
+    if (*b.patternOn && *b.pattern) m_Sample->m_flags |= b.flag;
+    else m_Sample->m_flags &= ~b.flag;
+  }
   if (m_pLogFont) {
     m_Sample->m_LogFont = *m_pLogFont;
     m_Size = m_pLogFont->height;
@@ -141,8 +151,40 @@ void CFontSelectionDlg::RenderSample() {
   Invalidate(kSampleId);
 }
 
+CFontSelectionDlg::ColorButton CFontSelectionDlg::ButtonOf(int buttonId) {
+  if (buttonId == kFore)
+    return {&m_ForeRgb, &m_FacePatternOn, &m_FacePatternObj, &m_Sample->m_FacePattern, OBJ_TEXT_FACE_PATTERN};
+  if (buttonId == kMiddle)
+    return {&m_MiddleRgb, &m_MiddlePatternOn, &m_MiddlePatternObj, &m_Sample->m_MiddlePattern,
+            OBJ_TEXT_MIDDLE_PATTERN};
+  return {&m_BackRgb, &m_BackPatternOn, &m_BackPatternObj, &m_Sample->m_BackPattern, OBJ_TEXT_BACK_PATTERN};
+}
+
+// Ctrl+click on a colour button: an object of the image becomes its pattern,
+// or ("Current Pattern") the present pattern takes the chosen method.
+void CFontSelectionDlg::PickPattern(int buttonId) {
+  const ColorButton b = ButtonOf(buttonId);
+  CSelectTextPatternDlg dlg;
+  dlg.m_View = m_View;
+  dlg.m_Method = PatternMethodOf(b.samplePattern->get());
+  if (dlg.DoModal() != plat::IDOK) return;
+  if (dlg.m_ChosenObject) {
+    b.samplePattern->reset(dlg.m_ChosenObject->Clone());
+    b.pattern->reset(dlg.m_ChosenObject->Clone());
+  }
+  if (*b.samplePattern) {
+    m_Sample->m_flags |= b.flag;
+    *b.patternOn = 1;
+    SetPatternMethod(**b.samplePattern, dlg.m_Method);
+    if (*b.pattern) SetPatternMethod(**b.pattern, dlg.m_Method);
+  }
+  RenderSample();
+  Invalidate(buttonId);
+}
+
 void CFontSelectionDlg::PickColor(int buttonId) {
-  plat::ColorRef& rgb = buttonId == kFore ? m_ForeRgb : buttonId == kMiddle ? m_MiddleRgb : m_BackRgb;
+  const ColorButton b = ButtonOf(buttonId);
+  plat::ColorRef& rgb = *b.rgb;
   plat::ColorRef chosen = rgb;
   std::array<plat::ColorRef, 16> custom{};
   const FilterServices& services = GetFilterServices();
@@ -153,9 +195,8 @@ void CFontSelectionDlg::PickColor(int buttonId) {
   m_Sample->m_ForeColor = ColorSetOf(m_ForeRgb, 0);
   m_Sample->m_MiddleColor = ColorSetOf(m_MiddleRgb, 0);
   m_Sample->m_BackColor = ColorSetOf(m_BackRgb, 0);
-  m_Sample->m_flags &= ~(buttonId == kFore     ? OBJ_TEXT_FACE_PATTERN
-                         : buttonId == kMiddle ? OBJ_TEXT_MIDDLE_PATTERN
-                                               : OBJ_TEXT_BACK_PATTERN);
+  m_Sample->m_flags &= ~b.flag;
+  *b.patternOn = 0;
   RenderSample();
   Invalidate(buttonId);
 }
@@ -185,7 +226,10 @@ void CFontSelectionDlg::OnCommand(int id, int notifyCode) {
   } else if (id == kShadowH && notifyCode == plat::EN_CHANGE) {
     m_ShadowHeight = m_Sample->m_ShadowY = std::clamp(number(kShadowH), -kMaxTextShadow, kMaxTextShadow);
   } else if ((id == kFore || id == kMiddle || id == kBack) && notifyCode == plat::BN_CLICKED) {
-    PickColor(id);
+    if (plat::IsKeyDown(plat::VK_CONTROL))
+      PickPattern(id);
+    else
+      PickColor(id);
     return;
   } else {
     plat::Dialog::OnCommand(id, notifyCode);
@@ -198,7 +242,20 @@ void CFontSelectionDlg::OnCommand(int id, int notifyCode) {
 void CFontSelectionDlg::OnDrawItem(int id, plat::DrawItemStruct& item) {
   if (!item.dc) return;
   if (id == kFore || id == kMiddle || id == kBack) {
-    item.dc->FillSolidRect(item.rcItem, id == kFore ? m_ForeRgb : id == kMiddle ? m_MiddleRgb : m_BackRgb);
+    // The swatch shows the pattern scaled to the button when it is in use.
+    const ColorButton b = ButtonOf(id);
+    const CLayer* p = *b.patternOn ? b.samplePattern->get() : nullptr;
+    if (!p || !p->m_rows || p->m_width < 1 || p->m_height < 1) {
+      item.dc->FillSolidRect(item.rcItem, *b.rgb);
+      return;
+    }
+    const int w = item.rcItem.Width(), h = item.rcItem.Height();
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint8_t* c = p->m_rows[std::min(y * p->m_height / h, p->m_height - 1)] +
+                           std::min(x * p->m_width / w, p->m_width - 1) * 3;
+        item.dc->SetPixel({item.rcItem.left + x, item.rcItem.top + y}, plat::RGB(c[2], c[1], c[0]));
+      }
     return;
   }
   if (id != kSampleId) return;
@@ -213,4 +270,34 @@ void CFontSelectionDlg::OnDrawItem(int id, plat::DrawItemStruct& item) {
       const uint8_t* p = s.m_rows[y] + x * 3;
       item.dc->SetPixel({ox + x, oy + y}, plat::RGB(p[2], p[1], p[0]));
     }
+}
+
+namespace {
+constexpr int kPatternList = 1080, kTile = 1016;
+}
+
+bool CSelectTextPatternDlg::OnInitDialog() {
+  plat::Dialog::OnInitDialog();
+  AddString(kPatternList, "Current Pattern");
+  if (CImageDoc* doc = m_View ? m_View->GetImageDocument() : nullptr) {
+    int index = 0;
+    for (CLayer* o : doc->m_layers) {
+      char line[64];
+      std::snprintf(line, sizeof line, "# %d %d <", o->m_id, index++);
+      AddString(kPatternList, line + o->m_description + ">");
+    }
+  }
+  SetCurSel(kPatternList, 0);
+  return true;
+}
+
+void CSelectTextPatternDlg::DoDataExchange(plat::DataExchange& dx) { plat::DDX_Radio(dx, kTile, m_Method); }
+
+void CSelectTextPatternDlg::OnOK() {
+  m_SelectedIndex = GetCurSel(kPatternList);
+  m_ChosenObject = nullptr;
+  CImageDoc* doc = m_View ? m_View->GetImageDocument() : nullptr;
+  if (doc && m_SelectedIndex >= 1 && m_SelectedIndex <= doc->m_layers.GetCount())
+    m_ChosenObject = doc->m_layers.GetAt(m_SelectedIndex - 1);
+  plat::Dialog::OnOK();
 }

@@ -26,6 +26,19 @@ inline constexpr TextEffect kTextEffects[] = {
 // The entry of the effect list that shows a style and weight.
 int EffectIndexOf(int style, int weight);
 
+// Chooses an object of the image as a text pattern, and how it covers.
+class CSelectTextPatternDlg : public plat::Dialog {
+ public:
+  CSelectTextPatternDlg() : plat::Dialog(158) {}
+  int m_Method = -1;
+  CImageView* m_View = nullptr;
+  int m_SelectedIndex = 0;
+  CLayer* m_ChosenObject = nullptr;  // none for "Current Pattern"
+  bool OnInitDialog() override;
+  void DoDataExchange(plat::DataExchange& dx) override;
+  void OnOK() override;
+};
+
 class CFontSelectionDlg : public plat::Dialog {
  public:
   CFontSelectionDlg();
@@ -45,6 +58,9 @@ class CFontSelectionDlg : public plat::Dialog {
   int m_Weight = 0;
   int m_Size = 0;
   int m_StyleNumber = 0;
+  int m_FacePatternOn = 0, m_MiddlePatternOn = 0, m_BackPatternOn = 0;
+  // Handed in by the caller and back out on OK (the sample renders copies).
+  std::unique_ptr<CLayer> m_FacePatternObj, m_MiddlePatternObj, m_BackPatternObj;
   // The sample the choices are rendered into ("Abcde", drawn at twice the size).
   std::unique_ptr<CTextLayer> m_Sample;
 
@@ -59,5 +75,14 @@ class CFontSelectionDlg : public plat::Dialog {
   void BuildLogFont();
   void RenderSample();
   void PickColor(int buttonId);
+  void PickPattern(int buttonId);
+  struct ColorButton {
+    plat::ColorRef* rgb;
+    int* patternOn;
+    std::unique_ptr<CLayer>* pattern;
+    std::unique_ptr<CLayer>* samplePattern;
+    int flag;
+  };
+  ColorButton ButtonOf(int buttonId);
   bool m_Ready = false;
 };

@@ -43,10 +43,32 @@ void FillDialog(CFontSelectionDlg& dlg, CTextLayer& t, CImageView* view) {
   dlg.m_TransparentBack = (t.m_BackColor.alpha & 0x80) ? 1 : 0;
   dlg.m_ScalableOnly = Setting("TextObjTTOnly", 1);
   dlg.m_Weight = t.m_LogFont.weight;
+  auto clone = [](const std::unique_ptr<CLayer>& p) { return std::unique_ptr<CLayer>(p ? p->Clone() : nullptr); };
+  dlg.m_FacePatternObj = clone(t.m_FacePattern);
+  dlg.m_MiddlePatternObj = clone(t.m_MiddlePattern);
+  dlg.m_BackPatternObj = clone(t.m_BackPattern);
+  dlg.m_FacePatternOn = (t.m_flags & OBJ_TEXT_FACE_PATTERN) ? 1 : 0;
+  dlg.m_MiddlePatternOn = (t.m_flags & OBJ_TEXT_MIDDLE_PATTERN) ? 1 : 0;
+  dlg.m_BackPatternOn = (t.m_flags & OBJ_TEXT_BACK_PATTERN) ? 1 : 0;
 }
 
 // The dialog's choices into the object (the font came back through m_pLogFont).
-void ApplyDialog(const CFontSelectionDlg& dlg, CTextLayer& t) {
+void ApplyDialog(CFontSelectionDlg& dlg, CTextLayer& t) {
+  const struct {
+    std::unique_ptr<CLayer>& from;
+    int on;
+    std::unique_ptr<CLayer>& to;
+    int flag;
+  } patterns[] = {{dlg.m_FacePatternObj, dlg.m_FacePatternOn, t.m_FacePattern, OBJ_TEXT_FACE_PATTERN},
+                  {dlg.m_MiddlePatternObj, dlg.m_MiddlePatternOn, t.m_MiddlePattern, OBJ_TEXT_MIDDLE_PATTERN},
+                  {dlg.m_BackPatternObj, dlg.m_BackPatternOn, t.m_BackPattern, OBJ_TEXT_BACK_PATTERN}};
+  for (const auto& p : patterns) {
+    p.to = std::move(p.from);
+    if (p.on)
+      t.m_flags |= p.flag;
+    else
+      t.m_flags &= ~p.flag;
+  }
   auto set = [](plat::ColorRef c, int alpha) {
     return TextColorSet{plat::GetRValue(c), plat::GetGValue(c), plat::GetBValue(c), alpha};
   };

@@ -34,3 +34,18 @@ void CTextLayer::CopyTextTo(CTextLayer& d) const {
   d.m_MiddlePattern = copy(m_MiddlePattern);
   d.m_BackPattern = copy(m_BackPattern);
 }
+
+int PatternMethodOf(const CLayer* pattern) {
+  if (!pattern) return kPatternStretchChar;
+  if (pattern->m_flags & OBJ_PATTERN_TILE) return kPatternTile;
+  if (pattern->m_flags & OBJ_PATTERN_STRETCH_FULL) return kPatternStretchFull;
+  if (pattern->m_flags & OBJ_PATTERN_TEXTURE) return kPatternTexture;
+  return kPatternStretchChar;
+}
+
+void SetPatternMethod(CLayer& pattern, int method) {
+  pattern.m_flags &= ~OBJ_PATTERN_METHODS;
+  if (method == kPatternTile) pattern.m_flags |= OBJ_PATTERN_TILE;
+  if (method == kPatternStretchFull) pattern.m_flags |= OBJ_PATTERN_STRETCH_FULL;
+  if (method == kPatternTexture) pattern.m_flags |= OBJ_PATTERN_TEXTURE;
+}

@@ -18,6 +18,18 @@ constexpr int OBJ_TEXT_BACK_PATTERN = 0x20;
 constexpr int OBJ_TEXT_MIDDLE_PATTERN = 0x40;
 constexpr int OBJ_TEXT_FACE_PATTERN = 0x80;
 
+// How a pattern object covers what it fills (bits of the pattern's m_flags):
+// repeated from the cell's corner, scaled once over the box, random cells,
+// or (none of the three) scaled over each character.
+constexpr int OBJ_PATTERN_STRETCH_FULL = 0x100;
+constexpr int OBJ_PATTERN_TEXTURE = 0x200;
+constexpr int OBJ_PATTERN_TILE = 0x400;
+constexpr int OBJ_PATTERN_METHODS = 0x700;
+// The methods in the order of the pattern dialog's radio group.
+enum PatternMethod { kPatternTile = 0, kPatternStretchFull = 1, kPatternStretchChar = 2, kPatternTexture = 3 };
+int PatternMethodOf(const CLayer* pattern);
+void SetPatternMethod(CLayer& pattern, int method);
+
 struct TextColorSet {
   int32_t red = 0, green = 0, blue = 0, alpha = 0;
 };

@@ -96,11 +96,29 @@ Ink InkOf(const TextColorSet& c) {
   return k;
 }
 
-// Draws a glyph's ink at (x, y) of the object in one colour.
+// A pattern object's cell as ink: black is written as (1, 1, 1) and the
+// alpha keeps clear of the caret and transparency bits.
+Ink PatternInk(const CLayer& p, int row, int col) {
+  row = std::clamp(row, 0, p.m_height - 1), col = std::clamp(col, 0, p.m_width - 1);
+  const uint8_t* c = p.m_rows[row] + col * 3;
+  Ink k{c[0], c[1], c[2], static_cast<uint8_t>(p.m_alpha ? p.m_alpha[row][col] & 0x7E : 0)};
+  if (!k.b && !k.g && !k.r) k.b = k.g = k.r = 1;
+  return k;
+}
+
+bool UsablePattern(const CLayer* p) { return p && p->m_rows && p->m_width > 0 && p->m_height > 0; }
+
+// The pattern a pass draws with: present and switched on by its flag.
+const CLayer* PatternFor(const CTextLayer& t, const std::unique_ptr<CLayer>& pattern, int flag) {
+  return (t.m_flags & flag) && UsablePattern(pattern.get()) ? pattern.get() : nullptr;
+}
+
+// Draws a glyph's ink at (x, y) of the object in one colour, or from a
+// pattern object by its method.
 class GlyphPainter {
  public:
   GlyphPainter(CTextLayer* t, const plat::GlyphMask& g, int cx, int rows) : t_(t), g_(g), cx_(cx), rows_(rows) {}
-  void Face(int x, int y, Ink ink) const {
+  void Face(int x, int y, Ink ink, const CLayer* pattern = nullptr) const {
     // Only the part of the cell that is inside both the glyph mask and the object.
     const int k0 = std::max({0, -y, -g_.origin.y}), k1 = std::min({rows_, t_->m_height - y, g_.height - g_.origin.y});
     const int i0 = std::max({0, -x, -g_.origin.x}), i1 = std::min({cx_ + 1, t_->m_width - x, g_.width - g_.origin.x});
@@ -110,6 +128,7 @@ class GlyphPainter {
       uint8_t* alpha = t_->m_alpha[y + k] + x;
       for (int i = i0; i < i1; ++i) {
         if (!mask[i]) continue;
+        if (pattern) ink = PatternCellAt(*pattern, x, y, i, k);
         colour[i * 3] = ink.b, colour[i * 3 + 1] = ink.g, colour[i * 3 + 2] = ink.r;
         alpha[i] = ink.a;
       }
@@ -117,6 +136,16 @@ class GlyphPainter {
   }
 
  private:
+  Ink PatternCellAt(const CLayer& p, int x, int y, int i, int k) const {
+    const int ph = p.m_height, pw = p.m_width;
+    switch (PatternMethodOf(&p)) {
+      case kPatternTile: return PatternInk(p, k % ph, i % pw);
+      case kPatternStretchFull:
+        return PatternInk(p, (y + k) * ph / std::max(1, t_->m_height), (x + i) * pw / std::max(1, t_->m_width));
+      case kPatternTexture: return PatternInk(p, std::rand() % ph, std::rand() % pw);
+      default: return PatternInk(p, k * ph / std::max(1, rows_), i * pw / std::max(1, cx_));
+    }
+  }
   CTextLayer* t_;
   const plat::GlyphMask& g_;
   int cx_, rows_;
@@ -131,6 +160,7 @@ int DrawCharacter(CTextLayer* t, const TextContext& c, char ch, int x, int y, in
   const int r = t->m_ShadowX, s = t->m_ShadowY;
   const int faceX = x + std::max(0, -r), faceY = y + std::max(0, -s);
   const int shadowX = x + std::max(0, r), shadowY = y + std::max(0, s);
+  const CLayer* facePattern = PatternFor(*t, t->m_FacePattern, OBJ_TEXT_FACE_PATTERN);
   auto keyline = [&](int cxp, int cyp, Ink ink) {
     static const int ring[8][2] = {{2, 0}, {-2, 0}, {0, -2}, {0, 2}, {1, -1}, {-1, -1}, {1, 1}, {-1, 1}};
     for (const auto& d : ring) paint.Face(cxp + d[0], cyp + d[1], ink);
@@ -141,7 +171,7 @@ int DrawCharacter(CTextLayer* t, const TextContext& c, char ch, int x, int y, in
       return cx + 4;
     case 2:
       keyline(x + 2, y + 2, middle);
-      paint.Face(x + 2, y + 2, face);
+      paint.Face(x + 2, y + 2, face, facePattern);
       return cx + 4;
     case 3:
     case 4: {
@@ -157,18 +187,18 @@ int DrawCharacter(CTextLayer* t, const TextContext& c, char ch, int x, int y, in
         }
         paint.Face(shadowX + dx * step / major, shadowY + dy * step / major, ink);
       }
-      paint.Face(faceX, faceY, face);
+      paint.Face(faceX, faceY, face, facePattern);
       return cx + std::abs(r);
     }
     case 5:
-      paint.Face(shadowX, shadowY, middle);
-      paint.Face(faceX, faceY, face);
+      paint.Face(shadowX, shadowY, middle, PatternFor(*t, t->m_MiddlePattern, OBJ_TEXT_MIDDLE_PATTERN));
+      paint.Face(faceX, faceY, face, facePattern);
       return cx + std::abs(r);
     case 6:
       for (int i = 0; i <= m; ++i) paint.Face(x + i, y, face);
       return cx + m;
     default:
-      paint.Face(x, y, face);
+      paint.Face(x, y, face, facePattern);
       return cx;
   }
 }
@@ -192,6 +222,29 @@ void ReplaceRows(CTextLayer* t, int w, int h) {
   t->m_alpha = t->m_origAlpha = AllocRowBuffer(w, h, 1);
   t->m_width = t->m_origWidth = w;
   t->m_height = t->m_origHeight = h;
+}
+
+// The background in its colour, or from the background pattern: tiled,
+// random cells, or (both stretch methods) scaled over the whole box.
+void FillTextBackground(CTextLayer& t, int w, int h, Ink back) {
+  const CLayer* p = PatternFor(t, t.m_BackPattern, OBJ_TEXT_BACK_PATTERN);
+  const uint8_t transparent = back.a & 0x80;
+  for (int y = 0; y < h; ++y) {
+    uint8_t* c = t.m_rows[y];
+    uint8_t* a = t.m_alpha[y];
+    for (int x = 0; x < w; ++x, c += 3, ++a) {
+      Ink k = back;
+      if (p) {
+        const int method = PatternMethodOf(p);
+        k = method == kPatternTile      ? PatternInk(*p, y % p->m_height, x % p->m_width)
+            : method == kPatternTexture ? PatternInk(*p, std::rand() % p->m_height, std::rand() % p->m_width)
+                                        : PatternInk(*p, y * p->m_height / h, x * p->m_width / w);
+        k.a |= transparent;
+      }
+      c[0] = k.b, c[1] = k.g, c[2] = k.r;
+      *a = k.a;
+    }
+  }
 }
 
 bool Turned(const CTextLayer& t) { return t.m_angle < -0.01 || t.m_angle > 0.01; }
@@ -233,11 +286,7 @@ void RenderTextObject(CImageView* view, CTextLayer* t, int mode) {
                    static_cast<uint8_t>(t->m_BackColor.red),
                    static_cast<uint8_t>((t->m_BackColor.alpha & 0x7E) |
                                         ((t->m_flags & OBJ_TEXT_TRANSPARENT) || (t->m_BackColor.alpha & 0x80) ? 0x80 : 0))};
-    for (int y = 0; y < box.height; ++y) {
-      uint8_t* p = t->m_rows[y];
-      for (int x = 0; x < box.width; ++x, p += 3) p[0] = back.b, p[1] = back.g, p[2] = back.r;
-      std::memset(t->m_alpha[y], back.a, static_cast<size_t>(box.width));
-    }
+    FillTextBackground(*t, box.width, box.height, back);
   }
   auto lineStart = [&](size_t from) {
     return t->m_Center ? (box.width - LineWidth(c, *t, t->m_Text, t->m_Style, m, from, true)) / 2 : m;

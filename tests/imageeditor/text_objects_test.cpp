@@ -10,6 +10,7 @@
 #include "imageeditor/font_dialog.h"
 #include "imageeditor/object_file.h"
 #include "imageeditor/image_commands.h"
+#include "platform/framework/window.h"
 #include "platform/ui/responder.h"
 #include "imageeditor/text_render.h"
 #include "imageeditor/tools.h"
@@ -250,6 +251,96 @@ TEST_F(TextObjectsTest, TheFontDialogChangesStyleAngleAndRemembersThem) {
   ASSERT_NE(next, nullptr);
   EXPECT_NEAR(next->m_angle, 0.785, 0.001);
   GetImageEditorServices() = {};
+}
+
+// Ctrl+click on the foreground button picks an object of the image as the
+// face pattern; the pattern is drawn, kept through an object file, and
+// "Current Pattern" later changes only its method.
+TEST_F(TextObjectsTest, APatternPickedWithCtrlClickPaintsTheFaceAndSurvivesAnObjectFile) {
+  constexpr Bgr kYellow{0, 255, 255}, kMagenta{255, 0, 255};
+  CTextLayer* t = AddText("HIM");
+  ASSERT_NE(t, nullptr);
+  t->m_Style = 0;
+  CLayer* stripes = edtest::SolidObject(300, 100, 2, 1, kYellow, 0);
+  stripes->m_rows[0][3] = kMagenta.b, stripes->m_rows[0][4] = kMagenta.g, stripes->m_rows[0][5] = kMagenta.r;
+  stripes->m_description = "stripes";
+  doc.AddLayer(stripes);
+  view.SetCurrentObject(t);
+  auto ctrlClick = [](plat::Dialog& d, int button) {
+    plat::SetKeyStateForTests(false, true);
+    d.ClickButton(button);
+    plat::SetKeyStateForTests(false, false);
+  };
+  plat::Responder r;
+  r.Dialog(157, [&](plat::Dialog& d) {
+    ctrlClick(d, 1124);
+    return plat::IDOK;
+  });
+  r.Dialog(158, [](plat::Dialog& d) {
+    EXPECT_EQ(d.GetCount(1080), 3);
+    EXPECT_EQ(d.GetLBText(1080, 0), "Current Pattern");
+    EXPECT_NE(d.GetLBText(1080, 2).find("<stripes>"), std::string::npos);
+    EXPECT_EQ(d.GetCheckedRadioButton(1016, 1019), 1018);  // no pattern yet: Stretch character
+    d.UserSelect(1080, 2);
+    d.ClickButton(1016);  // Tile
+    return plat::IDOK;
+  });
+  view.OnCmdMsg(ID_TEXT_FONT, plat::CmdPhase::Execute, nullptr);
+  t = dynamic_cast<CTextLayer*>(view.GetCurrentObject());
+  ASSERT_NE(t, nullptr);
+  ASSERT_NE(t->m_FacePattern, nullptr);
+  EXPECT_TRUE(t->m_flags & OBJ_TEXT_FACE_PATTERN);
+  EXPECT_EQ(t->m_FacePattern->m_flags & OBJ_PATTERN_METHODS, OBJ_PATTERN_TILE);
+  EXPECT_EQ(Count(*t, kFace), 0);
+  EXPECT_GT(Count(*t, kYellow), 0);
+  EXPECT_GT(Count(*t, kMagenta), 0);
+  // The face is drawn from the pattern alone: its two colours and the background.
+  for (int y = 0; y < t->m_height; ++y)
+    for (int x = 0; x < t->m_width; ++x) {
+      const Bgr p = edtest::At(t->m_rows, x, y);
+      EXPECT_TRUE(p == kYellow || p == kMagenta || p == kBack) << x << "," << y;
+    }
+
+  CLayerList list;
+  list.AddTail(t);
+  LayerVector out;
+  ASSERT_EQ(ReadObjectFileBytes(StoreObjectFile(list), &doc, &out), ObjectFileResult::kRead);
+  auto* back = dynamic_cast<CTextLayer*>(out.at(0).get());
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(back->m_FacePattern, nullptr);
+  EXPECT_EQ(back->m_MiddlePattern, nullptr);
+  EXPECT_TRUE(back->m_flags & OBJ_TEXT_FACE_PATTERN);
+  EXPECT_EQ(back->m_FacePattern->m_flags & OBJ_PATTERN_METHODS, OBJ_PATTERN_TILE);
+  EXPECT_EQ(edtest::At(back->m_FacePattern->m_rows, 1, 0), kMagenta);
+  RenderTextObject(nullptr, back, 0);
+  RenderTextObject(nullptr, t, 0);
+  for (int y = 0; y < t->m_height; ++y)
+    EXPECT_EQ(std::memcmp(back->m_rows[y], t->m_rows[y], static_cast<size_t>(t->m_width) * 3), 0) << y;
+
+  // "Current Pattern" with Stretch Full keeps the pattern and changes its method.
+  r.Dialog(157, [&](plat::Dialog& d) {
+    ctrlClick(d, 1124);
+    return plat::IDOK;
+  });
+  r.Dialog(158, [](plat::Dialog& d) {
+    EXPECT_EQ(d.GetCheckedRadioButton(1016, 1019), 1016);
+    d.ClickButton(1017);
+    return plat::IDOK;
+  });
+  view.OnCmdMsg(ID_TEXT_FONT, plat::CmdPhase::Execute, nullptr);
+  ASSERT_NE(t->m_FacePattern, nullptr);
+  EXPECT_EQ(t->m_FacePattern->m_flags & OBJ_PATTERN_METHODS, OBJ_PATTERN_STRETCH_FULL);
+  EXPECT_EQ(edtest::At(t->m_FacePattern->m_rows, 1, 0), kMagenta);
+  // A plain colour chosen for the button turns the pattern off.
+  r.Dialog(157, [](plat::Dialog& d) {
+    d.ClickButton(1124);
+    return plat::IDOK;
+  });
+  r.Color(plat::RGB(0, 255, 0));
+  view.OnCmdMsg(ID_TEXT_FONT, plat::CmdPhase::Execute, nullptr);
+  EXPECT_FALSE(t->m_flags & OBJ_TEXT_FACE_PATTERN);
+  EXPECT_EQ(Count(*t, kYellow), 0);
+  EXPECT_TRUE(r.Done());
 }
 
 TEST(TextEffects, TheEffectListShowsEachStyleAndWeight) {
