@@ -1,0 +1,2 @@
+pv_bench(bench_site site_bench.cpp DEPENDS pv_site)
+target_compile_definitions(bench_site PRIVATE PV_TEST_SERVERS="${PROJECT_SOURCE_DIR}/tests/servers")
