@@ -2,6 +2,7 @@
 // The site tree: its document, its tree, list and detail views and the
 // splitter frame around them.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "platform/framework/control_views.h"
 #include "platform/framework/document.h"
 #include "platform/framework/frame_wnd.h"
+#include "platform/framework/cmd_ui.h"
 #include "platform/framework/view.h"
 #include "site/site_driver.h"
 #include "site/site_session.h"
@@ -39,6 +41,11 @@ class SiteViewBase : public SiteDriverHost {
   void CloseProgress() override;
   void Message(const std::string& text) override;
   void UpdateAllViews() override;
+  // Update Site: crawls the site again from its start page.
+  void UpdateSite();
+  // The display options and the module pane of every site view.
+  template <class V>
+  static void MapSharedCommands(V& view, bool titleAndName);
 
  private:
   plat::View& view_;
@@ -61,6 +68,11 @@ class CSiteMapView : public plat::TreeView, public SiteViewBase {
   void OnDestroy() override;
   void OnTreeNotify(plat::TreeNotify& notify) override;
   void ForgetItems() override;
+  // Command-map entries for the shared site commands.
+  void AddSiteEntry(unsigned id, std::function<void()> fn) {
+    AddEntry(id, id, [fn](unsigned) { fn(); return true; });
+  }
+  void AddSiteUpdate(unsigned id, std::function<void(plat::CmdUI&)> fn) { AddUpdate(id, id, std::move(fn)); }
 
   // Tree item to (key of the page it stands under, index of its link).
   std::map<plat::HTREEITEM, std::pair<std::string, size_t>> m_mapItemLinks;
@@ -81,6 +93,11 @@ class CSiteListView : public plat::ListView, public SiteViewBase {
   void OnUpdate(plat::View* sender, const plat::UpdateHint& hint, void* hintObject) override;
   void OnTimer(unsigned id) override;
   void OnDestroy() override;
+  // Command-map entries for the shared site commands.
+  void AddSiteEntry(unsigned id, std::function<void()> fn) {
+    AddEntry(id, id, [fn](unsigned) { fn(); return true; });
+  }
+  void AddSiteUpdate(unsigned id, std::function<void(plat::CmdUI&)> fn) { AddUpdate(id, id, std::move(fn)); }
 };
 
 class CSiteDetailView : public plat::TreeView {
@@ -90,6 +107,11 @@ class CSiteDetailView : public plat::TreeView {
   void OnDraw(plat::Dc& dc) override;
   void OnUpdate(plat::View* sender, const plat::UpdateHint& hint, void* hintObject) override;
   CSiteMapDoc* Doc() const { return dynamic_cast<CSiteMapDoc*>(GetDocument()); }
+  // Command-map entries for the shared site commands.
+  void AddSiteEntry(unsigned id, std::function<void()> fn) {
+    AddEntry(id, id, [fn](unsigned) { fn(); return true; });
+  }
+  void AddSiteUpdate(unsigned id, std::function<void(plat::CmdUI&)> fn) { AddUpdate(id, id, std::move(fn)); }
 
   // Link as stored to the item that shows it.
   std::map<std::string, plat::HTREEITEM> m_mapLinkItem;

@@ -62,7 +62,90 @@ plat::HTREEITEM InsertInGroup(plat::TreeCtrl& tree, std::vector<plat::HTREEITEM>
   return item;
 }
 
+// Commands of the site views, by id.
+constexpr unsigned ID_SITE_TITLES = 33190, ID_SITE_NAMES = 33191, ID_SITE_TITLE_AND_NAME = 33192,
+                   ID_SITE_LINK_TEXT = 33196, ID_SITE_UPDATE = 33237, ID_SITE_MODULE_PANE = 33157;
+
+// At least one of names and titles stays on after any display command.
+void KeepOneLabelPart(SiteSession& s) {
+  if (!s.m_bShowPageNames && !s.m_bShowTitles) s.m_bShowPageNames = 1;
+}
+
+struct SiteCommandRow {
+  unsigned id;
+  void (*run)(CSiteMapDoc& doc);
+  void (*update)(CSiteMapDoc& doc, plat::CmdUI& ui);
+};
+
+// The display options and the module pane, shared by the three views.
+const SiteCommandRow kSharedCommands[] = {
+    {ID_SITE_TITLES,
+     [](CSiteMapDoc& d) {
+       d.m_bShowTitles = !d.m_bShowTitles;
+       KeepOneLabelPart(d);
+       d.UpdateAllViews(nullptr);
+     },
+     [](CSiteMapDoc& d, plat::CmdUI& ui) { ui.SetCheck(d.m_bShowTitles ? 1 : 0); }},
+    {ID_SITE_NAMES,
+     [](CSiteMapDoc& d) {
+       d.m_bShowPageNames = !d.m_bShowPageNames;
+       KeepOneLabelPart(d);
+       d.UpdateAllViews(nullptr);
+     },
+     [](CSiteMapDoc& d, plat::CmdUI& ui) { ui.SetCheck(d.m_bShowPageNames ? 1 : 0); }},
+    {ID_SITE_LINK_TEXT,
+     [](CSiteMapDoc& d) {
+       d.m_bShowLinkText = !d.m_bShowLinkText;
+       d.UpdateAllViews(nullptr);
+     },
+     [](CSiteMapDoc& d, plat::CmdUI& ui) { ui.SetCheck(d.m_bShowLinkText ? 1 : 0); }},
+    {ID_SITE_MODULE_PANE, nullptr,
+     [](CSiteMapDoc&, plat::CmdUI& ui) {
+       ui.Enable(true);
+       ui.SetText("Nestrovel Site Tree");
+     }},
+};
+
 }  // namespace
+
+void SiteViewBase::UpdateSite() {
+  CSiteMapDoc* doc = Doc();
+  if (!doc) return;
+  if (doc->IsBusy()) {
+    Message("Already adding a page!");
+    return;
+  }
+  if (copiesFiles_) doc->m_strReselectPage = doc->m_strSelectedPage;
+  ForgetItems();
+  doc->Clear();
+  doc->m_arrToVisit.clear();
+  doc->m_bSaveMode = 0;
+  doc->StartCrawl(static_cast<void*>(&view_), doc->m_strStartPage);
+}
+
+template <class V>
+void SiteViewBase::MapSharedCommands(V& v, bool titleAndName) {
+  for (const SiteCommandRow& row : kSharedCommands) {
+    if (row.run)
+      v.AddSiteEntry(row.id, [&v, run = row.run] {
+        if (CSiteMapDoc* d = v.Doc()) run(*d);
+      });
+    v.AddSiteUpdate(row.id, [&v, update = row.update](plat::CmdUI& ui) {
+      if (CSiteMapDoc* d = v.Doc()) update(*d, ui);
+    });
+  }
+  if (titleAndName) {
+    v.AddSiteEntry(ID_SITE_TITLE_AND_NAME, [&v] {
+      if (CSiteMapDoc* d = v.Doc()) {
+        d->m_bShowPageNames = d->m_bShowTitles = 1;
+        d->UpdateAllViews(nullptr);
+      }
+    });
+    v.AddSiteUpdate(ID_SITE_TITLE_AND_NAME, [&v](plat::CmdUI& ui) {
+      if (CSiteMapDoc* d = v.Doc()) ui.SetCheck(d->m_bShowPageNames && d->m_bShowTitles ? 1 : 0);
+    });
+  }
+}
 
 std::string SiteItemLabel(const SiteSession& s, const std::string& name, const std::string& title,
                           const std::string& linkText, bool withLinkText) {
@@ -132,7 +215,10 @@ struct CSiteMapView::Level {
   std::vector<std::string> pages;
 };
 
-CSiteMapView::CSiteMapView() : SiteViewBase(*this, true) {}
+CSiteMapView::CSiteMapView() : SiteViewBase(*this, true) {
+  MapSharedCommands(*this, true);
+  AddSiteEntry(ID_SITE_UPDATE, [this] { UpdateSite(); });
+}
 CSiteMapView::~CSiteMapView() = default;
 void CSiteMapView::OnDraw(plat::Dc&) {}
 
@@ -266,7 +352,10 @@ SiteFileType SiteFileTypeOf(const std::string& path) {
   return {"", 1};
 }
 
-CSiteListView::CSiteListView() : SiteViewBase(*this, false) {}
+CSiteListView::CSiteListView() : SiteViewBase(*this, false) {
+  MapSharedCommands(*this, false);
+  AddSiteEntry(ID_SITE_UPDATE, [this] { UpdateSite(); });
+}
 CSiteListView::~CSiteListView() = default;
 void CSiteListView::OnDraw(plat::Dc&) {}
 
@@ -318,7 +407,7 @@ void CSiteListView::OnDestroy() {
 
 // --- detail view ---
 
-CSiteDetailView::CSiteDetailView() = default;
+CSiteDetailView::CSiteDetailView() { SiteViewBase::MapSharedCommands(*this, false); }
 CSiteDetailView::~CSiteDetailView() = default;
 void CSiteDetailView::OnDraw(plat::Dc&) {}
 

@@ -92,6 +92,31 @@ TEST_F(SiteWindowTest, ANewSiteTreeCrawlsOnItsTimerAndShowsThreeViews) {
   EXPECT_EQ(d.GetItemText(d.GetRootItem()), root + "/a.htm, Page A");
   EXPECT_EQ(l.GetItemCount(), 1);
 
+  // Page Titles off from the View menu: labels lose their titles in every
+  // view; turning names off too brings names back.
+  ASSERT_TRUE(tree->OnCmdMsg(33190, plat::CmdPhase::Execute, nullptr));
+  EXPECT_EQ(t.GetItemText(t.GetRootItem()), root + "/index.htm");
+  EXPECT_EQ(d.GetItemText(d.GetRootItem()), root + "/a.htm");
+  ASSERT_TRUE(list->OnCmdMsg(33191, plat::CmdPhase::Execute, nullptr));
+  EXPECT_EQ(doc->m_bShowPageNames, 1);
+  plat::CmdUI check(33190);
+  ASSERT_TRUE(detail->OnCmdMsg(33190, plat::CmdPhase::Update, &check));
+  EXPECT_EQ(check.check(), 0);
+  ASSERT_TRUE(tree->OnCmdMsg(33192, plat::CmdPhase::Execute, nullptr));
+  EXPECT_EQ(doc->m_bShowTitles, 1);
+
+  // Update Site crawls again and selects the page chosen before.
+  ASSERT_TRUE(tree->OnCmdMsg(33237, plat::CmdPhase::Execute, nullptr));
+  EXPECT_TRUE(doc->IsBusy());
+  while (doc->IsBusy()) {
+    QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(40));
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(doc->m_strSelectedPage, root + "/a.htm");
+  EXPECT_EQ(t.GetItemText(t.GetSelectedItem()), "a.htm, Page A");
+
   QMainWindow* w = nullptr;
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (auto* m = qobject_cast<QMainWindow*>(widget); m && m->isVisible()) w = m;
