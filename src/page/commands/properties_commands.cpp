@@ -3,8 +3,10 @@
 #include "page/commands/char_properties.h"
 #include "page/commands/document_properties.h"
 #include "page/commands/element_properties.h"
+#include "page/commands/forms.h"
 #include "page/commands/headings.h"
 #include "page/commands/lists.h"
+#include "page/commands/tables.h"
 #include "page/commands/tag_rewrite.h"
 #include "page/commands/view_commands.h"
 #include "page/dialogs/element_dialog.h"
@@ -17,30 +19,45 @@ namespace {
 
 constexpr unsigned ID_ITEM_PROPERTIES = 33141, ID_PARENT_PROPERTIES = 33168, ID_EDIT_PROPERTIES = 32828;
 
-// The property routines built so far, by kind, with the tag name a kind
+// The property routines built so far, by kind, with the tag names a kind
 // requires (empty: none) and whether only a start tag qualifies.
 struct KindRoutine {
   int kind;
   const char* name;
+  const char* otherName;
   bool startOnly;
   void (*run)(const CommandContext&, const ScannedTag&);
 };
 
 const KindRoutine kRoutines[] = {
-    {kElementRule, "hr", false, [](const CommandContext& c, const ScannedTag& t) { EditRuleProperties(c, t.attrs); }},
-    {kElementOrderedItem, "", false,
+    {kElementRule, "hr", "", false, [](const CommandContext& c, const ScannedTag& t) { EditRuleProperties(c, t.attrs); }},
+    {kElementOrderedItem, "", "", false,
      [](const CommandContext& c, const ScannedTag& t) { EditOrderedListProperties(c, t.attrs, true); }},
-    {kElementBulletItem, "", false,
+    {kElementBulletItem, "", "", false,
      [](const CommandContext& c, const ScannedTag& t) { EditBulletedListProperties(c, t.attrs, true); }},
-    {kElementOrderedList, "ol", true,
+    {kElementOrderedList, "ol", "", true,
      [](const CommandContext& c, const ScannedTag& t) { EditOrderedListProperties(c, t.attrs, false); }},
-    {kElementBulletList, "ul", true,
+    {kElementBulletList, "ul", "", true,
      [](const CommandContext& c, const ScannedTag& t) { EditBulletedListProperties(c, t.attrs, false); }},
-    {kElementHeading, "", false,
+    {kElementHeading, "", "", false,
      [](const CommandContext& c, const ScannedTag& t) { EditHeadingProperties(c, t.bare(), t.attrs); }},
-    {kElementMarquee, "marquee", true,
+    {kElementMarquee, "marquee", "", true,
      [](const CommandContext& c, const ScannedTag& t) { EditMarqueeProperties(c, t.attrs); }},
+    {kElementTable, "table", "", true, [](const CommandContext& c, const ScannedTag& t) { EditTableProperties(c, t.attrs); }},
+    {kElementCell, "td", "th", true,
+     [](const CommandContext& c, const ScannedTag& t) { EditCellProperties(c, t.name, t.attrs); }},
+    {kElementInput, "input", "", true, [](const CommandContext& c, const ScannedTag& t) { EditInputProperties(c, t.attrs); }},
+    {kElementTextarea, "textarea", "", true,
+     [](const CommandContext& c, const ScannedTag& t) { EditTextAreaProperties(c, t.attrs); }},
+    {kElementSelect, "select", "", true,
+     [](const CommandContext& c, const ScannedTag& t) { EditSelectProperties(c, t.attrs); }},
 };
+
+bool NameFits(const KindRoutine& r, const ScannedTag& tag) {
+  if (!*r.name) return true;
+  if (r.startOnly && tag.closing) return false;
+  return tag.bare() == r.name || (*r.otherName && tag.bare() == r.otherName);
+}
 
 const KindRoutine* RoutineOf(int kind) {
   for (const KindRoutine& r : kRoutines)
@@ -75,7 +92,7 @@ void ShowElementProperties(CQuorinView& view, bool parent) {
     }
     if (entry.kind == kElementForm) break;
     const KindRoutine* routine = RoutineOf(entry.kind);
-    if (routine && *routine->name && (tag.bare() != routine->name || (routine->startOnly && tag.closing))) break;
+    if (routine && !NameFits(*routine, tag)) break;
     if (parent) {
       // Parent Properties starts one level out.
       parent = false;

@@ -22,6 +22,8 @@ void InstallPageCommands() {
   CQuorinView::AddCommandFamily(&CQuorinView::MapCharacterCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapCharPropertiesCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapMarqueeCommands);
+  CQuorinView::AddCommandFamily(&CQuorinView::MapTableCommands);
+  CQuorinView::AddCommandFamily(&CQuorinView::MapFormCommands);
 }
 
 CommandContext CommandContextOf(CQuorinView& view) {

@@ -9,6 +9,8 @@
 #include "page/dialogs/element_dialog.h"
 #include "page/engine/color_text.h"
 #include "platform/ui/common_dialogs.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/owner_draw.h"
 
 void DrawColorSwatch(plat::Dc& dc, const plat::Rect& rc, int red, int green, int blue, int maxWidth) {
   const int width = std::min(rc.Width(), maxWidth);
@@ -43,14 +45,41 @@ plat::ColorRef SwatchColorOf(const std::string& text, plat::ColorRef fallback) {
   return plat::RGB(r, g, b);
 }
 
-bool PickColorText(std::string& text) {
-  plat::ColorRef color = SwatchColorOf(text, plat::RGB(0, 0, 0));
+bool PickColorText(std::string& value) {
+  plat::ColorRef color = SwatchColorOf(value, plat::RGB(0, 0, 0));
   std::array<plat::ColorRef, 16> custom{};
   const PageDialogServices& services = GetPageDialogServices();
   if (services.loadCustomColors) services.loadCustomColors(custom);
   if (!plat::ChooseColor(color, custom)) return false;
   if (services.saveCustomColors) services.saveCustomColors(custom);
-  text.clear();
-  FormatColorText(text, plat::GetRValue(color), plat::GetGValue(color), plat::GetBValue(color));
+  value.clear();
+  FormatColorText(value, plat::GetRValue(color), plat::GetGValue(color), plat::GetBValue(color));
   return true;
+}
+
+bool HandleColorRowCommand(plat::Dialog& dialog, const std::vector<ColorRowBinding>& rows, int id, int notifyCode) {
+  for (const ColorRowBinding& row : rows) {
+    if (id == row.pick && notifyCode == plat::BN_CLICKED) {
+      if (dialog.UpdateData(true) && PickColorText(*row.member)) {
+        dialog.UpdateData(false);
+        dialog.Invalidate(row.swatch);
+      }
+      return true;
+    }
+    if (id == row.edit && notifyCode == plat::EN_CHANGE) {
+      *row.member = dialog.GetDlgItemText(row.edit);
+      dialog.Invalidate(row.swatch);
+      return true;
+    }
+  }
+  return false;
+}
+
+void DrawColorRowSwatch(const std::vector<ColorRowBinding>& rows, int id, plat::DrawItemStruct& item) {
+  if (!item.dc) return;
+  for (const ColorRowBinding& row : rows) {
+    if (id != row.swatch) continue;
+    const plat::ColorRef c = SwatchColorOf(*row.member, row.fallback);
+    DrawColorSwatch(*item.dc, item.rcItem, plat::GetRValue(c), plat::GetGValue(c), plat::GetBValue(c));
+  }
 }

@@ -57,12 +57,12 @@ void CElementDialog::OnCommand(int id, int notifyCode) {
 
 void CElementDialog::OnParent() {
   // A button nobody can see does nothing when clicked.
-  if (g_ParentButtonText.empty() || !IsWindowEnabled(IDC_PARENT)) return;
+  if ((!m_bPlainParent && g_ParentButtonText.empty()) || !IsWindowEnabled(IDC_PARENT)) return;
   if (UpdateData(true)) EndDialog(IDC_PARENT);
 }
 
 void CElementDialog::OnDrawItem(int id, plat::DrawItemStruct& item) {
-  if (id == IDC_PARENT) DrawParentButton(item, g_ParentButtonText);
+  if (id == IDC_PARENT && !m_bPlainParent) DrawParentButton(item, g_ParentButtonText);
 }
 
 namespace {

@@ -39,6 +39,11 @@ class CElementDialog : public plat::Dialog {
 
   std::string m_strCaption;  // empty: the template's caption stays
   int m_bDisableParent = 0;
+
+ protected:
+  // A plain push button with its own fixed label (the field and cell
+  // dialogs): it works whatever g_ParentButtonText says.
+  bool m_bPlainParent = false;
 };
 
 // How commands show their dialogs: the program runs them modally; tests put
