@@ -80,6 +80,16 @@ int FindEnclosedTableEnd(std::string_view text, int from) {
   return -1;
 }
 
+int FindNextTableEnd(std::string_view text, int from) {
+  int depth = 0;
+  for (int pos = std::max(from, 0); static_cast<size_t>(pos) < text.size(); ++pos) {
+    if (text[static_cast<size_t>(pos)] != '<') continue;
+    if (IsTableStartAt(text, pos)) ++depth;
+    else if (IsTableEndAt(text, pos) && --depth <= 0) return pos;
+  }
+  return -1;
+}
+
 int FindOwnCellEnd(std::string_view text, int from) {
   const int found = ScanForwardInTable(text, from, [](std::string_view t, int p) {
     return IsCellEndAt(t, p) || IsCellStartAt(t, p) || IsRowStartAt(t, p) || IsRowEndAt(t, p);

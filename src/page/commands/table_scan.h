@@ -32,6 +32,9 @@ int FindEnclosingTableStart(std::string_view text, int from);
 // The end tag of the table that `from` lies in (tables opened on the way
 // are skipped); -1 when it has none.
 int FindEnclosedTableEnd(std::string_view text, int from);
+// The end tag that closes the first table beginning at or after `from`; -1
+// when the text ends first.
+int FindNextTableEnd(std::string_view text, int from);
 // The end tag of the cell that `from` lies in: -1 when a row or cell start,
 // or the table's end, comes first.
 int FindOwnCellEnd(std::string_view text, int from);

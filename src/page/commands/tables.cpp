@@ -55,10 +55,9 @@ int AlignmentCode(int surrounding) {
 int RewrapTable(TextSplicer& sp, const SurroundingBlock& old, int chosen, int tableStart) {
   const bool useCenter = GetPageCommandServices().useCenterTag != 0;
   int pos = tableStart;
-  sp.Keep(&pos);
   if (old.alignment != 0) {
     if (old.contentStart == tableStart) {
-      sp.RemoveTag(old.start);
+      pos -= sp.RemoveTag(old.start);
     } else if (old.name == "center" || old.name == "div") {
       sp.Insert(pos, "</" + old.name + ">");
     }
@@ -69,7 +68,7 @@ int RewrapTable(TextSplicer& sp, const SurroundingBlock& old, int chosen, int ta
     sp.Insert(pos, BuildAlignmentOpenTag(AlignmentCode(chosen), useCenter));
   }
   const std::string_view text = sp.edit().view();
-  const int end = FindEnclosedTableEnd(text, pos);
+  const int end = FindNextTableEnd(text, pos);
   if (end < 0) {
     pos = static_cast<int>(text.size());
   } else {
@@ -197,10 +196,10 @@ bool NewTable(const CommandContext& ctx) {
     table.reserve(table.size() + row.size() * static_cast<size_t>(rows) + 10);
     for (int r = 0; r < rows; ++r) table += row;
     table += "</table>\r\n";
-    int caret = tableStart + static_cast<int>(head.size() + firstCell.size());
-    sp.Keep(&caret);
     int pos = tableStart;
     sp.Insert(pos, table, false);
+    int caret = tableStart + static_cast<int>(head.size() + firstCell.size());
+    sp.Keep(&caret);
     if (dlg.m_nSurroundingAlignment != block.alignment) RewrapTable(sp, block, dlg.m_nSurroundingAlignment, tableStart);
     page.m_nCaret = caret;
     page.m_nSelEnd = -1;
