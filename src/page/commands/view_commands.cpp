@@ -19,6 +19,7 @@ void InstallPageCommands() {
   CQuorinView::AddCommandFamily(&CQuorinView::MapFileCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapViewLaunchCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapPtlCommands);
+  CQuorinView::AddCommandFamily(&CQuorinView::MapCustomTagCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapCharacterCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapCharPropertiesCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapMarqueeCommands);

@@ -404,6 +404,13 @@ class CQuorinView : public plat::ScrollView {
   void OnUpdatePtlCommand(plat::CmdUI& ui);
   void MapPtlCommands();
 
+  // ---- Custom tags (src/page/commands/custom_tag_commands.cpp)
+  void OnInsertCustomTag();
+  // Puts "<tag>" (and, with `endTag`, "</name>") at the caret on lines of
+  // their own, or around the selection.
+  void InsertCustomTag(const std::string& tag, bool endTag);
+  void MapCustomTagCommands();
+
   // ---- Browse mode (src/page/editing/browse_*.cpp): the test view's
   // navigation, history and frame loads.
   void OnTestView();
