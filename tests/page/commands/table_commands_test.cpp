@@ -8,7 +8,9 @@
 #include "page/commands/tables.h"
 #include "page/commands/tag_rewrite.h"
 #include "page/dialogs/table_dialogs.h"
+#include "page/commands/element_properties.h"
 #include "page/editing/undo.h"
+#include "platform/ui/responder.h"
 
 namespace {
 
@@ -367,6 +369,44 @@ TEST(CellProperties, CancelLeavesTheCell) {
   EditCellProperties(page.Context(), "td", "colspan\0001\0\0");
   EXPECT_EQ(page.Marked(), "<table><tr>|<td colspan=1>a</td></tr></table>");
   EXPECT_FALSE(CanUndo(page.p.doc));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TableProperties, TheRealDialogsWalkFromTheCellToTheTableInBothModes) {
+  struct Case {
+    int mode, cellDialog, tableDialog;
+    const char* after;
+  };
+  const Case cases[] = {
+      {1, CCellPropertiesDlg::IDD, CTablePropertiesDlg::IDD,
+       "<body>\r\n<table BORDER = 3><tr><th>ab</th></tr></table>\r\n</body>"},
+      {2, CCellPropertiesIEDlg::IDD, CMicrosoftTablePropertiesDlg::IDD,
+       "<body>\r\n<table BORDER=3><tr><th>ab</td></tr></table>\r\n</body>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    CommandPage page("<body>\r\n<table><tr><td>a|b</td></tr></table>\r\n</body>", c.mode);
+    plat::Responder r;  // the real dialogs, built but not shown
+    r.Dialog(c.cellDialog,
+             [](plat::Dialog& d) {
+               EXPECT_EQ(d.GetWindowText(), "Cell Properties");
+               d.ClickButton(1347);  // Cell is header
+               d.ClickButton(IDC_PARENT);  // "Table Properties"
+               return 0;
+             })
+        .Dialog(c.tableDialog, [](plat::Dialog& d) {
+          EXPECT_TRUE(d.IsWindowEnabled(IDC_PARENT));
+          d.ClickButton(1032);  // border shown
+          d.SetDlgItemText(1033, "3");
+          return plat::IDOK;
+        });
+    ShowElementProperties(page.p.view, false);
+    EXPECT_TRUE(r.Done());
+    EXPECT_EQ(page.Text(), c.after);
+  }
 }
 
 }  // namespace
