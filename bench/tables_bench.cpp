@@ -37,6 +37,12 @@ struct BigTable {
     view.SetClientSize(800, 600);
     caret = static_cast<int>(html.find("r500a")) + 2;
   }
+  // The page as it was, laid out again (not measured).
+  void Reset() {
+    doc.SetText(html, static_cast<int>((html.size() / 1024 + 4) * 1024));
+    view.m_Page.m_nCaret = caret;
+    doc.UpdateAllViews(nullptr);
+  }
   std::string Text() const { return std::string(doc.m_pText, static_cast<size_t>(doc.m_nLength)); }
 };
 
@@ -46,9 +52,7 @@ void BM_NewCellInAThousandRowTable(benchmark::State& state) {
     t.view.m_Page.m_nCaret = t.caret, t.view.m_Page.m_nSelEnd = -1;
     if (!NewCell(CommandContextOf(t.view))) state.SkipWithError("New Cell did nothing");
     state.PauseTiming();
-    t.doc.SetText(t.html, static_cast<int>((t.html.size() / 1024 + 4) * 1024));
-    t.view.m_Page.m_nCaret = t.caret;
-    t.doc.UpdateAllViews(nullptr);
+    t.Reset();
     state.ResumeTiming();
   }
 }
@@ -60,9 +64,7 @@ void BM_DeleteCellInAThousandRowTable(benchmark::State& state) {
     if (!DeleteCell(CommandContextOf(t.view))) state.SkipWithError("Delete Cell did nothing");
     state.PauseTiming();
     if (t.Text().find("r500a") != std::string::npos) state.SkipWithError("the cell is still there");
-    t.doc.SetText(t.html, static_cast<int>((t.html.size() / 1024 + 4) * 1024));
-    t.view.m_Page.m_nCaret = t.caret;
-    t.doc.UpdateAllViews(nullptr);
+    t.Reset();
     state.ResumeTiming();
   }
 }
