@@ -8,6 +8,7 @@
 
 #include "imageeditor/image_doc.h"
 #include "imageeditor/image_view.h"
+#include "imageeditor/object_dialogs.h"
 #include "imageeditor/text_render.h"
 #include "platform/framework/window.h"
 #include "imagefilters/dialog_support.h"
@@ -186,11 +187,7 @@ void CFontSelectionDlg::PickColor(int buttonId) {
   const ColorButton b = ButtonOf(buttonId);
   plat::ColorRef& rgb = *b.rgb;
   plat::ColorRef chosen = rgb;
-  std::array<plat::ColorRef, 16> custom{};
-  const FilterServices& services = GetFilterServices();
-  if (services.loadCustomColors) services.loadCustomColors(custom);
-  if (!plat::ChooseColor(chosen, custom)) return;
-  if (services.saveCustomColors) services.saveCustomColors(custom);
+  if (!ChooseColorKeepingCustom(chosen)) return;
   rgb = chosen;
   m_Sample->m_ForeColor = ColorSetOf(m_ForeRgb, 0);
   m_Sample->m_MiddleColor = ColorSetOf(m_MiddleRgb, 0);

@@ -87,6 +87,10 @@ constexpr int BrushOfCommand(unsigned id) {
   return i == 0 ? 20 : i;
 }
 constexpr unsigned ID_FG_COLOR = 33144, ID_BG_COLOR = 33145;
+// The outline preferences of File > Preferences.
+constexpr unsigned ID_OUTLINE_AREA_COLORS = 34553, ID_OUTLINE_SECOND_AREA_COLOR = 33238,
+                   ID_OUTLINE_CURRENT_COLOR = 34554, ID_OUTLINE_OTHER_COLOR = 34555, ID_OUTLINE_CURRENT = 34556,
+                   ID_OUTLINE_ALL = 34557;
 // The tool bars' View commands.
 constexpr unsigned ID_VIEW_AREA_TOOLS = 33147, ID_VIEW_OBJECT_TOOLS = 32959, ID_VIEW_FILTER_TOOLS = 32960,
                    ID_VIEW_PAINT_TOOLS = 32961, ID_VIEW_CONTEXT_BAR = 34550, ID_VIEW_BRUSH_SHAPES = 34551;

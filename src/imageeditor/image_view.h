@@ -219,6 +219,10 @@ class CImageView : public plat::ScrollView {
   void OnBrushCommand(unsigned id);
   void OnUpdateBrushCommand(plat::CmdUI& ui);
   void OnColorCommand(unsigned id);
+  // The colour chooser on one of the view's colours; true when it changed.
+  bool ChooseViewColor(RgbColor& slot);
+  void OnOutlineCommand(unsigned id);
+  void OnUpdateOutlineCommand(plat::CmdUI& ui);
   void OnBarCommand(unsigned id);
   void OnUpdateBarCommand(plat::CmdUI& ui);
   // Shows the bar of a tool-bar group command when it is hidden (picking its tool).

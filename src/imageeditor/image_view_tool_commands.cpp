@@ -10,6 +10,8 @@
 #include "imageeditor/image_commands.h"
 #include "imageeditor/image_doc.h"
 #include "imageeditor/image_view.h"
+#include "imageeditor/object_dialogs.h"
+#include "page/engine/color_text.h"
 #include "imageeditor/tools.h"
 #include "imagefilters/dialog_support.h"
 #include "platform/framework/frame_wnd.h"
@@ -82,6 +84,10 @@ void CImageView::MapToolCommands() {
   MapCommandRange(ID_BRUSH_FIRST, ID_BRUSH_LAST, &CImageView::OnBrushCommand);
   MapUpdateRange(ID_BRUSH_FIRST, ID_BRUSH_LAST, &CImageView::OnUpdateBrushCommand);
   MapCommandRange(ID_FG_COLOR, ID_BG_COLOR, &CImageView::OnColorCommand);
+  for (unsigned id : {ID_OUTLINE_AREA_COLORS, ID_OUTLINE_SECOND_AREA_COLOR, ID_OUTLINE_CURRENT_COLOR,
+                      ID_OUTLINE_OTHER_COLOR, ID_OUTLINE_CURRENT, ID_OUTLINE_ALL})
+    MapCommandRange(id, id, &CImageView::OnOutlineCommand);
+  MapUpdateRange(ID_OUTLINE_CURRENT, ID_OUTLINE_ALL, &CImageView::OnUpdateOutlineCommand);
   for (const BarCommand& b : kBarCommands) {
     MapCommandRange(b.id, b.id, &CImageView::OnBarCommand);
     MapUpdateRange(b.id, b.id, &CImageView::OnUpdateBarCommand);
@@ -112,15 +118,39 @@ void CImageView::OnUpdateBrushCommand(plat::CmdUI& ui) {
 }
 
 void CImageView::OnColorCommand(unsigned id) {
-  RgbColor& slot = id == ID_FG_COLOR ? m_color1 : m_color3;
+  if (ChooseViewColor(id == ID_FG_COLOR ? m_color1 : m_color3)) OnColorsChanged();
+}
+
+bool CImageView::ChooseViewColor(RgbColor& slot) {
   plat::ColorRef color = plat::RGB(slot.red, slot.green, slot.blue);
-  std::array<plat::ColorRef, 16> custom{};
-  const FilterServices& services = GetFilterServices();
-  if (services.loadCustomColors) services.loadCustomColors(custom);
-  if (!plat::ChooseColor(color, custom)) return;
-  if (services.saveCustomColors) services.saveCustomColors(custom);
+  if (!ChooseColorKeepingCustom(color)) return false;
   slot = {plat::GetRValue(color), plat::GetGValue(color), plat::GetBValue(color)};
-  OnColorsChanged();
+  return true;
+}
+
+void CImageView::OnOutlineCommand(unsigned id) {
+  if (id == ID_OUTLINE_AREA_COLORS) {
+    CColorsOfAreaOutlineDlg dlg;
+    for (auto [text, c] : {std::pair{&dlg.m_FirstColorText, &m_antsColor1}, {&dlg.m_SecondColorText, &m_antsColor2}})
+      FormatColorText(*text, c->red, c->green, c->blue);
+    if (dlg.DoModal() != plat::IDOK) return;
+    // A text that is no colour keeps the colour it had.
+    for (auto [text, c] : {std::pair{&dlg.m_FirstColorText, &m_antsColor1}, {&dlg.m_SecondColorText, &m_antsColor2}})
+      if (!text->empty() && IsColorText(*text)) ParseColorText(*text, c->red, c->green, c->blue);
+  } else if (id == ID_OUTLINE_SECOND_AREA_COLOR || id == ID_OUTLINE_CURRENT_COLOR || id == ID_OUTLINE_OTHER_COLOR) {
+    RgbColor& slot = id == ID_OUTLINE_SECOND_AREA_COLOR ? m_antsColor2
+                     : id == ID_OUTLINE_CURRENT_COLOR   ? m_currentOutlineColor
+                                                        : m_otherOutlineColor;
+    if (!ChooseViewColor(slot)) return;
+  } else if (id == ID_OUTLINE_CURRENT || id == ID_OUTLINE_ALL) {
+    int& on = id == ID_OUTLINE_CURRENT ? m_outlineCurrent : m_outlineAll;
+    on = on ? 0 : 1;
+  }
+  Invalidate();
+}
+
+void CImageView::OnUpdateOutlineCommand(plat::CmdUI& ui) {
+  ui.SetCheck((ui.m_nID == ID_OUTLINE_CURRENT ? m_outlineCurrent : m_outlineAll) ? 1 : 0);
 }
 
 void CImageView::OnBarCommand(unsigned id) {

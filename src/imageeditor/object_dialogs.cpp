@@ -5,6 +5,9 @@
 #include "imageeditor/image_doc.h"
 #include "imageeditor/image_view.h"
 #include "imagefilters/dialog_support.h"
+#include "page/engine/color_text.h"
+#include "platform/gdi/dc.h"
+#include "platform/ui/common_dialogs.h"
 #include "platform/ui/notify_codes.h"
 
 namespace {
@@ -150,4 +153,57 @@ void CSelectObjectDlg::OnOK() {
       if (!(m_SingleChoice & 2)) m_Selection.AddTail(m_CurrentObject);
     }
   plat::Dialog::OnOK();
+}
+
+bool ChooseColorKeepingCustom(plat::ColorRef& color) {
+  std::array<plat::ColorRef, 16> custom{};
+  const FilterServices& services = GetFilterServices();
+  if (services.loadCustomColors) services.loadCustomColors(custom);
+  if (!plat::ChooseColor(color, custom)) return false;
+  if (services.saveCustomColors) services.saveCustomColors(custom);
+  return true;
+}
+
+namespace {
+constexpr int kFirstSwatch = 1495, kFirstText = 1496, kFirstPick = 1497;
+constexpr int kSecondSwatch = 1498, kSecondText = 1499, kSecondPick = 1500;
+
+// The colour of a colour text, or the fallback when it is none.
+plat::ColorRef ColorOfText(const std::string& text, plat::ColorRef fallback) {
+  if (!IsColorText(text)) return fallback;
+  int r = 0, g = 0, b = 0;
+  ParseColorText(text, r, g, b);
+  return plat::RGB(r, g, b);
+}
+}  // namespace
+
+void CColorsOfAreaOutlineDlg::DoDataExchange(plat::DataExchange& dx) {
+  plat::DDX_Text(dx, kFirstText, m_FirstColorText);
+  plat::DDX_Text(dx, kSecondText, m_SecondColorText);
+}
+
+void CColorsOfAreaOutlineDlg::OnCommand(int id, int notifyCode) {
+  if ((id != kFirstPick && id != kSecondPick) || notifyCode != plat::BN_CLICKED)
+    return plat::Dialog::OnCommand(id, notifyCode);
+  UpdateData(true);
+  std::string& text = id == kFirstPick ? m_FirstColorText : m_SecondColorText;
+  plat::ColorRef color = ColorOfText(text, plat::RGB(0, 0, 0));
+  if (!ChooseColorKeepingCustom(color)) return;
+  text.clear();
+  FormatColorText(text, plat::GetRValue(color), plat::GetGValue(color), plat::GetBValue(color));
+  UpdateData(false);
+  Invalidate(id == kFirstPick ? kFirstSwatch : kSecondSwatch);
+}
+
+void CColorsOfAreaOutlineDlg::OnDrawItem(int id, plat::DrawItemStruct& item) {
+  if (!item.dc || (id != kFirstSwatch && id != kSecondSwatch)) return;
+  const plat::ColorRef color = id == kFirstSwatch ? ColorOfText(m_FirstColorText, plat::RGB(255, 255, 255))
+                                                  : ColorOfText(m_SecondColorText, plat::RGB(0, 0, 0));
+  // A framed block: black along the top and left, white along the bottom and right.
+  const plat::Rect& r = item.rcItem;
+  item.dc->FillSolidRect(r, color);
+  item.dc->FillSolidRect({r.left, r.top, r.right, r.top + 1}, plat::RGB(0, 0, 0));
+  item.dc->FillSolidRect({r.left, r.top, r.left + 1, r.bottom}, plat::RGB(0, 0, 0));
+  item.dc->FillSolidRect({r.left, r.bottom - 1, r.right, r.bottom}, plat::RGB(255, 255, 255));
+  item.dc->FillSolidRect({r.right - 1, r.top + 1, r.right, r.bottom}, plat::RGB(255, 255, 255));
 }

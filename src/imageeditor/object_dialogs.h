@@ -11,6 +11,21 @@
 
 class CImageView;
 
+// The colour chooser starting at a colour, with the shared custom colours
+// loaded before and saved after an OK; false (nothing changed) on Cancel.
+bool ChooseColorKeepingCustom(plat::ColorRef& color);
+
+// The two colours of the area outline as colour texts, each with a swatch
+// and a Pick button.
+class CColorsOfAreaOutlineDlg : public plat::Dialog {
+ public:
+  CColorsOfAreaOutlineDlg() : plat::Dialog(284) {}
+  std::string m_FirstColorText, m_SecondColorText;
+  void DoDataExchange(plat::DataExchange& dx) override;
+  void OnCommand(int id, int notifyCode) override;
+  void OnDrawItem(int id, plat::DrawItemStruct& item) override;
+};
+
 class CDescribeObjectDlg : public plat::Dialog {
  public:
   CDescribeObjectDlg() : plat::Dialog(140) {}
