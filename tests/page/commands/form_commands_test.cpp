@@ -10,6 +10,7 @@
 #include "page/commands/tag_rewrite.h"
 #include "page/dialogs/form_dialogs.h"
 #include "page/editing/undo.h"
+#include "platform/framework/cmd_ui.h"
 
 namespace {
 
@@ -324,6 +325,43 @@ TEST(FormDeletion, RemovesTheFieldOrTheForm) {
       ASSERT_TRUE(RestoreUndoSnapshot(page.p.doc, restored));
       EXPECT_EQ(page.Text() + "", edittest::ParseMarked(c.before).text);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TableAndFormCommands, AreEnabledByTheCaretsContext) {
+  struct Case {
+    const char* page;
+    unsigned id;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {"<body>\r\nx|\r\n</body>", 32818, false},  // New Cell outside a table
+      {"<body>\r\n<table><tr><td>a|</td></tr></table>\r\n</body>", 32818, true},
+      {"<body>\r\n<table><tr><td>a</td></tr></table>|\r\n</body>", 33180, false},
+      {"<body>\r\nx|\r\n</body>", 32817, true},  // New Table button
+      {"<body>\r\nx|\r\n</body>", 33053, true},  // New Form button
+      {"<body>\r\nx|\r\n</body>", 34059, false},  // Text Field outside a form
+      {"<body>\r\n<form>x|</form>\r\n</body>", 34059, true},
+      {"<body>\r\n<form>x|</form>\r\n</body>", 34054, true},  // Text Area
+      {"<body>\r\n<form><select name=a><option>x|</select></form>\r\n</body>", 34054, false},
+      {"<body>\r\n<form><select name=a><option>x|</select></form>\r\n</body>", 34057, true},  // Select Option
+      {"<body>\r\n<form>x|</form>\r\n</body>", 34057, false},
+      {"<body>\r\n<form><select name=a><option>x|</select></form>\r\n</body>", 34059, true},
+      {"<body>\r\n<form>x|</form>\r\n</body>", 33165, false},  // Delete Form Element
+      {"<body>\r\n<form>|<input type=text name=a></form>\r\n</body>", 33165, true},
+      {"<body>\r\n<form><textarea>x|</textarea></form>\r\n</body>", 33165, true},
+      {"<body>\r\n<form>x|</form>\r\n</body>", 33166, true},  // Delete Form
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.page) + " " + std::to_string(c.id));
+    CommandPage page(c.page);
+    plat::CmdUI ui(c.id);
+    page.p.view.OnCmdMsg(c.id, plat::CmdPhase::Update, &ui);
+    EXPECT_EQ(ui.enabled(), c.enabled);
   }
 }
 
