@@ -26,7 +26,7 @@ CImageView::CImageView() {
   MapUpdate(plat::ID_EDIT_CUT, &CImageView::OnUpdateEditCut);
   MapCommand(plat::ID_EDIT_PASTE, &CImageView::PasteFromClipboard);
   MapUpdate(plat::ID_EDIT_PASTE, &CImageView::OnUpdatePaste);
-  MapCommand(ID_IMAGE_DELETE, &CImageView::DeleteSelectedObjects);
+  MapCommand(ID_IMAGE_DELETE, &CImageView::OnEditDelete);
   MapCommand(ID_IMAGE_OBJECTS_LOAD, &CImageView::OnObjectsLoad);
   MapCommand(ID_IMAGE_OBJECTS_SAVE, &CImageView::OnObjectsSave);
   MapUpdate(ID_IMAGE_OBJECTS_SAVE, &CImageView::OnUpdateObjectsSave);

@@ -194,7 +194,11 @@ class CImageView : public plat::ScrollView {
   void OnChar(unsigned code, unsigned repeat, unsigned flags) override;
   void RaiseObject(bool raise);
   void CloneSelectedObjects();
+  // Edit > Delete, Object > Delete (All) and the Delete key: recorded for undo.
   void DeleteObjectsWithUndo(bool all);
+  void OnEditDelete() { DeleteObjectsWithUndo(false); }
+  // Takes objects out of the document and frees them (no undo of its own).
+  void RemoveObjects(const std::vector<CLayer*>& doomed);
   void ToggleObjectFlag(int flag);
   void SelectNextObject();
   void AffixCopies(bool all);

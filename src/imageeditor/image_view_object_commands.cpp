@@ -121,13 +121,7 @@ void CImageView::DeleteObjectsWithUndo(bool all) {
   const std::vector<CLayer*> doomed = all ? std::vector<CLayer*>(doc->m_layers.begin(), doc->m_layers.end())
                                           : std::vector<CLayer*>(m_selection.begin(), m_selection.end());
   for (CLayer* o : doomed) AddObjectToUndo(o);
-  doc->UpdateAllViews(this, {kHintObjectsDeleted, 0, 0}, &m_selection);
-  for (CLayer* o : doomed) {
-    doc->RemoveLayer(o);
-    o->Delete();
-  }
-  SetCurrentObject(nullptr);
-  InvalidateImageRect(nullptr, true);
+  RemoveObjects(doomed);
 }
 
 void CImageView::ToggleObjectFlag(int flag) {

@@ -150,17 +150,20 @@ void CImageView::OnUpdatePaste(plat::CmdUI& ui) {
 }
 
 void CImageView::DeleteSelectedObjects() {
+  RemoveObjects(std::vector<CLayer*>(m_selection.begin(), m_selection.end()));
+}
+
+void CImageView::RemoveObjects(const std::vector<CLayer*>& doomed) {
   CImageDoc* doc = GetImageDocument();
   if (!doc) return;
   doc->UpdateAllViews(this, {kHintObjectsDeleted, 0, 0}, &m_selection);
-  Invalidate();
-  std::vector<CLayer*> doomed(m_selection.begin(), m_selection.end());
   for (CLayer* o : doomed) {
     doc->RemoveLayer(o);
     // An undo record holds clones, never the objects themselves.
     o->Delete();
   }
   SetCurrentObject(nullptr);
+  InvalidateImageRect(nullptr, true);
 }
 
 void CImageView::OnEditCut() {

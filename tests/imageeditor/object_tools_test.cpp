@@ -1,6 +1,7 @@
 // The object tools (move, size, rotate) and the area selection tools,
 // driven by synthetic mouse events.
 
+#include "imageeditor/image_commands.h"
 #include "imageeditor/tools.h"
 #include "tool_test_util.h"
 
@@ -18,6 +19,23 @@ class ObjectToolsTest : public edtest::ToolFixture {
   }
   CLayer *a = nullptr, *b = nullptr;
 };
+
+// Edit > Delete and Object > Delete take the same path: the object goes and
+// Undo brings it back where it was.
+TEST_F(ObjectToolsTest, EditDeleteAndObjectDeleteAreBothUndone) {
+  for (unsigned command : {ID_IMAGE_DELETE, ID_OBJECT_DELETE}) {
+    ASSERT_EQ(doc.m_layers.GetCount(), 2) << command;
+    CLayer* doomed = doc.m_layers.GetTail();
+    const plat::Rect where = doomed->GetRect();
+    view.SetCurrentObject(doomed);
+    view.OnCmdMsg(command, plat::CmdPhase::Execute, nullptr);
+    ASSERT_EQ(doc.m_layers.GetCount(), 1) << command;
+    EXPECT_EQ(view.GetCurrentObject(), nullptr) << command;
+    view.OnEditUndo();
+    ASSERT_EQ(doc.m_layers.GetCount(), 2) << command;
+    EXPECT_EQ(doc.m_layers.GetTail()->GetRect(), where) << command;
+  }
+}
 
 TEST_F(ObjectToolsTest, ShiftClickTogglesAndAMoveOfSeveralUndoesEveryOne) {
   Use(TOOL_MOVE_OBJECT);
