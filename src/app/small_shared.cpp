@@ -32,18 +32,6 @@ void RedrawAllViews(plat::Window* /*window*/) {
   }
 }
 
-void SortIndexByStrings(const std::vector<std::string>& strings, std::vector<uint16_t>& indices) {
-  size_t n = std::min(strings.size(), indices.size());
-  // Indices outside the string array would read past it: they sort last.
-  auto key = [&](uint16_t i) -> const std::string* { return i < strings.size() ? &strings[i] : nullptr; };
-  std::sort(indices.begin(), indices.begin() + static_cast<std::ptrdiff_t>(n), [&](uint16_t a, uint16_t b) {
-    const std::string* sa = key(a);
-    const std::string* sb = key(b);
-    if (!sa || !sb) return sa && !sb;
-    return std::strcmp(sa->c_str(), sb->c_str()) < 0;
-  });
-}
-
 CBrowseWebDlg::CBrowseWebDlg(plat::Window* /*parent*/) : plat::Dialog(IDD) {}
 
 bool CBrowseWebDlg::OnInitDialog() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "page/dialogs/link_dialogs.h"  // SortIndexByStrings
 #include "platform/ui/dialog.h"
 
 namespace plat {
@@ -16,10 +17,6 @@ class Window;
 // and other editing templates. `window` is not read.
 void RedrawAllViews(plat::Window* window = nullptr);
 
-// Sorts the first strings.size() entries of `indices` (filled with 0..n-1 by
-// the caller) so that the strings they select ascend, byte by byte. Ties keep
-// no defined order; `strings` itself is not reordered.
-void SortIndexByStrings(const std::vector<std::string>& strings, std::vector<uint16_t>& indices);
 
 // Asks for the address of a web page; after OK `m_strUrl` holds the text as
 // typed.

@@ -38,8 +38,3 @@ LinkHistory LoadUrlHistory() { return Load("url", "urldesc"); }
 void SaveUrlHistory(const LinkHistory& history) { Save("url", "urldesc", history); }
 LinkHistory LoadEmailHistory() { return Load("email", "emaildesc"); }
 void SaveEmailHistory(const LinkHistory& history) { Save("email", "emaildesc", history); }
-
-int FindStringInArray(const std::vector<std::string>& list, const std::string& s) {
-  const auto it = std::find(list.begin(), list.end(), s);
-  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
-}

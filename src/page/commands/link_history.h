@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "page/dialogs/link_dialogs.h"  // FindStringInArray
+
 struct LinkHistory {
   std::vector<std::string> targets, descriptions;
 };
@@ -15,6 +17,3 @@ LinkHistory LoadUrlHistory();
 void SaveUrlHistory(const LinkHistory& history);
 LinkHistory LoadEmailHistory();
 void SaveEmailHistory(const LinkHistory& history);
-
-// The index of the first entry equal to `s` (case counts), -1 for none.
-int FindStringInArray(const std::vector<std::string>& list, const std::string& s);

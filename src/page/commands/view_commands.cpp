@@ -16,6 +16,8 @@ void InstallPageCommands() {
   CQuorinView::AddCommandFamily(&CQuorinView::MapListCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapHotspotCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapHotspotLinkCommands);
+  CQuorinView::AddCommandFamily(&CQuorinView::MapLinkCommands);
+  InstallLinkDialogs();
   CQuorinView::AddCommandFamily(&CQuorinView::MapFileCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapViewLaunchCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapPtlCommands);

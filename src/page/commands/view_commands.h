@@ -14,6 +14,9 @@ class CmdUI;
 // Maps every command family on each new page view (the application calls it at start-up).
 void InstallPageCommands();
 
+// Puts the link dialogs behind the image map's Assign Link to Hotspot commands.
+void InstallLinkDialogs();
+
 // The command context of the view's main page. The view owns everything it refers to.
 CommandContext CommandContextOf(CQuorinView& view);
 

@@ -88,17 +88,21 @@ PageDialogServices& GetPageDialogServices() {
   return services;
 }
 
+bool AskToSaveUntitledPage(const PageLinkContext* page) {
+  if (!page || !page->isUntitled || !page->isUntitled()) return true;
+  const int answer = plat::MessageBox(
+      "This web page has not yet been saved. In order to correctly insert an image or link, you should first "
+      "save this web page. Do you wish to save now?",
+      plat::ApplicationTitle(), plat::MB_YESNOCANCEL);
+  if (answer == plat::IDCANCEL) return false;
+  if (answer == plat::IDYES && page->saveAs) page->saveAs();
+  return true;
+}
+
 std::string BrowseForLinkedFile(plat::Dialog& dialog, const PageLinkContext* page, const std::string& filter,
                                 const std::string& current) {
   if (!dialog.UpdateData(true)) return {};
-  if (page && page->isUntitled && page->isUntitled()) {
-    const int answer = plat::MessageBox(
-        "This web page has not yet been saved. In order to correctly insert an image or link, you should first "
-        "save this web page. Do you wish to save now?",
-        plat::ApplicationTitle(), plat::MB_YESNOCANCEL);
-    if (answer == plat::IDCANCEL) return {};
-    if (answer == plat::IDYES && page->saveAs) page->saveAs();
-  }
+  if (!AskToSaveUntitledPage(page)) return {};
   plat::FileDialog files(true, {}, current, plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT, filter);
   if (files.DoModal() != plat::IDOK) return {};
   const std::string path = files.GetPathName();

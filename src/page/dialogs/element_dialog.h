@@ -76,6 +76,10 @@ struct PageLinkContext {
   std::function<std::string(const std::string& path)> makeRelativePath;
 };
 
+// Before a link or image is made on a page that was never saved: asks to save
+// it (Yes runs Save As). False when the user cancelled.
+bool AskToSaveUntitledPage(const PageLinkContext* page);
+
 // The Browse convention for a file a page links to: exchanges the dialog's
 // data, asks to save an untitled page first (Cancel stops), shows the open
 // dialog and returns the chosen file as link text; empty when nothing was

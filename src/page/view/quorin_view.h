@@ -149,6 +149,8 @@ class CQuorinView : public plat::ScrollView {
   int GetPageHeight() const { return m_nPageHeight; }
   plat::Font m_BaseFont;
   std::vector<std::string> m_AnchorNames;
+  // Anchor names linked to before they existed: each is warned about once.
+  std::vector<std::string> m_WarnedAnchors;
   std::vector<std::string> m_ReferencedFolders;
 
  private:
@@ -356,6 +358,7 @@ class CQuorinView : public plat::ScrollView {
   void MapListCommands();            // lists, rules and breaks (Text and Insert menus)
   void MapHotspotCommands();         // Image Map > Create/Modify Hotspots
   void MapHotspotLinkCommands();     // Image Map > Assign Link to Hotspot
+  void MapLinkCommands();            // Insert > Link, Link Properties and Unlink
   void MapViewLaunchCommands();      // View: Open Linked File and the browser launches
   void MapCharacterCommands();       // Text > Text Style, font size, colour, face and the size box
   void MapCharPropertiesCommands();  // Character and Paragraph Properties

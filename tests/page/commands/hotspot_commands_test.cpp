@@ -140,6 +140,7 @@ TEST(HotspotLinks, EachCommandWritesItsLinkIntoTheSelectedAreaAndKeepsItsHistory
 
 TEST(HotspotLinks, WithoutTheLinkDialogsNothingChanges) {
   HotspotPage page;
+  GetHotspotLinkDialog() = nullptr;
   const std::string text = page.Text();
   page.Run(33136);
   EXPECT_EQ(page.Text(), text);
