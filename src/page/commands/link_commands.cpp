@@ -18,13 +18,6 @@ constexpr unsigned ID_LINK_WEB = 33812, ID_LINK_ANCHOR = 33813, ID_MAKE_ANCHOR =
                    ID_BAR_LINK_WEB = 32812, ID_BAR_LINK_ANCHOR = 32813, ID_BAR_MAKE_ANCHOR = 32814,
                    ID_LINK_PROPERTIES = 32815, ID_DELETE_LINK = 32816;
 
-AnchorState AnchorStateOf(CQuorinView& view) {
-  AnchorState state{{}, &view.m_AnchorNames, &view.m_WarnedAnchors};
-  if (CQuorinDoc* doc = view.GetQuorinDoc(); doc && !doc->GetPathName().empty())
-    state.pageLinkName = MakeRelativePath(view.GetLinkContext(), doc->GetPathName());
-  return state;
-}
-
 // The hotspot commands' dialog: the link dialog of the request's kind,
 // filled from the request and read back into it.
 template <class Dialog>
@@ -57,6 +50,13 @@ int RunHotspotLinkDialog(HotspotLinkRequest& r) {
 }
 
 }  // namespace
+
+AnchorState AnchorStateOf(CQuorinView& view) {
+  AnchorState state{{}, &view.m_AnchorNames, &view.m_WarnedAnchors};
+  if (CQuorinDoc* doc = view.GetQuorinDoc(); doc && !doc->GetPathName().empty())
+    state.pageLinkName = MakeRelativePath(view.GetLinkContext(), doc->GetPathName());
+  return state;
+}
 
 void InstallLinkDialogs() { GetHotspotLinkDialog() = &RunHotspotLinkDialog; }
 

@@ -17,6 +17,10 @@ struct AnchorState {
   std::vector<std::string>* warnedAnchors;      // names linked to before they existed
 };
 
+class CQuorinView;
+// The anchor state of a page view (its page's link name from its path).
+AnchorState AnchorStateOf(CQuorinView& view);
+
 // The link text of the selection: its characters outside tags.
 std::string SelectionDescription(std::string_view text, const PageRecord& page);
 // True when the caret or the selection touches a link (links do not nest).

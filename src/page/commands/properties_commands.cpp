@@ -5,6 +5,7 @@
 #include "page/commands/element_properties.h"
 #include "page/commands/forms.h"
 #include "page/commands/headings.h"
+#include "page/commands/links.h"
 #include "page/commands/lists.h"
 #include "page/commands/tables.h"
 #include "page/commands/tag_rewrite.h"
@@ -97,6 +98,10 @@ void ShowElementProperties(CQuorinView& view, bool parent) {
       // Parent Properties starts one level out.
       parent = false;
       g_LastDialogResult = IDC_PARENT;
+      continue;
+    }
+    if (entry.kind == kElementLink && tag.bare() == "a" && !tag.closing) {
+      EditLinkProperties(ctx, AnchorStateOf(view));
       continue;
     }
     // Elements whose dialogs live elsewhere end the walk here.

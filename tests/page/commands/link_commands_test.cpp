@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "command_fixture.h"
+#include "page/commands/element_properties.h"
 #include "page/commands/link_history.h"
 #include "page/commands/view_commands.h"
 #include "page/dialogs/link_dialogs.h"
@@ -194,6 +195,20 @@ TEST(LinkCommands, PropertiesRewriteTheStartTagKeepingOtherAttributes) {
     EXPECT_TRUE(r.Done());
     EXPECT_EQ(page.Text(), c.after);
   }
+}
+
+TEST(LinkCommands, ElementPropertiesOfALinkRewritesItAndGoesOnWithParent) {
+  LinkPage page("<body>\r\n<a href=\"x.htm\">li|nk</a>\r\n</body>");
+  plat::Responder r;
+  r.Dialog(159, [](plat::Dialog& d) {
+     EXPECT_TRUE(d.IsWindowEnabled(1028));
+     d.SetDlgItemText(1010, "y.htm");
+     d.ClickButton(1028);
+     return 0;
+   }).Dialog(153, [](plat::Dialog&) { return plat::IDCANCEL; });
+  ShowElementProperties(page.p.view, false);
+  EXPECT_TRUE(r.Done());
+  EXPECT_EQ(page.Text(), "<body>\r\n<a HREF=\"y.htm\">link</a>\r\n</body>");
 }
 
 TEST(LinkCommands, UnlinkLeavesTheTextWithTheCaretAfterIt) {
