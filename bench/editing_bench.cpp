@@ -1,7 +1,7 @@
 // Editing a page: one typed character in the middle of a 100 KB page from
 // the key to the repainted view, beside QTextDocument's insertText and
 // relayout of the same page; an undo snapshot of a 4 MB page; a hit test on
-// a page of 100,000 tokens.
+// a page of 100,000 tokens, alone and as every mouse move of a drag runs it.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -11,7 +11,9 @@
 #include <QTextDocument>
 
 #include <cstdlib>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "page_samples.h"
 #include "page/editing/hit_test.h"
@@ -91,10 +93,35 @@ void BM_HitTest100kTokens(benchmark::State& state) {
   state.counters["tokens"] = page.m_nTokenCount;
 }
 
+// A drag selecting down a page of 100,000 tokens: each move runs the page
+// view's mouse-move handler (the hit test that moves the selection end) at
+// the next point of a sweep over the whole page. Goal: <= 2 ms per move.
+void BM_DragMoveOver100kTokens(benchmark::State& state) {
+  std::string html = "<html><body>\r\n";
+  for (int i = 0; i < 100000; ++i) html += "w" + std::to_string(i % 1000) + " ";
+  html += "</body></html>";
+  ViewedDoc v(html);
+  PageRecord& page = v.view.m_Page;
+  const int tokens = page.m_nTokenCount;
+  v.view.OnLButtonDown(plat::MK_LBUTTON, {page.m_TokenX[1] + 1, page.m_TokenY[1] + 1});
+  // Document points of the sweep; the view is not scrolled, so they are its window points.
+  std::vector<plat::Point> points;
+  for (int k = 1; k < tokens; k += std::max(1, tokens / 997)) points.push_back({page.m_TokenX[k] + 2, page.m_TokenY[k] + 2});
+  size_t next = 0;
+  for (auto _ : state) {
+    v.view.OnMouseMove(plat::MK_LBUTTON, points[next]);
+    next = (next + 1) % points.size();
+  }
+  benchmark::DoNotOptimize(page.m_nSelEnd);
+  v.view.OnLButtonUp(0, points.back());
+  state.counters["tokens"] = tokens;
+}
+
 BENCHMARK(BM_TypedCharacterToRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTextCursorInsertAndRelayout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoSnapshot4MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HitTest100kTokens)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragMoveOver100kTokens)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

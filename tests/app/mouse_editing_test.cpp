@@ -217,6 +217,31 @@ TEST_F(MouseEditingTest, EachContextMenuShowsWithItsItemsUpdated) {
   EXPECT_EQ(Text(view).find("plain"), std::string::npos);
 }
 
+TEST_F(MouseEditingTest, AFramesetPageShowsTheFrameMenu) {
+  pvtest::WriteFile(install / "myfiles/a.htm", "<html><body>a</body></html>");
+  pvtest::WriteFile(install / "myfiles/b.htm", "<html><body>b</body></html>");
+  CQuorinView* view = StartOn("<html><frameset cols=\"50%,50%\"><frame src=\"a.htm\"><frame src=\"b.htm\"></frameset></html>");
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->m_Page.m_bFramesetPage);
+  ShownMenu shown;
+  plat::SetPopupMenuHookForTests([&shown](const plat::Menu& menu) {
+    Record(menu, shown);
+    return 0u;
+  });
+  const std::string text = Text(view);
+  const int frame = static_cast<int>(text.find("<frame src=\"b.htm\">"));
+  const PageRecord& page = view->m_Page;
+  int k = 0;
+  while (k < TokenCountOf(page) && page.m_TokenStart[k] != frame) ++k;
+  ASSERT_LT(k, TokenCountOf(page));
+  const QPoint middle(page.m_TokenX[k] + page.m_TokenWidth[k] / 2, page.m_TokenY[k] + page.m_TokenHeight[k] / 2);
+  QTest::mouseClick(Port(view), Qt::RightButton, Qt::NoModifier, middle);
+  Settle();
+  EXPECT_EQ(view->m_nContextMenuShown, 154u);
+  EXPECT_EQ(view->m_Page.m_nCaret, frame);  // the frame under the pointer
+  for (unsigned id : {33141u, 33109u, 33122u, 33123u, 33108u, 33125u, 33126u}) EXPECT_TRUE(shown.enabled.count(id)) << id;
+}
+
 TEST_F(MouseEditingTest, AnImageMapInMapModeShowsItsOutlinesAndTheRubberBand) {
   pvtest::WriteFile(install / "myfiles/pic.bmp", apptest::TinyBmp());
   CQuorinView* view = StartOn(
