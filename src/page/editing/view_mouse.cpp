@@ -126,7 +126,32 @@ int ResizeCornerAt(const ImageBoxRef& b, int x, int y) {
 
 plat::Rect RectOf(const int r[4]) { return {r[0], r[1], r[2], r[3]}; }
 
+// The cursors of the page view's own resources: a text being dragged, and a
+// link under the pointer in browse mode.
+constexpr unsigned kDragCursor = 166, kLinkCursor = 247;
+constexpr int kLinkStyleBit = 0x2000;
+
 }  // namespace
+
+unsigned CQuorinView::CursorAt(plat::Point p) const {
+  const PageRecord& page = m_Page;
+  ImageBoxRef image;
+  if (SelectedImage(page, image) && p.x >= image.x && p.x < image.x + image.w && p.y >= image.y &&
+      p.y < image.y + image.h)
+    return plat::IDC_ARROW;
+  if (m_bBrowseMode) {
+    const int n = std::min(TokenCountOf(page), static_cast<int>(page.m_TokenStyle.size()));
+    for (int k = 0; k < n; ++k) {
+      const int x = page.m_TokenX[k], y = page.m_TokenY[k];
+      if (p.x >= x && p.x < x + page.m_TokenWidth[k] && p.y >= y && p.y < y + page.m_TokenHeight[k] &&
+          (page.m_TokenStyle[k] & kLinkStyleBit))
+        return kLinkCursor;
+    }
+  }
+  if (page.m_bFramesetPage) return plat::IDC_ARROW;
+  if (page.m_bDragMove) return kDragCursor;
+  return plat::IDC_IBEAM;
+}
 
 CQuorinView* CQuorinView::ViewUnderPoint(int x, int y) {
   return dynamic_cast<CQuorinView*>(plat::Window::WindowFromPoint({x, y}));
@@ -187,6 +212,7 @@ void CQuorinView::OnLButtonDown(unsigned, plat::Point point) {
     m_Page.m_bDragMove = 1;
     m_Page.m_rcCaret[2] = 0;
     m_pDropTarget = nullptr;
+    SetCursor(kDragCursor);
   } else {
     m_bDragSelecting = 1;
   }
@@ -194,6 +220,9 @@ void CQuorinView::OnLButtonDown(unsigned, plat::Point point) {
 }
 
 void CQuorinView::OnMouseMove(unsigned, plat::Point point) {
+  plat::Point at = point;
+  ClientToDoc(at);
+  SetCursor(CursorAt(at));
   if (ShowsOwnText(*this) || plat::Window::GetCapture() != this || m_Page.m_bFramesetPage) return;
   RunPendingLayout();
   plat::Point p = point;
@@ -207,6 +236,8 @@ void CQuorinView::OnMouseMove(unsigned, plat::Point point) {
     }
     const plat::Point screen = ClientToScreen(point);
     m_pDropTarget = ViewUnderPoint(screen.x, screen.y);
+    // A browse view or a frameset page takes no drop: no drop caret there.
+    if (m_pDropTarget && (m_pDropTarget->m_bBrowseMode || m_pDropTarget->IsEditingLocked())) m_pDropTarget = nullptr;
     if (!m_pDropTarget) return;
     CQuorinView& target = *m_pDropTarget;
     plat::Point tp = target.ScreenToClient(screen);
@@ -276,7 +307,7 @@ void CQuorinView::DropDraggedText(plat::Point point) {
   m_pDropTarget = ViewUnderPoint(screen.x, screen.y);
   // A browse view or a frameset page takes no drop.
   CQuorinView* target = m_pDropTarget;
-  if (!target || target->IsEditingLocked() || IsEditingLocked()) return;
+  if (!target || target->m_bBrowseMode || target->IsEditingLocked() || IsEditingLocked()) return;
   CQuorinDoc* doc = GetQuorinDoc();
   CQuorinDoc* targetDoc = target->GetQuorinDoc();
   const int start = page.m_nCaret, end = page.m_nSelEnd, length = end - start;

@@ -544,6 +544,10 @@ class CQuorinView : public plat::ScrollView {
   void OnRButtonDown(unsigned flags, plat::Point point) override;
   // The page view under a screen point (from the event's position), or null.
   static CQuorinView* ViewUnderPoint(int x, int y);
+  // The cursor for a document point: an arrow over the selected image and on
+  // frameset pages, the link cursor over a link in browse mode, the drag
+  // cursor while a text is dragged, else the I-beam.
+  unsigned CursorAt(plat::Point docPoint) const;
   // Draws m_Overlay over the painted page (window coordinates).
   void PaintMouseOverlay(plat::Dc& dc);
   MouseOverlay m_Overlay;
