@@ -240,6 +240,7 @@ void CQuorinApp::ConnectServices() {
   };
   frame.batchConvert = [caption = GetAppName()] { RunBatchConvert(caption); };
   ConnectBrowseServices();
+  ConnectCheckerServices();
   OnSettingsChanged();
 }
 

@@ -127,3 +127,5 @@ CQuorinApp* GetQuorinApp();
 // Plugs the main frame's address box and Browse Web dialog into the page
 // views' browse mode (browse_services.cpp).
 void ConnectBrowseServices();
+// The HTML checker for the page loader and the page view (checker_services.cpp).
+void ConnectCheckerServices();

@@ -27,6 +27,7 @@ void InstallPageCommands() {
   CQuorinView::AddCommandFamily(&CQuorinView::MapMarqueeCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapTableCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapFormCommands);
+  CQuorinView::AddCommandFamily(&CQuorinView::MapCheckerCommands);
 }
 
 CommandContext CommandContextOf(CQuorinView& view) {

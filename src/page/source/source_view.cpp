@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "page/source/checker_dialog.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
 #include "platform/framework/command_ids.h"
@@ -129,7 +130,7 @@ CSourceView::CSourceView() {
   MapSourceCommands();
 }
 
-CSourceView::~CSourceView() = default;
+CSourceView::~CSourceView() { CloseValidationDialog(); }
 
 CQuorinDoc* CSourceView::GetQuorinDoc() const { return dynamic_cast<CQuorinDoc*>(GetDocument()); }
 
@@ -377,5 +378,6 @@ void CSourceView::MapSourceCommands() {
   MapUpdate(plat::ID_EDIT_CUT, &CSourceView::OnUpdateEditCut);
   MapCommand(plat::ID_EDIT_PASTE, &CSourceView::OnEditPaste);
   MapUpdate(plat::ID_EDIT_PASTE, &CSourceView::OnUpdateEditPaste);
+  MapCommand(ID_EDIT_VALIDATE_HTML, &CSourceView::OnValidateHtml);
   MapInsertCommands();
 }

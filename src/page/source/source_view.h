@@ -10,12 +10,17 @@
 #include <string>
 #include <string_view>
 
+#include "page/source/checker_html.h"
 #include "page/source/source_walk.h"
 #include "platform/framework/view.h"
 #include "platform/gdi/dc.h"
 
 class CQuorinDoc;
 class CInternationalCharactersDlg;
+class CValidationDlg;
+
+// Edit > Validate HTML... in both views.
+constexpr unsigned ID_EDIT_VALIDATE_HTML = 33100;
 
 // The source view's Insert menu.
 constexpr unsigned ID_INSERT_COMMENT = 33176, ID_INSERT_META_TAG = 33210, ID_INSERT_VBSCRIPT_BLOCK = 33211,
@@ -118,6 +123,18 @@ class CSourceView : public plat::ScrollView {
   void OnUpdateLaunchBrowser(plat::CmdUI& ui);
   std::string GetDocFolder() const;
   std::string MakeLinkFromPath(const std::string& path) const;
+
+  // ---- HTML checker (source_checker.cpp)
+  void OnValidateHtml();
+  // Runs the checker from the start and shows its first report; with no
+  // problem says "No errors found" and gives false.
+  bool ValidateHtml();
+  // Selects the checker's next report (from the start with `fromStart`) and
+  // shows it in the Validation dialog, opening it; false when none is left.
+  bool ShowValidationReport(bool fromStart);
+  void CloseValidationDialog();
+  CHtmlValidator m_Validator;
+  CValidationDlg* m_pValidationDlg = nullptr;
 
   // ---- State
   int m_nLineHeight = 0;

@@ -366,6 +366,7 @@ class CQuorinView : public plat::ScrollView {
   void MapBarCommands();             // View: the bar toggles, the status panes, the page-state rules
   void MapTableCommands();           // New Table and the table structure edits
   void MapFormCommands();            // Insert > Form and the forms bar
+  void MapCheckerCommands();         // Edit > Validate HTML
   // Set while Element Properties walks outwards through the dialogs.
   int m_bInPropertiesWalk = 0;
   // Text > International Characters (page/source): one palette per view,
