@@ -28,6 +28,7 @@ void InstallPageCommands() {
   CQuorinView::AddCommandFamily(&CQuorinView::MapTableCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapFormCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapCheckerCommands);
+  CQuorinView::AddCommandFamily(&CQuorinView::MapFindCommands);
 }
 
 CommandContext CommandContextOf(CQuorinView& view) {

@@ -367,6 +367,10 @@ class CQuorinView : public plat::ScrollView {
   void MapTableCommands();           // New Table and the table structure edits
   void MapFormCommands();            // Insert > Form and the forms bar
   void MapCheckerCommands();         // Edit > Validate HTML
+  void MapFindCommands();            // Edit > Find and Replace
+  void OnEditFind();
+  void OnEditReplace();
+  std::string m_strLastFind, m_strLastReplace;
   // Set while Element Properties walks outwards through the dialogs.
   int m_bInPropertiesWalk = 0;
   // Text > International Characters (page/source): one palette per view,

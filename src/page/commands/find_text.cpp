@@ -1,0 +1,181 @@
+#include "page/commands/find_text.h"
+
+#include <algorithm>
+
+#include "page/editing/deletion.h"
+#include "page/engine/tag_scanner.h"
+#include "page/view/tag_maps.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+
+int Fold(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+
+// The name of a tag's text from `from` up to the first '>' or space.
+std::string_view TagName(std::string_view tag, size_t from) {
+  if (from >= tag.size()) return {};
+  const size_t end = tag.find_first_of("> ", from);
+  return tag.substr(from, (end == std::string_view::npos ? tag.size() : end) - from);
+}
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+}  // namespace
+
+int NextPatternChar(std::string_view pattern, int& index) {
+  const int length = static_cast<int>(pattern.size());
+  if (index >= length) return 0;
+  if (!IsBlank(pattern[index])) return static_cast<unsigned char>(pattern[index++]);
+  while (index < length && IsBlank(pattern[index])) ++index;
+  return ' ';
+}
+
+int NextTextChar(std::string_view text, int& position, CrossedTags* collect) {
+  const int length = static_cast<int>(text.size());
+  bool space = false;
+  std::string name, attrs;
+  while (position < length) {
+    const char c = text[position];
+    if (IsBlank(c)) {
+      space = true;
+      ++position;
+      continue;
+    }
+    if (c == '<') {
+      const int close = ScanTagAt(text.data(), length, position, name, attrs);
+      for (char& ch : name) ch = static_cast<char>(Fold(static_cast<unsigned char>(ch)));
+      if (GetTagFlags(name) & (kTagLineBreak | kTagLineBreakStart)) space = true;
+      const int next = std::min(std::max(close + 1, position + 1), length);
+      if (collect) {
+        const std::string tag(text.substr(position, next - position));
+        if (tag.size() > 1 && tag[1] == '/') {
+          if (!RemoveMatchingOpenTag(*collect, tag)) collect->closed.push_back(tag);
+        } else {
+          collect->opened.push_back(tag);
+        }
+      }
+      position = next;
+      continue;
+    }
+    if (space) return ' ';
+    ++position;
+    return static_cast<unsigned char>(c);
+  }
+  return 0;
+}
+
+bool RemoveMatchingOpenTag(CrossedTags& tags, std::string_view endTag) {
+  const std::string_view name = TagName(endTag, 2);
+  for (auto it = tags.opened.begin(); it != tags.opened.end(); ++it) {
+    if (!SameNoCase(TagName(*it, 1), name)) continue;
+    tags.opened.erase(it);
+    return true;
+  }
+  return false;
+}
+
+bool MatchAt(std::string_view pattern, std::string_view text, int position, int& matchEnd, CrossedTags* collect,
+             bool matchCase) {
+  if (collect) collect->opened.clear(), collect->closed.clear();
+  int index = 0, pos = position;
+  for (;;) {
+    int p = NextPatternChar(pattern, index);
+    if (p == 0) break;
+    int t = NextTextChar(text, pos, collect);
+    if (!matchCase) p = Fold(p), t = Fold(t);
+    if (p != t) return false;
+  }
+  matchEnd = pos;
+  return true;
+}
+
+bool FindPageText(std::string_view pattern, std::string_view text, int& caret, int& selEnd, const FindRequest& request) {
+  const int length = static_cast<int>(text.size());
+  if (length == 0) return false;
+  caret = std::clamp(caret, 0, length - 1);
+  const int start = caret, series = request.seriesStart;
+  bool noWrap = request.noWrap, wrapped = false;
+  for (;;) {
+    if (!request.up && text[caret] == '<') {
+      const size_t close = text.find('>', caret);
+      if (close == std::string_view::npos) return false;
+      caret = static_cast<int>(close) + 1;
+      if (caret >= length) {
+        if (noWrap) return false;
+        noWrap = wrapped = true;
+        caret = 0;
+      }
+      continue;
+    }
+    if (request.up && text[caret] == '>') {
+      const size_t open = text.rfind('<', caret);
+      if (open == std::string_view::npos || open == 0) return false;
+      caret = static_cast<int>(open) - 1;
+      continue;
+    }
+    int end = 0;
+    if (MatchAt(pattern, text, caret, end, nullptr, request.matchCase)) {
+      selEnd = end;
+      return true;
+    }
+    caret += request.up ? -1 : 1;
+    if (caret >= length || caret < 0) {
+      if (noWrap) return false;
+      noWrap = wrapped = true;
+      caret = caret < 0 ? length - 1 : 0;
+    }
+    if (caret == start) return false;
+    if (series != -1 && caret > series && (start < series || wrapped)) return false;
+    if (caret > start && wrapped) return false;
+  }
+}
+
+bool ReplaceMatch(const PageEdit& e, std::string_view pattern, std::string_view replacement) {
+  PageRecord& page = e.page;
+  CrossedTags tags;
+  int end = 0;
+  if (!MatchAt(pattern, e.view(), page.m_nCaret, end, &tags, false)) return false;
+  // The crossed tags are written back from the lists, so the matched bytes
+  // go as they are: a tag kept in place as well would stand there twice.
+  page.m_nSelEnd = end;
+  if (end > page.m_nCaret && !DeleteSelectionRaw(e)) return false;
+  page.m_nSelEnd = -1;
+  for (const std::string& tag : tags.closed)
+    if (!InsertText(e, tag, page.m_nCaret)) return false;
+  int selEnd = page.m_nCaret;
+  if (!replacement.empty() && !InsertText(e, replacement, selEnd)) return false;
+  for (const std::string& tag : tags.opened)
+    if (!InsertText(e, tag, selEnd)) return false;
+  page.m_nSelEnd = selEnd;
+  return true;
+}
+
+int ReplaceAllMatches(const PageEdit& e, std::string_view pattern, std::string_view replacement, bool up) {
+  PageRecord& page = e.page;
+  int count = 0;
+  for (;;) {
+    int caret = page.m_nCaret, selEnd = -1;
+    if (!FindPageText(pattern, e.view(), caret, selEnd, {-1, up, false, true})) break;
+    page.m_nCaret = caret;
+    page.m_nSelEnd = selEnd;
+    if (!ReplaceMatch(e, pattern, replacement)) break;
+    ++count;
+    if (up) {
+      // The next match ends before this one's start.
+      if (caret == 0) break;
+      page.m_nCaret = caret - 1;
+    } else {
+      page.m_nCaret = page.m_nSelEnd;  // behind what was put in
+      if (page.m_nCaret >= e.length()) break;
+    }
+    if (pattern.empty()) break;
+  }
+  page.m_nSelEnd = -1;
+  return count;
+}
