@@ -20,9 +20,10 @@ void Say(const char* format, const std::string& findText) {
   plat::MessageBox(text, plat::ApplicationTitle(), plat::MB_OK);
 }
 
-std::string ViewText(CQuorinView& view) {
-  CQuorinDoc* doc = view.GetQuorinDoc();
-  return doc && doc->m_pText ? std::string(doc->m_pText, static_cast<size_t>(doc->m_nLength)) : std::string();
+std::string_view PageTextOf(const CQuorinView& view) {
+  int length = 0;
+  const char* text = view.ViewText(&length);
+  return text ? std::string_view(text, static_cast<size_t>(length)) : std::string_view();
 }
 
 void ShowCaret(CQuorinView& view) {
@@ -44,7 +45,7 @@ void FindDialogNext(CQuorinView& view, CFindDlg& dlg, bool newSeries) {
   const int caretBefore = page.m_nCaret, selBefore = page.m_nSelEnd;
   int caret = page.m_nCaret, selEnd = -1;
   const FindRequest request{dlg.m_nSeriesStart, dlg.m_nScope == kFindScopeUp, dlg.m_bMatchCase != 0, false};
-  if (FindPageText(UserTextToPageText(dlg.m_strFindText), ViewText(view), caret, selEnd, request)) {
+  if (FindPageText(UserTextToPageText(dlg.m_strFindText), PageTextOf(view), caret, selEnd, request)) {
     page.m_nCaret = caret, page.m_nSelEnd = selEnd;
     // The first hit of a series is where the series comes back to.
     if (newSeries || dlg.m_nSeriesStart == -1) {
@@ -67,7 +68,7 @@ bool FindFromCaret(CQuorinView& view, const std::string& findText, int scope) {
   PageRecord& page = view.m_Page;
   if (scope == kFindScopeAll) page.m_nCaret = 0;
   int caret = page.m_nCaret, selEnd = -1;
-  if (!FindPageText(UserTextToPageText(findText), ViewText(view), caret, selEnd,
+  if (!FindPageText(UserTextToPageText(findText), PageTextOf(view), caret, selEnd,
                     {-1, scope == kFindScopeUp, false, true}))
     return false;
   page.m_nCaret = caret, page.m_nSelEnd = selEnd;
@@ -84,7 +85,7 @@ void ReplaceDialogFindNext(CQuorinView& view, CReplaceDlg& dlg) {
   }
   view.m_strLastFind = dlg.m_strFindText;
   const int caretBefore = page.m_nCaret;
-  if (FindFromCaret(view, dlg.m_strFindText, kFindScopeDown + (dlg.m_nScope == kFindScopeUp))) {
+  if (FindFromCaret(view, dlg.m_strFindText, dlg.m_nScope == kFindScopeUp ? kFindScopeUp : kFindScopeDown)) {
     if (dlg.m_nSeriesStart == -1)
       dlg.m_nSeriesStart = page.m_nCaret;
     else if (dlg.m_nSeriesStart == page.m_nCaret)
@@ -133,7 +134,7 @@ void CQuorinView::OnEditFind() {
     m_strLastFind = dlg.m_strFindText;
     const int caretBefore = m_Page.m_nCaret;
     int caret = dlg.m_nScope == kFindScopeAll ? 0 : m_Page.m_nCaret, selEnd = -1;
-    if (FindPageText(UserTextToPageText(dlg.m_strFindText), ViewText(*this), caret, selEnd,
+    if (FindPageText(UserTextToPageText(dlg.m_strFindText), PageTextOf(*this), caret, selEnd,
                      {-1, dlg.m_nScope == kFindScopeUp, dlg.m_bMatchCase != 0, true})) {
       m_Page.m_nCaret = caret, m_Page.m_nSelEnd = selEnd;
     } else {

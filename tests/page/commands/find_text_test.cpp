@@ -35,10 +35,12 @@ TEST_F(FindText, FindsTheTextAsThePageReadsIt) {
       {"|a <td>x</td><td>y", "x y", down, "a <td>[x</td><td>y]"},
       {"|<b>td</b>", "td", down, "<b>[td]</b>"},
       {"|x <tdx>", "tdx", down, ""},
-      {"one two| one", "one", down, ""},
-      {"one two| one", "one", wrap, "[one] two one"},
-      {"one two |one", "one", up, "[one] two one"},
-      {"one |two", "two", up, ""},
+      {"one two one|", "one", down, ""},
+      {"one two one|", "one", wrap, "[one] two one"},
+      {"one two| one", "one", up, "[one] two one"},
+      {"one| two", "two", up, ""},
+      {"one| two", "two", {-1, true, false, false}, ""},  // upwards never wraps
+      {"one two| one", "one", down, "one two [one]"},
       {"dog Dog |DOG", "Dog", {-1, true, true, true}, "dog [Dog] DOG"},
   };
   for (const FindCase& c : cases) {
@@ -75,7 +77,7 @@ TEST_F(FindText, AReplacementKeepsTheTagsItCrossed) {
       {"[big <b>dog]</b>", "big dog", "cat", "[cat<b>]</b>"},
       {"<i>[big</i> dog]", "big dog", "cat", "<i></i>[cat]"},
       {"[big <b>red</b> dog]", "big red dog", "cat", "[cat]"},
-      {"[big<br>dog]", "big dog", "cat", "[cat]"},
+      {"[big<br>dog]", "big dog", "cat", "[cat<br>]"},
       {"<b>[BIG dog]</b>", "big dog", "", "<b>[]</b>"},
   };
   for (const ReplaceCase& c : cases) {

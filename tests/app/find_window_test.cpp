@@ -1,0 +1,104 @@
+// Find and Replace in the program's own window: Ctrl+F and Ctrl+H on an open
+// page, the dialogs answered as a user would, and the change taken back by
+// one Undo.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "app/child_frame.h"
+#include "page/dialogs/find_dialogs.h"
+#include "page/view/quorin_doc.h"
+#include "page/view/quorin_view.h"
+#include "platform/framework/window_host.h"
+#include "platform/ui/responder.h"
+#include "startup_fixture.h"
+
+namespace {
+
+class FindWindowTest : public apptest::StartupTest {
+ protected:
+  CQuorinView* OpenPage(const std::string& text) {
+    SetSetting("auto_open_source", 0);
+    SetSetting("add_made_by", 0);
+    pvtest::WriteFile(page, text);
+    EXPECT_TRUE(Start({page.string()}));
+    auto* child = dynamic_cast<CChildFrame*>(app->GetMainFrame()->MDIGetActive());
+    if (!child) return nullptr;
+    auto* view = dynamic_cast<CQuorinView*>(child->GetActiveView());
+    if (!view || !view->host()) return nullptr;
+    QWidget* window = static_cast<QWidget*>(view->host())->window();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    view->SetFocus();
+    Idle();
+    return view;
+  }
+  void Idle() {
+    QApplication::processEvents();
+    app->OnIdle(0);
+  }
+  static std::string Text(CQuorinView* view) {
+    int n = 0;
+    const char* t = view->ViewText(&n);
+    return std::string(t, static_cast<size_t>(n));
+  }
+
+  std::filesystem::path page = install / "myfiles/find.htm";
+};
+
+const std::string kPage = "<html><body>\r\nA big <b>dog</b> met a big\r\ndog.\r\n</body></html>";
+
+TEST_F(FindWindowTest, CtrlFFindsAcrossTagsAndCtrlHReplacesEveryOccurrenceAsOneUndo) {
+  CQuorinView* view = OpenPage(kPage);
+  ASSERT_NE(view, nullptr);
+  QWidget* keys = view->host();
+  plat::Responder r;
+  std::vector<std::pair<int, int>> found;
+  r.Dialog(IDD_FIND, [&](plat::Dialog& d) {
+    d.SetDlgItemText(IDC_FIND_TEXT, "BIG DOG");
+    d.ClickButton(IDC_FIND_NEXT);
+    found.emplace_back(view->m_Page.m_nCaret, view->m_Page.m_nSelEnd);
+    d.ClickButton(IDC_FIND_NEXT);
+    found.emplace_back(view->m_Page.m_nCaret, view->m_Page.m_nSelEnd);
+    return plat::IDCANCEL;
+  });
+  QTest::keyClick(keys, Qt::Key_F, Qt::ControlModifier);
+  const int first = static_cast<int>(kPage.find("big <b>")), second = static_cast<int>(kPage.find("big\r\n"));
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0], std::make_pair(first, static_cast<int>(kPage.find("</b>"))));
+  EXPECT_EQ(found[1], std::make_pair(second, static_cast<int>(kPage.find("."))));
+
+  r.Dialog(IDD_REPLACE, [](plat::Dialog& d) {
+    EXPECT_EQ(d.GetDlgItemText(IDC_REPLACE_FIND_TEXT), "BIG DOG");  // the last find text comes back
+    d.SetDlgItemText(IDC_REPLACE_WITH, "cat");
+    d.SetCurSel(IDC_REPLACE_SCOPE, kFindScopeAll);
+    return IDC_REPLACE_ALL;
+  });
+  Idle();
+  QTest::keyClick(keys, Qt::Key_H, Qt::ControlModifier);
+  EXPECT_EQ(Text(view), "<html><body>\r\nA cat<b></b> met a cat.\r\n</body></html>");
+  EXPECT_TRUE(view->GetDocument()->IsModified());
+  Idle();
+  QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Text(view), kPage);
+  EXPECT_TRUE(r.Done());
+}
+
+TEST_F(FindWindowTest, FindingWhatIsNotThereSaysSoAndLeavesTheCaret) {
+  CQuorinView* view = OpenPage(kPage);
+  ASSERT_NE(view, nullptr);
+  const int caret = view->m_Page.m_nCaret;
+  plat::Responder r;
+  r.Dialog(IDD_FIND, [](plat::Dialog& d) {
+     d.SetDlgItemText(IDC_FIND_TEXT, "cow");
+     d.ClickButton(IDC_FIND_NEXT);
+     return plat::IDCANCEL;
+   }).MessageBox(plat::IDOK);
+  QTest::keyClick(view->host(), Qt::Key_F, Qt::ControlModifier);
+  ASSERT_EQ(r.asked().size(), 2u);
+  EXPECT_EQ(r.asked()[1].text, "Cannot find 'cow'");
+  EXPECT_EQ(view->m_Page.m_nCaret, caret);
+}
+
+}  // namespace
