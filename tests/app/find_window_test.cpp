@@ -8,6 +8,7 @@
 
 #include "app/child_frame.h"
 #include "page/dialogs/find_dialogs.h"
+#include "page/source/source_view.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
 #include "platform/framework/window_host.h"
@@ -99,6 +100,62 @@ TEST_F(FindWindowTest, FindingWhatIsNotThereSaysSoAndLeavesTheCaret) {
   ASSERT_EQ(r.asked().size(), 2u);
   EXPECT_EQ(r.asked()[1].text, "Cannot find 'cow'");
   EXPECT_EQ(view->m_Page.m_nCaret, caret);
+}
+
+TEST_F(FindWindowTest, TheSourceViewFindsRepeatsWithF3AndReplacesAllAsOneUndo) {
+  SetSetting("add_made_by", 0);
+  const std::string text = "<html><body>\r\nThe banana.\r\n</body></html>";
+  pvtest::WriteFile(page, text);
+  ASSERT_TRUE(Start({page.string()}));
+  plat::Document* doc = Documents().at(0);
+  CSourceView* source = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (plat::View* v : doc->GetViews())
+          if (auto* found = dynamic_cast<CSourceView*>(v)) source = found;
+        return source != nullptr;
+      },
+      3000));
+  QApplication::processEvents();
+  QWidget* keys = source->host();
+  QTest::mouseClick(static_cast<plat::WindowHost*>(source->host())->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(2, 2));
+  Idle();
+  plat::Responder r;
+  r.Dialog(IDD_FIND, [](plat::Dialog& d) {
+    d.SetDlgItemText(IDC_FIND_TEXT, "an");
+    d.ClickButton(IDC_FIND_NEXT);
+    return plat::IDCANCEL;
+  });
+  QTest::keyClick(keys, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(source->m_nCaret, static_cast<int>(text.find("anana")));
+  Idle();
+  QTest::keyClick(keys, Qt::Key_F3);
+  EXPECT_EQ(source->m_nCaret, static_cast<int>(text.find("ana.")));
+
+  r.Dialog(IDD_REPLACE, [](plat::Dialog& d) {
+    d.SetDlgItemText(IDC_REPLACE_FIND_TEXT, "a");
+    d.SetDlgItemText(IDC_REPLACE_WITH, "aa");
+    d.SetCurSel(IDC_REPLACE_SCOPE, kFindScopeAll);
+    return IDC_REPLACE_ALL;
+  });
+  Idle();
+  QTest::keyClick(keys, Qt::Key_H, Qt::ControlModifier);
+  const std::string replaced = "<html><body>\r\nThe baanaanaa.\r\n</body></html>";
+  EXPECT_EQ(std::string(source->Text()), replaced);
+  CQuorinView* view = nullptr;
+  for (plat::View* v : doc->GetViews())
+    if (auto* found = dynamic_cast<CQuorinView*>(v)) view = found;
+  ASSERT_NE(view, nullptr);
+  bool shown = false;
+  for (int k = 0; k < view->m_Page.m_nTokenCount; ++k)
+    shown |= replaced.compare(view->m_Page.m_TokenStart[k], view->m_Page.m_TokenEnd[k] - view->m_Page.m_TokenStart[k],
+                              "baanaanaa.") == 0;
+  EXPECT_TRUE(shown);  // the page view shows the new text
+  Idle();
+  QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(std::string(source->Text()), text);
+  EXPECT_TRUE(r.Done());
 }
 
 }  // namespace

@@ -14,12 +14,6 @@ namespace {
 
 constexpr unsigned kEditFind = 57636, kEditReplace = 57641;
 
-void Say(const char* format, const std::string& findText) {
-  std::string text = format;
-  text.replace(text.find("%s"), 2, findText);
-  plat::MessageBox(text, plat::ApplicationTitle(), plat::MB_OK);
-}
-
 std::string_view PageTextOf(const CQuorinView& view) {
   int length = 0;
   const char* text = view.ViewText(&length);
@@ -51,12 +45,12 @@ void FindDialogNext(CQuorinView& view, CFindDlg& dlg, bool newSeries) {
     if (newSeries || dlg.m_nSeriesStart == -1) {
       dlg.m_nSeriesStart = caret;
     } else if (dlg.m_nSeriesStart == caret) {
-      Say("Done searching for '%s'", dlg.m_strFindText);
+      ShowFindMessage("Done searching for '%s'", dlg.m_strFindText);
       dlg.m_strPreviousFind.clear();
     }
   } else {
     page.m_nCaret = caretBefore, page.m_nSelEnd = selBefore;
-    Say(caretBefore == dlg.m_nSeriesStart ? "Cannot find '%s'" : "Done searching for '%s'", dlg.m_strFindText);
+    ShowFindMessage(caretBefore == dlg.m_nSeriesStart ? "Cannot find '%s'" : "Done searching for '%s'", dlg.m_strFindText);
     dlg.m_strPreviousFind.clear();
   }
   ShowCaret(view);
@@ -89,7 +83,7 @@ void ReplaceDialogFindNext(CQuorinView& view, CReplaceDlg& dlg) {
     if (dlg.m_nSeriesStart == -1)
       dlg.m_nSeriesStart = page.m_nCaret;
     else if (dlg.m_nSeriesStart == page.m_nCaret)
-      Say("Done searching for '%s'", dlg.m_strFindText);
+      ShowFindMessage("Done searching for '%s'", dlg.m_strFindText);
   } else {
     page.m_nCaret = caretBefore;
     plat::Beep();
@@ -103,7 +97,7 @@ void ReplaceOne(CQuorinView& view, const std::string& findText, const std::strin
   if (findText.empty()) return;
   if (!FindFromCaret(view, findText, scope)) {
     view.m_Page.m_nCaret = caretBefore;
-    Say("Cannot find '%s'", findText);
+    ShowFindMessage("Cannot find '%s'", findText);
     return;
   }
   const CommandContext ctx = CommandContextOf(view);
@@ -120,7 +114,7 @@ void ReplaceEvery(CQuorinView& view, const std::string& findText, const std::str
     return ReplaceAllMatches(ctx.edit, UserTextToPageText(findText), UserTextToPageText(replacement),
                              scope == kFindScopeUp) > 0;
   });
-  if (!replaced) Say("Cannot find '%s'", findText);
+  if (!replaced) ShowFindMessage("Cannot find '%s'", findText);
 }
 
 }  // namespace
@@ -139,7 +133,7 @@ void CQuorinView::OnEditFind() {
       m_Page.m_nCaret = caret, m_Page.m_nSelEnd = selEnd;
     } else {
       m_Page.m_nCaret = caretBefore;
-      Say("Cannot find '%s'", dlg.m_strFindText);
+      ShowFindMessage("Cannot find '%s'", dlg.m_strFindText);
     }
   }
   Invalidate(true);

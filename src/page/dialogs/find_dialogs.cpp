@@ -1,5 +1,7 @@
 #include "page/dialogs/find_dialogs.h"
 
+#include "platform/ui/message_box.h"
+
 namespace {
 
 void FillScopes(plat::Dialog& dlg, int id) {
@@ -7,6 +9,12 @@ void FillScopes(plat::Dialog& dlg, int id) {
 }
 
 }  // namespace
+
+void ShowFindMessage(const char* format, const std::string& findText) {
+  std::string text = format;
+  text.replace(text.find("%s"), 2, findText);
+  plat::MessageBox(text, plat::ApplicationTitle(), plat::MB_OK);
+}
 
 CFindDlg::CFindDlg() : plat::Dialog(IDD_FIND) {}
 

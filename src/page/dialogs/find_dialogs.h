@@ -16,6 +16,9 @@ constexpr int IDD_REPLACE = 183, IDC_REPLACE_FIND_TEXT = 1131, IDC_REPLACE_WITH 
 // Scope entries.
 constexpr int kFindScopeAll = 0, kFindScopeDown = 1, kFindScopeUp = 2;
 
+// The searches' message boxes: `format` holds one %s for the find text.
+void ShowFindMessage(const char* format, const std::string& findText);
+
 class CFindDlg : public plat::Dialog {
  public:
   CFindDlg();

@@ -380,4 +380,5 @@ void CSourceView::MapSourceCommands() {
   MapUpdate(plat::ID_EDIT_PASTE, &CSourceView::OnUpdateEditPaste);
   MapCommand(ID_EDIT_VALIDATE_HTML, &CSourceView::OnValidateHtml);
   MapInsertCommands();
+  MapFindCommands();
 }

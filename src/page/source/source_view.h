@@ -136,6 +136,20 @@ class CSourceView : public plat::ScrollView {
   CHtmlValidator m_Validator;
   CValidationDlg* m_pValidationDlg = nullptr;
 
+  // ---- Find and replace (source_find_commands.cpp)
+  void OnEditFind();
+  void OnEditRepeat();
+  void OnUpdateEditRepeat(plat::CmdUI& ui);
+  void OnEditReplace();
+  // Selects the first hit of `pattern` (page text) from `start` on, wrapping
+  // once, lays out and with `scroll` shows it; false when there is none.
+  bool FindText(std::string_view pattern, int start, bool scroll, bool matchCase);
+  // The selection replaced by `replacement` as one undo step, the caret behind it; no update.
+  void ReplaceSelection(std::string_view replacement);
+  // Every hit present now, from the caret on and then from the start, each
+  // replaced once (no undo snapshot, no update); false when there was none.
+  bool ReplaceAll(std::string_view pattern, std::string_view replacement);
+
   // ---- State
   int m_nLineHeight = 0;
   int m_nCellWidth = 0;
@@ -165,6 +179,7 @@ class CSourceView : public plat::ScrollView {
  private:
   void MapSourceCommands();
   void MapInsertCommands();
+  void MapFindCommands();
   void SetSourceScrollSizes(int height);
   // The main frame's bars as the source view wants them while it is active.
   void SetBarsForSource(bool active);
