@@ -20,6 +20,16 @@ void SiteSession::StartCrawl(void* owner, const std::string& firstPage) {
   m_arrToVisit.push_back(firstPage);
 }
 
+void SiteSession::ClearSite() {
+  Clear();
+  m_arrToVisit.clear();
+  m_arrMoveOldPaths.clear();
+  m_arrMoveNewPaths.clear();
+  m_arrMoveOldTitles.clear();
+  m_arrMoveNewTitles.clear();
+  m_arrMoveMayReplace.clear();
+}
+
 void SiteSession::StartLocalCopy(void* owner, const std::string& firstPage, const std::string& folder,
                                  bool singlePage) {
   m_bSaveMode = 1;

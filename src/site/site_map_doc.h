@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -12,8 +13,13 @@
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/view.h"
+#include "platform/ui/image_list.h"
 #include "site/site_driver.h"
 #include "site/site_session.h"
+
+class CBuildingSiteTreeDlg;
+class CSiteMapView;
+class CSiteListView;
 
 // The document of a site tree: the recorded site (stored in the .pvm file)
 // and, while it is open, the state of its crawl.
@@ -22,6 +28,9 @@ class CSiteMapDoc : public plat::Document, public SiteSession {
   CSiteMapDoc();
   // Lets go of a crawl or download under way: they end on their own.
   ~CSiteMapDoc() override;
+  // Asks where the site is loaded from (New Site Tree, then the file chooser
+  // or the Browse Web dialog); the tree view's first update crawls it.
+  bool OnNewDocument() override;
   bool OnOpenDocument(const std::string& path) override;
   bool OnSaveDocument(const std::string& path) override;
   void OnCloseDocument() override;
@@ -34,7 +43,9 @@ class CSiteMapDoc : public plat::Document, public SiteSession {
 class SiteViewBase : public SiteDriverHost {
  public:
   explicit SiteViewBase(plat::View& view, bool copiesFiles) : view_(view), copiesFiles_(copiesFiles) {}
+  ~SiteViewBase() override;
   CSiteMapDoc* Doc() const { return dynamic_cast<CSiteMapDoc*>(view_.GetDocument()); }
+  plat::View& OwnView() const { return view_; }
   void DriverTick();
   void HandOver();
   void ShowProgress(bool saving, const std::string& current, int pages, int images) override;
@@ -43,6 +54,12 @@ class SiteViewBase : public SiteDriverHost {
   void UpdateAllViews() override;
   // Update Site: crawls the site again from its start page.
   void UpdateSite();
+  // The progress dialog went by itself (Stop, Escape, the close box).
+  void ForgetProgress(CBuildingSiteTreeDlg* dlg) {
+    if (m_pProgressDlg == dlg) m_pProgressDlg = nullptr;
+  }
+  // The crawl's progress dialog while this view drives one, else null.
+  CBuildingSiteTreeDlg* m_pProgressDlg = nullptr;
   // The display options and the module pane of every site view.
   template <class V>
   static void MapSharedCommands(V& view, bool titleAndName);
@@ -57,6 +74,14 @@ class SiteViewBase : public SiteDriverHost {
 std::string SiteItemLabel(const SiteSession& s, const std::string& name, const std::string& title,
                           const std::string& linkText, bool withLinkText);
 
+// The link of a view's current item: `root` for the start (or selected)
+// page, which `link` then names; nothing selected leaves `selected` false.
+struct SiteCurrentItem {
+  bool selected = false;
+  bool root = false;
+  std::string link;
+};
+
 class CSiteMapView : public plat::TreeView, public SiteViewBase {
  public:
   CSiteMapView();
@@ -67,6 +92,7 @@ class CSiteMapView : public plat::TreeView, public SiteViewBase {
   void OnTimer(unsigned id) override;
   void OnDestroy() override;
   void OnTreeNotify(plat::TreeNotify& notify) override;
+  void OnRButtonUp(unsigned flags, plat::Point point) override;
   void ForgetItems() override;
   // Command-map entries for the shared site commands.
   void AddSiteEntry(unsigned id, std::function<void()> fn) {
@@ -74,14 +100,29 @@ class CSiteMapView : public plat::TreeView, public SiteViewBase {
   }
   void AddSiteUpdate(unsigned id, std::function<void(plat::CmdUI&)> fn) { AddUpdate(id, id, std::move(fn)); }
 
+  // The selected item and its link (the root stands for the start page).
+  SiteCurrentItem CurrentItem() const;
+  // Expands, shows and selects the item under which `page`'s links stand;
+  // false when the page is not expanded anywhere.
+  bool ShowPageItem(const std::string& page);
+  // Show Contents: goes to the selected page's own item.
+  void OnShowContents();
+  // The commands the list and detail views run through the tree view.
+  void AddPage(bool url);
+  void SaveAllFilesLocally(bool singlePage);
+  // Selects in the frame's list view the pages below the selected page.
+  void SelectDescendents();
+
   // Tree item to (key of the page it stands under, index of its link).
   std::map<plat::HTREEITEM, std::pair<std::string, size_t>> m_mapItemLinks;
   // Page key to the item under which its own links are listed.
   std::map<std::string, plat::HTREEITEM> m_mapPageItem;
+  std::unique_ptr<plat::ImageList> m_imageList;
 
  private:
   struct Level;
   void AddPageLinks(plat::HTREEITEM item, const std::string& page, Level& next, std::vector<std::string>& shown);
+  void MapItemCommands();
 };
 
 class CSiteListView : public plat::ListView, public SiteViewBase {
@@ -93,11 +134,25 @@ class CSiteListView : public plat::ListView, public SiteViewBase {
   void OnUpdate(plat::View* sender, const plat::UpdateHint& hint, void* hintObject) override;
   void OnTimer(unsigned id) override;
   void OnDestroy() override;
+  void OnListNotify(plat::ListNotify& notify) override;
   // Command-map entries for the shared site commands.
   void AddSiteEntry(unsigned id, std::function<void()> fn) {
     AddEntry(id, id, [fn](unsigned) { fn(); return true; });
   }
   void AddSiteUpdate(unsigned id, std::function<void(plat::CmdUI&)> fn) { AddUpdate(id, id, std::move(fn)); }
+
+  // The texts of the selected rows, in row order.
+  std::vector<std::string> SelectedRows() const;
+  // Selects exactly the rows whose text is in `texts`, each scrolled into view.
+  void SelectRows(const std::vector<std::string>& texts);
+
+  std::unique_ptr<plat::ImageList> m_imageListLarge;
+  std::unique_ptr<plat::ImageList> m_imageListSmall;
+
+ private:
+  void MapItemCommands();
+  // Rows change without the tree following (refills, Select Descendents).
+  int m_nQuietSelection = 0;
 };
 
 class CSiteDetailView : public plat::TreeView {
@@ -105,7 +160,10 @@ class CSiteDetailView : public plat::TreeView {
   CSiteDetailView();
   ~CSiteDetailView() override;
   void OnDraw(plat::Dc& dc) override;
+  void OnInitialUpdate() override;
   void OnUpdate(plat::View* sender, const plat::UpdateHint& hint, void* hintObject) override;
+  void OnTreeNotify(plat::TreeNotify& notify) override;
+  void OnRButtonUp(unsigned flags, plat::Point point) override;
   CSiteMapDoc* Doc() const { return dynamic_cast<CSiteMapDoc*>(GetDocument()); }
   // Command-map entries for the shared site commands.
   void AddSiteEntry(unsigned id, std::function<void()> fn) {
@@ -113,11 +171,18 @@ class CSiteDetailView : public plat::TreeView {
   }
   void AddSiteUpdate(unsigned id, std::function<void(plat::CmdUI&)> fn) { AddUpdate(id, id, std::move(fn)); }
 
+  // The first link shown by `item`; empty when none.
+  std::string FindItemLink(plat::HTREEITEM item) const;
+  // The selected item and its link (the root stands for the selected page).
+  SiteCurrentItem CurrentItem() const;
+
   // Link as stored to the item that shows it.
   std::map<std::string, plat::HTREEITEM> m_mapLinkItem;
+  std::unique_ptr<plat::ImageList> m_imageList;
 
  private:
   void BuildPageTree(const SiteLinkList& links, const SiteKindList& kinds, const std::string& page);
+  void MapItemCommands();
 };
 
 // The description and small image of a referenced file in the list view.
@@ -132,6 +197,15 @@ class CSiteSplitterFrame : public plat::ChildFrame {
   CSiteSplitterFrame();
   ~CSiteSplitterFrame() override;
   bool OnCreateClient(plat::CreateContext& context) override;
+  // "<title>[:n][ *] (<start page>)".
+  void OnUpdateFrameTitle(bool addToTitle) override;
   plat::SplitterWnd m_wndSplitter;       // tree | right column
   plat::SplitterWnd m_wndSplitterRight;  // detail above list
 };
+
+// The site views of `view`'s frame (the tree view is the left pane of the
+// outer splitter); null when the frame has none.
+CSiteMapView* SiteTreeViewOf(const plat::View& view);
+CSiteListView* SiteListViewOf(const plat::View& view);
+// The frame title of a site tree window.
+std::string SiteFrameTitle(const std::string& docTitle, int windowNumber, bool modified, const std::string& start);

@@ -79,7 +79,8 @@ std::string CheckMoves(const SiteSession& s, const std::vector<SiteMove>& moves)
     if (m.oldPath == m.newPath) continue;
     for (size_t j = 0; j < i; ++j)
       if (moves[j].newPath == m.newPath) return "Two items would be moved to " + m.newPath + ".";
-    if (Exists(m.newPath) && !m.mayReplace) return m.newPath + " already exists.";
+    // A missing file pointed at an existing one only changes the links.
+    if (Exists(m.newPath) && !m.mayReplace && Exists(m.oldPath)) return m.newPath + " already exists.";
   }
   (void)s;
   return {};
@@ -194,6 +195,8 @@ std::vector<std::string> FinishMoves(SiteSession& s) {
     const std::string& from = s.m_arrMoveOldPaths[i];
     const std::string& to = s.m_arrMoveNewPaths[i];
     if (from == to) continue;
+    // A fixed broken link: there was no file to move.
+    if (!Exists(from) && Exists(to)) continue;
     const bool mayReplace = i < s.m_arrMoveMayReplace.size() && s.m_arrMoveMayReplace[i];
     bool moved = false;
     if (mayReplace || !Exists(to)) {

@@ -56,6 +56,8 @@ struct SiteSession : SiteTree {
 
   // A crawl or rewrite pass is under way.
   bool IsBusy() const { return m_bCrawlActive || m_bRewritePass; }
+  // Empties the recorded site, the queue and the pending moves.
+  void ClearSite();
   // Begins a crawl of `firstPage` owned by `owner` (the queue keeps what it holds).
   void StartCrawl(void* owner, const std::string& firstPage);
   // Begins a crawl that copies the site (or, with `singlePage`, one page and

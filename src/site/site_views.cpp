@@ -6,32 +6,14 @@
 #include "platform/framework/main_frame.h"
 #include "platform/framework/win_app.h"
 #include "platform/ui/message_box.h"
+#include "site/site_dialogs.h"
 #include "site/site_links.h"
 #include "site/site_map_doc.h"
+#include "site/site_view_support.h"
 
 namespace {
 
 constexpr unsigned kDriverTimer = 1;
-
-// The extension of a path: from its last '.' when that lies after its last
-// '#', upper-cased; empty when there is none.
-std::string UpperExtension(const std::string& path) {
-  const size_t dot = path.rfind('.');
-  const size_t hash = path.rfind('#');
-  if (dot == std::string::npos || (hash != std::string::npos && dot < hash)) return {};
-  std::string ext = path.substr(dot);
-  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return ext;
-}
-
-bool IsPageExtension(const std::string& ext) { return ext == ".HTM" || ext == ".HTML"; }
-
-bool IsMissing(const SiteSession& s, const std::string& link) { return FindStringInList(s.m_arrMissingFiles, link) >= 0; }
-
-std::string TitleOf(const SiteSession& s, const std::string& key) {
-  auto it = s.m_mapTitles.find(key);
-  return it == s.m_mapTitles.end() ? std::string() : it->second;
-}
 
 // The link text of link i: another entry "#" + link + "#" + text.
 std::string LinkTextOf(const SiteLinkList& list, size_t i) {
@@ -60,6 +42,13 @@ plat::HTREEITEM InsertInGroup(plat::TreeCtrl& tree, std::vector<plat::HTREEITEM>
   const plat::HTREEITEM old = slots[group];
   for (size_t g = static_cast<size_t>(group); g < slots.size() && slots[g] == old; ++g) slots[g] = item;
   return item;
+}
+
+// The site image list: 37 pictures of 24 x 24, white transparent.
+std::unique_ptr<plat::ImageList> MakeSiteImageList() {
+  auto images = std::make_unique<plat::ImageList>(24, 24);
+  images->AddBitmapStrip(":/res/bitmaps/258.png", plat::RGB(255, 255, 255));
+  return images;
 }
 
 // Commands of the site views, by id.
@@ -115,12 +104,15 @@ void SiteViewBase::UpdateSite() {
     Message("Already adding a page!");
     return;
   }
-  if (copiesFiles_) doc->m_strReselectPage = doc->m_strSelectedPage;
+  if (copiesFiles_) {
+    doc->m_strReselectPage = doc->m_strSelectedPage;
+    doc->m_strSelectedPage = doc->m_strStartPage;
+  }
   ForgetItems();
-  doc->Clear();
-  doc->m_arrToVisit.clear();
+  doc->ClearSite();
   doc->m_bSaveMode = 0;
   doc->StartCrawl(static_cast<void*>(&view_), doc->m_strStartPage);
+  doc->SetModifiedFlag(true);
 }
 
 template <class V>
@@ -189,15 +181,33 @@ void SiteViewBase::HandOver() {
   else doc->Abandon();
 }
 
+SiteViewBase::~SiteViewBase() { SiteViewBase::CloseProgress(); }
+
 void SiteViewBase::ShowProgress(bool saving, const std::string& current, int pages, int images) {
-  // The progress shows in the status bar: the step, the page and the counts.
-  if (plat::MainFrame* frame = plat::GetApp() ? plat::GetApp()->GetMainWnd() : nullptr)
-    frame->SetMessageText(std::string(saving ? "Saving Files Locally" : "Building Site Tree") + " - " + current +
-                          " (" + std::to_string(pages) + " pages, " + std::to_string(images) + " images)");
+  if (!m_pProgressDlg) {
+    auto* dlg = new CBuildingSiteTreeDlg(
+        this, saving ? CBuildingSiteTreeDlg::IDD_SAVING : CBuildingSiteTreeDlg::IDD_BUILDING);
+    dlg->SetAutoDelete(true);
+    dlg->m_strCurrentPage = current;
+    if (!dlg->Create()) {
+      delete dlg;
+      return;
+    }
+    m_pProgressDlg = dlg;
+    return;
+  }
+  m_pProgressDlg->m_strCurrentPage = current;
+  m_pProgressDlg->m_strPages = std::to_string(pages);
+  m_pProgressDlg->m_strImages = std::to_string(images);
+  m_pProgressDlg->UpdateData(false);
 }
 
 void SiteViewBase::CloseProgress() {
-  if (plat::MainFrame* frame = plat::GetApp() ? plat::GetApp()->GetMainWnd() : nullptr) frame->SetMessageText("");
+  CBuildingSiteTreeDlg* dlg = m_pProgressDlg;
+  m_pProgressDlg = nullptr;
+  if (!dlg) return;
+  dlg->m_pOwnerView = nullptr;
+  dlg->DestroyWindow();
 }
 
 void SiteViewBase::Message(const std::string& text) {
@@ -217,13 +227,15 @@ struct CSiteMapView::Level {
 
 CSiteMapView::CSiteMapView() : SiteViewBase(*this, true) {
   MapSharedCommands(*this, true);
-  AddSiteEntry(ID_SITE_UPDATE, [this] { UpdateSite(); });
+  MapItemCommands();
 }
 CSiteMapView::~CSiteMapView() = default;
 void CSiteMapView::OnDraw(plat::Dc&) {}
 
 void CSiteMapView::OnInitialUpdate() {
   plat::TreeView::OnInitialUpdate();
+  m_imageList = MakeSiteImageList();
+  GetTreeCtrl().SetImageList(m_imageList.get());
   GetTreeCtrl().ModifyStyle(0, plat::TVS_HASBUTTONS | plat::TVS_HASLINES | plat::TVS_LINESATROOT);
   SetTimer(kDriverTimer, 100);
   CSiteMapDoc* doc = Doc();
@@ -304,6 +316,7 @@ void CSiteMapView::OnUpdate(plat::View*, const plat::UpdateHint&, void*) {
 }
 
 void CSiteMapView::OnTreeNotify(plat::TreeNotify& notify) {
+  if (notify.code == plat::NM_RCLICK) return OnRButtonUp(0, notify.point);
   CSiteMapDoc* doc = Doc();
   if (notify.code != plat::TVN_SELCHANGED || !doc || doc->m_bUpdatingViews || !notify.item) return;
   auto it = m_mapItemLinks.find(notify.item);
@@ -318,6 +331,41 @@ void CSiteMapView::OnTreeNotify(plat::TreeNotify& notify) {
   if (!doc->HasPage(link)) return;
   doc->m_strSelectedPage = link;
   doc->UpdateAllViews(this);
+}
+
+SiteCurrentItem CSiteMapView::CurrentItem() const {
+  SiteCurrentItem current;
+  const plat::HTREEITEM item = GetTreeCtrl().GetSelectedItem();
+  CSiteMapDoc* doc = Doc();
+  if (!item || !doc) return current;
+  current.selected = true;
+  auto it = m_mapItemLinks.find(item);
+  if (it == m_mapItemLinks.end()) {
+    // Only the root has no entry; with the maps emptied by a command no
+    // item counts (its commands wait for the next rebuild).
+    current.root = item == GetTreeCtrl().GetRootItem() && !m_mapPageItem.empty();
+    current.selected = current.root;
+    current.link = current.root ? doc->m_strStartPage : std::string();
+    return current;
+  }
+  const SiteLinkList* links = doc->Links(it->second.first);
+  if (links && it->second.second < links->links.size()) current.link = links->links[it->second.second];
+  return current;
+}
+
+bool CSiteMapView::ShowPageItem(const std::string& page) {
+  auto it = m_mapPageItem.find(page);
+  if (it == m_mapPageItem.end()) return false;
+  plat::TreeCtrl& tree = GetTreeCtrl();
+  tree.Expand(it->second, plat::TVE_EXPAND);
+  tree.EnsureVisible(it->second);
+  tree.SelectItem(it->second);
+  return true;
+}
+
+void CSiteMapView::OnShowContents() {
+  const SiteCurrentItem item = CurrentItem();
+  if (!item.root && !item.link.empty()) ShowPageItem(item.link);
 }
 
 void CSiteMapView::OnTimer(unsigned id) {
@@ -354,13 +402,20 @@ SiteFileType SiteFileTypeOf(const std::string& path) {
 
 CSiteListView::CSiteListView() : SiteViewBase(*this, false) {
   MapSharedCommands(*this, false);
-  AddSiteEntry(ID_SITE_UPDATE, [this] { UpdateSite(); });
+  MapItemCommands();
 }
 CSiteListView::~CSiteListView() = default;
 void CSiteListView::OnDraw(plat::Dc&) {}
 
 void CSiteListView::OnInitialUpdate() {
   plat::ListCtrl& list = GetListCtrl();
+  m_imageListLarge = std::make_unique<plat::ImageList>(64, 64);
+  m_imageListLarge->AddBitmapStrip(":/res/bitmaps/255.png", plat::RGB(255, 255, 255));
+  m_imageListSmall = std::make_unique<plat::ImageList>(16, 16);
+  m_imageListSmall->AddBitmapStrip(":/res/bitmaps/261.png", plat::RGB(255, 255, 255));
+  list.SetImageList(m_imageListLarge.get(), plat::LVSIL_NORMAL);
+  list.SetImageList(m_imageListSmall.get(), plat::LVSIL_SMALL);
+  list.SetEditLabels(true);
   if (list.GetColumnCount() == 0) {
     const int half = std::max(40, GetClientRect().Width() / 2);
     list.InsertColumn(0, "Filename", plat::LVCFMT_LEFT, half);
@@ -372,6 +427,11 @@ void CSiteListView::OnInitialUpdate() {
 
 void CSiteListView::OnUpdate(plat::View*, const plat::UpdateHint&, void*) {
   plat::ListCtrl& list = GetListCtrl();
+  ++m_nQuietSelection;
+  struct Quiet {
+    int& n;
+    ~Quiet() { --n; }
+  } quiet{m_nQuietSelection};
   list.DeleteAllItems();
   CSiteMapDoc* doc = Doc();
   if (!doc || doc->m_arrLinkLists.empty()) return;
@@ -394,6 +454,38 @@ void CSiteListView::OnUpdate(plat::View*, const plat::UpdateHint&, void*) {
   }
 }
 
+std::vector<std::string> CSiteListView::SelectedRows() const {
+  std::vector<std::string> rows;
+  const plat::ListCtrl& list = GetListCtrl();
+  for (int i = list.GetNextItem(-1, plat::LVNI_SELECTED); i >= 0; i = list.GetNextItem(i, plat::LVNI_SELECTED))
+    rows.push_back(list.GetItemText(i, 0));
+  return rows;
+}
+
+void CSiteListView::SelectRows(const std::vector<std::string>& texts) {
+  plat::ListCtrl& list = GetListCtrl();
+  ++m_nQuietSelection;
+  for (int i = list.GetNextItem(-1, plat::LVNI_SELECTED); i >= 0; i = list.GetNextItem(i, plat::LVNI_SELECTED))
+    list.SetItemState(i, 0, plat::LVIS_SELECTED);
+  for (int i = 0; i < list.GetItemCount(); ++i) {
+    if (std::find(texts.begin(), texts.end(), list.GetItemText(i, 0)) == texts.end()) continue;
+    list.SetItemState(i, plat::LVIS_SELECTED, plat::LVIS_SELECTED);
+    list.EnsureVisible(i);
+  }
+  --m_nQuietSelection;
+}
+
+// A row the user selects alone shows its page in the tree, which then
+// makes it the selected page of every view.
+void CSiteListView::OnListNotify(plat::ListNotify& notify) {
+  plat::ListView::OnListNotify(notify);
+  if (notify.code != plat::LVN_ITEMCHANGED || m_nQuietSelection) return;
+  if (!(notify.newState & plat::LVIS_SELECTED) || (notify.oldState & plat::LVIS_SELECTED)) return;
+  const plat::ListCtrl& list = GetListCtrl();
+  if (list.GetSelectedCount() != 1 || notify.item < 0) return;
+  if (CSiteMapView* tree = SiteTreeViewOf(*this)) tree->ShowPageItem(list.GetItemText(notify.item, 0));
+}
+
 void CSiteListView::OnTimer(unsigned id) {
   if (id == kDriverTimer) DriverTick();
   plat::ListView::OnTimer(id);
@@ -407,9 +499,40 @@ void CSiteListView::OnDestroy() {
 
 // --- detail view ---
 
-CSiteDetailView::CSiteDetailView() { SiteViewBase::MapSharedCommands(*this, false); }
+CSiteDetailView::CSiteDetailView() {
+  SiteViewBase::MapSharedCommands(*this, false);
+  MapItemCommands();
+}
 CSiteDetailView::~CSiteDetailView() = default;
 void CSiteDetailView::OnDraw(plat::Dc&) {}
+
+void CSiteDetailView::OnInitialUpdate() {
+  plat::TreeView::OnInitialUpdate();
+  m_imageList = MakeSiteImageList();
+  GetTreeCtrl().SetImageList(m_imageList.get());
+  GetTreeCtrl().ModifyStyle(0, plat::TVS_HASBUTTONS | plat::TVS_HASLINES | plat::TVS_LINESATROOT);
+}
+
+void CSiteDetailView::OnTreeNotify(plat::TreeNotify& notify) {
+  if (notify.code == plat::NM_RCLICK) OnRButtonUp(0, notify.point);
+}
+
+std::string CSiteDetailView::FindItemLink(plat::HTREEITEM item) const {
+  for (const auto& [link, shown] : m_mapLinkItem)
+    if (shown == item) return link;
+  return {};
+}
+
+SiteCurrentItem CSiteDetailView::CurrentItem() const {
+  SiteCurrentItem current;
+  const plat::HTREEITEM item = GetTreeCtrl().GetSelectedItem();
+  CSiteMapDoc* doc = Doc();
+  if (!item || !doc) return current;
+  current.selected = true;
+  current.root = item == GetTreeCtrl().GetRootItem();
+  current.link = current.root ? doc->m_strSelectedPage : FindItemLink(item);
+  return current;
+}
 
 void CSiteDetailView::OnUpdate(plat::View*, const plat::UpdateHint&, void*) {
   GetTreeCtrl().DeleteAllItems();
@@ -472,20 +595,3 @@ void CSiteDetailView::BuildPageTree(const SiteLinkList& links, const SiteKindLis
   tree.Expand(root, plat::TVE_EXPAND);
 }
 
-// --- frame ---
-
-CSiteSplitterFrame::CSiteSplitterFrame() = default;
-CSiteSplitterFrame::~CSiteSplitterFrame() = default;
-
-bool CSiteSplitterFrame::OnCreateClient(plat::CreateContext& c) {
-  const int cx = c.initialSize.cx, cy = c.initialSize.cy;
-  if (!m_wndSplitter.CreateStatic(this, 1, 2)) return false;
-  if (!m_wndSplitter.CreateView(0, 0, c.newView, {cx / 2, cy}, c)) return false;
-  if (!m_wndSplitterRight.CreateStatic(this, 2, 1, &m_wndSplitter, 0, 1)) return false;
-  auto detail = [] { return std::unique_ptr<plat::View>(new CSiteDetailView); };
-  auto list = [] { return std::unique_ptr<plat::View>(new CSiteListView); };
-  if (!m_wndSplitterRight.CreateView(0, 0, detail, {cx / 2, cy / 2}, c)) return false;
-  if (!m_wndSplitterRight.CreateView(1, 0, list, {cx / 2, cy / 2}, c)) return false;
-  m_wndSplitter.SetActivePane(0, 0);
-  return true;
-}

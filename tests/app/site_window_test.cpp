@@ -1,20 +1,31 @@
-// A site tree in the running program: a new site tree crawls a fixture
-// folder on its tree view's timer and shows the tree, the detail view and the
-// list in one frame; a picture of the window is kept as site_tree.png when
-// PV_SCREENSHOT_DIR is set.
+// Site trees in the running program: File > New makes a site tree from a
+// page file or a web address, the crawl runs on the tree view's timer with
+// its progress dialog and Stop, and the three views show the site; a
+// picture of the window is kept as site_tree.png when PV_SCREENSHOT_DIR is
+// set.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QTreeWidget>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <thread>
 
+#include "platform/framework/command_ids.h"
+#include "platform/framework/menu.h"
+#include "site/site_dialogs.h"
 #include "site/site_map_doc.h"
 #include "startup_fixture.h"
+#include "support/test_servers.h"
 
 namespace {
+
+using Strings = std::vector<std::string>;
 
 class SiteWindowTest : public apptest::StartupTest {
  protected:
@@ -22,6 +33,25 @@ class SiteWindowTest : public apptest::StartupTest {
     StartupTest::SetUp();
     SetSetting("auto_open_welcome", 0);
     ASSERT_TRUE(Start());
+  }
+
+  // File > New, "Site Tree", then the answers `ask` scripts for the New Site
+  // Tree dialog and what follows it.
+  CSiteMapDoc* NewSiteTree(const std::function<void(plat::Responder&)>& ask) {
+    const std::vector<plat::Document*> before = Documents();
+    {
+      plat::Responder r;
+      r.Dialog(30721, [](plat::Dialog& d) {
+        for (int i = 0; i < d.GetCount(100); ++i)
+          if (d.GetLBText(100, i) == "Site Tree") d.SetCurSel(100, i);
+        return plat::IDOK;
+      });
+      ask(r);
+      app->GetMainFrame()->SendCommand(plat::ID_FILE_NEW);
+    }
+    for (plat::Document* d : Documents())
+      if (std::find(before.begin(), before.end(), d) == before.end()) return dynamic_cast<CSiteMapDoc*>(d);
+    return nullptr;
   }
 };
 
@@ -32,13 +62,46 @@ V* ViewOf(plat::Document* doc) {
   return nullptr;
 }
 
-std::vector<std::string> Children(const plat::TreeCtrl& tree, plat::HTREEITEM item) {
-  std::vector<std::string> names;
+Strings Children(const plat::TreeCtrl& tree, plat::HTREEITEM item) {
+  Strings names;
   for (plat::HTREEITEM c = tree.GetChildItem(item); c; c = tree.GetNextSiblingItem(c)) names.push_back(tree.GetItemText(c));
   return names;
 }
 
-TEST_F(SiteWindowTest, ANewSiteTreeCrawlsOnItsTimerAndShowsThreeViews) {
+plat::HTREEITEM ChildNamed(const plat::TreeCtrl& tree, plat::HTREEITEM item, const std::string& label) {
+  for (plat::HTREEITEM c = tree.GetChildItem(item); c; c = tree.GetNextSiblingItem(c))
+    if (tree.GetItemText(c) == label) return c;
+  return nullptr;
+}
+
+// Lets the timers run until the crawl or pass has ended; `during` is called
+// on every turn while it runs.
+void WaitWhileBusy(CSiteMapDoc* doc, const std::function<void()>& during = {}) {
+  const auto start = std::chrono::steady_clock::now();
+  while (doc->IsBusy()) {
+    if (during) during();
+    QApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  }
+  QApplication::processEvents();
+}
+
+std::string Read(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The Qt tree that shows `tree`'s root item.
+QTreeWidget* WidgetOf(const plat::TreeCtrl& tree) {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    for (QTreeWidget* w : top->findChildren<QTreeWidget*>())
+      if (w->topLevelItemCount() > 0 && w->topLevelItem(0)->text(0).toStdString() == tree.GetItemText(tree.GetRootItem()))
+        return w;
+  return nullptr;
+}
+
+TEST_F(SiteWindowTest, ANewSiteTreeFromAPageFileCrawlsWithProgressAndShowsThreeViews) {
   pvtest::TempDir site;
   const std::string root = site.path().string();
   std::filesystem::create_directories(site / "sub");
@@ -49,37 +112,49 @@ TEST_F(SiteWindowTest, ANewSiteTreeCrawlsOnItsTimerAndShowsThreeViews) {
   pvtest::WriteFile(site / "sub/b.htm", "<title>Page B</title><a href=../a.htm>a</a>");
   pvtest::WriteFile(site / "logo.gif", "GIF89a");
 
-  auto* doc = dynamic_cast<CSiteMapDoc*>(app->m_pSiteTreeTemplate->OpenDocumentFile(""));
+  CSiteMapDoc* doc = NewSiteTree([&](plat::Responder& r) {
+    r.Dialog(CNewSiteTreeDlg::IDD, [](plat::Dialog& d) {
+      EXPECT_EQ(d.GetWindowText(), "New Site Tree");
+      EXPECT_EQ(d.IsDlgButtonChecked(CNewSiteTreeDlg::IDC_LOCAL_FILE), plat::BST_CHECKED);
+      return plat::IDOK;
+    });
+    r.FileOpen(root + "/index.htm");
+  });
   ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->m_strStartPage, root + "/index.htm");
   auto* tree = ViewOf<CSiteMapView>(doc);
   auto* detail = ViewOf<CSiteDetailView>(doc);
   auto* list = ViewOf<CSiteListView>(doc);
   ASSERT_TRUE(tree && detail && list);
-  // What the New Site Tree dialog and the file chooser give the document.
-  doc->m_strStartPage = doc->m_strSelectedPage = root + "/index.htm";
-  doc->StartCrawl(static_cast<plat::View*>(tree), doc->m_strStartPage);
+  auto* frame = dynamic_cast<CSiteSplitterFrame*>(tree->GetParentFrame());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetWindowText(), doc->GetTitle() + " * (" + root + "/index.htm)");
 
-  const auto start = std::chrono::steady_clock::now();
-  while (doc->IsBusy()) {
-    QApplication::processEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
-  }
-  QApplication::processEvents();
+  // The crawl runs on the tree view's timer behind "Building Site Tree".
+  EXPECT_TRUE(doc->m_bCrawlActive);
+  std::string caption;
+  WaitWhileBusy(doc, [&] {
+    if (tree->m_pProgressDlg) caption = tree->m_pProgressDlg->GetWindowText();
+  });
+  EXPECT_EQ(caption, "Building Site Tree");
+  EXPECT_EQ(tree->m_pProgressDlg, nullptr);
 
   const plat::TreeCtrl& t = tree->GetTreeCtrl();
   plat::HTREEITEM top = t.GetRootItem();
   ASSERT_NE(top, nullptr);
   EXPECT_EQ(t.GetItemText(top), root + "/index.htm, Home");
-  EXPECT_EQ(Children(t, top), (std::vector<std::string>{"a.htm, Page A", "sub/b.htm, Page B", "gone.htm"}));
+  EXPECT_EQ(Children(t, top), (Strings{"a.htm, Page A", "sub/b.htm, Page B", "gone.htm"}));
   int image = -1, selected = -1;
   t.GetItemImage(t.GetChildItem(top), image, selected);
   EXPECT_EQ(image, 17);  // a page with a form
+  ASSERT_NE(tree->m_imageList, nullptr);
+  EXPECT_EQ(tree->m_imageList->GetImageCount(), 37);
+  EXPECT_EQ(list->m_imageListSmall->GetImageCount(), 35);
+  EXPECT_EQ(list->m_imageListLarge->GetImageCount(), 1);
 
   const plat::TreeCtrl& d = detail->GetTreeCtrl();
   EXPECT_EQ(Children(d, d.GetRootItem()),
-            (std::vector<std::string>{"a.htm, Page A", "sub/b.htm, Page B", "gone.htm", "#top",
-                                      "mailto:me@example.com", "logo.gif"}));
+            (Strings{"a.htm, Page A", "sub/b.htm, Page B", "gone.htm", "#top", "mailto:me@example.com", "logo.gif"}));
   const plat::ListCtrl& l = list->GetListCtrl();
   ASSERT_EQ(l.GetItemCount(), 4);
   EXPECT_EQ(l.GetItemText(3, 0), root + "/logo.gif");
@@ -106,26 +181,37 @@ TEST_F(SiteWindowTest, ANewSiteTreeCrawlsOnItsTimerAndShowsThreeViews) {
   EXPECT_EQ(doc->m_bShowTitles, 1);
 
   // Update Site crawls again and selects the page chosen before.
-  ASSERT_TRUE(tree->OnCmdMsg(33237, plat::CmdPhase::Execute, nullptr));
+  ASSERT_TRUE(frame->SendCommand(33237));
   EXPECT_TRUE(doc->IsBusy());
-  while (doc->IsBusy()) {
-    QApplication::processEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(40));
+  {
+    // Meanwhile every command that would change the site waits.
+    plat::Responder r;
+    r.MessageBox(plat::IDOK);
+    ASSERT_TRUE(frame->SendCommand(33237));
+    EXPECT_EQ(r.asked().at(0).text, "Already adding a page!");
   }
-  QApplication::processEvents();
+  WaitWhileBusy(doc);
   EXPECT_EQ(doc->m_strSelectedPage, root + "/a.htm");
   EXPECT_EQ(t.GetItemText(t.GetSelectedItem()), "a.htm, Page A");
 
-  QMainWindow* w = nullptr;
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* m = qobject_cast<QMainWindow*>(widget); m && m->isVisible()) w = m;
+  // A row chosen alone in the list shows its page in the tree.
+  tree->GetTreeCtrl().SelectItem(t.GetRootItem());
+  QApplication::processEvents();
+  for (int i = 0; i < l.GetItemCount(); ++i)
+    if (l.GetItemText(i, 0) == root + "/sub/b.htm") list->GetListCtrl().SetItemState(i, plat::LVIS_SELECTED, plat::LVIS_SELECTED);
+  QApplication::processEvents();
+  EXPECT_EQ(doc->m_strSelectedPage, root + "/sub/b.htm");
+  EXPECT_EQ(t.GetItemText(t.GetSelectedItem()), "sub/b.htm, Page B");
+
+  QMainWindow* w = MainWindow();
   ASSERT_NE(w, nullptr);
   w->resize(1200, 800);
-  auto* frame = dynamic_cast<CSiteSplitterFrame*>(tree->GetParentFrame());
-  ASSERT_NE(frame, nullptr);
   frame->MoveWindow({0, 0, 1150, 640});
   QApplication::processEvents();
+  // The right column has its share of the width from the start.
+  int width = 0, minimum = 0;
+  frame->m_wndSplitter.GetColumnInfo(1, width, minimum);
+  EXPECT_GT(width, 300);
   QPixmap shot = w->grab();
   ASSERT_FALSE(shot.isNull());
   pvtest::TempDir temp;
@@ -133,6 +219,237 @@ TEST_F(SiteWindowTest, ANewSiteTreeCrawlsOnItsTimerAndShowsThreeViews) {
   const QString dir = keep && *keep ? QString::fromLocal8Bit(keep) : QString::fromStdString(temp.path().string());
   EXPECT_TRUE(shot.save(dir + "/site_tree.png"));
   doc->OnCloseDocument();
+}
+
+TEST_F(SiteWindowTest, CancellingTheNewSiteTreeQuestionsMakesNoDocument) {
+  const std::vector<std::function<void(plat::Responder&)>> cancels = {
+      [](plat::Responder& r) { r.Dialog(CNewSiteTreeDlg::IDD, [](plat::Dialog&) { return plat::IDCANCEL; }); },
+      [](plat::Responder& r) {
+        r.Dialog(CNewSiteTreeDlg::IDD, [](plat::Dialog&) { return plat::IDOK; });
+        r.Cancel(plat::AskKind::FileOpen);
+      },
+      [](plat::Responder& r) {
+        r.Dialog(CNewSiteTreeDlg::IDD, [](plat::Dialog& d) {
+          d.ClickButton(CNewSiteTreeDlg::IDC_WEB_FILE);
+          return plat::IDOK;
+        });
+        r.Dialog(251, [](plat::Dialog&) { return plat::IDCANCEL; });
+      },
+  };
+  for (size_t i = 0; i < cancels.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(NewSiteTree(cancels[i]), nullptr);
+    EXPECT_TRUE(Documents().empty());
+  }
+}
+
+// A web site on a loopback server: the Browse Web dialog names it, the
+// progress dialog shows the page being read, and its Stop button ends the
+// crawl during a slow page without freezing the window.
+TEST_F(SiteWindowTest, AWebSiteCrawlStopsFromItsProgressDialog) {
+  pvtest::TempDir www;
+  pvtest::WriteFile(www / "index.htm", "<title>Web</title><a href=later.htm>l</a><a href=slow.htm>s</a>");
+  pvtest::WriteFile(www / "later.htm", "x");
+  pvtest::WriteFile(www / "script.json", R"({"/slow.htm": {"status": 200, "body": "late", "delay": 20}})");
+  pvtest::HttpServer server(www.path().string(), (www / "script.json").string());
+  const std::string start = server.url() + "/index.htm";
+
+  CSiteMapDoc* doc = NewSiteTree([&](plat::Responder& r) {
+    r.Dialog(CNewSiteTreeDlg::IDD, [](plat::Dialog& d) {
+      d.ClickButton(CNewSiteTreeDlg::IDC_WEB_FILE);
+      return plat::IDOK;
+    });
+    r.Dialog(251, [&start](plat::Dialog& d) {
+      EXPECT_EQ(d.GetDlgItemText(1349), "http://");
+      d.SetDlgItemText(1349, start);
+      return plat::IDOK;
+    });
+  });
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->m_strStartPage, start);
+  auto* tree = ViewOf<CSiteMapView>(doc);
+  ASSERT_NE(tree, nullptr);
+
+  const auto begin = std::chrono::steady_clock::now();
+  bool stopped = false;
+  std::string current, pages;
+  WaitWhileBusy(doc, [&] {
+    CBuildingSiteTreeDlg* dlg = tree->m_pProgressDlg;
+    if (stopped || !dlg || dlg->GetDlgItemText(CBuildingSiteTreeDlg::IDC_CURRENT_PAGE) != server.url() + "/slow.htm")
+      return;
+    current = dlg->GetDlgItemText(CBuildingSiteTreeDlg::IDC_CURRENT_PAGE);
+    pages = dlg->GetDlgItemText(CBuildingSiteTreeDlg::IDC_PAGES);
+    dlg->ClickButton(plat::IDOK);  // Stop
+    stopped = true;
+  });
+  EXPECT_TRUE(stopped);
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(15));
+  EXPECT_EQ(pages, "1");
+  EXPECT_EQ(tree->m_pProgressDlg, nullptr);
+  // The page being read counts as missing; the unvisited one stays queued.
+  EXPECT_EQ(doc->m_arrMissingFiles, Strings{server.url() + "/slow.htm"});
+  EXPECT_EQ(doc->m_arrToVisit, Strings{server.url() + "/later.htm"});
+  const plat::TreeCtrl& t = tree->GetTreeCtrl();
+  EXPECT_EQ(t.GetItemText(t.GetRootItem()), start + ", Web");
+  doc->OnCloseDocument();
+}
+
+class SiteItemCommandsTest : public SiteWindowTest {
+ protected:
+  void SetUp() override {
+    SiteWindowTest::SetUp();
+    root = site.path().string();
+    pvtest::WriteFile(site / "index.htm", "<title>Home</title><a href=a.htm>A</a><a href=b.htm>B</a><img src=logo.gif>");
+    pvtest::WriteFile(site / "a.htm", "<title>Page A</title><a href=b.htm>b</a>");
+    pvtest::WriteFile(site / "b.htm", "<title>Page B</title><a href=a.htm>a</a><a href=index.htm>home</a>");
+    pvtest::WriteFile(site / "logo.gif", "GIF89a");
+    doc = NewSiteTree([this](plat::Responder& r) {
+      r.Dialog(CNewSiteTreeDlg::IDD, [](plat::Dialog&) { return plat::IDOK; });
+      r.FileOpen(root + "/index.htm");
+    });
+    ASSERT_NE(doc, nullptr);
+    tree = ViewOf<CSiteMapView>(doc);
+    list = ViewOf<CSiteListView>(doc);
+    frame = dynamic_cast<CSiteSplitterFrame*>(tree->GetParentFrame());
+    ASSERT_TRUE(tree && list && frame);
+    WaitWhileBusy(doc);
+  }
+  void TearDown() override {
+    plat::SetPopupMenuHookForTests(nullptr);
+    if (doc) doc->OnCloseDocument();
+    SiteWindowTest::TearDown();
+  }
+  void Select(const std::string& label) {
+    const plat::TreeCtrl& t = tree->GetTreeCtrl();
+    plat::HTREEITEM item = label.empty() ? t.GetRootItem() : ChildNamed(t, t.GetRootItem(), label);
+    ASSERT_NE(item, nullptr) << label;
+    tree->GetTreeCtrl().SelectItem(item);
+    QApplication::processEvents();
+  }
+
+  pvtest::TempDir site;
+  std::string root;
+  CSiteMapDoc* doc = nullptr;
+  CSiteMapView* tree = nullptr;
+  CSiteListView* list = nullptr;
+  CSiteSplitterFrame* frame = nullptr;
+};
+
+// Rename Item from the tree's context menu: the file gets its new name and
+// title, every page that linked to it links to the new name, and the site is
+// crawled again under its new names.
+TEST_F(SiteItemCommandsTest, RenameFromTheContextMenuRewritesTheReferrers) {
+  Select("a.htm, Page A");
+  std::vector<std::pair<std::string, bool>> items;
+  plat::SetPopupMenuHookForTests([&items](const plat::Menu& m) {
+    for (int i = 0; i < m.GetMenuItemCount(); ++i)
+      if (!m.Item(i).separator) items.emplace_back(m.Item(i).text, m.Item(i).enabled);
+    return 33193u;
+  });
+  {
+    plat::Responder r;
+    r.Dialog(CSiteTreeItemRenameDlg::IDD, [](plat::Dialog& d) {
+      EXPECT_EQ(d.GetDlgItemText(CSiteTreeItemRenameDlg::IDC_FILE_NAME), "a.htm");
+      EXPECT_EQ(d.GetDlgItemText(CSiteTreeItemRenameDlg::IDC_TITLE), "Page A");
+      d.SetDlgItemText(CSiteTreeItemRenameDlg::IDC_FILE_NAME, "renamed.htm");
+      d.SetDlgItemText(CSiteTreeItemRenameDlg::IDC_TITLE, "New A");
+      return plat::IDOK;
+    });
+    // A right click over the tree, as the user makes it.
+    QTreeWidget* widget = WidgetOf(tree->GetTreeCtrl());
+    ASSERT_NE(widget, nullptr);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), widget->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(widget->viewport(), &click);
+  }
+  EXPECT_EQ(items, (std::vector<std::pair<std::string, bool>>{
+                       {"&Rename Item", true}, {"Move Item", true}, {"&Edit Item", true}, {"&Test Item", true}}));
+  EXPECT_TRUE(doc->m_bRewritePass);
+  EXPECT_EQ(frame->GetWindowText(), doc->GetTitle() + " * (" + root + "/index.htm)");
+  WaitWhileBusy(doc);
+
+  EXPECT_FALSE(std::filesystem::exists(site / "a.htm"));
+  EXPECT_NE(Read(site / "renamed.htm").find("<title>New A</title>"), std::string::npos);
+  EXPECT_NE(Read(site / "index.htm").find("renamed.htm"), std::string::npos);
+  EXPECT_NE(Read(site / "b.htm").find("renamed.htm"), std::string::npos);
+  const plat::TreeCtrl& t = tree->GetTreeCtrl();
+  EXPECT_EQ(Children(t, t.GetRootItem()), (Strings{"renamed.htm, New A", "b.htm, Page B"}));
+
+  // A name that is taken is refused; nothing is queued.
+  Select("b.htm, Page B");
+  plat::Responder r;
+  r.Dialog(CSiteTreeItemRenameDlg::IDD, [](plat::Dialog& d) {
+    d.SetDlgItemText(CSiteTreeItemRenameDlg::IDC_FILE_NAME, "index.htm");
+    return plat::IDOK;
+  });
+  r.MessageBox(plat::IDOK);
+  ASSERT_TRUE(frame->SendCommand(33193));
+  EXPECT_EQ(r.asked().back().text, "This file already exists");
+  EXPECT_FALSE(doc->IsBusy());
+}
+
+// Move Item into another folder, and the copy of the whole site into a
+// folder of its own.
+TEST_F(SiteItemCommandsTest, MoveAnItemThenCopyTheSiteLocally) {
+  std::filesystem::create_directories(site / "sub");
+  Select("b.htm, Page B");
+  {
+    plat::Responder r;
+    r.Folder(root + "/sub");
+    ASSERT_TRUE(frame->SendCommand(33225));
+  }
+  WaitWhileBusy(doc);
+  EXPECT_FALSE(std::filesystem::exists(site / "b.htm"));
+  EXPECT_TRUE(std::filesystem::exists(site / "sub/b.htm"));
+  EXPECT_NE(Read(site / "index.htm").find("sub/b.htm"), std::string::npos);
+  // The moved page's own links follow it (a page above it by its full path).
+  EXPECT_NE(Read(site / "sub/b.htm").find("\"" + root + "/a.htm\""), std::string::npos);
+
+  pvtest::TempDir parent;
+  std::filesystem::create_directories(parent / "copy");
+  std::string caption;
+  {
+    plat::Responder r;
+    r.Folder((parent / "copy").string());
+    ASSERT_TRUE(frame->SendCommand(33246));
+  }
+  WaitWhileBusy(doc, [&] {
+    if (tree->m_pProgressDlg && caption.empty()) caption = tree->m_pProgressDlg->GetWindowText();
+  });
+  EXPECT_EQ(caption, "Saving Files Locally");
+  for (const char* name : {"index.htm", "a.htm", "sub/b.htm", "logo.gif"})
+    EXPECT_TRUE(std::filesystem::exists(parent / "copy" / name)) << name;
+  // Nothing lands beside the chosen folder.
+  Strings beside;
+  for (const auto& e : std::filesystem::directory_iterator(parent.path())) beside.push_back(e.path().filename());
+  EXPECT_EQ(beside, Strings{"copy"});
+}
+
+// Select Descendents marks in the list the pages below the selected page
+// (the list shows what that page links to); with "Ignore links to home
+// page?" answered Yes the start page stays out.
+TEST_F(SiteItemCommandsTest, SelectDescendentsSelectsThePagesBelow) {
+  const struct {
+    int answer;
+    Strings rows;
+  } cases[] = {
+      {plat::IDYES, {root + "/a.htm"}},
+      {plat::IDNO, {root + "/a.htm", root + "/index.htm"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Select("");
+    Select("b.htm, Page B");
+    ASSERT_EQ(list->GetListCtrl().GetItemCount(), 2);
+    plat::Responder r;
+    r.MessageBox(c.answer);
+    ASSERT_TRUE(frame->SendCommand(33199));
+    EXPECT_EQ(r.asked().at(0).text, "Ignore links to home page?");
+    Strings rows = list->SelectedRows();
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, c.rows);
+    // Rows selected by the command do not move the tree.
+    EXPECT_EQ(doc->m_strSelectedPage, root + "/b.htm");
+  }
 }
 
 }  // namespace

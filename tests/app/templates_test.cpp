@@ -169,16 +169,20 @@ TEST_F(TemplatesTest, FileNewListsTheSevenKindsThatHaveANewFileName) {
 }
 
 TEST_F(TemplatesTest, EveryNewKindOpensAnEmptyDocumentThatClosesAgain) {
-  int imageIndex = -1;
+  int imageIndex = -1, siteIndex = -1;
   {
     plat::Responder r;
-    r.Dialog(30721, [&imageIndex](plat::Dialog& d) {
-      for (int i = 0; i < d.GetCount(100); ++i)
+    r.Dialog(30721, [&imageIndex, &siteIndex](plat::Dialog& d) {
+      for (int i = 0; i < d.GetCount(100); ++i) {
         if (d.GetLBText(100, i) == "Image") imageIndex = i;
+        if (d.GetLBText(100, i) == "Site Tree") siteIndex = i;
+      }
       return plat::IDCANCEL;
     });
     app->OnFileNew();
   }
+  pvtest::TempDir site;
+  pvtest::WriteFile(site / "index.htm", "<title>Home</title>");
   for (int i = 0; i < 7; ++i) {
     SCOPED_TRACE(i);
     std::string chosen;
@@ -191,6 +195,11 @@ TEST_F(TemplatesTest, EveryNewKindOpensAnEmptyDocumentThatClosesAgain) {
       });
       // A new image asks for its size and colour first.
       if (i == imageIndex) r.Dialog(187, [](plat::Dialog&) { return plat::IDOK; });
+      // A new site tree asks where its start page is.
+      if (i == siteIndex) {
+        r.Dialog(283, [](plat::Dialog&) { return plat::IDOK; });
+        r.FileOpen((site / "index.htm").string());
+      }
       app->OnFileNew();
     }
     auto docs = Documents();
@@ -200,7 +209,7 @@ TEST_F(TemplatesTest, EveryNewKindOpensAnEmptyDocumentThatClosesAgain) {
     EXPECT_EQ(name, chosen);
     EXPECT_EQ(docs[0]->GetPathName(), "");
     EXPECT_FALSE(docs[0]->GetViews().empty());
-    EXPECT_FALSE(docs[0]->IsModified());
+    EXPECT_EQ(docs[0]->IsModified(), i == siteIndex);  // a new site tree is unsaved work at once
     docs[0]->OnCloseDocument();
     EXPECT_TRUE(Documents().empty());
   }
