@@ -187,6 +187,28 @@ bool CDragBar::OnEraseBkgnd(plat::Dc& dc) {
   return true;
 }
 
+plat::Bitmap CDragBar::GetButtonImage(int imageIndex) const {
+  if (strip_.IsNull() || imageIndex < 0 || (imageIndex + 1) * image_.cx > strip_.GetSize().cx) return {};
+  plat::Bitmap cell(image_.cx, image_.cy);
+  auto to = plat::MakeMemoryDc();
+  auto from = plat::MakeMemoryDc();
+  to->SelectBitmap(cell);
+  from->SelectBitmap(strip_);
+  to->BitBlt(0, 0, image_.cx, image_.cy, *from, imageIndex * image_.cx, 0, plat::SRCCOPY);
+  return cell;
+}
+
+void CDragBar::SetButtonImage(int imageIndex, const plat::Bitmap& image) {
+  if (strip_.IsNull() || image.IsNull() || imageIndex < 0 || (imageIndex + 1) * image_.cx > strip_.GetSize().cx)
+    return;
+  auto to = plat::MakeMemoryDc();
+  auto from = plat::MakeMemoryDc();
+  to->SelectBitmap(strip_);
+  from->SelectBitmap(image);
+  to->BitBlt(imageIndex * image_.cx, 0, image_.cx, image_.cy, *from, 0, 0, plat::SRCCOPY);
+  Invalidate(false);
+}
+
 void CDragBar::OnPaint(plat::Dc& dc, const plat::Rect& clip) {
   RebuildStripIfColorsChanged();
   if (strip_.IsNull()) return;

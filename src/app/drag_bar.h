@@ -79,6 +79,9 @@ class CDragBar : public plat::Window, public plat::BarButtons {
   bool IsButtonEnabled(int index) const override;
   bool IsButtonChecked(int index) const override;
   plat::Size CalcBarSize(bool horizontal) override;
+  // Picture `imageIndex` of the bar's strip (image_ wide each).
+  plat::Bitmap GetButtonImage(int imageIndex) const override;
+  void SetButtonImage(int imageIndex, const plat::Bitmap& image) override;
 
   // plat::Window
   void OnPaint(plat::Dc& dc, const plat::Rect& clip) override;

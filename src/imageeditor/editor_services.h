@@ -23,3 +23,8 @@ ImageEditorServices& GetImageEditorServices();
 
 constexpr unsigned kAreaBarId = 227, kObjectBarId = 231, kPaintBarId = 235, kFilterBarId = 233,
                    kContextBarId = 230, kShapeBarId = 142;
+// The page editor's browse, form, element and format bars, hidden while an
+// image view is active.
+constexpr unsigned kPageEditingBarIds[] = {208, 206, 202, 198};
+// The paint bar's pictures of the FG Color and BG Color buttons.
+constexpr int kForegroundSwatchImage = 13, kBackgroundSwatchImage = 14;

@@ -42,6 +42,9 @@ constexpr unsigned CommandOfZoom(int zoom) {
 constexpr unsigned ID_INDICATOR_MODULE_PANE = 33157;
 constexpr unsigned ID_INDICATOR_POSITION_PANE = 33169;
 constexpr unsigned ID_INDICATOR_MASK_PANE = 33172;
+constexpr unsigned ID_INDICATOR_TOOL_PANE = 33171;
+// The tool pane's text is the string of this id plus the tool number.
+constexpr unsigned kToolNameStringBase = 31000;
 
 // The Object and Text menus.
 constexpr unsigned ID_OBJECT_SIZE_ROTATE = 34530;

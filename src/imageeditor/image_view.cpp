@@ -7,6 +7,9 @@
 #include "imageeditor/image_commands.h"
 #include "imageeditor/image_doc.h"
 #include "imageeditor/tools.h"
+#include "platform/framework/command_ids.h"
+#include "platform/framework/main_frame.h"
+#include "platform/framework/menu.h"
 
 CImageView::CImageView() {
   InitToolState();
@@ -46,6 +49,7 @@ CImageView::CImageView() {
   MapUpdate(ID_IMAGE_SAVE_AREA_GIF, &CImageView::OnUpdateSaveAreaGif);
   MapUpdate(ID_INDICATOR_MODULE_PANE, &CImageView::OnUpdateModulePane);
   MapUpdate(ID_INDICATOR_MASK_PANE, &CImageView::OnUpdateMaskPane);
+  MapUpdate(ID_INDICATOR_TOOL_PANE, &CImageView::OnUpdateToolPane);
   MapUpdate(ID_INDICATOR_POSITION_PANE, &CImageView::OnUpdatePositionPane);
   MapFilterCommands();
   MapObjectCommands();
@@ -105,6 +109,10 @@ void CImageView::OnActivateView(bool activate, plat::View* activateView, plat::V
   if (activate && activateView == deactiveView) Invalidate();
   if (!m_selection.IsEmpty()) Invalidate(false);
   m_active = activate ? 1 : 0;
+  if (activate)
+    ShowBarsForActivation();
+  else
+    ForgetClosedBars();
 }
 
 void CImageView::OnMouseMove(unsigned flags, plat::Point point) {
@@ -126,9 +134,28 @@ void CImageView::OnUpdateMaskPane(plat::CmdUI& ui) {
   ui.Enable(m_area.m_colorMaskOn);
 }
 
+void CImageView::OnUpdateToolPane(plat::CmdUI& ui) {
+  ui.SetText(plat::LoadString(kToolNameStringBase + static_cast<unsigned>(std::max(m_toolNumber, 0))));
+  ui.Enable(true);
+}
+
 void CImageView::OnUpdatePositionPane(plat::CmdUI& ui) {
   ui.SetText(std::to_string(m_mouseX) + ", " + std::to_string(m_mouseY));
   ui.Enable(true);
+  plat::MainFrame* main = OwningMainFrame();
+  plat::StatusBar* bar = main ? main->GetStatusBar() : nullptr;
+  if (!bar || !bar->ShowsIdleMessage()) return;
+  std::string message;
+  if (const CLayer* current = GetCurrentObject())
+    message = std::to_string(current->m_x) + ", " + std::to_string(current->m_y) + " # " +
+              std::to_string(current->m_id) + " <" + current->m_description + ">";
+  if (message == m_objectMessage) return;
+  // Once no object is current, the pane goes back to its idle message.
+  if (message.empty())
+    bar->SetPaneText(0, plat::LoadString(plat::AFX_IDS_IDLEMESSAGE), false);
+  else
+    bar->SetPaneText(0, message, false);
+  m_objectMessage = message;
 }
 
 // ---- Zoom and coordinates ----

@@ -138,9 +138,11 @@ class CImageView : public plat::ScrollView {
   void OnMaskOnOff();
   void OnShowMaskMode(unsigned id);
   void OnUpdateMaskCommands(plat::CmdUI& ui);
-  // Status-bar panes: the module name, the colour mask, the pointer position.
+  // Status-bar panes: the module name, the colour mask, the tool's mode
+  // name, the pointer position (and the current object in the message pane).
   void OnUpdateModulePane(plat::CmdUI& ui);
   void OnUpdateMaskPane(plat::CmdUI& ui);
+  void OnUpdateToolPane(plat::CmdUI& ui);
   void OnUpdatePositionPane(plat::CmdUI& ui);
 
   // ---- Mouse tools, brushes and colours (image_view_tools.cpp)
@@ -185,6 +187,12 @@ class CImageView : public plat::ScrollView {
   void ApplyObjectSize(CLayer* object, int width, int height);
   // The tool, brush or colours changed: the bars and swatches follow.
   void OnToolChanged();
+  // The FG and BG buttons of the paint bar show the two colour slots.
+  void PaintColorSwatches();
+  // Activation shows the bar group of the current tool and hides the page
+  // editor's bars; deactivation forgets bars the user closed.
+  void ShowBarsForActivation();
+  void ForgetClosedBars();
 
   // ---- Object and Text menus, keys (image_view_object_commands.cpp)
   void MapObjectCommands();
@@ -236,6 +244,7 @@ class CImageView : public plat::ScrollView {
   std::unique_ptr<CImageTool> m_tool;
   StrokeCallback m_paintCallback = PaintDab;
   int m_toolUsesBrush = 0;
+  std::string m_objectMessage;  // what the message pane shows of the current object
   int m_floodFill = 0;
   int m_strokeStart = 0;
   unsigned m_gestureKeys = 0;  // key flags of the gesture's press

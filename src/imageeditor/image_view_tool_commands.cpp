@@ -17,6 +17,7 @@
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/main_frame.h"
 #include "platform/ui/common_dialogs.h"
+#include "platform/gdi/dc.h"
 
 ImageEditorServices& GetImageEditorServices() {
   static ImageEditorServices services;
@@ -188,6 +189,54 @@ void CImageView::OnUpdateBarCommand(plat::CmdUI& ui) {
 void CImageView::ShowToolBarGroup(unsigned barCommand) {
   const BarCommand* bar = FindBar(barCommand);
   if (bar && !BarFlag(bar->barId)) OnBarCommand(barCommand);
+}
+
+namespace {
+
+// The bar of the tool group a tool belongs to.
+unsigned GroupBarOfTool(int tool) {
+  if (tool == TOOL_DRAG_BOX || (tool >= 32 && tool <= 34)) return kAreaBarId;
+  if (tool == TOOL_MOVE_OBJECT || tool == 21 || tool == 22 || (tool >= 35 && tool <= 37) || tool == TOOL_FLOOD_TRIM)
+    return kObjectBarId;
+  if (tool == 4 || (tool >= 8 && tool <= 12) || (tool >= 15 && tool <= 20)) return kFilterBarId;
+  return kPaintBarId;
+}
+
+}  // namespace
+
+void CImageView::ShowBarsForActivation() {
+  const unsigned group = GroupBarOfTool(m_toolNumber);
+  for (const BarCommand& b : kBarCommands)
+    if (b.tool) BarFlag(b.barId) = b.barId == group ? 1 : 0;
+  OnToolChanged();
+  if (plat::MainFrame* main = OwningMainFrame()) {
+    for (unsigned id : kPageEditingBarIds)
+      if (plat::ToolBar* tb = main->GetToolBar(id); tb && tb->IsVisible()) main->ShowControlBar(tb, false, false);
+  }
+  PaintColorSwatches();
+}
+
+void CImageView::ForgetClosedBars() {
+  plat::MainFrame* main = OwningMainFrame();
+  if (!main) return;
+  for (unsigned id : {kAreaBarId, kObjectBarId, kShapeBarId, kPaintBarId, kFilterBarId})
+    if (plat::ToolBar* tb = main->GetToolBar(id); tb && !tb->IsVisible()) BarFlag(id) = 0;
+}
+
+void CImageView::PaintColorSwatches() {
+  plat::MainFrame* main = OwningMainFrame();
+  plat::ToolBar* bar = main ? main->GetToolBar(kPaintBarId) : nullptr;
+  if (!bar) return;
+  for (auto [image, color] : {std::pair{kForegroundSwatchImage, m_color1}, {kBackgroundSwatchImage, m_color3}}) {
+    plat::Bitmap swatch = bar->GetButtonImage(image);
+    if (swatch.IsNull()) continue;
+    std::unique_ptr<plat::Dc> dc = plat::MakeMemoryDc();
+    dc->SelectBitmap(swatch);
+    const plat::Size size = swatch.GetSize();
+    dc->FillSolidRect({0, 0, size.cx, size.cy}, plat::RGB(color.red, color.green, color.blue));
+    bar->SetButtonImage(image, swatch);
+  }
+  main->Invalidate();
 }
 
 void CImageView::OnToolChanged() {

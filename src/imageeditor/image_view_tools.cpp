@@ -302,7 +302,10 @@ void CImageView::ApplyObjectSize(CLayer* object, int width, int height) {
   RenderTextObject(this, text, m_toolNumber == TOOL_EDIT_TEXT ? 1 : 0);
 }
 
-void CImageView::OnColorsChanged() { OnToolChanged(); }
+void CImageView::OnColorsChanged() {
+  OnToolChanged();
+  PaintColorSwatches();
+}
 
 void CImageView::FloodTrimAt(int x, int y) {
   CLayer* o = GetCurrentObject();

@@ -213,6 +213,65 @@ TEST_F(ImageToolsTest, TheToolBarGroupShowsOneBarAndPicksItsTool) {
   EXPECT_EQ(v->m_color3.blue, 255);
 }
 
+TEST_F(ImageToolsTest, ActivationShowsTheToolGroupTheSwatchesAndTheStatusPanes) {
+  WriteSquare(install / "myfiles/e.bmp", 40, 30);
+  WriteSquare(install / "myfiles/f.bmp", 40, 30);
+  CImageView* e = ViewOf(Open(install / "myfiles/e.bmp"));
+  CImageView* f = ViewOf(Open(install / "myfiles/f.bmp"));
+  ASSERT_TRUE(e && f);
+  plat::MainFrame* main = app->GetMainFrame();
+  auto frameOf = [](CImageView* v) { return dynamic_cast<plat::ChildFrame*>(v->GetParentFrame()); };
+  auto shows = [&](unsigned bar) { return main->GetToolBar(bar)->IsVisible(); };
+
+  // Each view brings back the group of its own tool when it becomes active.
+  main->MDIActivate(frameOf(e));
+  Run(e, 33017);  // Move Object
+  main->MDIActivate(frameOf(f));
+  Run(f, 32993);  // Blur
+  main->MDIActivate(frameOf(e));
+  EXPECT_TRUE(shows(kObjectBarId));
+  EXPECT_FALSE(shows(kFilterBarId));
+  EXPECT_FALSE(shows(kPaintBarId));
+  main->MDIActivate(frameOf(f));
+  EXPECT_TRUE(shows(kFilterBarId));
+  EXPECT_FALSE(shows(kObjectBarId));
+  for (unsigned pageBar : kPageEditingBarIds) EXPECT_FALSE(shows(pageBar)) << pageBar;
+
+  // The FG and BG buttons show the active view's colours.
+  plat::Responder r;
+  r.Color(plat::RGB(10, 200, 30));
+  Run(f, ID_FG_COLOR);
+  plat::ToolBar* paint = main->GetToolBar(kPaintBarId);
+  EXPECT_EQ(paint->GetButtonImage(kForegroundSwatchImage).GetPixel(8, 7), plat::RGB(10, 200, 30));
+  EXPECT_EQ(paint->GetButtonImage(kBackgroundSwatchImage).GetPixel(8, 7), plat::RGB(0, 0, 255));
+  main->MDIActivate(frameOf(e));  // e still has the initial red
+  EXPECT_EQ(paint->GetButtonImage(kForegroundSwatchImage).GetPixel(0, 0), plat::RGB(255, 0, 0));
+
+  // Status panes: the tool's mode name, and the current object in the idle message pane.
+  plat::StatusBar* status = main->GetStatusBar();
+  auto pane = [&](unsigned id) { return status->GetPaneText(status->CommandToIndex(id)); };
+  app->OnIdle(0);
+  EXPECT_EQ(pane(ID_INDICATOR_TOOL_PANE), "Move object");
+  Run(e, 32966);  // Freehand
+  app->OnIdle(0);
+  EXPECT_EQ(pane(ID_INDICATOR_TOOL_PANE), "Freehand draw");
+  Run(e, 33005);  // Drag Box
+  Drag(e, {5, 5}, {25, 20});
+  r.Dialog(140, [](plat::Dialog& d) {
+    d.SetDlgItemText(1079, "Corner");
+    return plat::IDOK;
+  });
+  ASSERT_TRUE(Run(e, ID_AREA_GRAB_OBJECT));
+  CLayer* corner = e->GetCurrentObject();
+  ASSERT_TRUE(corner);
+  app->OnIdle(0);
+  EXPECT_EQ(status->GetPaneText(0), std::to_string(corner->m_x) + ", " + std::to_string(corner->m_y) + " # " +
+                                        std::to_string(corner->m_id) + " <Corner>");
+  Run(e, ID_OBJECT_DELETE);
+  app->OnIdle(0);
+  EXPECT_EQ(status->GetPaneText(0), "For Help, press F1");
+}
+
 TEST_F(ImageToolsTest, ResizeImageOpensAResizedCopyOfTheTypedSize) {
   WriteSquare(install / "myfiles/big.bmp", 400, 300);
   CImageDoc* doc = Open(install / "myfiles/big.bmp");

@@ -14,6 +14,7 @@
 #include "platform/framework/menu.h"
 #include "platform/framework/resource_json.h"
 #include "platform/framework/window_host.h"
+#include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/qt_dc.h"
 #include "platform/ui/dialog.h"
 
@@ -257,6 +258,38 @@ bool ToolBarImpl::IsButtonChecked(int index) const {
   return item.action && item.action->isChecked();
 }
 
+namespace {
+
+constexpr int kButtonImageWidth = 16, kButtonImageHeight = 15;
+
+}  // namespace
+
+QAction* ToolBarImpl::ImageAction(int imageIndex) const {
+  if (imageIndex < 0) return nullptr;
+  for (const Item& item : items_) {
+    if (item.id == 0 || !item.action || item.placeholder) continue;
+    if (imageIndex-- == 0) return item.action;
+  }
+  return nullptr;
+}
+
+Bitmap ToolBarImpl::GetButtonImage(int imageIndex) const {
+  if (BarButtons* b = ContentButtons()) return b->GetButtonImage(imageIndex);
+  QAction* action = ImageAction(imageIndex);
+  if (!action) return {};
+  Bitmap bitmap(kButtonImageWidth, kButtonImageHeight);
+  QImage picture = action->icon().pixmap(QSize(kButtonImageWidth, kButtonImageHeight)).toImage();
+  QPainter(&bitmap.data()->image).drawImage(0, 0, picture);
+  return bitmap;
+}
+
+void ToolBarImpl::SetButtonImage(int imageIndex, const Bitmap& image) {
+  if (BarButtons* b = ContentButtons()) return b->SetButtonImage(imageIndex, image);
+  QAction* action = ImageAction(imageIndex);
+  if (!action || image.IsNull()) return;
+  action->setIcon(QIcon(QPixmap::fromImage(image.data()->image)));
+}
+
 void ToolBarImpl::SetContent(Window* content, Size size) {
   content_ = content;
   auto* host = new WindowHost(content);
@@ -428,6 +461,12 @@ void StatusBarImpl::EndProgress() {
 }
 
 int StatusBarImpl::GetProgress() const { return first_ ? first_->percent : -1; }
+
+bool StatusBarImpl::ShowsIdleMessage() const {
+  if (!first_ || first_->percent >= 0) return false;
+  auto* bar = qobject_cast<QStatusBar*>(first_->parentWidget());
+  return !bar || bar->currentMessage().isEmpty();
+}
 
 void StatusBarImpl::UpdatePanes() {
   for (size_t i = 1; i < panes_.size(); ++i) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/framework/frame_wnd.h"
+#include "platform/gdi/dc.h"
 
 namespace plat {
 
@@ -85,6 +86,10 @@ class ToolBar {
   // Update-UI state of button `index` (as idle processing sets it).
   virtual bool IsButtonEnabled(int index) const = 0;
   virtual bool IsButtonChecked(int index) const = 0;
+  // The picture of the `imageIndex`-th button (separators not counted), for
+  // bars whose pictures show a state such as a chosen colour.
+  virtual Bitmap GetButtonImage(int imageIndex) const = 0;
+  virtual void SetButtonImage(int imageIndex, const Bitmap& image) = 0;
   // A bar made by CreateWindowBar: its window and the window's size.
   virtual Window* GetContent() const = 0;
   virtual void SetContentSize(Size size) = 0;
@@ -106,6 +111,9 @@ class BarButtons {
   virtual bool IsButtonChecked(int index) const = 0;
   // Lays the buttons out along or across and gives the content's size.
   virtual Size CalcBarSize(bool horizontal) = 0;
+  // The bar's button pictures, for bars that keep them (none by default).
+  virtual Bitmap GetButtonImage(int /*imageIndex*/) const { return {}; }
+  virtual void SetButtonImage(int /*imageIndex*/, const Bitmap& /*image*/) {}
 };
 
 // A tool-bar table for a bar that draws its own buttons: the command ids
@@ -132,6 +140,9 @@ class StatusBar {
   virtual void SetProgress(int percent) = 0;
   virtual void EndProgress() = 0;
   virtual int GetProgress() const = 0;   // -1 when none shown
+  // Pane 0 is free for a view's idle text: no progress and no menu or
+  // button help shown over it.
+  virtual bool ShowsIdleMessage() const = 0;
 };
 
 class MainFrame : public FrameWnd {

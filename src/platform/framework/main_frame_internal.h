@@ -83,12 +83,16 @@ class ToolBarImpl : public ToolBar {
   bool IsFloating() const override;
   bool IsButtonEnabled(int index) const override;
   bool IsButtonChecked(int index) const override;
+  Bitmap GetButtonImage(int imageIndex) const override;
+  void SetButtonImage(int imageIndex, const Bitmap& image) override;
 
   QToolBar* bar() const { return bar_; }
   // Idle update of the buttons through the frame's route.
   void UpdateButtons();
   // The content's buttons, when it draws its own (null otherwise).
   BarButtons* ContentButtons() const;
+  // The action drawn as the `imageIndex`-th button picture.
+  QAction* ImageAction(int imageIndex) const;
 
  private:
   struct Item {
@@ -130,6 +134,7 @@ class StatusBarImpl : public StatusBar {
   void SetProgress(int percent) override;
   void EndProgress() override;
   int GetProgress() const override;
+  bool ShowsIdleMessage() const override;
   void UpdatePanes();
 
  private:
