@@ -1,0 +1,1 @@
+pv_fuzz(fuzz_thumb_library thumb_library_fuzz.cpp DEPENDS pv_library)
