@@ -1,0 +1,177 @@
+// A thumbnail library in the running program: a new library gets image
+// files through Add Multiple Items (one of them no image), shows their
+// thumbnails above the report rows, is arranged, has a description edited in
+// place, is saved and opens again the same; a picture of the window is kept
+// as thumbnail_library.png when PV_SCREENSHOT_DIR is set.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QTest>
+#include <QTreeWidget>
+#include <cstdlib>
+
+#include "library/library_commands.h"
+#include "library/thumb_dialogs.h"
+#include "library/thumb_doc.h"
+#include "platform/framework/command_ids.h"
+#include "platform/imaging/imaging.h"
+#include "platform/ui/qt_ui.h"
+#include "startup_fixture.h"
+
+namespace {
+
+class LibraryWindowTest : public apptest::StartupTest {
+ protected:
+  void SetUp() override {
+    StartupTest::SetUp();
+    SetSetting("auto_open_welcome", 0);
+    ASSERT_TRUE(Start());
+  }
+};
+
+template <class V>
+V* ViewOf(plat::Document* doc) {
+  for (plat::View* v : doc->GetViews())
+    if (auto* view = dynamic_cast<V*>(v)) return view;
+  return nullptr;
+}
+
+void WriteSolid(const std::filesystem::path& path, const char* format, int width, int height, uint8_t red,
+                uint8_t green, uint8_t blue) {
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 3);
+  for (size_t i = 0; i < pixels.size(); i += 3) {
+    pixels[i] = blue;
+    pixels[i + 1] = green;
+    pixels[i + 2] = red;
+  }
+  std::vector<const uint8_t*> rows;
+  for (int y = 0; y < height; ++y) rows.push_back(pixels.data() + static_cast<size_t>(y) * width * 3);
+  ASSERT_TRUE(plat::WriteImage(path.string(), format, rows.data(), width, height, 24));
+}
+
+// Answers the progress window by running its ticks to the end.
+plat::Responder::DialogAction RunToTheEnd() {
+  return [](plat::Dialog& d) {
+    while (!d.IsEnded()) d.OnTimer(1);
+    return 0;
+  };
+}
+
+TEST_F(LibraryWindowTest, BuildArrangeDescribeSaveAndReopenALibrary) {
+  pvtest::TempDir pictures;
+  WriteSolid(pictures / "red.bmp", "BMP", 640, 480, 255, 0, 0);
+  WriteSolid(pictures / "blue.jpg", "JPEG", 300, 200, 0, 0, 255);
+  WriteSolid(pictures / "green.tif", "TIFF", 50, 100, 0, 255, 0);
+  pvtest::WriteFile(pictures / "readme.txt", "no picture here");
+  const std::string notAnImage = (pictures / "readme.txt").string();
+
+  auto* doc = dynamic_cast<CThumbDoc*>(app->m_pThumbTemplate->OpenDocumentFile(""));
+  ASSERT_NE(doc, nullptr);
+  auto* thumbs = ViewOf<CThumbView>(doc);
+  auto* report = ViewOf<CReportView>(doc);
+  ASSERT_TRUE(thumbs && report);
+  auto* frame = dynamic_cast<CSplitterFrame*>(thumbs->GetParentFrame());
+  ASSERT_NE(frame, nullptr);
+  QMainWindow* w = MainWindow();
+  ASSERT_NE(w, nullptr);
+  w->resize(1000, 760);
+  frame->MoveWindow({0, 0, 900, 600});
+  QApplication::processEvents();
+
+  {
+    plat::Responder r;
+    r.FileOpen(std::vector<std::string>{(pictures / "red.bmp").string(), notAnImage,
+                                        (pictures / "blue.jpg").string(), (pictures / "green.tif").string()});
+    r.Dialog(IDD_THUMB_PROGRESS, RunToTheEnd());
+    r.MessageBox(plat::IDOK);
+    EXPECT_TRUE(frame->SendCommand(ID_LIB_ADD_MULTIPLE));
+    EXPECT_TRUE(r.Done());
+    ASSERT_EQ(r.asked().size(), 3u);
+    EXPECT_EQ(r.asked()[2].text, "The file \"" + notAnImage + "\" is not an image file");
+  }
+  ASSERT_EQ(doc->Count(), 3);
+  EXPECT_EQ(doc->m_TypeNames, (std::vector<std::string>{"bmp file", "jpeg file", "tiff file"}));
+  EXPECT_EQ(doc->m_WidthTexts, (std::vector<std::string>{"640", "300", "50"}));
+  EXPECT_TRUE(doc->IsModified());
+
+  plat::ListCtrl& list = report->GetListCtrl();
+  ASSERT_EQ(list.GetItemCount(), 3);
+  EXPECT_EQ(list.GetItemText(1, 3), "jpeg file");
+  EXPECT_EQ(list.GetItemText(2, 1), "50");
+  EXPECT_EQ(list.GetSelectedCount(), 3);  // new items come selected
+
+  // Arrange in the thumbnail pane's width: one row.
+  EXPECT_TRUE(frame->SendCommand(ID_LIB_ARRANGE));
+  EXPECT_EQ(doc->m_ItemX, (std::vector<int>{32, 160, 288}));
+  EXPECT_EQ(doc->m_ItemY, (std::vector<int>{0, 0, 0}));
+
+  // Clicking the blue thumbnail selects it alone, in the report too.
+  thumbs->OnLButtonDown(0, {170, 10});
+  thumbs->OnLButtonUp(0, {170, 10});
+  EXPECT_EQ(doc->m_Selected, (std::vector<uint16_t>{0, 1, 0}));
+  EXPECT_EQ(list.GetSelectedCount(), 1);
+  EXPECT_EQ(list.GetNextItem(-1, plat::LVNI_SELECTED), 1);
+  EXPECT_TRUE(frame->IsCommandEnabled(ID_LIB_PROPERTIES));
+
+  // The description of the red picture typed into the report row.
+  auto* tree = qobject_cast<QTreeWidget*>(plat::WidgetOf(list));
+  ASSERT_NE(tree, nullptr);
+  tree->editItem(tree->topLevelItem(0), 0);
+  QApplication::processEvents();
+  auto* editor = tree->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setText("Red square");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(doc->m_Descriptions[0], "Red square");
+
+  // The thumbnails are drawn in the upper pane: the red one at its place.
+  QApplication::processEvents();
+  QPixmap shot = w->grab();
+  ASSERT_FALSE(shot.isNull());
+  pvtest::TempDir temp;
+  const char* keep = std::getenv("PV_SCREENSHOT_DIR");
+  const QString dir = keep && *keep ? QString::fromLocal8Bit(keep) : QString::fromStdString(temp.path().string());
+  EXPECT_TRUE(shot.save(dir + "/thumbnail_library.png"));
+
+  // File > Save asks for a name; the library is no longer modified.
+  const std::string saved = (install / "myfiles/pictures.ilb").string();
+  {
+    plat::Responder r;
+    r.FileSave(saved);
+    EXPECT_TRUE(frame->SendCommand(plat::ID_FILE_SAVE));
+    EXPECT_TRUE(r.Done());
+  }
+  EXPECT_FALSE(doc->IsModified());
+  const ThumbLibrary before = *doc;
+  doc->OnCloseDocument();
+  QApplication::processEvents();
+
+  auto* reopened = dynamic_cast<CThumbDoc*>(app->OpenDocumentFile(saved));
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->m_Paths, before.m_Paths);
+  EXPECT_EQ(reopened->m_Descriptions, (std::vector<std::string>{"Red square", "", ""}));
+  EXPECT_EQ(reopened->m_ItemX, before.m_ItemX);
+  EXPECT_EQ(reopened->m_Selected, before.m_Selected);
+  EXPECT_EQ(reopened->m_Thumbnails, before.m_Thumbnails);
+  EXPECT_EQ(reopened->m_LastX, 160);  // the item clicked last
+  auto* reopenedReport = ViewOf<CReportView>(reopened);
+  ASSERT_NE(reopenedReport, nullptr);
+  EXPECT_EQ(reopenedReport->GetListCtrl().GetItemText(0, 0), "Red square");
+  reopened->OnCloseDocument();
+}
+
+TEST_F(LibraryWindowTest, ADamagedLibraryIsRefusedWithAMessage) {
+  const auto path = install / "myfiles/broken.ilb";
+  pvtest::WriteFile(path, std::string("\x02\x00\x01" "a", 4));
+  plat::Responder r;
+  r.MessageBox(plat::IDOK);
+  EXPECT_EQ(app->OpenDocumentFile(path.string()), nullptr);
+  ASSERT_EQ(r.asked().size(), 1u);
+  EXPECT_EQ(r.asked()[0].text, "The file \"" + path.string() + "\" is not a valid Thumbery library and cannot be opened.");
+}
+
+}  // namespace
