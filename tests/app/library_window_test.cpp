@@ -32,13 +32,6 @@ class LibraryWindowTest : public apptest::StartupTest {
   }
 };
 
-template <class V>
-V* ViewOf(plat::Document* doc) {
-  for (plat::View* v : doc->GetViews())
-    if (auto* view = dynamic_cast<V*>(v)) return view;
-  return nullptr;
-}
-
 void WriteSolid(const std::filesystem::path& path, const char* format, int width, int height, uint8_t red,
                 uint8_t green, uint8_t blue) {
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 3);
@@ -70,8 +63,8 @@ TEST_F(LibraryWindowTest, BuildArrangeDescribeSaveAndReopenALibrary) {
 
   auto* doc = dynamic_cast<CThumbDoc*>(app->m_pThumbTemplate->OpenDocumentFile(""));
   ASSERT_NE(doc, nullptr);
-  auto* thumbs = ViewOf<CThumbView>(doc);
-  auto* report = ViewOf<CReportView>(doc);
+  auto* thumbs = apptest::ViewOf<CThumbView>(doc);
+  auto* report = apptest::ViewOf<CReportView>(doc);
   ASSERT_TRUE(thumbs && report);
   auto* frame = dynamic_cast<CSplitterFrame*>(thumbs->GetParentFrame());
   ASSERT_NE(frame, nullptr);
@@ -158,7 +151,7 @@ TEST_F(LibraryWindowTest, BuildArrangeDescribeSaveAndReopenALibrary) {
   EXPECT_EQ(reopened->m_Selected, before.m_Selected);
   EXPECT_EQ(reopened->m_Thumbnails, before.m_Thumbnails);
   EXPECT_EQ(reopened->m_LastX, 160);  // the item clicked last
-  auto* reopenedReport = ViewOf<CReportView>(reopened);
+  auto* reopenedReport = apptest::ViewOf<CReportView>(reopened);
   ASSERT_NE(reopenedReport, nullptr);
   EXPECT_EQ(reopenedReport->GetListCtrl().GetItemText(0, 0), "Red square");
   reopened->OnCloseDocument();

@@ -16,6 +16,7 @@
 #include "app/quorin_app.h"
 #include "platform/framework/doc_template.h"
 #include "platform/framework/document.h"
+#include "platform/framework/view.h"
 #include "platform/gdi/dc.h"
 #include "platform/ini/ini_file.h"
 #include "support/responder_gtest.h"
@@ -106,5 +107,13 @@ class StartupTest : public ::testing::Test {
   pvtest::TempDir install;
   std::unique_ptr<CQuorinApp> app;
 };
+
+// The first view of `doc` that is a V, or null.
+template <class V>
+V* ViewOf(plat::Document* doc) {
+  for (plat::View* v : doc->GetViews())
+    if (auto* view = dynamic_cast<V*>(v)) return view;
+  return nullptr;
+}
 
 }  // namespace apptest
