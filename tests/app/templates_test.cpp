@@ -132,6 +132,7 @@ TEST_F(TemplatesTest, TheExtensionChoosesTheTemplate) {
                           : c.templateId == 146 ? kFileTypeTiff : 0;
     if (imageType) WriteImage(install / c.name, imageType);
     else if (c.templateId == 194) pvtest::WriteFile(install / c.name, std::string(19, '\0'));  // an empty site tree
+    else if (c.templateId == 159) pvtest::WriteFile(install / c.name, std::string(18, '\0') + std::string(8, '\xFF'));  // an empty library
     else pvtest::WriteFile(install / c.name, "<p>x</p>");
     plat::Document* doc = app->OpenDocumentFile((install / c.name).string());
     ASSERT_NE(doc, nullptr);
