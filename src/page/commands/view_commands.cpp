@@ -29,6 +29,7 @@ void InstallPageCommands() {
   CQuorinView::AddCommandFamily(&CQuorinView::MapFormCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapCheckerCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapFindCommands);
+  CQuorinView::AddCommandFamily(&CQuorinView::MapSpellCommands);
 }
 
 CommandContext CommandContextOf(CQuorinView& view) {

@@ -41,6 +41,7 @@ CQuorinView::CQuorinView()
 
 CQuorinView::~CQuorinView() {
   if (m_pIntlCharsDlg) m_pIntlCharsDlg->DestroyWindow();
+  if (m_pSpellDlg) m_pSpellDlg->DestroyWindow();
   CancelDownloadOnClose();
   StopBackgroundSound();
   FreeSubPages(m_Page);

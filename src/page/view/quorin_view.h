@@ -22,6 +22,7 @@
 
 class CQuorinDoc;
 struct DownloadRequest;
+class SpellEngine;
 namespace plat {
 class Dialog;
 class PrintJob;
@@ -371,6 +372,26 @@ class CQuorinView : public plat::ScrollView {
   void OnEditFind();
   void OnEditReplace();
   std::string m_strLastFind, m_strLastReplace;
+  // Text > Spell Check (src/page/commands/spell_commands.cpp). The engine
+  // stays open for the life of the view; the dialog is a CSpellCheckDlg and
+  // clears the pointer when it goes.
+  void MapSpellCommands();
+  void OnSpellCheck();
+  // Walks on to the next word the engine rejects and shows it (false), or
+  // the check is over or cannot go on (true).
+  bool SpellCheckNextWord();
+  // The caret past the token at the caret; false when none is left.
+  bool SkipWordAtCaret();
+  // Replaces `word` at `pos` as one undo step, the caret put at `pos`; false
+  // (nothing done) when the word no longer stands there.
+  bool ReplaceSpelledWord(int pos, const std::string& word, const std::string& replacement);
+  // Quit: takes back the replacements the last walk made by itself.
+  void TakeBackSpellWalk();
+  std::shared_ptr<SpellEngine> m_pSpellEngine;
+  plat::Dialog* m_pSpellDlg = nullptr;
+  int m_nSpellStart = -1;
+  int m_bSpellWrapped = 0;
+  int m_bSpellWalkSnapshot = 0;  // the last walk took a snapshot before replacing
   // Set while Element Properties walks outwards through the dialogs.
   int m_bInPropertiesWalk = 0;
   // Text > International Characters (page/source): one palette per view,

@@ -1,0 +1,81 @@
+// Spell Check in the program's own window: F7 on an open page, the modeless
+// Spell Check dialog with the system dictionary's suggestions, a word
+// replaced and another replaced everywhere, the end said, each change one Undo.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "app/child_frame.h"
+#include "page/commands/spell_check_dialog.h"
+#include "page/view/quorin_doc.h"
+#include "page/view/quorin_view.h"
+#include "platform/framework/window_host.h"
+#include "platform/ui/responder.h"
+#include "startup_fixture.h"
+
+namespace {
+
+class SpellWindowTest : public apptest::StartupTest {
+ protected:
+  static std::string Text(CQuorinView* view) {
+    int n = 0;
+    const char* t = view->ViewText(&n);
+    return std::string(t, static_cast<size_t>(n));
+  }
+};
+
+TEST_F(SpellWindowTest, F7ShowsEachUnknownWordAndReplacesIt) {
+  SetSetting("auto_open_source", 0);
+  SetSetting("add_made_by", 0);
+  const auto page = install / "myfiles/spell.htm";
+  const std::string text = "<html><body>\r\nWe recieve mail, teh mail <b>and</b> teh news.\r\n</body></html>";
+  pvtest::WriteFile(page, text);
+  ASSERT_TRUE(Start({page.string()}));
+  auto* child = dynamic_cast<CChildFrame*>(app->GetMainFrame()->MDIGetActive());
+  ASSERT_NE(child, nullptr);
+  auto* view = dynamic_cast<CQuorinView*>(child->GetActiveView());
+  ASSERT_NE(view, nullptr);
+  QWidget* window = static_cast<QWidget*>(view->host())->window();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  view->SetFocus();
+  QApplication::processEvents();
+  app->OnIdle(0);
+
+  QTest::keyClick(view->host(), Qt::Key_F7);
+  auto* dlg = static_cast<CSpellCheckDlg*>(view->m_pSpellDlg);
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_TRUE(dlg->IsWindow());
+  EXPECT_EQ(dlg->GetDlgItemText(IDC_SPELL_WORD), "recieve");
+  EXPECT_EQ(view->m_Page.m_nCaret, static_cast<int>(text.find("recieve")));
+  EXPECT_EQ(view->m_Page.m_nSelEnd, static_cast<int>(text.find("recieve") + 7));
+  const int receive = dlg->FindStringExact(IDC_SPELL_REPLACEMENT, -1, "receive");
+  ASSERT_GE(receive, 0);
+  dlg->UserSelect(IDC_SPELL_REPLACEMENT, receive);
+  dlg->ClickButton(IDC_SPELL_REPLACE);
+  ASSERT_EQ(view->m_pSpellDlg, dlg);
+  EXPECT_EQ(dlg->GetDlgItemText(IDC_SPELL_WORD), "teh");
+  const int the = dlg->FindStringExact(IDC_SPELL_REPLACEMENT, -1, "the");
+  ASSERT_GE(the, 0);
+  dlg->UserSelect(IDC_SPELL_REPLACEMENT, the);
+  plat::Responder r;
+  r.MessageBox(plat::IDOK);
+  dlg->ClickButton(IDC_SPELL_REPLACE_ALL);
+  ASSERT_EQ(r.asked().size(), 1u);
+  EXPECT_EQ(r.asked()[0].text, "Done spell checking");
+  EXPECT_EQ(view->m_pSpellDlg, nullptr);
+  EXPECT_EQ(Text(view), "<html><body>\r\nWe receive mail, the mail <b>and</b> the news.\r\n</body></html>");
+  EXPECT_TRUE(view->GetDocument()->IsModified());
+
+  app->OnIdle(0);
+  QTest::keyClick(view->host(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Text(view), "<html><body>\r\nWe receive mail, the mail <b>and</b> teh news.\r\n</body></html>");
+  app->OnIdle(0);
+  QTest::keyClick(view->host(), Qt::Key_Z, Qt::ControlModifier);
+  app->OnIdle(0);
+  QTest::keyClick(view->host(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Text(view), text);
+}
+
+}  // namespace
