@@ -210,6 +210,17 @@ void CImageView::InvalidateObject(const CLayer* object) {
   InvalidateRect(r, false);
 }
 
+void CImageView::InvalidateTextObject(const CLayer* object) {
+  plat::Rect r = object->GetRect();
+  if (m_toolNumber == TOOL_SIZE || m_toolNumber == TOOL_ROTATE) {
+    const int margin = m_zoom > 0 ? 4 : 4 * -m_zoom;
+    r.Inflate(margin, margin);
+  }
+  plat::Rect client = ImageRectToClient(r);
+  client.Inflate(1, 1);  // the outline around the object
+  InvalidateRect(client, false);
+}
+
 // ---- Objects of the view ----
 
 CLayer* CImageView::GetCurrentObject() {

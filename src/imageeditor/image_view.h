@@ -19,6 +19,7 @@ class CImageDoc;
 class CImageTool;
 namespace plat {
 class MainFrame;
+struct ClipboardImage;
 }
 struct NewImageRequest;
 
@@ -54,6 +55,9 @@ class CImageView : public plat::ScrollView {
   plat::Rect ImageRectToClient(plat::Rect r) const;
   void InvalidateImageRect(const plat::Rect* imageRect, bool notify);
   void InvalidateObject(const CLayer* object);
+  // A text object's rectangle, with room for the sizing handles while the
+  // Size or Rotate tool shows them.
+  void InvalidateTextObject(const CLayer* object);
 
   // ---- Rendering: the logical rectangle (zoomed image coordinates) drawn
   // into `dc`; `trimmed` is drawn with the brush hiding its pixels.
@@ -97,6 +101,9 @@ class CImageView : public plat::ScrollView {
   // file is an object file that is not valid.
   bool LoadObjectFile(const std::string& path);
   void CopyToClipboard();
+  // A pasted bitmap becomes an object named in the Describe Object dialog;
+  // null when cancelled.
+  CLayer* PasteDibAsObject(const plat::ClipboardImage& image);
   void PasteFromClipboard();
   void OnUpdatePaste(plat::CmdUI& ui);
   void OnEditCut();

@@ -4,6 +4,8 @@
 
 #include "imageeditor/gif_export.h"
 #include "imageeditor/image_doc.h"
+#include "imageeditor/object_dialogs.h"
+#include "imageeditor/tools.h"
 #include "imageeditor/object_file.h"
 #include "imageeditor/row_util.h"
 #include "platform/archive/whole_file.h"
@@ -122,27 +124,39 @@ void CImageView::PasteFromClipboard() {
       SetCurrentObject(o);
     }
   } else if (std::optional<plat::ClipboardImage> image = plat::GetClipboardImage()) {
-    RowBuffer rows = NewClearedRows(image->width, image->height, 3);
-    RowBuffer alpha = NewClearedRows(image->width, image->height, 1);
-    if (!rows || !alpha) {
-      FreeRowBuffer(rows, image->width, image->height);
-      FreeRowBuffer(alpha, image->width, image->height);
-      return;
-    }
-    for (int y = 0; y < image->height; ++y)
-      std::memcpy(rows[y], image->bgrRows.data() + static_cast<size_t>(y) * image->width * 3,
-                  static_cast<size_t>(image->width) * 3);
-    auto* o = new CLayer(plat::Rect{0, 0, image->width, image->height});
-    o->AdoptRows(rows, alpha, image->width, image->height);
-    doc->AddLayer(o);
-    SetCurrentObject(o);
-    SelectWholeImage();
-    m_toolNumber = 3;
+    if (!PasteDibAsObject(*image)) return;
   } else {
     return;
   }
   doc->SetImageModified();
   doc->UpdateAllViews(nullptr, {kHintSelectionChanged, 0, 0}, &m_selection);
+}
+
+CLayer* CImageView::PasteDibAsObject(const plat::ClipboardImage& image) {
+  CImageDoc* doc = GetImageDocument();
+  if (!doc || image.width <= 0 || image.height <= 0) return nullptr;
+  // The object is described before it is made: a cancelled paste leaves
+  // nothing behind in the document.
+  CDescribeObjectDlg dlg;
+  if (dlg.DoModal() != plat::IDOK) return nullptr;
+  RowBuffer rows = NewClearedRows(image.width, image.height, 3);
+  RowBuffer alpha = NewClearedRows(image.width, image.height, 1);
+  if (!rows || !alpha) {
+    FreeRowBuffer(rows, image.width, image.height);
+    FreeRowBuffer(alpha, image.width, image.height);
+    return nullptr;
+  }
+  for (int y = 0; y < image.height; ++y)
+    std::memcpy(rows[y], image.bgrRows.data() + static_cast<size_t>(y) * image.width * 3,
+                static_cast<size_t>(image.width) * 3);
+  auto* o = new CLayer(plat::Rect{0, 0, image.width, image.height});
+  o->AdoptRows(rows, alpha, image.width, image.height);
+  o->m_description = dlg.m_Description;
+  doc->AddLayer(o);
+  SetCurrentObject(o);
+  SelectWholeImage();
+  SelectTool(TOOL_MOVE_OBJECT);
+  return o;
 }
 
 void CImageView::OnUpdatePaste(plat::CmdUI& ui) {

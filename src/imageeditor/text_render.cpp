@@ -279,6 +279,8 @@ void RenderTextObject(CImageView* view, CTextLayer* t, int mode) {
   // A turned object carries no caret marks of its own geometry: it is
   // rendered upright again and turned.
   if (!render && Turned(*t)) return RenderTextObject(view, t, mode == -1 ? 1 : 0);
+  // The old rectangle too: the text may have become smaller.
+  if (view) view->InvalidateTextObject(t);
   if (render) {
     ReplaceRows(t, box.width, box.height);
     t->m_targetWidth = box.width, t->m_targetHeight = box.height;
@@ -322,7 +324,7 @@ void RenderTextObject(CImageView* view, CTextLayer* t, int mode) {
   }
   if (render && (t->m_flags & OBJ_FLIPPED_V)) t->FlipVertical();
   if (render && (t->m_flags & OBJ_FLIPPED_H)) t->FlipHorizontal();
-  if (view) view->InvalidateImageRect(nullptr, false);
+  if (view) view->InvalidateTextObject(t);
 }
 
 void TextEditChar(CImageView* view, CTextLayer* t, unsigned code) {

@@ -13,6 +13,7 @@
 #include "imagefiles/toolkit_image.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/main_frame.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/responder.h"
 #include "startup_fixture.h"
 
@@ -270,6 +271,37 @@ TEST_F(ImageToolsTest, ActivationShowsTheToolGroupTheSwatchesAndTheStatusPanes) 
   Run(e, ID_OBJECT_DELETE);
   app->OnIdle(0);
   EXPECT_EQ(status->GetPaneText(0), "For Help, press F1");
+}
+
+TEST_F(ImageToolsTest, APastedPictureIsDescribedFirstAndCancellingAddsNothing) {
+  WriteSquare(install / "myfiles/g.bmp", 40, 30);
+  CImageDoc* doc = Open(install / "myfiles/g.bmp");
+  CImageView* v = ViewOf(doc);
+  plat::ClipboardImage picture;
+  picture.width = 3, picture.height = 2;
+  for (int i = 0; i < 6; ++i) picture.bgrRows.insert(picture.bgrRows.end(), {uint8_t(i), 20, 30});
+  ASSERT_TRUE(plat::SetClipboardImage(picture));
+
+  plat::Responder r;
+  r.Dialog(140, [](plat::Dialog&) { return plat::IDCANCEL; });
+  Run(v, plat::ID_EDIT_PASTE);
+  EXPECT_EQ(doc->m_layers.GetCount(), 0);
+  EXPECT_FALSE(doc->IsModified());
+
+  r.Dialog(140, [](plat::Dialog& d) {
+    d.SetDlgItemText(1079, "Pasted strip");
+    return plat::IDOK;
+  });
+  Run(v, plat::ID_EDIT_PASTE);
+  ASSERT_EQ(doc->m_layers.GetCount(), 1);
+  CLayer* o = doc->m_layers.GetAt(0);
+  EXPECT_EQ(o->m_description, "Pasted strip");
+  EXPECT_EQ(o->GetRect(), (plat::Rect{0, 0, 3, 2}));
+  EXPECT_EQ(o->m_rows[1][2 * 3], 5);  // the last pixel keeps its place
+  EXPECT_EQ(o->m_alpha[1][2], 0);     // opaque
+  EXPECT_EQ(v->GetCurrentObject(), o);
+  EXPECT_EQ(v->m_toolNumber, TOOL_MOVE_OBJECT);
+  EXPECT_TRUE(doc->IsModified());
 }
 
 TEST_F(ImageToolsTest, ResizeImageOpensAResizedCopyOfTheTypedSize) {
