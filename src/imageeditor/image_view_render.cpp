@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "imageeditor/image_doc.h"
+#include "imageeditor/image_view.h"
+#include "imageeditor/tools.h"
 #include "platform/gdi/dc.h"
 
 namespace {
@@ -179,5 +181,14 @@ void CImageView::RenderImage(plat::Dc& dc, int x1, int y1, int x2, int y2, bool 
 void CImageView::OnDraw(plat::Dc& dc) {
   const plat::Rect clip = dc.GetClipBox();
   RenderImage(dc, clip.left, clip.top, clip.right, clip.bottom, false, nullptr);
+  // The trim tool shows its brush over the current object where the pointer
+  // rests: what a press there would cut away.
+  const CLayer* current = m_toolNumber == TOOL_TRIM && m_previewX != -1 && !HasCapture() ? GetCurrentObject() : nullptr;
+  if (current) {
+    const int left = ScaleForZoom(m_previewX, m_zoom), top = ScaleForZoom(m_previewY, m_zoom);
+    const plat::Rect footprint{left, top, left + ZoomedBrushWidth(), top + ZoomedBrushHeight()};
+    if (footprint.Intersects(clip))
+      RenderImage(dc, footprint.left, footprint.top, footprint.right, footprint.bottom, true, current);
+  }
   DrawOverlay(dc);
 }

@@ -304,6 +304,35 @@ TEST_F(ImageToolsTest, APastedPictureIsDescribedFirstAndCancellingAddsNothing) {
   EXPECT_TRUE(doc->IsModified());
 }
 
+TEST_F(ImageToolsTest, TheTrimToolShowsItsBrushOverTheObjectUnderThePointer) {
+  WriteSquare(install / "myfiles/h.bmp", 40, 30);
+  CImageDoc* doc = Open(install / "myfiles/h.bmp");
+  CImageView* v = ViewOf(doc);
+  v->m_active = 1;
+  Run(v, 33005);  // Drag Box
+  Drag(v, {10, 7}, {29, 22});
+  plat::Responder r;
+  r.Dialog(140, [](plat::Dialog&) { return plat::IDOK; });
+  ASSERT_TRUE(Run(v, ID_AREA_GRAB_OBJECT));
+  ASSERT_TRUE(v->GetCurrentObject());
+  auto screen = [&] {
+    plat::Bitmap picture(40, 30);
+    std::unique_ptr<plat::Dc> dc = plat::MakeMemoryDc();
+    dc->SelectBitmap(picture);
+    v->OnDraw(*dc);
+    return picture;
+  };
+  const plat::ColorRef plain = screen().GetPixel(14, 11);
+  Run(v, 33018);  // Trim
+  Run(v, 32992);  // Square6
+  v->OnMouseMove(0, {12, 9});
+  const plat::Bitmap shown = screen();
+  EXPECT_NE(shown.GetPixel(14, 11), plain);  // under the brush
+  EXPECT_EQ(shown.GetPixel(25, 20), screen().GetPixel(25, 20));
+  Run(v, 33017);  // Move Object: no footprint any more
+  EXPECT_EQ(screen().GetPixel(14, 11), plain);
+}
+
 TEST_F(ImageToolsTest, ResizeImageOpensAResizedCopyOfTheTypedSize) {
   WriteSquare(install / "myfiles/big.bmp", 400, 300);
   CImageDoc* doc = Open(install / "myfiles/big.bmp");
