@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/framework/control_views.h"
@@ -113,15 +115,18 @@ class CSiteMapView : public plat::TreeView, public SiteViewBase {
   // Selects in the frame's list view the pages below the selected page.
   void SelectDescendents();
 
-  // Tree item to (key of the page it stands under, index of its link).
-  std::map<plat::HTREEITEM, std::pair<std::string, size_t>> m_mapItemLinks;
+  // Tree item to (index of the link list of the page it stands under, index
+  // of its link in that list).
+  std::unordered_map<plat::HTREEITEM, std::pair<size_t, size_t>> m_mapItemLinks;
+  // The link at such a place; empty when the site no longer has it.
+  static std::string ItemLink(const SiteSession& s, std::pair<size_t, size_t> at);
   // Page key to the item under which its own links are listed.
   std::map<std::string, plat::HTREEITEM> m_mapPageItem;
   std::unique_ptr<plat::ImageList> m_imageList;
 
  private:
   struct Level;
-  void AddPageLinks(plat::HTREEITEM item, const std::string& page, Level& next, std::vector<std::string>& shown);
+  void AddPageLinks(plat::HTREEITEM item, const std::string& page, Level& next, std::unordered_set<std::string>& shown);
   void MapItemCommands();
 };
 

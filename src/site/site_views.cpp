@@ -1,6 +1,7 @@
 // The three site views and their frame: the tree of pages, the detail tree
 // of the selected page and the flat list of pages and files.
 #include <algorithm>
+#include <unordered_set>
 
 #include "page/engine/ascii_text.h"
 #include "platform/framework/main_frame.h"
@@ -252,9 +253,12 @@ void CSiteMapView::ForgetItems() {
 }
 
 void CSiteMapView::AddPageLinks(plat::HTREEITEM item, const std::string& page, Level& next,
-                                std::vector<std::string>& shown) {
+                                std::unordered_set<std::string>& shown) {
   const SiteSession& s = *Doc();
   m_mapPageItem[page] = item;
+  auto own = s.m_mapPageLinks.find(page);
+  if (own == s.m_mapPageLinks.end()) return;
+  const size_t listIndex = own->second;
   const SiteLinkList* links = s.Links(page);
   const SiteKindList* kinds = s.Kinds(page);
   if (!links || !kinds) return;
@@ -270,13 +274,13 @@ void CSiteMapView::AddPageLinks(plat::HTREEITEM item, const std::string& page, L
     const std::string label =
         SiteItemLabel(s, MakeSiteRelativeLink(link, page), TitleOf(s, link), LinkTextOf(*links, i), true);
     const SiteLinkList* own = s.Links(link);
-    const bool expand = own && std::find(shown.begin(), shown.end(), link) == shown.end();
+    const bool expand = own && shown.count(link) == 0;
     if (expand) group = own->links.empty() ? 1 : 0;
     if (image == 0) image = PageImage(s, link, kinds->kinds[i]);
     plat::HTREEITEM child = InsertInGroup(GetTreeCtrl(), slots, group, label, image, item);
-    m_mapItemLinks[child] = {page, i};
+    m_mapItemLinks[child] = {listIndex, i};
     if (expand) {
-      shown.push_back(link);
+      shown.insert(link);
       next.items.push_back(child);
       next.pages.push_back(link);
     }
@@ -293,7 +297,7 @@ void CSiteMapView::OnUpdate(plat::View*, const plat::UpdateHint&, void*) {
   const SiteSession& s = *doc;
   const std::string label = SiteItemLabel(s, s.m_strStartPage, TitleOf(s, s.m_strStartPage), "", false);
   plat::HTREEITEM root = tree.InsertItem(label, 0, 0);
-  std::vector<std::string> shown{s.m_strStartPage};
+  std::unordered_set<std::string> shown{s.m_strStartPage};
   Level current, next;
   current.items.push_back(root);
   current.pages.push_back(s.m_strStartPage);
@@ -325,12 +329,16 @@ void CSiteMapView::OnTreeNotify(plat::TreeNotify& notify) {
     doc->UpdateAllViews(this);
     return;
   }
-  const SiteLinkList* links = doc->Links(it->second.first);
-  if (!links || it->second.second >= links->links.size()) return;
-  const std::string& link = links->links[it->second.second];
+  const std::string link = ItemLink(*doc, it->second);
   if (!doc->HasPage(link)) return;
   doc->m_strSelectedPage = link;
   doc->UpdateAllViews(this);
+}
+
+std::string CSiteMapView::ItemLink(const SiteSession& s, std::pair<size_t, size_t> at) {
+  if (at.first >= s.m_arrLinkLists.size()) return {};
+  const std::vector<std::string>& links = s.m_arrLinkLists[at.first]->links;
+  return at.second < links.size() ? links[at.second] : std::string();
 }
 
 SiteCurrentItem CSiteMapView::CurrentItem() const {
@@ -348,8 +356,7 @@ SiteCurrentItem CSiteMapView::CurrentItem() const {
     current.link = current.root ? doc->m_strStartPage : std::string();
     return current;
   }
-  const SiteLinkList* links = doc->Links(it->second.first);
-  if (links && it->second.second < links->links.size()) current.link = links->links[it->second.second];
+  current.link = ItemLink(*doc, it->second);
   return current;
 }
 

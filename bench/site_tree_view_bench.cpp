@@ -1,0 +1,62 @@
+// Rebuilding the site tree view for a site of 5,000 pages with 20 links
+// each (goal: 300 ms or less), as every crawl end, display option and
+// selection in another view does; with the detail and list views' refills
+// beside it.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <string>
+
+#include "site/site_map_doc.h"
+
+namespace {
+
+constexpr int kPages = 5000;
+constexpr int kLinks = 20;
+
+// Pages p0..p4999 below one folder; every page links to 20 others, some
+// missing, with a title each.
+void FillSite(CSiteMapDoc& doc) {
+  doc.m_strStartPage = doc.m_strSelectedPage = "/site/p0.htm";
+  for (int i = 0; i < kPages; ++i) {
+    const std::string key = "/site/p" + std::to_string(i) + ".htm";
+    const size_t index = doc.RecordPage(key);
+    for (int k = 0; k < kLinks; ++k) {
+      doc.m_arrLinkLists[index]->links.push_back("/site/p" + std::to_string((i * 7 + k * 13 + 1) % (kPages + 50)) +
+                                                 ".htm");
+      doc.m_arrKindLists[index]->kinds.push_back(LINK_KIND_PLAIN);
+    }
+    doc.m_mapPageFlags[key] = 0;
+    doc.m_mapTitles[key] = "Page " + std::to_string(i);
+  }
+  for (int i = kPages; i < kPages + 50; ++i) doc.m_arrMissingFiles.push_back("/site/p" + std::to_string(i) + ".htm");
+}
+
+template <class V>
+void Rebuild(benchmark::State& state) {
+  CSiteMapDoc doc;
+  FillSite(doc);
+  V view;
+  doc.AddView(&view);
+  for (auto _ : state) view.OnUpdate(nullptr, {}, nullptr);
+  doc.RemoveView(&view);
+}
+
+void BM_RebuildSiteTree5000(benchmark::State& state) { Rebuild<CSiteMapView>(state); }
+void BM_RefillSiteList5000(benchmark::State& state) { Rebuild<CSiteListView>(state); }
+void BM_RebuildDetailOfStartPage(benchmark::State& state) { Rebuild<CSiteDetailView>(state); }
+
+BENCHMARK(BM_RebuildSiteTree5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefillSiteList5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildDetailOfStartPage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}
