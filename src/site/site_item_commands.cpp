@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "page/commands/view_commands.h"
+#include "page/engine/entities.h"
 #include "page/view/quorin_view.h"
 #include "platform/framework/doc_template.h"
 #include "platform/framework/win_app.h"
@@ -105,7 +106,8 @@ void RenameItem(plat::View& view, CSiteMapDoc& doc, const std::string& link) {
     Say("This file already exists");
     return;
   }
-  if (!QueueMoves(view, doc, {{link, newPath, title, dlg.m_strTitle}})) return;
+  // The new title goes into the page as page text.
+  if (!QueueMoves(view, doc, {{link, newPath, title, UserTextToPageText(dlg.m_strTitle)}})) return;
   ForgetTreeItems(view);
   MarkModified(doc);
 }

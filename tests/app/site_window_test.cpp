@@ -452,4 +452,148 @@ TEST_F(SiteItemCommandsTest, SelectDescendentsSelectsThePagesBelow) {
   }
 }
 
+// The questions and refusals of the item commands, each leaving the site's
+// files as they were.
+TEST_F(SiteItemCommandsTest, RefusedRenamesAndMovesChangeNothing) {
+  std::filesystem::create_directories(site / "x");
+  std::filesystem::create_directories(site / "y");
+  pvtest::WriteFile(site / "x/a.htm", "<title>XA</title>");
+  pvtest::WriteFile(site / "y/a.htm", "<title>YA</title>");
+  pvtest::WriteFile(site / "index.htm", "<a href=a.htm>A</a><a href=x/a.htm>XA</a><a href=y/a.htm>YA</a>");
+  ASSERT_TRUE(frame->SendCommand(33237));
+  WaitWhileBusy(doc);
+  const std::string before = Read(site / "index.htm");
+  struct Case {
+    const char* name;
+    std::function<void(plat::Responder&)> answers;
+    std::function<void()> act;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"rename to a name with a folder",
+       [](plat::Responder& r) {
+         r.Dialog(CSiteTreeItemRenameDlg::IDD, [](plat::Dialog& d) {
+           d.SetDlgItemText(CSiteTreeItemRenameDlg::IDC_FILE_NAME, "../a.htm");
+           return plat::IDOK;
+         });
+       },
+       [this] {
+         Select("a.htm, Page A");
+         ASSERT_TRUE(frame->SendCommand(33193));
+       },
+       "This file name is invalid"},
+      {"move onto a file that exists, not replaced",
+       [this](plat::Responder& r) { r.Folder(root + "/x").MessageBox(plat::IDCANCEL); },
+       [this] {
+         Select("a.htm, Page A");
+         ASSERT_TRUE(frame->SendCommand(33225));
+       },
+       "A file with this name exists this that directory. Overwrite it?"},
+      {"two rows of the list to one name",
+       [this](plat::Responder& r) { r.Folder(root + "/x"); },
+       [this] {
+         Select("");
+         list->SelectRows({root + "/x/a.htm", root + "/y/a.htm"});
+         ASSERT_EQ(list->SelectedRows().size(), 2u);
+         frame->SetActiveView(list);
+         ASSERT_TRUE(frame->SendCommand(33225));
+         frame->SetActiveView(tree);
+       },
+       "This would move two different files to the same name : " + root + "/x/a.htm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::Responder r;
+    c.answers(r);
+    if (c.message.find("Overwrite") == std::string::npos) r.MessageBox(plat::IDOK);
+    c.act();
+    ASSERT_FALSE(r.asked().empty());
+    EXPECT_EQ(r.asked().back().text, c.message);
+    EXPECT_FALSE(doc->IsBusy());
+    EXPECT_EQ(Read(site / "index.htm"), before);
+    EXPECT_TRUE(std::filesystem::exists(site / "a.htm"));
+  }
+}
+
+// Fix Broken Link points the links to a missing page at a file the user
+// chooses; nothing is moved.
+TEST_F(SiteItemCommandsTest, FixBrokenLinkPointsTheReferrersAtAChosenFile) {
+  pvtest::WriteFile(site / "b.htm", "<title>Page B</title><a href=a.htm>a</a><a href=gone.htm>gone</a>");
+  ASSERT_TRUE(frame->SendCommand(33237));
+  WaitWhileBusy(doc);
+  Select("b.htm, Page B");
+  Select("");
+  const plat::TreeCtrl& t = tree->GetTreeCtrl();
+  plat::HTREEITEM b = ChildNamed(t, t.GetRootItem(), "b.htm, Page B");
+  ASSERT_NE(b, nullptr);
+  plat::HTREEITEM gone = ChildNamed(t, b, "gone.htm");
+  ASSERT_NE(gone, nullptr);
+  tree->GetTreeCtrl().SelectItem(gone);
+  QApplication::processEvents();
+  plat::CmdUI ui(33225);
+  ASSERT_TRUE(tree->OnCmdMsg(33225, plat::CmdPhase::Update, &ui));
+  EXPECT_EQ(ui.text(), "&Fix Broken Link");
+  EXPECT_TRUE(ui.enabled());
+  {
+    plat::Responder r;
+    r.FileOpen(root + "/index.htm");
+    ASSERT_TRUE(frame->SendCommand(33225));
+  }
+  WaitWhileBusy(doc);
+  EXPECT_NE(Read(site / "b.htm").find("href=\"index.htm\">gone"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(site / "index.htm"));
+  EXPECT_TRUE(doc->m_arrMissingFiles.empty());
+}
+
+// Edit Item opens the page in the page editor, Test Item in a browse view,
+// and a browser launch passes the page's path as its one argument.
+TEST_F(SiteItemCommandsTest, EditTestAndLaunchOpenTheSelectedPage) {
+  Select("a.htm, Page A");
+  auto opened = [this](unsigned command) -> plat::Document* {
+    const std::vector<plat::Document*> before = Documents();
+    EXPECT_TRUE(frame->SendCommand(command));
+    for (plat::Document* d : Documents())
+      if (std::find(before.begin(), before.end(), d) == before.end()) return d;
+    return nullptr;
+  };
+  plat::Document* edited = opened(33194);
+  ASSERT_NE(edited, nullptr);
+  EXPECT_EQ(edited->GetPathName(), root + "/a.htm");
+  plat::Document* tested = opened(33195);
+  ASSERT_NE(tested, nullptr);
+  EXPECT_EQ(TemplateOf(tested), 189u);
+  for (plat::Document* d : Documents())
+    if (d != doc) d->OnCloseDocument();
+
+  pvtest::TempDir bin;
+  const std::string out = (bin / "args").string();
+  pvtest::WriteFile(bin / "browser", "#!/bin/sh\nprintf '%s|' \"$@\" > '" + out + ".tmp' && mv '" + out + ".tmp' '" + out + "'\n");
+  std::filesystem::permissions(bin / "browser", std::filesystem::perms::owner_all);
+  EXPECT_FALSE(frame->SendCommand(33221));  // no program set: disabled
+  app->m_strCustomPath = (bin / "browser").string();
+  ASSERT_TRUE(frame->SendCommand(33221));
+  const auto start = std::chrono::steady_clock::now();
+  while (!std::filesystem::exists(out) && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(Read(out), root + "/a.htm|");
+}
+
+// Save All Files Locally For Page copies the selected page and its files,
+// not the rest of the site, and selects that page again afterwards.
+TEST_F(SiteItemCommandsTest, SaveOnePageLocally) {
+  Select("a.htm, Page A");
+  pvtest::TempDir copy;
+  {
+    plat::Responder r;
+    r.Folder(copy.path().string());
+    ASSERT_TRUE(frame->SendCommand(33247));
+  }
+  EXPECT_EQ(doc->m_strReselectPage, root + "/a.htm");
+  WaitWhileBusy(doc);
+  EXPECT_TRUE(std::filesystem::exists(copy / "a.htm"));
+  EXPECT_FALSE(std::filesystem::exists(copy / "index.htm"));
+  EXPECT_FALSE(std::filesystem::exists(copy / "b.htm"));
+  EXPECT_EQ(doc->m_strSelectedPage, root + "/a.htm");
+}
+
 }  // namespace

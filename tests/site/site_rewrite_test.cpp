@@ -114,6 +114,9 @@ TEST(SiteRewrite, ANameClashIsRefused) {
                                 {site.Path("sub/b.htm"), site.Path("n.htm"), "", ""}}),
             "Two items would be moved to " + site.Path("n.htm") + ".");
   EXPECT_EQ(CheckMoves(site.s, {{site.Path("a.htm"), site.Path("untouched.htm"), "", "", true}}), "");
+  // A missing file pointed at an existing one (a fixed broken link) only
+  // changes the links.
+  EXPECT_EQ(CheckMoves(site.s, {{site.Path("gone.htm"), site.Path("untouched.htm"), "", ""}}), "");
   // A file that appears after the check is still not replaced.
   StartRewritePass(site.s, &site.host, {{site.Path("a.htm"), site.Path("late.htm"), "Old A", "Old A"}});
   pvtest::WriteFile(site.dir / "late.htm", "mine");
