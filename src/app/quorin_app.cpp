@@ -15,6 +15,10 @@
 #include "imageeditor/image_doc.h"
 #include "imagefiles/app_palette.h"
 #include "imagefiles/batch_convert.h"
+#include "platform/secrets/secret_store.h"
+#include "site/ftp_batch_dlg.h"
+#include "site/ftp_current_file_dlg.h"
+#include "site/ftp_dialogs.h"
 #include "imagefilters/dialog_support.h"
 #include "page/commands/command_context.h"
 #include "page/commands/view_commands.h"
@@ -48,11 +52,20 @@ constexpr const char* kSettingsFile = "Orlenby Co/Parvelle.ini";
 constexpr const char* kTempFolderPrefix = "parvelle-net-";
 constexpr const char* kClipboardFormatOwner = "parvelle";
 
+// FTP publishing: File > Batch FTP Files, the page view's FTP to Server,
+// and the status bar's meter during transfers.
+void ConnectFtpServices(MainFrameServices& frame) {
+  frame.batchFtp = [] { RunBatchFtp(); };
+  GetPageViewServices().ftpToServer = [](const std::string& path) { RunFtpCurrentFile(path); };
+  FtpStatusProgress() = [](int code, const std::string& text) { StatusBarProgress(nullptr, code, &text); };
+}
+
 void GiveProductNamesToPlatform() {
   plat::SetUserSettingsFile(kSettingsFile);
   plat::SetDefaultUserAgent(kProductName);
   plat::SetTempFolderPrefix(kTempFolderPrefix);
   plat::SetClipboardFormatOwner(kClipboardFormatOwner);
+  plat::SetSecretService(kProductName);
 }
 
 // A help page: browsed with Navigator rendering, its file's content as the
@@ -239,6 +252,7 @@ void CQuorinApp::ConnectServices() {
     plat::UserSettings().WriteString(kSettingsSection, key, value);
   };
   frame.batchConvert = [caption = GetAppName()] { RunBatchConvert(caption); };
+  ConnectFtpServices(frame);
   ConnectBrowseServices();
   ConnectCheckerServices();
   OnSettingsChanged();

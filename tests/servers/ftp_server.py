@@ -3,14 +3,54 @@
 
 One user with full rights on --root; prints the port it listens on as the
 first line of standard output.
+
+Variants for the tests of FTP clients:
+  --list-only        no MLST/MLSD: clients must read LIST answers
+  --listing FILE     every LIST or MLSD answer is the bytes of FILE (names a
+                     real folder could not hold)
+  --refuse NAME      STOR of a file named NAME is refused with 553
+                     (repeatable)
 """
 import argparse
 import logging
+import os
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, proto_cmds
 from pyftpdlib.servers import FTPServer
+
+
+def make_handler(args):
+    listing = None
+    if args.listing:
+        with open(args.listing, "rb") as f:
+            listing = f.read()
+    refused = set(args.refuse or [])
+
+    class Handler(FTPHandler):
+        def _push_fixed_listing(self, path):
+            self.push_dtp_data(listing, isproducer=False, cmd="LIST")
+
+        def ftp_LIST(self, path):
+            if listing is None:
+                return FTPHandler.ftp_LIST(self, path)
+            return self._push_fixed_listing(path)
+
+        def ftp_MLSD(self, path):
+            if listing is None:
+                return FTPHandler.ftp_MLSD(self, path)
+            return self._push_fixed_listing(path)
+
+        def ftp_STOR(self, file, mode="w"):
+            if os.path.basename(file) in refused:
+                self.respond("553 Can't open that file: not allowed.")
+                return
+            return FTPHandler.ftp_STOR(self, file, mode)
+
+    if args.list_only:
+        Handler.proto_cmds = {k: v for k, v in proto_cmds.items() if k not in ("MLSD", "MLST")}
+    return Handler
 
 
 def main():
@@ -18,11 +58,14 @@ def main():
     parser.add_argument("--root", required=True)
     parser.add_argument("--user", default="tester")
     parser.add_argument("--password", default="secret")
+    parser.add_argument("--list-only", action="store_true")
+    parser.add_argument("--listing")
+    parser.add_argument("--refuse", action="append")
     args = parser.parse_args()
     logging.basicConfig(level=logging.CRITICAL)
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
-    handler = FTPHandler
+    handler = make_handler(args)
     handler.authorizer = authorizer
     handler.passive_ports = None
     server = FTPServer(("127.0.0.1", 0), handler)

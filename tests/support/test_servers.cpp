@@ -104,4 +104,19 @@ FtpServer::FtpServer(const std::string& root, const std::string& user, const std
     : ServerProcess("ftp", {"/usr/bin/python3", PV_TEST_SERVERS "/ftp_server.py", "--root", root,
                             "--user", user, "--password", password}) {}
 
+FtpServer::FtpServer(const std::string& root, const FtpServerOptions& options)
+    : ServerProcess("ftp", [&] {
+        std::vector<std::string> args{"/usr/bin/python3", PV_TEST_SERVERS "/ftp_server.py", "--root", root};
+        if (options.listOnly) args.push_back("--list-only");
+        if (!options.listingFile.empty()) {
+          args.push_back("--listing");
+          args.push_back(options.listingFile);
+        }
+        for (const std::string& name : options.refusedNames) {
+          args.push_back("--refuse");
+          args.push_back(name);
+        }
+        return args;
+      }()) {}
+
 }  // namespace pvtest

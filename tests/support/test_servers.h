@@ -34,11 +34,19 @@ class HttpServer : public ServerProcess {
   explicit HttpServer(const std::string& root, const std::string& scriptJson = "");
 };
 
+// The variants of the loopback FTP server (see tests/servers/ftp_server.py).
+struct FtpServerOptions {
+  bool listOnly = false;          // no MLSD: listings in the LIST format
+  std::string listingFile;        // every listing answers with this file's bytes
+  std::vector<std::string> refusedNames;   // stores of these names are refused
+};
+
 // One user with full rights on `root`.
 class FtpServer : public ServerProcess {
  public:
   FtpServer(const std::string& root, const std::string& user = "tester",
             const std::string& password = "secret");
+  FtpServer(const std::string& root, const FtpServerOptions& options);
 };
 
 }  // namespace pvtest

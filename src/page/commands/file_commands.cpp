@@ -70,7 +70,7 @@ void CQuorinView::MapFileCommands() {
   MapCommand(plat::ID_FILE_SAVE_AS, &CQuorinView::OnFileSaveAs);
   MapCommand(ID_FILE_SAVE_IMAGE_AS, &CQuorinView::OnFileSaveImageAs);
   MapUpdate(ID_FILE_SAVE_IMAGE_AS, &CQuorinView::OnUpdateFileSaveImageAs);
-  // FTP to Server opens the FTP publishing dialog, which this program does not have yet.
+  MapCommand(ID_FTP_TO_SERVER, &CQuorinView::OnFtpToServer);
   MapUpdate(ID_FTP_TO_SERVER, &CQuorinView::OnUpdateFtpToServer);
   MapCommand(ID_SAVE_FILE_AS_TEMPLATE, &CQuorinView::OnSaveFileAsTemplate);
 }
@@ -117,7 +117,17 @@ void CQuorinView::OnUpdateFileSaveImageAs(plat::CmdUI& ui) {
             StartsWithNoCase(std::string_view(text + caret, length - caret), "<img "));
 }
 
-void CQuorinView::OnUpdateFtpToServer(plat::CmdUI& ui) { ui.Enable(false); }
+// Only a page that has a file can be sent.
+void CQuorinView::OnUpdateFtpToServer(plat::CmdUI& ui) {
+  CQuorinDoc* doc = GetQuorinDoc();
+  ui.Enable(doc && !doc->GetPathName().empty() && GetPageViewServices().ftpToServer);
+}
+
+void CQuorinView::OnFtpToServer() {
+  CQuorinDoc* doc = GetQuorinDoc();
+  if (!doc || doc->GetPathName().empty()) return;
+  if (auto& send = GetPageViewServices().ftpToServer) send(doc->GetPathName());
+}
 
 void CQuorinView::OnFileSaveImageAs() {
   int length = 0;

@@ -39,6 +39,8 @@ struct PageViewServices {
   std::function<void(int bar)> toggleBar;
   // One timer step of the page's background sounds (browse view with focus).
   std::function<void(CQuorinView&, PageRecord&)> tickBackgroundSounds;
+  // File > FTP to Server: the publishing dialog with the page's file.
+  std::function<void(const std::string& path)> ftpToServer;
 };
 PageViewServices& GetPageViewServices();
 

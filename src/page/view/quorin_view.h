@@ -414,6 +414,7 @@ class CQuorinView : public plat::ScrollView {
   void OnFileSaveImageAs();
   void OnUpdateFileSaveImageAs(plat::CmdUI& ui);
   void OnUpdateFtpToServer(plat::CmdUI& ui);
+  void OnFtpToServer();
   void OnSaveFileAsTemplate();
   bool OnViewSource(unsigned id);
   bool OnViewPreview(unsigned id);

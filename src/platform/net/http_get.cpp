@@ -1,5 +1,7 @@
 #include "platform/net/http_get.h"
 
+#include "platform/net/curl_global.h"
+
 #include <curl/curl.h>
 
 #include <cctype>
@@ -9,11 +11,6 @@
 namespace plat {
 
 namespace {
-
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct CurlDeleter {
   void operator()(CURL* c) const { curl_easy_cleanup(c); }
@@ -155,7 +152,7 @@ const std::string& DefaultUserAgent() { return UserAgentStore(); }
 
 HttpOutcome HttpGet(const std::string& url, const HttpGetOptions& options, const HttpGetCallbacks& callbacks,
                     int* status) {
-  GlobalInit();
+  CurlGlobalInit();
   if (status) *status = 0;
   if (!IsHttpUrl(url)) return HttpOutcome::kFailed;
   if (callbacks.cancelled && callbacks.cancelled()) return HttpOutcome::kCancelled;
