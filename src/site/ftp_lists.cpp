@@ -45,6 +45,7 @@ void LoadFtpIcons(plat::ImageList& images) {
 
 void SetUpFtpList(plat::ListCtrl& list, plat::ImageList& images) {
   list.SetImageList(&images, plat::LVSIL_SMALL);
+  list.SetSingleSelection(true);
   if (list.GetColumnCount() == 0) list.InsertColumn(0, "Directory", plat::LVCFMT_LEFT, list.GetClientRect().Width());
 }
 

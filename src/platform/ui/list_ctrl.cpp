@@ -346,6 +346,11 @@ void ListCtrl::SetImageList(ImageList* images, int which) {
   --impl_->quiet;
 }
 
+void ListCtrl::SetSingleSelection(bool single) {
+  if (QTreeWidget* t = impl_->tree)
+    t->setSelectionMode(single ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
+}
+
 void ListCtrl::SetEditLabels(bool editable) {
   QTreeWidget* t = impl_->tree;
   if (!t) return;

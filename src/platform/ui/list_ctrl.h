@@ -73,6 +73,7 @@ class ListCtrl {
 
   void SetImageList(ImageList* images, int which);   // not owned
   void SetEditLabels(bool editable);                 // LVS_EDITLABELS
+  void SetSingleSelection(bool single);              // LVS_SINGLESEL
   void SetShowHeader(bool show);
   Rect GetClientRect() const;
   int HitTest(Point clientPoint) const;             // row under the point, -1 none
