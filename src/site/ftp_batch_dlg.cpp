@@ -94,12 +94,7 @@ int CBatchFtpDlg::FillLocalList(const std::string& folder) {
 }
 
 bool CBatchFtpDlg::RelistLocal() {
-  plat::ListCtrl* list = GetListCtrl(IDC_FTP_LOCAL_LIST);
-  if (list) ResetFtpList(*list, m_LocalNames);
-  const bool listed = FillLocalList(m_LocalFolder) != 0;
-  if (list) SortFtpList(*list, m_LocalNames);
-  ShowMembers();
-  return listed;
+  return Relist(IDC_FTP_LOCAL_LIST, m_LocalNames, [&] { return FillLocalList(m_LocalFolder); });
 }
 
 void CBatchFtpDlg::OnLocalMakeDir() {

@@ -84,13 +84,17 @@ int CFtpRemoteDlg::FillRemoteList(const std::string& folder) {
   return 1;
 }
 
-bool CFtpRemoteDlg::RelistRemote(const std::string& folder) {
-  plat::ListCtrl* list = GetListCtrl(IDC_FTP_REMOTE_LIST);
-  if (list) ResetFtpList(*list, m_RemoteNames);
-  const bool listed = FillRemoteList(folder) != 0;
-  if (list) SortFtpList(*list, m_RemoteNames);
+bool CFtpRemoteDlg::Relist(int listId, std::vector<std::string>& names, const std::function<int()>& fill) {
+  plat::ListCtrl* list = GetListCtrl(listId);
+  if (list) ResetFtpList(*list, names);
+  const bool listed = fill() != 0;
+  if (list) SortFtpList(*list, names);
   ShowMembers();
   return listed;
+}
+
+bool CFtpRemoteDlg::RelistRemote(const std::string& folder) {
+  return Relist(IDC_FTP_REMOTE_LIST, m_RemoteNames, [&] { return FillRemoteList(folder); });
 }
 
 void CFtpRemoteDlg::OnConnect() {

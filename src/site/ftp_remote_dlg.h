@@ -58,6 +58,9 @@ class CFtpRemoteDlg : public plat::Dialog {
   void OnDestroy() override;
   // Runs a network call off the window's thread under the wait cursor.
   void Network(const std::function<void()>& call);
+  // Empties list `listId` but "..", lets `fill` add the entries, sorts and
+  // shows the members; false when `fill` could not read its folder.
+  bool Relist(int listId, std::vector<std::string>& names, const std::function<int()>& fill);
   // Shows the members in the controls (the destination text and, in Batch
   // FTP, the local folder).
   void ShowMembers() { UpdateData(false); }
