@@ -93,4 +93,10 @@ void DDV_MaxChars(DataExchange& dx, const std::string& value, int maxChars) {
   }
 }
 
+void DDV_MinMaxInt(DataExchange& dx, int value, int minimum, int maximum) {
+  if (!dx.m_bSaveAndValidate || (value >= minimum && value <= maximum)) return;
+  Complain("Please enter an integer between " + std::to_string(minimum) + " and " + std::to_string(maximum) + ".");
+  dx.Fail();
+}
+
 }  // namespace plat

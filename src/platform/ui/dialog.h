@@ -102,6 +102,9 @@ void DDX_CBString(DataExchange& dx, int id, std::string& value);
 void DDX_LBIndex(DataExchange& dx, int id, int& index);
 // Save: refuses a text longer than maxChars; load: limits the control to it.
 void DDV_MaxChars(DataExchange& dx, const std::string& value, int maxChars);
+// Save: refuses a value outside minimum..maximum with the message "Please
+// enter an integer between <minimum> and <maximum>.".
+void DDV_MinMaxInt(DataExchange& dx, int value, int minimum, int maximum);
 
 class Dialog {
  public:

@@ -1,0 +1,1 @@
+pv_fuzz(fuzz_anim_file anim_file_fuzz.cpp DEPENDS pv_library)
