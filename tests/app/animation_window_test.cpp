@@ -35,12 +35,6 @@ class AnimationWindowTest : public StartupTest {
     ASSERT_TRUE(Start());
   }
   bool Send(unsigned id) { return app->GetMainFrame()->SendCommand(id); }
-  template <class V>
-  static V* ViewOf(plat::Document* doc) {
-    for (plat::View* v : doc->GetViews())
-      if (auto* view = dynamic_cast<V*>(v)) return view;
-    return nullptr;
-  }
   static void Select(CGifListView* list, std::initializer_list<int> rows) {
     plat::ListCtrl& l = list->GetListCtrl();
     for (int i = 0; i < l.GetItemCount(); ++i) l.SetItemState(i, 0, plat::LVIS_SELECTED);
