@@ -133,6 +133,8 @@ TEST_F(TemplatesTest, TheExtensionChoosesTheTemplate) {
     if (imageType) WriteImage(install / c.name, imageType);
     else if (c.templateId == 194) pvtest::WriteFile(install / c.name, std::string(19, '\0'));  // an empty site tree
     else if (c.templateId == 159) pvtest::WriteFile(install / c.name, std::string(18, '\0') + std::string(8, '\xFF'));  // an empty library
+    else if (c.templateId == 236)  // an empty animation: eight empty lists, size 0 x 0, background 235
+      pvtest::WriteFile(install / c.name, std::string(36, '\0') + std::string("\xEB\0\0\0\0\0\0\0", 8));
     else pvtest::WriteFile(install / c.name, "<p>x</p>");
     plat::Document* doc = app->OpenDocumentFile((install / c.name).string());
     ASSERT_NE(doc, nullptr);
