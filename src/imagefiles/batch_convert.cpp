@@ -5,9 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "imagefiles/app_palette.h"
-#include "imagefiles/dither.h"
-#include "imagefiles/gif_image.h"
+#include "imagefiles/palette_gif.h"
 #include "imagefiles/toolkit_image.h"
 #include "platform/imaging/imaging.h"
 
@@ -24,17 +22,8 @@ namespace fs = std::filesystem;
 
 // The rows as a GIF in the application palette, by the one dither rule.
 bool WriteGif(const std::string& path, unsigned char** rows, int width, int height, bool interlaced) {
-  if (g_AppLogPalette.palNumEntries == 0) BuildAppPalette();
   ZKTGif gif;
-  if (!gif.Create(width, height, 8)) return false;
-  gif.SetColorEntries(256);
-  RgbQuad* colors = gif.GetColorTable();
-  for (int i = 0; i < 256; ++i) {
-    const PaletteEntry& e = g_AppLogPalette.palPalEntry[i];
-    colors[i] = RgbQuad{e.peBlue, e.peGreen, e.peRed, 0};
-  }
-  for (int r = 0; r < height; ++r) DitherRowToCube(rows[r], width, 0, r, gif.ScanLine(height - 1 - r));
-  gif.m_nTransparentIndex = -1;
+  if (!DitherRowsToAppPaletteGif(rows, width, height, gif)) return false;
   gif.m_nInterlace = interlaced ? 1 : 0;
   return gif.Save(path) > 0;
 }

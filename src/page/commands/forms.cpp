@@ -11,8 +11,6 @@
 
 namespace {
 
-bool Applies(int result) { return result == plat::IDOK || result == IDC_PARENT; }
-
 // ` name="value"` when the value is not empty; `label` is written as given.
 void Quoted(std::string& tag, const char* label, const std::string& typed) {
   if (typed.empty()) return;

@@ -54,7 +54,7 @@ int RunHotspotLinkDialog(HotspotLinkRequest& r) {
 AnchorState AnchorStateOf(CQuorinView& view) {
   AnchorState state{{}, &view.m_AnchorNames, &view.m_WarnedAnchors};
   if (CQuorinDoc* doc = view.GetQuorinDoc(); doc && !doc->GetPathName().empty())
-    state.pageLinkName = MakeRelativePath(view.GetLinkContext(), doc->GetPathName());
+    state.pageLinkName = MakeFileLinkText(view.GetLinkContext(), doc->GetPathName());
   return state;
 }
 

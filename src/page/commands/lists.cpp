@@ -12,16 +12,6 @@ namespace {
 
 std::string PageValue(const std::string& typed) { return UserTextToPageText(typed, true); }
 
-// The insert-command protocol: no Parent button, the dialog unless the
-// setting says to insert with the defaults. True when the element goes in.
-bool RunInsertDialog(CElementDialog& dlg) {
-  dlg.m_bDisableParent = 1;
-  g_ParentButtonText.clear();
-  g_LastDialogResult = plat::IDOK;
-  if (GetPageCommandServices().dialogOnInsert == 0) g_LastDialogResult = GetElementDialogRunner().Run(dlg);
-  return g_LastDialogResult == plat::IDOK;
-}
-
 // Block text on a line of its own at the caret; the caret ends behind it.
 bool InsertBlockAtCaret(const CommandContext& ctx, const std::string& text) {
   PageRecord& page = ctx.page();
@@ -149,28 +139,6 @@ bool InsertHorizontalRule(const CommandContext& ctx) {
   tag += ">";
   return Transact(ctx, [&] { return InsertBlockAtCaret(ctx, tag); });
 }
-
-namespace {
-
-// The property protocol's rewrite: the old start tag at the caret goes, the
-// new one takes its place; the caret stays at its '<' and, when `select`,
-// the selection covers it.
-void RewriteTagAtCaret(const CommandContext& ctx, const std::string& tag, bool select) {
-  PageRecord& page = ctx.page();
-  const int at = page.m_nCaret;
-  Transact(ctx, [&] {
-    page.m_nSelEnd = -1;
-    int pos = at;
-    if (!DeleteTagAtCaret(ctx.edit) || !InsertText(ctx.edit, tag, pos)) return false;
-    page.m_nCaret = at;
-    page.m_nSelEnd = select ? pos : -1;
-    return true;
-  });
-}
-
-bool Applies(int result) { return result == plat::IDOK || result == IDC_PARENT; }
-
-}  // namespace
 
 void EditOrderedListProperties(const CommandContext& ctx, const std::string& attrs, bool item) {
   COrderedListPropertiesDlg dlg;

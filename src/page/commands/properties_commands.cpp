@@ -104,6 +104,12 @@ void ShowElementProperties(CQuorinView& view, bool parent) {
       EditLinkProperties(ctx, AnchorStateOf(view));
       continue;
     }
+    if (entry.kind == kElementImage && tag.name == "img") {
+      // An img with a movie is edited as a movie.
+      if (HasAttribute(tag.attrs, "dynsrc")) view.MovieProperties(tag.name, tag.attrs);
+      else view.ImageProperties(tag.name, tag.attrs);
+      continue;
+    }
     // Elements whose dialogs live elsewhere end the walk here.
     if (!routine) break;
     routine->run(ctx, tag);

@@ -15,8 +15,6 @@ constexpr int kMaxTableCount = 1000;
 
 std::string PageValue(const std::string& typed) { return UserTextToPageText(typed, true); }
 
-bool Applies(int result) { return result == plat::IDOK || result == IDC_PARENT; }
-
 // The aligned block around the caret, as the table dialogs show it.
 struct SurroundingBlock {
   int alignment = 0;  // 0 none, 1 left, 2 center, 3 right

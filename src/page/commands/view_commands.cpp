@@ -18,6 +18,7 @@ void InstallPageCommands() {
   CQuorinView::AddCommandFamily(&CQuorinView::MapHotspotLinkCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapLinkCommands);
   InstallLinkDialogs();
+  CQuorinView::AddCommandFamily(&CQuorinView::MapImageCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapFileCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapViewLaunchCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapPtlCommands);
@@ -41,7 +42,7 @@ CommandContext CommandContextOf(CQuorinView& view) {
     auto link = std::make_shared<PageLinkContext>();
     link->isUntitled = [doc] { return doc->GetPathName().empty(); };
     link->saveAs = [doc] { doc->OnFileSaveAs(); };
-    link->makeRelativePath = [&view](const std::string& path) { return MakeRelativePath(view.GetLinkContext(), path); };
+    link->makeRelativePath = [&view](const std::string& path) { return MakeFileLinkText(view.GetLinkContext(), path); };
     ctx.link = link;
     ctx.wasModified = doc->IsModified();
     ctx.setModified = [doc](bool modified) {

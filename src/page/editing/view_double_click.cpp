@@ -38,13 +38,20 @@ void CQuorinView::OnLButtonDblClk(unsigned flags, plat::Point point) {
     Invalidate(true);
     return;
   }
+  OpenSelectedImage();
+  (void)flags;
+}
+
+bool CQuorinView::OpenSelectedImage() {
   // A selection that is exactly one img tag with a src opens that image.
+  CQuorinDoc* doc = GetQuorinDoc();
+  const PageRecord& page = m_Page;
   const int caret = page.m_nCaret;
-  if (caret < 0 || caret >= doc->m_nLength || text[static_cast<size_t>(caret)] != '<') return;
+  if (!doc || !doc->m_pText || caret < 0 || caret >= doc->m_nLength || doc->m_pText[caret] != '<') return false;
   std::string name, attrs, src;
   const int gt = ScanTagAt(doc->m_pText, doc->m_nLength, caret, name, attrs);
   name = AsciiLowered(name);
-  if (page.m_nSelEnd != gt + 1 || (name != "img" && name != "/img") || !FindListValue(attrs, "src", src)) return;
+  if (page.m_nSelEnd != gt + 1 || (name != "img" && name != "/img") || !FindListValue(attrs, "src", src)) return false;
   if (plat::WinApp* app = plat::GetApp()) app->OpenDocumentFile(MakeAbsolutePathForPage(src));
-  (void)flags;
+  return true;
 }

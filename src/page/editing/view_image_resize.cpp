@@ -6,19 +6,6 @@
 #include "page/engine/tag_text.h"
 #include "page/view/quorin_view.h"
 
-namespace {
-
-// The alignment an image keeps: the forms that place it the same way.
-std::string ResizedAlign(const std::string& align) {
-  const std::string a = AsciiLowered(align);
-  if (a == "top" || a == "texttop") return "top";
-  if (a == "middle" || a == "absmiddle") return "middle";
-  if (a == "absbottom" || a == "left" || a == "right") return a;
-  return {};
-}
-
-}  // namespace
-
 void CQuorinView::ResizeImageTag(const std::string& name, const std::string& attrs, int width, int height) {
   if (IsEditingLocked() || !EqualsNoCase(name, "img")) return;
   const PageEdit e = MainPageEdit();
@@ -29,7 +16,8 @@ void CQuorinView::ResizeImageTag(const std::string& name, const std::string& att
   tag += " width=" + std::to_string(width) + " height=" + std::to_string(height);
   for (const char* space : {"hspace", "vspace"})
     if (HasAttribute(attrs, space)) tag += std::string(" ") + space + "=" + QuoteValue(AttributeValue(attrs, space));
-  if (const std::string align = ResizedAlign(AttributeValue(attrs, "align")); !align.empty()) tag += " align=" + align;
+  if (const std::string_view align = ImageAlignWord(ImageAlignCode(AttributeValue(attrs, "align"))); !align.empty())
+    tag += " align=" + std::string(align);
   std::string border = AttributeValue(attrs, "border");
   if (!border.empty() && std::atoi(border.c_str()) >= 1) tag += " border=" + std::to_string(std::atoi(border.c_str()));
   AppendKeptAttributes(tag, attrs, {"src", "width", "height", "hspace", "vspace", "align", "border"});

@@ -379,3 +379,8 @@ void CQuorinView::PaintMouseOverlay(plat::Dc& dc) {
   dc.SelectBrush(oldBrush);
   dc.SelectPen(oldPen);
 }
+
+void CQuorinView::OnDropFiles(const std::vector<std::string>& paths, plat::Point point) {
+  // The platform hands over the local files of the drop; further files are ignored.
+  if (!paths.empty() && m_DropFileHandler) m_DropFileHandler(paths.front(), point);
+}

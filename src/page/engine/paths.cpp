@@ -71,6 +71,47 @@ std::string MakeRelativePath(const LinkContext& ctx, const std::string& path) {
   return path;
 }
 
+std::string PercentEncodeLinkText(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '<' || c == '>' || c == '%' || c == ' ' || c > 127) {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+std::string PercentDecode(std::string_view text) {
+  auto hex = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+      out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string MakeFileLinkText(const LinkContext& ctx, const std::string& path) {
+  return PercentEncodeLinkText(MakeRelativePath(ctx, path));
+}
+
 std::string MakeAbsolutePath(const LinkContext& ctx, const std::string& link) {
   const std::string base = GetBaseFolder(ctx);
   if (link.empty()) return base;
@@ -78,6 +119,8 @@ std::string MakeAbsolutePath(const LinkContext& ctx, const std::string& link) {
   if (sep == std::string::npos || sep == 0) sep = 0;
   const std::string folder = link.substr(0, sep + 1);
   const std::string name = link.substr(sep + 1);
+  // Escapes are decoded in what the link adds to a local folder; a URL keeps
+  // them for its server.
   if (UsesTranslationList(ctx)) {
     const auto& local = *ctx.ptlLocal;
     const auto& server = *ctx.ptlServer;
@@ -85,7 +128,7 @@ std::string MakeAbsolutePath(const LinkContext& ctx, const std::string& link) {
       std::string s = server[i];
       if (!s.empty()) s = WithTrailing(s, '/');
       if (EqualsNoCase(s, folder)) {
-        std::string r = WithTrailing(local[i], '/') + name;
+        std::string r = WithTrailing(local[i], '/') + PercentDecode(name);
         BackslashesToSlashes(r);
         return r;
       }
@@ -93,11 +136,12 @@ std::string MakeAbsolutePath(const LinkContext& ctx, const std::string& link) {
   }
   std::string r = link;
   if (link[0] == '/' || link[0] == '\\') {
+    r = PercentDecode(link);
     BackslashesToSlashes(r);
     return r;
   }
   if (folder.find(':') != std::string::npos) return r;  // a URI scheme: left as written
-  r = base + link;
+  r = base + (HasScheme(base) ? link : PercentDecode(link));
   BackslashesToSlashes(r);
   return r;
 }

@@ -28,7 +28,17 @@ std::string GetBaseFolder(const LinkContext& ctx);
 // Link text for the file at `path`.
 std::string MakeRelativePath(const LinkContext& ctx, const std::string& path);
 
-// The local file a link of the page refers to.
+// Link text for a file the user chose or dropped: MakeRelativePath's text
+// with '"', '<', '>', '%', space and every byte above 127 percent-encoded,
+// so that any file name stands safely inside a quoted attribute and reads
+// the same in every browser.
+std::string MakeFileLinkText(const LinkContext& ctx, const std::string& path);
+std::string PercentEncodeLinkText(std::string_view text);
+// Every "%XX" (two hexadecimal digits) as its byte; other text as it is.
+std::string PercentDecode(std::string_view text);
+
+// The local file a link of the page refers to (percent escapes of a local
+// result decoded, so that the link text of MakeFileLinkText finds its file).
 std::string MakeAbsolutePath(const LinkContext& ctx, const std::string& link);
 
 // Joins a link to the URL of the page it was found in. Absolute links

@@ -47,3 +47,19 @@ bool HasAttribute(std::string_view attrs, std::string_view name) {
   std::string value;
   return FindListValue(attrs, name, value) != 0;
 }
+
+int ImageAlignCode(std::string_view align) {
+  static constexpr struct {
+    std::string_view word;
+    int code;
+  } kWords[] = {{"bottom", 2},    {"top", 0},       {"middle", 1}, {"absbottom", 3}, {"baseline", 2},
+                {"absmiddle", 1}, {"texttop", 0},   {"left", 4},   {"right", 5}};
+  for (const auto& w : kWords)
+    if (EqualsNoCase(align, w.word)) return w.code;
+  return 2;
+}
+
+std::string_view ImageAlignWord(int code) {
+  static constexpr std::string_view kWords[] = {"top", "middle", "", "absbottom", "left", "right"};
+  return code >= 0 && code < 6 ? kWords[code] : std::string_view();
+}

@@ -29,3 +29,10 @@ void AppendKeptAttributes(std::string& out, std::string_view attrs, std::initial
 // The value of an attribute, or empty when the tag has none.
 std::string AttributeValue(std::string_view attrs, std::string_view name);
 bool HasAttribute(std::string_view attrs, std::string_view name);
+
+// The alignment of an img tag as the image and movie dialogs show it: 0 top,
+// 1 middle, 2 bottom (also any unknown or missing value), 3 absbottom, 4
+// left, 5 right; "texttop", "absmiddle" and "baseline" read as 0, 1 and 2.
+int ImageAlignCode(std::string_view align);
+// The align word written for a code; empty for 2 (bottom, the default).
+std::string_view ImageAlignWord(int code);

@@ -234,5 +234,5 @@ std::string CSourceView::MakeLinkFromPath(const std::string& path) const {
     ctx.ptlLocal = &doc->m_PtlLocal;
     ctx.ptlServer = &doc->m_PtlServer;
   }
-  return MakeRelativePath(ctx, path);
+  return MakeFileLinkText(ctx, path);
 }

@@ -424,6 +424,34 @@ class CQuorinView : public plat::ScrollView {
   void OnUpdateLaunchBrowser(plat::CmdUI& ui);
   void MapFileCommands();
 
+  // ---- Images and movies in pages (src/page/commands/image_commands.cpp,
+  // image_properties.cpp): the inserts, the desktop drop, the conversion to
+  // a web image, the img tag's property routines, Edit Image and Reload.
+  void MapImageCommands();
+  void OnInsertImage();
+  void OnInsertInlineMovie();
+  // The first local file of a desktop drop is inserted at the drop point
+  // (view_mouse.cpp) by the handler the image commands install.
+  void OnDropFiles(const std::vector<std::string>& paths, plat::Point point) override;
+  std::function<void(const std::string& path, plat::Point point)> m_DropFileHandler;
+  // Inserts the image file at `point` (client coordinates) after the save
+  // question, the web-image offer and the image dialog.
+  void InsertImageFile(const std::string& path, plat::Point point);
+  // Converts the file to a GIF or JPEG file the user names; kConverted
+  // replaces `path` by the new file. A failed write has been reported.
+  enum class WebImageResult { kUnchanged, kConverted, kFailed };
+  WebImageResult ConvertToWebImage(std::string& path);
+  void ImageProperties(const std::string& name, const std::string& attrs);
+  void MovieProperties(const std::string& name, const std::string& attrs);
+  void OnEditImage();
+  void OnUpdateEditImage(plat::CmdUI& ui);
+  // Opens the img tag that is selected whole in the image editor; false
+  // when no such tag with a src is selected (view_double_click.cpp).
+  bool OpenSelectedImage();
+  void OnReloadImages();
+  void OnUpdateReloadImages(plat::CmdUI& ui);
+  void MapImagePropertyCommands();
+
   // ---- Path translation lists (src/page/commands/ptl_commands.cpp)
   void TranslateLinksToLocal();
   void TranslateLinksToServer();

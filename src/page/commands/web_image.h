@@ -1,0 +1,16 @@
+#pragma once
+// Writing an image as a web image: a GIF in the application palette by the
+// program's own dither and GIF writer, or a JPEG through the imaging layer.
+// Both go through the atomic writer, so a failed write leaves any old file
+// at the path as it was.
+
+#include <string>
+
+#include "imagefiles/row_buffer.h"
+
+enum class WebImageFormat { kGif, kJpeg };
+
+// Writes the rows (blue, green, red, top row first). False with the reason
+// in `reason` when nothing was written.
+bool WriteWebImage(const std::string& path, RowBuffer rows, int width, int height, WebImageFormat format,
+                   std::string& reason);
