@@ -127,4 +127,30 @@ TEST(MakeAbsolutePath, Table) {
   for (const auto& c : cases) EXPECT_EQ(MakeAbsolutePath(ctx, c.link), c.want) << c.link;
 }
 
+// A chosen file's link text survives any name: it is encoded for the page
+// and decoded again when the page's link is followed to the file.
+TEST(FileLinkText, EncodesWhatBreaksAnAttributeAndDecodesBack) {
+  const LinkContext ctx = Saved("/site/index.htm");
+  struct Case {
+    std::string path, link;
+  };
+  const std::vector<Case> cases = {
+      {"/site/my pic.gif", "my%20pic.gif"},
+      {"/site/a\"b<c>.gif", "a%22b%3Cc%3E.gif"},
+      {"/site/100%.gif", "100%25.gif"},
+      {"/site/sub/caf\xC3\xA9.gif", "sub/caf%C3%A9.gif"},  // the bytes of a UTF-8 name
+      {"/other/x y.gif", "/other/x%20y.gif"},
+      {"/site/plain-name_1.gif", "plain-name_1.gif"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MakeFileLinkText(ctx, c.path), c.link) << c.path;
+    EXPECT_EQ(MakeAbsolutePath(ctx, c.link), c.path) << c.link;
+  }
+  // A URL keeps its escapes; text that is no escape stays as written.
+  EXPECT_EQ(MakeAbsolutePath(ctx, "http://host/a%20b.gif"), "http://host/a%20b.gif");
+  EXPECT_EQ(PercentDecode("50%-off%2"), "50%-off%2");
+  // The page's own folder part is never decoded, only what the link adds.
+  EXPECT_EQ(MakeAbsolutePath(Saved("/a%41/index.htm"), "b%41.gif"), "/a%41/bA.gif");
+}
+
 }  // namespace
