@@ -101,6 +101,14 @@ bool FindPageText(std::string_view pattern, std::string_view text, int& caret, i
   caret = std::clamp(caret, 0, length - 1);
   const int start = caret, series = request.seriesStart;
   bool noWrap = request.noWrap, wrapped = false;
+  int index = 0;
+  const int first = request.matchCase ? NextPatternChar(pattern, index) : Fold(NextPatternChar(pattern, index));
+  const bool skip = !request.up && first != 0 && first != ' ';
+  const bool exact = request.matchCase;
+  auto canStart = [first, exact](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u == '<' || (exact ? u : Fold(u)) == first;
+  };
   for (;;) {
     if (!request.up && text[caret] == '<') {
       const size_t close = text.find('>', caret);
@@ -124,7 +132,19 @@ bool FindPageText(std::string_view pattern, std::string_view text, int& caret, i
       selEnd = end;
       return true;
     }
-    caret += request.up ? -1 : 1;
+    if (skip) {
+      // Only a byte the pattern can begin with, or a tag, can start a match:
+      // run over the others, but never past the first place where the search
+      // must stop or wrap.
+      int limit = length;
+      if (wrapped) limit = std::min(limit, start);
+      if (series != -1 && (start < series || wrapped)) limit = std::min(limit, series + 1);
+      int next = caret + 1;
+      while (next < limit && !canStart(text[next])) ++next;
+      caret = next;
+    } else {
+      caret += request.up ? -1 : 1;
+    }
     if (caret >= length || caret < 0) {
       if (noWrap) return false;
       noWrap = wrapped = true;

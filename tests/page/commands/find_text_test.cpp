@@ -41,6 +41,8 @@ TEST_F(FindText, FindsTheTextAsThePageReadsIt) {
       {"one| two", "two", up, ""},
       {"one| two", "two", {-1, true, false, false}, ""},  // upwards never wraps
       {"one two| one", "one", down, "one two [one]"},
+      {"ab <i>Ab</i> a|b", "AB", wrap, "[ab] <i>Ab</i> ab"},
+      {"|Ab <i>aB</i> ab", "ab", exact, "Ab <i>aB</i> [ab]"},
       {"dog Dog |DOG", "Dog", {-1, true, true, true}, "dog [Dog] DOG"},
   };
   for (const FindCase& c : cases) {

@@ -1,0 +1,186 @@
+// Finding, spelling and checking a 1 MB page, each beside the program a user
+// would reach for, run in the same process so the figures compare on one
+// machine:
+// - the find of a word that is not there, in the page view (across tags)
+//   and in the source view, beside `grep -F` on the same file;
+// - the spell walk over a page of correct words with the system's en_US
+//   dictionary, beside `hunspell -l` on the same file;
+// - Next Error on a page with 200 distinct unknown tags (goal: 50 ms a call).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "page/commands/find_text.h"
+#include "page/commands/spell_check_dialog.h"
+#include "page/source/checker_html.h"
+#include "page/source/source_find.h"
+#include "page/view/quorin_doc.h"
+#include "page/view/quorin_view.h"
+#include "page/view/tag_map_tables.h"
+#include "page_samples.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kPageSize = 1 << 20;
+constexpr const char* kAbsent = "zebrafish";
+
+// A file in the temporary folder for the outside programs, removed at exit.
+struct BenchFile {
+  fs::path path;
+  BenchFile(const std::string& name, const std::string& bytes)
+      : path(fs::temp_directory_path() / ("pv_bench_" + std::to_string(getpid()) + "_" + name)) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  ~BenchFile() { fs::remove(path); }
+};
+
+void RunPeer(benchmark::State& state, const std::string& command) {
+  for (auto _ : state)
+    if (std::system(command.c_str()) == -1) state.SkipWithError("could not start the program");
+}
+
+// ---- Find
+
+const std::string& FindPage() {
+  static const std::string page = MakePage(kPageSize);
+  return page;
+}
+
+void BM_FindAbsentWordPageView1MB(benchmark::State& state) {
+  FillTagMaps();
+  const std::string& page = FindPage();
+  for (auto _ : state) {
+    int caret = 0, selEnd = -1;
+    benchmark::DoNotOptimize(FindPageText(kAbsent, page, caret, selEnd, {-1, false, false, true}));
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+}
+BENCHMARK(BM_FindAbsentWordPageView1MB)->Unit(benchmark::kMillisecond);
+
+void BM_FindAbsentWordSourceView1MB(benchmark::State& state) {
+  const std::string& page = FindPage();
+  for (auto _ : state) benchmark::DoNotOptimize(FindSourceText(page, kAbsent, 0, false));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+}
+BENCHMARK(BM_FindAbsentWordSourceView1MB)->Unit(benchmark::kMillisecond);
+
+void BM_GrepFixedAbsentWord1MB(benchmark::State& state) {
+  const BenchFile file("find.htm", FindPage());
+  RunPeer(state, std::string("grep -F -i -q ") + kAbsent + " '" + file.path.string() + "'");
+}
+BENCHMARK(BM_GrepFixedAbsentWord1MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- Spelling
+
+// Paragraphs of common words the dictionary knows, with a few tags and entities.
+std::string CorrectWordsPage(size_t size) {
+  const std::string chunk =
+      "<p>The quick brown fox jumps over the lazy dog while <b>seven</b> children watch from the garden. "
+      "Every morning the baker opens his shop &amp; sells fresh bread, warm rolls and sweet cakes to the "
+      "people of the town.</p>\r\n<p>Rivers carry water from the mountains to the sea, and <i>boats</i> "
+      "travel along them with goods for distant markets.</p>\r\n";
+  std::string page = "<html><head><title>Words</title></head><body>\r\n";
+  while (page.size() < size) page += chunk;
+  return page + "</body></html>\r\n";
+}
+
+const std::string& SpellPage() {
+  static const std::string page = CorrectWordsPage(kPageSize);
+  return page;
+}
+
+void BM_SpellWalkCorrectWords1MB(benchmark::State& state) {
+  FillTagMaps();
+  const std::string& page = SpellPage();
+  CQuorinDoc doc;
+  CQuorinView view;
+  doc.AddView(&view);
+  doc.SetText(page, static_cast<int>((page.size() / 1024 + 1) * 1024));
+  view.SetClientSize(800, 600);
+  view.OnUpdate(nullptr, {}, nullptr);  // the layout the walk reads
+  bool done = true;
+  for (auto _ : state) {
+    view.m_Page.m_nCaret = 0;
+    view.m_Page.m_nSelEnd = -1;
+    view.m_nSpellStart = 0;
+    view.m_bSpellWrapped = 0;
+    done &= view.SpellCheckNextWord();  // every word accepted: runs to the end
+    if (view.m_pSpellDlg) static_cast<CSpellCheckDlg*>(view.m_pSpellDlg)->Close();
+  }
+  if (!done) state.SkipWithError("the walk stopped at a word");
+  state.counters["tokens"] = view.m_Page.m_nTokenCount;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+  doc.RemoveView(&view);
+}
+BENCHMARK(BM_SpellWalkCorrectWords1MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HunspellListCorrectWords1MB(benchmark::State& state) {
+  const BenchFile file("spell.htm", SpellPage());
+  RunPeer(state, "hunspell -H -l -d /usr/share/hunspell/en_US '" + file.path.string() + "' > /dev/null");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(SpellPage().size()));
+}
+BENCHMARK(BM_HunspellListCorrectWords1MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- Next Error
+
+// A clean 1 MB page with 200 distinct unknown tags spread through it.
+std::string PageWithUnknownTags() {
+  std::string page = MakePage(kPageSize);
+  const size_t body = page.find("<body>") + 6, step = (page.size() - body) / 201;
+  for (int i = 200; i >= 1; --i) {
+    size_t at = page.find("<p>", body + step * static_cast<size_t>(i));
+    if (at == std::string::npos) at = page.rfind("<p>");
+    page.insert(at, "<xtag" + std::to_string(i) + ">");
+  }
+  return page;
+}
+
+void BM_NextErrorUnknownTags1MB(benchmark::State& state) {
+  FillTagMaps();
+  const std::string page = PageWithUnknownTags();
+  CHtmlValidator checker;
+  checker.m_Text = page;
+  int calls = 0, reports = 0;
+  double slowest = 0;
+  // One call timed at a time: the goal is for each press of Next.
+  auto timed = [&](auto call) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool found = call();
+    slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    ++calls;
+    return found;
+  };
+  for (auto _ : state) {
+    int s = 0, code = 0, start = 0, end = -1;
+    bool found = timed([&] { return checker.Validate(s, code, start, end); });
+    while (found) {
+      reports += code == kValidateUnknownTag;
+      found = timed([&] { return checker.NextError(s, code, start, end); });
+    }
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["unknown_reported"] = reports / iterations;
+  state.counters["calls"] = calls / iterations;
+  state.counters["slowest_call_ms"] = slowest;
+}
+BENCHMARK(BM_NextErrorUnknownTags1MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
