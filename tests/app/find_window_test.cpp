@@ -108,14 +108,8 @@ TEST_F(FindWindowTest, TheSourceViewFindsRepeatsWithF3AndReplacesAllAsOneUndo) {
   pvtest::WriteFile(page, text);
   ASSERT_TRUE(Start({page.string()}));
   plat::Document* doc = Documents().at(0);
-  CSourceView* source = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        for (plat::View* v : doc->GetViews())
-          if (auto* found = dynamic_cast<CSourceView*>(v)) source = found;
-        return source != nullptr;
-      },
-      3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return apptest::ViewOf<CSourceView>(doc) != nullptr; }, 3000));
+  CSourceView* source = apptest::ViewOf<CSourceView>(doc);
   QApplication::processEvents();
   QWidget* keys = source->host();
   QTest::mouseClick(static_cast<plat::WindowHost*>(source->host())->viewport(), Qt::LeftButton, Qt::NoModifier,
@@ -143,9 +137,7 @@ TEST_F(FindWindowTest, TheSourceViewFindsRepeatsWithF3AndReplacesAllAsOneUndo) {
   QTest::keyClick(keys, Qt::Key_H, Qt::ControlModifier);
   const std::string replaced = "<html><body>\r\nThe baanaanaa.\r\n</body></html>";
   EXPECT_EQ(std::string(source->Text()), replaced);
-  CQuorinView* view = nullptr;
-  for (plat::View* v : doc->GetViews())
-    if (auto* found = dynamic_cast<CQuorinView*>(v)) view = found;
+  CQuorinView* view = apptest::ViewOf<CQuorinView>(doc);
   ASSERT_NE(view, nullptr);
   bool shown = false;
   for (int k = 0; k < view->m_Page.m_nTokenCount; ++k)

@@ -29,12 +29,7 @@ void FindDialogNext(CQuorinView& view, CFindDlg& dlg, bool newSeries) {
   PageRecord& page = view.m_Page;
   if (newSeries && dlg.m_nScope == kFindScopeAll) page.m_nCaret = 0, page.m_nSelEnd = -1;
   if (newSeries) dlg.m_nSeriesStart = page.m_nCaret;
-  if (page.m_nSelEnd > page.m_nCaret) {
-    ++page.m_nCaret;
-    page.m_nSelEnd = -1;
-  } else if (dlg.m_nScope == kFindScopeAll) {
-    page.m_nCaret = 0;
-  }
+  StartOfNextSearch(page.m_nCaret, page.m_nSelEnd, dlg.m_nScope);
   view.m_strLastFind = dlg.m_strFindText;
   const int caretBefore = page.m_nCaret, selBefore = page.m_nSelEnd;
   int caret = page.m_nCaret, selEnd = -1;
@@ -71,12 +66,7 @@ bool FindFromCaret(CQuorinView& view, const std::string& findText, int scope) {
 
 void ReplaceDialogFindNext(CQuorinView& view, CReplaceDlg& dlg) {
   PageRecord& page = view.m_Page;
-  if (page.m_nSelEnd > page.m_nCaret) {
-    ++page.m_nCaret;
-    page.m_nSelEnd = -1;
-  } else if (dlg.m_nScope == kFindScopeAll) {
-    page.m_nCaret = 0;
-  }
+  StartOfNextSearch(page.m_nCaret, page.m_nSelEnd, dlg.m_nScope);
   view.m_strLastFind = dlg.m_strFindText;
   const int caretBefore = page.m_nCaret;
   if (FindFromCaret(view, dlg.m_strFindText, dlg.m_nScope == kFindScopeUp ? kFindScopeUp : kFindScopeDown)) {

@@ -10,6 +10,15 @@ void FillScopes(plat::Dialog& dlg, int id) {
 
 }  // namespace
 
+void StartOfNextSearch(int& caret, int& selEnd, int scope) {
+  if (selEnd > caret) {
+    ++caret;
+    selEnd = -1;
+  } else if (scope == kFindScopeAll) {
+    caret = 0;
+  }
+}
+
 void ShowFindMessage(const char* format, const std::string& findText) {
   std::string text = format;
   text.replace(text.find("%s"), 2, findText);

@@ -16,6 +16,10 @@ constexpr int IDD_REPLACE = 183, IDC_REPLACE_FIND_TEXT = 1131, IDC_REPLACE_WITH 
 // Scope entries.
 constexpr int kFindScopeAll = 0, kFindScopeDown = 1, kFindScopeUp = 2;
 
+// Where a dialog's Find Next starts: one after a selection, which goes, or
+// at the start of the text for scope "All".
+void StartOfNextSearch(int& caret, int& selEnd, int scope);
+
 // The searches' message boxes: `format` holds one %s for the find text.
 void ShowFindMessage(const char* format, const std::string& findText);
 

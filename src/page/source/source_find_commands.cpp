@@ -16,18 +16,6 @@ namespace {
 
 constexpr unsigned kEditFind = 57636, kEditRepeat = 57640, kEditReplace = 57641;
 
-// Where a dialog's search starts: one after a selection (which goes), or the
-// start of the text for scope "All".
-void StartOfNextSearch(CSourceView& view, int scope) {
-  view.ClampSelection();
-  if (view.m_nSelEnd > view.m_nCaret) {
-    ++view.m_nCaret;
-    view.m_nSelEnd = -1;
-  } else if (scope == kFindScopeAll) {
-    view.m_nCaret = 0;
-  }
-}
-
 // The series rule shared by both dialogs' Find Next: the first hit is where
 // the series comes back to.
 template <class Dlg>
@@ -42,7 +30,8 @@ void NoteSeriesHit(CSourceView& view, Dlg& dlg) {
 
 void FindDialogNext(CSourceView& view, CFindDlg& dlg, bool newSeries) {
   if (newSeries) dlg.m_nSeriesStart = -1;
-  StartOfNextSearch(view, dlg.m_nScope);
+  view.ClampSelection();
+  StartOfNextSearch(view.m_nCaret, view.m_nSelEnd, dlg.m_nScope);
   view.m_strLastFind = dlg.m_strFindText;
   view.m_bFindMatchCase = dlg.m_bMatchCase;  // what F3 repeats
   if (view.FindText(UserTextToPageText(dlg.m_strFindText), view.m_nCaret, true, dlg.m_bMatchCase != 0))
@@ -53,7 +42,8 @@ void FindDialogNext(CSourceView& view, CFindDlg& dlg, bool newSeries) {
 }
 
 void ReplaceDialogFindNext(CSourceView& view, CReplaceDlg& dlg) {
-  StartOfNextSearch(view, dlg.m_nScope);
+  view.ClampSelection();
+  StartOfNextSearch(view.m_nCaret, view.m_nSelEnd, dlg.m_nScope);
   view.m_strLastFind = dlg.m_strFindText;
   if (view.FindText(UserTextToPageText(dlg.m_strFindText), view.m_nCaret, true, false))
     NoteSeriesHit(view, dlg);
