@@ -167,4 +167,41 @@ TEST_F(LibraryWindowTest, ADamagedLibraryIsRefusedWithAMessage) {
   EXPECT_EQ(r.asked()[0].text, "The file \"" + path.string() + "\" is not a valid Thumbery library and cannot be opened.");
 }
 
+TEST_F(LibraryWindowTest, AThumbnailDraggedIntoAnotherLibraryWindowIsCopiedThere) {
+  pvtest::TempDir pictures;
+  WriteSolid(pictures / "red.bmp", "BMP", 64, 64, 255, 0, 0);
+  auto* source = dynamic_cast<CThumbDoc*>(app->m_pThumbTemplate->OpenDocumentFile(""));
+  auto* target = dynamic_cast<CThumbDoc*>(app->m_pThumbTemplate->OpenDocumentFile(""));
+  ASSERT_TRUE(source && target);
+  ASSERT_EQ(source->AddItem((pictures / "red.bmp").string(), "red", 32, 0), 0);
+  source->UpdateAllViews(nullptr);
+  auto* from = apptest::ViewOf<CThumbView>(source);
+  auto* to = apptest::ViewOf<CThumbView>(target);
+  MainWindow()->resize(1000, 700);
+  QApplication::processEvents();
+  dynamic_cast<plat::ChildFrame*>(from->GetParentFrame())->MoveWindow({0, 0, 450, 500});
+  dynamic_cast<plat::ChildFrame*>(to->GetParentFrame())->MoveWindow({470, 0, 920, 500});
+  QApplication::processEvents();
+
+  from->OnLButtonDown(0, {40, 10});
+  // The cursor over the other window's thumbnail pane, in this view's terms.
+  const plat::Point over = from->ScreenToClient(to->ClientToScreen({100, 100}));
+  from->OnMouseMove(0, over);
+  EXPECT_EQ(from->m_DropView, to);
+  EXPECT_TRUE(to->m_bShowDragRect);
+  from->OnLButtonUp(0, over);
+  EXPECT_FALSE(to->m_bShowDragRect);
+  ASSERT_EQ(target->Count(), 1);
+  EXPECT_EQ(target->m_Paths, source->m_Paths);
+  EXPECT_EQ(target->m_Descriptions[0], "red");
+  EXPECT_EQ((plat::Point{target->m_ItemX[0], target->m_ItemY[0]}), (plat::Point{92, 90}));
+  EXPECT_EQ(source->Count(), 1);
+  // The target's report lists the copy.
+  EXPECT_EQ(apptest::ViewOf<CReportView>(target)->GetListCtrl().GetItemCount(), 1);
+  source->SetModifiedFlag(false);
+  target->SetModifiedFlag(false);
+  source->OnCloseDocument();
+  target->OnCloseDocument();
+}
+
 }  // namespace

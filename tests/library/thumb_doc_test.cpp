@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "library/library_commands.h"
+#include "library/thumb_dialogs.h"
 #include "library/thumb_doc.h"
 #include "library_test_support.h"
 #include "platform/ui/responder.h"
@@ -270,6 +271,25 @@ TEST(ReportView, RowsMirrorTheItemsAndTheSelection) {
   edit.text = "";
   report.OnListNotify(edit);
   EXPECT_EQ(doc.m_Descriptions[0], "edited");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ThumbProgress, StopEndsTheRunBetweenFiles) {
+  std::vector<int> ran;
+  plat::Responder r;
+  r.Dialog(IDD_THUMB_PROGRESS, [](plat::Dialog& d) {
+    d.OnTimer(1);
+    d.OnTimer(1);
+    return plat::IDCANCEL;  // Stop
+  });
+  EXPECT_EQ(RunThumbSteps(5, [&](int i) { ran.push_back(i); }), 2);
+  EXPECT_EQ(ran, (std::vector<int>{0, 1}));
+  EXPECT_TRUE(r.Done());
+  // Nothing to do asks nothing.
+  EXPECT_EQ(RunThumbSteps(0, [&](int i) { ran.push_back(i); }), 0);
 }
 
 }  // namespace
