@@ -42,20 +42,18 @@ std::string ThumbSizeText(int64_t length) { return std::to_string((std::max<int6
 
 namespace {
 
-// The type name of a file the generic decoder read.
-void NameGenericType(const std::string& path, std::string& typeName) {
-  ToolkitFileInformation info;
-  if (ToolkitFileInfo(path, info) != 1) {
-    typeName = "JPEG Image";
-    return;
-  }
+// The type name of a file the generic decoder read, from what the toolkit
+// said of it before decoding (asking again would read the file once more
+// for the same answer).
+void NameGenericType(const ToolkitFileInformation& info, std::string& typeName) {
   const int type = FileTypeOfFormatCode(info.formatCode);
   if (type >= kFileTypeTga && type <= kFileTypePct) typeName = FileTypeName(type);
 }
 
 // Decodes the file (GIF files with the program's own reader first) and
 // names its type; null when neither decoder reads it.
-std::unique_ptr<CDibImage> DecodeForThumbnail(const std::string& path, std::string& typeName) {
+std::unique_ptr<CDibImage> DecodeForThumbnail(const std::string& path, const ToolkitFileInformation& info,
+                                              std::string& typeName) {
   if (IsGifFile(path)) {
     typeName = "GIF Image";
     auto gif = std::make_unique<ZKTGif>();
@@ -63,7 +61,7 @@ std::unique_ptr<CDibImage> DecodeForThumbnail(const std::string& path, std::stri
   }
   auto generic = std::make_unique<ZKTGeneric>();
   if (generic->Load(path) <= 0) return nullptr;
-  NameGenericType(path, typeName);
+  NameGenericType(info, typeName);
   return generic;
 }
 
@@ -73,7 +71,7 @@ bool ReadThumbFacts(const std::string& path, ThumbFacts& facts) {
   ToolkitFileInformation info;
   if (ToolkitFileInfo(path, info) != 1) return false;
   facts.thumbnail.fill(kThumbWhite);
-  std::unique_ptr<CDibImage> image = DecodeForThumbnail(path, facts.typeName);
+  std::unique_ptr<CDibImage> image = DecodeForThumbnail(path, info, facts.typeName);
   if (image && image->GetBits() && image->GetWidth() > 0 && image->GetHeight() > 0) {
     const int w = image->GetWidth(), h = image->GetHeight();
     facts.widthText = std::to_string(w);
