@@ -204,4 +204,75 @@ TEST_F(LibraryWindowTest, AThumbnailDraggedIntoAnotherLibraryWindowIsCopiedThere
   target->OnCloseDocument();
 }
 
+TEST_F(LibraryWindowTest, NewItemPropertiesOpenDeleteAndUndoThroughTheCommands) {
+  pvtest::TempDir pictures;
+  WriteSolid(pictures / "one.bmp", "BMP", 20, 20, 255, 255, 0);
+  WriteSolid(pictures / "two.jpg", "JPEG", 80, 40, 0, 128, 255);
+  auto* doc = dynamic_cast<CThumbDoc*>(app->m_pThumbTemplate->OpenDocumentFile(""));
+  ASSERT_NE(doc, nullptr);
+  auto* frame = dynamic_cast<CSplitterFrame*>(apptest::ViewOf<CThumbView>(doc)->GetParentFrame());
+  frame->MoveWindow({0, 0, 600, 500});
+  QApplication::processEvents();
+
+  auto fill = [](std::string file, std::string description) {
+    return [file, description](plat::Dialog& d) {
+      d.SetDlgItemText(CThumberyItemPropertiesDlg::IDC_FILENAME, file);
+      d.SetDlgItemText(CThumberyItemPropertiesDlg::IDC_DESCRIPTION, description);
+      return plat::IDOK;
+    };
+  };
+  {
+    plat::Responder r;
+    r.Dialog(CThumberyItemPropertiesDlg::IDD, fill((pictures / "one.bmp").string(), "yellow"));
+    EXPECT_TRUE(frame->SendCommand(ID_LIB_NEW_ITEM));
+    EXPECT_EQ(r.asked().at(0).caption, "Thumbery Item Properties");
+  }
+  ASSERT_EQ(doc->Count(), 1);
+  EXPECT_EQ((plat::Point{doc->m_ItemX[0], doc->m_ItemY[0]}), (plat::Point{32, 0}));
+  EXPECT_EQ(doc->m_Descriptions[0], "yellow");
+
+  // Item Properties shows the one selected item and reads the new file.
+  EXPECT_TRUE(frame->IsCommandEnabled(ID_LIB_PROPERTIES));
+  {
+    plat::Responder r;
+    r.Dialog(CThumberyItemPropertiesDlg::IDD, [&](plat::Dialog& d) {
+      EXPECT_EQ(d.GetDlgItemText(CThumberyItemPropertiesDlg::IDC_FILENAME), (pictures / "one.bmp").string());
+      d.SetDlgItemText(CThumberyItemPropertiesDlg::IDC_FILENAME, (pictures / "two.jpg").string());
+      return plat::IDOK;
+    });
+    EXPECT_TRUE(frame->SendCommand(ID_LIB_PROPERTIES));
+  }
+  EXPECT_EQ(doc->m_WidthTexts[0], "80");
+  EXPECT_EQ(doc->m_TypeNames[0], "jpeg file");
+  EXPECT_EQ(doc->m_Descriptions[0], "yellow");
+
+  // Open Item opens the picture in the image editor.
+  const size_t before = app->GetDocManager().GetDocuments().size();
+  EXPECT_TRUE(frame->SendCommand(ID_LIB_OPEN_ITEM));
+  EXPECT_EQ(app->GetDocManager().GetDocuments().size(), before + 1);
+  frame->MDIActivate();
+  QApplication::processEvents();
+
+  EXPECT_TRUE(frame->SendCommand(ID_LIB_DELETE));
+  EXPECT_EQ(doc->Count(), 0);
+  EXPECT_FALSE(frame->IsCommandEnabled(ID_LIB_DELETE));
+  EXPECT_FALSE(frame->IsCommandEnabled(ID_LIB_PROPERTIES));
+  EXPECT_TRUE(frame->SendCommand(ID_LIB_UNDO));
+  ASSERT_EQ(doc->Count(), 1);
+  EXPECT_EQ(doc->m_WidthTexts[0], "80");
+
+  // The view commands share the window's height between the panes.
+  EXPECT_TRUE(frame->SendCommand(ID_LIB_REPORT_VIEW));
+  int top = 0, bottom = 0, minimum = 0;
+  frame->m_wndSplitter.GetRowInfo(0, top, minimum);
+  frame->m_wndSplitter.GetRowInfo(1, bottom, minimum);
+  EXPECT_EQ(top, 0);
+  EXPECT_GT(bottom, 0);
+  EXPECT_TRUE(frame->SendCommand(ID_LIB_BOTH_VIEWS));
+  frame->m_wndSplitter.GetRowInfo(0, top, minimum);
+  EXPECT_GT(top, 0);
+  doc->SetModifiedFlag(false);
+  doc->OnCloseDocument();
+}
+
 }  // namespace
