@@ -24,6 +24,11 @@ void CBuildingSiteTreeDlg::OnOK() {
   EndDialog(plat::IDOK);
 }
 
+void CBuildingSiteTreeDlg::OnCancel() {
+  if (m_pOwnerView) m_pOwnerView->m_bProgressDismissed = true;
+  EndDialog(plat::IDCANCEL);
+}
+
 void CBuildingSiteTreeDlg::OnDestroy() {
   if (m_pOwnerView) m_pOwnerView->ForgetProgress(this);
   m_pOwnerView = nullptr;

@@ -30,6 +30,8 @@ class CBuildingSiteTreeDlg : public plat::Dialog {
   void DoDataExchange(plat::DataExchange& dx) override;
   // Stop.
   void OnOK() override;
+  // Escape or the close box: the dialog goes, the crawl goes on without it.
+  void OnCancel() override;
   // The window goes (Stop, Escape, the close box or the crawl's end): the
   // owner forgets it.
   void OnDestroy() override;

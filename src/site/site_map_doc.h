@@ -62,6 +62,8 @@ class SiteViewBase : public SiteDriverHost {
   }
   // The crawl's progress dialog while this view drives one, else null.
   CBuildingSiteTreeDlg* m_pProgressDlg = nullptr;
+  // The user sent the dialog away: it stays away until the crawl ends.
+  bool m_bProgressDismissed = false;
   // The display options and the module pane of every site view.
   template <class V>
   static void MapSharedCommands(V& view, bool titleAndName);

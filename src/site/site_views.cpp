@@ -185,6 +185,7 @@ void SiteViewBase::HandOver() {
 SiteViewBase::~SiteViewBase() { SiteViewBase::CloseProgress(); }
 
 void SiteViewBase::ShowProgress(bool saving, const std::string& current, int pages, int images) {
+  if (m_bProgressDismissed) return;
   if (!m_pProgressDlg) {
     auto* dlg = new CBuildingSiteTreeDlg(
         this, saving ? CBuildingSiteTreeDlg::IDD_SAVING : CBuildingSiteTreeDlg::IDD_BUILDING);
@@ -204,6 +205,7 @@ void SiteViewBase::ShowProgress(bool saving, const std::string& current, int pag
 }
 
 void SiteViewBase::CloseProgress() {
+  m_bProgressDismissed = false;
   CBuildingSiteTreeDlg* dlg = m_pProgressDlg;
   m_pProgressDlg = nullptr;
   if (!dlg) return;

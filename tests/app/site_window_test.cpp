@@ -294,6 +294,43 @@ TEST_F(SiteWindowTest, AWebSiteCrawlStopsFromItsProgressDialog) {
   doc->OnCloseDocument();
 }
 
+// Escape sends the progress dialog away; the crawl goes on to its end and
+// the dialog does not come back for the pages that follow.
+TEST_F(SiteWindowTest, EscapeHidesTheProgressAndTheCrawlGoesOn) {
+  pvtest::TempDir www;
+  pvtest::WriteFile(www / "index.htm", "<a href=later.htm>l</a><a href=slow.htm>s</a>");
+  pvtest::WriteFile(www / "later.htm", "<title>Later</title>");
+  pvtest::WriteFile(www / "script.json", R"({"/slow.htm": {"status": 200, "body": "<title>Slow</title>", "delay": 1}})");
+  pvtest::HttpServer server(www.path().string(), (www / "script.json").string());
+  CSiteMapDoc* doc = NewSiteTree([&](plat::Responder& r) {
+    r.Dialog(CNewSiteTreeDlg::IDD, [](plat::Dialog& d) {
+      d.ClickButton(CNewSiteTreeDlg::IDC_WEB_FILE);
+      return plat::IDOK;
+    });
+    r.Dialog(251, [&server](plat::Dialog& d) {
+      d.SetDlgItemText(1349, server.url() + "/index.htm");
+      return plat::IDOK;
+    });
+  });
+  ASSERT_NE(doc, nullptr);
+  auto* tree = ViewOf<CSiteMapView>(doc);
+  bool escaped = false, cameBack = false;
+  WaitWhileBusy(doc, [&] {
+    if (escaped) {
+      cameBack = cameBack || tree->m_pProgressDlg != nullptr;
+    } else if (tree->m_pProgressDlg) {
+      tree->m_pProgressDlg->PressEscape();
+      escaped = true;
+    }
+  });
+  EXPECT_TRUE(escaped);
+  EXPECT_FALSE(cameBack);
+  EXPECT_EQ(doc->m_mapTitles[server.url() + "/slow.htm"], "Slow");
+  EXPECT_EQ(doc->m_mapTitles[server.url() + "/later.htm"], "Later");
+  EXPECT_FALSE(tree->m_bProgressDismissed);  // the next crawl shows it again
+  doc->OnCloseDocument();
+}
+
 class SiteItemCommandsTest : public SiteWindowTest {
  protected:
   void SetUp() override {
@@ -594,6 +631,83 @@ TEST_F(SiteItemCommandsTest, SaveOnePageLocally) {
   EXPECT_FALSE(std::filesystem::exists(copy / "index.htm"));
   EXPECT_FALSE(std::filesystem::exists(copy / "b.htm"));
   EXPECT_EQ(doc->m_strSelectedPage, root + "/a.htm");
+}
+
+// The detail view: Show Contents goes to the page's own item in the tree,
+// and its context menu runs the item commands on the item selected there.
+TEST_F(SiteItemCommandsTest, TheDetailViewGoesToAPageAndOpensItsItems) {
+  auto* detail = ViewOf<CSiteDetailView>(doc);
+  ASSERT_NE(detail, nullptr);
+  Select("a.htm, Page A");
+  const plat::TreeCtrl& d = detail->GetTreeCtrl();
+  plat::HTREEITEM b = ChildNamed(d, d.GetRootItem(), "b.htm, Page B");
+  ASSERT_NE(b, nullptr);
+  detail->GetTreeCtrl().SelectItem(b);
+  frame->SetActiveView(detail);
+  ASSERT_TRUE(frame->SendCommand(33198));
+  EXPECT_EQ(doc->m_strSelectedPage, root + "/b.htm");
+  EXPECT_EQ(tree->GetTreeCtrl().GetItemText(tree->GetTreeCtrl().GetSelectedItem()), "b.htm, Page B");
+  EXPECT_EQ(d.GetItemText(d.GetRootItem()), root + "/b.htm, Page B");
+
+  // The detail view's root is the selected page: Edit Item from its menu.
+  detail->GetTreeCtrl().SelectItem(d.GetRootItem());
+  std::vector<std::string> texts;
+  plat::SetPopupMenuHookForTests([&texts](const plat::Menu& m) {
+    for (int i = 0; i < m.GetMenuItemCount(); ++i)
+      if (!m.Item(i).separator) texts.push_back(m.Item(i).text);
+    return 33194u;
+  });
+  const std::vector<plat::Document*> before = Documents();
+  QTreeWidget* widget = WidgetOf(d);
+  ASSERT_NE(widget, nullptr);
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), widget->viewport()->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(widget->viewport(), &click);
+  EXPECT_EQ(texts, (Strings{"&Rename Item", "Move Item", "&Edit Item", "&Test Item"}));
+  plat::Document* opened = nullptr;
+  for (plat::Document* each : Documents())
+    if (std::find(before.begin(), before.end(), each) == before.end()) opened = each;
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->GetPathName(), root + "/b.htm");
+  opened->OnCloseDocument();
+}
+
+// Change Directory moves the selected rows into the folder of the chosen
+// file name; a name without a folder is refused.
+TEST_F(SiteItemCommandsTest, ChangeDirectoryMovesTheRowsIntoTheChosenFolder) {
+  std::filesystem::create_directories(site / "x");
+  Select("");
+  list->SelectRows({root + "/a.htm"});
+  frame->SetActiveView(list);
+  {
+    plat::Responder r;
+    r.FileSave("a.htm").MessageBox(plat::IDOK);
+    ASSERT_TRUE(frame->SendCommand(33197));
+    EXPECT_EQ(r.asked().at(0).caption, "Save to same directory As");
+    EXPECT_EQ(r.asked().at(0).text, root + "/a.htm");
+    EXPECT_EQ(r.asked().back().text, "This directory is invalid");
+  }
+  EXPECT_FALSE(doc->IsBusy());
+  list->SelectRows({root + "/a.htm"});
+  {
+    plat::Responder r;
+    r.FileSave(root + "/x/whatever.htm");
+    ASSERT_TRUE(frame->SendCommand(33197));
+  }
+  WaitWhileBusy(doc);
+  EXPECT_TRUE(std::filesystem::exists(site / "x/a.htm"));
+  EXPECT_FALSE(std::filesystem::exists(site / "a.htm"));
+  EXPECT_NE(Read(site / "index.htm").find("x/a.htm"), std::string::npos);
+}
+
+// A second window on the site is numbered in both titles.
+TEST_F(SiteItemCommandsTest, ASecondWindowIsNumberedInTheTitles) {
+  ASSERT_TRUE(app->GetMainFrame()->SendCommand(plat::ID_WINDOW_NEW));
+  std::vector<std::string> titles;
+  for (plat::View* v : doc->GetViews())
+    if (auto* t = dynamic_cast<CSiteMapView*>(v)) titles.push_back(t->GetParentFrame()->GetWindowText());
+  std::sort(titles.begin(), titles.end());
+  const std::string start = " * (" + root + "/index.htm)";
+  EXPECT_EQ(titles, (Strings{doc->GetTitle() + ":1" + start, doc->GetTitle() + ":2" + start}));
 }
 
 }  // namespace
