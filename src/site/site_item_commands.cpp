@@ -371,9 +371,11 @@ void CSiteListView::MapItemCommands() {
     if (!d || RefuseWhileBusy(*d)) return;
     std::string start;
     if (!(url ? AskStartPageUrl(start) : AskStartPageFile(start))) return;
-    // The old site's queue goes too: its pages are no part of the new one.
+    // The old site's queue goes too: its pages are no part of the new one;
+    // and a new site is not copied into the folder of an earlier copy.
     ForgetTreeItems(*this);
     d->ClearSite();
+    d->m_bSaveMode = 0;
     d->m_strStartPage = start;
     d->StartCrawl(AsView(*this), start);
   };

@@ -710,4 +710,32 @@ TEST_F(SiteItemCommandsTest, ASecondWindowIsNumberedInTheTitles) {
   EXPECT_EQ(titles, (Strings{doc->GetTitle() + ":1" + start, doc->GetTitle() + ":2" + start}));
 }
 
+// Add Page File starts a new site from another page, from the tree or the
+// list; not while a crawl runs.
+TEST_F(SiteItemCommandsTest, AddPageFileStartsTheSiteAgainFromAnotherPage) {
+  const struct {
+    bool fromList;
+    const char* page;
+  } cases[] = {{false, "/b.htm"}, {true, "/a.htm"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    frame->SetActiveView(c.fromList ? static_cast<plat::View*>(list) : tree);
+    {
+      plat::Responder r;
+      r.FileOpen(root + c.page);
+      ASSERT_TRUE(frame->SendCommand(33187));
+    }
+    EXPECT_EQ(doc->m_strStartPage, root + c.page);
+    {
+      plat::Responder r;
+      r.MessageBox(plat::IDOK);
+      ASSERT_TRUE(frame->SendCommand(33187));
+      EXPECT_EQ(r.asked().at(0).text, "Already adding a page!");
+    }
+    WaitWhileBusy(doc);
+    const plat::TreeCtrl& t = tree->GetTreeCtrl();
+    EXPECT_EQ(t.GetItemText(t.GetRootItem()).rfind(root + c.page, 0), 0u);
+  }
+}
+
 }  // namespace
