@@ -89,13 +89,14 @@ bool CFontSelectionDlg::OnInitDialog() {
     m_Size = m_pLogFont->height;
     m_Weight = m_pLogFont->weight;
   }
-  for (const std::string& face : plat::InstalledFaceNames()) AddString(kFace, face);
+  FillFaces();
   if (m_FaceName.empty() || FindStringExact(kFace, -1, m_FaceName) < 0) {
     SetCurSel(kFace, 0);
     m_FaceName = GetCount(kFace) > 0 ? GetLBText(kFace, 0) : std::string();
   } else {
     SetCurSel(kFace, FindStringExact(kFace, -1, m_FaceName));
   }
+  m_SizeFace.clear();
   FillSizes();
   const int at = FindStringExact(kSize, -1, std::to_string(m_Size));
   if (at >= 0)
@@ -126,17 +127,41 @@ void CFontSelectionDlg::DoDataExchange(plat::DataExchange& dx) {
   if (dx.m_bSaveAndValidate) BuildLogFont();
 }
 
+void CFontSelectionDlg::FillFaces() {
+  ResetContent(kFace);
+  for (const plat::InstalledFace& face : plat::InstalledFaces())
+    if (!(face.raster && m_ScalableOnly) && FindStringExact(kFace, -1, face.name) < 0) AddString(kFace, face.name);
+}
+
+// A raster member lists its own height; scalable members list the standard
+// sizes, once for the face.
 void CFontSelectionDlg::FillSizes() {
   ResetContent(kSize);
-  for (int s : kStandardSizes) AddString(kSize, std::to_string(s));
+  std::vector<plat::FaceMember> members = plat::FaceMembers(m_FaceName);
+  if (members.empty()) members.push_back({});  // a face we cannot enumerate still gets sizes
+  for (const plat::FaceMember& m : members) {
+    if (m.raster) {
+      if (FindStringExact(kSize, -1, std::to_string(m.height)) < 0) AddString(kSize, std::to_string(m.height));
+    } else if (m_SizeFace != m_FaceName) {
+      m_SizeFace = m_FaceName;
+      for (int size : kStandardSizes) AddString(kSize, std::to_string(size));
+    }
+  }
   SetCurSel(kSize, 0);
 }
 
 void CFontSelectionDlg::BuildLogFont() {
+  // The first upright member gives the face; a face with slanted members
+  // only leaves the previous face's font.
+  const std::vector<plat::FaceMember> members = plat::FaceMembers(m_FaceName);
+  const plat::FaceMember* member = nullptr;
+  for (const plat::FaceMember& m : members)
+    if (!m.slanted && (!member || m.weight == m_Weight)) member = &m;
+  if (!members.empty() && !member) return;
   LogFontRecord& sample = m_Sample->m_LogFont;
   SetFace(sample, m_FaceName);
   sample.height = 2 * std::clamp(m_Size, 1, kMaxTextHeight / 2);
-  sample.width = 0;
+  sample.width = member && member->raster && member->height > 0 ? member->width * sample.height / member->height : 0;
   sample.weight = m_Weight;
   sample.escapement = ((360 - m_Degrees) % 360 + 360) % 360 * 10;
   if (m_pLogFont) {
@@ -205,10 +230,24 @@ void CFontSelectionDlg::OnCommand(int id, int notifyCode) {
   if (id == kFace && notifyCode == plat::CBN_SELCHANGE && GetCurSel(kFace) >= 0) {
     m_FaceName = GetLBText(kFace, GetCurSel(kFace));
     const std::string size = GetDlgItemText(kSize);
+    m_SizeFace.clear();
     FillSizes();
     const int at = FindStringExact(kSize, -1, size);
     if (at >= 0) SetCurSel(kSize, at);
     if (std::atoi(size.c_str()) > 0) m_Size = std::atoi(size.c_str());
+  } else if (id == kScalable && notifyCode == plat::BN_CLICKED) {
+    m_ScalableOnly = IsDlgButtonChecked(kScalable) ? 1 : 0;
+    const std::string face = GetDlgItemText(kFace);
+    FillFaces();
+    const int at = FindStringExact(kFace, -1, face);
+    if (at >= 0) {
+      SetCurSel(kFace, at);
+    } else {
+      SetCurSel(kFace, 0);
+      m_FaceName = GetCount(kFace) > 0 ? GetLBText(kFace, 0) : std::string();
+      m_SizeFace.clear();
+      FillSizes();
+    }
   } else if (id == kStyle && notifyCode == plat::CBN_SELCHANGE && GetCurSel(kStyle) >= 0) {
     const TextEffect& e = kTextEffects[GetCurSel(kStyle)];
     m_StyleNumber = m_Sample->m_Style = e.style;

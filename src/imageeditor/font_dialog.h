@@ -52,6 +52,7 @@ class CFontSelectionDlg : public plat::Dialog {
   int m_ScalableOnly = 1;
   LogFontRecord* m_pLogFont = nullptr;
   std::string m_FaceName;
+  std::string m_SizeFace;  // the face whose sizes are listed
   plat::ColorRef m_ForeRgb = plat::RGB(255, 0, 0), m_MiddleRgb = plat::RGB(0, 255, 0),
                  m_BackRgb = plat::RGB(0, 0, 255);
   CImageView* m_View = nullptr;
@@ -70,6 +71,7 @@ class CFontSelectionDlg : public plat::Dialog {
   void OnDrawItem(int id, plat::DrawItemStruct& item) override;
 
  private:
+  void FillFaces();
   void FillSizes();
   // The LOGFONTs of the sample (twice the size) and of the caller.
   void BuildLogFont();

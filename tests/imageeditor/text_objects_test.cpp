@@ -253,6 +253,37 @@ TEST_F(TextObjectsTest, TheFontDialogChangesStyleAngleAndRemembersThem) {
   GetImageEditorServices() = {};
 }
 
+TEST_F(TextObjectsTest, TheFontDialogListsFacesAndTheirSizesAndKeepsTheFaceAcrossScalableOnly) {
+  CTextLayer* t = AddText("Face");
+  ASSERT_NE(t, nullptr);
+  plat::Responder r;
+  r.Dialog(157, [](plat::Dialog& d) {
+    const int faces = d.GetCount(1136);
+    EXPECT_GT(faces, 0);
+    const int serif = d.FindStringExact(1136, -1, "Liberation Serif");
+    EXPECT_GE(serif, 0);
+    d.UserSelect(1136, serif);
+    // A scalable face lists the sixteen standard sizes once.
+    EXPECT_EQ(d.GetCount(1138), 16);
+    EXPECT_EQ(d.GetLBText(1138, 15), "72");
+    d.UserSelect(1138, 8);  // 20
+    d.ClickButton(1111);    // Scalable Fonts Only off: raster faces may join
+    EXPECT_GE(d.GetCount(1136), faces);
+    d.ClickButton(1111);  // and on again: the chosen face stays
+    EXPECT_EQ(d.GetCount(1136), faces);
+    EXPECT_EQ(d.GetDlgItemText(1136), "Liberation Serif");
+    d.UserSelect(1137, 1);  // "Bold"
+    return plat::IDOK;
+  });
+  view.OnCmdMsg(ID_TEXT_FONT, plat::CmdPhase::Execute, nullptr);
+  t = dynamic_cast<CTextLayer*>(view.GetCurrentObject());
+  ASSERT_NE(t, nullptr);
+  EXPECT_STREQ(t->m_LogFont.faceName.data(), "Liberation Serif");
+  EXPECT_EQ(t->m_LogFont.height, 20);
+  EXPECT_EQ(t->m_LogFont.weight, 700);
+  EXPECT_EQ(t->m_Style, 6);
+}
+
 // Ctrl+click on the foreground button picks an object of the image as the
 // face pattern; the pattern is drawn, kept through an object file, and
 // "Current Pattern" later changes only its method.

@@ -226,6 +226,43 @@ int Font::TextWidth(const char* text, int length) const {
   return w;
 }
 
+std::vector<InstalledFace> InstalledFaces() {
+  std::vector<InstalledFace> faces;
+  for (const std::string& name : InstalledFaceNames()) {
+    LogFont lf;
+    lf.faceName = name;
+    faces.push_back({name, !QFontDatabase::isScalable(ResolveFamily(lf))});
+  }
+  return faces;
+}
+
+std::vector<FaceMember> FaceMembers(const std::string& face) {
+  LogFont lf;
+  lf.faceName = face;
+  const QString family = ResolveFamily(lf);
+  if (InstalledFamily(family.toLower()).isEmpty()) return {};
+  const bool raster = !QFontDatabase::isScalable(family);
+  std::vector<FaceMember> members;
+  for (const QString& style : QFontDatabase::styles(family)) {
+    FaceMember m;
+    m.raster = raster;
+    m.weight = QFontDatabase::weight(family, style);
+    m.slanted = QFontDatabase::font(family, style, 12).style() != QFont::StyleNormal;
+    if (!raster) {
+      members.push_back(m);
+      continue;
+    }
+    for (int points : QFontDatabase::pointSizes(family, style)) {
+      const QFont sized = QFontDatabase::font(family, style, points);
+      const QFontMetrics metrics(sized);
+      m.height = metrics.height();
+      m.width = metrics.averageCharWidth();
+      members.push_back(m);
+    }
+  }
+  return members;
+}
+
 std::vector<std::string> InstalledFaceNames() {
   std::set<std::string> names;
   for (const QString& f : Families()) names.insert(f.toStdString());

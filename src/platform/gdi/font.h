@@ -87,6 +87,21 @@ class Font {
 
 // Families installed on this system, sorted, without duplicates.
 std::vector<std::string> InstalledFaceNames();
+// The same faces with whether each is a raster (bitmap-only) face.
+struct InstalledFace {
+  std::string name;
+  bool raster = false;
+};
+std::vector<InstalledFace> InstalledFaces();
+// The members of a face as font enumeration lists them: a raster member
+// comes in one pixel height (and average width); a scalable one in any.
+struct FaceMember {
+  bool raster = false;
+  int height = 0, width = 0;  // raster members only
+  int weight = 400;
+  bool slanted = false;  // italic or oblique
+};
+std::vector<FaceMember> FaceMembers(const std::string& face);
 // The installed family a requested face resolves to (alias table, then fallback).
 std::string ResolveFaceName(const std::string& requested);
 
