@@ -146,6 +146,15 @@ TEST_P(FtpDialogsTest, CurrentFileIsSentIntoTheFolderShownAndManagedThere) {
   }
   EXPECT_EQ(pvtest::ReadFile(server_root.path() / "taken.htm"), "second page");
   EXPECT_FALSE(fs::exists(server_root.path() / "refused.htm"));
+  {
+    // A page whose file went away is reported, not sent as nothing.
+    dlg.m_FilePath = (local.path() / "gone.htm").string();
+    plat::Responder r;
+    r.MessageBox(plat::IDOK);
+    dlg.ClickButton(IDC_FTP_SEND);
+    EXPECT_EQ(Messages(r), (Names{"Could not read the file " + dlg.m_FilePath}));
+    EXPECT_FALSE(fs::exists(server_root.path() / "gone.htm"));
+  }
   dlg.DestroyWindow();
 }
 

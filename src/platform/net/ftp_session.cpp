@@ -19,6 +19,9 @@ namespace {
 // server sending without end must not fill the memory.
 constexpr size_t kMaxListingBytes = size_t(64) << 20;
 constexpr size_t kMaxReplyBytes = 1 << 16;
+// Large blocks keep the per-block costs (callbacks, system calls) small
+// against the bytes moved.
+constexpr long kTransferBufferBytes = 256 * 1024;
 
 struct ListDeleter {
   void operator()(curl_slist* l) const { curl_slist_free_all(l); }
@@ -322,6 +325,7 @@ FtpResult FtpSession::Upload(const std::string& localPath, const std::string& re
   call.knownTotal = st.st_size;
   impl_->Prepare(call);
   curl_easy_setopt(impl_->curl, CURLOPT_UPLOAD, 1L);
+  curl_easy_setopt(impl_->curl, CURLOPT_UPLOAD_BUFFERSIZE, kTransferBufferBytes);
   curl_easy_setopt(impl_->curl, CURLOPT_READFUNCTION, OnUploadData);
   curl_easy_setopt(impl_->curl, CURLOPT_READDATA, &call);
   curl_easy_setopt(impl_->curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(st.st_size));
@@ -346,6 +350,7 @@ FtpResult FtpSession::Download(const std::string& remotePath, const std::string&
   call.fd = fd;
   call.progress = &progress;
   impl_->Prepare(call);
+  curl_easy_setopt(impl_->curl, CURLOPT_BUFFERSIZE, kTransferBufferBytes);
   curl_easy_setopt(impl_->curl, CURLOPT_WRITEFUNCTION, OnDownloadData);
   curl_easy_setopt(impl_->curl, CURLOPT_WRITEDATA, &call);
   const CURLcode code = impl_->Perform(call, url);
