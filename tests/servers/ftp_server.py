@@ -10,6 +10,7 @@ Variants for the tests of FTP clients:
                      real folder could not hold)
   --refuse NAME      STOR of a file named NAME is refused with 553
                      (repeatable)
+  --break-after N    a STOR breaks off with 426 once N bytes have come
 """
 import argparse
 import logging
@@ -17,7 +18,7 @@ import os
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, proto_cmds
+from pyftpdlib.handlers import DTPHandler, FTPHandler, proto_cmds
 from pyftpdlib.servers import FTPServer
 
 
@@ -48,6 +49,17 @@ def make_handler(args):
                 return
             return FTPHandler.ftp_STOR(self, file, mode)
 
+    if args.break_after is not None:
+        class BreakingDTP(DTPHandler):
+            def handle_read(self):
+                DTPHandler.handle_read(self)
+                if self.receive and self.tot_bytes_received > args.break_after and not self._closed:
+                    self._resp = ("426 Connection closed; transfer aborted.", logging.debug)
+                    self.close()
+
+            handle_read_event = handle_read
+
+        Handler.dtp_handler = BreakingDTP
     if args.list_only:
         Handler.proto_cmds = {k: v for k, v in proto_cmds.items() if k not in ("MLSD", "MLST")}
     return Handler
@@ -61,6 +73,7 @@ def main():
     parser.add_argument("--list-only", action="store_true")
     parser.add_argument("--listing")
     parser.add_argument("--refuse", action="append")
+    parser.add_argument("--break-after", type=int)
     args = parser.parse_args()
     logging.basicConfig(level=logging.CRITICAL)
     authorizer = DummyAuthorizer()

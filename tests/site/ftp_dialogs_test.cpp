@@ -270,6 +270,23 @@ TEST_P(FtpDialogsTest, NamesFromTheServerNeverLeaveTheLocalFolder) {
   dlg.DestroyWindow();
 }
 
+TEST_P(FtpDialogsTest, ASendThatBreaksOffIsReported) {
+  Start({.breakStoreAfter = 100000});
+  pvtest::WriteFile(local.path() / "big.htm", std::string(8 << 20, 'p'));
+  CFtpCurrentFileDlg dlg;
+  dlg.m_FilePath = (local.path() / "big.htm").string();
+  ASSERT_TRUE(dlg.Create());
+  plat::Responder r;
+  AnswerConnect(r, Host());
+  dlg.ClickButton(IDC_FTP_CONNECT);
+  AnswerTransfer(r);
+  r.MessageBox(plat::IDOK);
+  dlg.ClickButton(IDC_FTP_SEND);
+  EXPECT_TRUE(r.Done());
+  EXPECT_EQ(Messages(r), (Names{"The file big.htm was not sent completely"}));
+  dlg.DestroyWindow();
+}
+
 INSTANTIATE_TEST_SUITE_P(Listings, FtpDialogsTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "ListOnly" : "Mlsd"; });
 

@@ -112,6 +112,10 @@ FtpServer::FtpServer(const std::string& root, const FtpServerOptions& options)
           args.push_back("--listing");
           args.push_back(options.listingFile);
         }
+        if (options.breakStoreAfter >= 0) {
+          args.push_back("--break-after");
+          args.push_back(std::to_string(options.breakStoreAfter));
+        }
         for (const std::string& name : options.refusedNames) {
           args.push_back("--refuse");
           args.push_back(name);

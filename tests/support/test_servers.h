@@ -39,6 +39,7 @@ struct FtpServerOptions {
   bool listOnly = false;          // no MLSD: listings in the LIST format
   std::string listingFile;        // every listing answers with this file's bytes
   std::vector<std::string> refusedNames;   // stores of these names are refused
+  long breakStoreAfter = -1;      // a store breaks off after this many bytes (-1: never)
 };
 
 // One user with full rights on `root`.
