@@ -162,7 +162,6 @@ struct FtpSession::Impl {
   FtpLogin login;
   bool connected = false;
   bool mlsd = false;
-  std::string lastReply;
 
   // A fresh set of options on the one handle: libcurl keeps the control
   // connection open between calls and logs in again when it was lost.
@@ -189,17 +188,7 @@ struct FtpSession::Impl {
     std::string own;
     call.replies = replies ? replies : &own;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    const CURLcode code = curl_easy_perform(curl);
-    NoteReply(*call.replies);
-    return code;
-  }
-
-  void NoteReply(const std::string& replies) {
-    // The last complete line of the server's answers.
-    size_t end = replies.find_last_not_of("\r\n");
-    if (end == std::string::npos) return;
-    size_t start = replies.rfind('\n', end);
-    lastReply = replies.substr(start == std::string::npos ? 0 : start + 1, end + 1 - (start == std::string::npos ? 0 : start + 1));
+    return curl_easy_perform(curl);
   }
 
   std::string Url(const std::string& path, bool folder) const { return FtpUrl(login.host, login.port, path, folder); }
@@ -229,7 +218,6 @@ FtpSession::~FtpSession() {
 
 bool FtpSession::IsConnected() const { return impl_->connected; }
 bool FtpSession::UsesMlsd() const { return impl_->mlsd; }
-std::string FtpSession::LastReply() const { return impl_->lastReply; }
 
 void FtpSession::Disconnect() {
   impl_->connected = false;

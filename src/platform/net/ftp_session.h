@@ -78,9 +78,6 @@ class FtpSession {
   // when the whole file came; on any failure `localPath` is left as it was.
   FtpResult Download(const std::string& remotePath, const std::string& localPath, const FtpProgress& progress);
 
-  // The server's last reply line (for messages), never holding the password.
-  std::string LastReply() const;
-
   struct Impl;
 
  private:
