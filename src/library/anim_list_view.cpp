@@ -7,7 +7,6 @@
 #include "library/anim_dialogs.h"
 #include "library/gif_anim_lib.h"
 #include "platform/framework/doc_template.h"
-#include "platform/framework/menu.h"
 #include "platform/framework/win_app.h"
 #include "platform/ui/message_box.h"
 
@@ -112,12 +111,7 @@ void CGifListView::OnListNotify(plat::ListNotify& n) {
 }
 
 void CGifListView::OnRButtonDown(unsigned, plat::Point point) {
-  plat::Menu menu;
-  if (!menu.LoadMenu(kAnimContextMenu)) return;
-  plat::Menu* popup = menu.GetSubMenu(0);
-  if (!popup) return;
-  if (auto* frame = dynamic_cast<plat::ChildFrame*>(GetParentFrame())) frame->UpdatePopupMenuUI(*popup, 0, false);
-  popup->TrackPopupMenu(plat::TPM_RIGHTBUTTON, ClientToScreen(point), this);
+  ShowAnimContextMenu(*this, point);
 }
 
 std::vector<int> CGifListView::SelectedRows() const {

@@ -169,12 +169,16 @@ void CAnimView::OnTimer(unsigned) {
 }
 
 void CAnimView::OnRButtonDown(unsigned, plat::Point point) {
+  ShowAnimContextMenu(*this, point);
+}
+
+void ShowAnimContextMenu(plat::View& view, plat::Point point) {
   plat::Menu menu;
   if (!menu.LoadMenu(kAnimContextMenu)) return;
   plat::Menu* popup = menu.GetSubMenu(0);
   if (!popup) return;
-  if (auto* frame = dynamic_cast<plat::ChildFrame*>(GetParentFrame())) frame->UpdatePopupMenuUI(*popup, 0, false);
-  popup->TrackPopupMenu(plat::TPM_RIGHTBUTTON, ClientToScreen(point), this);
+  if (auto* frame = dynamic_cast<plat::ChildFrame*>(view.GetParentFrame())) frame->UpdatePopupMenuUI(*popup, 0, false);
+  popup->TrackPopupMenu(plat::TPM_RIGHTBUTTON, view.ClientToScreen(point), &view);
 }
 
 CAnimSplitterFrame::CAnimSplitterFrame() = default;

@@ -137,7 +137,9 @@ class CAnimSplitterFrame : public plat::ChildFrame {
   plat::SplitterWnd m_wndSplitter;  // animation view above the frame list
 };
 
-// The animation window's right-button menu.
+// The animation window's right-button menu, its commands' state computed
+// through the view's frame, at a point of the view's client area.
 constexpr unsigned kAnimContextMenu = 272;
+void ShowAnimContextMenu(plat::View& view, plat::Point point);
 // The message shown when a frame makes the animation larger.
 inline constexpr const char* kIncreaseSizeMessage = "Increasing animation size to fit image";

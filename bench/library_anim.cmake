@@ -1,0 +1,1 @@
+pv_bench(bench_library_anim library_anim_bench.cpp DEPENDS pv_library)
