@@ -212,5 +212,45 @@ TEST_F(AnimationWindowTest, AssemblePlayExportSaveAndReopenAnAnimation) {
   again->OnCloseDocument();
 }
 
+TEST_F(AnimationWindowTest, NewImageAddsItsSavedFileAndEditImageFrameOpensTheFrames) {
+  WriteSolid(Work("sun.gif"), 40, 30, 250, 200, 40, kFileTypeGif);
+  auto* doc = dynamic_cast<CGifAnimLib*>(app->m_pAnimLibTemplate->OpenDocumentFile(""));
+  ASSERT_NE(doc, nullptr);
+  auto* list = ViewOf<CGifListView>(doc);
+  ASSERT_NE(list, nullptr);
+  {
+    plat::Responder r;
+    r.FileOpen(Work("sun.gif").string());
+    ASSERT_TRUE(Send(33204));
+  }
+  // New Image: the image editor asks for the picture and its file; a larger
+  // picture enlarges the animation.
+  const std::string made = Work("made.bmp").string();
+  {
+    plat::Responder r;
+    r.Dialog(187,
+             [](plat::Dialog& d) {
+               d.SetDlgItemText(1000, "50");
+               d.SetDlgItemText(1001, "20");
+               return plat::IDOK;
+             })
+        .FileSave(made)
+        .MessageBox(plat::IDOK);
+    ASSERT_TRUE(list->OnCmdMsg(33203, plat::CmdPhase::Execute, nullptr));
+    EXPECT_TRUE(r.Done());
+  }
+  ASSERT_EQ(doc->FrameCount(), 2);
+  EXPECT_EQ(doc->m_Frames[1].path, made);
+  EXPECT_EQ(doc->m_Frames[1].width, 50);
+  EXPECT_EQ(doc->m_AnimWidth, 50);
+  EXPECT_TRUE(std::filesystem::exists(made));
+  EXPECT_EQ(Documents().size(), 1u);  // the image document was closed again
+
+  // Edit Image Frame opens every selected frame in the image editor.
+  Select(list, {0, 1});
+  ASSERT_TRUE(Send(33236));
+  EXPECT_EQ(Documents().size(), 3u);
+}
+
 }  // namespace
 }  // namespace apptest

@@ -5,7 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "imagefiles/app_palette.h"
 #include "imagefiles/dib_image.h"
+#include "platform/gdi/dc.h"
 #include "library/dib8_rect.h"
 #include "library/gif_anim_lib.h"
 
@@ -179,6 +181,35 @@ TEST(AnimPlayback, ANewAnimationSizeMakesANewCompositeAtTheNextPreview) {
   EXPECT_EQ(p.doc.m_CompositeWidth, 7);
   EXPECT_EQ(p.doc.m_CompositeHeight, 5);
   EXPECT_EQ(p.doc.m_Composite.size(), static_cast<size_t>(DibStride(7, 8)) * 5);
+}
+
+TEST(AnimPlayback, TheViewDrawsTheStoppedFrameAtTheCornerAndThePlayingCompositeWhole) {
+  BuildAppPalette();
+  Player p;
+  p.view.SetClientSize(40, 30);
+  p.doc.m_AnimWidth = 20, p.doc.m_AnimHeight = 10;
+  p.doc.m_BackgroundIndex = 20;  // black
+  p.doc.m_Frames = {SolidFrame(5, 5, 4, 3, 25, 10, 0), SolidFrame(0, 0, 2, 2, 235, 10, 0)};
+  auto draw = [&p] {
+    auto dc = plat::MakeMemoryDc();
+    dc->SelectBitmap(plat::Bitmap(40, 30));
+    dc->FillSolidRect({0, 0, 40, 30}, plat::RGB(1, 2, 3));
+    p.view.OnDraw(*dc);
+    return dc;
+  };
+  // Stopped: frame 0 alone at the top-left, white beside and below it.
+  auto stopped = draw();
+  EXPECT_EQ(stopped->GetPixel({0, 0}), plat::RGB(255, 0, 0));
+  EXPECT_EQ(stopped->GetPixel({3, 2}), plat::RGB(255, 0, 0));
+  EXPECT_EQ(stopped->GetPixel({4, 0}), plat::RGB(255, 255, 255));
+  EXPECT_EQ(stopped->GetPixel({39, 29}), plat::RGB(255, 255, 255));
+  // Playing: the composite, with frame 0 at its offset over the background.
+  p.view.OnPreviewAnimation();
+  auto playing = draw();
+  EXPECT_EQ(playing->GetPixel({0, 0}), plat::RGB(0, 0, 0));
+  EXPECT_EQ(playing->GetPixel({5, 5}), plat::RGB(255, 0, 0));
+  EXPECT_EQ(playing->GetPixel({19, 9}), plat::RGB(0, 0, 0));
+  EXPECT_EQ(playing->GetPixel({20, 9}), plat::RGB(255, 255, 255));
 }
 
 }  // namespace
