@@ -224,6 +224,9 @@ void CQuorinApp::ConnectServices() {
   PageDialogServices& dialogs = GetPageDialogServices();
   dialogs.loadCustomColors = [](std::array<plat::ColorRef, 16>& c) { LoadCustomColors(c); };
   dialogs.saveCustomColors = [](const std::array<plat::ColorRef, 16>& c) { SaveCustomColors(c); };
+  dialogs.framePicture = [](bool threeFrames, int layout) {
+    return threeFrames ? g_ThreeFramePictures[layout] : g_TwoFramePictures[layout];
+  };
   // So do the filter dialogs; the filters show their progress in the status bar.
   FilterServices& filterServices = GetFilterServices();
   filterServices.loadCustomColors = dialogs.loadCustomColors;

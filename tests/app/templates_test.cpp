@@ -8,6 +8,7 @@
 #include "page/view/quorin_doc.h"
 #include "platform/framework/menu.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/property_sheet.h"
 #include "startup_fixture.h"
 
 namespace apptest {
@@ -171,14 +172,21 @@ TEST_F(TemplatesTest, FileNewListsTheSevenKindsThatHaveANewFileName) {
   EXPECT_TRUE(Documents().empty());
 }
 
+// The frames wizard answered with its two equal columns (Two Frame, fourth picture).
+int ClickFourthPicture(plat::Dialog& d) {
+  static_cast<plat::PropertySheet&>(d).GetPage(0)->ClickButton(1288);
+  return 0;
+}
+
 TEST_F(TemplatesTest, EveryNewKindOpensAnEmptyDocumentThatClosesAgain) {
-  int imageIndex = -1, siteIndex = -1;
+  int imageIndex = -1, siteIndex = -1, framePageIndex = -1;
   {
     plat::Responder r;
-    r.Dialog(30721, [&imageIndex, &siteIndex](plat::Dialog& d) {
+    r.Dialog(30721, [&imageIndex, &siteIndex, &framePageIndex](plat::Dialog& d) {
       for (int i = 0; i < d.GetCount(100); ++i) {
         if (d.GetLBText(100, i) == "Image") imageIndex = i;
         if (d.GetLBText(100, i) == "Site Tree") siteIndex = i;
+        if (d.GetLBText(100, i) == "Frame  Page") framePageIndex = i;
       }
       return plat::IDCANCEL;
     });
@@ -203,6 +211,8 @@ TEST_F(TemplatesTest, EveryNewKindOpensAnEmptyDocumentThatClosesAgain) {
         r.Dialog(283, [](plat::Dialog&) { return plat::IDOK; });
         r.FileOpen((site / "index.htm").string());
       }
+      // A new frame page asks for its layout.
+      if (i == framePageIndex) r.Dialog(plat::kPropertySheetTemplateId, ClickFourthPicture);
       app->OnFileNew();
     }
     auto docs = Documents();
@@ -212,15 +222,17 @@ TEST_F(TemplatesTest, EveryNewKindOpensAnEmptyDocumentThatClosesAgain) {
     EXPECT_EQ(name, chosen);
     EXPECT_EQ(docs[0]->GetPathName(), "");
     EXPECT_FALSE(docs[0]->GetViews().empty());
-    EXPECT_EQ(docs[0]->IsModified(), i == siteIndex);  // a new site tree is unsaved work at once
+    // A new site tree is unsaved work at once, and so is a frame page's chosen layout.
+    EXPECT_EQ(docs[0]->IsModified(), i == siteIndex || i == framePageIndex);
+    if (i == framePageIndex) docs[0]->SetModifiedFlag(false);
     docs[0]->OnCloseDocument();
     EXPECT_TRUE(Documents().empty());
   }
 }
 
 // Pages, frame pages and test pages share the name "WebPage": each new one
-// takes the next number no open document shows. A new frame page made
-// without a frames wizard to ask holds the default design and is unchanged.
+// takes the next number no open document shows. A new frame page holds the
+// layout chosen in the frames wizard.
 TEST_F(TemplatesTest, NewDocumentsOfKindsSharingANameGetDifferentNumbers) {
   auto fileNew = [this](const std::string& kind) {
     plat::Responder r;
@@ -229,6 +241,7 @@ TEST_F(TemplatesTest, NewDocumentsOfKindsSharingANameGetDifferentNumbers) {
         if (d.GetLBText(100, i) == kind) d.SetCurSel(100, i);
       return plat::IDOK;
     });
+    if (kind == "Frame  Page") r.Dialog(plat::kPropertySheetTemplateId, ClickFourthPicture);
     const std::vector<plat::Document*> before = Documents();
     app->OnFileNew();
     for (plat::Document* d : Documents())
@@ -244,9 +257,10 @@ TEST_F(TemplatesTest, NewDocumentsOfKindsSharingANameGetDifferentNumbers) {
   EXPECT_EQ(frames->GetTitle(), "WebPage2");
   EXPECT_EQ(test->GetTitle(), "WebPage3");
   EXPECT_EQ(page2->GetTitle(), "WebPage4");
-  EXPECT_FALSE(frames->IsModified());
+  EXPECT_TRUE(frames->IsModified());
   const auto* doc = static_cast<const CQuorinDoc*>(frames);
-  EXPECT_EQ(std::string(doc->m_pText, static_cast<size_t>(doc->m_nLength)), FramePageSkeleton(-1, -1));
+  EXPECT_EQ(std::string(doc->m_pText, static_cast<size_t>(doc->m_nLength)), FramePageSkeleton(4, -1));
+  frames->SetModifiedFlag(false);
 }
 
 TEST_F(TemplatesTest, FileOpenListsEveryTemplateWithAFileType) {

@@ -4,6 +4,8 @@
 #include "page/commands/document_properties.h"
 #include "page/commands/element_properties.h"
 #include "page/commands/forms.h"
+#include "page/commands/frames.h"
+#include "page/engine/frameset_text.h"
 #include "page/commands/headings.h"
 #include "page/commands/links.h"
 #include "page/commands/lists.h"
@@ -52,6 +54,14 @@ const KindRoutine kRoutines[] = {
      [](const CommandContext& c, const ScannedTag& t) { EditTextAreaProperties(c, t.attrs); }},
     {kElementSelect, "select", "", true,
      [](const CommandContext& c, const ScannedTag& t) { EditSelectProperties(c, t.attrs); }},
+    {kElementFrame, "frame", "", true,
+     [](const CommandContext& c, const ScannedTag& t) {
+       FrameCursor cursor;
+       FindFrameCursor(c.text(), c.page().m_nCaret, cursor.framesetPos, cursor.index);
+       EditFrameProperties(c, t.attrs, cursor);
+     }},
+    {kElementFrameset, "frameset", "", true,
+     [](const CommandContext& c, const ScannedTag& t) { EditFramesetProperties(c, t.attrs); }},
 };
 
 bool NameFits(const KindRoutine& r, const ScannedTag& tag) {
@@ -118,7 +128,10 @@ void ShowElementProperties(CQuorinView& view, bool parent) {
 
 void CQuorinView::MapEditPropertiesCommands() {
   AddEntry(ID_ITEM_PROPERTIES, ID_ITEM_PROPERTIES, [this](unsigned) {
-    if (!IsEditingLocked()) ShowElementProperties(*this, false);
+    // A frameset page is edited through its frames' and framesets' dialogs.
+    const bool framesetPage = m_Page.m_bFramesetPage && !(m_bBrowseMode && m_Page.m_pOwnText) && GetQuorinDoc() &&
+                              GetQuorinDoc()->m_pText;
+    if (!IsEditingLocked() || framesetPage) ShowElementProperties(*this, false);
     return true;
   });
   AddEntry(ID_PARENT_PROPERTIES, ID_PARENT_PROPERTIES, [this](unsigned) {

@@ -1,6 +1,8 @@
 #include "page/commands/view_commands.h"
 
 #include "page/dialogs/element_dialog.h"
+#include "page/dialogs/frame_dialogs.h"
+#include "page/view/page_view_timer.h"
 #include "page/editing/undo.h"
 #include "page/engine/paths.h"
 #include "page/view/quorin_doc.h"
@@ -31,6 +33,10 @@ void InstallPageCommands() {
   CQuorinView::AddCommandFamily(&CQuorinView::MapCheckerCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapFindCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapSpellCommands);
+  CQuorinView::AddCommandFamily(&CQuorinView::MapFrameCommands);
+  GetPageViewServices().editFrameClick = [](CQuorinView& view, plat::Point click) { view.EditFrameAtCaret(click); };
+  // A new frame page starts from the layout the frames wizard gives.
+  GetPageDocServices().chooseFrameDesign = [](int& two, int& three) { return RunFramesWizard(two, three, true); };
 }
 
 CommandContext CommandContextOf(CQuorinView& view) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/gdi/dc.h"
 #include "platform/gdi/geometry.h"
 #include "platform/ui/dialog.h"
 
@@ -63,6 +64,8 @@ struct PageDialogServices {
   // The sixteen custom colours of every colour chooser, kept in the settings.
   std::function<void(std::array<plat::ColorRef, 16>&)> loadCustomColors;
   std::function<void(const std::array<plat::ColorRef, 16>&)> saveCustomColors;
+  // The frames wizard's picture of a layout (0 to 5) of two or three frames.
+  std::function<plat::Bitmap(bool threeFrames, int layout)> framePicture;
 };
 PageDialogServices& GetPageDialogServices();
 

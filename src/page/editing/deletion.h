@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "page/editing/frameset_edit.h"
 #include "page/editing/primitives.h"
 
 // What a deletion asks of the views afterwards.
@@ -35,9 +36,9 @@ void KeepTagsInSelection(const PageEdit& e);
 void RemoveTableInSelection(const PageEdit& e);
 void RemoveEmptyPairsInSelection(const PageEdit& e);
 
-// The frameset that encloses `position`: its offset in `position` (-1 none),
-// and in `count` the index among its rows or columns of the item there.
-void FindEnclosingFrameset(std::string_view text, int& position, int& count);
+// Removes [pos, pos + count) of the text; the body end and the selection
+// end follow, the caret stays. Returns the count removed.
+int CutText(const PageEdit& e, int pos, int count);
 // Deletes the frame tag at the caret and rewrites the sizes of its
 // frameset(s). `framesetPos` and `frameIndex` are the view's record of the
 // frameset enclosing the frame and the frame's index in it.

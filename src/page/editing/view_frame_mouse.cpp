@@ -2,31 +2,11 @@
 // or frameset tag under the pointer and checks a press on a border (frame
 // sizes are not dragged; a border between frames not both sized in percent
 // beeps); the release edits the frame at the caret.
-#include "page/editing/frameset_sizes.h"
+#include "page/editing/frameset_edit.h"
 #include "page/engine/tag_scanner.h"
+#include "page/view/page_view_timer.h"
 #include "page/view/quorin_view.h"
 #include "platform/ui/message_box.h"
-
-std::vector<std::string> SplitFramesetSizes(std::string_view value) {
-  std::vector<std::string> entries;
-  std::string current;
-  auto end = [&] {
-    if (!current.empty()) entries.push_back(current);
-    current.clear();
-  };
-  for (char c : value) {
-    if (c >= '0' && c <= '9') {
-      current += c;
-    } else if (c == ',') {
-      end();
-    } else if (c == '%' || c == '*') {
-      current += c;
-      end();
-    }
-  }
-  end();
-  return entries;
-}
 
 namespace {
 
@@ -46,18 +26,25 @@ void CQuorinView::FramesetButtonDown(int x, int y) {
   if (m_nFramesetPos == -1 || m_nCaretFrameIndex == -1) return plat::Beep();
   int length = 0;
   const char* text = ViewText(&length);
-  std::string name, attrs, value;
+  std::string name, attrs;
   if (!text) return plat::Beep();
   ScanTagAt(text, length, m_nFramesetPos, name, attrs);
-  if (!FindListValue(attrs, "cols", value)) FindListValue(attrs, "rows", value);
-  const std::vector<std::string> sizes = SplitFramesetSizes(value);
+  const std::vector<std::string> sizes = FramesetSizeListOf(attrs, FramesetKind(attrs)).entries;
   const int neighbour = leftOrTop ? m_nCaretFrameIndex - 1 : m_nCaretFrameIndex + 1;
   // Borders are not dragged: a border between two percentage frames is
   // simply left alone, any other one beeps.
   if (!IsPercent(sizes, m_nCaretFrameIndex) || !IsPercent(sizes, neighbour)) plat::Beep();
 }
 
-void CQuorinView::FramesetButtonUp(int, int) {
+void CQuorinView::FramesetButtonUp(int x, int y) {
+  if (m_bBrowseMode && m_Page.m_pOwnText && m_Page.m_nOwnTextLength > 0) {
+    // Browsing: the link under the pointer inside the frame that was hit.
+    int onBorder = 0, leftOrTop = 0;
+    HitTestFrameset(m_Page, x, y, onBorder, leftOrTop);
+    UpdateWindow();
+    if (m_Page.m_nHitFrame >= 0 && GetPage(&m_Page, m_Page.m_nHitFrame)) FollowLinkInFrame(m_Page);
+    return;
+  }
   int length = 0;
   const char* text = ViewText(&length);
   if (!text || m_Page.m_nCaret < 0 || m_Page.m_nCaret >= length || text[m_Page.m_nCaret] != '<') return;
@@ -67,7 +54,9 @@ void CQuorinView::FramesetButtonUp(int, int) {
   if (name == "frame" && FindListValue(attrs, "src", src)) {
     m_Page.m_nSelEnd = -1;
     UpdateOtherViews();
+    return;
   }
-  // A frame without a source and an empty cell open the New Frame dialog:
-  // that editing arrives with the frame commands and plugs in here.
+  // A frame without a source and an empty cell: the New Frame editing.
+  if (name != "frame" && name != "frameset") return;
+  if (const auto& edit = GetPageViewServices().editFrameClick) edit(*this, {x, y});
 }

@@ -170,11 +170,17 @@ const std::string& NewPageText() {
   return text;
 }
 
-std::string FramePageSkeleton(int twoFrameChoice, int threeFrameChoice) {
+std::string FrameLayoutText(int twoFrameChoice, int threeFrameChoice) {
   std::string frameset;
   if (twoFrameChoice >= 0 && twoFrameChoice <= 5) frameset = FramesetLines(0, twoFrameChoice);
   else if (threeFrameChoice >= 0 && threeFrameChoice <= 5) frameset = FramesetLines(1, threeFrameChoice);
   else frameset = FramesetLines(0, -1);
+  frameset.resize(frameset.size() - 2);  // the last line's break
+  return frameset;
+}
+
+std::string FramePageSkeleton(int twoFrameChoice, int threeFrameChoice) {
+  const std::string frameset = FrameLayoutText(twoFrameChoice, threeFrameChoice) + "\r\n";
   std::string text = NewPageText();
   const std::string body = "<body>\r\n</body>\r\n";
   text.replace(text.find(body), body.size(), frameset + Lines({"<noframes>", "<body>", "</body>", "</noframes>"}));

@@ -53,6 +53,10 @@ const std::string& NewPageText();
 // The skeleton of a new frame page: the two-frame choice (0..5) wins, else the
 // three-frame choice (0..5), else two equal columns.
 std::string FramePageSkeleton(int twoFrameChoice, int threeFrameChoice);
+// The frameset of a frames wizard layout, without a line break after it:
+// the two-frame choice when it is 0 to 5, else the three-frame choice, else
+// two equal columns.
+std::string FrameLayoutText(int twoFrameChoice, int threeFrameChoice);
 
 // Capacity of a text buffer holding `length` bytes: whole 1024-byte steps
 // with room for the NUL behind the text.

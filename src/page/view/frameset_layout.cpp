@@ -14,6 +14,7 @@
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/main_frame.h"
 #include "platform/os/temp_file.h"
+#include "platform/ui/dialog.h"
 
 namespace {
 
@@ -133,8 +134,14 @@ PageRecord* CQuorinView::GetPage(PageRecord* page, int frameIndex) {
   return sub.get();
 }
 
-void CQuorinView::FreeSubPages(PageRecord& page) {
+void DeleteFrameScrollBars(PageRecord& page) {
+  for (auto& bar : page.m_FrameScrollBars)
+    if (bar && bar->control) bar->control.reset();
   page.m_FrameScrollBars.clear();
+}
+
+void CQuorinView::FreeSubPages(PageRecord& page) {
+  DeleteFrameScrollBars(page);
   page.m_FrameScrollPos.clear();
   for (std::unique_ptr<PageRecord>& sub : page.m_SubPages) {
     if (!sub) continue;
@@ -182,6 +189,18 @@ void CQuorinView::LayOutFramesAt(PageRecord& page, int depth) {
     }
     PlaceScrollBar(*bar, g);
     bar->rangeMax = std::max(0, height);
+    bar->paneHeight = g.frameH;
+    if (!bar->control) {
+      bar->control = std::make_unique<plat::ScrollBarCtrl>();
+      bar->control->Create(this, bar->rect, static_cast<unsigned>(i));
+    }
+    // The last position shows the sub-page's bottom at the pane's bottom.
+    bar->control->SetScrollRange(0, std::max(0, height - g.frameH));
+    bar->control->SetPageSize(g.frameH);
+    bar->control->SetScrollPos(page.m_FrameScrollPos[i]);
+    page.m_FrameScrollPos[i] = bar->control->GetScrollPos();
+    bar->control->MoveWindow(bar->rect);
+    bar->control->ShowWindow(g.frameH < bar->rangeMax);
     if (sub->m_pPageText && sub->m_bFramesetPage) LayOutFramesAt(*sub, depth + 1);
     if (sub->m_bAnimated) page.m_bAnimated = 1;
   }
@@ -199,6 +218,10 @@ void CQuorinView::DrawSubPages(plat::Dc& attrDc, PageRecord& page, plat::Dc& dc,
     FrameScrollBar& bar = *page.m_FrameScrollBars[i];
     PlaceScrollBar(bar, g);
     bar.visible = g.frameH < bar.rangeMax;
+    if (bar.control) {
+      bar.control->MoveWindow(bar.rect);
+      bar.control->ShowWindow(bar.visible);
+    }
     const int scrollPos = std::clamp(page.m_FrameScrollPos[i], 0, std::max(0, bar.rangeMax));
     const int saved = dc.SaveDC();
     dc.IntersectClipRect({g.view.left - g.marginW - origin.x, g.view.top - g.marginH - origin.y,
@@ -268,8 +291,57 @@ bool CQuorinView::ScrollFrameAt(PageRecord& page, int delta, plat::Point point, 
     const int next = std::clamp(pos - delta * 3 / 120 * line, 0, limit);
     if (next == pos) return false;
     pos = next;
+    if (page.m_FrameScrollBars[i]->control) page.m_FrameScrollBars[i]->control->SetScrollPos(pos);
     Invalidate(true);
     return true;
   }
   return false;
+}
+
+int FramePaneScrollTarget(unsigned code, int thumbPos, int current, int paneHeight, int minimum, int maximum) {
+  const int line = paneHeight / 10, page = 3 * paneHeight / 4;
+  switch (code) {
+    case plat::SB_LINEUP: return std::max(minimum, current - line);
+    case plat::SB_LINEDOWN: return std::min(maximum, current + line);
+    case plat::SB_PAGEUP: return std::max(minimum, current - page);
+    case plat::SB_PAGEDOWN: return std::min(maximum, current + page);
+    case plat::SB_THUMBPOSITION:
+    case plat::SB_THUMBTRACK: return std::clamp(thumbPos, minimum, maximum);
+    case plat::SB_TOP: return minimum;
+    case plat::SB_BOTTOM: return maximum;
+    default: return -1;
+  }
+}
+
+bool CQuorinView::ScrollFramePane(PageRecord& page, unsigned code, int thumbPos, plat::ScrollBarCtrl* control,
+                                  int depth) {
+  if (depth >= kMaxFrameNesting) return false;
+  const int count = std::min(page.m_nFrameCount, static_cast<int>(page.m_FrameScrollBars.size()));
+  for (int i = 0; i < count; ++i) {
+    FrameScrollBar* bar = page.m_FrameScrollBars[i].get();
+    if (bar && bar->control.get() == control) {
+      int minimum = 0, maximum = 0;
+      control->GetScrollRange(&minimum, &maximum);
+      if (static_cast<int>(page.m_FrameScrollPos.size()) <= i) page.m_FrameScrollPos.resize(i + 1, 0);
+      const int next =
+          FramePaneScrollTarget(code, thumbPos, page.m_FrameScrollPos[i], bar->paneHeight, minimum, maximum);
+      if (next < 0) return true;
+      control->SetScrollPos(next);
+      page.m_FrameScrollPos[i] = next;
+      return true;
+    }
+    PageRecord* sub = i < static_cast<int>(page.m_SubPages.size()) ? page.m_SubPages[i].get() : nullptr;
+    if (sub && sub != &page && ScrollFramePane(*sub, code, thumbPos, control, depth + 1)) return true;
+  }
+  return false;
+}
+
+void CQuorinView::OnVScroll(unsigned code, int thumbPos, plat::ScrollBarCtrl* bar) {
+  // The view's own bars reach it through the scroll view; these are the panes'.
+  if (bar && ScrollFramePane(m_Page, code, thumbPos, bar, 0)) Invalidate(true);
+}
+
+void CQuorinView::OnDestroy() {
+  DeleteFrameScrollBars(m_Page);
+  plat::ScrollView::OnDestroy();
 }

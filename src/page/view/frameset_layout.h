@@ -3,9 +3,11 @@
 // tags share during a walk, the split of a rows/cols list into slot sizes,
 // and the scroll bar record of a frame pane in browse mode.
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "platform/framework/scroll_bar_ctrl.h"
 #include "platform/gdi/geometry.h"
 
 struct PageRecord;
@@ -39,11 +41,22 @@ std::vector<int> SplitFrameSizes(std::string_view list, int total, bool columns)
 constexpr int kFrameScrollBarWidth = 16;
 
 // A frame pane's vertical scroll bar in browse mode: where it sits in the
-// view, its range and whether it shows. The sub-page's scroll position is
-// the page's m_FrameScrollPos entry.
+// view, the height of the sub-page laid out in it, the pane's visible
+// height, whether it shows, and the control itself (a child window of the
+// view). The sub-page's scroll position is the page's m_FrameScrollPos entry.
 struct FrameScrollBar {
   int id = 0;
   plat::Rect rect;
   int rangeMax = 0;
+  int paneHeight = 0;
   bool visible = true;
+  std::unique_ptr<plat::ScrollBarCtrl> control;
 };
+
+// Destroys the scroll bar controls of the page's frame panes and empties the list.
+void DeleteFrameScrollBars(PageRecord& page);
+
+// The scroll position a scroll bar code asks for in a pane `paneHeight`
+// high: a line is a tenth of the pane, a page three quarters, both kept
+// inside [minimum, maximum]. -1 for a code that moves nothing.
+int FramePaneScrollTarget(unsigned code, int thumbPos, int current, int paneHeight, int minimum, int maximum);

@@ -258,6 +258,11 @@ void CQuorinView::HandleTagFrame(PageRecord& page, plat::Dc& dc, const plat::Rec
   Attr(attrs, "src", src);
   Attr(attrs, "name", frameName);
   if (!page.m_bPaintPass) {
+    // Both walks record the frame at the caret: the properties read the layout's chain.
+    if (pos == page.m_nCaret) {
+      PushElementChain(page, {kElementFrame, pos});
+      if (&page == &m_Page) m_nFramesetPos = r.offset, m_nCaretFrameIndex = r.slot;
+    }
     if (src.empty()) return;
     RememberReferencedFolder(*this, src);
     page.m_FrameX.push_back(r.x + 6), page.m_FrameY.push_back(r.y + 6);

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/gdi/geometry.h"
+
 class CQuorinView;
 struct PageRecord;
 namespace plat {
@@ -41,6 +43,9 @@ struct PageViewServices {
   std::function<void(CQuorinView&, PageRecord&)> tickBackgroundSounds;
   // File > FTP to Server: the publishing dialog with the page's file.
   std::function<void(const std::string& path)> ftpToServer;
+  // A click released on a frameset page with the caret on a frame without a
+  // source or on an empty cell (`click` in page coordinates): the frame editing.
+  std::function<void(CQuorinView&, plat::Point click)> editFrameClick;
 };
 PageViewServices& GetPageViewServices();
 

@@ -23,6 +23,7 @@
 class CQuorinDoc;
 struct DownloadRequest;
 class SpellEngine;
+struct FrameCursor;
 namespace plat {
 class Dialog;
 class PrintJob;
@@ -295,6 +296,12 @@ class CQuorinView : public plat::ScrollView {
   void LayOutFramesAfterUpdate(bool wasFramesetPage);
   // The wheel over a frame of a browsed frameset page scrolls that frame.
   bool OnMouseWheel(unsigned flags, int delta, plat::Point point) override;
+  // The scroll bar of a frame pane: the pane that owns it scrolls.
+  void OnVScroll(unsigned code, int thumbPos, plat::ScrollBarCtrl* bar) override;
+  // Scrolls the pane of `page` (or of its frames' pages) whose bar is
+  // `control`; false when no pane owns it.
+  bool ScrollFramePane(PageRecord& page, unsigned code, int thumbPos, plat::ScrollBarCtrl* control, int depth = 0);
+  void OnDestroy() override;
   // The frame rectangle stack and records, frameset flag, marquee number and
   // sound-tag offsets a new walk starts from.
   void ResetFrameState(PageRecord& page, const plat::Rect& pageRect);
@@ -392,6 +399,7 @@ class CQuorinView : public plat::ScrollView {
   int m_nSpellStart = -1;
   int m_bSpellWrapped = 0;
   int m_bSpellWalkSnapshot = 0;  // the last walk took a snapshot before replacing
+  void MapFrameCommands();           // the frameset structure commands and the browser modes
   // Set while Element Properties walks outwards through the dialogs.
   int m_bInPropertiesWalk = 0;
   // Text > International Characters (page/source): one palette per view,
@@ -646,6 +654,21 @@ class CQuorinView : public plat::ScrollView {
   // the caret. The New Frame dialog flows come with the frame commands.
   void FramesetButtonDown(int x, int y);
   void FramesetButtonUp(int x, int y);
+
+  // ---- Frame commands (src/page/commands/frame_commands.cpp): the view's
+  // record of the frame at the caret, read from the text.
+  FrameCursor FrameCursorAtCaret();
+  void OnDeleteFrameset();
+  void OnUpdateDeleteFrameset(plat::CmdUI& ui);
+  void OnDeleteAllFrames();
+  void OnSplitFrame(bool vertical);
+  void OnViewAsNavigator();
+  void OnViewAsExplorer();
+  void OnViewNoFrames();
+  // Mode 1 Navigator, 2 Internet Explorer: the menus, titles and layouts follow.
+  void SetBrowserMode(int mode);
+  // A click released on an empty frame or cell: the New Frame editing.
+  void EditFrameAtCaret(plat::Point click);
 
  private:
   // The release of a text drag-move: the text goes to the view under the pointer.

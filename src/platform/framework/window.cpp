@@ -76,6 +76,7 @@ bool Window::OnSetCursor() { return false; }
 void Window::OnDropFiles(const std::vector<std::string>&, Point) {}
 void Window::OnContextMenu(Point) {}
 void Window::OnCancelMode() {}
+void Window::OnVScroll(unsigned, int, ScrollBarCtrl*) {}
 unsigned Window::OnToolHitTest(Point) const { return 0; }
 void Window::OnDestroy() {}
 void Window::OnIdleUpdateCmdUI(CmdTarget*) {}

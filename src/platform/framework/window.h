@@ -18,6 +18,7 @@ namespace plat {
 class Dc;
 class FrameWnd;
 class WindowHost;  // the Qt side; platform-internal
+class ScrollBarCtrl;
 
 class Window : public CmdTarget {
  public:
@@ -65,6 +66,9 @@ class Window : public CmdTarget {
   // The window holds the capture, another one the focus, and the user
   // pressed Escape: end what the capture was for (the key goes no further).
   virtual void OnCancelMode();
+  // A scroll bar control of this window was used (SB_* code, the thumb
+  // position for SB_THUMBTRACK and SB_THUMBPOSITION).
+  virtual void OnVScroll(unsigned code, int thumbPos, ScrollBarCtrl* bar);
   // The command whose tool tip shows at `point` (the text after "\n" in the
   // string of its id); 0 for none. Windows that draw their own buttons say.
   virtual unsigned OnToolHitTest(Point point) const;

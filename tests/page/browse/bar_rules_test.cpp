@@ -53,8 +53,8 @@ TEST(PageRules, CommandsFollowTheBrowseAndFramesetState) {
     v.m_Page.m_nCaret = c.caret;
     EXPECT_EQ(Enabled(v, ID_CLEAR_BREAK), c.clearBreak) << c.name;
     EXPECT_EQ(Enabled(v, ID_DELETE), c.del) << c.name;
-    // Delete All Frames is not built yet: off everywhere.
-    EXPECT_FALSE(Enabled(v, ID_DELETE_ALL_FRAMES)) << c.name;
+    // Delete All Frames: on everywhere but on a browsed page of its own.
+    EXPECT_EQ(Enabled(v, ID_DELETE_ALL_FRAMES), !c.browseOwn) << c.name;
   }
 }
 

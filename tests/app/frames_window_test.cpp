@@ -1,0 +1,147 @@
+// Frames in the running program: a new frame page from the frames wizard,
+// a click into one of its empty panes that links the pane to a page after
+// the New Frame dialog and the save-first question, and a frame pane of a
+// browsed frameset page scrolled with its own scroll bar.
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+
+#include "app/child_frame.h"
+#include "page/view/frameset_layout.h"
+#include "page/view/quorin_doc.h"
+#include "page/view/quorin_view.h"
+#include "platform/framework/window_host.h"
+#include "platform/ui/property_sheet.h"
+#include "startup_fixture.h"
+
+namespace apptest {
+namespace {
+
+constexpr unsigned ID_TEST_VIEW = 33087;
+
+class FramesWindowTest : public StartupTest {
+ protected:
+  static void Settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  }
+  CQuorinView* ActivePageView() {
+    auto* child = dynamic_cast<CChildFrame*>(app->GetMainFrame()->MDIGetActive());
+    return child ? dynamic_cast<CQuorinView*>(child->GetActiveView()) : nullptr;
+  }
+  static std::string Text(CQuorinView* view) {
+    int n = 0;
+    const char* t = view->ViewText(&n);
+    return std::string(t, static_cast<size_t>(n));
+  }
+};
+
+TEST_F(FramesWindowTest, AClickInAnEmptyPaneLinksItsFrameToAPage) {
+  SetSetting("auto_open_source", 0);
+  SetSetting("add_made_by", 0);
+  ASSERT_TRUE(Start());
+  Settle();
+  {
+    // File > New > Frame Page; the wizard's fourth two-frame picture.
+    plat::Responder r;
+    r.Dialog(30721, [](plat::Dialog& d) {
+      for (int i = 0; i < d.GetCount(100); ++i)
+        if (d.GetLBText(100, i) == "Frame  Page") d.SetCurSel(100, i);
+      return plat::IDOK;
+    });
+    r.Dialog(plat::kPropertySheetTemplateId, [](plat::Dialog& d) {
+      EXPECT_EQ(d.GetWindowText(), "New Frame Page");
+      EXPECT_FALSE(d.IsWindowVisible(plat::IDOK));
+      static_cast<plat::PropertySheet&>(d).GetPage(0)->ClickButton(1288);
+      return 0;
+    });
+    app->OnFileNew();
+    EXPECT_TRUE(r.Done());
+  }
+  Settle();
+  CQuorinView* view = ActivePageView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->host(), nullptr);
+  EXPECT_NE(Text(view).find("<frameset cols=\"50%,50%\">\r\n</frameset>"), std::string::npos);
+  ASSERT_TRUE(view->m_Page.m_bFramesetPage);
+
+  // A click into the left pane, which has no frame yet.
+  const plat::Point scroll = view->GetScrollPosition();
+  const plat::Rect client = view->GetClientRect();
+  const QPoint left(client.Width() / 4 - scroll.x, client.Height() / 2 - scroll.y);
+  plat::Responder r;
+  r.Dialog(213, [](plat::Dialog& d) {
+    EXPECT_EQ(d.IsDlgButtonChecked(1267), 1);  // a link to another web page
+    return plat::IDOK;
+  });
+  r.MessageBox(plat::IDNO);  // the page was never saved: go on without saving
+  r.Dialog(214, [](plat::Dialog& d) {
+    EXPECT_FALSE(d.IsWindowEnabled(1028));
+    EXPECT_EQ(d.GetDlgItemText(1279), "50");
+    EXPECT_EQ(d.IsDlgButtonChecked(1282), 1);  // in percent of the container
+    d.SetDlgItemText(1274, "left.htm");
+    d.SetDlgItemText(1356, "menu");
+    return plat::IDOK;
+  });
+  QTest::mouseClick(view->host()->viewport(), Qt::LeftButton, Qt::NoModifier, left);
+  Settle();
+  EXPECT_TRUE(r.Done());
+  ASSERT_GE(r.asked().size(), 2u);
+  EXPECT_EQ(r.asked()[1].text.rfind("This web page has not yet been saved.", 0), 0u);
+  EXPECT_NE(Text(view).find("<frameset cols=\"50%,50%\">\r\n<frame src=\"left.htm\" name=\"menu\">\r\n</frameset>"),
+            std::string::npos)
+      << Text(view);
+  EXPECT_TRUE(view->GetDocument()->IsModified());
+}
+
+TEST_F(FramesWindowTest, AFramePaneScrollsWithItsScrollBar) {
+  std::string longPage = "<html><body>";
+  for (int i = 0; i < 120; ++i) longPage += "line " + std::to_string(i) + "<br>\r\n";
+  pvtest::WriteFile(install / "myfiles/long.htm", longPage + "</body></html>");
+  pvtest::WriteFile(install / "myfiles/short.htm", "<html><body>short</body></html>");
+  const auto main = install / "myfiles/frames.htm";
+  pvtest::WriteFile(main, "<html><frameset cols=\"50%,50%\"><frame src=\"long.htm\"><frame src=\"short.htm\">"
+                          "</frameset></html>");
+  SetSetting("auto_open_source", 0);
+  ASSERT_TRUE(Start({main.string()}));
+  Settle();
+  ASSERT_TRUE(app->GetMainFrame()->SendCommand(ID_TEST_VIEW));
+  Settle();
+  CQuorinView* browse = nullptr;
+  for (plat::View* v : Documents()[0]->GetViews())
+    if (auto* p = dynamic_cast<CQuorinView*>(v); p && p->m_bBrowseMode) browse = p;
+  ASSERT_NE(browse, nullptr);
+  ASSERT_NE(browse->host(), nullptr);
+  PageRecord& page = browse->m_Page;
+  ASSERT_EQ(page.m_FrameScrollBars.size(), 2u);
+  auto* bar = browse->host()->viewport()->findChild<QScrollBar*>("scrollbar0");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisible());
+  auto* idle = browse->host()->viewport()->findChild<QScrollBar*>("scrollbar1");
+  ASSERT_NE(idle, nullptr);
+  EXPECT_FALSE(idle->isVisible());  // the short page has nothing to scroll
+  const int pane = page.m_FrameScrollBars[0]->paneHeight;
+  ASSERT_GT(pane, 0);
+
+  // The line arrow moves a tenth of the pane, the trough three quarters.
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  Settle();
+  EXPECT_EQ(page.m_FrameScrollPos[0], pane / 10);
+  EXPECT_EQ(bar->value(), pane / 10);
+  bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  Settle();
+  EXPECT_EQ(page.m_FrameScrollPos[0], pane / 10 + 3 * pane / 4);
+  bar->triggerAction(QAbstractSlider::SliderToMaximum);
+  Settle();
+  EXPECT_EQ(page.m_FrameScrollPos[0], bar->maximum());
+  EXPECT_EQ(page.m_FrameScrollPos[1], 0);
+  // A click at the bottom of the bar's trough pages down no further than its end.
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() / 2, bar->height() - bar->width() - 2));
+  Settle();
+  EXPECT_EQ(page.m_FrameScrollPos[0], bar->maximum());
+  bar->triggerAction(QAbstractSlider::SliderToMinimum);
+  Settle();
+  EXPECT_EQ(page.m_FrameScrollPos[0], 0);
+}
+
+}  // namespace
+}  // namespace apptest
