@@ -41,12 +41,13 @@ void SetSpellEngineFactory(std::function<std::unique_ptr<SpellEngine>()> factory
 
 std::unique_ptr<SpellEngine> OpenSpellEngine() { return Factory() ? Factory()() : OpenDictionaryEngine(); }
 
-int SpellTokenAt(const PageRecord& page, std::string_view text, int caret) {
+int SpellTokenAt(const PageRecord& page, std::string_view text, int caret, int shift) {
   const int n = TokenCountOf(page);
   const auto ends = page.m_TokenEnd.begin();
+  caret -= shift;
   int k = static_cast<int>(std::upper_bound(ends, ends + n, caret) - ends);
   if (k < n && page.m_TokenEnd[k] == caret + 1) {
-    const char first = ByteAt(text, page.m_TokenStart[k]);
+    const char first = ByteAt(text, page.m_TokenStart[k] + shift);
     if (first == '<' || first == '&') ++k;
   }
   return k < n ? k : -1;

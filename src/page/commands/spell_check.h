@@ -37,8 +37,10 @@ std::unique_ptr<SpellEngine> OpenSpellEngine();
 // The token the walk takes at `caret`: the first whose last byte lies after
 // the caret, or on it when the token is text (a tag or an entity ending on
 // the caret is behind it). Found by binary search over the token ends; -1
-// when none is left.
-int SpellTokenAt(const PageRecord& page, std::string_view text, int caret);
+// when none is left. With `shift`, the layout's offsets lie that many bytes
+// before the text's from the caret on (the walk's own replacements since
+// the layout, all before the caret).
+int SpellTokenAt(const PageRecord& page, std::string_view text, int caret, int shift = 0);
 // The run of letters 'A' to 'Z' and 'a' to 'z' from `start`, before `end`.
 std::string LetterRunAt(std::string_view text, int start, int end);
 // Whether the walk passes the word over: empty, or capitals without a small letter.

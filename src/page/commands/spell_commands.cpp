@@ -78,49 +78,60 @@ bool CQuorinView::SpellCheckNextWord() {
   // Only a change takes a snapshot: the walk's own replacements share one,
   // which Quit takes back.
   m_bSpellWalkSnapshot = 0;
-  for (;;) {
-    const std::string_view text = PageText(*this);
-    int& caret = page.m_nCaret;
-    if (caret > rangeEnd) return true;
-    if (caret >= static_cast<int>(text.size())) {
-      caret = 0;
-      if (m_bSpellWrapped) return true;
-      m_bSpellWrapped = 1;
-    }
-    const int k = SpellTokenAt(page, text, caret);
-    if (k < 0 || page.m_TokenStart[k] > rangeEnd) return true;
-    const int start = page.m_TokenStart[k], end = page.m_TokenEnd[k];
-    caret = end;
-    // Back at the word the check began with: every word has been seen once.
-    if (m_bSpellWrapped && start >= m_nSpellStart) return true;
-    const std::string word = LetterRunAt(text, start, end);
-    if (PassedOverWord(word) || IndexOf(dlg->m_IgnoreAllWords, word) >= 0) continue;
-    if (const int i = IndexOf(dlg->m_ReplaceAllWords, word); i >= 0) {
-      const std::string& replacement = dlg->m_ReplaceAllTexts[static_cast<size_t>(i)];
-      if (!m_bSpellWalkSnapshot) SaveUndoSnapshot();
-      m_bSpellWalkSnapshot = 1;
-      const PageEdit edit = MainPageEdit();
-      // The primitive moves the caret, which lies behind the word, by the difference.
-      if (::ReplaceTextAt(edit, word, replacement, start)) {
-        edit.MarkModified();
-        if (m_nSpellStart > start) m_nSpellStart += static_cast<int>(replacement.size()) - static_cast<int>(word.size());
-        UpdateAllViewsFull();
+  // The walk's own replacements are laid out once, when it stops: until
+  // then the layout's offsets lie `shift` bytes behind the text.
+  int shift = 0;
+  const bool done = [&] {
+    for (;;) {
+      const std::string_view text = PageText(*this);
+      int& caret = page.m_nCaret;
+      if (caret > rangeEnd) return true;
+      if (caret >= static_cast<int>(text.size())) {
+        caret = 0;
+        if (m_bSpellWrapped) return true;
+        m_bSpellWrapped = 1;
+        if (shift != 0) UpdateAllViewsFull();  // the offsets before the replacements are the layout's own
+        shift = 0;
       }
-      continue;
+      const int k = SpellTokenAt(page, text, caret, shift);
+      if (k < 0 || page.m_TokenStart[k] + shift > rangeEnd) return true;
+      const int start = page.m_TokenStart[k] + shift, end = page.m_TokenEnd[k] + shift;
+      caret = end;
+      // Back at the word the check began with: every word has been seen once.
+      if (m_bSpellWrapped && start >= m_nSpellStart) return true;
+      const std::string word = LetterRunAt(text, start, end);
+      if (PassedOverWord(word) || IndexOf(dlg->m_IgnoreAllWords, word) >= 0) continue;
+      if (const int i = IndexOf(dlg->m_ReplaceAllWords, word); i >= 0) {
+        const std::string& replacement = dlg->m_ReplaceAllTexts[static_cast<size_t>(i)];
+        if (!m_bSpellWalkSnapshot) SaveUndoSnapshot();
+        m_bSpellWalkSnapshot = 1;
+        const PageEdit edit = MainPageEdit();
+        // The primitive moves the caret, which lies behind the word, by the difference.
+        if (::ReplaceTextAt(edit, word, replacement, start)) {
+          edit.MarkModified();
+          const int growth = static_cast<int>(replacement.size()) - static_cast<int>(word.size());
+          if (m_nSpellStart > start) m_nSpellStart += growth;
+          shift += growth;
+        }
+        continue;
+      }
+      if (m_pSpellEngine->Check(word)) continue;
+      dlg->m_nWordStart = start;
+      dlg->m_nTokenEnd = end;
+      dlg->m_strWord = word;
+      dlg->m_Suggestions = OfferedSuggestions(word, m_pSpellEngine->Suggest(word));
+      dlg->m_strReplacement = dlg->m_Suggestions.empty() ? std::string() : dlg->m_Suggestions.front();
+      page.m_nCaret = start;
+      page.m_nSelEnd = start + static_cast<int>(word.size());
+      return false;
     }
-    if (m_pSpellEngine->Check(word)) continue;
-    dlg->m_nWordStart = start;
-    dlg->m_nTokenEnd = end;
-    dlg->m_strWord = word;
-    dlg->m_Suggestions = OfferedSuggestions(word, m_pSpellEngine->Suggest(word));
-    dlg->m_strReplacement = dlg->m_Suggestions.empty() ? std::string() : dlg->m_Suggestions.front();
-    dlg->ShowWord(true);
-    page.m_nCaret = start;
-    page.m_nSelEnd = start + static_cast<int>(word.size());
-    page.m_bScrollToCaret = 1;
-    Invalidate(true);
-    return false;
-  }
+  }();
+  if (m_bSpellWalkSnapshot) UpdateAllViewsFull();
+  if (done) return true;
+  dlg->ShowWord(true);
+  page.m_bScrollToCaret = 1;
+  Invalidate(true);
+  return false;
 }
 
 bool CQuorinView::ReplaceSpelledWord(int pos, const std::string& word, const std::string& replacement) {

@@ -9,6 +9,7 @@
 #include "marked_text.h"
 #include "page/commands/spell_check.h"
 #include "page/commands/spell_check_dialog.h"
+#include "page/editing/tokens.h"
 #include "page/editing/undo.h"
 #include "page/view/quorin_view.h"
 #include "platform/ini/ini_file.h"
@@ -126,6 +127,39 @@ TEST_F(SpellCheck, ReplaceAndReplaceAllEachOneUndoStep) {
   f.p.view.OnEditUndo();
   f.p.view.OnEditUndo();
   EXPECT_EQ(f.Text(), before);
+  EXPECT_TRUE(r.Done());
+}
+
+TEST_F(SpellCheck, LongerReplacementsMadeByTheWalkKeepTheWordsAfterThemInPlace) {
+  LaidOut f("<html><body>mta kat |kat Teh kat mta</body></html>");
+  Responder r;
+  r.MessageBox(plat::IDOK);
+  f.p.view.OnSpellCheck();
+  auto selected = [&f] {
+    return f.Text().substr(static_cast<size_t>(f.page().m_nCaret),
+                           static_cast<size_t>(f.page().m_nSelEnd - f.page().m_nCaret));
+  };
+  ASSERT_NE(Dialog(f), nullptr);
+  EXPECT_EQ(selected(), "kat");
+  Dialog(f)->UserType(IDC_SPELL_REPLACEMENT, "kitten");
+  Dialog(f)->ClickButton(IDC_SPELL_REPLACE_ALL);
+  EXPECT_EQ(selected(), "Teh");
+  Dialog(f)->ClickButton(IDC_SPELL_IGNORE);  // the third kat goes by itself
+  EXPECT_EQ(selected(), "mta");
+  EXPECT_EQ(f.page().m_nCaret, static_cast<int>(f.Text().rfind("mta")));
+  Dialog(f)->ClickButton(IDC_SPELL_IGNORE);  // wraps to the start
+  EXPECT_EQ(selected(), "mta");
+  EXPECT_EQ(f.page().m_nCaret, static_cast<int>(f.Text().find("mta")));
+  Dialog(f)->ClickButton(IDC_SPELL_IGNORE);  // the first kat goes by itself, then the start is reached
+  EXPECT_EQ(Dialog(f), nullptr);
+  EXPECT_EQ(f.Text(), "<html><body>mta kitten kitten Teh kitten mta</body></html>");
+  // The page is laid out as it now reads.
+  const int last = TokenCountOf(f.page()) - 1;
+  bool laidOut = false;
+  for (int k = 0; k <= last; ++k)
+    laidOut |= f.Text().compare(static_cast<size_t>(f.page().m_TokenStart[k]), 6, "kitten") == 0 &&
+               f.page().m_TokenEnd[k] - f.page().m_TokenStart[k] == 6;
+  EXPECT_TRUE(laidOut);
   EXPECT_TRUE(r.Done());
 }
 
