@@ -13,7 +13,10 @@
 #include "command_fixture.h"
 #include "imagefiles/gif_image.h"
 #include "imagefiles/toolkit_image.h"
+#include "page/commands/element_properties.h"
 #include "page/commands/images.h"
+#include "page/dialogs/image_dialogs.h"
+#include "page/view/page_images.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
 #include "platform/framework/cmd_ui.h"
@@ -289,6 +292,141 @@ TEST(ImageCommands, WebConversionIsOfferedByTheFilesOwnExtension) {
       {"/p/a.bmp", true},  {"/p/noext", false},  {"/p.d/noext", false}, {"/p.d/a.png", true},
   };
   for (const auto& c : cases) EXPECT_EQ(IsOfferedWebConversion(c.path), c.offered) << c.path;
+}
+
+}  // namespace
+
+namespace {
+
+// Element Properties on the img tag at the caret, answered by `answer`.
+std::string AfterProperties(const std::string& tag, int dialog, plat::Responder::DialogAction answer) {
+  ImagePage m("<body>a|" + tag + "b</body>");
+  plat::Responder r;
+  r.Dialog(dialog, std::move(answer));
+  ShowElementProperties(m.p.view, false);
+  EXPECT_TRUE(r.Done());
+  return m.Marked();
+}
+
+TEST(ImageProperties, RewritesTheTagKeepingWhatTheDialogDoesNotEdit) {
+  struct Case {
+    const char* name;
+    const char* tag;
+    const char* after;  // the new tag, selected
+  };
+  const Case cases[] = {
+      {"texttop and a width only", "<img src=f.gif width=200 align=texttop>",
+       "<img src=\"f.gif\" width=\"200\" align=top>"},
+      {"other attributes after the edited ones", "<img lang=en src=\"a.gif\" alt=x vspace=2>",
+       "<img src=\"a.gif\" vspace=\"2\" alt=\"x\" lang=\"en\">"},
+      {"map name with or without #", "<img src=a.gif usemap=\"#m\" ismap border=1>",
+       "<img src=\"a.gif\" ismap usemap=\"#m\" border=\"1\">"},
+      {"baseline is the default", "<img src=a.gif align=baseline>", "<img src=\"a.gif\">"},
+      {"absmiddle reads as middle", "<img src=b.gif align=AbsMiddle>", "<img src=\"b.gif\" align=middle>"},
+      {"empty src stays", "<img width=3>", "<img src=\"\" width=\"3\">"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string tag = c.tag;
+    const std::string rest = tag.substr(tag.find('>') + 1);
+    EXPECT_EQ(AfterProperties(c.tag, 142, PressOk()), std::string("<body>a[") + c.after + "]" + rest + "b</body>");
+  }
+}
+
+TEST(ImageProperties, TheDialogShowsTheTagAndTheImagesOwnSize) {
+  ImagePage m("<body>|<img src=\"pic.gif\" width=90 alt=\"x\" usemap=\"#m\" align=right></body>");
+  WritePicture(m.dir / "pic.gif", kFileTypeGif, 5, 7);
+  m.Refresh();  // the layout loads the picture
+  plat::Responder r;
+  r.Dialog(142, [](plat::Dialog& d) {
+    EXPECT_EQ(d.GetDlgItemText(1000), "pic.gif");
+    EXPECT_EQ(d.GetDlgItemText(1002), "90");
+    EXPECT_EQ(d.GetDlgItemText(1136), "m");
+    EXPECT_EQ(d.GetDlgItemText(1460), "Pixels (was 5)");
+    EXPECT_EQ(d.GetDlgItemText(1461), "Pixels (was 7)");
+    EXPECT_EQ(static_cast<CImagePropertiesDlg&>(d).m_nAlignment, 5);
+    d.SetDlgItemText(1002, "");
+    d.ClickButton(1006);  // Top
+    return plat::IDCANCEL;
+  });
+  const std::string before = m.Text();
+  ShowElementProperties(m.p.view, false);
+  EXPECT_TRUE(r.Done());
+  EXPECT_EQ(m.Text(), before);  // Cancel changes nothing
+  EXPECT_FALSE(m.p.doc.IsModified());
+}
+
+TEST(ImageProperties, AnImageInALinkGoesOnToTheLinkWithParent) {
+  ImagePage m("<body><a href=\"x.htm\">|<img src=a.gif></a></body>");
+  plat::Responder r;
+  r.Dialog(142, [](plat::Dialog& d) {
+     EXPECT_EQ(d.GetDlgItemText(1028), "Link Properties");
+     d.SetDlgItemText(1312, "A");
+     d.ClickButton(1028);
+     return 0;
+   }).Dialog(159, [](plat::Dialog&) { return plat::IDCANCEL; });
+  ShowElementProperties(m.p.view, false);
+  EXPECT_TRUE(r.Done());
+  EXPECT_EQ(m.Text(), "<body><a href=\"x.htm\"><img src=\"a.gif\" alt=\"A\"></a></body>");
+}
+
+TEST(MovieProperties, ReadsAndWritesLoopStartAndControls) {
+  struct Case {
+    const char* name;
+    const char* tag;
+    std::function<void(plat::Dialog&)> change;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"a count shows Play #; Infinite replaces it", "<img dynsrc=\"c.avi\" loop=3>",
+       [](plat::Dialog& d) {
+         EXPECT_EQ(d.IsDlgButtonChecked(1167), 1);
+         EXPECT_EQ(d.GetDlgItemText(1168), "3");
+         d.ClickButton(1169);
+       },
+       "<img dynsrc=\"c.avi\" loop=infinite>"},
+      {"fileopen is the default start and goes", "<img dynsrc=c.avi start=fileopen controls width=5 lang=en>",
+       [](plat::Dialog& d) {
+         EXPECT_EQ(d.IsDlgButtonChecked(1171), 1);
+         EXPECT_EQ(d.IsDlgButtonChecked(1170), 1);
+       },
+       "<img width=5 dynsrc=\"c.avi\" controls lang=\"en\">"},
+      {"still, mouseover and a new count", "<img src=s.gif dynsrc=c.avi start=mouseover loop=1 align=middle>",
+       [](plat::Dialog& d) {
+         EXPECT_EQ(d.IsDlgButtonChecked(1166), 1);  // loop 1 is Once
+         d.ClickButton(1167);
+         d.SetDlgItemText(1168, "4");
+       },
+       "<img src=\"s.gif\" align=middle dynsrc=\"c.avi\" loop=4 start=mouseover>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto change = c.change;
+    EXPECT_EQ(AfterProperties(c.tag, 193,
+                              [change](plat::Dialog& d) {
+                                change(d);
+                                return plat::IDOK;
+                              }),
+              std::string("<body>a[") + c.after + "]b</body>");
+  }
+}
+
+TEST(ImageCommands, EditImageAndReloadImagesAreOfferedWhenThereIsSomethingToDo) {
+  ImagePage m("<body>|<img src=\"pic.gif\"> text</body>");
+  WritePicture(m.dir / "pic.gif", kFileTypeGif);
+  m.Refresh();
+  EXPECT_TRUE(m.Enabled(33174));
+  ASSERT_TRUE(m.Enabled(33175));
+  const std::shared_ptr<ImageCacheEntry> before = m.p.doc.DocImageCache.at("pic.gif");
+  m.Run(33175);
+  // The page was laid out again with the image read afresh.
+  ASSERT_EQ(m.p.doc.DocImageCache.count("pic.gif"), 1u);
+  EXPECT_NE(m.p.doc.DocImageCache.at("pic.gif"), before);
+
+  m.page().m_nCaret = static_cast<int>(m.Text().find("text"));
+  EXPECT_FALSE(m.Enabled(33174));
+  ImagePage empty("<body>|</body>");
+  EXPECT_FALSE(empty.Enabled(33175));
 }
 
 }  // namespace
