@@ -118,7 +118,10 @@ void CQuorinView::InsertImageFile(const std::string& path, plat::Point point) {
   if (!PrepareImageInsert(*this, ctx, path, values)) return;
   const std::string tag = BuildImageTag(values, false);
   Transact(ctx, [&] {
+    const int caret = m_Page.m_nCaret;
     HitTestText(m_Page, at.x, at.y, 0);
+    // A point beside every line (the page's top margin) keeps the caret.
+    if (m_Page.m_nCaret < 0) m_Page.m_nCaret = caret;
     m_Page.m_nSelEnd = -1;
     return ::InsertText(ctx.edit, tag, m_Page.m_nCaret);
   });
