@@ -124,6 +124,14 @@ TEST(ThumbMake, FilesThatAreNoImageOrCannotBeRead) {
   EXPECT_EQ(empty.widthText, "");
   EXPECT_EQ(empty.heightText, "");
   EXPECT_EQ(DrawnBox(empty.thumbnail), Box{});
+  // A picture larger than the imaging limits is not decoded at all.
+  pvtest::WriteFile(dir / "huge.gif", std::string("GIF89a\xFF\xFF\xFF\xFF\x00\x00\x00"
+                                                  ",\x00\x00\x00\x00\xFF\xFF\xFF\xFF\x00"
+                                                  "\x02\x02\x4C\x01\x00;", 28));
+  ThumbFacts huge;
+  ASSERT_TRUE(ReadThumbFacts((dir / "huge.gif").string(), huge));
+  EXPECT_EQ(huge.widthText, "");
+  EXPECT_EQ(DrawnBox(huge.thumbnail), Box{});
 }
 
 }  // namespace
