@@ -190,9 +190,11 @@ void MapLibraryCommands(plat::View& view, const LibraryViewHooks& hooks, const L
   const std::pair<unsigned, PaneLayout> layouts[] = {{ID_LIB_REPORT_VIEW, PaneLayout::Report},
                                                      {ID_LIB_THUMBNAIL_VIEW, PaneLayout::Thumbnails},
                                                      {ID_LIB_BOTH_VIEWS, PaneLayout::Both}};
-  for (const auto& [id, layout] : layouts)
-    add(id, [v, layout] { ApplyLayout(*v, layout); },
+  for (const auto& entry : layouts) {
+    const PaneLayout layout = entry.second;
+    add(entry.first, [v, layout] { ApplyLayout(*v, layout); },
         [v, layout](plat::CmdUI& ui) { ui.SetCheck(LayoutShown(*v, layout) ? 1 : 0); });
+  }
   add(ID_LIB_MODULE_PANE, nullptr, [](plat::CmdUI& ui) {
     ui.Enable(true);
     ui.SetText("Thumbery");

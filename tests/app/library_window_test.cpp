@@ -17,6 +17,7 @@
 #include "library/thumb_dialogs.h"
 #include "library/thumb_doc.h"
 #include "platform/framework/command_ids.h"
+#include "platform/framework/menu.h"
 #include "platform/imaging/imaging.h"
 #include "platform/ui/qt_ui.h"
 #include "startup_fixture.h"
@@ -271,6 +272,42 @@ TEST_F(LibraryWindowTest, NewItemPropertiesOpenDeleteAndUndoThroughTheCommands) 
   EXPECT_TRUE(frame->SendCommand(ID_LIB_BOTH_VIEWS));
   frame->m_wndSplitter.GetRowInfo(0, top, minimum);
   EXPECT_GT(top, 0);
+  doc->SetModifiedFlag(false);
+  doc->OnCloseDocument();
+}
+
+TEST_F(LibraryWindowTest, TheRightButtonMenuCarriesTheLibraryCommands) {
+  auto* doc = dynamic_cast<CThumbDoc*>(app->m_pThumbTemplate->OpenDocumentFile(""));
+  ASSERT_NE(doc, nullptr);
+  auto* thumbs = apptest::ViewOf<CThumbView>(doc);
+  auto* frame = dynamic_cast<CSplitterFrame*>(thumbs->GetParentFrame());
+  frame->MoveWindow({0, 0, 600, 500});
+  QApplication::processEvents();
+  ThumbItem item;
+  item.path = "/pics/far.gif";
+  item.thumbnail.fill(kThumbWhite);
+  item.x = item.y = 900;
+  doc->InsertItem(item);
+  doc->m_Selected[0] = 0;
+  doc->UpdateAllViews(nullptr);
+
+  std::vector<std::pair<std::string, bool>> shown;
+  plat::SetPopupMenuHookForTests([&](const plat::Menu& menu) {
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+      if (!menu.Item(i).separator) shown.emplace_back(menu.Item(i).text, menu.Item(i).enabled);
+    return ID_LIB_ARRANGE;
+  });
+  thumbs->OnRButtonDown(0, {300, 300});
+  plat::SetPopupMenuHookForTests(nullptr);
+  const std::vector<std::pair<std::string, bool>> expected = {
+      {"&Delete\tDelete", false}, {"&Report View", true},     {"&Thumbnail View", true},
+      {"&Both Views", true},       {"&New Item", true},        {"&Arrange Items", true},
+      {"Add &Multiple Items", true}, {"Item &Properties...", false}, {"&Open Item", false},
+      {"Refresh Library", true}};
+  EXPECT_EQ(shown, expected);
+  // The chosen command ran: the far item is back in the first row.
+  EXPECT_EQ((plat::Point{doc->m_ItemX[0], doc->m_ItemY[0]}), (plat::Point{32, 0}));
+  EXPECT_EQ(doc->m_Selected[0], 0);  // the click selects nothing
   doc->SetModifiedFlag(false);
   doc->OnCloseDocument();
 }
