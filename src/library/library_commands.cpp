@@ -210,10 +210,11 @@ void ShowLibraryMenu(plat::View& view, plat::Point screenPoint) {
   popup->TrackPopupMenu(plat::TPM_RIGHTBUTTON, screenPoint, &view);
 }
 
-bool DropOnPage(plat::View& target, const std::string& path, plat::Point logical) {
+bool DropOnPage(plat::View& target, const std::string& path, plat::Point client) {
   auto* page = dynamic_cast<CQuorinView*>(&target);
   if (!page) return false;
-  (void)path;
-  (void)logical;
+  // The page may ask questions and open dialogs: it gets its own copy of
+  // the path, whatever happens to the library meanwhile.
+  page->InsertImageFile(std::string(path), client);
   return true;
 }

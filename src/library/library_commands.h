@@ -41,5 +41,5 @@ int ThumbPaneWidth(const plat::View& view);
 void ShowLibraryMenu(plat::View& view, plat::Point screenPoint);
 
 // A thumbnail dropped on `target`: true when that is a page view, which
-// then inserts the image file at the logical point.
-bool DropOnPage(plat::View& target, const std::string& path, plat::Point logical);
+// then inserts the image file at the point (the view's client coordinates).
+bool DropOnPage(plat::View& target, const std::string& path, plat::Point client);

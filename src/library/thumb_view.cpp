@@ -164,7 +164,7 @@ void CThumbView::OnLButtonUp(unsigned, plat::Point point) {
   const plat::Point p = target ? LogicalIn(*this, *target, point) : DeviceToLogical(point);
   ShowDragRect(target, false, m_DragPos);
   if (!target) return;
-  if (DropOnPage(*target, doc->m_Paths[m_DragItem], p)) return;
+  if (DropOnPage(*target, doc->m_Paths[m_DragItem], target->ScreenToClient(ClientToScreen(point)))) return;
   auto* thumbs = dynamic_cast<CThumbView*>(target);
   CThumbDoc* targetDoc = thumbs ? thumbs->GetDocument() : nullptr;
   if (!targetDoc) return;

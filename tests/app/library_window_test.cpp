@@ -16,6 +16,8 @@
 #include "library/library_commands.h"
 #include "library/thumb_dialogs.h"
 #include "library/thumb_doc.h"
+#include "page/editing/tokens.h"
+#include "page/view/quorin_view.h"
 #include "platform/framework/command_ids.h"
 #include "platform/framework/menu.h"
 #include "platform/imaging/imaging.h"
@@ -29,6 +31,7 @@ class LibraryWindowTest : public apptest::StartupTest {
   void SetUp() override {
     StartupTest::SetUp();
     SetSetting("auto_open_welcome", 0);
+    SetSetting("auto_open_source", 0);
     ASSERT_TRUE(Start());
   }
 };
@@ -43,7 +46,7 @@ void WriteSolid(const std::filesystem::path& path, const char* format, int width
   }
   std::vector<const uint8_t*> rows;
   for (int y = 0; y < height; ++y) rows.push_back(pixels.data() + static_cast<size_t>(y) * width * 3);
-  ASSERT_TRUE(plat::WriteImage(path.string(), format, rows.data(), width, height, 24));
+  ASSERT_TRUE(plat::WriteImage(path.string(), format, rows.data(), width, height, std::string(format) == "GIF" ? 8 : 24));
 }
 
 // Answers the progress window by running its ticks to the end.
@@ -310,6 +313,60 @@ TEST_F(LibraryWindowTest, TheRightButtonMenuCarriesTheLibraryCommands) {
   EXPECT_EQ(doc->m_Selected[0], 0);  // the click selects nothing
   doc->SetModifiedFlag(false);
   doc->OnCloseDocument();
+}
+
+TEST_F(LibraryWindowTest, AThumbnailDroppedOnAPageInsertsItsImageThere) {
+  const auto folder = install / "myfiles";
+  WriteSolid(folder / "pic.gif", "GIF", 16, 8, 255, 0, 0);
+  pvtest::WriteFile(folder / "page.htm", "<html><body><p>Hello world</p></body></html>");
+  plat::Document* pageDoc = app->OpenDocumentFile((folder / "page.htm").string());
+  ASSERT_NE(pageDoc, nullptr);
+  auto* page = apptest::ViewOf<CQuorinView>(pageDoc);
+  ASSERT_NE(page, nullptr);
+  auto* library = dynamic_cast<CThumbDoc*>(app->m_pThumbTemplate->OpenDocumentFile(""));
+  ASSERT_NE(library, nullptr);
+  ASSERT_EQ(library->AddItem((folder / "pic.gif").string(), "", 32, 0), 0);
+  library->UpdateAllViews(nullptr);
+  auto* thumbs = apptest::ViewOf<CThumbView>(library);
+  MainWindow()->resize(1000, 700);
+  QApplication::processEvents();
+  dynamic_cast<plat::ChildFrame*>(thumbs->GetParentFrame())->MoveWindow({0, 0, 450, 500});
+  dynamic_cast<plat::ChildFrame*>(page->GetParentFrame())->MoveWindow({470, 0, 920, 500});
+  QApplication::processEvents();
+
+  plat::Responder r;
+  r.Dialog(142, [](plat::Dialog&) { return plat::IDOK; });  // the image's properties
+  thumbs->OnLButtonDown(0, {40, 10});
+  // A point on the first word of the page, in the page view's client terms.
+  const PageRecord& rec = page->m_Page;
+  ASSERT_GT(TokenCountOf(rec), 0);
+  int length = 0;
+  const char* shown = page->ViewText(&length);
+  const std::string before(shown, static_cast<size_t>(length));
+  const int hello = static_cast<int>(before.find("Hello"));
+  int token = 0;
+  while (token < TokenCountOf(rec) && rec.m_TokenStart[token] != hello) ++token;
+  ASSERT_LT(token, TokenCountOf(rec));
+  const plat::Point word{rec.m_TokenX[token] + 2 - page->GetScrollPosition().x,
+                         rec.m_TokenY[token] + 3 - page->GetScrollPosition().y};
+  const plat::Point over = thumbs->ScreenToClient(page->ClientToScreen(word));
+  thumbs->OnMouseMove(0, over);
+  EXPECT_EQ(thumbs->m_DropView, page);
+  thumbs->OnLButtonUp(0, over);
+  EXPECT_TRUE(r.Done());
+  int n = 0;
+  const char* text = page->ViewText(&n);
+  const std::string after(text, static_cast<size_t>(n));
+  const size_t img = after.find("<img src=\"pic.gif\"");
+  ASSERT_NE(img, std::string::npos) << after;
+  EXPECT_EQ(after.substr(0, img), "<html><body><p>");
+  EXPECT_NE(after.find(">Hello world</p>", img), std::string::npos) << after;
+  EXPECT_EQ(library->Count(), 1);
+  EXPECT_EQ(library->m_ItemX[0], 32);
+  library->SetModifiedFlag(false);
+  library->OnCloseDocument();
+  pageDoc->SetModifiedFlag(false);
+  pageDoc->OnCloseDocument();
 }
 
 }  // namespace
