@@ -13,14 +13,15 @@ namespace {
 std::string g_Service = "plat";
 SecretStore* g_TestStore = nullptr;
 
-// A keyring that does not answer within this time counts as absent, so a
-// stuck keyring daemon cannot hold the program.
+// A keyring that does not answer within this time counts as absent for the
+// rest of the run, so a stuck keyring daemon cannot hold the program.
 constexpr int kKeyringWaitMs = 10000;
+bool g_KeyringSilent = false;
 
 // Runs one keychain job to its end. The jobs answer through the event
 // loop; without an application object there is no keyring to reach.
 bool RunJob(QKeychain::Job& job) {
-  if (!QCoreApplication::instance()) return false;
+  if (!QCoreApplication::instance() || g_KeyringSilent) return false;
   job.setAutoDelete(false);
   job.setInsecureFallback(false);
   QEventLoop loop;
@@ -32,6 +33,7 @@ bool RunJob(QKeychain::Job& job) {
   QTimer::singleShot(kKeyringWaitMs, &loop, &QEventLoop::quit);
   job.start();
   if (!finished) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  if (!finished) g_KeyringSilent = true;
   return finished && job.error() == QKeychain::NoError;
 }
 
