@@ -6,8 +6,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "platform/framework/control_views.h"
@@ -127,8 +127,8 @@ class CSiteMapView : public plat::TreeView, public SiteViewBase {
   std::unique_ptr<plat::ImageList> m_imageList;
 
  private:
-  struct Level;
-  void AddPageLinks(plat::HTREEITEM item, const std::string& page, Level& next, std::unordered_set<std::string>& shown);
+  struct Build;
+  void AddPageLinks(plat::HTREEITEM item, std::string_view page, Build& build);
   void MapItemCommands();
 };
 

@@ -1,7 +1,9 @@
 // The three site views and their frame: the tree of pages, the detail tree
 // of the selected page and the flat list of pages and files.
 #include <algorithm>
+#include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #include "page/engine/ascii_text.h"
 #include "platform/framework/main_frame.h"
@@ -223,10 +225,6 @@ void SiteViewBase::UpdateAllViews() {
 
 // --- tree view ---
 
-struct CSiteMapView::Level {
-  std::vector<plat::HTREEITEM> items;
-  std::vector<std::string> pages;
-};
 
 CSiteMapView::CSiteMapView() : SiteViewBase(*this, true) {
   MapSharedCommands(*this, true);
@@ -254,37 +252,71 @@ void CSiteMapView::ForgetItems() {
   m_mapPageItem.clear();
 }
 
-void CSiteMapView::AddPageLinks(plat::HTREEITEM item, const std::string& page, Level& next,
-                                std::unordered_set<std::string>& shown) {
+// What one rebuild looks up for every link, hashed once: recorded pages,
+// titles, flags and missing files (the site does not change meanwhile).
+struct CSiteMapView::Build {
+  explicit Build(const SiteSession& s) {
+    lists.reserve(s.m_mapPageLinks.size());
+    for (const auto& [key, index] : s.m_mapPageLinks)
+      if (index < s.m_arrLinkLists.size() && index < s.m_arrKindLists.size()) lists.emplace(key, index);
+    titles.reserve(s.m_mapTitles.size());
+    for (const auto& [key, title] : s.m_mapTitles) titles.emplace(key, &title);
+    flags.reserve(s.m_mapPageFlags.size());
+    for (const auto& [key, value] : s.m_mapPageFlags) flags.emplace(key, value);
+    for (const std::string& f : s.m_arrMissingFiles) missing.insert(f);
+  }
+  int Image(std::string_view link, uint16_t kind) const {
+    auto it = flags.find(link);
+    if (it == flags.end()) return 0;
+    if (it->second & PAGE_FLAG_FRAMESET) return 13;
+    if (it->second & PAGE_FLAG_FORM) return 17;
+    return (kind & LINK_KIND_EMBEDDED) ? 9 : 0;
+  }
+  std::string Title(std::string_view link) const {
+    auto it = titles.find(link);
+    return it == titles.end() ? std::string() : *it->second;
+  }
+
+  std::unordered_map<std::string_view, size_t> lists;
+  std::unordered_map<std::string_view, const std::string*> titles;
+  std::unordered_map<std::string_view, uint32_t> flags;
+  std::unordered_set<std::string_view> missing;
+  std::unordered_set<std::string_view> shown;
+  // The pages to expand on the next level and the items they get.
+  std::vector<plat::HTREEITEM> nextItems;
+  std::vector<std::string_view> nextPages;
+};
+
+void CSiteMapView::AddPageLinks(plat::HTREEITEM item, std::string_view page, Build& b) {
   const SiteSession& s = *Doc();
-  m_mapPageItem[page] = item;
-  auto own = s.m_mapPageLinks.find(page);
-  if (own == s.m_mapPageLinks.end()) return;
+  m_mapPageItem[std::string(page)] = item;
+  auto own = b.lists.find(page);
+  if (own == b.lists.end()) return;
   const size_t listIndex = own->second;
-  const SiteLinkList* links = s.Links(page);
-  const SiteKindList* kinds = s.Kinds(page);
-  if (!links || !kinds) return;
+  const SiteLinkList& links = *s.m_arrLinkLists[listIndex];
+  const SiteKindList& kinds = *s.m_arrKindLists[listIndex];
+  const std::string pageKey(page);
   std::vector<plat::HTREEITEM> slots(11, plat::TVI_FIRST);
-  for (size_t i = 0; i < links->links.size() && i < kinds->kinds.size(); ++i) {
-    const std::string& link = links->links[i];
+  for (size_t i = 0; i < links.links.size() && i < kinds.kinds.size(); ++i) {
+    const std::string& link = links.links[i];
     if (link.find('#') != std::string::npos) continue;
     if (StartsWithNoCase(link, "mailto:") || StartsWithNoCase(link, "ftp:")) continue;
     const std::string ext = UpperExtension(link);
     if (!ext.empty() && !IsPageExtension(ext) && link.size() > 4) continue;
     int group = 2, image = 0;
-    if (IsMissing(s, link)) image = 1, group = 3;
+    if (b.missing.count(link)) image = 1, group = 3;
     const std::string label =
-        SiteItemLabel(s, MakeSiteRelativeLink(link, page), TitleOf(s, link), LinkTextOf(*links, i), true);
-    const SiteLinkList* own = s.Links(link);
-    const bool expand = own && shown.count(link) == 0;
-    if (expand) group = own->links.empty() ? 1 : 0;
-    if (image == 0) image = PageImage(s, link, kinds->kinds[i]);
+        SiteItemLabel(s, MakeSiteRelativeLink(link, pageKey), b.Title(link), LinkTextOf(links, i), true);
+    auto recorded = b.lists.find(link);
+    const bool expand = recorded != b.lists.end() && b.shown.count(link) == 0;
+    if (expand) group = s.m_arrLinkLists[recorded->second]->links.empty() ? 1 : 0;
+    if (image == 0) image = b.Image(link, kinds.kinds[i]);
     plat::HTREEITEM child = InsertInGroup(GetTreeCtrl(), slots, group, label, image, item);
-    m_mapItemLinks[child] = {listIndex, i};
+    m_mapItemLinks.emplace(child, std::make_pair(listIndex, i));
     if (expand) {
-      shown.insert(link);
-      next.items.push_back(child);
-      next.pages.push_back(link);
+      b.shown.insert(link);
+      b.nextItems.push_back(child);
+      b.nextPages.push_back(link);
     }
   }
 }
@@ -298,16 +330,22 @@ void CSiteMapView::OnUpdate(plat::View*, const plat::UpdateHint&, void*) {
   if (!doc || doc->m_arrLinkLists.empty()) return;
   const SiteSession& s = *doc;
   const std::string label = SiteItemLabel(s, s.m_strStartPage, TitleOf(s, s.m_strStartPage), "", false);
+  size_t links = 0;
+  for (const auto& list : s.m_arrLinkLists) links += list->links.size();
+  m_mapItemLinks.reserve(links);
+  // The whole tree is built before the control shows it.
+  tree.SetRedraw(false);
   plat::HTREEITEM root = tree.InsertItem(label, 0, 0);
-  std::unordered_set<std::string> shown{s.m_strStartPage};
-  Level current, next;
-  current.items.push_back(root);
-  current.pages.push_back(s.m_strStartPage);
-  while (!current.items.empty()) {
-    for (size_t i = 0; i < current.items.size(); ++i) AddPageLinks(current.items[i], current.pages[i], next, shown);
-    current = std::move(next);
-    next = Level{};
+  Build b(s);
+  b.shown.insert(s.m_strStartPage);
+  std::vector<plat::HTREEITEM> items{root};
+  std::vector<std::string_view> pages{s.m_strStartPage};
+  while (!items.empty()) {
+    for (size_t i = 0; i < items.size(); ++i) AddPageLinks(items[i], pages[i], b);
+    items = std::exchange(b.nextItems, {});
+    pages = std::exchange(b.nextPages, {});
   }
+  tree.SetRedraw(true);
   tree.Expand(root, plat::TVE_EXPAND);
   if (s.m_strSelectedPage != s.m_strStartPage) {
     auto it = m_mapPageItem.find(s.m_strSelectedPage);

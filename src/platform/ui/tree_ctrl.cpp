@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 
 #include <unordered_set>
+#include <utility>
 
 #include "platform/ui/image_list.h"
 #include "platform/ui/qt_ui.h"
@@ -35,6 +36,8 @@ struct TreeCtrl::Impl {
   std::unique_ptr<QObject> guard = std::make_unique<QObject>();   // context of the connections
 
   std::unordered_set<QTreeWidgetItem*> items;   // the live items: only these are accepted as handles
+  bool deferTopLevel = false;                    // redraw off
+  QList<QTreeWidgetItem*> pendingTopLevel;       // top-level items waiting for redraw on
 
   bool Owns(HTREEITEM h) const { return tree && h && !Special(h) && items.count(Q(h)); }
   void Forget(QTreeWidgetItem* item) {
@@ -96,6 +99,7 @@ TreeCtrl::TreeCtrl() : impl_(std::make_unique<Impl>()) {
 }
 
 TreeCtrl::~TreeCtrl() {
+  qDeleteAll(impl_->pendingTopLevel);
   impl_->guard.reset();
   DisposeControlWidget(impl_->tree.data());
 }
@@ -129,6 +133,7 @@ HTREEITEM TreeCtrl::InsertItem(std::string_view text, int image, int selectedIma
   item->setData(0, kSelectedImageRole, selectedImage);
   impl_->items.insert(item);
   if (parentItem) parentItem->insertChild(index, item);
+  else if (impl_->deferTopLevel) impl_->pendingTopLevel.append(item);
   else t->insertTopLevelItem(index, item);
   impl_->ApplyImage(item);
   return H(item);
@@ -141,12 +146,15 @@ bool TreeCtrl::DeleteItem(HTREEITEM item) {
   }
   if (!impl_->Owns(item)) return false;
   impl_->Forget(Q(item));
+  impl_->pendingTopLevel.removeOne(Q(item));
   delete Q(item);
   return true;
 }
 
 void TreeCtrl::DeleteAllItems() {
   impl_->items.clear();
+  qDeleteAll(impl_->pendingTopLevel);
+  impl_->pendingTopLevel.clear();
   if (impl_->tree) impl_->tree->clear();
 }
 
@@ -278,6 +286,14 @@ Rect TreeCtrl::GetClientRect() const {
   if (!impl_->tree) return {};
   const QSize s = impl_->tree->viewport()->size();
   return {0, 0, s.width(), s.height()};
+}
+
+void TreeCtrl::SetRedraw(bool redraw) {
+  impl_->deferTopLevel = !redraw;
+  if (!redraw || impl_->pendingTopLevel.isEmpty()) return;
+  const QList<QTreeWidgetItem*> pending = std::exchange(impl_->pendingTopLevel, {});
+  if (impl_->tree) impl_->tree->addTopLevelItems(pending);
+  else qDeleteAll(pending);
 }
 
 void TreeCtrl::SetNotifyHandler(std::function<void(TreeNotify&)> handler) { impl_->handler = std::move(handler); }

@@ -72,6 +72,12 @@ class TreeCtrl {
 
   void SetNotifyHandler(std::function<void(TreeNotify&)> handler);
 
+  // Bulk building: while redraw is off, new top-level items (with all that is
+  // inserted below them) stay out of the control, appended in order, so a
+  // large tree is built without updating the view item by item. The control
+  // shows them, and its queries see them, when redraw is on again.
+  void SetRedraw(bool redraw);
+
   struct Impl;
   Impl* impl() const { return impl_.get(); }
 

@@ -156,6 +156,32 @@ TEST(TreeCtrlTest, ItemsChildrenAndNavigation) {
   EXPECT_EQ(tree.GetRootItem(), nullptr);
 }
 
+// With redraw off a tree is built out of sight and appears, in order, when
+// redraw is on again; deleting a waiting item or all items leaves nothing.
+TEST(TreeCtrlTest, ATreeBuiltWithRedrawOffAppearsWhole) {
+  TreeCtrl tree;
+  tree.InsertItem("before", 0, 0);
+  tree.SetRedraw(false);
+  plat::HTREEITEM root = tree.InsertItem("index.htm", 0, 0);
+  plat::HTREEITEM a = tree.InsertItem("a.htm", 0, 0, root);
+  tree.InsertItem("b.htm", 0, 0, root, a);
+  plat::HTREEITEM gone = tree.InsertItem("gone", 0, 0);
+  EXPECT_TRUE(tree.DeleteItem(gone));
+  EXPECT_EQ(tree.GetCount(), 1);  // not shown yet
+  tree.SetRedraw(true);
+  EXPECT_EQ(tree.GetCount(), 4);
+  EXPECT_EQ(tree.GetNextSiblingItem(tree.GetRootItem()), root);
+  EXPECT_EQ(tree.GetChildItem(root), a);
+  EXPECT_EQ(tree.GetItemText(tree.GetNextSiblingItem(a)), "b.htm");
+  EXPECT_EQ(tree.GetNextSiblingItem(root), nullptr);
+  tree.SetRedraw(false);
+  plat::HTREEITEM waiting = tree.InsertItem("waiting", 0, 0);
+  tree.DeleteAllItems();
+  EXPECT_EQ(tree.GetItemText(waiting), "");
+  tree.SetRedraw(true);
+  EXPECT_EQ(tree.GetCount(), 0);
+}
+
 TEST(TreeCtrlTest, SelectionIsReported) {
   TreeCtrl tree;
   plat::HTREEITEM root = tree.InsertItem("root");
