@@ -74,6 +74,14 @@ void CGifListView::OnDraw(plat::Dc&) {}
 void CGifListView::OnInitialUpdate() {
   plat::ListView::OnInitialUpdate();
   plat::ListCtrl& list = GetListCtrl();
+  if (!m_ImageListNormal) {
+    m_ImageListNormal = std::make_unique<plat::ImageList>(64, 64);
+    m_ImageListNormal->AddBitmapStrip(":/res/bitmaps/255.png", plat::RGB(255, 255, 255));
+    m_ImageListSmall = std::make_unique<plat::ImageList>(16, 16);
+    m_ImageListSmall->AddBitmapStrip(":/res/bitmaps/261.png", plat::RGB(255, 255, 255));
+    list.SetImageList(m_ImageListNormal.get(), plat::LVSIL_NORMAL);
+    list.SetImageList(m_ImageListSmall.get(), plat::LVSIL_SMALL);
+  }
   list.SetEditLabels(true);
   const int w = std::max(GetClientRect().Width(), 120);
   const char* const headings[] = {"Filename", "Left", "Top", "Width", "Height", "Delay", "Method"};

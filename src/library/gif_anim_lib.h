@@ -11,6 +11,7 @@
 #include "platform/framework/document.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/view.h"
+#include "platform/ui/image_list.h"
 
 // The document of an animation (.gal): its frames in playing order, each
 // with its image file, offset, size, delay, disposal method and the frame
@@ -88,6 +89,8 @@ class CGifListView : public plat::ListView {
 
   // Selected rows in ascending order.
   std::vector<int> SelectedRows() const;
+  // The rows' icons (image 0 of each list).
+  std::unique_ptr<plat::ImageList> m_ImageListNormal, m_ImageListSmall;
   // The private clipboard of Copy, Cut and Paste: the frames' values
   // without their images (Paste reads each file again).
   std::vector<AnimFrame> m_Clipboard;
