@@ -246,6 +246,32 @@ TEST_F(AnimationWindowTest, NewImageAddsItsSavedFileAndEditImageFrameOpensTheFra
   EXPECT_TRUE(std::filesystem::exists(made));
   EXPECT_EQ(Documents().size(), 1u);  // the image document was closed again
 
+  // Frame Properties with Browse: the frame takes the new file's size and
+  // image; a file that is no image only beeps.
+  WriteSolid(Work("sky.gif"), 20, 12, 90, 140, 230, kFileTypeGif);
+  pvtest::WriteFile(Work("notes.gif"), "not a picture");
+  Select(list, {0});
+  {
+    plat::Responder r;
+    r.Dialog(IDD_ANIMATION_FRAME_PROPERTIES,
+             [](plat::Dialog& d) {
+               auto& dlg = dynamic_cast<CAnimationFramePropertiesDlg&>(d);
+               dlg.OnBrowse();
+               EXPECT_EQ(d.GetDlgItemText(IDC_FRAME_WIDTH), "40");
+               dlg.OnBrowse();
+               EXPECT_EQ(d.GetDlgItemText(IDC_FRAME_WIDTH), "20");
+               return plat::IDOK;
+             })
+        .FileOpen(Work("notes.gif").string())
+        .FileOpen(Work("sky.gif").string());
+    ASSERT_TRUE(Send(33206));
+    EXPECT_TRUE(r.Done());
+  }
+  EXPECT_EQ(doc->m_Frames[0].path, Work("sky.gif").string());
+  EXPECT_EQ(doc->m_Frames[0].height, 12);
+  ASSERT_NE(doc->m_Frames[0].pixels, nullptr);
+  EXPECT_EQ(doc->m_Frames[0].pixels->height, 12);
+
   // Edit Image Frame opens every selected frame in the image editor.
   Select(list, {0, 1});
   ASSERT_TRUE(Send(33236));
