@@ -48,6 +48,11 @@ bool HalveEntry(const CommandContext& ctx, int framesetPos, const std::string& a
   });
 }
 
+// `text` at the caret on a line of its own; the caret ends behind it.
+bool InsertOnOwnLine(const PageEdit& e, std::string_view text) {
+  return EnsureLineBreakBefore(e) && EnsureLineBreakAfter(e) && InsertText(e, text, e.page.m_nCaret);
+}
+
 // A new frameset of two empty frames at the caret; the caret ends before its end tag.
 bool InsertNestedFrameset(const CommandContext& ctx, bool columns, bool breakBeforeEnd) {
   const PageEdit& e = ctx.edit;
@@ -56,12 +61,36 @@ bool InsertNestedFrameset(const CommandContext& ctx, bool columns, bool breakBef
   if (!InsertText(e, columns ? "<frameset cols=\"50%,50%\">" : "<frameset rows=\"50%,50%\">", page.m_nCaret))
     return false;
   for (int i = 0; i < 2; ++i)
-    if (!EnsureLineBreakBefore(e) || !EnsureLineBreakAfter(e) || !InsertText(e, "<frame>", page.m_nCaret)) return false;
+    if (!InsertOnOwnLine(e, "<frame>")) return false;
   if (breakBeforeEnd && !EnsureLineBreakBefore(e)) return false;
   if (!EnsureLineBreakAfter(e) || !InsertText(e, "</frameset>", page.m_nCaret)) return false;
   page.m_nCaret -= 11;
   page.m_nSelEnd = -1;
   return true;
+}
+
+// More frames: a frameset that already divides that way gets the entry
+// halved; otherwise a new frameset of two frames takes the frame's place,
+// or, for an empty cell, goes at the end of the cell's frameset.
+void AddMoreFrames(const CommandContext& ctx, int choice, int q, int framesetPos, const std::string& framesetAttrs,
+                   int index, bool emptyCell) {
+  if (choice != kChoiceRows && choice != kChoiceColumns) return;
+  const bool columns = choice == kChoiceColumns;
+  if (q == (columns ? kFramesetColumns : kFramesetRows)) {
+    HalveEntry(ctx, framesetPos, framesetAttrs, index, emptyCell);
+    return;
+  }
+  Transact(ctx, [&] {
+    PageRecord& page = ctx.page();
+    if (emptyCell) {
+      int at = page.m_nCaret;
+      CountFramesetChildren(ctx.edit.text(), ctx.edit.length(), at);
+      page.m_nCaret = at;
+    } else if (!IsFrameTagAt(ctx.text(), page.m_nCaret) || !DeleteTagAtCaret(ctx.edit)) {
+      return false;
+    }
+    return InsertNestedFrameset(ctx, columns, !emptyCell && !columns);
+  });
 }
 
 // The index of the cell of a frameset `box` wide (or high) that holds
@@ -113,16 +142,7 @@ void EditEmptyFrame(const CommandContext& ctx, const std::string& attrs, const F
     });
     return;
   }
-  if (choice != kChoiceRows && choice != kChoiceColumns) return;
-  const bool columns = choice == kChoiceColumns;
-  if (q == (columns ? kFramesetColumns : kFramesetRows)) {
-    HalveEntry(ctx, cursor.framesetPos, framesetAttrs, cursor.index, false);
-    return;
-  }
-  Transact(ctx, [&] {
-    if (!IsFrameTagAt(ctx.text(), ctx.page().m_nCaret) || !DeleteTagAtCaret(ctx.edit)) return false;
-    return InsertNestedFrameset(ctx, columns, !columns);
-  });
+  AddMoreFrames(ctx, choice, q, cursor.framesetPos, framesetAttrs, cursor.index, false);
 }
 
 void EditEmptyCell(const CommandContext& ctx, const std::string& attrs, plat::Point click, const plat::Rect& box) {
@@ -145,29 +165,14 @@ void EditEmptyCell(const CommandContext& ctx, const std::string& attrs, plat::Po
       int children = CountFramesetChildren(ctx.edit.text(), ctx.edit.length(), at);
       page.m_nCaret = at;
       for (; children < cell; ++children)
-        if (!EnsureLineBreakBefore(ctx.edit) || !EnsureLineBreakAfter(ctx.edit) ||
-            !InsertText(ctx.edit, "<frame>", page.m_nCaret))
-          return false;
+        if (!InsertOnOwnLine(ctx.edit, "<frame>")) return false;
       const std::string tag = BuildFrameTag(v, ctx.browserMode == 2, {});
-      if (!EnsureLineBreakBefore(ctx.edit) || !EnsureLineBreakAfter(ctx.edit) ||
-          !InsertText(ctx.edit, tag, page.m_nCaret))
-        return false;
+      if (!InsertOnOwnLine(ctx.edit, tag)) return false;
       page.m_nCaret -= static_cast<int>(tag.size());
       page.m_nSelEnd = -1;
       return true;
     });
     return;
   }
-  if (choice != kChoiceRows && choice != kChoiceColumns) return;
-  const bool columns = choice == kChoiceColumns;
-  if (q == (columns ? kFramesetColumns : kFramesetRows)) {
-    HalveEntry(ctx, framesetPos, attrs, list.count() - 1, true);
-    return;
-  }
-  Transact(ctx, [&] {
-    int at = page.m_nCaret;
-    CountFramesetChildren(ctx.edit.text(), ctx.edit.length(), at);
-    page.m_nCaret = at;
-    return InsertNestedFrameset(ctx, columns, false);
-  });
+  AddMoreFrames(ctx, choice, q, framesetPos, attrs, list.count() - 1, true);
 }

@@ -294,6 +294,23 @@ TEST(FrameProperties, KeepsWhatTheDialogDoesNotShow) {
   }
 }
 
+TEST(FrameProperties, ElementPropertiesReachTheFrameAndFramesetDialogs) {
+  FramePage page(Html("<frameset cols=\"*,*\">\r\n<frame src=a.htm>\r\n|<frame src=b.htm>\r\n</frameset>"));
+  cmdtest::ScriptedDialogs dialogs;
+  dialogs.Expect(CFrameLinkedToWebPageDlg::IDD, [](plat::Dialog& d) {
+    EXPECT_EQ(g_ParentButtonText, "Frameset Properties");
+    dynamic_cast<CFrameLinkedToWebPageDlg&>(d).m_strName = "main";
+    return IDC_PARENT;
+  });
+  dialogs.Expect(CFramesetPropertiesDlg::IDD, [](plat::Dialog& d) {
+    dynamic_cast<CFramesetPropertiesDlg&>(d).m_strAmounts = "40%,60%";
+    return plat::IDOK;
+  });
+  page.Run(33141);
+  EXPECT_EQ(page.Text(),
+            Html("<frameset cols=\"40%,60%\">\r\n<frame src=a.htm>\r\n<frame src=\"b.htm\" name=\"main\">\r\n</frameset>"));
+}
+
 TEST(FrameProperties, DoneKeepsTheListEditsAndLeavesThePage) {
   FramePage page(Html("<frameset cols=\"*,*\">\r\n|<frame src=a.htm>\r\n</frameset>"));
   SaveUrlHistory({{"old.htm", "gone.htm"}, {"Old", "Gone"}});
@@ -391,6 +408,31 @@ TEST(FrameClick, AnEmptyFrame) {
     EXPECT_EQ(page.Text(), Html(c.after));
     EXPECT_EQ(page.UndoSteps(), steps + 1);
     EXPECT_TRUE(r.Done());
+  }
+}
+
+TEST(FrameClick, MoreFramesInAnEmptyCell) {
+  struct Case {
+    int choice;
+    const char* after;
+  };
+  const Case cases[] = {
+      {2, "<frameset cols=\"50%,25%,25%\">\r\n<frame src=a.htm>\r\n</frameset>"},
+      // The new end tag follows its last frame on the same line.
+      {1, "<frameset cols=\"50%,50%\">\r\n<frame src=a.htm>\r\n<frameset rows=\"50%,50%\">\r\n<frame>\r\n"
+          "<frame></frameset>\r\n</frameset>"},
+  };
+  for (const Case& c : cases) {
+    FramePage page(Html("|<frameset cols=\"50%,50%\">\r\n<frame src=a.htm>\r\n</frameset>"));
+    cmdtest::ScriptedDialogs dialogs;
+    dialogs.Expect(CNewFrameDlg::IDD, [&](plat::Dialog& d) {
+      dynamic_cast<CNewFrameDlg&>(d).m_nChoice = c.choice;
+      return plat::IDOK;
+    });
+    ScannedTag tag;
+    ScanTagAtPos(page.Text(), page.page().m_nCaret, tag);
+    EditEmptyCell(page.Context(), tag.attrs, {300, 10}, {0, 0, 400, 300});
+    EXPECT_EQ(page.Text(), Html(c.after)) << c.choice;
   }
 }
 
