@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include "app/child_frame.h"
+#include "app/main_frame.h"
+#include "app/shared_resources.h"
 #include "page/view/frameset_layout.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
@@ -141,6 +143,27 @@ TEST_F(FramesWindowTest, AFramePaneScrollsWithItsScrollBar) {
   bar->triggerAction(QAbstractSlider::SliderToMinimum);
   Settle();
   EXPECT_EQ(page.m_FrameScrollPos[0], 0);
+}
+
+TEST_F(FramesWindowTest, TheBrowserModeSwitchChangesTheMenus) {
+  const auto file = install / "myfiles/plain.htm";
+  pvtest::WriteFile(file, "<html><body>plain</body></html>");
+  SetSetting("auto_open_source", 0);
+  ASSERT_TRUE(Start({file.string()}));
+  Settle();
+  CQuorinView* view = ActivePageView();
+  ASSERT_NE(view, nullptr);
+  auto* child = dynamic_cast<CChildFrame*>(view->GetParentFrame());
+  ASSERT_NE(child, nullptr);
+  CMainFrame* frame = app->GetMainFrame();
+  ASSERT_TRUE(frame->SendCommand(33073));
+  Settle();
+  EXPECT_EQ(view->m_nBrowserMode, 2);
+  EXPECT_EQ(child->GetFrameMenu(), g_ExplorerPreviewMenu.get());
+  ASSERT_TRUE(frame->SendCommand(33072));
+  Settle();
+  EXPECT_EQ(view->m_nBrowserMode, 1);
+  EXPECT_EQ(child->GetFrameMenu(), g_NavigatorPreviewMenu.get());
 }
 
 }  // namespace
