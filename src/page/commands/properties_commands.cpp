@@ -76,6 +76,25 @@ const KindRoutine* RoutineOf(int kind) {
   return nullptr;
 }
 
+// The map of an image with a known map comes before the image's own
+// dialog: false when the walk ends there (OK or Cancel).
+bool RunMapStep(CQuorinView& view, int depth, bool& parent, const ScannedTag& tag) {
+  PageRecord& page = view.m_Page;
+  if (parent) {
+    parent = false;
+  } else {
+    view.EditMapProperties(tag.attrs);
+    if (g_LastDialogResult == plat::IDOK || g_LastDialogResult == plat::IDCANCEL) return false;
+    if (g_LastDialogResult != IDC_PARENT) return true;
+  }
+  // Skipped or left for the image's own properties: the list is gone until
+  // the next layout, and the Parent label follows.
+  page.m_pEditedArea = nullptr;
+  if (CQuorinDoc* doc = view.GetQuorinDoc()) view.PreparePropertiesMenuText(doc->m_pText, doc->m_nLength, page, depth);
+  g_ParentButtonText = page.m_strPropertiesTitle;
+  return true;
+}
+
 }  // namespace
 
 void ShowElementProperties(CQuorinView& view, bool parent) {
@@ -104,6 +123,8 @@ void ShowElementProperties(CQuorinView& view, bool parent) {
     if (entry.kind == kElementForm) break;
     const KindRoutine* routine = RoutineOf(entry.kind);
     if (routine && !NameFits(*routine, tag)) break;
+    if (entry.kind == kElementImage && tag.bare() == "img" && page.m_pEditedArea && !RunMapStep(view, i, parent, tag))
+      break;
     if (parent) {
       // Parent Properties starts one level out.
       parent = false;

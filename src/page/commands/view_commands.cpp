@@ -18,6 +18,7 @@ void InstallPageCommands() {
   CQuorinView::AddCommandFamily(&CQuorinView::MapListCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapHotspotCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapHotspotLinkCommands);
+  CQuorinView::AddCommandFamily(&CQuorinView::MapImageMapCommands);
   CQuorinView::AddCommandFamily(&CQuorinView::MapLinkCommands);
   InstallLinkDialogs();
   CQuorinView::AddCommandFamily(&CQuorinView::MapImageCommands);

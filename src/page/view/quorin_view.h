@@ -366,6 +366,11 @@ class CQuorinView : public plat::ScrollView {
   void MapListCommands();            // lists, rules and breaks (Text and Insert menus)
   void MapHotspotCommands();         // Image Map > Create/Modify Hotspots
   void MapHotspotLinkCommands();     // Image Map > Assign Link to Hotspot
+  void MapImageMapCommands();        // Image Map > Insert Image Map
+  void OnInsertImageMap();
+  // The map of the selected image edited as a whole (the img tag's
+  // attribute list); the dialog's result is left in g_LastDialogResult.
+  void EditMapProperties(const std::string& imageAttrs);
   void MapLinkCommands();            // Insert > Link, Link Properties and Unlink
   void MapViewLaunchCommands();      // View: Open Linked File and the browser launches
   void MapCharacterCommands();       // Text > Text Style, font size, colour, face and the size box
