@@ -22,6 +22,7 @@ using cmdtest::CommandPage;
 using cmdtest::ScriptedDialogs;
 
 constexpr unsigned ID_INSERT_IMAGE_MAP = 33086;
+constexpr int kImageDialog = 142;
 
 struct MapPage : CommandPage {
   explicit MapPage(const std::string& marked) : CommandPage((InstallPageCommands(), marked)) {}
@@ -157,6 +158,9 @@ TEST(MapProperties, EachHotspotKeepsItsOwnTagAndADeletedOneLosesIt) {
       EXPECT_EQ(dlg.m_pImage, nullptr);  // not in the image cache
       return c.answer(dlg);
     });
+    // Image Properties and Delete Map go on to the image's own dialog.
+    if (c.result == CMapPropertiesDlg::IDC_IMAGE_PROPERTIES || c.result == CMapPropertiesDlg::IDC_DELETE_MAP)
+      dialogs.Expect(kImageDialog, [](plat::Dialog&) { return plat::IDCANCEL; });
     ShowElementProperties(page.p.view, false);
     EXPECT_TRUE(dialogs.Done());
     const std::string text = page.Text();
@@ -170,7 +174,6 @@ TEST(MapProperties, EachHotspotKeepsItsOwnTagAndADeletedOneLosesIt) {
     // The caret is back where it was, the image and the text behind the map untouched.
     EXPECT_EQ(page.page().m_nCaret, 0);
     EXPECT_EQ(text.substr(text.size() - 5), "after");
-    EXPECT_EQ(g_LastDialogResult, c.result);
     // One undo step for all the tags.
     page.p.view.OnEditUndo();
     EXPECT_EQ(page.Text(), before);
@@ -179,7 +182,8 @@ TEST(MapProperties, EachHotspotKeepsItsOwnTagAndADeletedOneLosesIt) {
 
 TEST(MapProperties, ParentPropertiesPassesTheMapBy) {
   MapPage page(kFourAreas);
-  ScriptedDialogs dialogs;  // no map dialog expected
+  ScriptedDialogs dialogs;  // the image's own dialog, not the map's
+  dialogs.Expect(kImageDialog, [](plat::Dialog&) { return plat::IDCANCEL; });
   ShowElementProperties(page.p.view, true);
   EXPECT_TRUE(dialogs.Done());
   EXPECT_EQ(page.page().m_pEditedArea, nullptr);
