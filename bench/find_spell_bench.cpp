@@ -1,6 +1,7 @@
 // Finding, spelling and checking a 1 MB page, each beside the program a user
 // would reach for, run in the same process so the figures compare on one
 // machine:
+// - Replace All of a frequent word in the page view;
 // - the find of a word that is not there, in the page view (across tags)
 //   and in the source view, beside `grep -F` on the same file;
 // - the spell walk over a page of correct words with the system's en_US
@@ -72,6 +73,24 @@ void BM_FindAbsentWordSourceView1MB(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
 }
 BENCHMARK(BM_FindAbsentWordSourceView1MB)->Unit(benchmark::kMillisecond);
+
+// Every "paragraph" of the page (one in each few hundred bytes) replaced at once.
+void BM_ReplaceAllPageView1MB(benchmark::State& state) {
+  FillTagMaps();
+  const std::string& page = FindPage();
+  int replaced = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    PageDocumentState doc;
+    doc.SetText(page, static_cast<int>((page.size() / 1024 + 1) * 1024));
+    PageRecord record;
+    record.m_nCaret = 0;
+    state.ResumeTiming();
+    replaced = ReplaceAllMatches(PageEdit{doc, record, {}}, "paragraph", "passage", false);
+  }
+  state.counters["replaced"] = replaced;
+}
+BENCHMARK(BM_ReplaceAllPageView1MB)->Unit(benchmark::kMillisecond);
 
 void BM_GrepFixedAbsentWord1MB(benchmark::State& state) {
   const BenchFile file("find.htm", FindPage());

@@ -178,24 +178,47 @@ bool ReplaceMatch(const PageEdit& e, std::string_view pattern, std::string_view 
 
 int ReplaceAllMatches(const PageEdit& e, std::string_view pattern, std::string_view replacement, bool up) {
   PageRecord& page = e.page;
-  int count = 0;
-  for (;;) {
-    int caret = page.m_nCaret, selEnd = -1;
-    if (!FindPageText(pattern, e.view(), caret, selEnd, {-1, up, false, true})) break;
-    page.m_nCaret = caret;
-    page.m_nSelEnd = selEnd;
-    if (!ReplaceMatch(e, pattern, replacement)) break;
-    ++count;
+  const std::string_view text = e.view();
+  const int length = static_cast<int>(text.size());
+  if (pattern.empty()) return 0;
+  // Every match the text holds now, none overlapping another, found first
+  // and then written in one pass: a page with thousands of matches is
+  // spliced once, not once per match.
+  std::vector<std::pair<int, int>> matches;
+  for (int caret = page.m_nCaret;;) {
+    int at = caret, end = -1;
+    if (!FindPageText(pattern, text, at, end, {-1, up, false, true})) break;
     if (up) {
-      // The next match ends before this one's start.
-      if (caret == 0) break;
-      page.m_nCaret = caret - 1;
+      if (matches.empty() || end <= matches.back().first) matches.emplace_back(at, end);
+      if (at == 0) break;
+      caret = at - 1;
     } else {
-      page.m_nCaret = page.m_nSelEnd;  // behind what was put in
-      if (page.m_nCaret >= e.length()) break;
+      matches.emplace_back(at, end);
+      caret = end;
+      if (caret >= length) break;
     }
-    if (pattern.empty()) break;
   }
+  if (matches.empty()) return 0;
+  if (up) std::reverse(matches.begin(), matches.end());
+  const int first = matches.front().first, last = matches.back().second;
+  std::string span;
+  int from = first, caretAfter = first;
+  for (const auto& [at, end] : matches) {
+    span.append(text.substr(static_cast<size_t>(from), static_cast<size_t>(at - from)));
+    CrossedTags tags;
+    int matchEnd = end;
+    MatchAt(pattern, text, at, matchEnd, &tags, false);
+    for (const std::string& tag : tags.closed) span += tag;
+    span += replacement;
+    for (const std::string& tag : tags.opened) span += tag;
+    // The caret ends behind the replacement made last: the lowest one upwards.
+    if (!up || at == first) caretAfter = first + static_cast<int>(span.size());
+    from = end;
+  }
+  const std::string replaced(text.substr(static_cast<size_t>(first), static_cast<size_t>(last - first)));
   page.m_nSelEnd = -1;
-  return count;
+  if (!ReplaceTextAt(e, replaced, span, first)) return 0;
+  e.MarkModified();
+  page.m_nCaret = caretAfter;
+  return static_cast<int>(matches.size());
 }

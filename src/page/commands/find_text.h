@@ -47,5 +47,6 @@ bool FindPageText(std::string_view pattern, std::string_view text, int& caret, i
 // at the caret no longer matches.
 bool ReplaceMatch(const PageEdit& e, std::string_view pattern, std::string_view replacement);
 // Replaces every match from the caret onwards (upwards with `up`), each once:
-// text put in is never searched again. The count replaced.
+// text put in is never searched again; the caret ends behind the last
+// replacement made. The count replaced.
 int ReplaceAllMatches(const PageEdit& e, std::string_view pattern, std::string_view replacement, bool up);
