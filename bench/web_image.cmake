@@ -1,0 +1,1 @@
+pv_bench(bench_web_image web_image_bench.cpp DEPENDS pv_page_commands)
