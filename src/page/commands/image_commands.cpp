@@ -3,6 +3,7 @@
 // images before they are inserted.
 #include <memory>
 
+#include "imagefiles/open_preview_dialog.h"
 #include "imagefiles/toolkit_image.h"
 #include "page/commands/images.h"
 #include "page/commands/tag_rewrite.h"
@@ -13,7 +14,6 @@
 #include "page/view/page_images.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
-#include "imagefiles/open_preview_dialog.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/ui/message_box.h"
 

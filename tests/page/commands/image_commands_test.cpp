@@ -242,6 +242,7 @@ TEST(ImageCommands, AConversionThatCannotBeWrittenIsReportedAndInsertsNothing) {
   } cases[] = {
       {"read-only folder", m.dir / "locked/web.gif"},
       {"folder that is a file", m.dir / "plain/web.gif"},
+      {"a folder even the superuser cannot write", "/proc/web.gif"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
