@@ -64,6 +64,14 @@ void CReportView::SetColumnWidths(int clientWidth) {
 void CReportView::OnInitialUpdate() {
   plat::ListView::OnInitialUpdate();
   plat::ListCtrl& list = GetListCtrl();
+  if (!m_LargeImages) {
+    m_LargeImages = std::make_unique<plat::ImageList>(64, 64);
+    m_LargeImages->AddBitmapStrip(":/res/bitmaps/255.png", plat::RGB(255, 255, 255));
+    m_SmallImages = std::make_unique<plat::ImageList>(16, 16);
+    m_SmallImages->AddBitmapStrip(":/res/bitmaps/256.png", plat::RGB(255, 255, 255));
+    list.SetImageList(m_LargeImages.get(), plat::LVSIL_NORMAL);
+    list.SetImageList(m_SmallImages.get(), plat::LVSIL_SMALL);
+  }
   list.SetEditLabels(true);
   if (list.GetColumnCount() == 0) {
     const char* headings[] = {"Description", "Width", "Height", "Type", "File Name", "File Size"};

@@ -2,6 +2,7 @@
 // The thumbnail library: its document, its thumbnail and report views and
 // the splitter frame around them.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/framework/document.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/view.h"
+#include "platform/ui/image_list.h"
 
 // Where the next new item goes after the item placed last (-1, -1: none) in
 // a view `clientWidth` pixels wide: rows of cells 128 pixels apart from
@@ -115,6 +117,8 @@ class CReportView : public plat::ListView {
  private:
   void SetColumnWidths(int clientWidth);
   bool m_bFilling = false;
+  // The picture every row shows (large and small).
+  std::unique_ptr<plat::ImageList> m_LargeImages, m_SmallImages;
 };
 
 // Shortens a path for display: the path up to its second separator, "-",
