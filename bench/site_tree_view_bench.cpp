@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 
 #include "site/site_map_doc.h"
 
@@ -38,6 +39,11 @@ void Rebuild(benchmark::State& state) {
   CSiteMapDoc doc;
   FillSite(doc);
   V view;
+  // The pictures the views show, as in the program.
+  plat::ImageList images(24, 24);
+  if (images.AddBitmapStrip(PV_SOURCE_DIR "/res/bitmaps/258.png", plat::RGB(255, 255, 255)) != 37)
+    state.SkipWithError("the site pictures are missing");
+  if constexpr (!std::is_same_v<V, CSiteListView>) view.GetTreeCtrl().SetImageList(&images);
   doc.AddView(&view);
   for (auto _ : state) view.OnUpdate(nullptr, {}, nullptr);
   doc.RemoveView(&view);
