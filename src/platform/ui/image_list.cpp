@@ -12,6 +12,7 @@ namespace plat {
 struct ImageList::Impl {
   int cx, cy;
   std::vector<QPixmap> images;
+  std::vector<QIcon> icons;  // one per picture, made when first asked for
 };
 
 namespace {
@@ -68,14 +69,27 @@ bool ImageList::ReplaceBgrRows(int index, int width, int height, const uint8_t* 
   if (index < 0 || index >= GetImageCount() || width <= 0 || height <= 0 || !rows) return false;
   impl_->images[index] = QPixmap::fromImage(
       FromBgr(width, height, rows).scaled(impl_->cx, impl_->cy, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  if (static_cast<size_t>(index) < impl_->icons.size()) impl_->icons[index] = QIcon();
   return true;
 }
 
-void ImageList::RemoveAll() { impl_->images.clear(); }
+void ImageList::RemoveAll() {
+  impl_->images.clear();
+  impl_->icons.clear();
+}
 
 QPixmap ImagePixmap(const ImageList& images, int index) {
   const auto& v = images.impl()->images;
   return index >= 0 && index < static_cast<int>(v.size()) ? v[index] : QPixmap();
+}
+
+QIcon ImageIcon(const ImageList& images, int index) {
+  ImageList::Impl& d = *images.impl();
+  if (index < 0 || index >= static_cast<int>(d.images.size())) return QIcon();
+  if (d.icons.size() < d.images.size()) d.icons.resize(d.images.size());
+  QIcon& icon = d.icons[static_cast<size_t>(index)];
+  if (icon.isNull()) icon = QIcon(d.images[static_cast<size_t>(index)]);
+  return icon;
 }
 
 }  // namespace plat

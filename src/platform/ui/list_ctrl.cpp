@@ -56,7 +56,7 @@ struct ListCtrl::Impl {
   void ApplyImage(QTreeWidgetItem* item) {
     ImageList* list = images[LVSIL_SMALL] ? images[LVSIL_SMALL] : images[LVSIL_NORMAL];
     const int image = item->data(0, kImageRole).toInt();
-    item->setIcon(0, list ? QIcon(ImagePixmap(*list, image)) : QIcon());
+    item->setIcon(0, list ? ImageIcon(*list, image) : QIcon());
   }
 };
 

@@ -2,6 +2,7 @@
 // Platform-internal: the Qt side of plat_ui for other platform modules
 // (the framework embeds list and tree controls in views and owns the main
 // window that dialogs belong to). Application code never includes this.
+#include <QIcon>
 #include <QPixmap>
 #include <QWidget>
 
@@ -20,6 +21,9 @@ QWidget* WidgetOf(Dialog& dialog);
 
 // Picture `index` of an image list (a null pixmap when out of range).
 QPixmap ImagePixmap(const ImageList& images, int index);
+// The same picture as an icon, made once per picture and shared by every
+// item that shows it (a null icon when out of range).
+QIcon ImageIcon(const ImageList& images, int index);
 
 // The window that owns dialogs and message boxes when no other is active
 // (the main frame). Null: the active window, if any.

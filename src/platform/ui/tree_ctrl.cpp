@@ -50,7 +50,7 @@ struct TreeCtrl::Impl {
   void ApplyImage(QTreeWidgetItem* item) {
     const bool selected = item->isSelected();
     const int image = item->data(0, selected ? kSelectedImageRole : kImageRole).toInt();
-    item->setIcon(0, images ? QIcon(ImagePixmap(*images, image)) : QIcon());
+    item->setIcon(0, images ? ImageIcon(*images, image) : QIcon());
   }
 };
 
