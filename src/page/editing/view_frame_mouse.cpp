@@ -1,7 +1,8 @@
 // The mouse on a frameset page in the edit view: a press selects the frame
 // or frameset tag under the pointer and checks a press on a border (frame
 // sizes are not dragged; a border between frames not both sized in percent
-// beeps); the release edits the frame at the caret.
+// beeps); the release edits the frame at the caret, or in browse mode
+// follows the link in the frame that was hit.
 #include "page/editing/frameset_edit.h"
 #include "page/engine/tag_scanner.h"
 #include "page/view/page_view_timer.h"

@@ -656,7 +656,8 @@ class CQuorinView : public plat::ScrollView {
 
   // ---- Frame editing by mouse (src/page/editing/view_frame_mouse.cpp): a
   // press on a frameset page checks a border; the release edits the frame at
-  // the caret. The New Frame dialog flows come with the frame commands.
+  // the caret (the New Frame editing of the frame commands), or in browse
+  // mode follows the link in the frame that was hit.
   void FramesetButtonDown(int x, int y);
   void FramesetButtonUp(int x, int y);
 

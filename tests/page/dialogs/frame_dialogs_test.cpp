@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "page/dialogs/frame_dialogs.h"
+#include "platform/gdi/dc.h"
 #include "platform/ui/responder.h"
 #include "support/responder_gtest.h"
 
@@ -76,6 +77,25 @@ TEST(FrameLinkDialog, UrlListParentAndDone) {
   EXPECT_EQ(dlg.m_astrDescriptions, (std::vector<std::string>{"Bee", "Ant", "Aardvark"}));
 }
 
+TEST(FrameLinkDialog, BrowseWritesTheFileAsTheLinkTextAndEmptiesTheDescription) {
+  PageLinkContext link;
+  link.makeRelativePath = [](const std::string& path) { return path.substr(path.rfind('/') + 1); };
+  CFrameLinkedToWebPageDlg dlg;
+  dlg.m_pLink = &link;
+  dlg.m_strDescription = "old";
+  Responder r;
+  r.Dialog(CFrameLinkedToWebPageDlg::IDD, [](plat::Dialog& d) {
+    d.ClickButton(1321);
+    EXPECT_EQ(d.GetDlgItemText(1274), "menu.htm");
+    EXPECT_EQ(d.GetDlgItemText(1275), "");
+    return plat::IDOK;
+  });
+  r.FileOpen("/site/pages/menu.htm");
+  EXPECT_EQ(dlg.DoModal(), plat::IDOK);
+  EXPECT_EQ(dlg.m_strUrl, "menu.htm");
+  EXPECT_EQ(dlg.m_strDescription, "");
+}
+
 TEST(FramesWizard, APictureEndsTheSheetWithItsLayout) {
   struct Case {
     int page, button, two, three;
@@ -108,6 +128,26 @@ TEST(FramesWizard, APictureEndsTheSheetWithItsLayout) {
   });
   int two = -1, three = -1;
   EXPECT_FALSE(RunFramesWizard(two, three, false));
+}
+
+TEST(FramesWizard, APressedPictureIsDrawnInverted) {
+  // Black pictures of the layouts' size.
+  GetPageDialogServices().framePicture = [](bool, int) { return plat::Bitmap(60, 48); };
+  CTwoFramePage page;
+  for (const bool pressed : {false, true}) {
+    plat::Bitmap target(45, 36);
+    auto dc = plat::MakeMemoryDc();
+    dc->SelectBitmap(target);
+    dc->FillSolidRect({0, 0, 45, 36}, plat::RGB(10, 20, 30));
+    plat::DrawItemStruct item;
+    item.ctlId = 1284;
+    item.dc = dc.get();
+    item.rcItem = {0, 0, 45, 36};
+    item.itemState = pressed ? plat::ODS_SELECTED : 0;
+    page.OnDrawItem(1284, item);
+    EXPECT_EQ(target.GetPixel(20, 20), pressed ? plat::RGB(255, 255, 255) : plat::RGB(0, 0, 0)) << pressed;
+  }
+  GetPageDialogServices().framePicture = nullptr;
 }
 
 }  // namespace
