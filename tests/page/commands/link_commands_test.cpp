@@ -237,4 +237,21 @@ TEST(LinkCommands, AnUntitledPageIsOfferedSavingFirst) {
   EXPECT_EQ(page.Text(), "<body></body>");
 }
 
+// Browse picks a page file; its link text is relative to the page and
+// encoded, so the name with a space and quote stands safely in the href.
+TEST(LinkCommands, BrowseLinksAChosenFileRelativeAndEncoded) {
+  LinkPage page("<body>[go]</body>");
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pv-link-browse";
+  page.p.doc.SetPathName((dir / "index.htm").string(), false);
+  plat::Responder r;
+  r.Dialog(159, [](plat::Dialog& d) {
+     d.ClickButton(1327);
+     EXPECT_EQ(d.GetDlgItemText(1010), "sub/my%20%22best%22.htm");
+     return plat::IDOK;
+   }).FileOpen((dir / "sub/my \"best\".htm").string());
+  page.Run(33812);
+  EXPECT_TRUE(r.Done());
+  EXPECT_EQ(page.Text(), "<body><a HREF=\"sub/my%20%22best%22.htm\">go</a></body>");
+}
+
 }  // namespace
