@@ -2,9 +2,12 @@
 // view beside the page, Enter in the address box opens a page, the
 // Navigate bar's toggle and the status panes answer through the page view.
 #include <QApplication>
+#include <QTest>
 
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
+#include "page/editing/tokens.h"
+#include "platform/framework/window_host.h"
 #include "platform/framework/cmd_ui.h"
 #include "startup_fixture.h"
 
@@ -100,6 +103,72 @@ TEST_F(StartupTest, BarTogglesOfThePageViewKeepTheirFlagsInTheSettings) {
     EXPECT_EQ(frame->*bar.flag, before) << bar.key;
     EXPECT_EQ(settings.GetString("Settings", bar.key), std::to_string(before)) << bar.key;
   }
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// A window point a few pixels into the first token of the page whose text is `run`.
+QPoint PointOfRun(CQuorinView* view, const std::string& run) {
+  int n = 0;
+  const char* t = view->ViewText(&n);
+  const std::string text(t, static_cast<size_t>(n));
+  const PageRecord& page = view->m_Page;
+  for (int i = 0; i < TokenCountOf(page); ++i)
+    if (text.compare(static_cast<size_t>(page.m_TokenStart[i]),
+                     static_cast<size_t>(page.m_TokenEnd[i] - page.m_TokenStart[i]), run) == 0) {
+      const plat::Point scroll = view->GetScrollPosition();
+      return {page.m_TokenX[i] + 3 - scroll.x, page.m_TokenY[i] + 3 - scroll.y};
+    }
+  ADD_FAILURE() << run;
+  return {};
+}
+
+void ActivateFrameOf(CMainFrame* frame, CQuorinView* view) {
+  frame->MDIActivate(dynamic_cast<plat::ChildFrame*>(view->GetParentFrame()));
+  QApplication::processEvents();
+}
+
+TEST_F(StartupTest, AClickOnALinkInTheTestViewShowsTheLinkedPageAndTheBarsFollowTheView) {
+  const auto file = install / "myfiles/page.htm", other = install / "myfiles/other.htm";
+  pvtest::WriteFile(file, "<html><body>\r\n<p>Go to <a href=\"other.htm\">elsewhere</a> now\r\n</body></html>");
+  pvtest::WriteFile(other, "<html><body>arrived</body></html>");
+  ASSERT_TRUE(Start({file.string()}));
+  QApplication::processEvents();
+  CMainFrame* frame = app->GetMainFrame();
+  CQuorinView* edit = dynamic_cast<CQuorinView*>(Documents()[0]->GetViews()[0]);
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(frame->SendCommand(ID_TEST_VIEW));
+  QApplication::processEvents();
+  CQuorinView* browse = BrowseViewOf(Documents()[0]);
+  ASSERT_NE(browse, nullptr);
+
+  // The bars follow the active view: the Navigate bar and no text boxes for
+  // the test view, the other way round for the page's own view.
+  struct Case {
+    CQuorinView* view;
+    bool navigate, boxes;
+  };
+  for (const Case& c : {Case{edit, false, true}, Case{browse, true, false}}) {
+    ActivateFrameOf(frame, c.view);
+    EXPECT_EQ(frame->m_wndBrowseBar->IsVisible(), c.navigate);
+    EXPECT_EQ(frame->m_wndFontSizeBox->IsWindowEnabled(), c.boxes);
+    EXPECT_EQ(frame->m_wndParaStyleBox->IsWindowEnabled(), c.boxes);
+  }
+
+  // A named anchor and plain text are not followed; the link is.
+  QWidget* port = browse->host()->viewport();
+  QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, PointOfRun(browse, "Go"));
+  QApplication::processEvents();
+  EXPECT_EQ(browse->m_strLocation, file.string());
+  QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, PointOfRun(browse, "elsewhere"));
+  QApplication::processEvents();
+  EXPECT_EQ(browse->m_strLocation, other.string());
+  EXPECT_EQ(std::string(browse->m_OwnText.get(), browse->m_nOwnTextLength), "<html><body>arrived</body></html>");
+  EXPECT_FALSE(Documents()[0]->IsModified());
 }
 
 }  // namespace

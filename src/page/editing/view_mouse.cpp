@@ -270,11 +270,7 @@ void CQuorinView::OnLButtonUp(unsigned, plat::Point point) {
   plat::Point p = point;
   ClientToDoc(p);
   if (page.m_bFramesetPage) return FramesetButtonUp(p.x, p.y);
-  if (ShowsOwnText(*this)) {
-    HitTestText(page, p.x, p.y, 0);
-    HitTestText(page, p.x, p.y, 1);
-    return UpdateOtherViews();
-  }
+  if (ShowsOwnText(*this)) return BrowseButtonUp(p.x, p.y);
   if (page.m_bDragMove) return DropDraggedText(point);
   if (page.m_nResizeCorner) {
     MoveRectCorner(page.m_rcResize, page.m_nResizeCorner, p.x, p.y);
@@ -293,6 +289,32 @@ void CQuorinView::OnLButtonUp(unsigned, plat::Point point) {
   }
   if (ImageMapButtonUp(p.x, p.y)) return;
   if (selecting) HitTestText(page, p.x, p.y, 1);
+  UpdateOtherViews();
+}
+
+void CQuorinView::BrowseButtonUp(int x, int y) {
+  PageRecord& page = m_Page;
+  HitTestText(page, x, y, 0);
+  HitTestText(page, x, y, 1);
+  // The repaint lays the page out at the new caret: the link state there is known.
+  Invalidate(true);
+  UpdateWindow();
+  // The layout joins the style of a selection into m_nSelStyleOr; caret and
+  // selection end both stand at the point here, so the caret's own style counts.
+  const int style = page.m_nSelStyleOr | page.m_nStyleAtCaret;
+  if ((style & kLinkStyleBit) && (page.m_nLinkKindAtCaret == 0 || page.m_nLinkKindAtCaret == 1)) {
+    // A copy: following the link lays out another page over these fields.
+    const std::string link = page.m_strLinkAtCaret;
+    return FollowLink(link);
+  }
+  if (page.m_pEditedArea) {
+    HitTestHotspots(x, y);
+    if (page.m_nRectEdit || page.m_nCircleEdit || page.m_nPolyEdit) {
+      page.m_nRectEdit = page.m_nCircleEdit = page.m_nPolyEdit = 0;
+      const std::string link = page.m_strHotspotHref;
+      return FollowLink(link);
+    }
+  }
   UpdateOtherViews();
 }
 

@@ -514,6 +514,9 @@ class CQuorinView : public plat::ScrollView {
   // Downloads a page (cancelling a running download and queueing it instead).
   void DownloadPage(const std::string& url, bool addToList);
   int m_bActive = 0;
+  // Activation sets the main frame's bars for this view (view_activation.cpp).
+  void OnActivateView(bool activate, plat::View* activateView, plat::View* deactiveView) override;
+  void ShowBarsForActivation();
 
  private:
   void MapBrowseCommands();
@@ -679,6 +682,8 @@ class CQuorinView : public plat::ScrollView {
  private:
   // The release of a text drag-move: the text goes to the view under the pointer.
   void DropDraggedText(plat::Point point);
+  // Browse view with its own text: a release over a link or hotspot follows it.
+  void BrowseButtonUp(int x, int y);
 
  public:
 
