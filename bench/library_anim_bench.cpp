@@ -39,7 +39,8 @@ struct Inputs {
       for (int y = 0; y < kHeight; ++y) {
         uint8_t* row = gif.ScanLine(kHeight - 1 - y);
         for (int x = 0; x < kWidth; ++x)
-          row[x] = static_cast<uint8_t>(20 + ((x / 16 + y / 24 + i) % 6) * 36 + ((x + 3 * i) / 107 % 6) * 6 + y / 81 % 6);
+          row[x] = static_cast<uint8_t>(20 + ((x / 16 + y / 24 + i) % 6) * 36 + ((x + 3 * i) / 107 % 6) * 6 +
+                                        y / 81 % 6);
       }
       const std::string path = (root / ("frame" + std::to_string(i) + ".gif")).string();
       gif.Save(path);

@@ -32,7 +32,8 @@ void CAnimationFramePropertiesDlg::OnCommand(int id, int notifyCode) {
 
 void CAnimationFramePropertiesDlg::OnBrowse() {
   if (!UpdateData(true)) return;
-  CFileOpenWithPreviewDlg open(true, {}, {}, plat::OFN_FILEMUSTEXIST | plat::OFN_HIDEREADONLY | plat::OFN_ENABLETEMPLATE,
+  CFileOpenWithPreviewDlg open(true, {}, {},
+                               plat::OFN_FILEMUSTEXIST | plat::OFN_HIDEREADONLY | plat::OFN_ENABLETEMPLATE,
                                "GIF Files (*.gif)|*.gif|All Files (*.*)|*.*||");
   open.SetTemplate(IDD_OPEN_PREVIEW);
   if (open.DoModal() != plat::IDOK) return;

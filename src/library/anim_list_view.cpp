@@ -6,6 +6,7 @@
 #include "imageeditor/image_doc.h"
 #include "library/anim_dialogs.h"
 #include "library/gif_anim_lib.h"
+#include "library/thumb_doc.h"
 #include "platform/framework/doc_template.h"
 #include "platform/framework/win_app.h"
 #include "platform/ui/message_box.h"
@@ -24,12 +25,6 @@ const char* const kImageFileFilter =
     "PCX Files (*.pcx)|*.pcx|TGA Files (*.tga)|*.tga|TIF Files (*.tif)|*.tif|All Files (*.*)|*.*||";
 
 std::string AppTitle() { return plat::GetApp() ? plat::GetApp()->GetAppName() : plat::ApplicationTitle(); }
-
-// The last path component, as the list shows it.
-std::string AbbreviatePath(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 }  // namespace
 

@@ -84,7 +84,8 @@ bool CGifAnimLib::OnOpenDocument(const std::string& path) {
     bottom = std::max<int64_t>(bottom, int64_t{f.top} + f.height);
   }
   if (right > kMaxAnimValue || bottom > kMaxAnimValue) {
-    plat::MessageBox("The file " + path + " has frames that do not fit in an animation of at most 65535 x 65535 pixels.",
+    plat::MessageBox("The file " + path +
+                         " has frames that do not fit in an animation of at most 65535 x 65535 pixels.",
                      "ERROR", plat::MB_OK | plat::MB_ICONEXCLAMATION);
     return false;
   }

@@ -12,6 +12,7 @@
 #include "imagefiles/toolkit_image.h"
 #include "library/anim_dialogs.h"
 #include "library/gif_anim_lib.h"
+#include "library/thumb_doc.h"
 #include "platform/ui/list_ctrl.h"
 #include "startup_fixture.h"
 
@@ -46,6 +47,8 @@ class AnimationWindowTest : public StartupTest {
     return texts;
   }
   std::filesystem::path Work(const std::string& name) const { return work.path() / name; }
+  // A work file's name as the frame list shows it.
+  std::string Shown(const std::string& name) const { return AbbreviatePath(Work(name).string()); }
 
   pvtest::TempDir work;
 };
@@ -77,7 +80,7 @@ TEST_F(AnimationWindowTest, AssemblePlayExportSaveAndReopenAnAnimation) {
   EXPECT_EQ(doc->m_AnimWidth, 60);
   EXPECT_EQ(doc->m_AnimHeight, 30);
   EXPECT_TRUE(doc->IsModified());
-  EXPECT_EQ(Row(list, 1), (std::vector<std::string>{"grass.bmp", "0", "0", "60", "20", "100", "0"}));
+  EXPECT_EQ(Row(list, 1), (std::vector<std::string>{Shown("grass.bmp"), "0", "0", "60", "20", "100", "0"}));
 
   // Frame Properties of the grass frame: a delay beyond what a GIF holds is
   // refused, then the frame moves right and down, which enlarges the
@@ -107,7 +110,7 @@ TEST_F(AnimationWindowTest, AssemblePlayExportSaveAndReopenAnAnimation) {
     EXPECT_TRUE(r.Done());
     EXPECT_EQ(r.asked()[1].text, "Please enter an integer between 0 and 65535.");
   }
-  EXPECT_EQ(Row(list, 1), (std::vector<std::string>{"grass.bmp", "10", "15", "60", "20", "20", "2"}));
+  EXPECT_EQ(Row(list, 1), (std::vector<std::string>{Shown("grass.bmp"), "10", "15", "60", "20", "20", "2"}));
   EXPECT_EQ(doc->m_AnimWidth, 70);
   EXPECT_EQ(doc->m_AnimHeight, 35);
 
@@ -137,8 +140,8 @@ TEST_F(AnimationWindowTest, AssemblePlayExportSaveAndReopenAnAnimation) {
   Select(list, {2});
   ASSERT_TRUE(Send(57637));
   ASSERT_EQ(doc->FrameCount(), 4);
-  EXPECT_EQ(Row(list, 2)[0], "sun.gif");
-  EXPECT_EQ(Row(list, 3)[0], "sky.gif");
+  EXPECT_EQ(Row(list, 2)[0], Shown("sun.gif"));
+  EXPECT_EQ(Row(list, 3)[0], Shown("sky.gif"));
   Select(list, {2});
   ASSERT_TRUE(Send(33108));
   ASSERT_EQ(doc->FrameCount(), 3);
@@ -207,7 +210,7 @@ TEST_F(AnimationWindowTest, AssemblePlayExportSaveAndReopenAnAnimation) {
   EXPECT_EQ(again->m_LoopCount, 3);
   auto* reopened = ViewOf<CGifListView>(again);
   ASSERT_NE(reopened, nullptr);
-  EXPECT_EQ(Row(reopened, 1), (std::vector<std::string>{"grass.bmp", "10", "15", "60", "20", "20", "2"}));
+  EXPECT_EQ(Row(reopened, 1), (std::vector<std::string>{Shown("grass.bmp"), "10", "15", "60", "20", "20", "2"}));
   ASSERT_NE(again->m_Frames[2].pixels, nullptr);
   again->OnCloseDocument();
 }

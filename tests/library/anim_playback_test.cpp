@@ -24,7 +24,8 @@ uint8_t At(const Bytes& bits, int w, int h, int x, int y) {
 Bytes Numbered(int w, int h) {
   Bytes b(static_cast<size_t>(DibStride(w, 8)) * h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) b[static_cast<size_t>(h - 1 - y) * DibStride(w, 8) + x] = static_cast<uint8_t>(10 * y + x + 1);
+    for (int x = 0; x < w; ++x)
+      b[static_cast<size_t>(h - 1 - y) * DibStride(w, 8) + x] = static_cast<uint8_t>(10 * y + x + 1);
   return b;
 }
 
