@@ -13,6 +13,7 @@
 #include "library/anim_dialogs.h"
 #include "library/gif_anim_lib.h"
 #include "library/thumb_doc.h"
+#include "platform/framework/menu.h"
 #include "platform/ui/list_ctrl.h"
 #include "startup_fixture.h"
 
@@ -248,6 +249,25 @@ TEST_F(AnimationWindowTest, NewImageAddsItsSavedFileAndEditImageFrameOpensTheFra
   EXPECT_EQ(doc->m_AnimWidth, 50);
   EXPECT_TRUE(std::filesystem::exists(made));
   EXPECT_EQ(Documents().size(), 1u);  // the image document was closed again
+
+  // The animation view's right-button menu: the frame list's commands with
+  // their state (no row is selected); Preview Animation starts playing.
+  auto* player = ViewOf<CAnimView>(doc);
+  ASSERT_NE(player, nullptr);
+  std::vector<std::pair<std::string, bool>> shown;
+  plat::SetPopupMenuHookForTests([&](const plat::Menu& menu) {
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) shown.emplace_back(menu.Item(i).text, menu.Item(i).enabled);
+    return 33208u;
+  });
+  player->OnRButtonDown(0, {10, 10});
+  plat::SetPopupMenuHookForTests(nullptr);
+  const std::vector<std::pair<std::string, bool>> expected = {
+      {"Save Animated Gif", true},      {"&Delete\tDelete", false},           {"Edit Image Frame", false},
+      {"Add GIF Animation &Frame", true}, {"Animation Properties", true}, {"Animation Frame Properties", false},
+      {"&Preview Animation", true}};
+  EXPECT_EQ(shown, expected);
+  EXPECT_TRUE(player->IsPlaying());
+  player->OnPreviewAnimation();
 
   // Frame Properties with Browse: the frame takes the new file's size and
   // image; a file that is no image only beeps.
