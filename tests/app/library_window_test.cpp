@@ -120,7 +120,16 @@ TEST_F(LibraryWindowTest, BuildArrangeDescribeSaveAndReopenALibrary) {
   QApplication::processEvents();
   auto* editor = tree->viewport()->findChild<QLineEdit*>();
   ASSERT_NE(editor, nullptr);
-  editor->setText("Red square");
+  editor->setText("Red squares");
+  // Delete while typing takes a character, not the item.
+  editor->setFocus();
+  QTest::keyClick(editor, Qt::Key_End);
+  QTest::keyClick(editor, Qt::Key_Backspace);
+  QTest::keyClick(editor, Qt::Key_Home);
+  QTest::keyClick(editor, Qt::Key_Delete);
+  QTest::keyClicks(editor, "R");
+  QApplication::processEvents();
+  EXPECT_EQ(doc->Count(), 3);
   QTest::keyClick(editor, Qt::Key_Return);
   QApplication::processEvents();
   EXPECT_EQ(doc->m_Descriptions[0], "Red square");
