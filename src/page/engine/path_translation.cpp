@@ -1,6 +1,7 @@
 #include "page/engine/path_translation.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "page/engine/ascii_text.h"
@@ -23,10 +24,10 @@ void ReadOneList(const plat::IniFile& ini, std::string_view prefix, std::vector<
 }
 
 bool WriteOneList(plat::IniFile& ini, std::string_view prefix, const std::vector<std::string>& items) {
-  bool ok = ini.WriteInt(kSection, std::string(prefix) + "_number", static_cast<int>(items.size()));
+  if (!ini.WriteInt(kSection, std::string(prefix) + "_number", static_cast<int>(items.size()))) return false;
   for (size_t i = 0; i < items.size(); ++i)
-    ok = ini.WriteString(kSection, std::string(prefix) + std::to_string(i), items[i]) && ok;
-  return ok;
+    if (!ini.WriteString(kSection, std::string(prefix) + std::to_string(i), items[i])) return false;
+  return true;
 }
 
 // A ".." between separators; pages written on Windows separate with '\\' too.
@@ -55,11 +56,14 @@ void ReadPathTranslationList(const std::string& path, std::vector<std::string>& 
 }
 
 bool WritePathTranslationList(const std::string& path, const std::vector<std::string>& local,
-                              const std::vector<std::string>& server) {
+                              const std::vector<std::string>& server, std::string* reason) {
   if (path.empty()) return true;
   plat::IniFile ini(path);
-  bool ok = WriteOneList(ini, "local", local);
-  return WriteOneList(ini, "server", server) && ok;
+  errno = 0;
+  // The first failure's reason: later writes would fail the same way.
+  if (WriteOneList(ini, "local", local) && WriteOneList(ini, "server", server)) return true;
+  if (reason) *reason = std::strerror(errno ? errno : EIO);
+  return false;
 }
 
 std::string FindPathTranslationFile(const char* text, int length) {

@@ -15,9 +15,10 @@ void ReadPathTranslationList(const std::string& path, std::vector<std::string>& 
                              std::vector<std::string>& server);
 
 // Writes both lists to `path` (nothing when it is empty). Keys beyond the new
-// counts stay in the file, unread. Returns false when the file could not be written.
+// counts stay in the file, unread. Returns false when the file could not be
+// written; `reason` (when given) then says why.
 bool WritePathTranslationList(const std::string& path, const std::vector<std::string>& local,
-                              const std::vector<std::string>& server);
+                              const std::vector<std::string>& server, std::string* reason = nullptr);
 
 // The content of the first meta element of the text whose name is exactly
 // "PTLfile" and that has a content attribute; empty when there is none.

@@ -470,6 +470,8 @@ class CQuorinView : public plat::ScrollView {
   void TranslateLinksToServer();
   void WritePtlMetaElement();
   void OnUseNoPtlFile();
+  void OnNewPtlFile();
+  void OnEditPtlFile();
   void OnSelectPtlFile();
   void OnUpdateWithPtlFile();
   void OnUpdatePtlCommand(plat::CmdUI& ui);

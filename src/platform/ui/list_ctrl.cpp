@@ -2,6 +2,7 @@
 #include "platform/ui/list_ctrl.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTreeWidget>
 
@@ -19,6 +20,7 @@ constexpr int kStateRole = Qt::UserRole + 2;   // LVIS_ bits last reported
 
 struct ListCtrl::Impl {
   QPointer<QTreeWidget> tree;
+  QPointer<QObject> keyFilter;  // goes with the control: the tree may outlive it
   ImageList* images[2] = {nullptr, nullptr};
   std::function<void(ListNotify&)> handler;
   std::unique_ptr<QObject> guard = std::make_unique<QObject>();   // context of the connections
@@ -60,6 +62,41 @@ struct ListCtrl::Impl {
   }
 };
 
+namespace {
+
+// Delete pressed in the list: reported as LVN_KEYDOWN (other keys keep their
+// ordinary meaning in the list and are not reported).
+class ListKeyFilter : public QObject {
+ public:
+  ListKeyFilter(QObject* parent, ListCtrl* list) : QObject(parent), list_(list) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+      list_->UserKeyDown(VK_DELETE_KEY);
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  ListCtrl* list_;
+};
+
+}  // namespace
+
+void ListCtrl::UserKeyDown(unsigned key) {
+  ListNotify n;
+  n.code = LVN_KEYDOWN;
+  n.key = key;
+  impl_->Send(n);
+}
+
+void ListCtrl::UserColumnClick(int column) {
+  ListNotify n;
+  n.code = LVN_COLUMNCLICK;
+  n.subItem = column;
+  impl_->Send(n);
+}
+
 ListCtrl::ListCtrl() : impl_(std::make_unique<Impl>()) {
   auto* tree = new QTreeWidget;
   impl_->tree = tree;
@@ -74,6 +111,8 @@ ListCtrl::ListCtrl() : impl_(std::make_unique<Impl>()) {
   tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tree->setContextMenuPolicy(Qt::CustomContextMenu);
   Impl* d = impl_.get();
+  impl_->keyFilter = new ListKeyFilter(tree, this);
+  tree->installEventFilter(impl_->keyFilter);
   QObject::connect(tree, &QTreeWidget::itemSelectionChanged, d->guard.get(), [d] { d->SyncStates(); });
   QObject::connect(tree, &QTreeWidget::currentItemChanged, d->guard.get(), [d] { d->SyncStates(); });
   auto clickNotify = [d](int code, QTreeWidgetItem* item, QPoint pos) {
@@ -109,6 +148,7 @@ ListCtrl::ListCtrl() : impl_(std::make_unique<Impl>()) {
 }
 
 ListCtrl::~ListCtrl() {
+  delete impl_->keyFilter.data();
   impl_->guard.reset();
   DisposeControlWidget(impl_->tree.data());
 }

@@ -32,6 +32,7 @@ struct ListNotify {
   Point point;
   std::string text;
   bool cancelled = false;
+  unsigned key = 0;  // LVN_KEYDOWN: the virtual key (VK_DELETE_KEY for Delete)
 };
 
 class ListCtrl {
@@ -79,6 +80,9 @@ class ListCtrl {
   int HitTest(Point clientPoint) const;             // row under the point, -1 none
 
   void SetNotifyHandler(std::function<void(ListNotify&)> handler);
+  // Simulated user actions (tests): a key pressed in the list, a click on a column heading.
+  void UserKeyDown(unsigned key);
+  void UserColumnClick(int column);
 
   struct Impl;
   Impl* impl() const { return impl_.get(); }

@@ -11,7 +11,9 @@ constexpr int CBN_SELCHANGE = 1, CBN_DBLCLK = 2, CBN_SETFOCUS = 3, CBN_KILLFOCUS
 constexpr int LBN_SELCHANGE = 1, LBN_DBLCLK = 2;
 // NM_RETURN: Enter in a control (a tool bar's editable combo box among them).
 constexpr int NM_CLICK = -2, NM_DBLCLK = -3, NM_RETURN = -4, NM_RCLICK = -5;
-constexpr int LVN_ITEMCHANGED = -101, LVN_ENDLABELEDIT = -106, LVN_COLUMNCLICK = -108;
+constexpr int LVN_ITEMCHANGED = -101, LVN_ENDLABELEDIT = -106, LVN_COLUMNCLICK = -108, LVN_KEYDOWN = -155;
+// Virtual key codes that LVN_KEYDOWN reports.
+constexpr unsigned VK_DELETE_KEY = 46;
 constexpr int TVN_SELCHANGED = -402, TVN_ITEMEXPANDED = -406;
 
 }  // namespace plat

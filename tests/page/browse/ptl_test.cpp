@@ -2,12 +2,15 @@
 // Edit > Path Translation List commands on a saved page.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "page/commands/ptl_links.h"
 #include "page/commands/view_commands.h"
 #include "page/engine/path_translation.h"
 #include "page/engine/paths.h"
 #include "page/view_support/page_view_fixture.h"
 #include "platform/framework/cmd_ui.h"
+#include "platform/ui/list_ctrl.h"
 #include "platform/ui/responder.h"
 #include "support/test_support.h"
 
@@ -139,6 +142,93 @@ TEST(PtlCommands, SelectAndDropAListOnASavedPage) {
   // Browse mode switches them all off.
   v.m_bBrowseMode = 1;
   for (unsigned id : {33233u, 33232u, 33234u}) EXPECT_FALSE(state(id).first) << id;
+}
+
+TEST(PtlCommands, NewAndEditWriteTheListFileAndBindThePage) {
+  pvtest::TempDir dir;
+  pvtest::InstallAllTagMaps();
+  const std::string img = (dir / "web" / "img").string(), css = (dir / "web" / "css").string();
+  std::filesystem::create_directories(dir / "site");
+  const std::string text = "<html><head></head><body><img src=\"" + img + "/a.gif\"><a href=\"" + css +
+                           "/s.css\">s</a></body></html>";
+  pvtest::ViewedPage p(text);
+  p.doc.SetPathName((dir / "site" / "page.htm").string(), false);
+  CQuorinView& v = p.view;
+  auto run = [&](unsigned id) { v.OnCmdMsg(id, plat::CmdPhase::Execute, nullptr); };
+  auto enabled = [&](unsigned id) {
+    plat::CmdUI ui(id);
+    ui.DoUpdate(&v);
+    return ui.enabled();
+  };
+  EXPECT_TRUE(enabled(33231));
+  EXPECT_FALSE(enabled(33158));  // no list yet
+  const std::string list = (dir / "site" / "site.ptl").string();
+  {
+    // New: one pair typed into the empty row, Save, then the file's name.
+    plat::Responder r;
+    r.Dialog(286, [&img](plat::Dialog& d) {
+      EXPECT_EQ(d.GetListCtrl(1501)->GetItemCount(), 1);
+      d.UserType(1506, img);
+      d.UserType(1504, "/pictures");
+      d.ClickButton(1528);
+      return 0;
+    }).FileSave(list);
+    run(33231);
+    EXPECT_TRUE(r.Done());
+  }
+  EXPECT_EQ(p.doc.m_strPtlPath, "site.ptl");
+  EXPECT_EQ(pvtest::ReadFile(list),
+            "[Settings]\r\nlocal_number=1\r\nlocal0=" + img + "\r\nserver_number=1\r\nserver0=/pictures\r\n");
+  EXPECT_NE(std::string(p.doc.m_pText, p.doc.m_nLength).find("<meta name=PTLfile content=\"site.ptl\"></head>"),
+            std::string::npos);
+  EXPECT_NE(std::string(p.doc.m_pText, p.doc.m_nLength).find("src=\"/pictures/a.gif\""), std::string::npos);
+  ASSERT_TRUE(enabled(33158));
+  {
+    // Edit: the list comes in from the document; a second pair is added.
+    plat::Responder r;
+    r.Dialog(286, [&](plat::Dialog& d) {
+      EXPECT_EQ(d.GetDlgItemText(1500), list);
+      EXPECT_EQ(d.GetListCtrl(1501)->GetItemText(0, 2), "/pictures");
+      d.GetListCtrl(1501)->SetItemState(1, plat::LVIS_SELECTED, plat::LVIS_SELECTED);
+      d.UserType(1506, css);
+      d.UserType(1504, "/styles");
+      d.ClickButton(1528);
+      return 0;
+    });
+    run(33158);
+    EXPECT_TRUE(r.Done());
+  }
+  EXPECT_EQ(p.doc.m_PtlServer, (std::vector<std::string>{"/pictures", "/styles"}));
+  EXPECT_NE(pvtest::ReadFile(list).find("server1=/styles"), std::string::npos);
+  EXPECT_NE(std::string(p.doc.m_pText, p.doc.m_nLength).find("href=\"/styles/s.css\""), std::string::npos);
+  // Cancel changes nothing.
+  const std::string before(p.doc.m_pText, p.doc.m_nLength);
+  {
+    plat::Responder r;
+    r.Dialog(286, [](plat::Dialog&) { return plat::IDCANCEL; });
+    run(33158);
+  }
+  EXPECT_EQ(std::string(p.doc.m_pText, p.doc.m_nLength), before);
+}
+
+TEST(PtlCommands, AListFileThatCannotBeWrittenIsReportedWithItsPathAndReason) {
+  pvtest::TempDir dir;
+  pvtest::InstallAllTagMaps();
+  pvtest::WriteFile(dir / "plain", "a file, not a folder");
+  pvtest::ViewedPage p("<html><head></head><body>x</body></html>");
+  p.doc.SetPathName((dir / "page.htm").string(), false);
+  const std::string list = (dir / "plain" / "list.ptl").string();
+  plat::Responder r;
+  r.Dialog(286, [](plat::Dialog& d) {
+    d.UserType(1506, "/web");
+    d.ClickButton(1528);
+    return 0;
+  }).FileSave(list).MessageBox(plat::IDOK);
+  p.view.OnCmdMsg(33231, plat::CmdPhase::Execute, nullptr);
+  EXPECT_TRUE(r.Done());
+  ASSERT_EQ(r.asked().size(), 3u);
+  EXPECT_EQ(r.asked()[2].text, "Unable to save the path translation list " + list + ": Not a directory.");
+  EXPECT_FALSE(std::filesystem::exists(list));
 }
 
 }  // namespace
