@@ -23,6 +23,7 @@
 #include "page/commands/command_context.h"
 #include "page/commands/view_commands.h"
 #include "page/dialogs/element_dialog.h"
+#include "page/dialogs/template_dialogs.h"
 #include "page/view/quorin_doc.h"
 #include "page/source/intl_chars_dlg.h"
 #include "page/source/source_view.h"
@@ -258,6 +259,8 @@ void CQuorinApp::ConnectServices() {
   ConnectFtpServices(frame);
   ConnectBrowseServices();
   ConnectCheckerServices();
+  static DialogTemplatePrompter templatePrompter;
+  GetPageDocServices().templatePrompter = &templatePrompter;
   OnSettingsChanged();
 }
 

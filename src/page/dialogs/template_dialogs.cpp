@@ -28,3 +28,25 @@ void CCreateTemplateDlg::OnBrowse() {
   m_strThumbnail = dlg.GetPathName();
   UpdateData(false);
 }
+
+CTemplateTextReplacementDlg::CTemplateTextReplacementDlg(plat::Window* /*parent*/) : plat::Dialog(IDD) {}
+
+void CTemplateTextReplacementDlg::DoDataExchange(plat::DataExchange& dx) {
+  plat::DDX_Text(dx, IDC_REPLACEMENT, m_strReplacement);
+  plat::DDX_Text(dx, IDC_PROMPT, m_strPrompt);
+}
+
+bool DialogTemplatePrompter::AskText(const std::string& prompt, std::string& answer) {
+  CTemplateTextReplacementDlg dlg;
+  dlg.m_strPrompt = prompt;
+  if (dlg.DoModal() != plat::IDOK) return false;
+  answer = dlg.m_strReplacement;
+  return true;
+}
+
+bool DialogTemplatePrompter::AskFile(const std::string& filter, std::string& path) {
+  plat::FileDialog dlg(true, {}, {}, plat::OFN_HIDEREADONLY | plat::OFN_FILEMUSTEXIST, filter);
+  if (dlg.DoModal() != plat::IDOK || dlg.GetPathName().empty()) return false;
+  path = dlg.GetPathName();
+  return true;
+}

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "page/engine/text_import.h"
 #include "platform/ui/dialog.h"
 
 namespace plat {
@@ -23,4 +24,25 @@ class CCreateTemplateDlg : public plat::Dialog {
   std::string m_strDescription1, m_strDescription2, m_strDescription3, m_strDescription4;
   std::string m_strFileName;
   std::string m_strThumbnail;
+};
+
+// The value of one text placeholder of a page template.
+class CTemplateTextReplacementDlg : public plat::Dialog {
+ public:
+  static constexpr int IDD = 281;
+  static constexpr int IDC_PROMPT = 1479, IDC_REPLACEMENT = 1480;
+  explicit CTemplateTextReplacementDlg(plat::Window* parent = nullptr);
+  void DoDataExchange(plat::DataExchange& dx) override;
+
+  std::string m_strReplacement;
+  std::string m_strPrompt;  // shown in place of the template's own "Your name"
+};
+
+// The template loader's questions through the program's dialogs: a text
+// placeholder through the replacement dialog, a file placeholder through the
+// open dialog with the placeholder's filter.
+class DialogTemplatePrompter : public TemplatePrompter {
+ public:
+  bool AskText(const std::string& prompt, std::string& answer) override;
+  bool AskFile(const std::string& filter, std::string& path) override;
 };

@@ -71,4 +71,56 @@ TEST(CustomTags, InsertedAtTheCaretAndAroundASelectionAndKeptInTheSettings) {
   EXPECT_EQ(settings.GetString("Settings", "custom_tagdesc_number"), "3");
 }
 
+TEST(CustomTags, SortingRefillsBothListsAndDeleteRemovesTheChosenTagUnderAnySort) {
+  CCustomTagDlg dlg;
+  dlg.m_Tags = {"b", "c", "a"};
+  dlg.m_Descriptions = {"zeta", "alpha", "mid"};
+  dlg.m_EndTagFlags = {1, 0, 1};
+  dlg.m_nSortOrder = 0;
+  auto shown = [](plat::Dialog& d, int id) {
+    std::vector<std::string> out;
+    for (int i = 0; i < d.GetCount(id); ++i) out.push_back(d.GetLBText(id, i));
+    return out;
+  };
+  using List = std::vector<std::string>;
+  plat::Responder r;
+  r.Dialog(CCustomTagDlg::IDD, [&](plat::Dialog& d) {
+    struct Case {
+      int radio;
+      List tags, descriptions;
+    };
+    const Case cases[] = {
+        {1256, {"a", "b", "c"}, {"mid", "zeta", "alpha"}},
+        {1257, {"c", "a", "b"}, {"alpha", "mid", "zeta"}},
+        {1255, {"b", "c", "a"}, {"zeta", "alpha", "mid"}},
+    };
+    for (const Case& c : cases) {
+      d.ClickButton(c.radio);
+      EXPECT_EQ(shown(d, CCustomTagDlg::IDC_TAG), c.tags) << c.radio;
+      EXPECT_EQ(shown(d, CCustomTagDlg::IDC_DESCRIPTION), c.descriptions) << c.radio;
+    }
+    // Sorted by description: the first row is "c"; choosing it shows its own flag.
+    d.ClickButton(1257);
+    d.UserSelect(CCustomTagDlg::IDC_TAG, 0);
+    EXPECT_EQ(d.GetCurSel(CCustomTagDlg::IDC_DESCRIPTION), 0);
+    EXPECT_EQ(d.IsDlgButtonChecked(CCustomTagDlg::IDC_END_TAG), 0);
+    d.ClickButton(CCustomTagDlg::IDC_DELETE_TAG);
+    // "c" went, not "b" (the first in creation order); back in creation order.
+    EXPECT_EQ(shown(d, CCustomTagDlg::IDC_TAG), (List{"b", "a"}));
+    EXPECT_EQ(d.GetDlgItemText(CCustomTagDlg::IDC_TAG), "");
+    // A typed text that is not the chosen entry deletes nothing.
+    d.ClickButton(1256);
+    d.UserSelect(CCustomTagDlg::IDC_TAG, 0);
+    d.SetDlgItemText(CCustomTagDlg::IDC_TAG, "ab");
+    d.ClickButton(CCustomTagDlg::IDC_DELETE_TAG);
+    EXPECT_EQ(shown(d, CCustomTagDlg::IDC_TAG), (List{"a", "b"}));  // still sorted by tag
+    d.ClickButton(CCustomTagDlg::IDC_DONE);
+    return 0;
+  });
+  EXPECT_EQ(dlg.DoModal(), CCustomTagDlg::IDC_DONE);
+  EXPECT_EQ(dlg.m_Tags, (List{"b", "a"}));
+  EXPECT_EQ(dlg.m_Descriptions, (List{"zeta", "mid"}));
+  EXPECT_EQ(dlg.m_EndTagFlags, (std::vector<uint16_t>{1, 1}));
+}
+
 }  // namespace

@@ -113,3 +113,35 @@ TEST(SaveFileAsTemplate, CancelWritesNothingAndAFailedWriteIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TemplateTextReplacement, ThePromptStandsForTheTemplatesOwnTextAndAnEmptyAnswerIsKept) {
+  struct Case {
+    const char* typed;
+    int button;
+    bool answered;
+  };
+  for (const Case& c : {Case{"Ann", plat::IDOK, true}, Case{"", plat::IDOK, true}, Case{"Bob", plat::IDCANCEL, false}}) {
+    SCOPED_TRACE(c.typed);
+    plat::Responder r;
+    r.Dialog(CTemplateTextReplacementDlg::IDD, [&c](plat::Dialog& d) {
+      EXPECT_EQ(d.GetDlgItemText(CTemplateTextReplacementDlg::IDC_PROMPT), "Your town");
+      d.SetDlgItemText(CTemplateTextReplacementDlg::IDC_REPLACEMENT, c.typed);
+      return c.button;
+    });
+    DialogTemplatePrompter prompter;
+    std::string answer = "unchanged";
+    EXPECT_EQ(prompter.AskText("Your town", answer), c.answered);
+    EXPECT_EQ(answer, c.answered ? c.typed : "unchanged");
+  }
+  // A file placeholder: the open dialog with the placeholder's filter.
+  plat::Responder r;
+  r.FileOpen("/tmp/picture.gif");
+  DialogTemplatePrompter prompter;
+  std::string path;
+  EXPECT_TRUE(prompter.AskFile("GIF Files (*.gif)|*.gif||", path));
+  EXPECT_EQ(path, "/tmp/picture.gif");
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// Page templates in the running program: File > Save File As Template chosen
+// from the main window's menu bar, and the template opened again, its text
+// placeholder answered in the replacement dialog.
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "page/dialogs/template_dialogs.h"
+#include "page/view/quorin_doc.h"
+#include "page/view/quorin_view.h"
+#include "startup_fixture.h"
+
+namespace apptest {
+namespace {
+
+constexpr unsigned ID_SAVE_FILE_AS_TEMPLATE = 33235;
+
+// The action of a command anywhere in the menu bar's menus.
+QAction* MenuAction(QMenu* menu, unsigned id) {
+  emit menu->aboutToShow();  // the menu's items take their state
+  for (QAction* a : menu->actions()) {
+    if (a->menu())
+      if (QAction* found = MenuAction(a->menu(), id)) return found;
+    if (!a->isSeparator() && !a->data().isNull() && a->data().toUInt() == id) return a;
+  }
+  return nullptr;
+}
+QAction* MenuAction(QMainWindow* window, unsigned id) {
+  for (QAction* top : window->menuBar()->actions())
+    if (top->menu())
+      if (QAction* found = MenuAction(top->menu(), id)) return found;
+  return nullptr;
+}
+
+TEST_F(StartupTest, APageSavedAsTemplateFromTheMenuOpensAgainAskingForItsPlaceholder) {
+  SetSetting("auto_open_source", 0);
+  SetSetting("add_made_by", 0);
+  const auto page = install / "myfiles/family.htm", tem = install / "myfiles/family.tem";
+  const std::string text = "<html><body><p><$Your name> was here</p></body></html>";
+  pvtest::WriteFile(page, text);
+  ASSERT_TRUE(Start({page.string()}));
+  QApplication::processEvents();
+  QMainWindow* window = MainWindow();
+  ASSERT_NE(window, nullptr);
+  QAction* save = MenuAction(window, ID_SAVE_FILE_AS_TEMPLATE);
+  ASSERT_NE(save, nullptr);
+  ASSERT_TRUE(save->isEnabled());
+  {
+    plat::Responder r;
+    r.FileSave(tem.string()).Dialog(CCreateTemplateDlg::IDD, [](plat::Dialog& d) {
+      // A description field takes 79 characters and refuses the 80th.
+      d.UserType(CCreateTemplateDlg::IDC_DESCRIPTION1, std::string(80, 'x'));
+      EXPECT_EQ(d.GetDlgItemText(CCreateTemplateDlg::IDC_DESCRIPTION1), std::string(79, 'x'));
+      return plat::IDOK;
+    });
+    save->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(r.Done());
+  }
+  const std::string written = pvtest::ReadFile(tem);
+  ASSERT_EQ(written.size(), 14720 + text.size());
+  EXPECT_EQ(written.substr(14400, 80), std::string(79, 'x') + '\0');
+
+  // Opened again: the placeholder's prompt is shown and the answer typed goes in.
+  plat::Responder r;
+  r.Dialog(CTemplateTextReplacementDlg::IDD, [](plat::Dialog& d) {
+    EXPECT_EQ(d.GetWindowText(), "Template Text Replacement Wizard");
+    EXPECT_EQ(d.GetDlgItemText(CTemplateTextReplacementDlg::IDC_PROMPT), "Your name");
+    d.SetDlgItemText(CTemplateTextReplacementDlg::IDC_REPLACEMENT, "Ann");
+    return plat::IDOK;
+  });
+  plat::Document* doc = app->OpenDocumentFile(tem.string());
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(r.Done());
+  auto* quorin = dynamic_cast<CQuorinDoc*>(doc);
+  ASSERT_NE(quorin, nullptr);
+  EXPECT_NE(std::string(quorin->m_pText, quorin->m_nLength).find("<p>Ann was here</p>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace apptest
