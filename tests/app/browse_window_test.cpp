@@ -9,7 +9,7 @@
 #include "page/editing/tokens.h"
 #include "platform/framework/window_host.h"
 #include "platform/framework/cmd_ui.h"
-#include "startup_fixture.h"
+#include "page_window_fixture.h"
 
 namespace apptest {
 namespace {
@@ -111,22 +111,6 @@ TEST_F(StartupTest, BarTogglesOfThePageViewKeepTheirFlagsInTheSettings) {
 namespace apptest {
 namespace {
 
-// A window point a few pixels into the first token of the page whose text is `run`.
-QPoint PointOfRun(CQuorinView* view, const std::string& run) {
-  int n = 0;
-  const char* t = view->ViewText(&n);
-  const std::string text(t, static_cast<size_t>(n));
-  const PageRecord& page = view->m_Page;
-  for (int i = 0; i < TokenCountOf(page); ++i)
-    if (text.compare(static_cast<size_t>(page.m_TokenStart[i]),
-                     static_cast<size_t>(page.m_TokenEnd[i] - page.m_TokenStart[i]), run) == 0) {
-      const plat::Point scroll = view->GetScrollPosition();
-      return {page.m_TokenX[i] + 3 - scroll.x, page.m_TokenY[i] + 3 - scroll.y};
-    }
-  ADD_FAILURE() << run;
-  return {};
-}
-
 void ActivateFrameOf(CMainFrame* frame, CQuorinView* view) {
   frame->MDIActivate(dynamic_cast<plat::ChildFrame*>(view->GetParentFrame()));
   QApplication::processEvents();
@@ -134,7 +118,7 @@ void ActivateFrameOf(CMainFrame* frame, CQuorinView* view) {
 
 TEST_F(StartupTest, AClickOnALinkInTheTestViewShowsTheLinkedPageAndTheBarsFollowTheView) {
   const auto file = install / "myfiles/page.htm", other = install / "myfiles/other.htm";
-  pvtest::WriteFile(file, "<html><body>\r\n<p>Go to <a href=\"other.htm\">elsewhere</a> now\r\n</body></html>");
+  pvtest::WriteFile(file, "<html><body>\r\n<p>Go to <a href=\"other.htm\">elsewhere</a> now <a name=\"here\">spot</a>\r\n</body></html>");
   pvtest::WriteFile(other, "<html><body>arrived</body></html>");
   ASSERT_TRUE(Start({file.string()}));
   QApplication::processEvents();
@@ -161,10 +145,12 @@ TEST_F(StartupTest, AClickOnALinkInTheTestViewShowsTheLinkedPageAndTheBarsFollow
 
   // A named anchor and plain text are not followed; the link is.
   QWidget* port = browse->host()->viewport();
-  QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, PointOfRun(browse, "Go"));
-  QApplication::processEvents();
-  EXPECT_EQ(browse->m_strLocation, file.string());
-  QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, PointOfRun(browse, "elsewhere"));
+  for (const char* run : {"Go", "spot"}) {
+    QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, PointOfRun(browse, run, 3));
+    QApplication::processEvents();
+    EXPECT_EQ(browse->m_strLocation, file.string()) << run;
+  }
+  QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, PointOfRun(browse, "elsewhere", 3));
   QApplication::processEvents();
   EXPECT_EQ(browse->m_strLocation, other.string());
   EXPECT_EQ(std::string(browse->m_OwnText.get(), browse->m_nOwnTextLength), "<html><body>arrived</body></html>");

@@ -13,33 +13,15 @@
 #include "page/view/quorin_view.h"
 #include "platform/framework/menu.h"
 #include "platform/framework/window_host.h"
-#include "startup_fixture.h"
+#include "page_window_fixture.h"
 
 namespace {
 
-class ImageMapWindowTest : public apptest::StartupTest {
+class ImageMapWindowTest : public apptest::PageWindowTest {
  protected:
-  void TearDown() override {
-    plat::SetPopupMenuHookForTests(nullptr);
-    apptest::StartupTest::TearDown();
-  }
   CQuorinView* StartOn(const std::string& text) {
-    SetSetting("auto_open_source", 0);
-    SetSetting("add_made_by", 0);
     pvtest::WriteFile(install / "myfiles/pic.bmp", apptest::TinyBmp());
-    pvtest::WriteFile(page, text);
-    EXPECT_TRUE(Start({page.string()}));
-    auto* child = dynamic_cast<CChildFrame*>(app->GetMainFrame()->MDIGetActive());
-    auto* view = child ? dynamic_cast<CQuorinView*>(child->GetActiveView()) : nullptr;
-    if (!view || !view->host()) return nullptr;
-    QWidget* window = static_cast<QWidget*>(view->host())->window();
-    window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-    Settle();
-    return view;
-  }
-  static void Settle() {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    return StartOnPage(page, text);
   }
   // A right click on the picture, choosing `command` from the menu that shows;
   // the text of that item as shown.
@@ -62,15 +44,10 @@ class ImageMapWindowTest : public apptest::StartupTest {
     int k = 0;
     while (page.m_TokenStart[k] != img) ++k;
     const plat::Point scroll = view->GetScrollPosition();
-    QTest::mouseClick(view->host()->viewport(), Qt::RightButton, Qt::NoModifier,
+    QTest::mouseClick(Port(view), Qt::RightButton, Qt::NoModifier,
                       QPoint(page.m_TokenX[k] + 30 - scroll.x, page.m_TokenY[k] + 60 - scroll.y));
     Settle();
     return shownText;
-  }
-  static std::string Text(CQuorinView* view) {
-    int n = 0;
-    const char* t = view->ViewText(&n);
-    return std::string(t, static_cast<size_t>(n));
   }
   std::string Saved(CQuorinView* view) {
     view->GetQuorinDoc()->OnFileSave();

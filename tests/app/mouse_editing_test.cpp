@@ -18,60 +18,21 @@
 #include "page/view/quorin_view.h"
 #include "platform/framework/menu.h"
 #include "platform/framework/window_host.h"
-#include "startup_fixture.h"
+#include "page_window_fixture.h"
 
 namespace {
 
-class MouseEditingTest : public apptest::StartupTest {
+class MouseEditingTest : public apptest::PageWindowTest {
  protected:
-  void TearDown() override {
-    plat::SetPopupMenuHookForTests(nullptr);
-    apptest::StartupTest::TearDown();
-  }
   // Starts the program on `text`; the page's view.
-  CQuorinView* StartOn(const std::string& text) {
-    SetSetting("auto_open_source", 0);
-    SetSetting("add_made_by", 0);
-    pvtest::WriteFile(first, text);
-    EXPECT_TRUE(Start({first.string()}));
-    return ActiveView();
-  }
+  CQuorinView* StartOn(const std::string& text) { return StartOnPage(first, text); }
   CQuorinView* Open(const std::filesystem::path& path, const std::string& text) {
     pvtest::WriteFile(path, text);
     EXPECT_NE(app->OpenDocumentFile(path.string()), nullptr);
     return ActiveView();
   }
-  CQuorinView* ActiveView() {
-    auto* child = dynamic_cast<CChildFrame*>(app->GetMainFrame()->MDIGetActive());
-    auto* view = child ? dynamic_cast<CQuorinView*>(child->GetActiveView()) : nullptr;
-    if (!view || !view->host()) return nullptr;
-    QWidget* window = static_cast<QWidget*>(view->host())->window();
-    window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-    Settle();
-    return view;
-  }
-  static void Settle() {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-  }
-  static QWidget* Port(CQuorinView* view) { return view->host()->viewport(); }
-  static std::string Text(CQuorinView* view) {
-    int n = 0;
-    const char* t = view->ViewText(&n);
-    return std::string(t, static_cast<size_t>(n));
-  }
-  // A window point `dx` pixels into the first token whose text is `run`.
   static QPoint PointOf(CQuorinView* view, const std::string& run, int dx = 1) {
-    const std::string text = Text(view);
-    const PageRecord& page = view->m_Page;
-    for (int i = 0; i < TokenCountOf(page); ++i)
-      if (text.compare(static_cast<size_t>(page.m_TokenStart[i]),
-                       static_cast<size_t>(page.m_TokenEnd[i] - page.m_TokenStart[i]), run) == 0) {
-        const plat::Point scroll = view->GetScrollPosition();
-        return {page.m_TokenX[i] + dx - scroll.x, page.m_TokenY[i] + 3 - scroll.y};
-      }
-    ADD_FAILURE() << run;
-    return {};
+    return apptest::PointOfRun(view, run, dx);
   }
   // Press, move and release of the left button, as the window gets them.
   static void Drag(CQuorinView* view, QPoint from, QPoint to) {

@@ -8,6 +8,7 @@
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
 #include "platform/framework/command_ids.h"
+#include "page/view/frame_bars.h"
 #include "page/view/page_view_timer.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/main_frame.h"
@@ -18,11 +19,8 @@ constexpr plat::ColorRef kWhite = plat::RGB(255, 255, 255);
 constexpr plat::ColorRef kBlack = plat::RGB(0, 0, 0);
 constexpr plat::ColorRef kTagRed = plat::RGB(255, 0, 0);
 constexpr plat::ColorRef kCommentBlue = plat::RGB(0, 0, 255);
-// The main frame's bars (window ids) and the two boxes of the Formatting bar.
-constexpr unsigned kFormatBarId = 198, kElementBarId = 202, kFormBarId = 206;
-constexpr unsigned kBarsHiddenForSource[] = {227, 231, 235, 233, 142, 208};  // area, objects, paint, filter, shapes, test view
+constexpr unsigned kBarsHiddenForSource[] = {227, 231, 235, 233, 142, kBrowseBarId};  // area, objects, paint, filter, shapes, test view
 constexpr std::pair<int, unsigned> kPageBarsShownByFlag[] = {{0, kFormatBarId}, {1, kElementBarId}, {2, kFormBarId}};
-constexpr unsigned kFontSizeBoxId = 1092, kParaStyleBoxId = 1093;
 // The fixed face at the screen's size; the printer scales it by its resolution.
 constexpr int kScreenFontHeight = 13;
 constexpr int kScreenDpi = 96;
@@ -294,24 +292,17 @@ void CSourceView::OnActivateView(bool activate, plat::View* activateView, plat::
 }
 
 void CSourceView::SetBarsForSource(bool active) {
-  auto* child = dynamic_cast<plat::ChildFrame*>(GetParentFrame());
-  plat::MainFrame* main = child ? child->GetMDIFrame() : nullptr;
+  plat::MainFrame* main = MainFrameOfView(*this);
   if (!main) return;
-  auto show = [main](unsigned id, bool visible) {
-    plat::ToolBar* bar = main->GetToolBar(id);
-    if (bar && bar->IsVisible() != visible) main->ShowControlBar(bar, visible, false);
-  };
   if (active) {
     // The image editor's bars and the test view's navigation have no use here.
-    for (unsigned id : kBarsHiddenForSource) show(id, false);
+    for (unsigned id : kBarsHiddenForSource) ShowFrameBar(*main, id, false);
     const auto& flag = GetPageViewServices().barFlag;
-    for (const auto& [which, id] : kPageBarsShownByFlag) show(id, flag && flag(which) != 0);
+    for (const auto& [which, id] : kPageBarsShownByFlag) ShowFrameBar(*main, id, flag && flag(which) != 0);
   }
   // The font size and paragraph style boxes have nothing to act on here;
   // they come back for the views that have.
-  if (plat::ToolBar* format = main->GetToolBar(kFormatBarId))
-    for (unsigned box : {kFontSizeBoxId, kParaStyleBoxId})
-      if (plat::BarComboBox* combo = format->GetComboBox(box)) combo->EnableWindow(!active);
+  EnableTextStyleBoxes(*main, !active);
 }
 
 // ---- Printing: the view's face scaled to the printer, whole lines per page.

@@ -1,0 +1,70 @@
+// The program started on a page, its page window active: the page's view,
+// events settled, the view's text, and no popup hook left behind.
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+#include <string>
+
+#include "app/child_frame.h"
+#include "page/editing/tokens.h"
+#include "page/view/quorin_view.h"
+#include "platform/framework/menu.h"
+#include "platform/framework/window_host.h"
+#include "startup_fixture.h"
+
+namespace apptest {
+
+// A window point `dx` pixels into the first token of the page whose text is `run`.
+inline QPoint PointOfRun(CQuorinView* view, const std::string& run, int dx = 1) {
+  int n = 0;
+  const char* t = view->ViewText(&n);
+  const std::string text(t, static_cast<size_t>(n));
+  const PageRecord& page = view->m_Page;
+  for (int i = 0; i < TokenCountOf(page); ++i)
+    if (text.compare(static_cast<size_t>(page.m_TokenStart[i]),
+                     static_cast<size_t>(page.m_TokenEnd[i] - page.m_TokenStart[i]), run) == 0) {
+      const plat::Point scroll = view->GetScrollPosition();
+      return {page.m_TokenX[i] + dx - scroll.x, page.m_TokenY[i] + 3 - scroll.y};
+    }
+  ADD_FAILURE() << run;
+  return {};
+}
+
+class PageWindowTest : public StartupTest {
+ protected:
+  void TearDown() override {
+    plat::SetPopupMenuHookForTests(nullptr);
+    StartupTest::TearDown();
+  }
+  // Starts the program on `text` written to `file`; the page's view.
+  CQuorinView* StartOnPage(const std::filesystem::path& file, const std::string& text) {
+    SetSetting("auto_open_source", 0);
+    SetSetting("add_made_by", 0);
+    pvtest::WriteFile(file, text);
+    EXPECT_TRUE(Start({file.string()}));
+    return ActiveView();
+  }
+  // The active page view, its window activated.
+  CQuorinView* ActiveView() {
+    auto* child = dynamic_cast<CChildFrame*>(app->GetMainFrame()->MDIGetActive());
+    auto* view = child ? dynamic_cast<CQuorinView*>(child->GetActiveView()) : nullptr;
+    if (!view || !view->host()) return nullptr;
+    QWidget* window = static_cast<QWidget*>(view->host())->window();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    Settle();
+    return view;
+  }
+  static void Settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  }
+  static QWidget* Port(CQuorinView* view) { return view->host()->viewport(); }
+  static std::string Text(CQuorinView* view) {
+    int n = 0;
+    const char* t = view->ViewText(&n);
+    return std::string(t, static_cast<size_t>(n));
+  }
+};
+
+}  // namespace apptest
