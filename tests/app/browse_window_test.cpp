@@ -157,5 +157,38 @@ TEST_F(StartupTest, AClickOnALinkInTheTestViewShowsTheLinkedPageAndTheBarsFollow
   EXPECT_FALSE(Documents()[0]->IsModified());
 }
 
+TEST_F(StartupTest, AClickOnAHotspotOfAnImageMapInTheTestViewShowsItsPage) {
+  const auto file = install / "myfiles/map.htm", other = install / "myfiles/other.htm";
+  pvtest::WriteFile(install / "myfiles/pic.bmp", TinyBmp());
+  const std::string page =
+      "<html><body>\r\n<img src=\"pic.bmp\" width=120 height=90 usemap=\"#m\">"
+      "<map name=\"m\"><area shape=\"rect\" coords=\"0,0,60,90\" href=\"other.htm\"></map>\r\n</body></html>";
+  pvtest::WriteFile(file, page);
+  pvtest::WriteFile(other, "<html><body>arrived</body></html>");
+  ASSERT_TRUE(Start({file.string()}));
+  QApplication::processEvents();
+  CMainFrame* frame = app->GetMainFrame();
+  ASSERT_TRUE(frame->SendCommand(ID_TEST_VIEW));
+  QApplication::processEvents();
+  CQuorinView* browse = BrowseViewOf(Documents()[0]);
+  ASSERT_NE(browse, nullptr);
+  ActivateFrameOf(frame, browse);
+  const PageRecord& record = browse->m_Page;
+  const int img = static_cast<int>(page.find("<img"));
+  int k = 0;
+  while (k < TokenCountOf(record) && record.m_TokenStart[k] != img) ++k;
+  ASSERT_LT(k, TokenCountOf(record));
+  const plat::Point scroll = browse->GetScrollPosition();
+  const QPoint onHotspot(record.m_TokenX[k] + 20 - scroll.x, record.m_TokenY[k] + 40 - scroll.y);
+  // The right half of the picture has no hotspot: nothing is followed.
+  QTest::mouseClick(browse->host()->viewport(), Qt::LeftButton, Qt::NoModifier, onHotspot + QPoint(70, 0));
+  QApplication::processEvents();
+  EXPECT_EQ(browse->m_strLocation, file.string());
+  QTest::mouseClick(browse->host()->viewport(), Qt::LeftButton, Qt::NoModifier, onHotspot);
+  QApplication::processEvents();
+  EXPECT_EQ(browse->m_strLocation, other.string());
+  EXPECT_EQ(std::string(browse->m_OwnText.get(), browse->m_nOwnTextLength), "<html><body>arrived</body></html>");
+}
+
 }  // namespace
 }  // namespace apptest
