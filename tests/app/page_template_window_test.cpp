@@ -1,38 +1,18 @@
 // Page templates in the running program: File > Save File As Template chosen
 // from the main window's menu bar, and the template opened again, its text
 // placeholder answered in the replacement dialog.
-#include <QAction>
 #include <QApplication>
 #include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
 
 #include "page/dialogs/template_dialogs.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
-#include "startup_fixture.h"
+#include "page_window_fixture.h"
 
 namespace apptest {
 namespace {
 
 constexpr unsigned ID_SAVE_FILE_AS_TEMPLATE = 33235;
-
-// The action of a command anywhere in the menu bar's menus.
-QAction* MenuAction(QMenu* menu, unsigned id) {
-  emit menu->aboutToShow();  // the menu's items take their state
-  for (QAction* a : menu->actions()) {
-    if (a->menu())
-      if (QAction* found = MenuAction(a->menu(), id)) return found;
-    if (!a->isSeparator() && !a->data().isNull() && a->data().toUInt() == id) return a;
-  }
-  return nullptr;
-}
-QAction* MenuAction(QMainWindow* window, unsigned id) {
-  for (QAction* top : window->menuBar()->actions())
-    if (top->menu())
-      if (QAction* found = MenuAction(top->menu(), id)) return found;
-  return nullptr;
-}
 
 TEST_F(StartupTest, APageSavedAsTemplateFromTheMenuOpensAgainAskingForItsPlaceholder) {
   SetSetting("auto_open_source", 0);

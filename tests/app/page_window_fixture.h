@@ -2,7 +2,11 @@
 // events settled, the view's text, and no popup hook left behind.
 #pragma once
 
+#include <QAction>
 #include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <string>
 
@@ -29,6 +33,25 @@ inline QPoint PointOfRun(CQuorinView* view, const std::string& run, int dx = 1) 
     }
   ADD_FAILURE() << run;
   return {};
+}
+
+// The action of a command anywhere in a menu and its submenus, their items'
+// states updated as when the menu opens; null when none carries it.
+inline QAction* MenuAction(QMenu* menu, unsigned id) {
+  emit menu->aboutToShow();
+  for (QAction* a : menu->actions()) {
+    if (a->menu())
+      if (QAction* found = MenuAction(a->menu(), id)) return found;
+    if (!a->isSeparator() && !a->data().isNull() && a->data().toUInt() == id) return a;
+  }
+  return nullptr;
+}
+// The same in the main window's menu bar.
+inline QAction* MenuAction(QMainWindow* window, unsigned id) {
+  for (QAction* top : window->menuBar()->actions())
+    if (top->menu())
+      if (QAction* found = MenuAction(top->menu(), id)) return found;
+  return nullptr;
 }
 
 class PageWindowTest : public StartupTest {
