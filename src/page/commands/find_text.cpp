@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "page/editing/deletion.h"
+#include "page/editing/tokens.h"
 #include "page/engine/tag_scanner.h"
 #include "page/view/tag_maps.h"
 
@@ -24,6 +25,17 @@ bool SameNoCase(std::string_view a, std::string_view b) {
   for (size_t i = 0; i < a.size(); ++i)
     if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i]))) return false;
   return true;
+}
+
+// Whether `position` is in an entity's name or on its ';': those bytes are not
+// text the page shows, so no match may begin there (a replacement would break
+// the entity). Names are short; the look back is bounded so that a long run of
+// letters costs nothing.
+bool InsideEntity(std::string_view text, int position) {
+  constexpr int kLongestEntity = 12;
+  const char c = position < static_cast<int>(text.size()) ? text[position] : 0;
+  if (c == '<' || c == '>' || static_cast<unsigned char>(c) <= 32) return false;
+  return BackToEntityStart(text, position, std::max(0, position - kLongestEntity)) != position;
 }
 
 }  // namespace
@@ -83,6 +95,7 @@ bool RemoveMatchingOpenTag(CrossedTags& tags, std::string_view endTag) {
 bool MatchAt(std::string_view pattern, std::string_view text, int position, int& matchEnd, CrossedTags* collect,
              bool matchCase) {
   if (collect) collect->opened.clear(), collect->closed.clear();
+  if (!pattern.empty() && InsideEntity(text, position)) return false;
   int index = 0, pos = position;
   for (;;) {
     int p = NextPatternChar(pattern, index);

@@ -44,6 +44,13 @@ TEST_F(FindText, FindsTheTextAsThePageReadsIt) {
       {"ab <i>Ab</i> a|b", "AB", wrap, "[ab] <i>Ab</i> ab"},
       {"|Ab <i>aB</i> ab", "ab", exact, "Ab <i>aB</i> [ab]"},
       {"dog Dog |DOG", "Dog", {-1, true, true, true}, "dog [Dog] DOG"},
+      // An entity reads as one character: its name is never part of a match.
+      {"|T &amp; a", "a", down, "T &amp; [a]"},
+      {"|&eacute;t&eacute;", "acute", down, ""},
+      {"|x &eacute;t&eacute; a", "t", down, "x &eacute;[t]&eacute; a"},
+      {"|&amp; b", "amp; b", down, ""},
+      {"a &amp; |b", "a", up, "[a] &amp; b"},
+      {"|AT&amp;T", "AT&amp;T", down, "[AT&amp;T]"},
   };
   for (const FindCase& c : cases) {
     EditFixture f(c.marked);
@@ -111,6 +118,8 @@ TEST_F(FindText, ReplaceAllReplacesEveryOccurrenceOnce) {
       {"x |x x", "x", "y", false, "x y y"},
       {"x x| x", "x", "y", true, "y y x"},
       {"|nothing here", "dog", "cat", false, "nothing here"},
+      {"|Title &amp; more &eacute;t&eacute; a", "a", "aa", false, "Title &amp; more &eacute;t&eacute; aa"},
+      {"Title &amp; a|", "a", "b", true, "Title &amp; b"},
   };
   for (const Case& c : cases) {
     EditFixture f(c.marked);
