@@ -22,6 +22,7 @@
 #include "page/view/quorin_view.h"
 #include "page/view/tag_map_tables.h"
 #include "platform/gdi/qt_dc.h"
+#include "offscreen_main.h"
 
 namespace {
 
@@ -125,10 +126,4 @@ BENCHMARK(BM_DragMoveOver100kTokens)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
+int main(int argc, char** argv) { return RunOffscreenBenchmarks<QGuiApplication>(argc, argv); }

@@ -26,6 +26,7 @@
 #include "page/view/quorin_view.h"
 #include "page/view/tag_map_tables.h"
 #include "page_samples.h"
+#include "offscreen_main.h"
 
 namespace {
 
@@ -195,11 +196,4 @@ BENCHMARK(BM_NextErrorUnknownTags1MB)->Unit(benchmark::kMillisecond)->UseRealTim
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunOffscreenBenchmarks<QApplication>(argc, argv); }

@@ -18,6 +18,7 @@
 #include "page/view/tag_map_tables.h"
 #include "page/view/tag_maps.h"
 #include "platform/gdi/qt_dc.h"
+#include "offscreen_main.h"
 
 namespace {
 
@@ -62,11 +63,4 @@ BENCHMARK(BM_QTextDocumentLayout)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark:
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunOffscreenBenchmarks<QGuiApplication>(argc, argv); }

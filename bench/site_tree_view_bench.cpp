@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "site/site_map_doc.h"
+#include "offscreen_main.h"
 
 namespace {
 
@@ -59,10 +60,4 @@ BENCHMARK(BM_RebuildDetailOfStartPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
+int main(int argc, char** argv) { return RunOffscreenBenchmarks<QApplication>(argc, argv); }

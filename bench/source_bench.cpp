@@ -19,6 +19,7 @@
 #include "page/view/quorin_doc.h"
 #include "page_samples.h"
 #include "platform/gdi/qt_dc.h"
+#include "offscreen_main.h"
 
 namespace {
 
@@ -104,10 +105,4 @@ BENCHMARK(BM_SourceViewTypedKeyToRepaint1MB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
+int main(int argc, char** argv) { return RunOffscreenBenchmarks<QApplication>(argc, argv); }

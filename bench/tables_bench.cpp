@@ -13,6 +13,7 @@
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
 #include "page/view/tag_map_tables.h"
+#include "offscreen_main.h"
 
 namespace {
 
@@ -74,10 +75,4 @@ BENCHMARK(BM_DeleteCellInAThousandRowTable)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
+int main(int argc, char** argv) { return RunOffscreenBenchmarks<QGuiApplication>(argc, argv); }

@@ -15,6 +15,7 @@
 #include "library/thumb_doc.h"
 #include "library/thumb_make.h"
 #include "platform/gdi/dc.h"
+#include "offscreen_main.h"
 
 namespace {
 
@@ -105,12 +106,4 @@ BENCHMARK(BM_LayoutOfLibraryOf2000Items)->Unit(benchmark::kMillisecond)->UseReal
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunOffscreenBenchmarks<QGuiApplication>(argc, argv); }

@@ -13,37 +13,13 @@
 #include "page/view/quorin_view.h"
 #include "platform/framework/window_host.h"
 #include "platform/ui/responder.h"
-#include "startup_fixture.h"
+#include "page_window_fixture.h"
 
 namespace {
 
-class FindWindowTest : public apptest::StartupTest {
+class FindWindowTest : public apptest::PageWindowTest {
  protected:
-  CQuorinView* OpenPage(const std::string& text) {
-    SetSetting("auto_open_source", 0);
-    SetSetting("add_made_by", 0);
-    pvtest::WriteFile(page, text);
-    EXPECT_TRUE(Start({page.string()}));
-    auto* child = dynamic_cast<CChildFrame*>(app->GetMainFrame()->MDIGetActive());
-    if (!child) return nullptr;
-    auto* view = dynamic_cast<CQuorinView*>(child->GetActiveView());
-    if (!view || !view->host()) return nullptr;
-    QWidget* window = static_cast<QWidget*>(view->host())->window();
-    window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-    view->SetFocus();
-    Idle();
-    return view;
-  }
-  void Idle() {
-    QApplication::processEvents();
-    app->OnIdle(0);
-  }
-  static std::string Text(CQuorinView* view) {
-    int n = 0;
-    const char* t = view->ViewText(&n);
-    return std::string(t, static_cast<size_t>(n));
-  }
+  CQuorinView* OpenPage(const std::string& text) { return StartOnPageWithFocus(page, text); }
 
   std::filesystem::path page = install / "myfiles/find.htm";
 };

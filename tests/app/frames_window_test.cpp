@@ -14,26 +14,18 @@
 #include "page/view/quorin_view.h"
 #include "platform/framework/window_host.h"
 #include "platform/ui/property_sheet.h"
-#include "startup_fixture.h"
+#include "page_window_fixture.h"
 
 namespace apptest {
 namespace {
 
 constexpr unsigned ID_TEST_VIEW = 33087;
 
-class FramesWindowTest : public StartupTest {
+class FramesWindowTest : public PageWindowTest {
  protected:
-  static void Settle() {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-  }
   CQuorinView* ActivePageView() {
     auto* child = dynamic_cast<CChildFrame*>(app->GetMainFrame()->MDIGetActive());
     return child ? dynamic_cast<CQuorinView*>(child->GetActiveView()) : nullptr;
-  }
-  static std::string Text(CQuorinView* view) {
-    int n = 0;
-    const char* t = view->ViewText(&n);
-    return std::string(t, static_cast<size_t>(n));
   }
 };
 

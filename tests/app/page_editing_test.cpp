@@ -14,55 +14,21 @@
 #include "page/view/quorin_view.h"
 #include "platform/framework/command_ids.h"
 #include "platform/framework/window_host.h"
-#include "startup_fixture.h"
+#include "page_window_fixture.h"
 
 namespace {
 
-class PageEditingTest : public apptest::StartupTest {
+class PageEditingTest : public apptest::PageWindowTest {
  protected:
   // Opens `text` as a page file in the running program; its view.
-  CQuorinView* OpenPage(const std::string& text) {
-    SetSetting("auto_open_source", 0);
-    SetSetting("add_made_by", 0);
-    pvtest::WriteFile(page, text);
-    EXPECT_TRUE(Start({page.string()}));
-    auto* child = dynamic_cast<CChildFrame*>(app->GetMainFrame()->MDIGetActive());
-    if (!child) return nullptr;
-    auto* view = dynamic_cast<CQuorinView*>(child->GetActiveView());
-    if (!view || !view->host()) return nullptr;
-    QWidget* window = static_cast<QWidget*>(view->host())->window();
-    window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-    view->SetFocus();
-    QApplication::processEvents();
-    return view;
-  }
+  CQuorinView* OpenPage(const std::string& text) { return StartOnPageWithFocus(page, text); }
 
  public:
   static QWidget* Keys(CQuorinView* view) { return view->host(); }
-  // What the program's loop does when the input queue runs empty: the
-  // commands take their state for the keys that follow.
-  void Idle() {
-    QApplication::processEvents();
-    app->OnIdle(0);
-  }
-  static std::string Text(CQuorinView* view) {
-    int n = 0;
-    const char* t = view->ViewText(&n);
-    return std::string(t, static_cast<size_t>(n));
-  }
   // The point (window coordinates) just inside token `run`.
-  static QPoint PointOf(CQuorinView* view, const std::string& run) {
-    const std::string text = Text(view);
-    int k = -1;
-    for (int i = 0; i < TokenCountOf(view->m_Page) && k < 0; ++i)
-      if (text.compare(static_cast<size_t>(view->m_Page.m_TokenStart[i]),
-                       static_cast<size_t>(view->m_Page.m_TokenEnd[i] - view->m_Page.m_TokenStart[i]), run) == 0)
-        k = i;
-    EXPECT_GE(k, 0) << run;
-    const plat::Point scroll = view->GetScrollPosition();
-    return {view->m_Page.m_TokenX[k] + 1 - scroll.x, view->m_Page.m_TokenY[k] + 2 - scroll.y};
-  }
+  static QPoint PointOf(CQuorinView* view, const std::string& run) { return apptest::PointOfRun(view, run); }
+  using PageWindowTest::Idle;
+  using PageWindowTest::Text;
 
  protected:
   std::filesystem::path page = install / "myfiles/edit.htm";

@@ -82,6 +82,19 @@ class PageWindowTest : public StartupTest {
   static void Settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
   }
+  // What the program's loop does when the input queue runs empty: the
+  // commands take their state for the keys that follow.
+  void Idle() {
+    QApplication::processEvents();
+    app->OnIdle(0);
+  }
+  // Starts on `text` written to `file` and gives the view the keyboard.
+  CQuorinView* StartOnPageWithFocus(const std::filesystem::path& file, const std::string& text) {
+    CQuorinView* view = StartOnPage(file, text);
+    if (view) view->SetFocus();
+    Idle();
+    return view;
+  }
   static QWidget* Port(CQuorinView* view) { return view->host()->viewport(); }
   static std::string Text(CQuorinView* view) {
     int n = 0;

@@ -12,18 +12,11 @@
 #include "page/view/quorin_view.h"
 #include "platform/framework/window_host.h"
 #include "platform/ui/responder.h"
-#include "startup_fixture.h"
+#include "page_window_fixture.h"
 
 namespace {
 
-class SpellWindowTest : public apptest::StartupTest {
- protected:
-  static std::string Text(CQuorinView* view) {
-    int n = 0;
-    const char* t = view->ViewText(&n);
-    return std::string(t, static_cast<size_t>(n));
-  }
-};
+class SpellWindowTest : public apptest::PageWindowTest {};
 
 TEST_F(SpellWindowTest, F7ShowsEachUnknownWordAndReplacesIt) {
   SetSetting("auto_open_source", 0);

@@ -222,12 +222,12 @@ TEST(DibImage, SerializesAsBmpThroughAnArchive) {
 TEST(DibImage, BmpFromGraphicsMagick) {
   pvtest::TempDir dir;
   // A picture with few colours, so that palette depths come out.
-  ASSERT_TRUE(imgtest::RunProgram({"gm", "convert", "-size", "13x7", "xc:white", "-fill", "red", "-draw",
+  ASSERT_TRUE(pvtest::RunProgram({"gm", "convert", "-size", "13x7", "xc:white", "-fill", "red", "-draw",
                                    "rectangle 2,1 6,4", (dir / "src.ppm").string()}));
   for (const char* type : {"Bilevel", "Palette", "TrueColor"}) {
     SCOPED_TRACE(type);
     const std::string bmp = (dir / (std::string(type) + ".bmp")).string();
-    ASSERT_TRUE(imgtest::RunProgram({"gm", "convert", (dir / "src.ppm").string(), "-type", type, "BMP3:" + bmp}));
+    ASSERT_TRUE(pvtest::RunProgram({"gm", "convert", (dir / "src.ppm").string(), "-type", type, "BMP3:" + bmp}));
     const std::string file = pvtest::ReadFile(bmp);
     TestDib dib;
     ASSERT_EQ(LoadBmp(dib, Bytes(file.begin(), file.end())), 1);

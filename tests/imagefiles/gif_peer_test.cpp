@@ -45,11 +45,11 @@ class GifPeers : public testing::Test {
   std::string Path(const std::string& name) { return (dir_ / name).string(); }
   bool Gm(std::vector<std::string> args) {
     args.insert(args.begin(), {"gm", "convert"});
-    return imgtest::RunProgram(args);
+    return pvtest::RunProgram(args);
   }
   bool Gifsicle(std::vector<std::string> args) {
     args.insert(args.begin(), {"gifsicle", "--no-warnings"});
-    return imgtest::RunProgram(args);
+    return pvtest::RunProgram(args);
   }
   pvtest::TempDir dir_;
 };

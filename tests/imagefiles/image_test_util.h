@@ -19,8 +19,6 @@ Bytes ImageIndices(const CDibImage& image);
 uint32_t Rgb(const RgbQuad& q);
 // Simple deterministic noise.
 Bytes NoisePixels(size_t count, int colors, uint32_t seed);
-// Runs a program (no shell) and waits; true when it exits with 0.
-bool RunProgram(const std::vector<std::string>& argv);
 
 // What giflib makes of a file: the reference the codec is checked against.
 struct PeerFrame {

@@ -73,12 +73,12 @@ TEST_F(AnimDocTest, TheAnimatedGifHoldsEveryFrameWithItsPlaceDelayAndDisposal) {
   }
 
   std::string identify;
-  ASSERT_TRUE(animtest::RunAndCapture({"gm", "identify", out}, &identify));
+  ASSERT_TRUE(pvtest::RunProgram({"gm", "identify", out}, &identify));
   EXPECT_EQ(std::count(identify.begin(), identify.end(), '\n'), 3) << identify;
   for (const char* expected : {"GIF 10x8+0+0", "GIF 6x4+5+6", "GIF 3x3+17+9"})
     EXPECT_NE(identify.find(expected), std::string::npos) << expected << "\n" << identify;
   std::string info;
-  ASSERT_TRUE(animtest::RunAndCapture({"gifsicle", "--info", out}, &info));
+  ASSERT_TRUE(pvtest::RunProgram({"gifsicle", "--info", out}, &info));
   for (const char* expected : {"3 images", "logical screen 20x12", "loop forever", "disposal background delay 0.20s",
                                "image #1 6x4 at 5,6", "disposal asis delay 0.07s", "image #2 3x3 at 17,9"})
     EXPECT_NE(info.find(expected), std::string::npos) << expected << "\n" << info;

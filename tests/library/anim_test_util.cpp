@@ -1,8 +1,5 @@
 #include "anim_test_util.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "imagefiles/gif_image.h"
 #include "imagefiles/row_buffer.h"
 #include "imagefiles/toolkit_image.h"
@@ -28,29 +25,5 @@ bool WriteSolidGif(const std::string& path, int w, int h, Rgb color) {
   return gif.Save(path) != 0;
 }
 
-bool RunAndCapture(const std::vector<std::string>& argv, std::string* output) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return false;
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid < 0) return false;
-  if (pid == 0) {
-    dup2(pipeFds[1], 1);
-    close(pipeFds[0]);
-    close(pipeFds[1]);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  close(pipeFds[1]);
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) output->append(buffer, static_cast<size_t>(n));
-  close(pipeFds[0]);
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 }  // namespace animtest

@@ -15,8 +15,5 @@ struct Rgb {
 // writer) or as a GIF with a two-colour table (through our GIF writer).
 bool WriteSolidBmp(const std::string& path, int w, int h, Rgb color);
 bool WriteSolidGif(const std::string& path, int w, int h, Rgb color);
-// Runs a program without a shell; its standard output, and whether it
-// exited with 0.
-bool RunAndCapture(const std::vector<std::string>& argv, std::string* output);
 
 }  // namespace animtest

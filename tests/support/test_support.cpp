@@ -1,5 +1,8 @@
 #include "support/test_support.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -73,5 +76,35 @@ void WriteToneWav(const std::filesystem::path& path) {
 // An absolute path set by the build: __FILE__ may be relative (compiler
 // caches rewrite source paths), and tests run from another folder.
 std::filesystem::path DataDir() { return PV_TEST_DATA; }
+
+bool RunProgram(const std::vector<std::string>& argv, std::string* output) {
+  if (argv.empty()) return false;
+  int pipeFds[2] = {-1, -1};
+  if (output && pipe(pipeFds) != 0) return false;
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    if (output) {
+      dup2(pipeFds[1], 1);
+      close(pipeFds[0]);
+      close(pipeFds[1]);
+    }
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  if (output) {
+    close(pipeFds[1]);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) output->append(buffer, static_cast<size_t>(n));
+    close(pipeFds[0]);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 }  // namespace pvtest

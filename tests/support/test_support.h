@@ -2,6 +2,7 @@
 // Small helpers every test program may use.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace pvtest {
 
@@ -42,6 +43,10 @@ class ScopedPath {
 // Writes an executable shell script `name` into `folder`, standing in for
 // an outside program.
 void WriteStandInProgram(const std::filesystem::path& folder, const std::string& name);
+
+// Runs an outside program (looked up in PATH) and waits for it; true when it
+// exits with status 0. With `output`, its standard output is appended there.
+bool RunProgram(const std::vector<std::string>& argv, std::string* output = nullptr);
 
 // The folder of fixtures checked into the tree (tests/data).
 std::filesystem::path DataDir();
