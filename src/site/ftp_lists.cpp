@@ -66,6 +66,26 @@ std::string PathInFolder(const std::string& folder, const std::string& name) {
   return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+std::string ResolveRemoteFolder(const std::string& current, const std::string& text) {
+  const std::string joined = !text.empty() && text[0] == '/' ? text : PathInFolder(current, text);
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= joined.size()) {
+    size_t end = joined.find('/', start);
+    if (end == std::string::npos) end = joined.size();
+    const std::string part = joined.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string folder;
+  for (const std::string& part : parts) folder += "/" + part;
+  return folder.empty() ? "/" : folder;
+}
+
 // "/web/html" becomes "/web" (true); "x/y/z.htm" becomes "x/y" (true); "/x"
 // and "/" stay and give false. A trailing separator is dropped first.
 bool StripLastPathComponent(std::string& path) {

@@ -47,6 +47,12 @@ void FtpMessage(const std::string& text);
 void RemoteParentPath(std::string& folder);
 // The path of a name in a folder, remote or local: one "/" between them.
 std::string PathInFolder(const std::string& folder, const std::string& name);
+// The remote folder a Change Dir text names, seen from `current`: a text
+// without a leading '/' is inside `current`; "." and ".." parts are walked
+// ("/pub" and "../etc" give "/etc"). The session's own directory moves as it
+// lists, so a relative folder kept as typed would aim every later command
+// one level too deep.
+std::string ResolveRemoteFolder(const std::string& current, const std::string& text);
 // Cuts the last part of a local path; false when nothing was cut (see the
 // rules in the source: a separator at position 0 is never cut).
 bool StripLastPathComponent(std::string& path);

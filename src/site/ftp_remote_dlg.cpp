@@ -174,9 +174,7 @@ void CFtpRemoteDlg::OnRemoteChangeDir() {
   dlg.m_Text = m_RemoteFolder;
   if (dlg.DoModal() != plat::IDOK || dlg.m_Text == m_RemoteFolder) return;
   const std::string old = m_RemoteFolder;
-  m_RemoteFolder = dlg.m_Text;
-  if (m_RemoteFolder.empty()) m_RemoteFolder = "/";
-  if (m_RemoteFolder.size() > 1 && m_RemoteFolder.back() == '/') m_RemoteFolder.pop_back();
+  m_RemoteFolder = dlg.m_Text.empty() ? std::string("/") : ResolveRemoteFolder(old, dlg.m_Text);
   m_DestinationText = m_Host + m_RemoteFolder;
   if (RelistRemote(m_RemoteFolder)) return;
   FtpMessage("Could not change to that directory");

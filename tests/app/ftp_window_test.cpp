@@ -99,6 +99,50 @@ TEST_F(StartupTest, PublishesThePageAndCopiesFilesThroughTheFtpDialogs) {
   EXPECT_EQ(localAfter, (Names{"..", "local drafts", "index.htm", "news.htm"}));
 }
 
+// A folder typed without a leading '/' in the remote Change Dir is inside
+// the folder shown, and the commands that follow act on its files.
+TEST_F(StartupTest, BatchFtpRenamesAndDeletesInAFolderEnteredByRelativeName) {
+  ftptest::FakeSecretStore keyring;
+  pvtest::TempDir serverRoot;
+  fs::create_directories(serverRoot.path() / "site" / "old");
+  pvtest::WriteFile(serverRoot.path() / "site" / "news.htm", "<p>news</p>");
+  pvtest::WriteFile(serverRoot.path() / "site" / "gone.htm", "<p>gone</p>");
+  pvtest::FtpServer server(serverRoot.path().string());
+  const std::string host = "127.0.0.1:" + std::to_string(server.port());
+  ASSERT_TRUE(Start());
+  CMainFrame* frame = app->GetMainFrame();
+  ASSERT_NE(frame, nullptr);
+
+  std::string shownFolder;
+  Names inSite, upAgain;
+  plat::Responder r;
+  r.Dialog(IDD_BATCH_FTP, [&](plat::Dialog& d) {
+    d.ClickButton(IDC_FTP_CONNECT);
+    d.ClickButton(IDC_FTP_REMOTE_CHANGE_DIR);
+    shownFolder = d.GetDlgItemText(IDC_FTP_DESTINATION);
+    EXPECT_TRUE(ftptest::SelectItem(d, IDC_FTP_REMOTE_LIST, "news.htm"));
+    d.ClickButton(IDC_FTP_REMOTE_RENAME);
+    EXPECT_TRUE(ftptest::SelectItem(d, IDC_FTP_REMOTE_LIST, "gone.htm"));
+    d.ClickButton(IDC_FTP_REMOTE_DELETE);
+    inSite = ftptest::ItemTexts(d, IDC_FTP_REMOTE_LIST);
+    d.ClickButton(IDC_FTP_REMOTE_CHANGE_DIR);
+    upAgain = ftptest::ItemTexts(d, IDC_FTP_REMOTE_LIST);
+    return plat::IDOK;
+  });
+  ftptest::AnswerConnect(r, host);
+  ftptest::AnswerText(r, IDD_CHANGE_DIRECTORY, "site");
+  ftptest::AnswerText(r, IDD_RENAME, "home.htm");
+  ftptest::AnswerText(r, IDD_CHANGE_DIRECTORY, "old/..");
+  EXPECT_TRUE(frame->SendCommand(ID_BATCH_FTP));
+  EXPECT_TRUE(r.Done());
+  EXPECT_EQ(shownFolder, host + "/site");
+  EXPECT_TRUE(fs::exists(serverRoot.path() / "site" / "home.htm"));
+  EXPECT_FALSE(fs::exists(serverRoot.path() / "site" / "news.htm"));
+  EXPECT_FALSE(fs::exists(serverRoot.path() / "site" / "gone.htm"));
+  EXPECT_EQ(inSite, (Names{"..", "old", "home.htm"}));
+  EXPECT_EQ(upAgain, inSite);
+}
+
 // A page that was never saved has no file to send.
 TEST_F(StartupTest, FtpToServerWaitsForThePageToHaveAFile) {
   SetSetting("auto_open_welcome", 0);

@@ -156,6 +156,16 @@ TEST(FtpPaths, RemoteAndLocalRules) {
   }
   EXPECT_EQ(PathInFolder("/", "a.htm"), "/a.htm");
   EXPECT_EQ(PathInFolder("/www", "index.htm"), "/www/index.htm");
+  struct Resolve {
+    const char* current;
+    const char* text;
+    const char* folder;
+  };
+  for (const Resolve& c : {Resolve{"/", "pub", "/pub"}, {"/pub", "html/", "/pub/html"}, {"/pub", "/etc", "/etc"},
+                           {"/pub/html", "..", "/pub"}, {"/pub", "../../x", "/x"}, {"/pub", "./a//b", "/pub/a/b"},
+                           {"/pub", "/", "/"}}) {
+    EXPECT_EQ(ResolveRemoteFolder(c.current, c.text), c.folder) << c.current << " + " << c.text;
+  }
 
   struct Host {
     const char* text;
