@@ -42,6 +42,11 @@ TEST_F(StartupTest, TestViewBrowsesThePageAndTheAddressBoxOpensAnother) {
   ASSERT_EQ(Documents().size(), 1u);
   CQuorinView* browse = BrowseViewOf(Documents()[0]);
   ASSERT_NE(browse, nullptr);
+  // The new test view is the active one: the Navigate bar shows at once and
+  // the text style boxes rest.
+  EXPECT_TRUE(frame->m_wndBrowseBar->IsVisible());
+  EXPECT_FALSE(frame->m_wndFontSizeBox->IsWindowEnabled());
+  EXPECT_FALSE(frame->m_wndParaStyleBox->IsWindowEnabled());
   EXPECT_EQ(browse->m_VisitedUrls, std::vector<std::string>{file.string()});
   EXPECT_EQ(std::string(browse->m_OwnText.get(), browse->m_nOwnTextLength), page);
   // A second Test View brings the same browse view forward.

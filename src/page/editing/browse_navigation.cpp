@@ -125,6 +125,9 @@ void CQuorinView::OnTestView() {
   v->m_bLocalPage = 1;
   RefreshFrameTitles(*v);
   v->OnUpdate(nullptr, {}, nullptr);
+  // V was activated while it still edited: its bars are set again now that
+  // it browses (the Navigate bar shows, the text style boxes rest).
+  v->ShowBarsForActivation();
 }
 
 void CQuorinView::OnUpdateTestView(plat::CmdUI& ui) {
