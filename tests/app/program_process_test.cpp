@@ -129,4 +129,86 @@ TEST(ProgramProcess, StaysUpOffscreenAndEndsCleanlyOnSignal) {
   }
 }
 
+// A display server of its own on a free display number; gone with the object.
+class PrivateDisplay {
+ public:
+  PrivateDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char buffer[16] = {};
+    const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+    close(fds[0]);
+    if (n > 0) display_ = ":" + std::string(buffer, static_cast<size_t>(n - (buffer[n - 1] == '\n')));
+  }
+  ~PrivateDisplay() { Stop(); }
+  void Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  const std::string& name() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// When the display server goes away under it (a session that ends without
+// closing its programs), the program ends at once and without a crash.
+TEST(ProgramProcess, EndsWithoutACrashWhenTheDisplayGoes) {
+  pvtest::TempDir dir;
+  const fs::path tmp = dir / "tmp";
+  fs::create_directory(tmp);
+  const fs::path page = dir / "page.htm", errors = dir / "stderr.txt";
+  pvtest::WriteFile(page, "<html><body><p>Hello</p></body></html>\r\n");
+  PrivateDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("DISPLAY", display.name().c_str(), 1);
+    setenv("TMPDIR", tmp.c_str(), 1);
+    setenv("HOME", dir.path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(err, 2);
+    const std::string program = ProgramPath().string(), file = page.string();
+    execl(program.c_str(), program.c_str(), file.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  bool exited = false;
+  auto alive = [&] { return !exited && !(exited = waitpid(pid, &status, WNOHANG) == pid); };
+  // Up with its page open once its private folder exists; then a moment more.
+  for (int i = 0; i < 200 && TempFolders(tmp).empty(); ++i) {
+    ASSERT_TRUE(alive()) << pvtest::ReadFile(errors);
+    std::this_thread::sleep_for(50ms);
+  }
+  std::this_thread::sleep_for(2s);
+  ASSERT_TRUE(alive()) << pvtest::ReadFile(errors);
+
+  display.Stop();
+  for (int i = 0; i < 600 && alive(); ++i) std::this_thread::sleep_for(50ms);
+  if (!exited) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    FAIL() << "still running after its display went";
+  }
+  const std::string log = pvtest::ReadFile(errors);
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << log;
+  EXPECT_EQ(log.find("SIGSEGV"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
+  EXPECT_TRUE(TempFolders(tmp).empty());
+}
+
 }  // namespace

@@ -16,6 +16,7 @@ const std::vector<OutsideProgram>& KnownOutsidePrograms() {
       {"pdftoppm", "poppler-utils"},  // printed pages as pictures
       {"pdfinfo", "poppler-utils"},
       {"python3", "python3"},       // the loopback HTTP and FTP servers
+      {"Xvfb", "xvfb"},             // a display server the program loses while running
   };
   return programs;
 }

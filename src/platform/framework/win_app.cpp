@@ -3,6 +3,8 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEvent>
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -19,6 +21,17 @@ namespace plat {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Set while the event loop runs. Qt ends the process with exit(1) from inside
+// the loop when the display connection breaks; the application object is a
+// static whose destructor would then take the windows down after Qt's own
+// statics are gone, and crash. Such an exit ends the process at once instead
+// (handlers registered later, such as the temporary folder's, still run first).
+std::atomic<bool> g_loopRunning{false};
+
+void EndAtOnceIfLoopRunning() {
+  if (g_loopRunning.load()) std::_Exit(1);
+}
 
 WinApp* g_app = nullptr;
 
@@ -76,6 +89,8 @@ int WinApp::ExitInstance() {
 }
 
 int WinApp::Run(int argc, char** argv) {
+  static const bool exitGuard = std::atexit(EndAtOnceIfLoopRunning) == 0;
+  (void)exitGuard;
   std::unique_ptr<QApplication> own;
   if (!qApp) own = std::make_unique<QApplication>(argc, argv);
   args_.clear();
@@ -102,7 +117,11 @@ int WinApp::Run(int argc, char** argv) {
                      for (long n = 0; OnIdle(n); ++n) {
                      }
                    });
-  if (!quitRequested_) exitCode_ = QApplication::exec();
+  if (!quitRequested_) {
+    g_loopRunning = true;
+    exitCode_ = QApplication::exec();
+    g_loopRunning = false;
+  }
   qApp->removeEventFilter(&watcher);
   int code = ExitInstance();
   // The frame's windows go while Qt is still there.
