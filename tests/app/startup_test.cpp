@@ -213,6 +213,33 @@ TEST_F(StartupTest, BuildsTheSharedResourcesAndFreesThemAtExit) {
   for (const plat::Bitmap& b : app->m_bmpAnchorMarker) EXPECT_FALSE(b.IsNull());
   EXPECT_FALSE(g_FormFieldBitmap.IsNull());
   for (int i = 0; i < 6; ++i) EXPECT_FALSE(g_TwoFramePictures[i].IsNull() || g_ThreeFramePictures[i].IsNull()) << i;
+  // Each frame design button's picture shows its frameset: a frame line
+  // (dark blue) crosses the point where the frameset divides the page.
+  struct FrameLine {
+    bool three;
+    int layout;
+    bool horizontal;
+    double at, along;  // fractions of the picture's face
+  };
+  for (const FrameLine& c : {FrameLine{false, 0, true, 0.8, 0.5}, {false, 1, true, 0.2, 0.5},
+                             {false, 2, false, 0.2, 0.5}, {false, 3, false, 0.8, 0.5},
+                             {false, 4, false, 0.5, 0.5}, {false, 5, true, 0.5, 0.5},
+                             {true, 0, true, 0.8, 0.5}, {true, 0, false, 0.66, 0.4},
+                             {true, 1, true, 0.2, 0.5}, {true, 1, false, 0.66, 0.6},
+                             {true, 2, true, 0.8, 0.5}, {true, 2, false, 0.33, 0.4},
+                             {true, 3, true, 0.2, 0.5}, {true, 3, false, 0.33, 0.6},
+                             {true, 4, false, 0.2, 0.5}, {true, 4, false, 0.8, 0.5},
+                             {true, 5, true, 0.2, 0.5}, {true, 5, true, 0.8, 0.5}}) {
+    const plat::Bitmap& picture = (c.three ? g_ThreeFramePictures : g_TwoFramePictures)[c.layout];
+    // The face is the inside of the 60 by 48 picture's outline, 3 to 56 across and 3 to 44 down.
+    const int across = 3 + static_cast<int>((c.horizontal ? c.along : c.at) * 54);
+    const int down = 3 + static_cast<int>((c.horizontal ? c.at : c.along) * 42);
+    bool line = false;
+    for (int d = -2; d <= 2 && !line; ++d)
+      line = picture.GetPixel(c.horizontal ? across : across + d, c.horizontal ? down + d : down) == plat::RGB(0, 0, 128);
+    EXPECT_TRUE(line) << (c.three ? "three" : "two") << " frames, layout " << c.layout << (c.horizontal ? " row" : " column")
+                      << " line at " << c.at;
+  }
   EXPECT_FALSE(app->m_astrFontNames.empty());
   EXPECT_EQ(app->m_nLayerClipboardFormat, 0xC000);
   EXPECT_EQ(g_TagFlagMap.size(), 108u);
