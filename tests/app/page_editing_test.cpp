@@ -68,9 +68,14 @@ TEST_F(PageEditingTest, ClickTypeSelectCutPasteUndoAndSave) {
   EXPECT_EQ(Text(view), "<html><body>\r\nfirst helloline\r\n</body></html>");
   EXPECT_TRUE(view->GetDocument()->IsModified());
   Idle();
-  EXPECT_TRUE(app->GetMainFrame()->SendCommand(plat::ID_EDIT_REDO));
+  // Redo answers the key its menu item shows as well as the older Ctrl+A,
+  // whatever state the menu last showed.
+  QTest::keyClick(keys, Qt::Key_Y, Qt::ControlModifier);
   EXPECT_EQ(Text(view), "<html><body>\r\nfirst helline\r\n</body></html>");
   EXPECT_FALSE(view->GetDocument()->IsModified());
+  QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(Text(view), "<html><body>\r\nfirst helline\r\n</body></html>");
 }
 
 // What typing leaves: the text, the caret and the token boundaries.

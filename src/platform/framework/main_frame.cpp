@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QKeySequence>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -69,6 +70,36 @@ QAction* MainFrame::Impl::Action(MainFrame* frame, unsigned id) {
 }
 
 
+namespace {
+
+// A key about to be matched against the accelerators: the commands it would
+// send take their enabled state now, as a menu opened at that moment would
+// show it (a state left from the last time a menu was shown would swallow
+// keys of commands that have since become possible, or send disabled ones).
+class AcceleratorStateFilter : public QObject {
+ public:
+  AcceleratorStateFilter(MainFrame* frame, QWidget* window) : QObject(window), frame_(frame), window_(window) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::ShortcutOverride || !watched->isWidgetType() ||
+        static_cast<QWidget*>(watched)->window() != window_)
+      return false;
+    const QKeySequence pressed(static_cast<QKeyEvent*>(e)->keyCombination());
+    for (const auto& [id, action] : frame_->impl()->actions) {
+      if (!action->shortcuts().contains(pressed)) continue;
+      CmdUI ui(id);
+      ui.DoUpdate(frame_, true);
+      if (ui.enableSet()) action->setEnabled(ui.enabled());
+    }
+    return false;
+  }
+
+ private:
+  MainFrame* frame_;
+  QWidget* window_;
+};
+
+}  // namespace
+
 MainFrame::MainFrame() : impl_(std::make_unique<Impl>()) {
   MapCommand(ID_WINDOW_TILE_HORZ, &MainFrame::OnWindowTileHorz);
   MapCommand(ID_WINDOW_TILE_VERT, &MainFrame::OnWindowTileVert);
@@ -87,6 +118,7 @@ bool MainFrame::LoadFrame(unsigned resourceId) {
   impl_->mdi = new QMdiArea(w);
   w->setCentralWidget(impl_->mdi);
   w->setDockOptions(QMainWindow::AnimatedDocks);
+  qApp->installEventFilter(new AcceleratorStateFilter(this, w));
   QObject::connect(impl_->mdi, &QMdiArea::subWindowActivated, w, [this](QMdiSubWindow* sub) {
     if (auto* cs = qobject_cast<ChildSubWindow*>(sub); cs && cs->frame()) OnChildActivated(cs->frame());
   });

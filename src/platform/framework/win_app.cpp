@@ -22,15 +22,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Set while the event loop runs. Qt ends the process with exit(1) from inside
-// the loop when the display connection breaks; the application object is a
+// Set while the application runs, from start-up (which may wait, e.g. behind
+// the splash screen) to the end of the event loop. Qt ends the process with
+// exit(1) when the display connection breaks; the application object is a
 // static whose destructor would then take the windows down after Qt's own
 // statics are gone, and crash. Such an exit ends the process at once instead
 // (handlers registered later, such as the temporary folder's, still run first).
-std::atomic<bool> g_loopRunning{false};
+std::atomic<bool> g_appRunning{false};
 
-void EndAtOnceIfLoopRunning() {
-  if (g_loopRunning.load()) std::_Exit(1);
+void EndAtOnceIfAppRunning() {
+  if (g_appRunning.load()) std::_Exit(1);
 }
 
 WinApp* g_app = nullptr;
@@ -89,7 +90,7 @@ int WinApp::ExitInstance() {
 }
 
 int WinApp::Run(int argc, char** argv) {
-  static const bool exitGuard = std::atexit(EndAtOnceIfLoopRunning) == 0;
+  static const bool exitGuard = std::atexit(EndAtOnceIfAppRunning) == 0;
   (void)exitGuard;
   std::unique_ptr<QApplication> own;
   if (!qApp) own = std::make_unique<QApplication>(argc, argv);
@@ -102,7 +103,9 @@ int WinApp::Run(int argc, char** argv) {
   PrivateTempFolder();
   QuitOnTerminationSignals();
 
+  g_appRunning = true;
   if (!InitInstance()) {
+    g_appRunning = false;
     ExitInstance();
     if (mainWnd_ == ownedMainWnd_.get()) mainWnd_ = nullptr;
     ownedMainWnd_.reset();
@@ -117,11 +120,8 @@ int WinApp::Run(int argc, char** argv) {
                      for (long n = 0; OnIdle(n); ++n) {
                      }
                    });
-  if (!quitRequested_) {
-    g_loopRunning = true;
-    exitCode_ = QApplication::exec();
-    g_loopRunning = false;
-  }
+  if (!quitRequested_) exitCode_ = QApplication::exec();
+  g_appRunning = false;
   qApp->removeEventFilter(&watcher);
   int code = ExitInstance();
   // The frame's windows go while Qt is still there.
