@@ -9,6 +9,8 @@
 #include <QContextMenuEvent>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QTest>
+#include <QAbstractItemView>
 #include <QTreeWidget>
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 
 #include "platform/framework/command_ids.h"
 #include "platform/framework/menu.h"
+#include "platform/framework/window_host.h"
 #include "site/site_dialogs.h"
 #include "site/site_map_doc.h"
 #include "startup_fixture.h"
@@ -669,6 +672,29 @@ TEST_F(SiteItemCommandsTest, TheDetailViewGoesToAPageAndOpensItsItems) {
   ASSERT_NE(opened, nullptr);
   EXPECT_EQ(opened->GetPathName(), root + "/b.htm");
   opened->OnCloseDocument();
+}
+
+// A click in the list pane makes the list the active view, so the Site
+// menu asks the list for its rows (and a click in the tree gives it back).
+TEST_F(SiteItemCommandsTest, AClickInAPaneMakesItsViewTheActiveOne) {
+  Select("");
+  frame->SetActiveView(tree);
+  // The Qt control embedded in each pane.
+  auto controlOf = [](plat::View* v) { return v->host()->viewport()->findChild<QAbstractItemView*>(); };
+  QAbstractItemView* listWidget = controlOf(list);
+  ASSERT_NE(listWidget, nullptr);
+  ASSERT_GT(listWidget->model()->rowCount(), 0);
+  const QRect row = listWidget->visualRect(listWidget->model()->index(0, 0));
+  QTest::mouseClick(listWidget->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+  QApplication::processEvents();
+  EXPECT_EQ(frame->GetActiveView(), list);
+
+  QAbstractItemView* treeWidget = controlOf(tree);
+  ASSERT_NE(treeWidget, nullptr);
+  QTest::mouseClick(treeWidget->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    treeWidget->visualRect(treeWidget->model()->index(0, 0)).center());
+  QApplication::processEvents();
+  EXPECT_EQ(frame->GetActiveView(), tree);
 }
 
 // Change Directory moves the selected rows into the folder of the chosen

@@ -1,5 +1,7 @@
 #include "platform/framework/control_views.h"
 
+#include <QAbstractScrollArea>
+#include <QEvent>
 #include <QVBoxLayout>
 
 #include "platform/framework/window_host.h"
@@ -23,6 +25,24 @@ TreeView::~TreeView() { tree_->SetNotifyHandler({}); }
 
 void TreeView::OnTreeNotify(TreeNotify&) {}
 
+namespace {
+
+// The control takes its clicks itself, so the host never sees the press that
+// makes a pane the frame's active view: the control passes it on.
+class ActivateOnPress : public QObject {
+ public:
+  ActivateOnPress(Window* window, QObject* parent) : QObject(parent), window_(window) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::FocusIn) window_->OnMouseActivate();
+    return false;
+  }
+
+ private:
+  Window* window_;
+};
+
+}  // namespace
+
 // The control fills the host's client area; it paints and takes the input itself.
 void EmbedControlOf(Window* window, WindowHost* host) {
   QWidget* control = nullptr;
@@ -33,6 +53,9 @@ void EmbedControlOf(Window* window, WindowHost* host) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(control);
   host->setFocusProxy(control);
+  auto* filter = new ActivateOnPress(window, control);
+  control->installEventFilter(filter);
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(control)) area->viewport()->installEventFilter(filter);
   host->viewport()->setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
