@@ -9,24 +9,11 @@
 #include "page/dialogs/char_dialogs.h"
 #include "platform/gdi/dc.h"
 #include "platform/ui/responder.h"
+#include "swatch_reading.h"
 
 namespace {
 
 using plat::Responder;
-
-// The colour in the middle of a swatch as the dialog paints it now.
-plat::ColorRef SwatchMiddle(plat::Dialog& d, int swatchId) {
-  plat::Bitmap bitmap(20, 14);
-  auto dc = plat::MakeMemoryDc();
-  plat::Bitmap old = dc->SelectBitmap(bitmap);
-  plat::DrawItemStruct item;
-  item.ctlId = swatchId;
-  item.dc = dc.get();
-  item.rcItem = {0, 0, 20, 14};
-  d.OnDrawItem(swatchId, item);
-  dc->SelectBitmap(old);
-  return bitmap.GetPixel(10, 6);
-}
 
 TEST(FontColorDialog, TheSixteenNamesPaintTheirColours) {
   const std::array<plat::ColorRef, 16> colours = {

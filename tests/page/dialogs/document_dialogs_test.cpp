@@ -9,26 +9,11 @@
 #include "page/dialogs/document_dialogs.h"
 #include "platform/gdi/dc.h"
 #include "platform/ui/responder.h"
+#include "swatch_reading.h"
 
 namespace {
 
 using plat::Responder;
-
-// The colour in the middle of a swatch as the dialog paints it now.
-plat::ColorRef SwatchMiddle(plat::Dialog& d, int swatchId) {
-  plat::Bitmap bitmap(20, 14);
-  auto dc = plat::MakeMemoryDc();
-  plat::Bitmap old = dc->SelectBitmap(bitmap);
-  plat::DrawItemStruct item;
-  item.ctlId = swatchId;
-  item.dc = dc.get();
-  item.rcItem = {0, 0, 20, 14};
-  d.OnDrawItem(swatchId, item);
-  dc->SelectBitmap(old);
-  EXPECT_EQ(bitmap.GetPixel(10, 0), plat::RGB(0, 0, 0));        // dark top edge
-  EXPECT_EQ(bitmap.GetPixel(10, 13), plat::RGB(255, 255, 255));  // light bottom edge
-  return bitmap.GetPixel(10, 6);
-}
 
 TEST(DocumentDialogs, SwatchesFollowTheTypedValueAndFallBackToThePageDefaults) {
   struct Case {

@@ -13,23 +13,11 @@
 #include "platform/ui/owner_draw.h"
 #include "platform/ui/responder.h"
 #include "support/responder_gtest.h"
+#include "swatch_reading.h"
 
 namespace {
 
 using plat::Responder;
-
-plat::ColorRef SwatchMiddle(plat::Dialog& d, int swatchId) {
-  plat::Bitmap bitmap(20, 14);
-  auto dc = plat::MakeMemoryDc();
-  plat::Bitmap old = dc->SelectBitmap(bitmap);
-  plat::DrawItemStruct item;
-  item.ctlId = swatchId;
-  item.dc = dc.get();
-  item.rcItem = {0, 0, 20, 14};
-  d.OnDrawItem(swatchId, item);
-  dc->SelectBitmap(old);
-  return bitmap.GetPixel(10, 6);
-}
 
 TEST(TableDialogs, ColourRowsFollowPickAndTyping) {
   struct Row {
