@@ -11,7 +11,7 @@
 #include "imagefiles/toolkit_image.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/ui/clipboard.h"
-#include "startup_fixture.h"
+#include "image_window_fixture.h"
 
 namespace apptest {
 namespace {
@@ -35,24 +35,9 @@ void WritePhoto(const std::filesystem::path& path, int w, int h, int fileType) {
   ASSERT_NE(WriteImageFile(path.string(), rows.data(), w, h, fileType, 24), 0);
 }
 
-class ImageEditorTest : public StartupTest {
+class ImageEditorTest : public ImageWindowTest {
  protected:
-  void SetUp() override {
-    StartupTest::SetUp();
-    SetSetting("auto_open_welcome", 0);
-    ASSERT_TRUE(Start());
-  }
-  CImageDoc* Open(const std::filesystem::path& path) {
-    return dynamic_cast<CImageDoc*>(app->OpenDocumentFile(path.string()));
-  }
-  static CImageView* ViewOf(CImageDoc* doc) { return dynamic_cast<CImageView*>(doc->GetFirstView()); }
   bool Send(unsigned id) { return app->GetMainFrame()->SendCommand(id); }
-  // Enabled state and text of a command as the menu would show them.
-  static plat::CmdUI Update(CImageView* view, unsigned id) {
-    plat::CmdUI ui(id);
-    ui.DoUpdate(view);
-    return ui;
-  }
   static RgbColor PixelAt(CImageView* view, int x, int y) {
     std::vector<uint8_t> px = view->ComposeImageRect({x, y, x + 1, y + 1}, false, nullptr);
     return {px[2], px[1], px[0]};

@@ -15,7 +15,7 @@
 #include "platform/framework/main_frame.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/responder.h"
-#include "startup_fixture.h"
+#include "image_window_fixture.h"
 
 namespace apptest {
 namespace {
@@ -32,23 +32,9 @@ void WriteSquare(const std::filesystem::path& path, int w, int h) {
   ASSERT_NE(WriteImageFile(path.string(), rows.data(), w, h, kFileTypeBmp, 24), 0);
 }
 
-class ImageToolsTest : public StartupTest {
+class ImageToolsTest : public ImageWindowTest {
  protected:
-  void SetUp() override {
-    StartupTest::SetUp();
-    SetSetting("auto_open_welcome", 0);
-    ASSERT_TRUE(Start());
-  }
-  CImageDoc* Open(const std::filesystem::path& path) {
-    return dynamic_cast<CImageDoc*>(app->OpenDocumentFile(path.string()));
-  }
-  static CImageView* ViewOf(CImageDoc* doc) { return dynamic_cast<CImageView*>(doc->GetFirstView()); }
   static bool Run(CImageView* view, unsigned id) { return view->OnCmdMsg(id, plat::CmdPhase::Execute, nullptr); }
-  static plat::CmdUI Update(CImageView* view, unsigned id) {
-    plat::CmdUI ui(id);
-    ui.DoUpdate(view);
-    return ui;
-  }
   static void Drag(CImageView* v, plat::Point a, plat::Point b) {
     v->OnLButtonDown(plat::MK_LBUTTON, a);
     v->OnMouseMove(plat::MK_LBUTTON, b);
