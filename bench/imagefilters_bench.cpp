@@ -153,6 +153,14 @@ void BM_AdjustHorizontalHsl_Ours(benchmark::State& s) {
 void BM_AdjustCircularHsl_Ours(benchmark::State& s) {
   Ours(s, [](auto& o) { AdjustColorRows({}, o, AdjustModel::Hsl, Sweep::Circular, {10, 30, -20}, {-10, -30, 20}); });
 }
+// GraphicsMagick has no gradient form: one ModulateImage over the picture
+// is the nearest operation for the horizontal and circular HSL sweeps.
+void BM_AdjustGradientHsl_Magick(benchmark::State& s) {
+  Magick(s, [](Image* i, ExceptionInfo*) {
+    ModulateImage(i, "90,130,96");
+    return static_cast<Image*>(nullptr);
+  });
+}
 void BM_AdjustCircularRgb_Ours(benchmark::State& s) {
   Ours(s, [](auto& o) { AdjustColorRows({}, o, AdjustModel::Rgb, Sweep::Circular, {10, 30, -20}, {-10, -30, 20}); });
 }
@@ -224,6 +232,7 @@ BENCHMARK(BM_AdjustEvenlyHsl_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AdjustEvenlyHsl_Magick)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AdjustHorizontalHsl_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AdjustCircularHsl_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdjustGradientHsl_Magick)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AdjustCircularRgb_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlipHorizontal_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlipHorizontal_Magick)->Unit(benchmark::kMillisecond);

@@ -134,7 +134,11 @@ void CMainFrame::OnTimer(unsigned id) {
   if (id == kScanTimerId && m_nScanCountdown != 0) {
     --m_nScanCountdown;
     std::string image = ScanImagePath();
-    if (ScannedImageReady(image)) {
+    const std::string failure = TakeScanFailure(image);
+    if (!failure.empty()) {
+      m_nScanCountdown = 0;
+      plat::MessageBox("The scan failed: " + failure + ".", "Scan Image", plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    } else if (ScannedImageReady(image)) {
       m_nScanCountdown = 0;
       plat::WinApp* app = plat::GetApp();
       std::string folder = app ? app->GetWorkingFolder() : std::string();

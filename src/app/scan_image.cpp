@@ -1,6 +1,7 @@
 #include "app/scan_image.h"
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "platform/os/temp_file.h"
@@ -19,7 +20,19 @@ bool StartScanProgram(const std::string& program, const std::string& imagePath) 
   if (imagePath.empty()) return false;
   std::error_code ec;
   fs::remove(imagePath, ec);
+  fs::remove(imagePath + ".failed", ec);
   return plat::LaunchProgram(program, {imagePath});
+}
+
+std::string TakeScanFailure(const std::string& imagePath) {
+  const std::string note = imagePath + ".failed";
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::symlink_status(note, ec))) return {};
+  std::ifstream in(note);
+  std::string reason;
+  std::getline(in, reason);
+  fs::remove(note, ec);
+  return reason.empty() ? std::string("the scanner program gave no reason") : reason;
 }
 
 bool ScannedImageReady(const std::string& imagePath) {

@@ -281,14 +281,14 @@ void AreaSelection::ScanFill(int x, int y, bool testPopped, Test test) {
     mark(at.x, at.y);
     int left = at.x;
     while (left - 1 >= 0 && test(left - 1, at.y)) mark(--left, at.y);
-    // The neighbouring rows are scanned one column beyond the run on each
-    // side, so pixels touching it diagonally (the image's corners among
-    // them) are reached too.
-    const int scanLeft = std::max(left - 1, 0);
+    // The fill spreads only through shared edges: a one-pixel outline drawn
+    // in diagonal steps must hold it. The pixels touching the run only at a
+    // corner are still tested, so the wand marks the edge pixels there (the
+    // image's corners among them), but nothing spreads from them.
     for (int ny : {at.y + 1, at.y - 1}) {
       if (ny < 0 || ny >= height_) continue;
-      int c = std::min(at.x + 1, width_ - 1);
-      while (c >= scanLeft) {
+      int c = at.x;
+      while (c >= left) {
         if (!test(c, ny)) {
           --c;
           continue;
@@ -296,7 +296,11 @@ void AreaSelection::ScanFill(int x, int y, bool testPopped, Test test) {
         int r = c;
         while (r + 1 < width_ && test(r + 1, ny)) ++r;
         stack.push_back({r, ny});
-        while (c >= scanLeft && test(c, ny)) --c;
+        while (c >= left && test(c, ny)) --c;
+      }
+      if (!testPopped) {
+        if (left > 0) test(left - 1, ny);
+        if (at.x + 1 < width_) test(at.x + 1, ny);
       }
     }
   }

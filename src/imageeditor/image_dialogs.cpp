@@ -1,6 +1,8 @@
 #include "imageeditor/image_dialogs.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 
 #include "imageeditor/image_doc.h"
 #include "imagefiles/toolkit_image.h"
@@ -59,6 +61,52 @@ void CFileSaveWith256Color::PresetFilterIndex(int fileType, bool interlaced) {
     case kFileTypeTiff: m_filterIndex = 8; break;
     default: break;
   }
+}
+
+namespace {
+
+// Each filter's type; the index is the filter index - 1.
+constexpr int kFilterTypes[] = {kFileTypeBmp, kFileTypeEps,  kFileTypeGif, kFileTypeGif,
+                                kFileTypeJpeg, kFileTypePcx, kFileTypeTga, kFileTypeTiff};
+
+// The type of a file name's extension; 0 when it names none of the save types.
+int SaveTypeOfExtension(std::string ext) {
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (ext == ".jpeg") return kFileTypeJpeg;
+  if (ext == ".tiff") return kFileTypeTiff;
+  for (int type : kFilterTypes) {
+    std::string known = ImageSaveExtension(type);
+    std::transform(known.begin(), known.end(), known.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext == known) return type;
+  }
+  return 0;
+}
+
+}  // namespace
+
+const char* ImageSaveExtension(int fileType) {
+  switch (fileType) {
+    case kFileTypeBmp: return ".BMP";
+    case kFileTypeEps: return ".EPS";
+    case kFileTypeJpeg: return ".JPG";
+    case kFileTypePcx: return ".PCX";
+    case kFileTypeTga: return ".TGA";
+    case kFileTypeTiff: return ".TIF";
+    default: return ".GIF";
+  }
+}
+
+std::string CFileSaveWith256Color::MatchNameAndType(const std::string& path) {
+  if (m_filterIndex < 1 || m_filterIndex > 8) m_filterIndex = 3;
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  const int typed = hasExtension ? SaveTypeOfExtension(path.substr(dot)) : 0;
+  if (!typed) return path + ImageSaveExtension(kFilterTypes[m_filterIndex - 1]);
+  if (typed != kFilterTypes[m_filterIndex - 1])
+    m_filterIndex = static_cast<int>(std::find(std::begin(kFilterTypes), std::end(kFilterTypes), typed) -
+                                     std::begin(kFilterTypes)) + 1;
+  return path;
 }
 
 void CFileSaveWith256Color::ApplyChoice(int* fileType, int* bitsPerPixel, int* interlaced) const {

@@ -25,6 +25,10 @@ inline constexpr const char* kImageSaveFilter =
     "BMP Files (*.bmp)|*.bmp|EPS Files (*.eps)|*.eps|GIF Files (*.gif)|*.gif|Interlaced GIF Files (*.gif)|*.gif|"
     "JPG Files (*.jpg)|*.jpg|PCX Files (*.pcx)|*.pcx|TGA Files (*.tga)|*.tga|TIF Files (*.tif)|*.tif||";
 
+// The extension a saved file of this type gets, e.g. ".BMP"; ".GIF" for
+// types the save dialog does not offer.
+const char* ImageSaveExtension(int fileType);
+
 class CFileSaveWith256Color : public plat::FileDialog {
  public:
   explicit CFileSaveWith256Color(const std::string& fileName);
@@ -33,6 +37,11 @@ class CFileSaveWith256Color : public plat::FileDialog {
 
   // The filter index that shows a document of this type.
   void PresetFilterIndex(int fileType, bool interlaced);
+  // Makes the chosen name and type agree, so that a file's contents never
+  // contradict its name: a typed extension of a save type chooses that type
+  // (the filter index follows it); any other name gets the chosen type's
+  // extension. Returns the name to write.
+  std::string MatchNameAndType(const std::string& path);
   // Type, depth and interlacing from the chosen filter and depth.
   void ApplyChoice(int* fileType, int* bitsPerPixel, int* interlaced) const;
 

@@ -146,7 +146,9 @@ bool CImageDoc::OnOpenDocument(const std::string& path) {
   RowBuffer rows = nullptr;
   int width = 0, height = 0, fileType = 0, bits = 0;
   if (LoadImageRows(path, &rows, &width, &height, &fileType, &bits) < 0 || !rows) {
-    plat::MessageBox("Not an image file", AppTitle(), plat::MB_OK);
+    // The file's name and what is wrong with it, not only that it failed.
+    plat::MessageBox("Could not open " + path + ":\n" + ImageFileProblem(path) + ".", AppTitle(),
+                     plat::MB_OK | plat::MB_ICONEXCLAMATION);
     return false;
   }
   SetImage(rows, width, height);
@@ -158,56 +160,58 @@ bool CImageDoc::OnOpenDocument(const std::string& path) {
 
 // ---- Saving ----
 
-bool CImageDoc::WriteImageTo(const std::string& path, std::string* error) {
+bool CImageDoc::HasVisibleObjects() const {
+  for (const CLayer* o : m_layers)
+    if (o->m_flags & OBJ_VISIBLE) return true;
+  return false;
+}
+
+RowBuffer CImageDoc::CopyWithObjectsAffixed() const {
+  RowBuffer copy = AllocRowBuffer(m_imageWidth, m_imageHeight, 3);
+  if (!copy) return nullptr;
+  for (int y = 0; y < m_imageHeight; ++y) std::memcpy(copy[y], m_image[y], size_t(m_imageWidth) * 3);
+  const plat::Rect image{0, 0, m_imageWidth, m_imageHeight};
+  for (const CLayer* o : m_layers)
+    if (o->m_flags & OBJ_VISIBLE) o->Flatten(copy, image);
+  return copy;
+}
+
+bool CImageDoc::WriteImageTo(const std::string& path, std::string* error, bool withObjects) {
   if (!m_image) {
     *error = "the document has no image";
     return false;
   }
-  if (m_fileType == kFileTypeGif) {
-    std::vector<uint8_t> bytes = EncodePaletteGif(m_image, m_imageWidth, m_imageHeight, m_interlaced != 0);
-    if (bytes.empty()) {
-      *error = "there is not enough memory for the GIF image";
-      return false;
-    }
-    if (!plat::WriteFileAtomically(path, bytes)) {
-      *error = "the file could not be written";
-      return false;
-    }
-    return true;
-  }
-  if (!WriteImageFile(path, m_image, m_imageWidth, m_imageHeight, m_fileType, m_bitsPerPixel)) {
-    *error = "the image could not be written in this format";
+  RowBuffer rows = m_image;
+  if (withObjects && !(rows = CopyWithObjectsAffixed())) {
+    *error = "there is not enough memory to affix the objects";
     return false;
   }
-  return true;
+  bool written = false;
+  if (m_fileType == kFileTypeGif) {
+    std::vector<uint8_t> bytes = EncodePaletteGif(rows, m_imageWidth, m_imageHeight, m_interlaced != 0);
+    if (bytes.empty())
+      *error = "there is not enough memory for the GIF image";
+    else if (!(written = plat::WriteFileAtomically(path, bytes)))
+      *error = "the file could not be written";
+  } else if (!(written = WriteImageFile(path, rows, m_imageWidth, m_imageHeight, m_fileType, m_bitsPerPixel))) {
+    *error = "the image could not be written in this format";
+  }
+  if (rows != m_image) FreeRowBuffer(rows, m_imageWidth, m_imageHeight);
+  return written;
 }
 
-bool CImageDoc::OnSaveDocument(const std::string& path) {
+bool CImageDoc::OnSaveDocument(const std::string& path) { return SaveImageFile(path, false); }
+
+bool CImageDoc::SaveImageFile(const std::string& path, bool withObjects) {
   plat::WaitCursor wait;
   std::string error;
-  if (!WriteImageTo(path, &error)) {
+  if (!WriteImageTo(path, &error, withObjects)) {
     plat::MessageBox("Could not save " + path + ":\n" + error + ".", AppTitle(), plat::MB_OK | plat::MB_ICONSTOP);
     return false;
   }
   SetModifiedFlag(false);
   return true;
 }
-
-namespace {
-
-const char* DefaultExtension(int fileType) {
-  switch (fileType) {
-    case kFileTypeBmp: return ".BMP";
-    case kFileTypeEps: return ".EPS";
-    case kFileTypeJpeg: return ".JPG";
-    case kFileTypePcx: return ".PCX";
-    case kFileTypeTga: return ".TGA";
-    case kFileTypeTiff: return ".TIF";
-    default: return ".GIF";
-  }
-}
-
-}  // namespace
 
 bool CImageDoc::DoSave(const std::string& path, bool replace) {
   std::string target = path;
@@ -216,7 +220,7 @@ bool CImageDoc::DoSave(const std::string& path, bool replace) {
     if (name.empty() && replace) {
       name = GetTitle();
       name = name.substr(0, name.find_first_of(" #%;/\\"));
-      name += DefaultExtension(m_fileType);
+      name += ImageSaveExtension(m_fileType);
     }
     CFileSaveWith256Color dlg(name);
     if (m_bitsPerPixel == 8 || m_fileType == kFileTypeGif) dlg.m_nColors = 0;
@@ -224,15 +228,20 @@ bool CImageDoc::DoSave(const std::string& path, bool replace) {
     if (dlg.DoModal() != plat::IDOK) return false;
     target = dlg.GetPathName();
     if (target.empty()) return false;
+    target = dlg.MatchNameAndType(target);
     dlg.ApplyChoice(&m_fileType, &m_bitsPerPixel, &m_interlaced);
-    const std::string leaf = target.substr(target.find_last_of('/') + 1);
-    if (leaf.find('.') == std::string::npos) {
-      if (m_fileType == kFileTypeJpeg) target += ".JPG";
-      else if (m_fileType == kFileTypeGif) target += ".GIF";
-    }
+  }
+  // Image files cannot hold objects: the user decides whether the file
+  // shows them (affixed into a copy of the image; the document keeps them
+  // as objects) or holds the image alone.
+  bool withObjects = false;
+  if (HasVisibleObjects()) {
+    const int answer = plat::MessageBox(kUnaffixedObjectsQuestion, AppTitle(), plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION);
+    if (answer == plat::IDCANCEL) return false;
+    withObjects = answer == plat::IDYES;
   }
   // A failed write has shown its message; the chosen file is left as it was.
-  if (!OnSaveDocument(target)) return false;
+  if (!SaveImageFile(target, withObjects)) return false;
   if (replace) SetPathName(target);
   return true;
 }

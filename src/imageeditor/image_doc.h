@@ -48,9 +48,12 @@ class CImageDoc : public plat::Document {
   // Allocates an image of this size; false with a message when memory is short.
   bool AllocateImage(int width, int height);
 
-  // The bytes of the image file as it would be saved now; empty on failure
-  // with `error` set.
-  bool WriteImageTo(const std::string& path, std::string* error);
+  // Writes the image file as it would be saved now, with a copy of the
+  // visible objects affixed when `withObjects` is set; false with `error`
+  // set on failure.
+  bool WriteImageTo(const std::string& path, std::string* error, bool withObjects = false);
+  // Whether any object would show in the picture (image files hold none).
+  bool HasVisibleObjects() const;
 
   RowBuffer m_image = nullptr;
   int m_fileType = 6;
@@ -65,8 +68,18 @@ class CImageDoc : public plat::Document {
 
  private:
   bool ServeNewImageRequest();
+  // The image's rows with every visible object affixed, in drawing order;
+  // null when memory is short. The caller frees them.
+  RowBuffer CopyWithObjectsAffixed() const;
+  // OnSaveDocument, with the objects affixed into the file when asked.
+  bool SaveImageFile(const std::string& path, bool withObjects);
 };
 
+
+// Asked when saving while objects show on the image (Yes, No, Cancel).
+inline constexpr const char* kUnaffixedObjectsQuestion =
+    "This image has objects that are not affixed to it, and an image file cannot hold objects. "
+    "Do you wish to save the image with a copy of all objects affixed?";
 
 // New Image sizes: 1 to 9999 pixels a side.
 constexpr int kMaxNewImageSide = 9999;

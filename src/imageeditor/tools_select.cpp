@@ -50,6 +50,17 @@ class CDragBoxTool : public CImageTool {
     const int top = std::min(clampY(m_anchor.y), clampY(end.y)), bottom = std::max(clampY(m_anchor.y), clampY(end.y));
     AreaSelection& area = view->Area();
     area.m_wholeImage = view->Undo().m_undoWholeImage;
+    if (m_replace && end == m_anchor) {
+      // A click without a drag encloses no area, and an area that becomes
+      // empty turns into the whole-image state: nothing stays selected
+      // explicitly, so later strokes reach the whole image.
+      view->BeginAreaUndo();
+      if (area.m_editColorMask) view->BeginMaskUndo();
+      area.SelectWholeImage();
+      view->InvalidateImageRect(nullptr, area.m_editColorMask && view->m_maskShowMode != 0);
+      area.m_areaMode = 0;
+      return;
+    }
     view->BeginAreaUndo();
     if (area.m_editColorMask) view->BeginMaskUndo();
     area.m_wholeImage = 0;

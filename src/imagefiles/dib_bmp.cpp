@@ -37,64 +37,143 @@ class ArchiveSource : public ByteSource {
 
 }  // namespace
 
+BmpLayout ParseBmpHeader(std::span<const uint8_t> head, uint64_t fileLength) {
+  BmpLayout l;
+  auto fail = [&l](const char* why) {
+    l.error = why;
+    return l;
+  };
+  if (head.size() < kFileHeaderSize || head[0] != 'B' || head[1] != 'M') return fail("it is not a BMP file");
+  if (head.size() < kFileHeaderSize + 40) return fail("its header is cut short");
+  l.pixelOffset = GetU32(head.data() + 10);
+  const uint8_t* h = head.data() + kFileHeaderSize;
+  l.headerSize = GetU32(h);
+  l.width = static_cast<int32_t>(GetU32(h + 4));
+  const int32_t rawHeight = static_cast<int32_t>(GetU32(h + 8));
+  l.bits = GetU16(h + 14);
+  l.compression = GetU32(h + 16);
+  l.colorsUsed = GetU32(h + 32);
+  // Headers of 40 bytes and the longer ones (V2 to V5) begin alike.
+  if (l.headerSize < 40 || l.headerSize > 1024) return fail("its header is of an unknown kind");
+  if (l.pixelOffset < kFileHeaderSize + l.headerSize || l.pixelOffset > fileLength)
+    return fail("its pixel data lies outside the file");
+  if (l.compression != BI_RGB && l.compression != BI_BITFIELDS && l.compression != BI_ALPHABITFIELDS)
+    return fail("its pixels are compressed in a way the program does not read");
+  const bool masked = l.compression != BI_RGB;
+  const bool paletted = l.bits == 1 || l.bits == 4 || l.bits == 8;
+  if (!(paletted || l.bits == 16 || l.bits == 24 || l.bits == 32) || (masked && l.bits != 16 && l.bits != 32))
+    return fail("its colour depth is not one the program reads");
+  if (rawHeight == INT32_MIN || l.width <= 0 || rawHeight == 0) return fail("its picture size is not valid");
+  l.topDown = rawHeight < 0;
+  l.height = l.topDown ? -rawHeight : rawHeight;
+  if (!ImageSizeAllowed(l.width, l.height)) return fail("its picture size is too large");
+
+  // The colour masks sit in the longer headers, or follow a 40-byte one.
+  l.tableStart = kFileHeaderSize + l.headerSize;
+  if (masked) {
+    const uint32_t maskBytes = l.compression == BI_ALPHABITFIELDS ? 16 : 12;
+    uint32_t maskAt = kFileHeaderSize + 40;
+    if (l.headerSize < 40 + maskBytes) l.tableStart = maskAt + maskBytes;
+    if (l.tableStart > l.pixelOffset || head.size() < maskAt + 12) return fail("its colour masks are missing");
+    for (int i = 0; i < 3; ++i) l.masks[i] = GetU32(head.data() + maskAt + 4 * i);
+  } else if (l.bits == 16) {
+    l.masks = {0x7C00, 0x03E0, 0x001F};
+  } else if (l.bits == 32) {
+    l.masks = {0xFF0000, 0xFF00, 0xFF};
+  }
+  l.stride = static_cast<uint64_t>(DibStride(l.width, l.bits));
+  if (l.stride * static_cast<uint64_t>(l.height) > fileLength - l.pixelOffset)
+    return fail("its pixel data is cut short");
+  return l;
+}
+
+namespace {
+
+// One channel of a masked pixel scaled to 0..255.
+struct MaskChannel {
+  explicit MaskChannel(uint32_t mask) : mask(mask) {
+    if (!mask) return;
+    while (!((mask >> shift) & 1)) ++shift;
+    maximum = mask >> shift;
+  }
+  uint8_t operator()(uint32_t pixel) const {
+    if (!mask) return 0;
+    return static_cast<uint8_t>((uint64_t{(pixel & mask) >> shift} * 255 + maximum / 2) / maximum);
+  }
+  uint32_t mask, shift = 0, maximum = 1;
+};
+
+// 16- and 32-bit rows through their masks into 24-bit rows (alpha is not
+// taken: the program's images are opaque).
+std::vector<uint8_t> UnmaskRows(const BmpLayout& l, const std::vector<uint8_t>& file) {
+  const MaskChannel red(l.masks[0]), green(l.masks[1]), blue(l.masks[2]);
+  const size_t outStride = static_cast<size_t>(DibStride(l.width, 24));
+  std::vector<uint8_t> out(outStride * static_cast<size_t>(l.height));
+  const int bytes = l.bits / 8;
+  for (int y = 0; y < l.height; ++y) {
+    const uint8_t* in = file.data() + static_cast<size_t>(y) * l.stride;
+    uint8_t* o = out.data() + static_cast<size_t>(y) * outStride;
+    for (int x = 0; x < l.width; ++x, in += bytes, o += 3) {
+      const uint32_t px = bytes == 2 ? GetU16(in) : GetU32(in);
+      o[0] = blue(px), o[1] = green(px), o[2] = red(px);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 int CDibImage::ReadBmp(ByteSource& file) {
   const uint64_t length = file.Length();
-  uint8_t fileHeader[kFileHeaderSize];
-  if (file.Read(fileHeader, kFileHeaderSize) != kFileHeaderSize || fileHeader[0] != 'B' || fileHeader[1] != 'M')
-    return 0;
-  const uint64_t offset = GetU32(fileHeader + 10);
-  // The header, the colour table and the pixels must all lie in the data.
-  if (offset < kFileHeaderSize + 40 || offset > length) return 0;
-  std::vector<uint8_t> header(static_cast<size_t>(offset - kFileHeaderSize));
-  if (file.Read(header.data(), header.size()) != header.size()) return 0;
+  std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(length, kFileHeaderSize + 40)));
+  if (file.Read(head.data(), head.size()) != head.size()) return 0;
+  if (head.size() >= kFileHeaderSize + 4) {
+    // Everything up to the pixels: the header, masks and colour table.
+    const uint64_t offset = GetU32(head.data() + 10);
+    if (offset > head.size() && offset <= length && offset <= (1u << 20)) {
+      const size_t have = head.size();
+      head.resize(static_cast<size_t>(offset));
+      if (file.Read(head.data() + have, head.size() - have) != head.size() - have) return 0;
+    }
+  }
+  const BmpLayout l = ParseBmpHeader(head, length);
+  if (!l.error.empty() || head.size() != l.pixelOffset) return 0;
 
-  const uint32_t headerSize = GetU32(header.data());
-  const int32_t width = static_cast<int32_t>(GetU32(header.data() + 4));
-  const int32_t rawHeight = static_cast<int32_t>(GetU32(header.data() + 8));
-  const int bits = GetU16(header.data() + 14);
-  const uint32_t compression = GetU32(header.data() + 16);
-  if (headerSize < 40 || headerSize > header.size()) return 0;
-  if (rawHeight == INT32_MIN || compression != BI_RGB) return 0;
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 24) return 0;
-  const bool topDown = rawHeight < 0;
-  const int height = topDown ? -rawHeight : rawHeight;
-  if (!ImageSizeAllowed(width, height)) return 0;
-  const uint64_t stride = static_cast<uint64_t>(DibStride(width, bits));
-  const uint64_t pixelBytes = stride * static_cast<uint64_t>(height);
-  if (pixelBytes > length - offset) return 0;
-
-  const int entries = ColorEntriesForBits(bits);
+  const int entries = ColorEntriesForBits(l.bits);
   auto info = std::make_unique<BitmapInfo>();
-  std::memcpy(&info->bmiHeader, header.data(), 40);
+  std::memcpy(&info->bmiHeader, head.data() + kFileHeaderSize, 40);
   info->bmiHeader.biSize = 40;
-  info->bmiHeader.biHeight = height;
+  info->bmiHeader.biHeight = l.height;
+  info->bmiHeader.biCompression = BI_RGB;
   // Only the entries the file holds between header and pixels are taken;
   // the rest stay black.
-  const size_t tableBytes = header.size() - headerSize;
-  const int present = static_cast<int>(std::min<size_t>(entries, tableBytes / 4));
+  const int present = static_cast<int>(std::min<size_t>(entries, (l.pixelOffset - l.tableStart) / 4));
   for (int i = 0; i < present; ++i) {
-    const uint8_t* q = header.data() + headerSize + 4 * i;
+    const uint8_t* q = head.data() + l.tableStart + 4 * i;
     info->bmiColors[i] = RgbQuad{q[0], q[1], q[2], 0};
   }
   if (info->bmiHeader.biClrUsed > static_cast<uint32_t>(entries)) info->bmiHeader.biClrUsed = entries;
 
   std::vector<uint8_t> pixels;
   try {
-    pixels.resize(static_cast<size_t>(pixelBytes));
+    pixels.resize(static_cast<size_t>(l.stride * static_cast<uint64_t>(l.height)));
+    if (file.Read(pixels.data(), pixels.size()) != pixels.size()) return 0;
+    if (l.bits == 16 || l.bits == 32) pixels = UnmaskRows(l, pixels);
   } catch (const std::bad_alloc&) {
     return 0;
   }
-  if (file.Read(pixels.data(), pixels.size()) != pixels.size()) return 0;
+  const int storedBits = l.bits == 16 || l.bits == 32 ? 24 : l.bits;
+  info->bmiHeader.biBitCount = static_cast<uint16_t>(storedBits);
 
   m_pInfo = std::move(info);
   m_Bits = std::move(pixels);
   m_bRowsAligned = 1;
-  m_nWidth = width;
-  m_nHeight = height;
-  m_nImageDepth = bits;
-  m_nAlignedWidth = (width + 3) & ~3;
+  m_nWidth = l.width;
+  m_nHeight = l.height;
+  m_nImageDepth = storedBits;
+  m_nAlignedWidth = (l.width + 3) & ~3;
   m_nColorEntries = entries;
-  if (topDown) FlipRows();
+  if (l.topDown) FlipRows();
   return 1;
 }
 

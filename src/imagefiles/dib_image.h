@@ -3,6 +3,7 @@
 // file objects; each subclass opens and saves one kind of file.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -109,6 +110,21 @@ class CDibImage : public plat::Serializable {
   int m_nBlockCount = 0;
   int m_nBlockPos = 0;
 };
+
+// The layout a BMP file's headers declare, checked against the file's
+// length: `error` says what is wrong, empty when the file can be read.
+struct BmpLayout {
+  std::string error;
+  uint32_t pixelOffset = 0, headerSize = 0, compression = 0, colorsUsed = 0, tableStart = 0;
+  int width = 0, height = 0, bits = 0;
+  bool topDown = false;
+  std::array<uint32_t, 3> masks{};  // red, green, blue for 16 and 32 bits
+  uint64_t stride = 0;              // bytes per row in the file
+};
+// `head` holds the file's first bytes: at least the file header and the
+// first 40 bytes of the info header; the masks of a 40-byte header with bit
+// fields follow it.
+BmpLayout ParseBmpHeader(std::span<const uint8_t> head, uint64_t fileLength);
 
 // DWORD-aligned length of a row of width pixels of bits each.
 inline int DibStride(int width, int bits) { return static_cast<int>(((int64_t{width} * bits + 31) / 32) * 4); }

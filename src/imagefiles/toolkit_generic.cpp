@@ -44,11 +44,89 @@ int GifFileInfo(const std::string& path, ToolkitFileInformation& info) {
   return 1;
 }
 
+// The first bytes of a file, up to `n`.
+std::vector<uint8_t> FileHead(ByteSource& file, size_t n) {
+  std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(file.Length(), n)));
+  head.resize(file.Read(head.data(), head.size()));
+  return head;
+}
+
+// The layout of a BMP file from its headers, masks and colour table.
+BmpLayout BmpFileLayout(const std::string& path, uint64_t* length = nullptr) {
+  const std::unique_ptr<ByteSource> file = OpenFileSource(path);
+  if (!file) return BmpLayout{"it could not be read"};
+  if (length) *length = file->Length();
+  std::vector<uint8_t> head = FileHead(*file, 14 + 40);
+  // Headers and masks: the 40-byte header's masks follow it.
+  if (head.size() >= 18) {
+    const std::vector<uint8_t> more = FileHead(*file, std::min<uint32_t>(GetU32(head.data() + 14), 1024) + 16);
+    head.insert(head.end(), more.begin(), more.end());
+  }
+  return ParseBmpHeader(head, file->Length());
+}
+
+// BMP files are read by the program's own reader, whatever header version
+// they carry; the toolkit would take their layout from the file on trust.
+int BmpFileInfo(const std::string& path, ToolkitFileInformation& info) {
+  uint64_t length = 0;
+  const BmpLayout l = BmpFileLayout(path, &length);
+  if (!l.error.empty()) return 0;
+  info.formatCode = ToolkitFormatCode("BMP");
+  info.width = l.width;
+  info.height = l.height;
+  info.bitsPerPixel = l.bits <= 8 ? l.bits : 24;
+  info.fileSize = static_cast<int>(std::min<uint64_t>(length, INT_MAX));
+  return 1;
+}
+
+// The width and height a file's header declares, for the formats whose
+// header says so in fixed places; false for others.
+bool DeclaredSize(const std::string& format, const std::vector<uint8_t>& head, int64_t* w, int64_t* h) {
+  if (format == "GIF" && head.size() >= 10) {
+    *w = GetU16(head.data() + 6), *h = GetU16(head.data() + 8);
+  } else if (format == "PCX" && head.size() >= 12) {
+    *w = int64_t{GetU16(head.data() + 8)} - GetU16(head.data() + 4) + 1;
+    *h = int64_t{GetU16(head.data() + 10)} - GetU16(head.data() + 6) + 1;
+  } else if (format == "TGA" && head.size() >= 16) {
+    *w = GetU16(head.data() + 12), *h = GetU16(head.data() + 14);
+  } else if (format == "BMP" && head.size() >= 26) {
+    *w = static_cast<int32_t>(GetU32(head.data() + 18));
+    const int32_t rawHeight = static_cast<int32_t>(GetU32(head.data() + 22));
+    *h = rawHeight < 0 ? -int64_t{rawHeight} : rawHeight;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::string ImageFileProblem(const std::string& path) {
+  const std::unique_ptr<ByteSource> file = OpenFileSource(path);
+  if (!file) return "the file could not be read";
+  if (file->Length() == 0) return "the file is empty";
+  const std::string format = plat::DetectImageFormat(path);
+  if (format.empty()) return "it is not an image file of a kind the program reads";
+  int64_t w = 0, h = 0;
+  const plat::ImagingLimits limits = plat::GetImagingLimits();
+  if (DeclaredSize(format, FileHead(*file, 32), &w, &h) && w > 0 && h > 0 &&
+      (!ImageSizeAllowed(w, h) || w > limits.maxWidth || h > limits.maxHeight))
+    return "its header gives a picture of " + std::to_string(w) + " x " + std::to_string(h) +
+           " pixels, larger than the program can open";
+  if (format == "BMP") {
+    const BmpLayout l = BmpFileLayout(path);
+    if (!l.error.empty()) return l.error;
+  }
+  const std::string helper = plat::MissingImagingHelper(path);
+  if (!helper.empty()) return "reading it needs " + helper + ", which is not installed";
+  return "it is damaged or cut short";
+}
 
 int ToolkitFileInfo(const std::string& path, ToolkitFileInformation& info) {
   if (path.empty()) return 0;
-  if (plat::DetectImageFormat(path) == "GIF") return GifFileInfo(path, info);
+  const std::string format = plat::DetectImageFormat(path);
+  if (format == "GIF") return GifFileInfo(path, info);
+  if (format == "BMP") return BmpFileInfo(path, info);
   plat::ImagePing ping;
   if (!plat::PingImage(path, ping)) return 0;
   info.formatCode = ToolkitFormatCode(ping.format);
@@ -75,9 +153,30 @@ ZKTGeneric::~ZKTGeneric() = default;
 
 int ZKTGeneric::LoadFromFile(const std::string& path) {
   if (path.empty()) return -1;
+  if (plat::DetectImageFormat(path) == "BMP") return LoadBmp(path);
   if (LoadThroughToolkit(path) <= 0) return 0;
   // The toolkit delivers the top row first; the object keeps the bottom row first.
   return FlipRows() ? 1 : 0;
+}
+
+int ZKTGeneric::LoadBmp(const std::string& path) {
+  const std::unique_ptr<ByteSource> file = OpenFileSource(path);
+  if (!file || !ReadBmp(*file)) return 0;
+  m_nFormatCode = ToolkitFormatCode("BMP");
+  if (StorageBits() < 8) {
+    // Palette files are held with one index byte per pixel, as the toolkit's are.
+    std::vector<uint8_t> bits(static_cast<size_t>(DibStride(m_nWidth, 8)) * m_nHeight);
+    for (int y = 0; y < m_nHeight; ++y)
+      GetIndexRow(y, bits.data() + static_cast<size_t>(m_nHeight - 1 - y) * DibStride(m_nWidth, 8));
+    std::unique_ptr<BitmapInfo> old = std::move(m_pInfo);
+    MakeHeader(m_nWidth, m_nHeight, 8, 256);
+    std::copy(old->bmiColors.begin(), old->bmiColors.end(), m_pInfo->bmiColors.begin());
+    m_Bits = std::move(bits);
+    m_nColorEntries = 256;
+  }
+  m_nRowBytes = RowStride();
+  m_pInfo->bmiHeader.biSizeImage = static_cast<uint32_t>(m_nRowBytes) * m_nHeight;
+  return 1;
 }
 
 int ZKTGeneric::LoadThroughToolkit(const std::string& path) {

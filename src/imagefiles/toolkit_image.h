@@ -57,6 +57,11 @@ int WriteImageFile(const std::string& path, const unsigned char* const* rows, in
 int LoadImageRows(const std::string& path, RowBuffer* rows, int* width, int* height, int* fileType,
                   int* bitsPerPixel);
 
+// Why a file LoadImageRows refuses cannot be opened, in words for the user
+// ("the file is empty", "its header gives a picture of 65535 x 65535
+// pixels, larger than the program can open", ...), without a full stop.
+std::string ImageFileProblem(const std::string& path);
+
 // The image file object of every format the toolkit reads: files of 8 bits
 // or fewer are held as one palette index per pixel with a 256-entry colour
 // table, deeper files as 24-bit rows; rows DWORD-aligned, bottom row first.
@@ -78,6 +83,7 @@ class ZKTGeneric : public CDibImage {
 
  private:
   int LoadThroughToolkit(const std::string& path);
+  int LoadBmp(const std::string& path);
   int m_nRowBytes = 0;
   int m_nFormatCode = 0;
 };

@@ -30,6 +30,17 @@ class ProgressRun {
   const FilterEnv& env_;
 };
 
+// The operation on `count` pixels from `row`, the first at position
+// `first`: a whole run at once where the operation knows how.
+template <class Op>
+void ApplyToRun(Op& op, uint8_t* row, int first, int count) {
+  if constexpr (requires { op.ApplyRow(row, count); }) {
+    op.ApplyRow(row, count);
+  } else {
+    for (int x = 0; x < count; ++x) op.Apply(row + 3 * x, first + x);
+  }
+}
+
 // An object's pixels change only where the alpha byte (if any) is not
 // transparent and the colour mask accepts the colour.
 template <class Op>
@@ -43,7 +54,7 @@ void RunOnObject(const FilterEnv& env, const ObjectPixels& obj, const char* text
     if (!row) continue;
     op.BeginRow(i);
     if (!alpha && !env.colorMask) {  // every pixel changes: no test per pixel
-      for (int x = 0; x < obj.width; ++x) op.Apply(row + 3 * x, x);
+      ApplyToRun(op, row, 0, obj.width);
       continue;
     }
     for (int x = 0; x < obj.width; ++x) {
@@ -83,7 +94,7 @@ void RunOnArea(const FilterEnv& env, const AreaPixels& area, const char* text, O
     if (!row || MaskRowExcluded(mask)) continue;
     op.BeginRow(y - y0);
     if ((!mask || mask[0] != 0) && !env.colorMask) {  // the whole row is selected
-      for (int x = x0; x <= x1; ++x) op.Apply(row + 3 * x, x - x0);
+      ApplyToRun(op, row + 3 * x0, 0, x1 - x0 + 1);
       continue;
     }
     for (int x = x0; x <= x1; ++x) {

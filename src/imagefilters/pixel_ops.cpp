@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace filters {
 
 int PosterizeLevelsOfIndex(int index) {
@@ -13,6 +17,33 @@ PosterizeOp::PosterizeOp(int levels) {
   const int n = std::clamp(levels, 2, 256);
   const int step = 255 / (n - 1), band = 256 / n;
   for (int v = 0; v < 256; ++v) table_[v] = static_cast<uint8_t>(std::min(255, step * (v / band)));
+  // The division by the band as a 16-bit multiply-high, kept only when it
+  // gives the table exactly.
+  if (band < 2) return;
+  const uint32_t multiplier = (65536 + band - 1) / band;
+  for (int v = 0; v < 256; ++v)
+    if (std::min<uint32_t>(255, step * ((v * multiplier) >> 16)) != table_[v]) return;
+  multiplier_ = static_cast<uint16_t>(multiplier);
+  step_ = static_cast<uint16_t>(step);
+}
+
+void PosterizeOp::ApplyRow(uint8_t* p, int pixels) const {
+  const size_t n = static_cast<size_t>(pixels) * 3;
+  size_t i = 0;
+#ifdef __SSE2__
+  if (multiplier_) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i multiplier = _mm_set1_epi16(static_cast<short>(multiplier_));
+    const __m128i step = _mm_set1_epi16(static_cast<short>(step_));
+    for (; i + 16 <= n; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const __m128i lo = _mm_mullo_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(v, zero), multiplier), step);
+      const __m128i hi = _mm_mullo_epi16(_mm_mulhi_epu16(_mm_unpackhi_epi8(v, zero), multiplier), step);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(lo, hi));
+    }
+  }
+#endif
+  for (; i < n; ++i) p[i] = table_[p[i]];
 }
 
 TintOp::TintOp(Rgb foreground) {

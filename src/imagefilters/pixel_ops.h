@@ -31,9 +31,15 @@ class PosterizeOp {
     p[2] = table_[p[2]];
   }
   uint8_t Map(int v) const { return table_[v]; }
+  // Every byte of `pixels` whole pixels at `p`: many at a time where the
+  // table is a division and a multiplication.
+  void ApplyRow(uint8_t* p, int pixels) const;
 
  private:
   std::array<uint8_t, 256> table_{};
+  // table_[v] == min(255, step_ * ((v * multiplier_) >> 16)) for every v
+  // when multiplier_ is nonzero.
+  uint16_t multiplier_ = 0, step_ = 0;
 };
 
 // Keeps each pixel's lightness and gives it the hue and saturation of the

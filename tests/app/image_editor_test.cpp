@@ -108,7 +108,7 @@ TEST_F(ImageEditorTest, OpenZoomSelectUndoAndSaveARealImage) {
   EXPECT_GT(doc->m_image[0][5 * 3 + 2], 60);  // the row is back
 }
 
-TEST_F(ImageEditorTest, SaveAsFollowsTheChosenFilterAndAddsItsExtension) {
+TEST_F(ImageEditorTest, SaveAsWritesTheTypeItsNameSays) {
   const auto path = install / "myfiles/photo.bmp";
   WritePhoto(path, 40, 30, kFileTypeBmp);
   CImageDoc* doc = Open(path);
@@ -120,11 +120,17 @@ TEST_F(ImageEditorTest, SaveAsFollowsTheChosenFilterAndAddsItsExtension) {
     int fileType, interlaced;
     const char* magic;
   } cases[] = {
+      // No extension: the chosen filter's.
       {"sky", 3, "sky.GIF", kFileTypeGif, 0, "GIF89a"},
       {"sky2", 4, "sky2.GIF", kFileTypeGif, 1, "GIF89a"},
       {"view", 5, "view.JPG", kFileTypeJpeg, 1, "\xFF\xD8"},  // only the GIF filters touch interlacing
-      {"plain", 1, "plain", kFileTypeBmp, 1, "BM"},
-      {"named.BMP", 3, "named.BMP", kFileTypeGif, 0, "GIF89a"},  // the filter decides the format
+      {"plain", 1, "plain.BMP", kFileTypeBmp, 1, "BM"},
+      // A typed extension of a save type wins over the filter.
+      {"named.bmp", 3, "named.bmp", kFileTypeBmp, 1, "BM"},
+      {"shot.Gif", 1, "shot.Gif", kFileTypeGif, 0, "GIF89a"},
+      {"photo2.jpeg", 3, "photo2.jpeg", kFileTypeJpeg, 0, "\xFF\xD8"},
+      // Any other extension keeps its name and gets the filter's after it.
+      {"notes.txt", 6, "notes.txt.PCX", kFileTypePcx, 0, "\x0A"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -137,7 +143,66 @@ TEST_F(ImageEditorTest, SaveAsFollowsTheChosenFilterAndAddsItsExtension) {
     EXPECT_EQ(doc->m_fileType, c.fileType);
     EXPECT_EQ(doc->m_interlaced, c.interlaced);
     EXPECT_EQ(doc->GetPathName(), written.string());
+    // Read back, the file is of the type its name says.
+    RowBuffer rows = nullptr;
+    int w = 0, h = 0, type = 0, bits = 0;
+    ASSERT_GE(LoadImageRows(written.string(), &rows, &w, &h, &type, &bits), 0);
+    EXPECT_EQ(type, c.fileType);
+    EXPECT_EQ(w, 40);
+    FreeRowBuffer(rows, w, h);
   }
+  EXPECT_FALSE(std::filesystem::exists(install / "myfiles/plain"));
+}
+
+TEST_F(ImageEditorTest, SavingWhileObjectsShowAsksWhetherTheFileGetsThem) {
+  const auto path = install / "myfiles/base.bmp";
+  WritePhoto(path, 20, 10, kFileTypeBmp);
+  CImageDoc* doc = Open(path);
+  ASSERT_NE(doc, nullptr);
+  const RgbColor before = PixelAt(ViewOf(doc), 3, 3);
+  auto* object = new CLayer(plat::Rect{2, 2, 6, 6});
+  RowBuffer rows = AllocRowBuffer(4, 4, 3);
+  FillRowBuffer(rows, 4, 4, 255, 0, 255);  // magenta
+  object->AdoptRows(rows, nullptr, 4, 4);
+  object->m_x = object->m_y = 2;
+  doc->AddLayer(object);
+  struct Case {
+    int answer;
+    const char* name;
+  } cases[] = {{plat::IDYES, "yes.bmp"}, {plat::IDNO, "no.bmp"}, {plat::IDCANCEL, "cancel.bmp"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto file = install / "myfiles" / c.name;
+    plat::Responder r;
+    r.FileSave(file.string(), [](plat::FileDialog& d) { d.m_filterIndex = 1; }).MessageBox(c.answer);
+    Send(plat::ID_FILE_SAVE_AS);
+    ASSERT_EQ(r.asked().size(), 2u);
+    EXPECT_EQ(r.asked()[1].text, kUnaffixedObjectsQuestion);
+    EXPECT_EQ(r.asked()[1].type, plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION);
+    if (c.answer == plat::IDCANCEL) {
+      EXPECT_FALSE(std::filesystem::exists(file));
+      EXPECT_TRUE(doc->IsModified());
+      continue;
+    }
+    RowBuffer saved = nullptr;
+    int w = 0, h = 0, type = 0, bits = 0;
+    ASSERT_EQ(LoadImageRows(file.string(), &saved, &w, &h, &type, &bits), 0);
+    const bool magenta = saved[3][3 * 3] == 255 && saved[3][3 * 3 + 1] == 0 && saved[3][3 * 3 + 2] == 255;
+    EXPECT_EQ(magenta, c.answer == plat::IDYES);
+    EXPECT_FALSE(saved[8][8 * 3] == 255 && saved[8][8 * 3 + 1] == 0);  // outside the object: the photo
+    FreeRowBuffer(saved, w, h);
+    doc->SetImageModified();
+  }
+  // The document keeps its object, and its image stays without it.
+  EXPECT_EQ(doc->m_layers.GetCount(), 1);
+  EXPECT_TRUE(Same(RgbColor{doc->m_image[3][3 * 3 + 2], doc->m_image[3][3 * 3 + 1], doc->m_image[3][3 * 3]}, before));
+  // A hidden object shows nowhere: no question.
+  object->m_flags &= ~OBJ_VISIBLE;
+  plat::Responder r;
+  r.FileSave((install / "myfiles/hidden.bmp").string(), [](plat::FileDialog& d) { d.m_filterIndex = 1; });
+  Send(plat::ID_FILE_SAVE_AS);
+  EXPECT_EQ(r.asked().size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(install / "myfiles/hidden.bmp"));
 }
 
 TEST_F(ImageEditorTest, AFailedSaveKeepsTheFileAndTheChanges) {
@@ -158,14 +223,28 @@ TEST_F(ImageEditorTest, AFailedSaveKeepsTheFileAndTheChanges) {
   EXPECT_EQ(pvtest::ReadFile(path), before);
 }
 
-TEST_F(ImageEditorTest, NotAnImageIsRefusedWithAMessage) {
-  pvtest::WriteFile(install / "myfiles/fake.gif", "<p>not a picture</p>");
-  plat::Responder r;
-  r.MessageBox(plat::IDOK);
-  EXPECT_EQ(Open(install / "myfiles/fake.gif"), nullptr);
-  ASSERT_EQ(r.asked().size(), 1u);
-  EXPECT_EQ(r.asked()[0].text, "Not an image file");
-  EXPECT_TRUE(Documents().empty());
+TEST_F(ImageEditorTest, AFileThatCannotBeOpenedIsNamedWithWhatIsWrong) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* problem;
+  } cases[] = {
+      {"fake.gif", "<p>not a picture</p>", "it is not an image file of a kind the program reads"},
+      {"empty.bmp", "", "the file is empty"},
+      {"huge.gif", std::string("GIF89a\xFF\xFF\xFF\xFF\x80\0\0", 13),
+       "its header gives a picture of 65535 x 65535 pixels, larger than the program can open"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = install / "myfiles" / c.name;
+    pvtest::WriteFile(path, c.bytes);
+    plat::Responder r;
+    r.MessageBox(plat::IDOK);
+    EXPECT_EQ(Open(path), nullptr);
+    ASSERT_EQ(r.asked().size(), 1u);
+    EXPECT_EQ(r.asked()[0].text, "Could not open " + path.string() + ":\n" + c.problem + ".");
+    EXPECT_TRUE(Documents().empty());
+  }
 }
 
 TEST_F(ImageEditorTest, NewImageIsFilledWithTheChosenColourAndSavesAsGif) {

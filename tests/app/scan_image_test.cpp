@@ -109,6 +109,20 @@ TEST_F(ScanImageTest, CountdownRunsOutWhileNoCompleteFileAppears) {
   EXPECT_EQ(f.m_nScanCountdown, 5);
 }
 
+TEST_F(ScanImageTest, AFailedScanIsReportedWithItsReason) {
+  CMainFrame& f = MakeFrame();
+  InstallScanner("#!/bin/sh\nprintf 'no SANE devices found\\n' > \"$1.failed\"\nexit 74\n");
+  f.SendCommand(ID_SCAN_IMAGE);
+  ASSERT_TRUE(WaitForFile(f.ScanImagePath() + ".failed"));
+  plat::Responder r;
+  r.MessageBox(plat::IDOK);
+  f.OnTimer(kScanTimerId);
+  ASSERT_EQ(r.asked().size(), 1u);
+  EXPECT_EQ(r.asked()[0].text, "The scan failed: no SANE devices found.");
+  EXPECT_EQ(f.m_nScanCountdown, 0);
+  EXPECT_FALSE(fs::exists(f.ScanImagePath() + ".failed"));
+}
+
 TEST_F(ScanImageTest, MissingScannerProgramIsReported) {
   CMainFrame& f = MakeFrame();
   plat::Responder r;
@@ -170,6 +184,17 @@ TEST_F(Scan16ScriptTest, FailsWithoutAScanner) {
   std::string out = (dir / "x.bmp").string();
   EXPECT_NE(Run((dir / "empty").string() + ":/usr/bin:/bin", out), 0);
   EXPECT_FALSE(fs::exists(out));
+  EXPECT_EQ(pvtest::ReadFile(out + ".failed"), "SANE's scanimage is not installed\n");
+}
+
+TEST_F(Scan16ScriptTest, PassesOnTheScannersReason) {
+  fs::create_directories(dir.path() / "bin");
+  pvtest::WriteFile(dir / "bin/scanimage", "#!/bin/sh\necho 'scanimage: no SANE devices found' >&2\nexit 1\n");
+  fs::permissions(dir / "bin/scanimage", fs::perms::owner_all);
+  std::string out = (dir / "x.bmp").string();
+  EXPECT_NE(Run((dir / "bin").string() + ":/usr/bin:/bin", out), 0);
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_EQ(pvtest::ReadFile(out + ".failed"), "no SANE devices found\n");
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
-// The object tools (move, size, rotate) and the area selection tools,
-// driven by synthetic mouse events.
+// The object tools (move, size, rotate), driven by synthetic mouse events.
 
 #include "imageeditor/image_commands.h"
 #include "imageeditor/tools.h"
@@ -120,63 +119,6 @@ TEST_F(ObjectToolsTest, TheSizeToolResizesAboutTheCentreAndLockedObjectsBeep) {
   b->m_flags |= OBJ_LOCKED;
   Down(32 + 5, 25);
   EXPECT_FALSE(view.HasCapture());
-}
-
-class AreaToolsTest : public edtest::ToolFixture {};
-
-TEST_F(AreaToolsTest, DragBoxReplacesAddsAndSubtracts) {
-  Use(TOOL_DRAG_BOX);
-  Drag({2, 2}, {4, 3});
-  EXPECT_TRUE(view.Area().IsSelected(2, 2));
-  EXPECT_TRUE(view.Area().IsSelected(4, 3));
-  EXPECT_FALSE(view.Area().IsSelected(5, 3));
-  Drag({6, 6}, {7, 7}, plat::MK_SHIFT);  // adds
-  EXPECT_TRUE(view.Area().IsSelected(2, 2));
-  EXPECT_TRUE(view.Area().IsSelected(7, 7));
-  Drag({2, 2}, {2, 2}, plat::MK_CONTROL);  // subtracts one pixel
-  EXPECT_FALSE(view.Area().IsSelected(2, 2));
-  EXPECT_TRUE(view.Area().IsSelected(3, 2));
-  Drag({-5, -5}, {1, 1});  // clamped to the image, replaces
-  EXPECT_TRUE(view.Area().IsSelected(0, 0));
-  EXPECT_FALSE(view.Area().IsSelected(3, 2));
-}
-
-TEST_F(AreaToolsTest, AddModeAppliesToTheNextDragOnly) {
-  Use(TOOL_DRAG_BOX);
-  Drag({0, 0}, {1, 1});
-  view.Area().m_areaMode = 1;
-  Drag({5, 5}, {6, 6});
-  EXPECT_TRUE(view.Area().IsSelected(0, 0));
-  Drag({8, 8}, {9, 9});
-  EXPECT_FALSE(view.Area().IsSelected(0, 0));
-  EXPECT_FALSE(view.Area().IsSelected(5, 5));
-}
-
-TEST_F(AreaToolsTest, AFreehandOutlineClosedByTheRightButtonSelectsItsInside) {
-  Use(TOOL_DRAG_FREEHAND);
-  Down(2, 2);
-  Move(7, 2);
-  Move(7, 7);
-  Move(2, 7, plat::MK_LBUTTON);
-  Up(2, 7);
-  RDown(0, 0);
-  EXPECT_FALSE(view.HasCapture());
-  for (int y = 0; y < 10; ++y)
-    for (int x = 0; x < 10; ++x)
-      EXPECT_EQ(view.Area().IsSelected(x, y), x >= 2 && x <= 7 && y >= 2 && y <= 7) << x << "," << y;
-}
-
-TEST_F(AreaToolsTest, BrushSelectAndMagicWandChangeTheArea) {
-  Use(TOOL_BRUSH_SELECT, 8);  // 2 x 2
-  Down(3, 3);
-  Up(3, 3);
-  EXPECT_TRUE(view.Area().IsSelected(4, 4));
-  EXPECT_FALSE(view.Area().IsSelected(5, 5));
-  view.OnEditUndo();
-  Use(TOOL_MAGIC_WAND);
-  Down(5, 5);
-  EXPECT_TRUE(view.Area().IsSelected(0, 0));  // the whole flat image
-  EXPECT_TRUE(view.Area().IsSelected(9, 9));
 }
 
 }  // namespace

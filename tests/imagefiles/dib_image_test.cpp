@@ -186,7 +186,7 @@ TEST(DibImage, MalformedBmpFailsCleanly) {
       {"zero width", MakeBmp(0, 2, 24, {}, Bytes(8, 0))},
       {"most negative height", MakeBmp(2, INT32_MIN, 24, {}, Bytes(8, 0))},
       {"compressed", MakeBmp(2, 2, 8, {}, Bytes(8, 0), 0, 1)},
-      {"16 bits", MakeBmp(2, 2, 16, {}, Bytes(8, 0))},
+      {"bit fields without their masks", MakeBmp(2, 2, 32, {}, Bytes(16, 0), 0, 3)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 
 #include "filter_test_util.h"
 #include "imagefilters/convolve.h"
+#include "imagefilters/pixel_ops.h"
 
 namespace {
 
@@ -42,6 +43,21 @@ TEST(ObjectFilters, PosterizeTablesByLevels) {
     filters::PosterizeRows({}, ObjectOf(rows), c.levels);
     for (size_t i = 0; i < c.map.size(); ++i)
       EXPECT_EQ(rows.Rgb(static_cast<int>(i), 0).r, c.map[i].second) << c.levels << " levels, input " << c.map[i].first;
+  }
+}
+
+TEST(ObjectFilters, PosterizeOfWholeRowsMatchesItsTableForEveryLevelAndByte) {
+  for (int levels = 2; levels <= 256; ++levels) {
+    const filters::PosterizeOp op(levels);
+    Pixels rows(259, 1, 3);  // whole runs of 16 bytes and a tail
+    for (int x = 0; x < 259; ++x) rows.SetRgb(x, 0, {x % 256, 255 - x % 256, (x * 7) % 256});
+    filters::PosterizeRows({}, ObjectOf(rows), levels);
+    for (int x = 0; x < 259; ++x) {
+      const Rgb got = rows.Rgb(x, 0);
+      ASSERT_EQ(got.r, op.Map(x % 256)) << levels << " levels, pixel " << x;
+      ASSERT_EQ(got.g, op.Map(255 - x % 256)) << levels << " levels, pixel " << x;
+      ASSERT_EQ(got.b, op.Map((x * 7) % 256)) << levels << " levels, pixel " << x;
+    }
   }
 }
 
