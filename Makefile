@@ -12,7 +12,7 @@ FUZZ_SECONDS ?= 20
 # An input that takes longer than this many seconds is reported as a hang.
 FUZZ_TIMEOUT ?= 10
 
-.PHONY: all deps configure build run test bench fuzz asan clean
+.PHONY: all deps configure build run test bench fuzz asan clean dialogs
 
 all: build
 
@@ -32,6 +32,16 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# A picture of every dialog, built offscreen from its template as the
+# program builds it, in $(BUILD)/dialogs/ (one PNG per dialog).
+DIALOG_PICTURES ?= $(BUILD)/dialogs
+dialogs: configure
+	cmake --build $(BUILD) -j $(JOBS) --target test_platform_ui
+	rm -rf $(DIALOG_PICTURES)
+	QT_QPA_PLATFORM=offscreen PV_DIALOG_PICTURES=$(abspath $(DIALOG_PICTURES)) \
+	  $(BUILD)/bin/test_platform_ui --gtest_filter='DialogLayout.*'
+	@echo "pictures of the dialogs: $(DIALOG_PICTURES)/"
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b || exit 1; done

@@ -21,6 +21,7 @@
 #include "platform/framework/command_ids.h"
 #include "platform/framework/menu.h"
 #include "platform/framework/window_host.h"
+#include "platform/ui/qt_ui.h"
 #include "site/site_dialogs.h"
 #include "site/site_map_doc.h"
 #include "startup_fixture.h"
@@ -162,6 +163,17 @@ TEST_F(SiteWindowTest, ANewSiteTreeFromAPageFileCrawlsWithProgressAndShowsThreeV
   ASSERT_EQ(l.GetItemCount(), 4);
   EXPECT_EQ(l.GetItemText(3, 0), root + "/logo.gif");
   EXPECT_EQ(l.GetItemText(3, 1), "GIF 256 color image");
+  // From the first show the columns are wide enough for every name and type.
+  QApplication::processEvents();
+  auto* rows = qobject_cast<QTreeWidget*>(plat::WidgetOf(list->GetListCtrl()));
+  ASSERT_NE(rows, nullptr);
+  ASSERT_TRUE(rows->isVisible());
+  for (int c = 0; c < 2; ++c)
+    for (int i = 0; i < l.GetItemCount(); ++i) {
+      const QString text = QString::fromStdString(l.GetItemText(i, c));
+      const int icon = c == 0 ? rows->iconSize().width() : 0;
+      EXPECT_GE(l.GetColumnWidth(c), rows->fontMetrics().horizontalAdvance(text) + icon) << c << " " << i;
+    }
 
   // Choosing a page in the tree shows its links in the other two views.
   tree->GetTreeCtrl().SelectItem(tree->GetTreeCtrl().GetChildItem(top));

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,9 +14,13 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
+#include "platform/ui/dialog_fit.h"
 #include "platform/ui/dialog_impl.h"
 #include "platform/ui/qt_ui.h"
 
@@ -99,6 +102,8 @@ QWidget* MakeCombo(Dialog::Impl* impl, const ControlTemplate& t, QWidget* root) 
     QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, impl->guard,
                      [impl, id] { impl->Notify(id, CBN_EDITCHANGE); });
   }
+  if (t.kind == ControlKind::ComboSimple)
+    AttachSimpleComboList(combo, impl->guard, [impl, id] { impl->Notify(id, CBN_SELCHANGE); });
   return combo;
 }
 
@@ -214,11 +219,7 @@ QWidget* MakeControl(Dialog::Impl* impl, size_t index, QWidget* root) {
       if (t.styles & kFrame) label->setFrameStyle(QFrame::Box | QFrame::Plain);
       return label;
     }
-    case ControlKind::GroupBox: {
-      auto* box = new QGroupBox(LabelText(t.text, true), root);
-      box->setFocusPolicy(Qt::NoFocus);
-      return box;
-    }
+    case ControlKind::GroupBox: return new TemplateGroupBox(LabelText(t.text, true), root);
     case ControlKind::Edit: return MakeEdit(impl, t, root);
     case ControlKind::Button: case ControlKind::DefButton: case ControlKind::Check:
     case ControlKind::Radio: case ControlKind::OwnerDrawButton:
@@ -330,7 +331,9 @@ bool Dialog::Impl::Build(QWidget* rootWidget) {
   const QFontMetrics fm(font);
   const int width = fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
   baseX = (width / 26 + 1) / 2;
-  baseY = fm.height();
+  // The height of a line of text as it is laid out (a label of one line
+  // needs it), as the templates' platform counts the font's height.
+  baseY = static_cast<int>(std::ceil(QFontMetricsF(font).height()));
   root->setFont(font);
   controls.clear();
   byId.clear();
@@ -345,15 +348,18 @@ bool Dialog::Impl::Build(QWidget* rootWidget) {
     QuietScope quiet(this);
     c.widget = MakeControl(this, i, root);
     c.widget->setObjectName(QString("c%1").arg(c.tmpl.id));
+    if (QStyle* style = TemplateControlStyleFor(c.widget)) c.widget->setStyle(style);
     c.widget->setFont(font);
     c.widget->setGeometry(c.tmpl.x * baseX / 4, c.tmpl.y * baseY / 8, c.tmpl.cx * baseX / 4,
                           c.tmpl.cy * baseY / 8);
-    if (auto* combo = qobject_cast<QComboBox*>(c.widget); combo && c.tmpl.kind != ControlKind::ComboSimple)
-      FitDropDownCombo(combo);
+    if (auto* combo = qobject_cast<QComboBox*>(c.widget))
+      c.tmpl.kind == ControlKind::ComboSimple ? PlaceSimpleComboList(combo) : FitDropDownCombo(combo);
     if (c.tmpl.styles & kDisabled) c.widget->setEnabled(false);
     if (c.tmpl.styles & kHidden) c.widget->hide();
     if (c.tmpl.id != IDC_STATIC && !byId.count(c.tmpl.id)) byId[c.tmpl.id] = i;
   }
+  const Size size = dialog.MapDialogUnits({tmpl.cx, tmpl.cy});
+  GrowControlsToFitText(controls, QSize(size.cx, size.cy));
   ApplyFocusPolicies();
   return true;
 }

@@ -2,8 +2,10 @@
 #include "platform/ui/list_ctrl.h"
 
 #include <QHeaderView>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -25,6 +27,29 @@ struct ListCtrl::Impl {
   std::function<void(ListNotify&)> handler;
   std::unique_ptr<QObject> guard = std::make_unique<QObject>();   // context of the connections
   int quiet = 0;
+  int sizing = 0;            // > 0: the program is setting column widths
+  bool userSized = false;    // a divider was dragged: the widths are the user's from then on
+  bool fitPending = false;
+
+  // A column the program made too narrow for its heading or its texts
+  // starts wide enough to show them, until the user sizes one himself.
+  void FitColumns() {
+    fitPending = false;
+    if (!tree || userSized || !tree->isVisible()) return;
+    ++sizing;
+    for (int c = 0; c < tree->columnCount(); ++c) {
+      const QAbstractItemView* view = tree.data();   // the tree's own override is not public
+      const int needed = std::max(tree->header()->sectionSizeHint(c), view->sizeHintForColumn(c));
+      if (tree->columnWidth(c) < needed) tree->setColumnWidth(c, needed);
+    }
+    --sizing;
+  }
+  // Once the rows of this round of changes are in.
+  void ScheduleFit() {
+    if (fitPending || userSized || !tree || !tree->isVisible()) return;
+    fitPending = true;
+    QTimer::singleShot(0, guard.get(), [this] { FitColumns(); });
+  }
 
   QTreeWidgetItem* Row(int i) const {
     return tree && i >= 0 && i < tree->topLevelItemCount() ? tree->topLevelItem(i) : nullptr;
@@ -65,7 +90,8 @@ struct ListCtrl::Impl {
 namespace {
 
 // Delete pressed in the list: reported as LVN_KEYDOWN (other keys keep their
-// ordinary meaning in the list and are not reported).
+// ordinary meaning in the list and are not reported). Showing the list fits
+// its columns to their content.
 class ListKeyFilter : public QObject {
  public:
   ListKeyFilter(QObject* parent, ListCtrl* list) : QObject(parent), list_(list) {}
@@ -74,6 +100,7 @@ class ListKeyFilter : public QObject {
       list_->UserKeyDown(VK_DELETE_KEY);
       return true;
     }
+    if (event->type() == QEvent::Show) list_->impl()->ScheduleFit();
     return QObject::eventFilter(watched, event);
   }
 
@@ -130,6 +157,9 @@ ListCtrl::ListCtrl() : impl_(std::make_unique<Impl>()) {
   });
   QObject::connect(tree, &QTreeWidget::customContextMenuRequested, d->guard.get(), [d, clickNotify](const QPoint& pos) {
     clickNotify(NM_RCLICK, d->tree->itemAt(pos), pos);
+  });
+  QObject::connect(tree->header(), &QHeaderView::sectionResized, d->guard.get(), [d] {
+    if (d->sizing == 0 && d->quiet == 0 && QGuiApplication::mouseButtons() != Qt::NoButton) d->userSized = true;
   });
   QObject::connect(tree->header(), &QHeaderView::sectionClicked, d->guard.get(), [d](int column) {
     ListNotify n;
@@ -225,7 +255,10 @@ bool ListCtrl::DeleteColumn(int column) {
 
 int ListCtrl::GetColumnCount() const { return impl_->tree ? impl_->tree->columnCount() : 0; }
 void ListCtrl::SetColumnWidth(int column, int width) {
-  if (impl_->tree) impl_->tree->setColumnWidth(column, width);
+  if (!impl_->tree) return;
+  ++impl_->sizing;
+  impl_->tree->setColumnWidth(column, width);
+  --impl_->sizing;
 }
 int ListCtrl::GetColumnWidth(int column) const { return impl_->tree ? impl_->tree->columnWidth(column) : 0; }
 
@@ -244,6 +277,7 @@ int ListCtrl::InsertItem(int index, std::string_view text, int image) {
   impl_->ApplyImage(item);
   impl_->SyncStates();   // the new baseline is not a change
   --impl_->quiet;
+  impl_->ScheduleFit();
   return index;
 }
 
@@ -272,6 +306,7 @@ bool ListCtrl::SetItemText(int item, int subItem, std::string_view text) {
   ++impl_->quiet;
   row->setText(subItem, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   --impl_->quiet;
+  impl_->ScheduleFit();
   return true;
 }
 

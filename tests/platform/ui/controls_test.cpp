@@ -1,6 +1,7 @@
 // List and tree controls, alone and inside a dialog.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTreeWidget>
 
 #include "platform/ui/dialog.h"
@@ -54,6 +55,30 @@ TEST(ListCtrlTest, ReportRowsColumnsAndSorting) {
   EXPECT_EQ(list.GetItemText(0, 0), "bee");
   list.DeleteAllItems();
   EXPECT_EQ(list.GetItemCount(), 0);
+}
+
+// Columns the program made too narrow show their texts from the first show
+// on; a column wide enough keeps its width.
+TEST(ListCtrlTest, NarrowColumnsStartWideEnoughForTheirTexts) {
+  ListCtrl list;
+  list.InsertColumn(0, "Filename", plat::LVCFMT_LEFT, 40);
+  list.InsertColumn(1, "Title", plat::LVCFMT_LEFT, 400);
+  const char* name = "/home/someone/site/pictures/a-rather-long-file-name.gif";
+  list.InsertItem(0, name);
+  list.SetItemText(0, 1, "GIF 256 color image");
+  EXPECT_EQ(list.GetColumnWidth(0), 40);   // not shown yet: nothing to fit
+  QWidget* tree = plat::WidgetOf(list);
+  tree->resize(300, 200);
+  tree->show();
+  QApplication::processEvents();
+  EXPECT_GE(list.GetColumnWidth(0), tree->fontMetrics().horizontalAdvance(name));
+  EXPECT_EQ(list.GetColumnWidth(1), 400);
+  // Rows added while it shows widen it again.
+  const std::string longer = std::string(name) + "-and-more.gif";
+  list.InsertItem(1, longer);
+  QApplication::processEvents();
+  EXPECT_GE(list.GetColumnWidth(0), tree->fontMetrics().horizontalAdvance(QString::fromStdString(longer)));
+  tree->hide();
 }
 
 TEST(ListCtrlTest, SelectionChangesAreReported) {
