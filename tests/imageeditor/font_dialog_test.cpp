@@ -1,5 +1,6 @@
 // The Font Selection dialog as a user sees it: its face, style and size
-// boxes show their lists, and the sample shows the largest listed size whole.
+// boxes show their lists, and the sample shows 48-point text whole in every
+// effect.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
