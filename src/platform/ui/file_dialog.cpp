@@ -190,6 +190,7 @@ int FileDialog::DoModal() {
   d->window = &qfd;
   if (extra) {
     auto* panel = new QWidget(&qfd);
+    panel->setObjectName("extraControls");
     d->Build(panel);
     const Size size = MapDialogUnits({extra->cx, extra->cy});
     panel->setFixedSize(size.cx, size.cy);

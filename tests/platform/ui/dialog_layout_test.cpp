@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <cstdlib>
@@ -26,7 +28,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/ui/common_dialogs.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/notify_codes.h"
 #include "platform/ui/property_sheet.h"
@@ -253,6 +257,45 @@ TEST(DialogLayout, ASimpleComboShowsItsListUnderTheEditField) {
   });
   dlg.DoModal();
   EXPECT_TRUE(r.Done());
+}
+
+// The common dialogs built in code: the file dialog with each template of
+// extra controls beside its file list, and a message box.
+TEST(DialogLayout, CommonDialogsHoldTheirControls) {
+  for (const int extra : {263, 265, 267}) {
+    plat::FileDialog files(true);
+    files.SetTemplate(extra);
+    std::vector<std::string> faults;
+    bool seen = false;
+    plat::Responder::AllowRealDialogOnce();
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      auto* panel = dialog->findChild<QWidget*>("extraControls");
+      ASSERT_NE(panel, nullptr);
+      seen = true;
+      ShowAndPicture(dialog, "file_dialog_" + std::to_string(extra));
+      faults = Faults(panel, panel->rect());
+      if (!dialog->rect().contains(QRect(panel->mapTo(dialog, QPoint(0, 0)), panel->size())))
+        faults.push_back("the extra controls lie outside the file dialog");
+      dialog->reject();
+    });
+    files.DoModal();
+    EXPECT_TRUE(seen) << extra;
+    EXPECT_TRUE(faults.empty()) << "file dialog with template " << extra << ":" << Joined(faults);
+  }
+  std::vector<std::string> faults;
+  plat::Responder::AllowRealDialogOnce();
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    ShowAndPicture(box, "message_box");
+    faults = Faults(box, box->rect());
+    qobject_cast<QDialog*>(box)->reject();
+  });
+  plat::MessageBox("Save changes to a page with a rather long name, index-of-everything.htm?", "Parvelle",
+                   plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION);
+  EXPECT_TRUE(faults.empty()) << "message box:" << Joined(faults);
 }
 
 }  // namespace
