@@ -21,7 +21,6 @@
 #include "platform/framework/command_ids.h"
 #include "platform/framework/menu.h"
 #include "platform/framework/window_host.h"
-#include "platform/ui/qt_ui.h"
 #include "site/site_dialogs.h"
 #include "site/site_map_doc.h"
 #include "startup_fixture.h"
@@ -165,7 +164,10 @@ TEST_F(SiteWindowTest, ANewSiteTreeFromAPageFileCrawlsWithProgressAndShowsThreeV
   EXPECT_EQ(l.GetItemText(3, 1), "GIF 256 color image");
   // From the first show the columns are wide enough for every name and type.
   QApplication::processEvents();
-  auto* rows = qobject_cast<QTreeWidget*>(plat::WidgetOf(list->GetListCtrl()));
+  QTreeWidget* rows = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    for (QTreeWidget* w : top->findChildren<QTreeWidget*>())
+      if (w->headerItem()->text(0) == "Filename" && w->topLevelItemCount() == l.GetItemCount()) rows = w;
   ASSERT_NE(rows, nullptr);
   ASSERT_TRUE(rows->isVisible());
   for (int c = 0; c < 2; ++c)
