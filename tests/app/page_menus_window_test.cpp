@@ -1,6 +1,7 @@
 // The page's menus in the running program: View > Show Line Breaks,
-// Insert > Table with every structure command of a table and the source
-// view's Edit > Validate HTML..., each in the state its rule gives.
+// Insert > Table with every structure command of a table, the source view's
+// Edit > Validate HTML..., and the window titles that follow View as
+// Internet Explorer / Navigator, each in the state its rule gives.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -21,7 +22,7 @@ namespace apptest {
 namespace {
 
 constexpr unsigned ID_SHOW_LINE_BREAKS = 32825, ID_VALIDATE_HTML = 33100, ID_VIEW_SOURCE = 32773,
-                   ID_NEW_TABLE = 33817;
+                   ID_VIEW_AS_NAVIGATOR = 33072, ID_VIEW_AS_EXPLORER = 33073, ID_NEW_TABLE = 33817;
 
 // The submenu `title` of the menu bar's top-level menu `top`; null when none.
 QMenu* Submenu(QMainWindow* window, const QString& top, const QString& title) {
@@ -129,6 +130,25 @@ TEST_F(PageMenusTest, TheSourceViewsEditMenuValidatesThePage) {
   Settle();
   ASSERT_EQ(r.asked().size(), 1u);
   EXPECT_EQ(r.asked()[0].text, "No errors found");
+}
+
+TEST_F(PageMenusTest, TheTitlesTellANewRenderingModeAtOnce) {
+  CQuorinView* view = StartOnPageWithFocus(file, "<html><body>\r\nx\r\n</body></html>");
+  ASSERT_NE(view, nullptr);
+  auto* frame = dynamic_cast<plat::ChildFrame*>(view->GetParentFrame());
+  ASSERT_NE(frame, nullptr);
+  const struct {
+    unsigned command;
+    const char* title;
+  } modes[] = {{ID_VIEW_AS_EXPLORER, "Internet Explorer Preview - menus.htm"},
+               {ID_VIEW_AS_NAVIGATOR, "Navigator Preview - menus.htm"},
+               {ID_VIEW_AS_EXPLORER, "Internet Explorer Preview - menus.htm"}};
+  for (const auto& mode : modes) {
+    ASSERT_TRUE(app->GetMainFrame()->SendCommand(mode.command));
+    Settle();
+    EXPECT_EQ(frame->GetWindowText(), mode.title);
+    EXPECT_TRUE(MainWindow()->windowTitle().endsWith(QString(" - ") + mode.title)) << MainWindow()->windowTitle().toStdString();
+  }
 }
 
 }  // namespace

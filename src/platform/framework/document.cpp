@@ -97,7 +97,11 @@ void Document::OnCloseDocument() {
 
 void Document::DeleteContents() {}
 
-void Document::OnChangedViewList() {}
+// A frame's title tells of its view as well as of the document (a page
+// view's rendering mode, for one): whoever changes that says so here.
+void Document::OnChangedViewList() {
+  for (FrameWnd* f : FramesOf(*this)) f->OnUpdateFrameTitle(true);
+}
 
 bool Document::SaveModified() {
   if (!modified_) return true;
