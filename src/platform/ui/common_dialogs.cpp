@@ -73,7 +73,7 @@ bool ChooseColor(ColorRef& color, std::array<ColorRef, 16>& customColors) {
   for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, ToQt(customColors[i]));
   QColorDialog dialog(ToQt(color), DialogOwner());
   dialog.setOption(QColorDialog::DontUseNativeDialog);
-  if (dialog.exec() != QDialog::Accepted) return false;
+  if (ExecModal(dialog) != QDialog::Accepted) return false;
   color = FromQt(dialog.selectedColor());
   for (int i = 0; i < 16; ++i) customColors[i] = FromQt(QColorDialog::customColor(i));
   return true;
@@ -111,7 +111,7 @@ bool ChooseFont(FontChoice& font) {
     grid->addWidget(label, row, 0);
     grid->addWidget(colors, row + 1, 0);
   }
-  if (dialog.exec() != QDialog::Accepted) return false;
+  if (ExecModal(dialog) != QDialog::Accepted) return false;
   const QFont chosen = dialog.selectedFont();
   font.face = chosen.family().toStdString();
   font.pointSize = chosen.pointSize();

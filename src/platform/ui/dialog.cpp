@@ -263,7 +263,7 @@ int Dialog::DoModal() {
     } else if (Responder::RefuseUnanswered({AskKind::Dialog, GetWindowText(), {}, 0, templateId_})) {
       EndDialog(IDCANCEL);
     } else {
-      window->exec();
+      ExecModal(*window);
     }
     if (!ended_) { ended_ = true; result_ = IDCANCEL; }
   }

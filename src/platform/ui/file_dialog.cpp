@@ -206,7 +206,7 @@ int FileDialog::DoModal() {
     HandlerScope scope(d);
     if (OnInitDialog() && extra) d->FocusFirstTabStop();
   }
-  const bool accepted = qfd.exec() == QDialog::Accepted;
+  const bool accepted = ExecModal(qfd) == QDialog::Accepted;
   if (accepted) {
     std::vector<std::string> chosen;
     for (const QString& f : qfd.selectedFiles()) chosen.push_back(f.toStdString());

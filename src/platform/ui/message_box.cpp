@@ -70,7 +70,7 @@ int MessageBox(std::string_view text, std::string_view caption, unsigned type) {
   QMessageBox box(QtIcon(type), QString::fromStdString(title), QString::fromStdString(body),
                   QtButtons(type), DialogOwner());
   box.setTextFormat(Qt::PlainText);
-  return FromQt(box.exec(), type);
+  return FromQt(ExecModal(box), type);
 }
 
 void Beep() { QApplication::beep(); }

@@ -63,7 +63,7 @@ bool DoPrintDialog(PrintRange& range) {
                     QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
   dialog.setMinMax(range.minPage, range.maxPage);
   dialog.setPrintRange(QAbstractPrintDialog::AllPages);
-  if (dialog.exec() != QDialog::Accepted) return false;
+  if (ExecModal(dialog) != QDialog::Accepted) return false;
   if (printer.printRange() == QPrinter::PageRange) {
     range.fromPage = printer.fromPage();
     range.toPage = printer.toPage();
@@ -89,7 +89,7 @@ bool DoPrintSetupDialog() {
   if (Responder::RefuseUnanswered(asked)) return false;
   QPageSetupDialog dialog(&printer, DialogOwner());
   dialog.setWindowTitle("Print Setup");
-  return dialog.exec() == QDialog::Accepted;
+  return ExecModal(dialog) == QDialog::Accepted;
 }
 
 }  // namespace plat

@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+class QDialog;
+
 namespace plat {
 
 class ListCtrl;
@@ -29,6 +31,10 @@ QIcon ImageIcon(const ImageList& images, int index);
 // (the main frame). Null: the active window, if any.
 void SetDialogOwner(QWidget* owner);
 QWidget* DialogOwner();
+
+// Runs `dialog` modally (its exec result); when it closes, the window that
+// opened it is active again with the keyboard focus where it was.
+int ExecModal(QDialog& dialog);
 
 // The printer the print dialogs set up and printing uses; it keeps the
 // user's choices (printer, paper, orientation) from one print to the next.
