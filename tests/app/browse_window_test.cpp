@@ -2,6 +2,8 @@
 // view beside the page, Enter in the address box opens a page, the
 // Navigate bar's toggle and the status panes answer through the page view.
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 #include "page/view/quorin_doc.h"
@@ -10,6 +12,7 @@
 #include "platform/framework/window_host.h"
 #include "platform/framework/cmd_ui.h"
 #include "page_window_fixture.h"
+#include "support/test_servers.h"
 
 namespace apptest {
 namespace {
@@ -193,6 +196,42 @@ TEST_F(StartupTest, AClickOnAHotspotOfAnImageMapInTheTestViewShowsItsPage) {
   QApplication::processEvents();
   EXPECT_EQ(browse->m_strLocation, other.string());
   EXPECT_EQ(std::string(browse->m_OwnText.get(), browse->m_nOwnTextLength), "<html><body>arrived</body></html>");
+}
+
+TEST_F(StartupTest, AnAddressTypedIntoTheTestViewsBoxWinsOverTheListsLastChoice) {
+  pvtest::TempDir site;
+  pvtest::WriteFile(site / "first.htm", "<html><body>first page</body></html>");
+  pvtest::WriteFile(site / "second.htm", "<html><body>second page</body></html>");
+  pvtest::HttpServer server(site.path().string());
+  const auto file = install / "myfiles/page.htm";
+  pvtest::WriteFile(file, "<html><body>start</body></html>");
+  ASSERT_TRUE(Start({file.string()}));
+  QApplication::processEvents();
+  CMainFrame* frame = app->GetMainFrame();
+  ASSERT_TRUE(frame->SendCommand(ID_TEST_VIEW));
+  QApplication::processEvents();
+  CQuorinView* browse = BrowseViewOf(Documents()[0]);
+  ASSERT_NE(browse, nullptr);
+  ActivateFrameOf(frame, browse);
+  auto shows = [browse](const std::string& words) {
+    return QTest::qWaitFor([&] {
+      return !browse->m_bDownloading && browse->m_OwnText &&
+             std::string(browse->m_OwnText.get(), browse->m_nOwnTextLength).find(words) != std::string::npos;
+    }, 10000);
+  };
+  // The first address joins the box's list and stays its chosen item.
+  frame->m_wndUrlBox->UserEnter(server.url() + "/first.htm");
+  ASSERT_TRUE(shows("first page"));
+  ASSERT_EQ(frame->m_wndUrlBox->GetCount(), 1);
+
+  // The user types another address over it and presses Enter.
+  auto* box = MainWindow()->findChild<QComboBox*>("c33182");
+  ASSERT_TRUE(box && box->lineEdit());
+  box->lineEdit()->selectAll();
+  QTest::keyClicks(box->lineEdit(), QString::fromStdString(server.url() + "/second.htm"));
+  QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+  EXPECT_TRUE(shows("second page"));
+  EXPECT_EQ(browse->m_strLocation, server.url() + "/second.htm");
 }
 
 }  // namespace

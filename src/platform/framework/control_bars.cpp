@@ -82,7 +82,14 @@ void BarComboImpl::ResetContent() {
 }
 
 int BarComboImpl::GetCount() const { return combo_->count(); }
-int BarComboImpl::GetCurSel() const { return combo_->currentIndex(); }
+int BarComboImpl::GetCurSel() const {
+  // Text typed into the edit part leaves no item selected, as in a Windows
+  // drop-down combo box; the list keeps its last choice only as long as the
+  // edit shows that item.
+  const int index = combo_->currentIndex();
+  if (index >= 0 && combo_->lineEdit() && combo_->lineEdit()->text() != combo_->itemText(index)) return CB_ERR;
+  return index;
+}
 
 int BarComboImpl::SetCurSel(int index) {
   if (index < 0 || index >= combo_->count()) {
