@@ -127,7 +127,16 @@ std::string TypedCharText(unsigned code) {
   }
   if (code >= 32 && code <= 126) return std::string(1, static_cast<char>(code));
   if (code >= 192 && code <= 255) return std::string(ImportEntityForByte(static_cast<unsigned char>(code)));
+  if (IsTypedOtherChar(code)) {
+    std::string entity;
+    AppendCharacterEntity(entity, code);
+    return entity;
+  }
   return {};
+}
+
+bool IsTypedOtherChar(unsigned code) {
+  return (code >= 160 && code < 192) || (code > 255 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF));
 }
 
 bool IsAtHeadingEnd(std::string_view text, int p) {
@@ -161,7 +170,7 @@ bool IsListNearerThanTable(const PageRecord& page) {
 
 TypedOutcome TypeChar(const PageEdit& e, unsigned code, const TypingHooks& hooks) {
   PageRecord& page = e.page;
-  if (code >= 32 && code <= 126) {
+  if ((code >= 32 && code <= 126) || IsTypedOtherChar(code)) {
     hooks.saveUndo();
     if (page.m_nSelEnd != -1) DeleteSelectionKeepTags(e);
     const std::string s = TypedCharText(code);

@@ -22,8 +22,15 @@ bool KeepTypingLayoutDeferred(unsigned ageMs);
 // A typing layout ran.
 inline void TypingLayoutDone() { g_TypingDeferCount = 0; }
 
-// The page text a typed character 32..126 or 192..255 inserts (empty: none).
+// The page text a typed character inserts (empty: none). Codes are
+// Unicode code points: 32..126 as they are but for the HTML specials,
+// 192..255 as the Latin-1 letters' entities, and the other characters
+// (IsTypedOtherChar) as the entity that names them, else &#N;.
 std::string TypedCharText(unsigned code);
+// A typed character beyond ASCII and the Latin-1 letters: the rest of
+// Latin-1 from the no-break space, and every character above 255 (the euro
+// sign, curly quotes, what an input method composes).
+bool IsTypedOtherChar(unsigned code);
 
 // Context tests at a text position (exact lower-case bytes).
 bool IsAtHeadingEnd(std::string_view text, int p);

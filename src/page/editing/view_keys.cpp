@@ -23,7 +23,9 @@ bool ReadsLayout(unsigned key) {
          key == plat::VK_END || key == plat::VK_PRIOR || key == plat::VK_NEXT;
 }
 
-bool IsTypedText(unsigned code) { return (code >= 32 && code <= 126) || (code >= 192 && code <= 255); }
+bool IsTypedText(unsigned code) {
+  return (code >= 32 && code <= 126) || (code >= 192 && code <= 255) || IsTypedOtherChar(code);
+}
 
 constexpr int kNoLimit = 9999999;
 

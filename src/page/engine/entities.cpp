@@ -77,9 +77,13 @@ int DecodeEntityAt(const char* text, int length, int pos, int& covered) {
     long value = 0;
     for (size_t i = 1; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i) {
       value = value * 10 + (name[i] - '0');
-      if (value > 255) return 0;  // beyond every table: no width, not drawn
+      if (value > 0x10FFFF) return 0;  // no character at all
     }
-    return value < 32 ? 0 : static_cast<int>(value);
+    if (value < 32) return 0;
+    if (value <= 255) return static_cast<int>(value);
+    // A code point (typed text writes one for a character without a name):
+    // its Windows-1252 code, or nothing drawn when it has none.
+    return std::max(0, plat::UnicodeToCp1252(static_cast<char32_t>(value)));
   }
   return LookUpEntity(name);
 }
@@ -136,23 +140,15 @@ char32_t NextUserCodePoint(std::string_view s, size_t& i, bool& legacyByte) {
   return c;
 }
 
-namespace {
-
-void AppendEntity(std::string& out, int code, char32_t codePoint) {
-  std::string_view name = EntityNameForCode(code);
+void AppendCharacterEntity(std::string& out, char32_t codePoint) {
+  std::string_view name = EntityNameForCode(plat::UnicodeToCp1252(codePoint));
   if (!name.empty()) {
     out += '&';
     out += name;
     out += ';';
   } else {
-    out += "&#" + std::to_string(code >= 0 ? static_cast<unsigned long>(code) : static_cast<unsigned long>(codePoint)) + ";";
+    out += "&#" + std::to_string(static_cast<unsigned long>(codePoint)) + ";";
   }
-}
-
-}  // namespace
-
-void AppendCharacterEntity(std::string& out, char32_t codePoint) {
-  AppendEntity(out, plat::UnicodeToCp1252(codePoint), codePoint);
 }
 
 std::string UserTextToPageText(std::string_view utf8, bool inAttributeValue) {
@@ -164,8 +160,8 @@ std::string UserTextToPageText(std::string_view utf8, bool inAttributeValue) {
     if (cp == 0) continue;
     if (cp == '"' && inAttributeValue) { out += "&quot;"; continue; }
     if (cp < 0x80) { out.push_back(static_cast<char>(cp)); continue; }
-    if (legacy) AppendEntity(out, static_cast<int>(cp), cp);
-    else AppendCharacterEntity(out, cp);
+    // A byte that is no UTF-8 stands for its Windows-1252 character.
+    AppendCharacterEntity(out, legacy ? plat::Cp1252ToUnicode(static_cast<uint8_t>(cp)) : cp);
   }
   return out;
 }

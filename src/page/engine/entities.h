@@ -9,8 +9,10 @@
 struct PageRecord;
 
 // Decodes the entity whose '&' is at `pos` of `text` (length `length`).
-// Returns the Windows-1252 code (0 for an unknown entity and for numeric
-// codes outside 32..255, which measure and draw as nothing) and sets
+// Returns the Windows-1252 code (a numeric reference above 255 names a code
+// point: its Windows-1252 code; 0 for an unknown entity and for numeric
+// codes below 32 or without a Windows-1252 code, which measure and draw as
+// nothing) and sets
 // `covered` to the bytes the entity spans (name + '&' + the stopping byte).
 int DecodeEntityAt(const char* text, int length, int pos, int& covered);
 
@@ -32,8 +34,8 @@ std::string_view ImportEntityForByte(unsigned char c);
 std::string UserTextToPageText(std::string_view utf8, bool inAttributeValue = false);
 
 // Appends one character of 128 or more as page text: its named entity, else
-// &#N; with its Windows-1252 code, else with its code point. The converter
-// above writes every such character through here.
+// &#N; with N its code point. The converter above and typing write every
+// such character through here.
 void AppendCharacterEntity(std::string& out, char32_t codePoint);
 
 // Reads one UTF-8 sequence at `i` and moves past it. A malformed byte stands

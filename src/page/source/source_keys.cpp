@@ -205,8 +205,9 @@ void CSourceView::OnKeyDown(unsigned key, unsigned, unsigned) {
 
 void CSourceView::OnChar(unsigned code, unsigned, unsigned) {
   CQuorinDoc* doc = GetQuorinDoc();
-  const bool printable = code >= 32 && code <= 126, latin = code >= 192 && code <= 255;
-  if (!printable && !latin && code != 13) return;
+  const bool printable = code >= 32 && code <= 126;
+  const bool entity = (code >= 192 && code <= 255) || IsTypedOtherChar(code);
+  if (!printable && !entity && code != 13) return;
   if (!doc || !doc->m_pText) return plat::Beep();
   // This key waited behind the last one's update: keep waiting while keys
   // are queued, up to four in a row unless the input lags behind.

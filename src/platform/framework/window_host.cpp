@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,7 +23,6 @@
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/menu.h"
 #include "platform/framework/view.h"
-#include "platform/os/cp1252.h"
 #include "platform/gdi/qt_dc.h"
 
 namespace plat {
@@ -53,6 +53,7 @@ WindowHost::WindowHost(Window* window, QWidget* parent) : QAbstractScrollArea(pa
   // (OnMouseActivate), which then give the focus themselves.
   setFocusPolicy(Qt::TabFocus);
   setContextMenuPolicy(Qt::PreventContextMenu);
+  setAttribute(Qt::WA_InputMethodEnabled);
   viewport()->setMouseTracking(true);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   viewport()->setAutoFillBackground(false);
@@ -268,10 +269,15 @@ unsigned CharCodeOf(const QKeyEvent& e) {
   QString text = e.text();
   if (text.isEmpty()) return 0;
   char32_t c = text.toUcs4().value(0);
-  if (c < 32 || c == 127) return 0;
-  if (c <= 255 && !(c >= 128 && c < 160)) return c;
-  int code = UnicodeToCp1252(c);   // the euro sign, curly quotes...
-  return code < 0 ? 0 : static_cast<unsigned>(code);
+  return TypedCodeOf(c);
+}
+
+unsigned TypedCodeOf(char32_t c) {
+  // Characters go to the window as code points, as to a Unicode window:
+  // Latin-1 keeps its codes, and what lies beyond (the euro sign, curly
+  // quotes, letters of other scripts) is for the window to write as it can.
+  if (c < 32 || (c >= 127 && c < 160) || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+  return static_cast<unsigned>(c);
 }
 
 void WindowHost::keyPressEvent(QKeyEvent* e) {
@@ -282,6 +288,15 @@ void WindowHost::keyPressEvent(QKeyEvent* e) {
   if (unsigned vk = VirtualKeyOf(*e)) window_->OnKeyDown(vk, repeat, flags);
   if (!window_) return;
   if (unsigned code = CharCodeOf(*e)) window_->OnChar(code, repeat, flags);
+}
+
+void WindowHost::inputMethodEvent(QInputMethodEvent* e) {
+  // What an input method composed arrives as text, not as keys.
+  for (char32_t c : e->commitString().toUcs4()) {
+    if (!window_) return;
+    if (unsigned code = TypedCodeOf(c)) window_->OnChar(code, 1, 0);
+  }
+  e->accept();
 }
 
 void WindowHost::keyReleaseEvent(QKeyEvent* e) {

@@ -43,6 +43,7 @@ class WindowHost : public QAbstractScrollArea {
   void wheelEvent(QWheelEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
+  void inputMethodEvent(QInputMethodEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
@@ -65,6 +66,8 @@ class WindowHost : public QAbstractScrollArea {
 // (0 when the key types nothing).
 unsigned VirtualKeyOf(const QKeyEvent& e);
 unsigned CharCodeOf(const QKeyEvent& e);
+// The character code a window's OnChar gets for a typed character (0: none).
+unsigned TypedCodeOf(char32_t c);
 unsigned MouseFlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
 // A standard or resource cursor.
 QCursor CursorOf(unsigned cursorId);

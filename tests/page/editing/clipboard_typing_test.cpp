@@ -60,7 +60,7 @@ TEST(PasteText, DesktopTextBecomesPageText) {
       {std::string("a\0b", 3), "ab"},
       {"one\r\ntwo\nthree", "one\r\ntwo\nthree"},
       {"a<b>c", "a<b>c"},  // source stays source
-      {"\xe2\x82\xac", "&#128;"},
+      {"\xe2\x82\xac", "&#8364;"},
       {"x\x01y\x7fz", "x y z"},
   };
   for (const Case& c : cases) EXPECT_EQ(PasteTextToPageText(c.in), c.out);
@@ -74,7 +74,10 @@ TEST(Typing, CharactersBecomePageText) {
   const std::vector<Case> cases = {
       {'a', "a"}, {'<', "&lt;"}, {'>', "&gt;"}, {'&', "&amp;"}, {'"', "&quot;"},
       {192, "&Agrave;"}, {233, "&eacute;"}, {215, "x"}, {247, "-"}, {255, "&yuml;"},
-      {31, ""}, {127, ""}, {160, ""}, {191, ""},
+      {31, ""}, {127, ""}, {128, ""}, {159, ""},
+      // The rest of Latin-1 and every character beyond it, by name or number.
+      {160, "&nbsp;"}, {163, "&pound;"}, {191, "&iquest;"}, {0x20AC, "&#8364;"}, {0x2122, "&trade;"},
+      {0x4E2D, "&#20013;"}, {0x1F600, "&#128512;"}, {0xD800, ""}, {0x110000, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(TypedCharText(c.code), c.text) << c.code;
 }
@@ -103,6 +106,7 @@ TEST(Typing, Table) {
       {"|", {'a', ' ', '<', ' ', 'b'}, "a &lt; b|"},
       {"x[y<b>z</b>]w", {'q'}, "xq|w"},
       {"x[yz]w", {233}, "x&eacute;[yz]w"},
+      {"x[yz]w", {0x20AC}, "x&#8364;|w"},  // typed over like any other character
       {"abc|def", {13}, "abc\r\n<p>|\r\ndef"},
       {"abc\r\n|def", {13}, "abc\r\n<p>|\r\ndef"},
       {"ab|c", {10}, "ab\r\n<br>|\r\nc"},

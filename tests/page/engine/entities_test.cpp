@@ -21,6 +21,7 @@ TEST(DecodeEntity, Table) {
       {"& x", 38, 2},     {"&<b>", 38, 2},    {"&trade;", 153, 7}, {"&eacute;x", 233, 8},
       {"&Eacute;", 201, 8}, {"&#233;", 233, 6}, {"&#65x;", 65, 6},  {"&#", 0, 3},
       {"&#31;", 0, 5},    {"&#256;", 0, 6},   {"&#99999999999999999999;", 0, 23},
+      {"&#8364;", 128, 7}, {"&#8220;", 147, 7}, {"&#1114112;", 0, 10},  // code points: their Windows-1252 codes
       {"&lt", 60, 4},     {"&gt;", 62, 4},    {"&quot;", 34, 6},   {"&yuml;", 255, 6},
       {"&times;", 215, 7}, {"&divide;", 247, 8},
   };
@@ -92,7 +93,7 @@ TEST(UserTextToPageText, Table) {
       {"plain <b> & text", false, "plain <b> & text"},
       {"caf\xc3\xa9", false, "caf&eacute;"},
       {"\xe2\x84\xa2", false, "&trade;"},             // U+2122 is 153 in Windows-1252
-      {"\xe2\x82\xac", false, "&#128;"},             // the euro sign has no name
+      {"\xe2\x82\xac", false, "&#8364;"},            // the euro sign has no name: its code point
       {"\xe4\xb8\xad", false, "&#20013;"},           // outside Windows-1252
       {"\xc2\xa0", false, "&nbsp;"},
       {std::string("a\0b", 3), false, "ab"},

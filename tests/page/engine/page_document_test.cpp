@@ -72,9 +72,9 @@ TEST_F(PageDocumentTest, LoadingKeepsEveryCharacterAsAnEntity) {
   };
   const std::vector<Case> cases = {
       {"UTF-8", "<p>Caf\xc3\xa9 \xe2\x80\x93 \xe2\x80\x9cq\xe2\x80\x9d \xe4\xb8\xad \xf0\x9f\x98\x80</p>",
-       "<p>Caf&eacute; &#150; &#147;q&#148; &#20013; &#128512;</p>"},
+       "<p>Caf&eacute; &#8211; &#8220;q&#8221; &#20013; &#128512;</p>"},
       {"byte-order mark dropped", "\xef\xbb\xbf<p>\xc3\x85</p>", "<p>&Aring;</p>"},
-      {"Windows-1252", "<p>Caf\xe9 \x96 \x93q\x94 \x80 \xa9</p>", "<p>Caf&eacute; &#150; &#147;q&#148; &#128; &copy;</p>"},
+      {"Windows-1252", "<p>Caf\xe9 \x96 \x93q\x94 \x80 \xa9</p>", "<p>Caf&eacute; &#8211; &#8220;q&#8221; &#8364; &copy;</p>"},
       // One invalid sequence makes the whole file Windows-1252, even the
       // bytes that would pass as UTF-8 on their own.
       {"mixed", "\xc3\xa9 \xe9", "&Atilde;&copy; &eacute;"},

@@ -22,8 +22,8 @@ TEST(TextToHtml, Table) {
       {"", "<html><body></body></html>"},
       {"a\r\nb\r\nc", "<html><body>a<br>b<br>c</body></html>"},
       {"\t\r\x7f\x81\x9d", "<html><body></body></html>"},  // controls, and codes Windows-1252 leaves out
-      {"\x80 \xa9 \x93q\x94", "<html><body>&#128; &copy; &#147;q&#148;</body></html>"},
-      {"caf\xc3\xa9 \xc3\x97 \xe2\x80\x93 \xe4\xb8\xad", "<html><body>caf&eacute; x &#150; &#20013;</body></html>"},
+      {"\x80 \xa9 \x93q\x94", "<html><body>&#8364; &copy; &#8220;q&#8221;</body></html>"},
+      {"caf\xc3\xa9 \xc3\x97 \xe2\x80\x93 \xe4\xb8\xad", "<html><body>caf&eacute; x &#8211; &#20013;</body></html>"},
       {"\xef\xbb\xbfhi", "<html><body>hi</body></html>"},
       {"caf\xe9 2\xd7" "3", "<html><body>caf&eacute; 2x3</body></html>"},
       {"1\xf7" "2 \xc6\xff", "<html><body>1-2 &AElig;&yuml;</body></html>"},

@@ -65,6 +65,15 @@ TEST(PaintTest, CaretPositionFollowsCharacterWidths) {
   EXPECT_TRUE(p.page().m_bCaretDrawn);
 }
 
+// A numeric reference to a code point draws the character it names: the
+// Windows-1252 code the device context draws as that character.
+TEST(PaintTest, ReferencesToCodePointsDrawTheirCharacters) {
+  ViewedPage p("x&#8364;y &#8220;q&#8221;", 400, 300);
+  const std::string drawn = RecordPaint(p);
+  EXPECT_NE(drawn.find("\"x\\x80y\""), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find("\"\\x93q\\x94\""), std::string::npos) << drawn;
+}
+
 TEST(PaintTest, FarLinesAreClampedNotWrapped) {
   ViewedPage p("x", 400, 300);
   std::string out;

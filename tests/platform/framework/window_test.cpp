@@ -66,7 +66,7 @@ TEST_F(FrameworkTest, KeysBecomeVirtualKeysAndCharacterCodes) {
       {Qt::Key_A, Qt::ShiftModifier, "A", V{"key 65", "char 65"}},
       {Qt::Key_A, Qt::NoModifier, "a", V{"key 65", "char 97"}},
       {Qt::Key_Eacute, Qt::NoModifier, QString(QChar(0xE9)), V{"char 233"}},
-      {Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x20AC)), V{"char 128"}},   // the euro sign
+      {Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x20AC)), V{"char 8364"}},  // the euro sign, as its code point
       {Qt::Key_Left, Qt::NoModifier, "", V{"key 37"}},
       {Qt::Key_F1, Qt::NoModifier, "", V{"key 112"}},
       {Qt::Key_Delete, Qt::NoModifier, "\x7f", V{"key 46"}},
