@@ -378,4 +378,56 @@ TEST_F(LibraryWindowTest, AThumbnailDroppedOnAPageInsertsItsImageThere) {
   pageDoc->OnCloseDocument();
 }
 
+// A page made with File > New and never clicked: the drop asks to save it,
+// shows the image's properties and puts the image into the page's body.
+TEST_F(LibraryWindowTest, AThumbnailDroppedOnANewPageNeverClickedInsertsItsImage) {
+  const auto folder = install / "myfiles";
+  WriteSolid(folder / "pic.gif", "GIF", 16, 8, 255, 0, 0);
+  SetSetting("add_made_by", 0);
+  {
+    plat::Responder r;
+    r.Dialog(30721, [](plat::Dialog& d) {
+      for (int i = 0; i < d.GetCount(100); ++i)
+        if (d.GetLBText(100, i) == "Web Page") d.SetCurSel(100, i);
+      return plat::IDOK;
+    });
+    app->OnFileNew();
+    ASSERT_TRUE(r.Done());
+  }
+  plat::Document* pageDoc = Documents().at(0);
+  auto* page = apptest::ViewOf<CQuorinView>(pageDoc);
+  ASSERT_NE(page, nullptr);
+  auto* library = dynamic_cast<CThumbDoc*>(app->m_pThumbTemplate->OpenDocumentFile(""));
+  ASSERT_NE(library, nullptr);
+  ASSERT_EQ(library->AddItem((folder / "pic.gif").string(), "", 32, 0), 0);
+  library->UpdateAllViews(nullptr);
+  auto* thumbs = apptest::ViewOf<CThumbView>(library);
+  MainWindow()->resize(1000, 700);
+  QApplication::processEvents();
+  dynamic_cast<plat::ChildFrame*>(thumbs->GetParentFrame())->MoveWindow({0, 0, 450, 500});
+  dynamic_cast<plat::ChildFrame*>(page->GetParentFrame())->MoveWindow({470, 0, 920, 500});
+  QApplication::processEvents();
+
+  plat::Responder r;
+  r.MessageBox(plat::IDYES)                                   // save the page first
+      .FileSave((folder / "fresh.htm").string())
+      .Dialog(142, [](plat::Dialog&) { return plat::IDOK; });  // the image's properties
+  thumbs->OnLButtonDown(0, {40, 10});
+  const plat::Point over = thumbs->ScreenToClient(page->ClientToScreen({30, 20}));
+  thumbs->OnMouseMove(0, over);
+  EXPECT_EQ(thumbs->m_DropView, page);
+  thumbs->OnLButtonUp(0, over);
+  EXPECT_TRUE(r.Done());
+  int n = 0;
+  const char* text = page->ViewText(&n);
+  const std::string after(text, static_cast<size_t>(n));
+  const size_t body = after.find("<body>"), img = after.find("<img src=\"pic.gif\"");
+  ASSERT_NE(img, std::string::npos) << after;
+  EXPECT_EQ(img, body + 6) << after;
+  library->SetModifiedFlag(false);
+  library->OnCloseDocument();
+  pageDoc->SetModifiedFlag(false);
+  pageDoc->OnCloseDocument();
+}
+
 }  // namespace

@@ -343,7 +343,7 @@ TEST_F(TemplatesTest, PageOpenedAndSavedKeepsItsCharacters) {
   doc->SetModifiedFlag(true);
   doc->OnFileSave();
   EXPECT_FALSE(doc->IsModified());
-  EXPECT_EQ(pvtest::ReadFile(page), "<p>Caf&eacute; in Z&uuml;rich &#150; &#20013;&#25991;</p>");
+  EXPECT_EQ(pvtest::ReadFile(page), "<p>Caf&eacute; in Z&uuml;rich &#8211; &#20013;&#25991;</p>");
 }
 
 TEST_F(TemplatesTest, ApplicationMenusCarryTheCommandsOfTheMainFrame) {

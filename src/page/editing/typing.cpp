@@ -112,6 +112,13 @@ TypedOutcome TypeLineFeed(const PageEdit& e, const TypingHooks& hooks) {
 
 }  // namespace
 
+bool StartMissingCaret(PageRecord& page) {
+  if (page.m_nCaret >= 0) return false;
+  page.m_nCaret = 0;
+  page.m_nSelEnd = -1;
+  return true;
+}
+
 bool KeepTypingLayoutDeferred(unsigned ageMs) {
   ++g_TypingDeferCount;
   return g_TypingDeferCount < kMaxDeferredTypingLayouts || ageMs > kLaggingInputMs;

@@ -1,0 +1,125 @@
+// Keys a user gives a page in the program's own window: the first keys into
+// a new page, characters beyond Latin-1 from the keyboard and from an input
+// method, and the shortcuts right after a dialog closes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTimer>
+
+#include "page/view/quorin_doc.h"
+#include "page/view/quorin_view.h"
+#include "platform/framework/command_ids.h"
+#include "platform/framework/window_host.h"
+#include "platform/ui/responder.h"
+#include "page_window_fixture.h"
+
+namespace apptest {
+namespace {
+
+class PageKeysTest : public PageWindowTest {
+ protected:
+  // Where the keyboard is: what a user's key reaches.
+  static QWidget* Keyboard() { return QApplication::focusWidget(); }
+  static void WaitForLayout(CQuorinView* view) {
+    EXPECT_TRUE(QTest::qWaitFor([view] { return view->m_bTypingPending == 0; }, 3000));
+  }
+  const std::filesystem::path file = install / "myfiles/keys.htm";
+};
+
+TEST_F(PageKeysTest, ANewPageShowsItsTextAndTakesEveryKeyTyped) {
+  SetSetting("auto_open_welcome", 0);
+  SetSetting("auto_open_source", 0);
+  SetSetting("add_made_by", 0);
+  ASSERT_TRUE(Start());
+  {
+    plat::Responder r;
+    r.Dialog(30721, [](plat::Dialog& d) {
+      for (int i = 0; i < d.GetCount(100); ++i)
+        if (d.GetLBText(100, i) == "Web Page") d.SetCurSel(100, i);
+      return plat::IDOK;
+    });
+    ASSERT_TRUE(app->GetMainFrame()->SendCommand(plat::ID_FILE_NEW));
+    EXPECT_TRUE(r.Done());
+  }
+  CQuorinView* view = ActiveView();
+  ASSERT_NE(view, nullptr);
+  // Laid out at once, as a page opened from a file is.
+  EXPECT_GT(TokenCountOf(view->m_Page), 0);
+  ASSERT_NE(Keyboard(), nullptr);
+  QTest::keyClicks(Keyboard(), "abc");
+  WaitForLayout(view);
+  EXPECT_NE(Text(view).find("<body>abc\r\n</body>"), std::string::npos) << Text(view);
+  const auto saved = install / "myfiles/new.htm";
+  {
+    plat::Responder r;
+    r.FileSave(saved.string());
+    Idle();
+    QTest::keyClick(Keyboard(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(r.Done());
+  }
+  EXPECT_NE(pvtest::ReadFile(saved).find("<body>abc\r\n</body>"), std::string::npos) << pvtest::ReadFile(saved);
+}
+
+TEST_F(PageKeysTest, CharactersBeyondLatin1AreWrittenAsReferencesTheLayoutMeasures) {
+  SetSetting("add_made_by", 0);
+  CQuorinView* view = StartOnPageWithFocus(file, "<html><body>\r\nab\r\n</body></html>");
+  ASSERT_NE(view, nullptr);
+  QTest::mouseClick(Port(view), Qt::LeftButton, Qt::NoModifier, PointOfRun(view, "ab"));
+  QTest::keyClick(Keyboard(), Qt::Key_Right);
+  // The euro sign, curly quotes and a dash from the keyboard, a pound sign,
+  // then a letter an input method composed.
+  for (const char16_t c : {u'\u20AC', u'\u201C', u'\u201D', u'\u2013', u'\u00A3'}) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(c)));
+    QApplication::sendEvent(Keyboard(), &key);
+  }
+  QInputMethodEvent composed;
+  composed.setCommitString(QString::fromUtf8("\xe4\xb8\xad"));
+  QApplication::sendEvent(Keyboard(), &composed);
+  WaitForLayout(view);
+  const std::string typed = "a&#8364;&#8220;&#8221;&#8211;&pound;&#20013;b";
+  EXPECT_EQ(Text(view), "<html><body>\r\n" + typed + "\r\n</body></html>");
+  // The euro sign takes the room of the character it names.
+  const int euro = static_cast<int>(Text(view).find("&#8364;"));
+  ASSERT_LT(euro, static_cast<int>(view->m_Page.m_CharWidths.size()));
+  EXPECT_GT(view->m_Page.m_CharWidths[euro], 0);
+  Idle();
+  QTest::keyClick(Keyboard(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(pvtest::ReadFile(file), "<html><body>\r\n" + typed + "\r\n</body></html>");
+}
+
+TEST_F(PageKeysTest, ShortcutsAnswerRightAfterADialogCloses) {
+  SetSetting("add_made_by", 0);
+  CQuorinView* view = StartOnPageWithFocus(file, "<html><body>\r\nab\r\n</body></html>");
+  ASSERT_NE(view, nullptr);
+  QTest::mouseClick(Port(view), Qt::LeftButton, Qt::NoModifier, PointOfRun(view, "ab"));
+  QTest::keyClicks(Keyboard(), "x");
+  WaitForLayout(view);
+  ASSERT_TRUE(view->GetDocument()->IsModified());
+
+  // A real dialog, closed by its Esc key as soon as it shows.
+  plat::Responder::AllowRealDialogOnce();
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&closer] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      closer.stop();
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    }
+  });
+  closer.start(10);
+  Idle();
+  ASSERT_TRUE(app->GetMainFrame()->SendCommand(33109));  // File > Preferences...
+  closer.stop();
+  Settle();
+  Idle();
+  // The keyboard is back where it was: on the page, in the active window.
+  EXPECT_EQ(Keyboard(), view->host());
+  QTest::keyClick(view->host(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(view->GetDocument()->IsModified());
+  EXPECT_EQ(pvtest::ReadFile(file), "<html><body>\r\nxab\r\n</body></html>");
+}
+
+}  // namespace
+}  // namespace apptest
