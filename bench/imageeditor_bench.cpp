@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "imageeditor/image_doc.h"
+#include "imageeditor/image_view.h"
 #include "imageeditor/text_layer.h"
 #include "imageeditor/row_util.h"
 #include "platform/gdi/qt_dc.h"

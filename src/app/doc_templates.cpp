@@ -7,6 +7,7 @@
 #include "app/child_frame.h"
 #include "app/quorin_app.h"
 #include "imageeditor/image_doc.h"
+#include "imageeditor/image_view.h"
 #include "library/gif_anim_lib.h"
 #include "library/thumb_doc.h"
 #include "page/view/quorin_doc.h"

@@ -13,6 +13,7 @@
 #include "page/view/tag_map_tables.h"
 #include "imageeditor/editor_services.h"
 #include "imageeditor/image_doc.h"
+#include "imageeditor/image_view.h"
 #include "imagefiles/app_palette.h"
 #include "imagefiles/batch_convert.h"
 #include "platform/secrets/secret_store.h"

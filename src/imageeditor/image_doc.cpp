@@ -11,6 +11,7 @@
 #include "imagefiles/toolkit_image.h"
 #include "platform/archive/whole_file.h"
 #include "platform/framework/win_app.h"
+#include "platform/framework/window.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/message_box.h"
 
@@ -67,8 +68,7 @@ CLayer* CImageDoc::NewLayer(plat::Rect rect) {
 void CImageDoc::RemoveLayer(CLayer* object) {
   m_layers.Remove(object);
   SetImageModified();
-  for (plat::View* v : GetViews())
-    if (auto* view = dynamic_cast<CImageView*>(v)) view->ForgetObject(object);
+  UpdateAllViews(nullptr, {kHintObjectRemoved, 0, 0}, object);
 }
 
 void CImageDoc::SetImageModified() {
@@ -90,24 +90,24 @@ bool CImageDoc::ServeNewImageRequest() {
     SetModifiedFlag(true);
     return true;
   }
-  if (r.m_bCrop && r.m_pCropSource) {
-    // The flag stays set for the new view, which copies the source's mask.
-    CImageView* source = r.m_pCropSource;
-    CImageDoc* sourceDoc = source->GetImageDocument();
-    const AreaSelection& a = source->Area();
-    const int w = a.m_areaRight - a.m_areaLeft + 1, h = a.m_areaBottom - a.m_areaTop + 1;
-    if (!sourceDoc || !sourceDoc->m_image || w <= 0 || h <= 0 || !Document::OnNewDocument()) return false;
+  if (r.m_bCrop && r.m_pSource) {
+    const CImageDoc* source = r.m_pSource;
+    const int w = r.m_nCropRight - r.m_nCropLeft + 1, h = r.m_nCropBottom - r.m_nCropTop + 1;
+    if (!source->m_image || w <= 0 || h <= 0 || r.m_nCropLeft < 0 || r.m_nCropTop < 0 ||
+        r.m_nCropRight >= source->m_imageWidth || r.m_nCropBottom >= source->m_imageHeight ||
+        !Document::OnNewDocument())
+      return false;
     if (!AllocateImage(w, h)) return false;
     for (int y = 0; y < h; ++y)
-      std::memcpy(m_image[y], sourceDoc->m_image[a.m_areaTop + y] + size_t(a.m_areaLeft) * 3, size_t(w) * 3);
+      std::memcpy(m_image[y], source->m_image[r.m_nCropTop + y] + size_t(r.m_nCropLeft) * 3, size_t(w) * 3);
     SetModifiedFlag(true);
     return true;
   }
-  if (r.m_bResize && r.m_pResizeSource) {
+  if (r.m_bResize && r.m_pSource) {
     r.m_bResize = 0;
-    CImageDoc* src = r.m_pResizeSource->GetImageDocument();
+    const CImageDoc* src = r.m_pSource;
     const int w = std::max(1, r.m_nNewWidth), h = std::max(1, r.m_nNewHeight);
-    if (!src || !src->m_image || !Document::OnNewDocument()) return false;
+    if (!src->m_image || !Document::OnNewDocument()) return false;
     if (!AllocateImage(w, h)) return false;
     for (int i = 0; i < h; ++i) {
       const int sy = std::min(int(int64_t{i} * src->m_imageHeight / h), src->m_imageHeight - 1);

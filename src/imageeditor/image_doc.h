@@ -2,23 +2,37 @@
 // The image document: a 24-bit image as pixel rows, the file type and depth
 // it was loaded with or will be saved as, and its objects (bottom first).
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "imageeditor/layer.h"
 #include "imagefiles/row_buffer.h"
 #include "platform/framework/document.h"
 
-class CImageView;
+class CImageDoc;
+
+// What the document tells its views through UpdateAllViews (the hint's
+// kind; the hint object as noted). The document knows no kind of view.
+constexpr int kHintObjectChanged = 1;     // an object changed (the object, or null)
+constexpr int kHintSelectionChanged = 2;  // a view's selection changed (its selection list)
+constexpr int kHintObjectsDeleted = 3;    // objects were deleted (the deleting view's selection list)
+constexpr int kHintObjectRemoved = 4;     // the object left the document: views forget it
 
 // What a new image document is built from. Paste as New Image sets the
 // paste flag of g_NewImageRequest; crop and resize hand their request to the
-// new document itself (CImageView::OpenNewImage).
+// new document itself (the image view's OpenNewImage), with the source image and
+// what of the source view they need.
 struct NewImageRequest {
   int m_bPaste = 0;                 // take the pixels from the clipboard's bitmap
-  int m_bCrop = 0;                  // the selected rectangle of m_pCropSource
-  CImageView* m_pCropSource = nullptr;
-  int m_bResize = 0;                // a resized copy of m_pResizeSource's image
-  CImageView* m_pResizeSource = nullptr;
+  int m_bCrop = 0;                  // the crop rectangle of m_pSource
+  int m_bResize = 0;                // a resized copy of m_pSource's image
+  const CImageDoc* m_pSource = nullptr;
+  // The crop rectangle (inclusive) and the source's selection-mask bytes
+  // over it, row by row (empty when the source has no mask); the new view
+  // takes the mask.
+  int m_nCropLeft = 0, m_nCropTop = 0, m_nCropRight = -1, m_nCropBottom = -1;
+  std::vector<uint8_t> m_cropMask;
   int m_nNewWidth = 0, m_nNewHeight = 0;
 };
 extern NewImageRequest g_NewImageRequest;
@@ -39,7 +53,7 @@ class CImageDoc : public plat::Document {
   // Objects.
   void AddLayer(CLayer* object);
   CLayer* NewLayer(plat::Rect rect);
-  // Takes the object out of the list and every view's selection; does not delete it.
+  // Takes the object out of the list and tells the views to forget it; does not delete it.
   void RemoveLayer(CLayer* object);
   void SetImageModified();
 
@@ -83,5 +97,3 @@ inline constexpr const char* kUnaffixedObjectsQuestion =
 
 // New Image sizes: 1 to 9999 pixels a side.
 constexpr int kMaxNewImageSide = 9999;
-
-#include "imageeditor/image_view.h"

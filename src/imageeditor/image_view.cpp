@@ -84,23 +84,31 @@ void CImageView::OnInitialUpdate() {
   // and an undo of the first selection returns to this state.
   m_area.m_wholeImage = 1;
   NewImageRequest& r = doc->m_request;
-  if (r.m_bCrop && r.m_pCropSource) {
+  if (r.m_bCrop) {
     // A cropped image keeps the exact shape of the source's area.
-    const AreaSelection& source = r.m_pCropSource->Area();
     r.m_bCrop = 0;
-    if (source.HasMask() && m_area.CreateSelectionMask()) {
+    const size_t cells = size_t(doc->m_imageWidth) * doc->m_imageHeight;
+    if (r.m_cropMask.size() == cells && m_area.CreateSelectionMask()) {
       RowBuffer mask = m_area.Mask();
       for (int i = 0; i < doc->m_imageHeight; ++i) {
         mask[i][0] = 0;
-        for (int x = 0; x < doc->m_imageWidth; ++x)
-          mask[i][1 + x] = source.PixelValue(source.m_areaLeft + x, source.m_areaTop + i);
+        std::memcpy(mask[i] + 1, r.m_cropMask.data() + size_t(i) * doc->m_imageWidth, size_t(doc->m_imageWidth));
       }
       m_area.m_wholeImage = 0;
       m_area.ShrinkSelectionBounds();
       if (m_area.m_wholeImage) m_area.SelectWholeImage();
     }
-    r.m_pCropSource = nullptr;
+    r.m_cropMask.clear();
+    r.m_pSource = nullptr;
   }
+}
+
+void CImageView::OnUpdate(plat::View* sender, const plat::UpdateHint& hint, void* hintObject) {
+  if (hint.kind == kHintObjectRemoved) {
+    ForgetObject(static_cast<CLayer*>(hintObject));
+    return;
+  }
+  plat::ScrollView::OnUpdate(sender, hint, hintObject);
 }
 
 void CImageView::OnActivateView(bool activate, plat::View* activateView, plat::View* deactiveView) {

@@ -24,9 +24,6 @@ struct ClipboardImage;
 struct NewImageRequest;
 
 // Hints of the image views' updates.
-constexpr int kHintObjectChanged = 1;
-constexpr int kHintSelectionChanged = 2;
-constexpr int kHintObjectsDeleted = 3;
 
 struct RgbColor {
   int red = 0, green = 0, blue = 0;
@@ -41,6 +38,8 @@ class CImageView : public plat::ScrollView {
 
   // ---- Framework
   void OnInitialUpdate() override;
+  // Hints from the document (kHintObjectRemoved: forget the object).
+  void OnUpdate(plat::View* sender, const plat::UpdateHint& hint, void* hintObject) override;
   void OnDraw(plat::Dc& dc) override;
   void OnActivateView(bool activate, plat::View* activateView, plat::View* deactiveView) override;
   // Keeps the pointer's image position for the status bar (while active).

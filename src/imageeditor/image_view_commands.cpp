@@ -3,6 +3,7 @@
 
 #include "imageeditor/image_commands.h"
 #include "imageeditor/image_doc.h"
+#include "imageeditor/image_view.h"
 #include "platform/framework/doc_template.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/main_frame.h"
@@ -67,9 +68,17 @@ CImageDoc* CImageView::OpenNewImage(const NewImageRequest& request) {
 }
 
 void CImageView::OnCropSelectedArea() {
+  CImageDoc* doc = GetImageDocument();
+  if (!doc) return;
   NewImageRequest request;
   request.m_bCrop = 1;
-  request.m_pCropSource = this;
+  request.m_pSource = doc;
+  request.m_nCropLeft = m_area.m_areaLeft, request.m_nCropTop = m_area.m_areaTop;
+  request.m_nCropRight = m_area.m_areaRight, request.m_nCropBottom = m_area.m_areaBottom;
+  // The new image keeps the exact shape of the area.
+  if (m_area.HasMask())
+    for (int y = m_area.m_areaTop; y <= m_area.m_areaBottom; ++y)
+      for (int x = m_area.m_areaLeft; x <= m_area.m_areaRight; ++x) request.m_cropMask.push_back(m_area.PixelValue(x, y));
   OpenNewImage(request);
 }
 

@@ -4,6 +4,7 @@
 
 #include "imageeditor/filter_command_ids.h"
 #include "imageeditor/image_doc.h"
+#include "imageeditor/image_view.h"
 #include "imageeditor/row_util.h"
 #include "imagefilters/adjust_color_dialog.h"
 #include "imagefilters/area_filters.h"

@@ -108,7 +108,7 @@ void CImageView::OnResizeImage() {
   if (dlg.DoModal() != plat::IDOK) return;
   NewImageRequest request;
   request.m_bResize = 1;
-  request.m_pResizeSource = this;
+  request.m_pSource = doc;
   // Every side at least one pixel and within what a new image may have.
   request.m_nNewWidth = std::clamp(dlg.m_Fields.widthPixels, 1, kMaxNewImageSide);
   request.m_nNewHeight = std::clamp(dlg.m_Fields.heightPixels, 1, kMaxNewImageSide);

@@ -4,6 +4,7 @@
 
 #include "imageeditor/gif_export.h"
 #include "imageeditor/image_doc.h"
+#include "imageeditor/image_view.h"
 #include "imageeditor/object_dialogs.h"
 #include "imageeditor/tools.h"
 #include "imageeditor/object_file.h"

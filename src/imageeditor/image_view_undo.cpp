@@ -1,6 +1,7 @@
 // The image view's one-level undo. The record belongs to the view: an
 // object undo only ever puts back objects of this view's own document.
 #include "imageeditor/image_doc.h"
+#include "imageeditor/image_view.h"
 #include "platform/framework/window.h"
 
 void CImageView::BeginImageUndo() {

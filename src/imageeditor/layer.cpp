@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "imageeditor/image_doc.h"
+#include "imageeditor/image_view.h"
 #include "imageeditor/row_util.h"
 #include "imagefiles/image_limits.h"
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "imageeditor/image_doc.h"
+#include "imageeditor/image_view.h"
 #include "imageeditor/row_util.h"
 
 void CLayer::InvalidateInViews() {

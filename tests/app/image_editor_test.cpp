@@ -6,6 +6,7 @@
 
 #include "imageeditor/image_commands.h"
 #include "imageeditor/image_doc.h"
+#include "imageeditor/image_view.h"
 #include "imageeditor/object_file.h"
 #include "imagefiles/gif_image.h"
 #include "imagefiles/toolkit_image.h"

@@ -7,6 +7,7 @@
 
 #include "imageeditor/filter_command_ids.h"
 #include "imageeditor/image_doc.h"
+#include "imageeditor/image_view.h"
 #include "imagefiles/toolkit_image.h"
 #include "imagefilters/dialog_support.h"
 #include "platform/framework/cmd_ui.h"

@@ -8,6 +8,7 @@
 #include "imageeditor/editor_services.h"
 #include "imageeditor/image_commands.h"
 #include "imageeditor/image_doc.h"
+#include "imageeditor/image_view.h"
 #include "imageeditor/text_layer.h"
 #include "imageeditor/tools.h"
 #include "imagefiles/toolkit_image.h"

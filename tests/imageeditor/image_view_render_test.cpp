@@ -5,6 +5,7 @@
 
 #include "editor_test_util.h"
 #include "imageeditor/image_doc.h"
+#include "imageeditor/image_view.h"
 #include "imagefiles/app_palette.h"
 #include "imagefiles/dither.h"
 #include "platform/gdi/qt_dc.h"

@@ -2,6 +2,7 @@
 
 #include "editor_test_util.h"
 #include "imageeditor/image_doc.h"
+#include "imageeditor/image_view.h"
 
 namespace {
 
