@@ -95,4 +95,7 @@ BENCHMARK(BM_QTextCursorMergeCharFormat)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunOffscreenBenchmarks<QGuiApplication>(argc, argv); }
+int main(int argc, char** argv) {
+  return RunOffscreenBenchmarks<QGuiApplication>(
+      argc, argv, {{"BM_BoldThenUnboldInFiveNestedElements", "BM_QTextCursorMergeCharFormat"}});
+}

@@ -1,12 +1,13 @@
 // Editing a page: one typed character in the middle of a 100 KB page from
-// the key to the repainted view, beside QTextDocument's insertText and
-// relayout of the same page; an undo snapshot of a 4 MB page; a hit test on
+// the key to the repainted view, beside QTextDocument's insertText, relayout
+// and the paint of one screen of the same page; an undo snapshot of a 4 MB page; a hit test on
 // a page of 100,000 tokens, alone and as every mouse move of a drag runs it.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -67,10 +68,13 @@ void BM_QTextCursorInsertAndRelayout(benchmark::State& state) {
   benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
   QTextCursor cursor(&doc);
   cursor.setPosition(doc.characterCount() / 2);
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
   for (auto _ : state) {
     cursor.insertText("a");
     doc.markContentsDirty(0, doc.characterCount());  // the whole page again, as the page view does
     benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
+    QPainter painter(&image);
+    doc.drawContents(&painter, QRectF(0, 0, kWidth, kHeight));
   }
 }
 
@@ -126,4 +130,7 @@ BENCHMARK(BM_DragMoveOver100kTokens)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunOffscreenBenchmarks<QGuiApplication>(argc, argv); }
+int main(int argc, char** argv) {
+  return RunOffscreenBenchmarks<QGuiApplication>(argc, argv,
+                                                 {{"BM_TypedCharacterToRepaint", "BM_QTextCursorInsertAndRelayout"}});
+}

@@ -3,7 +3,9 @@
 // machine:
 // - Replace All of a frequent word in the page view;
 // - the find of a word that is not there, in the page view (across tags)
-//   and in the source view, beside `grep -F` on the same file;
+//   and in the source view, at 1 MB and 10 MB, beside an in-process search
+//   of the same bytes (memmem, and a case-blind Boyer-Moore-Horspool as the
+//   find itself is case-blind);
 // - the spell walk over a page of correct words with the system's en_US
 //   dictionary, beside `hunspell -l` on the same file;
 // - Next Error on a page with 200 distinct unknown tags (goal: 50 ms a call).
@@ -12,9 +14,13 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <map>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 
@@ -52,28 +58,60 @@ void RunPeer(benchmark::State& state, const std::string& command) {
 
 // ---- Find
 
-const std::string& FindPage() {
-  static const std::string page = MakePage(kPageSize);
+const std::string& FindPage(size_t size = kPageSize) {
+  static std::map<size_t, std::string> pages;
+  auto& page = pages[size];
+  if (page.empty()) page = MakePage(size);
   return page;
 }
 
-void BM_FindAbsentWordPageView1MB(benchmark::State& state) {
+void FindArguments(benchmark::internal::Benchmark* b) {
+  b->ArgName("bytes")->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+}
+
+void CountBytes(benchmark::State& state, const std::string& page) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+}
+
+void BM_FindAbsentWordPageView(benchmark::State& state) {
   FillTagMaps();
-  const std::string& page = FindPage();
+  const std::string& page = FindPage(static_cast<size_t>(state.range(0)));
   for (auto _ : state) {
     int caret = 0, selEnd = -1;
     benchmark::DoNotOptimize(FindPageText(kAbsent, page, caret, selEnd, {-1, false, false, true}));
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+  CountBytes(state, page);
 }
-BENCHMARK(BM_FindAbsentWordPageView1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAbsentWordPageView)->Apply(FindArguments);
 
-void BM_FindAbsentWordSourceView1MB(benchmark::State& state) {
-  const std::string& page = FindPage();
+void BM_FindAbsentWordSourceView(benchmark::State& state) {
+  const std::string& page = FindPage(static_cast<size_t>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(FindSourceText(page, kAbsent, 0, false));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+  CountBytes(state, page);
 }
-BENCHMARK(BM_FindAbsentWordSourceView1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAbsentWordSourceView)->Apply(FindArguments);
+
+// The baselines: the same bytes searched in-process, exactly (memmem) and
+// regardless of case (the standard Boyer-Moore-Horspool searcher).
+void BM_MemmemAbsentWord(benchmark::State& state) {
+  const std::string& page = FindPage(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(memmem(page.data(), page.size(), kAbsent, std::strlen(kAbsent)));
+  CountBytes(state, page);
+}
+BENCHMARK(BM_MemmemAbsentWord)->Apply(FindArguments);
+
+unsigned char FoldCase(char c) { return static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c))); }
+
+void BM_HorspoolCaseBlindAbsentWord(benchmark::State& state) {
+  const std::string& page = FindPage(static_cast<size_t>(state.range(0)));
+  const std::string_view pattern(kAbsent);
+  const auto hash = [](char c) { return static_cast<size_t>(FoldCase(c)); };
+  const auto equal = [](char a, char b) { return FoldCase(a) == FoldCase(b); };
+  const std::boyer_moore_horspool_searcher searcher(pattern.begin(), pattern.end(), hash, equal);
+  for (auto _ : state) benchmark::DoNotOptimize(std::search(page.begin(), page.end(), searcher));
+  CountBytes(state, page);
+}
+BENCHMARK(BM_HorspoolCaseBlindAbsentWord)->Apply(FindArguments);
 
 // Every "paragraph" of the page (one in each few hundred bytes) replaced at once.
 void BM_ReplaceAllPageView1MB(benchmark::State& state) {
@@ -92,12 +130,6 @@ void BM_ReplaceAllPageView1MB(benchmark::State& state) {
   state.counters["replaced"] = replaced;
 }
 BENCHMARK(BM_ReplaceAllPageView1MB)->Unit(benchmark::kMillisecond);
-
-void BM_GrepFixedAbsentWord1MB(benchmark::State& state) {
-  const BenchFile file("find.htm", FindPage());
-  RunPeer(state, std::string("grep -F -i -q ") + kAbsent + " '" + file.path.string() + "'");
-}
-BENCHMARK(BM_GrepFixedAbsentWord1MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- Spelling
 
@@ -196,4 +228,11 @@ BENCHMARK(BM_NextErrorUnknownTags1MB)->Unit(benchmark::kMillisecond)->UseRealTim
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunOffscreenBenchmarks<QApplication>(argc, argv); }
+int main(int argc, char** argv) {
+  return RunOffscreenBenchmarks<QApplication>(argc, argv,
+                                              {{"BM_FindAbsentWordPageView", "BM_MemmemAbsentWord"},
+                                               {"BM_FindAbsentWordPageView", "BM_HorspoolCaseBlindAbsentWord"},
+                                               {"BM_FindAbsentWordSourceView", "BM_MemmemAbsentWord"},
+                                               {"BM_FindAbsentWordSourceView", "BM_HorspoolCaseBlindAbsentWord"},
+                                               {"BM_SpellWalkCorrectWords1MB", "BM_HunspellListCorrectWords1MB"}});
+}

@@ -1,66 +1,185 @@
-// A full re-layout of a generated page plus the paint of one screen of it,
-// at 100 KB and 1 MB, beside QTextDocument's setHtml and layout of the same
-// HTML in the same run.
+// Page layout beside QTextDocument, each pair in the same run:
+// - re-layout + paint: the document kept, the whole page laid out again and
+//   one screen painted, against QTextDocument with its document kept, its
+//   contents marked dirty, laid out and one screen drawn;
+// - first layout: SetText + the first layout + one screen, against setHtml +
+//   layout + one screen.
+// On three kinds of page: the mixed sample page (100 KB, 1 MB), reference
+// pages in layout tables as documentation generators write them (100 KB,
+// 1 MB), and a 900 KB reference page whose whole text sits in one cell.
+// Saved pages are measured the same way when PV_BENCH_PAGES names them
+// (paths separated by ':'), each as "file:<name>".
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QTextDocument>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 
-#include "page_samples.h"
+#include "offscreen_main.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
-#include "page/view/tag_handler_support.h"
 #include "page/view/tag_map_tables.h"
-#include "page/view/tag_maps.h"
+#include "page_samples.h"
 #include "platform/gdi/qt_dc.h"
-#include "offscreen_main.h"
+#include "reference_pages.h"
 
 namespace {
 
 constexpr int kWidth = 800, kHeight = 600;
 
-void InstallMaps() {
-  FillTagMaps();  // every tag of the page handled, tables included
+enum PageKind { kSample = 0, kFramedReference = 1, kSingleCellReference = 2 };
+
+std::string MakeBenchPage(benchmark::State& state) {
+  const auto size = static_cast<size_t>(state.range(1));
+  switch (state.range(0)) {
+    case kFramedReference: return MakeFramedReferencePage(size);
+    case kSingleCellReference: return MakeSingleCellReferencePage(size);
+    default: return MakePage(size);
+  }
 }
 
-void BM_ParvelleLayoutAndPaint(benchmark::State& state) {
-  InstallMaps();
-  const std::string html = MakePage(static_cast<size_t>(state.range(0)));
+int BufferSize(const std::string& html) { return static_cast<int>((html.size() / 1024 + 1) * 1024); }
+
+struct PageViewOf {
   CQuorinDoc doc;
   CQuorinView view;
-  doc.AddView(&view);
-  doc.SetText(html, static_cast<int>((html.size() / 1024 + 1) * 1024));
-  view.SetClientSize(kWidth, kHeight);
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  for (auto _ : state) {
-    view.OnUpdate(nullptr, {}, nullptr);
+  PageViewOf() {
+    FillTagMaps();  // every tag of the page handled, tables included
+    doc.AddView(&view);
+  }
+  ~PageViewOf() { doc.RemoveView(&view); }
+  void PaintScreen(QImage& image) {
     auto dc = plat::MakeImageDc(&image);
     view.PaintPage(*dc, {0, 0, kWidth, kHeight});
   }
+};
+
+void Describe(benchmark::State& state, const std::string& html, const CQuorinView& view) {
   state.counters["tokens"] = view.m_Page.m_nTokenCount;
+  state.counters["height"] = view.GetTotalSize().cy;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(html.size()));
-  doc.RemoveView(&view);
 }
 
-void BM_QTextDocumentLayout(benchmark::State& state) {
-  const QString html = QString::fromLatin1(MakePage(static_cast<size_t>(state.range(0))));
+void ParvelleRelayoutAndPaint(benchmark::State& state, const std::string& html) {
+  PageViewOf p;
+  p.doc.SetText(html, BufferSize(html));
+  p.view.SetClientSize(kWidth, kHeight);
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  p.view.OnUpdate(nullptr, {}, nullptr);  // the scroll bars settled before the loop
+  const int layoutsBefore = p.view.GetFullLayoutCount();
+  for (auto _ : state) {
+    p.view.OnUpdate(nullptr, {}, nullptr);
+    p.PaintScreen(image);
+  }
+  state.counters["layouts_per_iteration"] =
+      static_cast<double>(p.view.GetFullLayoutCount() - layoutsBefore) / static_cast<double>(state.iterations());
+  Describe(state, html, p.view);
+}
+
+// QTextDocument's layout, forced to the end, and one screen drawn.
+void QtLayoutAndDraw(QTextDocument& doc, QImage& image) {
+  benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
+  QPainter painter(&image);
+  doc.drawContents(&painter, QRectF(0, 0, kWidth, kHeight));
+}
+
+void QTextDocumentRelayoutAndPaint(benchmark::State& state, const std::string& html) {
+  QTextDocument doc;
+  doc.setHtml(QString::fromLatin1(html));
+  doc.setTextWidth(kWidth);
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  QtLayoutAndDraw(doc, image);
+  for (auto _ : state) {
+    doc.markContentsDirty(0, doc.characterCount());
+    QtLayoutAndDraw(doc, image);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(html.size()));
+}
+
+void ParvelleFirstLayout(benchmark::State& state, const std::string& html) {
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  PageViewOf p;
+  p.view.SetClientSize(kWidth, kHeight);
+  for (auto _ : state) {
+    p.doc.SetText(html, BufferSize(html));
+    p.view.OnUpdate(nullptr, {}, nullptr);
+    p.PaintScreen(image);
+  }
+  Describe(state, html, p.view);
+}
+
+void QTextDocumentFirstLayout(benchmark::State& state, const std::string& bytes) {
+  const QString html = QString::fromLatin1(bytes);
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
   for (auto _ : state) {
     QTextDocument doc;
     doc.setHtml(html);
     doc.setTextWidth(kWidth);
-    benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
+    QtLayoutAndDraw(doc, image);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * html.size());
 }
 
-BENCHMARK(BM_ParvelleLayoutAndPaint)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QTextDocumentLayout)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+void PageArguments(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"kind", "bytes"});
+  b->Args({kSample, 100 << 10})->Args({kSample, 1 << 20});
+  b->Args({kFramedReference, 100 << 10})->Args({kFramedReference, 1 << 20});
+  b->Args({kSingleCellReference, 900 << 10});
+  b->Unit(benchmark::kMillisecond);
+}
+
+using PageBenchmark = void (*)(benchmark::State&, const std::string&);
+struct NamedBenchmark {
+  const char* name;
+  PageBenchmark run;
+};
+constexpr NamedBenchmark kPageBenchmarks[] = {
+    {"BM_ParvelleRelayoutAndPaint", ParvelleRelayoutAndPaint},
+    {"BM_QTextDocumentRelayoutAndPaint", QTextDocumentRelayoutAndPaint},
+    {"BM_ParvelleFirstLayout", ParvelleFirstLayout},
+    {"BM_QTextDocumentFirstLayout", QTextDocumentFirstLayout},
+};
+
+void RegisterGeneratedPages() {
+  for (const NamedBenchmark& b : kPageBenchmarks)
+    benchmark::RegisterBenchmark(b.name, [run = b.run](benchmark::State& state) { run(state, MakeBenchPage(state)); })
+        ->Apply(PageArguments);
+}
+
+void RegisterPageFiles() {
+  const char* list = std::getenv("PV_BENCH_PAGES");
+  if (!list) return;
+  std::stringstream paths(list);
+  for (std::string path; std::getline(paths, path, ':');) {
+    if (path.empty()) continue;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    auto html = std::make_shared<const std::string>(bytes.str());
+    const std::string name = "/file:" + std::filesystem::path(path).filename().string();
+    for (const NamedBenchmark& b : kPageBenchmarks)
+      benchmark::RegisterBenchmark((b.name + name).c_str(), [run = b.run, html](benchmark::State& state) {
+        run(state, *html);
+      })->Unit(benchmark::kMillisecond);
+  }
+}
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunOffscreenBenchmarks<QGuiApplication>(argc, argv); }
+int main(int argc, char** argv) {
+  RegisterGeneratedPages();
+  RegisterPageFiles();
+  return RunOffscreenBenchmarks<QGuiApplication>(
+      argc, argv,
+      {{"BM_ParvelleRelayoutAndPaint", "BM_QTextDocumentRelayoutAndPaint"},
+       {"BM_ParvelleFirstLayout", "BM_QTextDocumentFirstLayout"}});
+}

@@ -1,11 +1,13 @@
-// The source view on a 1 MB page: a full layout and the paint of the first
-// screen, beside QPlainTextEdit with a small tag highlighter showing the
-// same text (in the same run, so the two compare on one machine); and one
-// typed key, from the key to the repainted view (no page view beside it:
-// the page view's deferred layout is not counted).
+// The source view on a 1 MB page beside QPlainTextEdit with a small tag
+// highlighter, each keeping its document (in the same run, so the two
+// compare on one machine):
+// - a full re-layout after a change of width and the paint of the first screen;
+// - one typed key in the middle, from the key to the repainted view (no page
+//   view beside it: the page view's deferred layout is not counted).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QImage>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -37,12 +39,14 @@ struct SourceDoc {
   ~SourceDoc() { doc.RemoveView(&view); }
 };
 
-void BM_SourceViewLayoutAndPaint1MB(benchmark::State& state) {
+// Each iteration takes the other of two widths, so the whole text wraps anew.
+int AlternateWidth(benchmark::State& state) { return state.iterations() % 2 ? kWidth - 40 : kWidth; }
+
+void BM_SourceViewWidthChangeRelayoutAndPaint1MB(benchmark::State& state) {
   SourceDoc s(MakePage(1 << 20));
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   for (auto _ : state) {
-    int caret = 0;
-    s.view.OnUpdate(nullptr, {0, 0, -1}, &caret);  // the whole text laid out again
+    s.view.SetClientSize(AlternateWidth(state), kHeight);  // the whole text laid out again
     auto dc = plat::MakeImageDc(&image);
     s.view.OnDraw(*dc);
   }
@@ -71,17 +75,32 @@ class TagHighlighter : public QSyntaxHighlighter {
   }
 };
 
-void BM_PlainTextEditLayoutAndPaint1MB(benchmark::State& state) {
-  const QString text = QString::fromLatin1(MakePage(1 << 20));
+// A shown QPlainTextEdit holding the page with the highlighter, the caret in
+// the middle of the text.
+struct PlainTextEditOf {
   QPlainTextEdit edit;
-  edit.setFont(QFont("Liberation Mono", 10));
-  edit.resize(kWidth, kHeight);
-  TagHighlighter highlighter(edit.document());
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  for (auto _ : state) {
-    edit.setPlainText(text);
+  TagHighlighter highlighter{edit.document()};
+  explicit PlainTextEditOf(const std::string& text) {
+    edit.setFont(QFont("Liberation Mono", 10));
+    edit.resize(kWidth, kHeight);
+    edit.setPlainText(QString::fromLatin1(text));
+    edit.show();
+    QTextCursor cursor = edit.textCursor();
+    cursor.setPosition(static_cast<int>(text.find("wrap ", text.size() / 2) + 2));
+    edit.setTextCursor(cursor);
+  }
+  void Render(QImage& image) {
     QPainter painter(&image);
     edit.render(&painter);
+  }
+};
+
+void BM_PlainTextEditWidthChangeRelayoutAndPaint1MB(benchmark::State& state) {
+  PlainTextEditOf p(MakePage(1 << 20));
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  for (auto _ : state) {
+    p.edit.resize(AlternateWidth(state), kHeight);
+    p.Render(image);
   }
 }
 
@@ -99,10 +118,26 @@ void BM_SourceViewTypedKeyToRepaint1MB(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_SourceViewLayoutAndPaint1MB)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainTextEditLayoutAndPaint1MB)->Unit(benchmark::kMillisecond);
+void BM_PlainTextEditTypedKeyToRepaint1MB(benchmark::State& state) {
+  PlainTextEditOf p(MakePage(1 << 20));
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  for (auto _ : state) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(&p.edit, &key);
+    p.Render(image);
+  }
+}
+
+BENCHMARK(BM_SourceViewWidthChangeRelayoutAndPaint1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainTextEditWidthChangeRelayoutAndPaint1MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SourceViewTypedKeyToRepaint1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainTextEditTypedKeyToRepaint1MB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunOffscreenBenchmarks<QApplication>(argc, argv); }
+int main(int argc, char** argv) {
+  return RunOffscreenBenchmarks<QApplication>(
+      argc, argv,
+      {{"BM_SourceViewWidthChangeRelayoutAndPaint1MB", "BM_PlainTextEditWidthChangeRelayoutAndPaint1MB"},
+       {"BM_SourceViewTypedKeyToRepaint1MB", "BM_PlainTextEditTypedKeyToRepaint1MB"}});
+}
