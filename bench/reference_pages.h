@@ -58,6 +58,18 @@ inline std::string Section(int index) {
          MemberSummary(index) + MemberDetail(index * 2) + MemberDetail(index * 2 + 1);
 }
 
+// An index of every member in one long table, as generators write it with
+// a space entity after each cell.
+inline std::string MemberIndex(int members) {
+  std::string s = "<table border=0 cellpadding=1 cellspacing=0>\r\n<tr><td colspan=2><h2>All Members</h2></td></tr>\r\n";
+  for (int i = 0; i < members; ++i) {
+    const std::string n = std::to_string(i);
+    s += "<tr><td nowrap><code>int</code></td>&nbsp;<td><a href=\"#m" + n + "\">method" + n +
+         "</a></td>&nbsp;</tr>\r\n";
+  }
+  return s + "</table>\r\n";
+}
+
 inline std::string NavigationColumn() {
   std::string s = "<td width=180 valign=top bgcolor=\"#EEEEFF\"><font size=-1><b>All Classes</b><br>\r\n";
   for (int i = 0; i < 40; ++i) s += "<a href=\"Block" + std::to_string(i) + ".htm\">Block" + std::to_string(i) + "</a><br>\r\n";
@@ -67,13 +79,14 @@ inline std::string NavigationColumn() {
 }  // namespace reference_pages
 
 // A reference page of about `size` bytes: a banner, then one layout table of a
-// navigation column beside a content cell that holds the sections, a banner
-// again every few sections (as generators repeat their navigation bars).
+// navigation column beside a content cell that holds an index of the members
+// and the sections, a banner again every few sections (as generators repeat
+// their navigation bars).
 inline std::string MakeFramedReferencePage(size_t size) {
   using namespace reference_pages;
   std::string page = "<html><head><title>Reference</title></head><body bgcolor=white>\r\n" + Banner(0) +
                      "<table width=\"100%\" border=0 cellpadding=4 cellspacing=0><tr>\r\n" + NavigationColumn() +
-                     "<td valign=top>\r\n";
+                     "<td valign=top>\r\n" + MemberIndex(static_cast<int>(size / 2048));
   for (int i = 0; page.size() < size; ++i) {
     if (i % 8 == 7) page += Banner(i);
     page += Section(i);

@@ -197,8 +197,16 @@ void CQuorinView::DrawTableCaption(PageRecord& page, plat::Dc& dc, const plat::R
 
 void CQuorinView::OpenCellForContent(PageRecord& page, plat::Dc& dc, const plat::Rect& clip) {
   if (page.m_nTableIndex < 0 || page.m_bCellOpen || page.m_TableState.flatTables > 0) return;
-  if (!page.m_bRowOpen) HandleTagTr(page, dc, clip, "tr", 0, std::string());
-  // Across the columns so far, so that its width spreads over all of them.
+  // Met inside a row, between or after its cells, it takes one column beside
+  // them: spanning every column there would add as many columns again with
+  // each such piece of a row (a space entity after each cell of a long table
+  // grew it to the column bound, and its layout time with it).
+  if (page.m_bRowOpen) {
+    HandleTagTableCell(page, dc, clip, "td", 0, std::string());
+    return;
+  }
+  HandleTagTr(page, dc, clip, "tr", 0, std::string());
+  // A row of its own, across the columns so far, so that its width spreads over all of them.
   const int columns = std::max(1, static_cast<int>(ColumnWidths(page).size()));
   using namespace std::string_literals;
   HandleTagTableCell(page, dc, clip, "td", 0, "colspan\0"s + std::to_string(columns) + "\0\0\0"s);

@@ -261,7 +261,8 @@ class CQuorinView : public plat::ScrollView {
   // end tag's solving and placement.
   void CloseTableCell(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name);
   // Content met inside a table but outside any cell goes into a cell of a row
-  // of its own, below the rows before it, instead of over the table.
+  // of its own, below the rows before it, instead of over the table; inside a
+  // row, into a cell of one column beside the row's cells.
   void OpenCellForContent(PageRecord& page, plat::Dc& dc, const plat::Rect& clip);
   // Closes every table still open (at the end of the body, or of a text
   // without one), innermost first; stops when one is to be laid out again

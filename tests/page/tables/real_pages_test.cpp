@@ -348,6 +348,21 @@ TEST(RealPageTest, ContentBetweenTableRowsGetsARowOfItsOwn) {
   }
 }
 
+// Content between the cells of a row, as in a long table with a space
+// entity after each cell: each piece takes one column beside the cells, so
+// the table keeps as many columns as its rows have pieces, however long it is.
+TEST(RealPageTest, ContentBetweenTheCellsOfARowTakesOneColumn) {
+  std::string text = "<table border=1>";
+  for (int i = 0; i < 60; ++i)
+    text += "<tr><td>a" + std::to_string(i) + "</td>&nbsp;<td>b" + std::to_string(i) + "</td> <img alt=x></tr>\n";
+  text += "</table>after";
+  RealPage p(text, 620);
+  ExpectDrawnInDocumentOrder(p, text);
+  ExpectEachBelowThePrevious(p.page(), text, {"a0", "a30", "b59", "after"});
+  ASSERT_GE(p.page().m_nTableCount, 1);
+  EXPECT_EQ(p.page().m_TableColumnWidths[0].size(), 4u);  // a, the space, b, the picture
+}
+
 }  // namespace
 
 namespace {
