@@ -1,49 +1,66 @@
-// Crawling a generated loopback site of 5,000 pages with 20 links each,
-// beside `wget -r` of the same site in the same run; and loading and saving a
-// site tree file of 20,000 pages.
+// Crawling and copying generated loopback sites through the window's own
+// path (a site tree view whose timer drives the crawl, its progress dialog
+// and the tree built at the end), beside `wget` on the same server in the
+// same run; and loading and saving a site tree file of 20,000 pages.
+//
+// The 5,000-page site has 20 links a page; the copy site has 500 pages with
+// two of 200 pictures each. Counters: pages_per_s, and for the window runs
+// the longest gap between two progress updates (max_progress_gap_ms).
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "site/site_driver.h"
+#include "offscreen_main.h"
+#include "platform/framework/window_host.h"
+#include "site/site_map_doc.h"
 #include "site/site_tree.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 constexpr int kPages = 5000;
 constexpr int kLinks = 20;
+constexpr int kCopyPages = 500;
+constexpr int kPictures = 200;
 
-class QuietHost : public SiteDriverHost {
- public:
-  void ShowProgress(bool, const std::string&, int, int) override {}
-  void CloseProgress() override {}
-  void Message(const std::string&) override {}
-  void UpdateAllViews() override {}
-};
-
-// The generated site and a loopback server for it, made once per run.
+// A generated site below `root` and a loopback server for it, made once
+// per run.
 struct LoopbackSite {
   fs::path root;
   pid_t pid = -1;
   std::string url;
-  LoopbackSite() {
+  explicit LoopbackSite(bool pictures) {
     std::string base = (fs::temp_directory_path() / "pvbench-site-XXXXXX").string();
     root = mkdtemp(base.data());
     fs::create_directory(root / "site");
-    for (int i = 0; i < kPages; ++i) {
+    const int pages = pictures ? kCopyPages : kPages;
+    for (int i = 0; i < pages; ++i) {
       std::ofstream page(root / "site" / ("p" + std::to_string(i) + ".htm"));
       page << "<html><head><title>Page " << i << "</title></head><body>";
-      for (int k = 0; k < kLinks; ++k) page << "<a href=p" << (i * 7 + k * 13 + 1) % kPages << ".htm>link</a> ";
+      const int links = pictures ? 5 : kLinks;
+      for (int k = 0; k < links; ++k) page << "<a href=p" << (i * 7 + k * 13 + 1) % pages << ".htm>link</a> ";
+      if (pictures)
+        for (int k = 0; k < 2; ++k) page << "<img src=img/i" << (i * 3 + k * 101) % kPictures << ".gif>";
       page << "</body></html>";
+    }
+    if (pictures) {
+      fs::create_directory(root / "site/img");
+      for (int i = 0; i < kPictures; ++i) {
+        std::ofstream gif(root / "site/img" / ("i" + std::to_string(i) + ".gif"), std::ios::binary);
+        gif << "GIF89a" << std::string(4000, static_cast<char>(i));
+      }
     }
     int out[2];
     if (pipe(out) != 0) return;
@@ -70,39 +87,105 @@ struct LoopbackSite {
   }
 };
 
-LoopbackSite& Site() {
-  static LoopbackSite site;
+LoopbackSite& PlainSite() {
+  static LoopbackSite site(false);
+  return site;
+}
+LoopbackSite& PictureSite() {
+  static LoopbackSite site(true);
   return site;
 }
 
-void BM_CrawlLoopbackSite(benchmark::State& state) {
-  LoopbackSite& site = Site();
-  size_t pages = 0;
-  for (auto _ : state) {
-    SiteSession s;
-    QuietHost host;
-    s.m_strStartPage = site.url + "/p0.htm";
-    s.StartCrawl(&host, s.m_strStartPage);
-    RunCrawlToEnd(s, host);
-    pages += s.m_mapPageLinks.size();
+// The tree view of the program, in a window of its own so its timer runs
+// as in the program; it notes when the progress dialog is updated.
+class TimedTreeView : public CSiteMapView {
+ public:
+  void ShowProgress(bool saving, const std::string& current, int pages, int images) override {
+    const Clock::time_point now = Clock::now();
+    if (last != Clock::time_point{}) longestGap = std::max(longestGap, now - last);
+    last = now;
+    CSiteMapView::ShowProgress(saving, current, pages, images);
   }
+  Clock::time_point last{};
+  Clock::duration longestGap{};
+};
+
+// Crawls (or, with `copyFolder`, copies) from `start` as the window does;
+// the number of pages recorded.
+size_t CrawlInWindow(const std::string& start, const std::string& copyFolder, benchmark::State& state) {
+  CSiteMapDoc doc;
+  auto* view = new TimedTreeView;
+  new plat::WindowHost(view);  // the view deletes its window
+  doc.AddView(view);
+  view->OnInitialUpdate();
+  doc.m_strStartPage = start;
+  if (copyFolder.empty()) doc.StartCrawl(static_cast<plat::View*>(view), start);
+  else doc.StartLocalCopy(static_cast<plat::View*>(view), start, copyFolder, false);
+  while (doc.IsBusy()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  state.counters["max_progress_gap_ms"] =
+      std::chrono::duration<double, std::milli>(view->longestGap).count();
+  const size_t pages = doc.m_mapPageLinks.size();
+  if (!doc.m_arrMissingFiles.empty()) state.SkipWithError("pages went missing");
+  doc.RemoveView(view);
+  delete view;
+  return pages;
+}
+
+void Report(benchmark::State& state, size_t pages) {
   state.counters["pages_per_s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_CrawlLoopbackSite)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_CrawlLoopbackSiteInWindow(benchmark::State& state) {
+  size_t pages = 0;
+  for (auto _ : state) pages += CrawlInWindow(PlainSite().url + "/p0.htm", "", state);
+  Report(state, pages);
+}
+BENCHMARK(BM_CrawlLoopbackSiteInWindow)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_CrawlLocalFolderInWindow(benchmark::State& state) {
+  size_t pages = 0;
+  for (auto _ : state) pages += CrawlInWindow((PlainSite().root / "site/p0.htm").string(), "", state);
+  Report(state, pages);
+}
+BENCHMARK(BM_CrawlLocalFolderInWindow)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+size_t Wget(const LoopbackSite& site, const char* options, benchmark::State& state) {
+  const fs::path out = site.root / "wget";
+  fs::remove_all(out);
+  const std::string command =
+      std::string("wget -q -r -l inf -np ") + options + " -P '" + out.string() + "' '" + site.url + "/p0.htm'";
+  if (std::system(command.c_str()) != 0) state.SkipWithError("wget failed");
+  size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(out)) files += entry.is_regular_file();
+  return files;
+}
 
 void BM_WgetLoopbackSite(benchmark::State& state) {
-  LoopbackSite& site = Site();
   size_t pages = 0;
-  for (auto _ : state) {
-    const fs::path out = site.root / "wget";
-    fs::remove_all(out);
-    const std::string command = "wget -q -r -l inf -np -P '" + out.string() + "' '" + site.url + "/p0.htm'";
-    if (std::system(command.c_str()) != 0) state.SkipWithError("wget failed");
-    for (const auto& entry : fs::recursive_directory_iterator(out)) pages += entry.is_regular_file();
-  }
-  state.counters["pages_per_s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
+  for (auto _ : state) pages += Wget(PlainSite(), "", state);
+  Report(state, pages);
 }
 BENCHMARK(BM_WgetLoopbackSite)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_LocalCopyOfLoopbackSiteInWindow(benchmark::State& state) {
+  size_t files = 0;
+  for (auto _ : state) {
+    const fs::path out = PictureSite().root / "copy";
+    fs::remove_all(out);
+    fs::create_directories(out);
+    CrawlInWindow(PictureSite().url + "/p0.htm", out.string(), state);
+    for (const auto& entry : fs::recursive_directory_iterator(out)) files += entry.is_regular_file();
+  }
+  state.counters["files_per_s"] = benchmark::Counter(static_cast<double>(files), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LocalCopyOfLoopbackSiteInWindow)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_WgetPageRequisitesOfLoopbackSite(benchmark::State& state) {
+  size_t files = 0;
+  for (auto _ : state) files += Wget(PictureSite(), "-p", state);
+  state.counters["files_per_s"] = benchmark::Counter(static_cast<double>(files), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WgetPageRequisitesOfLoopbackSite)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 SiteTree BigTree() {
   SiteTree t;
@@ -133,4 +216,4 @@ BENCHMARK(BM_SaveAndLoadSiteFile20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunOffscreenBenchmarks<QApplication>(argc, argv); }

@@ -8,6 +8,7 @@
 #include "platform/framework/menu.h"
 #include "platform/framework/win_app.h"
 #include "platform/ui/common_dialogs.h"
+#include "platform/ui/message_box.h"
 
 namespace {
 
@@ -52,11 +53,22 @@ void AddMultipleItems(plat::View& view, const LibraryViewHooks& hooks) {
   if (!doc || files.empty()) return;
   const int width = hooks.addManyWidth();
   doc->SaveUndoState();
+  // The files that cannot be added are named together once the others are in.
+  std::string skipped;
+  int skippedCount = 0;
   RunThumbSteps(static_cast<int>(files.size()), [&](int i) {
     const plat::Point at = NextItemPlace(doc->m_LastX, doc->m_LastY, width);
-    doc->AddItem(files[i], {}, at.x, at.y);
+    std::string whyNot;
+    if (doc->AddItem(files[i], {}, at.x, at.y, &whyNot) < 0) {
+      skipped += "\n" + files[i] + ": " + whyNot;
+      ++skippedCount;
+    }
   });
   doc->UpdateAllViews(nullptr);
+  if (skippedCount > 0)
+    plat::MessageBox(std::to_string(skippedCount) + " of " + std::to_string(files.size()) +
+                         " files were not added:" + skipped,
+                     "ERROR", plat::MB_OK | plat::MB_ICONEXCLAMATION);
 }
 
 void RefreshLibrary(CThumbDoc& doc) {

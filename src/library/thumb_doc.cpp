@@ -82,10 +82,12 @@ void CThumbDoc::DeleteContents() {
   plat::Document::DeleteContents();
 }
 
-int CThumbDoc::AddItem(const std::string& path, const std::string& description, int x, int y) {
+int CThumbDoc::AddItem(const std::string& path, const std::string& description, int x, int y,
+                       std::string* whyNot) {
   ThumbFacts facts;
   if (!ReadThumbFacts(path, facts)) {
-    ReportNotAnImage(path);
+    if (whyNot) *whyNot = "not an image file of a type the library can read";
+    else ReportNotAnImage(path);
     return -1;
   }
   m_LastX = ClampThumbPosition(x);

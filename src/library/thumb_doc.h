@@ -30,7 +30,10 @@ class CThumbDoc : public plat::Document, public ThumbLibrary {
 
   // Adds an image file as a new, selected item at (x, y); its index, or -1
   // (after the not-an-image message) when the file is no image.
-  int AddItem(const std::string& path, const std::string& description, int x, int y);
+  // With `whyNot` given a file that cannot be added is not reported here:
+  // `whyNot` gets the reason and the caller reports it.
+  int AddItem(const std::string& path, const std::string& description, int x, int y,
+              std::string* whyNot = nullptr);
   // Appends a whole item, selected; its index.
   int InsertItem(const ThumbItem& item);
   // Reads item `index` again from `path`, keeping its place and selection;

@@ -47,6 +47,7 @@ bool CBatchFtpDlg::OnInitDialog() {
   if (plat::ListCtrl* list = GetListCtrl(IDC_FTP_LOCAL_LIST)) SetUpFtpList(*list, m_ImageList);
   if (plat::ListCtrl* list = GetListCtrl(IDC_FTP_REMOTE_LIST)) SetUpFtpList(*list, m_ImageList);
   ListLocalFolder();
+  SetDlgItemTip(IDC_FTP_CONNECT, kFtpConnectHelp);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "site/ftp_current_file_dlg.h"
 
 #include "platform/ui/list_ctrl.h"
+#include "site/ftp_dialogs.h"
 #include "site/ftp_lists.h"
 
 void CFtpCurrentFileDlg::DoDataExchange(plat::DataExchange& dx) {
@@ -13,6 +14,7 @@ bool CFtpCurrentFileDlg::OnInitDialog() {
   LoadFtpIcons(m_ImageList);
   if (plat::ListCtrl* list = GetListCtrl(IDC_FTP_REMOTE_LIST)) SetUpFtpList(*list, m_ImageList);
   // No connection yet: the list stays empty until Connect.
+  SetDlgItemTip(IDC_FTP_CONNECT, kFtpConnectHelp);
   return true;
 }
 

@@ -29,6 +29,7 @@ bool CConnectToSiteDlg::OnInitDialog() {
   ResetContent(IDC_FTP_HOST);
   for (const std::string& host : m_HostList) AddString(IDC_FTP_HOST, host);
   SetDlgItemText(IDC_FTP_HOST, m_Host);
+  SetDlgItemTip(IDC_FTP_HOST, kFtpHostHelp);
   return true;
 }
 

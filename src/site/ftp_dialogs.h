@@ -18,6 +18,12 @@ constexpr int IDD_NEW_DIRECTORY = 289, IDD_RENAME = 290, IDD_CONNECT_TO_SITE = 2
 constexpr int IDC_FTP_USER = 1523, IDC_FTP_PASSWORD = 1524, IDC_FTP_HOST = 1531, IDC_FTP_ANONYMOUS = 1532;
 constexpr int IDC_FTP_TRANSFER_BAR = 9006, IDC_FTP_TRANSFER_TEXT = 9007;
 
+// The help lines of the Host box and of the Connect buttons.
+inline constexpr const char* kFtpHostHelp =
+    "FTP server name or address; type host:port (for example ftp.example.com:2121) for a server on another port";
+inline constexpr const char* kFtpConnectHelp =
+    "Connect to an FTP site; the Host box takes host:port for a server on another port";
+
 class CConnectToSiteDlg : public plat::Dialog {
  public:
   CConnectToSiteDlg() : plat::Dialog(IDD_CONNECT_TO_SITE) {}

@@ -5,7 +5,7 @@
 #include "page/engine/ascii_text.h"
 #include "page/engine/paths.h"
 #include "page/engine/tag_scanner.h"
-#include "page/view/page_download.h"
+#include "site/site_fetch.h"
 #include "platform/archive/whole_file.h"
 #include "page/engine/path_translation.h"
 #include "platform/os/beneath.h"
@@ -77,7 +77,7 @@ bool SaveFetchedFile(const std::string& data, const std::string& address, const 
 
 bool CopyLocalFile(const std::string& source, const std::string& saveFolder, const std::string& relative) {
   std::vector<uint8_t> bytes;
-  if (!plat::ReadWholeFile(source, &bytes, static_cast<size_t>(kDownloadSizeCap))) return false;
+  if (!plat::ReadWholeFile(source, &bytes, static_cast<size_t>(kSiteLoadSizeCap))) return false;
   return plat::WriteFileBeneath(saveFolder, relative,
                                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

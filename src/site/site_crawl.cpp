@@ -4,15 +4,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 #include "page/engine/ascii_text.h"
 #include "page/engine/paths.h"
 #include "page/engine/tag_scanner.h"
-#include "page/view/page_download.h"
 #include "platform/archive/whole_file.h"
-#include "platform/net/http_get.h"
 #include "site/site_copy.h"
+#include "site/site_fetch.h"
 #include "site/site_links.h"
 #include "site/site_tree.h"
 
@@ -135,55 +133,28 @@ void ScanSitePage(const std::string& text, const std::string& address, SiteCrawl
   }
 }
 
-bool LoadSitePage(const std::string& address, std::string& text, const std::atomic<int>* stop) {
+bool LoadSitePage(const std::string& address, std::string& text) {
   text.clear();
-  if (!IsRemoteAddress(address)) {
-    // A URL of any other scheme is never opened as a local file.
-    if (HasUrlScheme(address)) return false;
-    std::vector<uint8_t> bytes;
-    if (!plat::ReadWholeFile(address, &bytes, static_cast<size_t>(kDownloadSizeCap))) return false;
-    text.reserve(bytes.size());
-    for (uint8_t b : bytes)
-      if (b) text += static_cast<char>(b);
-    return true;
-  }
-  plat::HttpGetOptions options;
-  options.maxBodyBytes = kDownloadSizeCap;
-  plat::HttpGetCallbacks callbacks;
-  callbacks.cancelled = [stop] { return stop && stop->load(std::memory_order_relaxed) != 0; };
-  callbacks.onData = [&text](const char* data, size_t n) {
-    // NUL bytes are dropped: the rest of the page still counts.
-    for (size_t i = 0; i < n; ++i)
-      if (data[i]) text += data[i];
-    return true;
-  };
-  const plat::HttpOutcome outcome = plat::HttpGet(address, options, callbacks);
-  return outcome == plat::HttpOutcome::kComplete && !text.empty();
+  if (HasUrlScheme(address)) return false;
+  std::vector<uint8_t> bytes;
+  if (!plat::ReadWholeFile(address, &bytes, static_cast<size_t>(kSiteLoadSizeCap))) return false;
+  text.reserve(bytes.size());
+  for (uint8_t b : bytes)
+    if (b) text += static_cast<char>(b);
+  return true;
 }
 
-void SiteCrawlThreadProc(std::shared_ptr<SiteCrawlRun> run) {
-  const SiteCrawlJob& job = run->job;
-  SiteCrawlResult& r = run->result;
-  try {
-    std::string text;
-    if (LoadSitePage(job.address, text, &run->stop) && !text.empty()) {
-      ScanSitePage(text, job.address, r);
-      if (job.saveMode) {
-        const std::string saved = InsertPtlMeta(text);
-        r.saveFailed = !SaveFetchedFile(saved, job.address, job.startPage, job.saveFolder, &r.savedAs);
-      }
-      r.ok = true;
-    }
-  } catch (...) {
-    r = SiteCrawlResult{};
+void CrawlLoadedPage(const SiteCrawlJob& job, const std::string& bytes, SiteCrawlResult& r) {
+  r = SiteCrawlResult{};
+  std::string text;
+  text.reserve(bytes.size());
+  for (char c : bytes)
+    if (c) text += c;
+  if (text.empty()) return;
+  ScanSitePage(text, job.address, r);
+  if (job.saveMode) {
+    const std::string saved = InsertPtlMeta(text);
+    r.saveFailed = !SaveFetchedFile(saved, job.address, job.startPage, job.saveFolder, &r.savedAs);
   }
-  run->done.store(1, std::memory_order_release);
-}
-
-void StartSiteCrawlThread(std::shared_ptr<SiteCrawlRun> run) {
-  try {
-    std::thread(SiteCrawlThreadProc, run).detach();
-  } catch (...) {
-    run->done.store(1, std::memory_order_release);
-  }
+  r.ok = true;
 }

@@ -1,14 +1,9 @@
 #pragma once
-// One run of the site crawler: loads one page (a local file, or a GET of an
-// http(s) address), scans its tags and, when copying a site, writes the page
-// into the copy. The run works on a job fixed before it starts and fills a
-// result record of its own; it never touches the document. The driver merges
-// the result on the user-interface thread after it has read the run's done
-// flag (acquire), which the run sets last (release).
+// The site crawler's work on one page: scans the loaded text's tags and,
+// when copying a site, writes the page into the copy. It fills a result
+// record of its own; the driver merges it into the site.
 
-#include <atomic>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,20 +40,20 @@ struct SiteCrawlResult {
   std::string savedAs;      // save mode: the file written
 };
 
+// One page's job and what came of it.
 struct SiteCrawlRun {
   SiteCrawlJob job;
   SiteCrawlResult result;
-  std::atomic<int> stop{0};  // the user pressed Stop or closed the document
-  std::atomic<int> done{0};
 };
 
-// The run itself (blocking); sets `done` last.
-void SiteCrawlThreadProc(std::shared_ptr<SiteCrawlRun> run);
-// Starts the run on a thread of its own that holds the record until it ends.
-void StartSiteCrawlThread(std::shared_ptr<SiteCrawlRun> run);
+// Scans the page `job.address` loaded as `bytes` (NUL bytes are dropped, the
+// rest of the page still counts) and in save mode writes it into the copy.
+// `result.ok` is false for a page without text.
+void CrawlLoadedPage(const SiteCrawlJob& job, const std::string& bytes, SiteCrawlResult& result);
 
-// Reads a page as the crawler does (no Stop): false when it cannot be had.
-bool LoadSitePage(const std::string& address, std::string& text, const std::atomic<int>* stop = nullptr);
+// Reads a local page file as the crawler does: false when it cannot be had
+// (an address of any scheme is never opened as a file).
+bool LoadSitePage(const std::string& address, std::string& text);
 
 // Scans page text fetched from `address` into `result`.
 void ScanSitePage(const std::string& text, const std::string& address, SiteCrawlResult& result);

@@ -1,17 +1,43 @@
 #include "site/site_driver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "page/engine/ascii_text.h"
 #include "page/engine/paths.h"
-#include "page/view/page_download.h"
 #include "platform/os/beneath.h"
 #include "site/site_copy.h"
 #include "site/site_links.h"
 #include "site/site_rewrite.h"
 
+bool SiteListIndex::Has(const std::vector<std::string>& list, const std::string& entry) {
+  if (size != list.size()) {
+    counts.clear();
+    for (const std::string& e : list) ++counts[e];
+    size = list.size();
+  }
+  return counts.count(entry) != 0;
+}
+
+void SiteListIndex::Add(const std::string& entry) {
+  ++counts[entry];
+  ++size;
+}
+
+void SiteListIndex::Remove(const std::string& entry) {
+  auto it = counts.find(entry);
+  if (it != counts.end() && --it->second == 0) counts.erase(it);
+  --size;
+}
+
 void SiteSession::StartCrawl(void* owner, const std::string& firstPage) {
+  m_strProgressItem.clear();
+  m_queueIndex.Forget();
+  m_referencedIndex.Forget();
+  m_pFetcher.reset();
+  m_arrFilesInFlight.clear();
+  m_arrTimedOutPages.clear();
   m_bCrawlActive = 1;
   m_pOwnerView = owner;
   m_bWorkerDone = 1;
@@ -21,6 +47,8 @@ void SiteSession::StartCrawl(void* owner, const std::string& firstPage) {
 }
 
 void SiteSession::ClearSite() {
+  m_queueIndex.Forget();
+  m_referencedIndex.Forget();
   Clear();
   m_arrToVisit.clear();
   m_arrMoveOldPaths.clear();
@@ -44,14 +72,9 @@ void SiteSession::StartLocalCopy(void* owner, const std::string& firstPage, cons
 
 void SiteSession::Abandon() {
   m_bStop = 1;
-  if (m_pCrawlRun) m_pCrawlRun->stop.store(1);
-  m_pCrawlRun.reset();
-  if (m_pDownload) {
-    m_pDownload->m_bCancel = 1;
-    m_pDownload->m_bOwnerGone = 1;
-  }
-  m_pDownload.reset();
-  m_bDownloading = 0;
+  m_pFetcher.reset();
+  m_arrFilesInFlight.clear();
+  m_bWorkerDone = 1;
   m_bCrawlActive = 0;
   m_bRewritePass = 0;
   m_pOwnerView = nullptr;
@@ -81,50 +104,112 @@ void RecordTranslationPair(SiteSession& s, const SiteNotedFile& f) {
   s.m_arrPtlLocalFolders.push_back(localFolder);
 }
 
-void StartCrawlRun(SiteSession& s, const std::string& address) {
-  auto run = std::make_shared<SiteCrawlRun>();
-  run->job.address = address;
-  run->job.startPage = s.m_strStartPage;
-  run->job.saveMode = s.m_bSaveMode != 0;
-  run->job.saveFolder = s.m_strSaveFolder;
-  s.m_strFetchingPage = address;
-  s.m_bWorkerDone = 0;
-  s.m_pCrawlRun = run;
-  StartSiteCrawlThread(run);
+// How long one tick may work before the window gets its turn again, and
+// how many queued web pages are loaded ahead of their turn.
+constexpr auto kTickSlice = std::chrono::milliseconds(25);
+constexpr size_t kPagesAhead = 8;
+constexpr size_t kMostHeld = 256;
+constexpr size_t kFilesAtOnce = 8;
+
+SiteFetcher& Fetcher(SiteSession& s) {
+  if (!s.m_pFetcher) s.m_pFetcher = std::make_unique<SiteFetcher>(s.m_nPageTimeLimitMs);
+  return *s.m_pFetcher;
 }
 
-// Save mode: the copy of one embedded file, a local copy at once or a
-// download that a later tick hands back.
+void NoteTimeLimit(SiteSession& s, const std::string& address, const SiteLoad& load) {
+  if (!load.reason.empty()) s.m_arrTimedOutPages.push_back(address + ": " + load.reason);
+}
+
+// The page that was taken from the queue has been loaded (or failed): its
+// result goes into the site.
+void FinishPage(SiteSession& s, const SiteLoad& load) {
+  SiteCrawlRun run;
+  run.job.address = s.m_strFetchingPage;
+  run.job.startPage = s.m_strStartPage;
+  run.job.saveMode = s.m_bSaveMode != 0;
+  run.job.saveFolder = s.m_strSaveFolder;
+  if (load.ok) CrawlLoadedPage(run.job, load.body, run.result);
+  NoteTimeLimit(s, run.job.address, load);
+  MergeCrawlResult(s, run);
+  s.m_bWorkerDone = 1;
+}
+
+// Takes `address` from the queue and loads it: a local page at once, a web
+// page through the fetcher (a later step finishes it).
+void StartPage(SiteSession& s, const std::string& address) {
+  s.m_strFetchingPage = address;
+  s.m_bWorkerDone = 0;
+  if (!IsRemoteAddress(address)) {
+    SiteLoad load;
+    load.ok = LoadSitePage(address, load.body);
+    FinishPage(s, load);
+    return;
+  }
+  Fetcher(s).Want(address);
+}
+
+// The web pages next in the queue are asked for ahead of their turn, so
+// several answers are on their way while the pages are still taken in order.
+void LoadAhead(SiteSession& s) {
+  SiteFetcher& f = Fetcher(s);
+  size_t wanted = 0;
+  for (auto it = s.m_arrToVisit.rbegin(); it != s.m_arrToVisit.rend() && wanted < kPagesAhead; ++it) {
+    if (!IsRemoteAddress(*it)) continue;
+    ++wanted;
+    if (f.Held() >= kMostHeld) return;
+    f.Want(*it);
+  }
+}
+
+// Save mode: the copy of one embedded file, a local copy at once or a web
+// file that a later step writes once it has come.
 void CopyOneFile(SiteSession& s, const std::string& file) {
   std::string relative;
   if (!PlaceInCopy(file, s.m_strStartPage, relative)) return;
   if (IsRemoteAddress(file)) {
-    const std::string dest = plat::JoinBeneath(s.m_strSaveFolder, relative);
-    if (dest.empty()) {
+    if (plat::JoinBeneath(s.m_strSaveFolder, relative).empty()) {
       s.m_arrCopyFailures.push_back(file);
       return;
     }
-    auto request = std::make_shared<DownloadRequest>();
-    request->m_strUrl = file;
-    request->m_strLocalFile = dest;
-    request->m_strAllowedFolder = s.m_strSaveFolder;
-    s.m_pDownload = request;
-    s.m_bDownloading = 1;
-    s.m_bWorkerDone = 0;
-    StartDownloadThread(&DownloadFileThreadProc, request);
+    Fetcher(s).Want(file);
+    s.m_arrFilesInFlight.push_back(file);
     return;
   }
   if (HasUrlScheme(file) || !CopyLocalFile(file, s.m_strSaveFolder, relative)) s.m_arrCopyFailures.push_back(file);
 }
 
-std::string CopyFailureMessage(const std::vector<std::string>& failures) {
-  std::string text = std::to_string(failures.size()) + " file(s) could not be saved:";
-  for (const std::string& f : failures) text += "\n" + f;
+// Writes the web files of the copy that have come; true when any had.
+bool FinishFiles(SiteSession& s) {
+  bool any = false;
+  for (size_t i = 0; i < s.m_arrFilesInFlight.size();) {
+    const std::string file = s.m_arrFilesInFlight[i];
+    SiteLoad load;
+    if (!Fetcher(s).Take(file, load)) {
+      ++i;
+      continue;
+    }
+    s.m_arrFilesInFlight.erase(s.m_arrFilesInFlight.begin() + static_cast<long>(i));
+    any = true;
+    std::string relative;
+    NoteTimeLimit(s, file, load);
+    // A file the server does not give (an error answer) is a broken link.
+    if (!load.ok && FindStringInList(s.m_arrMissingFiles, file) < 0) s.m_arrMissingFiles.push_back(file);
+    if (!load.ok || !PlaceInCopy(file, s.m_strStartPage, relative) ||
+        !plat::WriteFileBeneath(s.m_strSaveFolder, relative, load.body))
+      s.m_arrCopyFailures.push_back(file);
+  }
+  return any;
+}
+
+std::string ListMessage(std::string text, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) text += "\n" + line;
   return text;
 }
 
 void EndCrawl(SiteSession& s, SiteDriverHost& host, const SiteDriverOptions& options) {
   host.CloseProgress();
+  s.m_pFetcher.reset();
+  s.m_arrFilesInFlight.clear();
   s.m_bCrawlActive = 0;
   s.m_pOwnerView = nullptr;
   if (options.copiesFiles) {
@@ -142,54 +227,98 @@ void EndCrawl(SiteSession& s, SiteDriverHost& host, const SiteDriverOptions& opt
   } else {
     host.UpdateAllViews();
   }
+  if (!s.m_arrTimedOutPages.empty()) {
+    const std::string text = ListMessage("These pages or files took too long and are listed as missing:",
+                                         s.m_arrTimedOutPages);
+    s.m_arrTimedOutPages.clear();
+    host.Message(text);
+  }
   if (s.m_bSaveMode && !s.m_arrCopyFailures.empty()) {
-    const std::string text = CopyFailureMessage(s.m_arrCopyFailures);
+    const std::string text =
+        ListMessage(std::to_string(s.m_arrCopyFailures.size()) + " file(s) could not be saved:", s.m_arrCopyFailures);
     s.m_arrCopyFailures.clear();
     host.Message(text);
   }
 }
 
-void ShowStep(SiteSession& s, SiteDriverHost& host, bool saving, const std::string& current) {
-  host.ShowProgress(saving, current, static_cast<int>(s.m_arrLinkLists.size()),
-                    static_cast<int>(s.m_arrReferencedFiles.size()));
+// The progress dialog shows the last step begun, once per tick.
+void ShowStep(SiteSession& s, bool saving, const std::string& current) {
+  s.m_bProgressSaving = saving ? 1 : 0;
+  s.m_strProgressItem = current;
 }
 
-bool CrawlPart(SiteSession& s, SiteDriverHost& host, const SiteDriverOptions& options) {
+enum class Step {
+  kDone,     // did something; more may follow in this tick
+  kWaiting,  // a page or file is on its way
+  kEnded,    // the crawl or pass ended or a message was shown: the tick ends
+  kIdle,     // nothing to do
+};
+
+std::string PopQueue(SiteSession& s) {
+  std::string next = std::move(s.m_arrToVisit.back());
+  s.m_arrToVisit.pop_back();
+  if (s.m_queueIndex.size == s.m_arrToVisit.size() + 1) s.m_queueIndex.Remove(next);
+  return next;
+}
+
+Step CrawlStep(SiteSession& s, SiteDriverHost& host, const SiteDriverOptions& options) {
+  if (!s.m_bWorkerDone) {
+    SiteLoad load;
+    if (s.m_bStop) {
+      // Stop ends the page being loaded as failed, and the loads made ahead.
+      Fetcher(s).CancelAll();
+    } else if (!Fetcher(s).Take(s.m_strFetchingPage, load)) {
+      LoadAhead(s);
+      return Step::kWaiting;
+    }
+    FinishPage(s, load);
+    return Step::kDone;
+  }
   if (!s.m_bLastFetchOk) {
     if (s.m_arrLinkLists.empty()) {
       s.m_bCrawlActive = 0;
       s.m_pOwnerView = nullptr;
+      s.m_pFetcher.reset();
       host.CloseProgress();
       host.Message("Can't load that page");
-      return false;
+      return Step::kEnded;
     }
     s.m_arrMissingFiles.push_back(s.m_strFetchingPage);
     s.m_bLastFetchOk = 1;
   }
   if (!s.m_arrToVisit.empty() && !s.m_bStop) {
-    const std::string next = s.m_arrToVisit.back();
-    s.m_arrToVisit.pop_back();
-    ShowStep(s, host, s.m_bSaveMode && options.copiesFiles, next);
-    StartCrawlRun(s, next);
-    return true;
+    const std::string next = PopQueue(s);
+    ShowStep(s, s.m_bSaveMode && options.copiesFiles, next);
+    StartPage(s, next);
+    return Step::kDone;
   }
-  if (options.copiesFiles && !s.m_arrFilesToCopy.empty() && !s.m_bStop) {
+  if (!options.copiesFiles) {
+    EndCrawl(s, host, options);
+    return Step::kEnded;
+  }
+  if (s.m_bStop && !s.m_arrFilesInFlight.empty()) {
+    Fetcher(s).CancelAll();
+    s.m_arrFilesInFlight.clear();
+  }
+  if (FinishFiles(s)) return Step::kDone;
+  if (!s.m_arrFilesToCopy.empty() && !s.m_bStop && s.m_arrFilesInFlight.size() < kFilesAtOnce) {
     const std::string file = s.m_arrFilesToCopy.back();
     s.m_arrFilesToCopy.pop_back();
-    ShowStep(s, host, true, file);
+    ShowStep(s, true, file);
     CopyOneFile(s, file);
-    return true;
+    return Step::kDone;
   }
+  if (!s.m_arrFilesInFlight.empty()) return Step::kWaiting;
   EndCrawl(s, host, options);
-  return true;
+  return Step::kEnded;
 }
 
-void RewritePart(SiteSession& s, SiteDriverHost& host) {
+Step RewriteStep(SiteSession& s, SiteDriverHost& host) {
   if (!s.m_arrToVisit.empty() && !s.m_bStop) {
-    ShowStep(s, host, false, s.m_arrToVisit.back());
+    ShowStep(s, false, s.m_arrToVisit.back());
     s.m_bWorkerDone = 0;
     RewritePageLinks(s);
-    return;
+    return Step::kDone;
   }
   host.CloseProgress();
   s.m_bRewritePass = 0;
@@ -200,10 +329,10 @@ void RewritePart(SiteSession& s, SiteDriverHost& host) {
   s.m_bSaveMode = 0;
   s.StartCrawl(s.m_pOwnerView, s.m_strStartPage);
   if (!s.m_arrMoveFailures.empty()) {
-    std::string text = "These files could not be moved:";
-    for (const std::string& f : s.m_arrMoveFailures) text += "\n" + f;
-    host.Message(text);
+    host.Message(ListMessage("These files could not be moved:", s.m_arrMoveFailures));
+    return Step::kEnded;
   }
+  return Step::kDone;
 }
 
 }  // namespace
@@ -219,14 +348,16 @@ void MergeCrawlResult(SiteSession& s, const SiteCrawlRun& run) {
   s.m_mapPageFlags[key] = r.flags;
   if (!r.title.empty()) s.m_mapTitles[key] = r.title;
   for (const SiteQueueCandidate& c : r.candidates) {
-    if (s.HasPage(c.target) || FindStringInList(s.m_arrToVisit, c.target) >= 0) continue;
+    if (s.HasPage(c.target) || s.m_queueIndex.Has(s.m_arrToVisit, c.target)) continue;
     if (!IsCrawlablePage(c.target, s.m_strStartPage)) continue;
     if (!c.fromFrame && s.m_bSaveSinglePage) continue;
     s.m_arrToVisit.push_back(c.target);
+    s.m_queueIndex.Add(c.target);
   }
   for (const SiteNotedFile& f : r.files) {
-    if (FindStringInList(s.m_arrReferencedFiles, f.target) < 0) {
+    if (!s.m_referencedIndex.Has(s.m_arrReferencedFiles, f.target)) {
       s.m_arrReferencedFiles.push_back(f.target);
+      s.m_referencedIndex.Add(f.target);
       if (s.m_bSaveMode) {
         s.m_arrFilesToCopy.push_back(f.target);
         if (f.imgSrc) RecordTranslationPair(s, f);
@@ -238,25 +369,24 @@ void MergeCrawlResult(SiteSession& s, const SiteCrawlRun& run) {
 }
 
 bool RunSiteDriverTick(SiteSession& s, SiteDriverHost& host, const SiteDriverOptions& options) {
+  // As many steps as fit in one short slice; while a page or file is on its
+  // way the slice waits for the network, so a tick never holds the window
+  // for longer than the slice.
+  const auto deadline = std::chrono::steady_clock::now() + kTickSlice;
   bool changed = false;
-  if (s.m_bDownloading && s.m_pDownload && s.m_pDownload->m_bDone.load(std::memory_order_acquire)) {
-    if (!s.m_pDownload->m_bSuccess.load()) s.m_arrCopyFailures.push_back(s.m_pDownload->m_strUrl);
-    s.m_pDownload.reset();
-    s.m_bDownloading = 0;
-    s.m_bWorkerDone = 1;
-    changed = true;
+    for (;;) {
+    Step step = Step::kIdle;
+    if (s.m_bCrawlActive) step = CrawlStep(s, host, options);
+    else if (s.m_bRewritePass && s.m_bWorkerDone) step = RewriteStep(s, host);
+    if (step == Step::kDone || step == Step::kEnded) changed = true;
+    if (step == Step::kEnded || step == Step::kIdle) break;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    if (step == Step::kWaiting) Fetcher(s).Run(static_cast<int>(left.count()));
   }
-  if (s.m_pCrawlRun && s.m_pCrawlRun->done.load(std::memory_order_acquire)) {
-    MergeCrawlResult(s, *s.m_pCrawlRun);
-    s.m_pCrawlRun.reset();
-    s.m_bWorkerDone = 1;
-    changed = true;
-  }
-  if (s.m_bCrawlActive && s.m_bWorkerDone) changed = CrawlPart(s, host, options) || changed;
-  if (s.m_bRewritePass && s.m_bWorkerDone) {
-    RewritePart(s, host);
-    changed = true;
-  }
+  if (s.IsBusy() && !s.m_strProgressItem.empty())
+    host.ShowProgress(s.m_bProgressSaving != 0, s.m_strProgressItem, static_cast<int>(s.m_arrLinkLists.size()),
+                      static_cast<int>(s.m_arrReferencedFiles.size()));
   return changed;
 }
 

@@ -33,3 +33,9 @@ bool GetSiteRelativePath(const std::string& target, const std::string& rootPage,
 
 // The link text `page` must use to name `target`.
 std::string MakeSiteRelativeLink(const std::string& target, const std::string& page);
+
+// The link text `page` must use for `target` when the site is rewritten:
+// a relative path ("../" where needed) when both lie in `siteFolder` or
+// below it, so the link keeps working once the site is published; else as
+// MakeSiteRelativeLink.
+std::string MakeRelativeSiteLink(const std::string& target, const std::string& page, const std::string& siteFolder);

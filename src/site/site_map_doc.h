@@ -49,6 +49,7 @@ class SiteViewBase : public SiteDriverHost {
   CSiteMapDoc* Doc() const { return dynamic_cast<CSiteMapDoc*>(view_.GetDocument()); }
   plat::View& OwnView() const { return view_; }
   void DriverTick();
+  void ArmDriverTimer();
   void HandOver();
   void ShowProgress(bool saving, const std::string& current, int pages, int images) override;
   void CloseProgress() override;
@@ -71,6 +72,7 @@ class SiteViewBase : public SiteDriverHost {
  private:
   plat::View& view_;
   bool copiesFiles_;
+  unsigned timerInterval_ = ~0u;  // the driver timer's interval, ~0u before it is set
 };
 
 // The item label of a page: its name, its title and its link text, as the

@@ -11,7 +11,7 @@
 #include "page/engine/ascii_text.h"
 #include "page/engine/paths.h"
 #include "page/engine/tag_scanner.h"
-#include "page/view/page_download.h"
+#include "site/site_fetch.h"
 #include "platform/archive/whole_file.h"
 #include "site/site_links.h"
 
@@ -110,6 +110,10 @@ void StartRewritePass(SiteSession& s, void* owner, const std::vector<SiteMove>& 
 
 bool RewritePageText(const SiteSession& s, const std::string& page, std::string& text) {
   const std::string newPage = Moved(s, page);
+  // Links between pages of the site's folder are written relative, so they
+  // keep working once the site is published elsewhere.
+  std::string siteFolder, startFile;
+  if (!IsRemoteAddress(s.m_strStartPage)) SplitPagePath(s.m_strStartPage, siteFolder, startFile);
   const int self = MoveIndex(s, page);
   const bool newTitle = self >= 0 && s.m_arrMoveOldTitles[self] != s.m_arrMoveNewTitles[self];
   bool titleDone = false, modified = false;
@@ -131,7 +135,7 @@ bool RewritePageText(const SiteSession& s, const std::string& page, std::string&
       const std::string target = ResolveLink(value.substr(0, hash), page);
       const std::string newTarget = Moved(s, target);
       if (newTarget != target || newPage != page) {
-        std::string link = MakeSiteRelativeLink(newTarget, newPage);
+        std::string link = MakeRelativeSiteLink(newTarget, newPage, siteFolder);
         if (hash != std::string::npos) link += value.substr(hash);
         const std::string tag = RebuildTag(lname, attrs, attr, link);
         text.replace(pos, static_cast<size_t>(gt) + 1 - pos, tag);
@@ -179,7 +183,7 @@ void RewritePageLinks(SiteSession& s) {
   s.m_strFetchingPage = page;
   std::vector<uint8_t> bytes;
   if (!IsRemoteAddress(page) && !HasUrlScheme(page) &&
-      plat::ReadWholeFile(page, &bytes, static_cast<size_t>(kDownloadSizeCap))) {
+      plat::ReadWholeFile(page, &bytes, static_cast<size_t>(kSiteLoadSizeCap))) {
     std::string text(bytes.begin(), bytes.end());
     s.m_bLastFetchOk = 1;
     if (RewritePageText(s, page, text) && !plat::WriteFileAtomically(page, std::string_view(text)))

@@ -1,18 +1,35 @@
 #pragma once
 // What a site tree document holds while it is open: the recorded site and
 // the state of the crawl, rewrite pass or local copy under way, shared by the
-// views, their timers and the crawler's result records. Everything here is
-// touched on the user-interface thread only; a crawler run works on its own
-// record (site_crawl.h) and a copy download on its own request.
+// views and their timers. Everything here is touched on the user-interface
+// thread only; pages and files are loaded by the fetcher, which the driver
+// moves on from its timer tick.
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "site/site_crawl.h"
+#include "site/site_fetch.h"
 #include "site/site_tree.h"
 
-struct DownloadRequest;
+// How long one page or file of a crawl or copy may take, unless the
+// settings say otherwise.
+constexpr long kDefaultPageTimeLimitMs = 60000;
+
+// A hash of a list's entries kept beside the list, so that a page's many
+// links are looked up at once; `size` tells whether it still matches (the
+// owner of the list forgets it whenever it changes the list itself).
+struct SiteListIndex {
+  std::unordered_map<std::string, int> counts;
+  size_t size = static_cast<size_t>(-1);
+  void Forget() { size = static_cast<size_t>(-1); }
+  bool Has(const std::vector<std::string>& list, const std::string& entry);
+  void Add(const std::string& entry);
+  void Remove(const std::string& entry);
+};
 
 struct SiteSession : SiteTree {
   std::string m_strSelectedPage;
@@ -20,7 +37,7 @@ struct SiteSession : SiteTree {
 
   int m_bCrawlActive = 0;
   int m_bRewritePass = 0;
-  int m_bWorkerDone = 0;   // the last step (crawler run, file copy or rewrite) has finished
+  int m_bWorkerDone = 0;   // the last step (page load, file copy or rewrite) has finished
   int m_bNewDocPending = 0;
   std::vector<std::string> m_arrToVisit;  // taken from its end
   int m_bLastFetchOk = 0;
@@ -49,10 +66,17 @@ struct SiteSession : SiteTree {
   std::vector<std::string> m_arrCopyFailures;  // files of the copy that could not be written
   std::vector<std::string> m_arrMoveFailures;  // moves of the last pass that could not be done
 
-  // The crawler run under way (null when none) and the copy download.
-  std::shared_ptr<SiteCrawlRun> m_pCrawlRun;
-  std::shared_ptr<DownloadRequest> m_pDownload;
-  int m_bDownloading = 0;
+  std::vector<std::string> m_arrTimedOutPages;  // "address: reason" of pages and files that took too long
+
+  // The loads of the crawl or copy under way (null when none runs), the
+  // web files of a copy being loaded, and the limit each load has.
+  std::unique_ptr<SiteFetcher> m_pFetcher;
+  std::vector<std::string> m_arrFilesInFlight;
+  long m_nPageTimeLimitMs = kDefaultPageTimeLimitMs;
+  std::string m_strProgressItem;    // the last step begun, as the progress dialog shows it
+  int m_bProgressSaving = 0;        // shown as "Saving Files Locally"
+  SiteListIndex m_queueIndex;       // of m_arrToVisit
+  SiteListIndex m_referencedIndex;  // of m_arrReferencedFiles
 
   // A crawl or rewrite pass is under way.
   bool IsBusy() const { return m_bCrawlActive || m_bRewritePass; }
@@ -63,12 +87,11 @@ struct SiteSession : SiteTree {
   // Begins a crawl that copies the site (or, with `singlePage`, one page and
   // its frames and files) into `folder`.
   void StartLocalCopy(void* owner, const std::string& firstPage, const std::string& folder, bool singlePage);
-  // The user pressed Stop: the run under way ends its transfer too.
-  void RequestStop() {
-    m_bStop = 1;
-    if (m_pCrawlRun) m_pCrawlRun->stop.store(1);
-  }
-  // Stops whatever runs and lets go of the worker and download: they end on
-  // their own and write only into their own records.
+  // The user pressed Stop: the next tick ends the page being loaded as
+  // failed and every load made ahead of its turn.
+  void RequestStop() { m_bStop = 1; }
+  // A page is being loaded over the network.
+  bool IsLoadingPage() const { return m_bCrawlActive && !m_bWorkerDone && m_pFetcher; }
+  // Stops whatever runs and ends every transfer.
   void Abandon();
 };

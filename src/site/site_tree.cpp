@@ -130,6 +130,8 @@ void LoadSiteTree(plat::Archive& ar, SiteTree& tree) {
   }
   loaded.m_arrMissingFiles = ar.ReadStringArray();
   loaded.m_arrReferencedFiles = ar.ReadStringArray();
+  // The record fills the file: bytes after it mean a damaged length above.
+  if (ar.Remaining() != 0) plat::Archive::Fail("data after the end of the site tree");
   tree = std::move(loaded);
 }
 

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr unsigned kDriverTimer = 1;
+constexpr unsigned kIdleTimerMs = 100;
 
 // The link text of link i: another entry "#" + link + "#" + text.
 std::string LinkTextOf(const SiteLinkList& list, size_t i) {
@@ -167,10 +168,24 @@ plat::View* CSiteMapDoc::OtherSiteView(plat::View* leaving) const {
 
 void SiteViewBase::DriverTick() {
   CSiteMapDoc* doc = Doc();
-  if (!doc || doc->m_pOwnerView != static_cast<void*>(&view_)) return;
-  SiteDriverOptions options;
-  options.copiesFiles = copiesFiles_;
-  RunSiteDriverTick(*doc, *this, options);
+  if (doc && doc->m_pOwnerView == static_cast<void*>(&view_)) {
+    SiteDriverOptions options;
+    options.copiesFiles = copiesFiles_;
+    RunSiteDriverTick(*doc, *this, options);
+  }
+  ArmDriverTimer();
+}
+
+// While this view drives work the next tick comes as soon as the window has
+// handled its events (each tick works one short slice); otherwise it looks
+// in every 100 ms for work another command started.
+void SiteViewBase::ArmDriverTimer() {
+  CSiteMapDoc* doc = Doc();
+  const bool driving = doc && doc->IsBusy() && doc->m_pOwnerView == static_cast<void*>(&view_);
+  const unsigned interval = driving ? 0 : kIdleTimerMs;
+  if (interval == timerInterval_) return;
+  timerInterval_ = interval;
+  view_.SetTimer(kDriverTimer, interval);
 }
 
 // The owner view closing hands the work to another view of the document,
@@ -238,7 +253,7 @@ void CSiteMapView::OnInitialUpdate() {
   m_imageList = MakeSiteImageList();
   GetTreeCtrl().SetImageList(m_imageList.get());
   GetTreeCtrl().ModifyStyle(0, plat::TVS_HASBUTTONS | plat::TVS_HASLINES | plat::TVS_LINESATROOT);
-  SetTimer(kDriverTimer, 100);
+  ArmDriverTimer();
   CSiteMapDoc* doc = Doc();
   if (doc && doc->m_bNewDocPending) {
     doc->m_bNewDocPending = 0;
@@ -469,7 +484,7 @@ void CSiteListView::OnInitialUpdate() {
     list.InsertColumn(1, "Title", plat::LVCFMT_LEFT, half);
   }
   plat::ListView::OnInitialUpdate();
-  SetTimer(kDriverTimer, 100);
+  ArmDriverTimer();
 }
 
 void CSiteListView::OnUpdate(plat::View*, const plat::UpdateHint&, void*) {

@@ -63,7 +63,9 @@ TEST_F(LibraryWindowTest, BuildArrangeDescribeSaveAndReopenALibrary) {
   WriteSolid(pictures / "blue.jpg", "JPEG", 300, 200, 0, 0, 255);
   WriteSolid(pictures / "green.tif", "TIFF", 50, 100, 0, 255, 0);
   pvtest::WriteFile(pictures / "readme.txt", "no picture here");
+  WriteSolid(pictures / "shot.png", "PNG", 20, 20, 9, 9, 9);
   const std::string notAnImage = (pictures / "readme.txt").string();
+  const std::string png = (pictures / "shot.png").string();
 
   auto* doc = dynamic_cast<CThumbDoc*>(app->m_pThumbTemplate->OpenDocumentFile(""));
   ASSERT_NE(doc, nullptr);
@@ -80,14 +82,17 @@ TEST_F(LibraryWindowTest, BuildArrangeDescribeSaveAndReopenALibrary) {
 
   {
     plat::Responder r;
-    r.FileOpen(std::vector<std::string>{(pictures / "red.bmp").string(), notAnImage,
+    r.FileOpen(std::vector<std::string>{(pictures / "red.bmp").string(), notAnImage, png,
                                         (pictures / "blue.jpg").string(), (pictures / "green.tif").string()});
     r.Dialog(IDD_THUMB_PROGRESS, RunToTheEnd());
     r.MessageBox(plat::IDOK);
     EXPECT_TRUE(frame->SendCommand(ID_LIB_ADD_MULTIPLE));
     EXPECT_TRUE(r.Done());
+    // The files that were skipped are named together, each with its reason.
     ASSERT_EQ(r.asked().size(), 3u);
-    EXPECT_EQ(r.asked()[2].text, "The file \"" + notAnImage + "\" is not an image file");
+    EXPECT_EQ(r.asked()[2].text, "2 of 5 files were not added:\n" + notAnImage +
+                                     ": not an image file of a type the library can read\n" + png +
+                                     ": not an image file of a type the library can read");
   }
   ASSERT_EQ(doc->Count(), 3);
   EXPECT_EQ(doc->m_TypeNames, (std::vector<std::string>{"bmp file", "jpeg file", "tiff file"}));

@@ -778,4 +778,122 @@ TEST_F(SiteItemCommandsTest, AddPageFileStartsTheSiteAgainFromAnotherPage) {
   }
 }
 
+// A generated site of 500 pages served over HTTP gives the window the same
+// pages and missing links as the same files crawled from disk; the pages are
+// loaded several at a time but taken in the crawl's order.
+TEST_F(SiteWindowTest, ALoopbackSiteCrawlsLikeTheSameFilesOnDisk) {
+  pvtest::TempDir www;
+  for (int i = 0; i < 500; ++i) {
+    std::string page = "<title>P" + std::to_string(i) + "</title>";
+    for (int k = 0; k < 5; ++k) page += "<a href=p" + std::to_string((i * 7 + k * 13 + 1) % 510) + ".htm>x</a>";
+    pvtest::WriteFile(www / ("p" + std::to_string(i) + ".htm"), page);
+  }
+  pvtest::HttpServer server(www.path().string());
+  const std::string root = www.path().string();
+  auto crawl = [&](const std::string& start, bool web) {
+    CSiteMapDoc* doc = NewSiteTree([&](plat::Responder& r) {
+      r.Dialog(CNewSiteTreeDlg::IDD, [web](plat::Dialog& d) {
+        if (web) d.ClickButton(CNewSiteTreeDlg::IDC_WEB_FILE);
+        return plat::IDOK;
+      });
+      if (web)
+        r.Dialog(251, [&start](plat::Dialog& d) {
+          d.SetDlgItemText(1349, start);
+          return plat::IDOK;
+        });
+      else
+        r.FileOpen(start);
+    });
+    EXPECT_NE(doc, nullptr);
+    return doc;
+  };
+  CSiteMapDoc* web = crawl(server.url() + "/p0.htm", true);
+  ASSERT_NE(web, nullptr);
+  WaitWhileBusy(web);
+  CSiteMapDoc* disk = crawl(root + "/p0.htm", false);
+  ASSERT_NE(disk, nullptr);
+  WaitWhileBusy(disk);
+  auto below = [](const std::vector<std::string>& list, const std::string& base) {
+    Strings out;
+    for (const std::string& entry : list) out.push_back(entry.substr(base.size()));
+    return out;
+  };
+  Strings webPages, diskPages;
+  for (const auto& [key, index] : web->m_mapPageLinks) webPages.push_back(key.substr(server.url().size()));
+  for (const auto& [key, index] : disk->m_mapPageLinks) diskPages.push_back(key.substr(root.size()));
+  EXPECT_EQ(webPages.size(), 500u);
+  EXPECT_EQ(webPages, diskPages);
+  EXPECT_EQ(below(web->m_arrMissingFiles, server.url()), below(disk->m_arrMissingFiles, root));
+  EXPECT_FALSE(web->m_arrMissingFiles.empty());
+  web->OnCloseDocument();
+  disk->OnCloseDocument();
+}
+
+// A damaged site tree file says why it cannot be opened, with its name.
+TEST_F(SiteWindowTest, ADamagedSiteTreeFileFromFileOpenSaysWhy) {
+  pvtest::TempDir dir;
+  SiteTree tree;
+  tree.m_strStartPage = "/site/index.htm";
+  tree.m_arrMissingFiles = {"/site/gone.htm"};
+  const size_t index = tree.RecordPage("/site/index.htm");
+  tree.m_arrLinkLists[index]->links = {"/site/a.htm"};
+  tree.m_arrKindLists[index]->kinds = {LINK_KIND_PLAIN};
+  const std::string good = (dir / "good.pvm").string();
+  ASSERT_TRUE(SaveSiteTreeFile(good, tree));
+  std::string bytes = Read(good);
+  std::string cut = bytes.substr(0, bytes.size() / 2), flipped = bytes;
+  flipped[0] = static_cast<char>(flipped[0] ^ 0x40);  // the start page's length
+  for (const auto& [name, content] : {std::pair<std::string, std::string>{"cut.pvm", cut}, {"flipped.pvm", flipped}}) {
+    SCOPED_TRACE(name);
+    const std::string path = (dir / name).string();
+    pvtest::WriteFile(dir / name, content);
+    const size_t before = Documents().size();
+    plat::Responder r;
+    r.FileOpen(path);
+    r.MessageBox(plat::IDOK);
+    app->GetMainFrame()->SendCommand(plat::ID_FILE_OPEN);
+    ASSERT_EQ(r.asked().size(), 2u);
+    EXPECT_EQ(r.asked()[1].text.rfind("The file " + path + " is not a site tree that can be opened.\n", 0), 0u)
+        << r.asked()[1].text;
+    EXPECT_EQ(Documents().size(), before);
+  }
+}
+
+// A site tree that cannot be saved (a read-only folder) says so.
+TEST_F(SiteWindowTest, ASiteTreeThatCannotBeSavedSaysSo) {
+  pvtest::TempDir site, locked;
+  pvtest::WriteFile(site / "index.htm", "<title>Home</title>");
+  CSiteMapDoc* doc = NewSiteTree([&](plat::Responder& r) {
+    r.Dialog(CNewSiteTreeDlg::IDD, [](plat::Dialog&) { return plat::IDOK; });
+    r.FileOpen((site / "index.htm").string());
+  });
+  ASSERT_NE(doc, nullptr);
+  WaitWhileBusy(doc);
+  std::filesystem::permissions(locked.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const std::string path = (locked / "site.pvm").string();
+  plat::Responder r;
+  r.MessageBox(plat::IDOK);
+  EXPECT_FALSE(doc->OnSaveDocument(path));
+  std::filesystem::permissions(locked.path(), std::filesystem::perms::owner_all);
+  ASSERT_EQ(r.asked().size(), 1u);
+  EXPECT_EQ(r.asked()[0].text.rfind("The site tree could not be saved as " + path + ".", 0), 0u) << r.asked()[0].text;
+  doc->OnCloseDocument();
+}
+
+// From the command line too: the message comes before the program gives up.
+class SiteStartupTest : public apptest::StartupTest {};
+
+TEST_F(SiteStartupTest, ADamagedSiteTreeOnTheCommandLineSaysWhy) {
+  pvtest::TempDir dir;
+  const std::string path = (dir / "cut.pvm").string();
+  pvtest::WriteFile(dir / "cut.pvm", std::string("\x20/site/in", 9));
+  SetSetting("auto_open_welcome", 0);
+  plat::Responder r;
+  r.MessageBox(plat::IDOK);
+  EXPECT_FALSE(Start({path}));
+  ASSERT_GE(r.asked().size(), 1u);
+  EXPECT_EQ(r.asked()[0].text.rfind("The file " + path + " is not a site tree that can be opened.\n", 0), 0u)
+      << r.asked()[0].text;
+}
+
 }  // namespace

@@ -4,7 +4,9 @@
 Serves the files of --root on 127.0.0.1. With --script, a JSON file maps
 request paths to scripted replies:
   {"/moved": {"status": 302, "headers": {"Location": "/a.htm"}, "body": ""},
-   "/slow":  {"status": 200, "body": "late", "delay": 2.0}}
+   "/slow":  {"status": 200, "body": "late", "delay": 2.0},
+   "/drip":  {"status": 200, "body": "slow bytes", "trickle": 1.0}}
+("trickle": one byte of the body every that many seconds.)
 Prints the port it listens on as the first line of standard output.
 """
 import argparse
@@ -31,7 +33,17 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if "Content-Length" not in headers:
             self.send_header("Content-Length", str(len(body)))
         self.end_headers()
-        self.wfile.write(body)
+        trickle = float(reply.get("trickle", 0))
+        if not trickle:
+            self.wfile.write(body)
+            return
+        try:
+            for i in range(len(body)):
+                self.wfile.write(body[i:i + 1])
+                self.wfile.flush()
+                time.sleep(trickle)
+        except OSError:
+            pass
 
     def log_message(self, *args):
         pass

@@ -70,6 +70,19 @@ TEST_P(FtpDialogsTest, CurrentFileIsSentIntoTheFolderShownAndManagedThere) {
     dlg.ClickButton(IDC_FTP_REMOTE_MAKE_DIR);
     EXPECT_EQ(Messages(r), (Names{"Not connected", "Not connected"}));
   }
+  // There is no port box: the help lines say host:port works, and it does
+  // (the loopback server listens on a port of its own).
+  EXPECT_NE(dlg.GetDlgItemTip(IDC_FTP_CONNECT).find("host:port"), std::string::npos);
+  {
+    plat::Responder r;
+    r.Dialog(IDD_CONNECT_TO_SITE, [](plat::Dialog& d) {
+      EXPECT_NE(d.GetDlgItemTip(IDC_FTP_HOST).find("host:port"), std::string::npos);
+      return plat::IDCANCEL;
+    });
+    dlg.ClickButton(IDC_FTP_CONNECT);
+    EXPECT_TRUE(r.Done());
+  }
+  ASSERT_NE(Host().find(':'), std::string::npos);
   {
     plat::Responder r;
     AnswerConnect(r, Host());

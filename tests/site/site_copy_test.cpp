@@ -83,7 +83,8 @@ TEST(SiteCopy, LocalSitePlacesOutsideFilesBelowOther) {
   const std::string ptl = pvtest::ReadFile(dir / "copy/savelocl.ptl");
   EXPECT_NE(ptl.find("server0=../pics"), std::string::npos) << ptl;
   EXPECT_NE(ptl.find("local0=" + root + "/copy/" + other), std::string::npos) << ptl;
-  EXPECT_TRUE(host.savingTitles.front());
+  // A copy that ends within one tick shows no progress at all; any shown is titled for saving.
+  for (bool saving : host.savingTitles) EXPECT_TRUE(saving);
   // The missing image is reported with its count, not passed over.
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0], "1 file(s) could not be saved:\n" + root + "/site/sub/gone.gif");
@@ -109,11 +110,34 @@ TEST(SiteCopy, HostileSiteWritesNothingOutsideTheFolder) {
   s.m_strStartPage = server.url() + "/index.htm";
   s.StartLocalCopy(&host, s.m_strStartPage, (parent / "copy").string(), false);
   RunCrawlToEnd(s, host);
-  EXPECT_EQ(Listing(parent), (Strings{"copy", "copy/a.htm", "copy/img", "copy/index.htm",
-                               "copy/sub%2f..%2f..%2fx.htm", "outside"}));
+  EXPECT_EQ(Listing(parent), (Strings{"copy", "copy/a.htm", "copy/img", "copy/index.htm", "outside"}));
   ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0].rfind("3 file(s) could not be saved:", 0), 0u) << host.messages[0];
+  EXPECT_EQ(host.messages[0].rfind("2 file(s) could not be saved:", 0), 0u) << host.messages[0];
+  EXPECT_NE(host.messages[0].find("evil.gif"), std::string::npos);
   EXPECT_NE(host.messages[0].find("/img/p.gif"), std::string::npos);
+}
+
+// Error answers are broken links: the tree lists them as missing and the
+// copy holds no file made of an error page.
+TEST(SiteCopy, ErrorAnswersAreMissingAndNeverSaved) {
+  pvtest::TempDir dir;
+  fs::create_directories(dir / "served");
+  pvtest::WriteFile(dir / "served/index.htm",
+                    "<a href=gone.htm>g</a><a href=broken.htm>b</a><img src=gone.gif><img src=ok.gif>");
+  pvtest::WriteFile(dir / "served/ok.gif", "GIF89a-ok");
+  pvtest::WriteFile(dir / "script.json", R"({"/broken.htm": {"status": 500, "body": "<title>oops</title>"}})");
+  pvtest::HttpServer server((dir / "served").string(), (dir / "script.json").string());
+  fs::create_directories(dir / "copy");
+  SiteSession s;
+  sitetest::RecordingHost host;
+  s.m_strStartPage = server.url() + "/index.htm";
+  s.StartLocalCopy(&host, s.m_strStartPage, (dir / "copy").string(), false);
+  RunCrawlToEnd(s, host);
+  EXPECT_EQ(Listing(dir / "copy"), (Strings{"index.htm", "ok.gif"}));
+  Strings missing = s.m_arrMissingFiles;
+  std::sort(missing.begin(), missing.end());
+  EXPECT_EQ(missing, (Strings{server.url() + "/broken.htm", server.url() + "/gone.gif", server.url() + "/gone.htm"}));
+  EXPECT_EQ(sitetest::RecordedPages(s), Strings{server.url() + "/index.htm"});
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // links.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include "site/site_driver.h"
@@ -99,14 +101,15 @@ TEST(SiteCrawl, LoopbackSiteWithRedirectsRefusalsAndNulBytes) {
   RecordingHost host;
   Crawl(s, host, b + "/index.htm");
   EXPECT_TRUE(host.messages.empty());
-  EXPECT_EQ(RecordedPages(s), (Strings{b + "/a.htm", b + "/afternul.htm", b + "/from404.htm", b + "/index.htm",
-                                       b + "/moved.htm", b + "/nf.htm", b + "/nul.htm"}));
+  // An error answer is no page: its body's links are not followed.
+  EXPECT_EQ(RecordedPages(s), (Strings{b + "/a.htm", b + "/afternul.htm", b + "/index.htm", b + "/moved.htm",
+                                       b + "/nul.htm"}));
   // The redirected page keeps its own key; NUL bytes are dropped, not cut at.
   EXPECT_EQ(s.m_mapTitles[b + "/moved.htm"], "A");
   EXPECT_EQ(s.m_mapTitles[b + "/nul.htm"], "Nul");
   Strings missing = s.m_arrMissingFiles;
   std::sort(missing.begin(), missing.end());
-  EXPECT_EQ(missing, (Strings{"file:///etc/passwd", b + "/redir404.htm", b + "/secret.htm"}));
+  EXPECT_EQ(missing, (Strings{"file:///etc/passwd", b + "/nf.htm", b + "/redir404.htm", b + "/secret.htm"}));
 }
 
 TEST(SiteCrawl, StopEndsASlowFetchAndKeepsTheQueue) {
@@ -116,9 +119,9 @@ TEST(SiteCrawl, StopEndsASlowFetchAndKeepsTheQueue) {
   RecordingHost host;
   s.m_strStartPage = site.base + "/index.htm";
   s.StartCrawl(&host, s.m_strStartPage);
-  // Tick until the slow page's run is under way.
+  // Tick until the slow page is being loaded.
   const auto start = std::chrono::steady_clock::now();
-  while (!(s.m_pCrawlRun && s.m_strFetchingPage == site.base + "/slow.htm")) {
+  while (!(s.IsLoadingPage() && s.m_strFetchingPage == site.base + "/slow.htm")) {
     if (!RunSiteDriverTick(s, host)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   }
@@ -131,23 +134,76 @@ TEST(SiteCrawl, StopEndsASlowFetchAndKeepsTheQueue) {
   EXPECT_EQ(host.updates, 1);
 }
 
-TEST(SiteCrawl, AbandonedRunEndsOnItsOwn) {
+// Closing the document ends every transfer at once: nothing is left
+// running that could write into the closed site.
+TEST(SiteCrawl, AbandonEndsTheLoadsAtOnce) {
   LoopbackSite site({}, R"({"/slow.htm": {"status": 200, "body": "late", "delay": 20}})");
-  auto s = std::make_unique<SiteSession>();
+  SiteSession s;
   RecordingHost host;
-  s->m_strStartPage = site.base + "/slow.htm";
-  s->StartCrawl(&host, s->m_strStartPage);
-  RunSiteDriverTick(*s, host);
-  std::shared_ptr<SiteCrawlRun> run = s->m_pCrawlRun;
-  ASSERT_TRUE(run);
-  s->Abandon();  // what closing the document does
-  s.reset();
+  s.m_strStartPage = site.base + "/slow.htm";
+  s.StartCrawl(&host, s.m_strStartPage);
+  RunSiteDriverTick(s, host);
+  ASSERT_TRUE(s.IsLoadingPage());
   const auto start = std::chrono::steady_clock::now();
-  while (!run->done.load(std::memory_order_acquire)) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  s.Abandon();  // what closing the document does
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_FALSE(s.IsBusy());
+  EXPECT_FALSE(s.m_pFetcher);
+}
+
+// A page that trickles in ends as missing once its time limit has passed,
+// and the crawl says why.
+TEST(SiteCrawl, APageOverItsTimeLimitIsMissingWithTheReason) {
+  LoopbackSite site({{"index.htm", "<a href=trickle.htm>t</a><a href=a.htm>a</a>"}, {"a.htm", "<title>A</title>"}},
+                    R"({"/trickle.htm": {"status": 200, "body": "<title>never</title>", "trickle": 1.0}})");
+  SiteSession s;
+  RecordingHost host;
+  s.m_nPageTimeLimitMs = 1000;
+  const auto start = std::chrono::steady_clock::now();
+  Crawl(s, host, site.base + "/index.htm");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+  EXPECT_EQ(RecordedPages(s), (Strings{site.base + "/a.htm", site.base + "/index.htm"}));
+  EXPECT_EQ(s.m_arrMissingFiles, Strings{site.base + "/trickle.htm"});
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(host.messages[0].find(site.base + "/trickle.htm: not loaded within 1 seconds"), std::string::npos)
+      << host.messages[0];
+}
+
+// Pages loaded several at a time are still taken in the queue's order: a
+// site crawled over HTTP gives the same tree as the same files from disk.
+TEST(SiteCrawl, LoopbackCrawlMatchesTheCrawlFromDisk) {
+  std::map<std::string, std::string> files;
+  for (int i = 0; i < 500; ++i) {
+    std::string page = "<title>Page " + std::to_string(i) + "</title>";
+    for (int k = 0; k < 6; ++k) page += "<a href=p" + std::to_string((i * 7 + k * 13 + 1) % 520) + ".htm>x</a>";
+    if (i % 50 == 0) page += "<a href=sub/deep" + std::to_string(i) + ".htm>d</a><img src=img" + std::to_string(i % 3) + ".gif>";
+    files["p" + std::to_string(i) + ".htm"] = page;
   }
-  EXPECT_FALSE(run->result.ok);
+  files["p0.htm"] += "<a href=p1.htm>first</a>";
+  for (int i = 0; i < 500; i += 100) files["sub/deep" + std::to_string(i) + ".htm"] = "<a href=../p3.htm>up</a>";
+  files["img0.gif"] = "GIF89a";
+  LoopbackSite site(files, "{}");
+  auto relative = [](const std::vector<std::string>& list, const std::string& base) {
+    Strings out;
+    for (const std::string& entry : list) out.push_back(entry.substr(base.size()));
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  SiteSession web, disk;
+  RecordingHost webHost, diskHost;
+  Crawl(web, webHost, site.base + "/p0.htm");
+  const std::string root = site.dir.path().string();
+  Crawl(disk, diskHost, root + "/p0.htm");
+  EXPECT_EQ(relative(RecordedPages(web), site.base), relative(RecordedPages(disk), root));
+  EXPECT_GT(RecordedPages(web).size(), 400u);
+  // The order of the missing pages shows the pages were taken in one order.
+  Strings webMissing, diskMissing;
+  for (const std::string& m : web.m_arrMissingFiles)
+    if (m.find(".htm") != std::string::npos) webMissing.push_back(m.substr(site.base.size()));
+  for (const std::string& m : disk.m_arrMissingFiles)
+    if (m.find(".htm") != std::string::npos) diskMissing.push_back(m.substr(root.size()));
+  EXPECT_EQ(webMissing, diskMissing);
+  EXPECT_FALSE(webMissing.empty());
 }
 
 }  // namespace

@@ -60,9 +60,9 @@ TEST(SiteRewrite, MovingAPageRewritesTheLinksToItAndMovesTheFile) {
   EXPECT_EQ(pvtest::ReadFile(site.dir / "renamed.htm"),
             "<html><head><title>\nNew A</title></head><body><a href=\"index.htm\">home</a>"
             "<img src=\"pic.gif\" alt=\"a&quot;b\">");
-  // A page in another folder names the moved page by its full path.
-  EXPECT_EQ(pvtest::ReadFile(site.dir / "sub/b.htm"),
-            "<a href=\"" + site.Path("renamed.htm") + "\">up</a><a href=../index.htm>home</a>");
+  // A page in another folder of the site names the moved page relative to
+  // itself, so the link still works once the site is published.
+  EXPECT_EQ(pvtest::ReadFile(site.dir / "sub/b.htm"), "<a href=\"../renamed.htm\">up</a><a href=../index.htm>home</a>");
   struct stat after;
   ASSERT_EQ(::stat(site.Path("untouched.htm").c_str(), &after), 0);
   EXPECT_EQ(before.st_ino, after.st_ino);  // not written again
@@ -70,6 +70,38 @@ TEST(SiteRewrite, MovingAPageRewritesTheLinksToItAndMovesTheFile) {
   EXPECT_TRUE(site.s.HasPage(site.Path("renamed.htm")));
   EXPECT_FALSE(site.s.HasPage(site.Path("a.htm")));
   EXPECT_EQ(site.s.m_mapTitles[site.Path("renamed.htm")], "New A");
+}
+
+// After pages move between folders every link of the site is relative and
+// names a file that exists.
+TEST(SiteRewrite, MovesBetweenFoldersKeepEveryLinkRelativeAndWorking) {
+  SiteFolder site;
+  const std::vector<SiteMove> moves = {{site.Path("a.htm"), site.Path("sub/deep/a2.htm"), "Old A", "Old A"},
+                                       {site.Path("sub/b.htm"), site.Path("b.htm"), "", ""},
+                                       {site.Path("untouched.htm"), site.Path("sub/u.htm"), "", ""}};
+  ASSERT_EQ(CheckMoves(site.s, moves), "");
+  StartRewritePass(site.s, &site.host, moves);
+  RunCrawlToEnd(site.s, site.host);
+  EXPECT_TRUE(site.host.messages.empty());
+  EXPECT_EQ(pvtest::ReadFile(site.dir / "sub/deep/a2.htm"),
+            "<html><head><title>\nOld A</title></head><body><a href=\"../../index.htm\">home</a>"
+            "<img src=\"../../pic.gif\" alt=\"a&quot;b\">");
+  int checked = 0;
+  for (const char* name : {"index.htm", "b.htm", "sub/deep/a2.htm", "sub/u.htm"}) {
+    const std::string page = site.Path(name);
+    const std::string text = pvtest::ReadFile(page);
+    EXPECT_EQ(text.find(site.root), std::string::npos) << name << ": " << text;
+    SiteCrawlResult r;
+    ScanSitePage(text, page, r);
+    for (const std::string& link : r.links) {
+      if (link[0] == '#' || link.rfind("mailto:", 0) == 0) continue;
+      const std::string file = link.substr(0, link.find('#'));
+      EXPECT_TRUE(fs::exists(file)) << name << " names " << link;
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 8);
+  EXPECT_TRUE(site.s.m_arrMissingFiles.empty());
 }
 
 TEST(SiteRewrite, MovingTheStartPageMovesTheCrawl) {

@@ -1,8 +1,9 @@
 #include "platform/net/http_get.h"
 
 #include "platform/net/curl_global.h"
+#include "platform/net/http_transfer.h"
 
-#include <curl/curl.h>
+#include <algorithm>
 
 #include <cctype>
 #include <memory>
@@ -10,29 +11,11 @@
 
 namespace plat {
 
+namespace net_internal {
+
 namespace {
 
-struct CurlDeleter {
-  void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-struct ListDeleter {
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
-
 bool IsRedirect(long status) { return status == 301 || status == 302 || status == 303; }
-
-// What one request's callbacks share.
-struct Transfer {
-  CURL* curl = nullptr;
-  const HttpGetOptions* options = nullptr;
-  const HttpGetCallbacks* callbacks = nullptr;
-  bool afterRedirect = false;
-  bool started = false;   // the first piece of the body was seen
-  bool refused = false;   // the answer's status ends this request (redirect, 401, not 200)
-  bool tooLarge = false;
-  bool stopped = false;   // the caller stopped it
-  int64_t bytes = 0;
-};
 
 void AnnounceLength(Transfer& t) {
   if (t.started) return;
@@ -76,23 +59,23 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return 0;
 }
 
-struct Answer {
-  CURLcode code = CURLE_OK;
-  long status = 0;
-  std::string location;  // absolute redirect target, when the answer is one
-};
+HttpOutcome Conclude(const Answer& a, Transfer& t) {
+  if (t.stopped) return HttpOutcome::kCancelled;
+  if (t.tooLarge || a.code == CURLE_FILESIZE_EXCEEDED) return HttpOutcome::kTooLarge;
+  if (a.overTimeLimit) return HttpOutcome::kTimedOut;
+  if (a.code != CURLE_OK) return HttpOutcome::kFailed;
+  return HttpOutcome::kComplete;
+}
 
-Answer Perform(const std::string& url, const HttpGetOptions& options, Transfer& t) {
-  Answer answer;
+}  // namespace
+
+std::unique_ptr<CURL, CurlDeleter> MakeEasy(const std::string& url, const HttpGetOptions& options, Transfer& t,
+                                            std::unique_ptr<curl_slist, ListDeleter>& headers) {
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-  if (!curl) {
-    answer.code = CURLE_FAILED_INIT;
-    return answer;
-  }
+  if (!curl) return curl;
   CURL* c = curl.get();
   t.curl = c;
-  std::unique_ptr<curl_slist, ListDeleter> headers(
-      curl_slist_append(nullptr, options.acceptAnyType ? "Accept: */*" : "Accept:"));
+  headers.reset(curl_slist_append(nullptr, options.acceptAnyType ? "Accept: */*" : "Accept:"));
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
@@ -103,6 +86,7 @@ Answer Perform(const std::string& url, const HttpGetOptions& options, Transfer& 
   // No byte for the receive time-out ends the transfer.
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, std::max(1L, options.receiveTimeoutMs / 1000));
+  if (options.totalTimeoutMs > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnBody);
@@ -112,23 +96,55 @@ Answer Perform(const std::string& url, const HttpGetOptions& options, Transfer& 
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
   if (options.maxBodyBytes > 0)
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
-  answer.code = curl_easy_perform(c);
+  return curl;
+}
+
+Answer ReadAnswer(CURL* c, CURLcode code, const HttpGetOptions& options) {
+  Answer answer;
+  answer.code = code;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &answer.status);
   char* location = nullptr;
   if (curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) answer.location = location;
-  t.curl = nullptr;
+  if (code == CURLE_OPERATION_TIMEDOUT && options.totalTimeoutMs > 0) {
+    // The stall time-out ends a transfer with the same code: only the
+    // whole limit having passed makes it this one.
+    curl_off_t total = 0;
+    curl_easy_getinfo(c, CURLINFO_TOTAL_TIME_T, &total);
+    answer.overTimeLimit = total / 1000 >= options.totalTimeoutMs - 50;
+  }
   return answer;
 }
 
-HttpOutcome Conclude(const Answer& a, Transfer& t) {
-  if (t.stopped) return HttpOutcome::kCancelled;
-  if (t.tooLarge || a.code == CURLE_FILESIZE_EXCEEDED) return HttpOutcome::kTooLarge;
-  if (a.code != CURLE_OK) return HttpOutcome::kFailed;
-  t.curl = nullptr;
-  return HttpOutcome::kComplete;
+Decision Decide(const Answer& a, Transfer& t) {
+  Decision d;
+  if (t.stopped) {
+    d.outcome = HttpOutcome::kCancelled;
+    return d;
+  }
+  if (a.code != CURLE_OK) {
+    d.outcome = Conclude(a, t);
+    return d;
+  }
+  if (t.afterRedirect) {
+    if (t.refused || a.status != 200) return d;
+  } else if (a.status == 401) {
+    return d;
+  } else if (IsRedirect(a.status)) {
+    // One redirect, to http or https only; its answer must be 200.
+    d.follow = !a.location.empty() && IsHttpUrl(a.location);
+    return d;
+  } else if (t.refused) {
+    return d;
+  }
+  if (!t.started) {
+    t.started = true;
+    if (t.callbacks->onLength) t.callbacks->onLength(0);
+  }
+  d.outcome = Conclude(a, t);
+  return d;
 }
 
-}  // namespace
+}  // namespace net_internal
 
 bool IsHttpUrl(std::string_view url) {
   auto starts = [&](std::string_view scheme) {
@@ -150,6 +166,25 @@ std::string& UserAgentStore() {
 void SetDefaultUserAgent(std::string userAgent) { UserAgentStore() = std::move(userAgent); }
 const std::string& DefaultUserAgent() { return UserAgentStore(); }
 
+namespace {
+
+using namespace net_internal;
+
+// One blocking request of the chain.
+Answer Perform(const std::string& url, const HttpGetOptions& options, Transfer& t) {
+  std::unique_ptr<curl_slist, ListDeleter> headers;
+  std::unique_ptr<CURL, CurlDeleter> curl = MakeEasy(url, options, t, headers);
+  if (!curl) {
+    Answer a;
+    a.code = CURLE_FAILED_INIT;
+    return a;
+  }
+  const CURLcode code = curl_easy_perform(curl.get());
+  return ReadAnswer(curl.get(), code, options);
+}
+
+}  // namespace
+
 HttpOutcome HttpGet(const std::string& url, const HttpGetOptions& options, const HttpGetCallbacks& callbacks,
                     int* status) {
   CurlGlobalInit();
@@ -160,27 +195,13 @@ HttpOutcome HttpGet(const std::string& url, const HttpGetOptions& options, const
   first.options = &options, first.callbacks = &callbacks;
   const Answer a = Perform(url, options, first);
   if (status) *status = static_cast<int>(a.status);
-  if (first.stopped) return HttpOutcome::kCancelled;
-  if (a.code != CURLE_OK) return Conclude(a, first);
-  if (a.status == 401) return HttpOutcome::kFailed;
-  if (!IsRedirect(a.status)) {
-    if (first.refused) return HttpOutcome::kFailed;
-    if (!first.started) {
-      first.curl = nullptr;
-      if (callbacks.onLength) callbacks.onLength(0);
-    }
-    return Conclude(a, first);
-  }
-  // One redirect, to http or https only; its answer must be 200.
-  if (a.location.empty() || !IsHttpUrl(a.location)) return HttpOutcome::kFailed;
+  const Decision d = Decide(a, first);
+  if (!d.follow) return d.outcome;
   Transfer second;
   second.options = &options, second.callbacks = &callbacks, second.afterRedirect = true;
   const Answer b = Perform(a.location, options, second);
   if (status) *status = static_cast<int>(b.status);
-  if (second.stopped) return HttpOutcome::kCancelled;
-  if (second.refused || b.status != 200) return HttpOutcome::kFailed;
-  if (b.code == CURLE_OK && !second.started && callbacks.onLength) callbacks.onLength(0);
-  return Conclude(b, second);
+  return Decide(b, second).outcome;
 }
 
 }  // namespace plat

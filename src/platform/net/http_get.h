@@ -25,6 +25,9 @@ struct HttpGetOptions {
   bool acceptAnyType = false;
   // Largest body accepted; a longer one ends the transfer (0: no cap).
   int64_t maxBodyBytes = 0;
+  // The whole transfer, redirect included per request, ends after this
+  // long even while bytes still trickle in (0: no limit).
+  long totalTimeoutMs = 0;
 };
 
 enum class HttpOutcome {
@@ -32,6 +35,7 @@ enum class HttpOutcome {
   kFailed,     // no connection, time-out, bad address, 401, or a redirect that did not end in 200
   kCancelled,  // `cancelled` said so, or `onData` returned false
   kTooLarge,   // the body passed maxBodyBytes
+  kTimedOut,   // totalTimeoutMs passed before the body ended
 };
 
 struct HttpGetCallbacks {

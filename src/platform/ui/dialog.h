@@ -175,6 +175,9 @@ class Dialog {
   int GetDlgItemInt(int id, bool* ok = nullptr, bool isSigned = true) const;
   void SetDlgItemInt(int id, int value, bool isSigned = true);
   void LimitText(int id, int maxChars);      // 0 = no limit
+  // The control's help line: shown when the pointer rests on it.
+  void SetDlgItemTip(int id, std::string_view text);
+  std::string GetDlgItemTip(int id) const;
 
   // Check boxes and radio buttons.
   void CheckDlgButton(int id, int check);

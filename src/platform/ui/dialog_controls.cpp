@@ -124,6 +124,18 @@ std::string Dialog::GetDlgItemText(int id) const {
   return w->property("rawText").toString().toStdString();
 }
 
+void Dialog::SetDlgItemTip(int id, std::string_view text) {
+  if (QWidget* w = impl_->Widget(id)) {
+    w->setToolTip(Q(text));
+    w->setStatusTip(Q(text));
+  }
+}
+
+std::string Dialog::GetDlgItemTip(int id) const {
+  QWidget* w = impl_->Widget(id);
+  return w ? w->toolTip().toStdString() : std::string();
+}
+
 void Dialog::SetDlgItemText(int id, std::string_view text) {
   QWidget* w = impl_->Widget(id);
   if (!w) return;

@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
+#include <vector>
 #include <filesystem>
 
 #include "platform/net/http_get.h"
+#include "platform/net/http_multi.h"
 #include "platform/os/temp_file.h"
 #include "support/test_servers.h"
 #include "support/test_support.h"
@@ -31,7 +34,8 @@ class HttpGetTest : public ::testing::Test {
       "/ftp": {"status": 302, "headers": {"Location": "ftp://127.0.0.1/a.txt"}},
       "/auth": {"status": 401, "body": "who are you"},
       "/oops": {"status": 500, "body": "server error body"},
-      "/slow": {"status": 200, "body": "late", "delay": 5.0}
+      "/slow": {"status": 200, "body": "late", "delay": 5.0},
+      "/drip": {"status": 200, "body": "drip drip drip", "trickle": 1.0}
     })");
     server = std::make_unique<pvtest::HttpServer>(root.path().string(), (script.path() / "s.json").string());
   }
@@ -128,6 +132,71 @@ TEST(TempFileTest, FilesAreMadeInAPrivateFolder) {
   EXPECT_FALSE(plat::IsPathInside(folder + "/../x", folder));
   EXPECT_FALSE(plat::IsPathInside(folder, folder));
   EXPECT_TRUE(plat::MakeTempFile("../pvl").empty());
+}
+
+// Many requests at once keep the rules of one: the same outcome, status
+// and body for each, whichever ends first.
+TEST_F(HttpGetTest, ManyAtOnceKeepTheRulesOfOne) {
+  struct Case {
+    const char* path;
+    plat::HttpOutcome outcome;
+    int status;
+    const char* body;
+  } cases[] = {
+      {"/a.txt", plat::HttpOutcome::kComplete, 200, "hello"},
+      {"/r1", plat::HttpOutcome::kComplete, 200, "hello"},
+      {"/rel", plat::HttpOutcome::kComplete, 200, "hello"},
+      {"/r2", plat::HttpOutcome::kFailed, 302, ""},
+      {"/r404", plat::HttpOutcome::kFailed, 404, ""},
+      {"/nolocation", plat::HttpOutcome::kFailed, 302, ""},
+      {"/ftp", plat::HttpOutcome::kFailed, 302, ""},
+      {"/auth", plat::HttpOutcome::kFailed, 401, ""},
+      {"/oops", plat::HttpOutcome::kComplete, 500, "server error body"},
+      {"/none", plat::HttpOutcome::kComplete, 404, nullptr},
+  };
+  plat::HttpMulti multi(2, 4);
+  std::vector<uint64_t> ids;
+  for (const Case& c : cases) ids.push_back(multi.Start(server->url() + c.path, {}));
+  std::vector<bool> ended(ids.size(), false);
+  const auto start = std::chrono::steady_clock::now();
+  for (size_t left = ids.size(); left > 0;) {
+    multi.Run(50);
+    for (size_t i = 0; i < ids.size(); ++i) {
+      plat::HttpResult r;
+      if (ended[i] || !multi.Take(ids[i], r)) continue;
+      ended[i] = true;
+      --left;
+      SCOPED_TRACE(cases[i].path);
+      EXPECT_EQ(r.outcome, cases[i].outcome);
+      EXPECT_EQ(r.status, cases[i].status);
+      if (cases[i].body) EXPECT_EQ(r.body, cases[i].body);
+    }
+    ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  }
+  EXPECT_EQ(multi.Running(), 0u);
+}
+
+// A body that trickles in ends at the whole-transfer limit; a cancelled
+// transfer is forgotten at once.
+TEST_F(HttpGetTest, TimeLimitAndCancel) {
+  plat::HttpGetOptions limited;
+  limited.totalTimeoutMs = 1000;
+  EXPECT_EQ(Get("/drip", limited).outcome, plat::HttpOutcome::kTimedOut);
+  plat::HttpMulti multi;
+  const uint64_t drip = multi.Start(server->url() + "/drip", limited);
+  const uint64_t slow = multi.Start(server->url() + "/slow", {});
+  const auto start = std::chrono::steady_clock::now();
+  plat::HttpResult r;
+  while (!multi.Take(drip, r)) {
+    multi.Run(100);
+    ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  }
+  EXPECT_EQ(r.outcome, plat::HttpOutcome::kTimedOut);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+  EXPECT_EQ(multi.Running(), 1u);
+  multi.Cancel(slow);
+  EXPECT_EQ(multi.Running(), 0u);
+  EXPECT_FALSE(multi.Take(slow, r));
 }
 
 }  // namespace
