@@ -859,9 +859,9 @@ TEST_F(SiteWindowTest, ADamagedSiteTreeFileFromFileOpenSaysWhy) {
   }
 }
 
-// A site tree that cannot be saved (a read-only folder) says so.
+// A site tree that cannot be saved (its folder cannot be made) says so.
 TEST_F(SiteWindowTest, ASiteTreeThatCannotBeSavedSaysSo) {
-  pvtest::TempDir site, locked;
+  pvtest::TempDir site;
   pvtest::WriteFile(site / "index.htm", "<title>Home</title>");
   CSiteMapDoc* doc = NewSiteTree([&](plat::Responder& r) {
     r.Dialog(CNewSiteTreeDlg::IDD, [](plat::Dialog&) { return plat::IDOK; });
@@ -869,12 +869,11 @@ TEST_F(SiteWindowTest, ASiteTreeThatCannotBeSavedSaysSo) {
   });
   ASSERT_NE(doc, nullptr);
   WaitWhileBusy(doc);
-  std::filesystem::permissions(locked.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  const std::string path = (locked / "site.pvm").string();
+  // A plain file where the folder should be: no user may write below it.
+  const std::string path = (site / "index.htm").string() + "/site.pvm";
   plat::Responder r;
   r.MessageBox(plat::IDOK);
   EXPECT_FALSE(doc->OnSaveDocument(path));
-  std::filesystem::permissions(locked.path(), std::filesystem::perms::owner_all);
   ASSERT_EQ(r.asked().size(), 1u);
   EXPECT_EQ(r.asked()[0].text.rfind("The site tree could not be saved as " + path + ".", 0), 0u) << r.asked()[0].text;
   doc->OnCloseDocument();
