@@ -63,7 +63,7 @@ TEST_F(LibraryWindowTest, BuildArrangeDescribeSaveAndReopenALibrary) {
   WriteSolid(pictures / "blue.jpg", "JPEG", 300, 200, 0, 0, 255);
   WriteSolid(pictures / "green.tif", "TIFF", 50, 100, 0, 255, 0);
   pvtest::WriteFile(pictures / "readme.txt", "no picture here");
-  WriteSolid(pictures / "shot.png", "PNG", 20, 20, 9, 9, 9);
+  pvtest::WriteFile(pictures / "shot.png", std::string("\x89PNG\r\n\x1a\n", 8) + "a picture of a kind not read");
   const std::string notAnImage = (pictures / "readme.txt").string();
   const std::string png = (pictures / "shot.png").string();
 
