@@ -207,7 +207,11 @@ void SiteViewBase::ShowProgress(bool saving, const std::string& current, int pag
     auto* dlg = new CBuildingSiteTreeDlg(
         this, saving ? CBuildingSiteTreeDlg::IDD_SAVING : CBuildingSiteTreeDlg::IDD_BUILDING);
     dlg->SetAutoDelete(true);
+    // The counts show from the start: a crawl's first tick may already
+    // have recorded pages.
     dlg->m_strCurrentPage = current;
+    dlg->m_strPages = std::to_string(pages);
+    dlg->m_strImages = std::to_string(images);
     if (!dlg->Create()) {
       delete dlg;
       return;
