@@ -3,10 +3,6 @@
 BUILD      ?= build
 FUZZ_BUILD ?= build-fuzz
 ASAN_BUILD ?= build-asan
-# The test programs and the tests in them that `make asan` runs under the
-# address and undefined-behaviour sanitizers.
-ASAN_TESTS ?= test_app test_platform_framework
-ASAN_FILTER ?= *ProgramExit*:*WindowMenu*:WinAppRun*:*Close*:*Destroy*
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 20
 # An input that takes longer than this many seconds is reported as a hang.
@@ -63,17 +59,19 @@ fuzz: deps
 	  grep -E "^Done" $(FUZZ_BUILD)/$$name.log || tail -n 1 $(FUZZ_BUILD)/$$name.log; \
 	done
 
-# A build of its own with AddressSanitizer and UBSan; runs the shut-down and
-# window-destruction tests in it (any sanitizer report fails the run).
+# The whole test suite in a build of its own with AddressSanitizer and
+# UBSan, leak checks included; any report fails its test program. Light
+# optimisation and line tables only keep the build quick and the stacks
+# readable. asan.supp names what Qt and the system libraries leave behind.
 asan: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DPV_ASAN=ON -DPV_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(ASAN_BUILD) -j $(JOBS) --target $(ASAN_TESTS)
-	@for t in $(ASAN_TESTS); do \
-	  echo "== $$t"; \
-	  QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DPV_ASAN=ON -DPV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1"
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=0 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/asan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	    $(ASAN_BUILD)/bin/$$t --gtest_filter='$(ASAN_FILTER)' || exit 1; \
-	done
+	  ctest --output-on-failure -j $(JOBS) --timeout 1200
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD) $(ASAN_BUILD)

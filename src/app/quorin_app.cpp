@@ -316,6 +316,7 @@ bool CQuorinApp::InitInstance() {
 
   // Embedded and automated starts leave the main frame hidden.
   if (m_cmdInfo.m_bRunEmbedded || m_cmdInfo.m_bRunAutomated) return true;
+  UseWorkingFolder();
 
   // The main frame is shown before the first document opens: a child window
   // made inside a hidden frame would start with no room in the MDI area.
@@ -324,6 +325,15 @@ bool CQuorinApp::InitInstance() {
                                                                        : plat::SW_SHOWNORMAL);
   m_pMainFrame->UpdateWindow();
   return OpenFirstDocument();
+}
+
+// The working folder lies in the user's data folder unless the
+// working_folder setting names another. One that cannot be made is passed
+// over: the file dialogs then start in the home folder.
+void CQuorinApp::UseWorkingFolder() {
+  const std::string moved = plat::UserSettings().GetString(kSettingsSection, "working_folder", "");
+  if (!moved.empty() && moved[0] == '/') SetWorkingFolder(moved);
+  PrepareWorkingFolder();
 }
 
 // The welcome page when no file is named (and the setting asks for it), the

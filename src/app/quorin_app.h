@@ -109,6 +109,7 @@ class CQuorinApp : public plat::WinApp {
   CQuorinView* NewPageView() const;
   void ConnectServices();
   bool OpenFirstDocument();
+  void UseWorkingFolder();
   void ShowSplash();
   void HoldSplash();
   void RemoveSplash();

@@ -1,6 +1,7 @@
 #include "imageeditor/image_doc.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -192,7 +193,7 @@ bool CImageDoc::WriteImageTo(const std::string& path, std::string* error, bool w
     if (bytes.empty())
       *error = "there is not enough memory for the GIF image";
     else if (!(written = plat::WriteFileAtomically(path, bytes)))
-      *error = "the file could not be written";
+      *error = std::strerror(errno ? errno : EIO);
   } else if (!(written = WriteImageFile(path, rows, m_imageWidth, m_imageHeight, m_fileType, m_bitsPerPixel))) {
     *error = "the image could not be written in this format";
   }

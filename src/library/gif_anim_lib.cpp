@@ -102,7 +102,8 @@ bool CGifAnimLib::OnSaveDocument(const std::string& path) {
   std::string error;
   const AnimFileData data = FileData();
   if (!plat::SaveArchiveFile(path, [&](plat::Archive& ar) { StoreAnimFile(ar, data); }, &error)) {
-    plat::MessageBox("Unable to save the file " + path + ".", "ERROR", plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    plat::MessageBox("Unable to save the file " + path + "." + (error.empty() ? "" : "\n" + error + "."), "ERROR",
+                     plat::MB_OK | plat::MB_ICONEXCLAMATION);
     return false;
   }
   SetModifiedFlag(false);

@@ -45,6 +45,7 @@ class ScanImageTest : public FrameFixture {
     FrameFixture::SetUp();
     fs::create_directories(install.path() / "bin");
     app_->SetProgramPath((install.path() / "bin/parvelle").string());
+    app_->SetWorkingFolder((install.path() / "myfiles").string());
     auto t = plat::DocTemplate::Make<ScanDoc, plat::ChildFrame, ScanView>(29700);
     t->SetDocString("\nScan\n\nBMP Files (*.bmp)\n.bmp\nScan.Document\nScan Document");
     app_->AddDocTemplate(std::move(t));

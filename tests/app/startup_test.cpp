@@ -1,5 +1,8 @@
 // Start-up as a whole: the display check, the first document, embedded
 // starts and what start-up leaves behind for the other subsystems.
+#include <cstdlib>
+#include <map>
+
 #include "app/shared_resources.h"
 #include "app/splash_screen.h"
 #include "imagefiles/app_palette.h"
@@ -91,7 +94,8 @@ TEST_F(StartupTest, EndsWhenTheFileOnTheCommandLineCannotBeOpened) {
 TEST_F(StartupTest, APictureOnTheCommandLineIsNotOpenedAsAPage) {
   // A PNG signature and the start of its header chunk: no template claims
   // ".png", and the bytes are no text.
-  const std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0", 33);
+  static const char kPng[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0";
+  const std::string png(kPng, sizeof kPng - 1);
   const auto file = install / "myfiles/shot.png";
   pvtest::WriteFile(file, png);
   plat::Responder r;
@@ -101,6 +105,50 @@ TEST_F(StartupTest, APictureOnTheCommandLineIsNotOpenedAsAPage) {
   ASSERT_EQ(r.asked().size(), 1u);
   EXPECT_NE(r.asked()[0].text.find("shot.png"), std::string::npos) << r.asked()[0].text;
   EXPECT_EQ(pvtest::ReadFile(file), png);
+}
+
+// Every file under `folder`, with its size.
+std::map<std::string, uintmax_t> FilesBelow(const std::filesystem::path& folder) {
+  std::map<std::string, uintmax_t> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+    files[e.path().string()] = e.is_regular_file() ? e.file_size() : 0;
+  return files;
+}
+
+// A first start with an empty home makes the user's working folder in the
+// data folder, with a copy of what the program ships, and writes nothing
+// into the installation folder.
+TEST_F(StartupTest, AFirstStartMakesAndUsesTheUsersWorkingFolder) {
+  pvtest::WriteFile(install / "myfiles/sample.htm", "<p>sample</p>");
+  const auto shipped = FilesBelow(install.path());
+  pvtest::TempDir home;
+  const std::string oldHome = std::getenv("HOME");
+  setenv("HOME", home.path().c_str(), 1);
+  unsetenv("XDG_DATA_HOME");
+  const bool started = Start();
+  setenv("HOME", oldHome.c_str(), 1);
+  ASSERT_TRUE(started);
+  const auto working = home / ".local/share/Parvelle/myfiles";
+  EXPECT_EQ(app->GetWorkingFolder(), working.string());
+  EXPECT_EQ(pvtest::ReadFile(working / "sample.htm"), "<p>sample</p>");
+  // A later start keeps what the user did there.
+  pvtest::WriteFile(working / "sample.htm", "<p>mine</p>");
+  app->ExitInstance();
+  app.reset();
+  setenv("HOME", home.path().c_str(), 1);
+  ASSERT_TRUE(Start());
+  setenv("HOME", oldHome.c_str(), 1);
+  EXPECT_EQ(pvtest::ReadFile(working / "sample.htm"), "<p>mine</p>");
+  EXPECT_EQ(FilesBelow(install.path()), shipped);
+}
+
+TEST_F(StartupTest, TheWorkingFolderSettingMovesIt) {
+  pvtest::TempDir sites;
+  const auto moved = sites / "web";
+  plat::UserSettings().WriteString("Settings", "working_folder", moved.string());
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(app->GetWorkingFolder(), moved.string());
+  EXPECT_TRUE(std::filesystem::is_directory(moved));
 }
 
 TEST_F(StartupTest, CompletesWhenTheWelcomePageIsMissing) {

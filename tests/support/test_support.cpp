@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +32,50 @@ TempDir::TempDir() {
   std::string pattern = std::string(root && *root ? root : "/tmp") + "/pvtest-XXXXXX";
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
+}
+
+namespace {
+constexpr uid_t kNobody = 65534;
+}  // namespace
+
+UnprivilegedUser::UnprivilegedUser() {
+  std::string pattern = "/tmp/pvuser-XXXXXX";
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  folder_ = pattern;
+  GiveAway(folder_);
+}
+
+UnprivilegedUser::~UnprivilegedUser() {
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
+}
+
+void UnprivilegedUser::GiveAway(const std::filesystem::path& path) const {
+  if (::geteuid() == 0 && ::chown(path.c_str(), kNobody, kNobody) != 0)
+    throw std::runtime_error("cannot hand " + path.string() + " over");
+}
+
+std::string UnprivilegedUser::Run(const std::function<std::string()>& body) const {
+  if (::geteuid() != 0) return body();
+  int fds[2];
+  if (::pipe(fds) != 0) return "child failed";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+    const std::string text = body();
+    const bool written = ::write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::_exit(written ? 0 : 3);
+  }
+  ::close(fds[1]);
+  std::string text;
+  char block[4096];
+  for (ssize_t n; (n = ::read(fds[0], block, sizeof block)) > 0;) text.append(block, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return "child failed";
+  return text;
 }
 
 TempDir::~TempDir() {

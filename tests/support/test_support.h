@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers every test program may use.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,27 @@ void WriteStandInProgram(const std::filesystem::path& folder, const std::string&
 // Runs an outside program (looked up in PATH) and waits for it; true when it
 // exits with status 0. With `output`, its standard output is appended there.
 bool RunProgram(const std::vector<std::string>& argv, std::string* output = nullptr);
+
+// Runs code as a user whom file permissions bind. The superuser ignores
+// them, so when the tests run as root `Run` forks a child that drops to the
+// "nobody" user and runs the body there; otherwise the body runs in this
+// process. `folder()` is a fresh folder that user owns (below /tmp, which
+// every user can reach); files made in it are handed over with `GiveAway`.
+class UnprivilegedUser {
+ public:
+  UnprivilegedUser();
+  ~UnprivilegedUser();
+  UnprivilegedUser(const UnprivilegedUser&) = delete;
+  UnprivilegedUser& operator=(const UnprivilegedUser&) = delete;
+  const std::filesystem::path& folder() const { return folder_; }
+  void GiveAway(const std::filesystem::path& path) const;
+  // The text the body returns (from the child, through a pipe), or
+  // "child failed" when the child could not drop its rights or crashed.
+  std::string Run(const std::function<std::string()>& body) const;
+
+ private:
+  std::filesystem::path folder_;
+};
 
 // The folder of fixtures checked into the tree (tests/data).
 std::filesystem::path DataDir();

@@ -1,6 +1,8 @@
 #include "page/view/quorin_doc.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 #include <limits>
@@ -68,7 +70,10 @@ bool CQuorinDoc::OnOpenDocument(const std::string& path) {
 bool CQuorinDoc::OnSaveDocument(const std::string& path) {
   const auto bytes = PrepareSave();
   if (bytes && !plat::WriteFileAtomically(path, std::string_view(*bytes))) {
-    plat::MessageBox("Unable to save the file " + path + ".", "ERROR", plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    // The system's reason tells a read-only file from a full disk.
+    const std::string reason = std::strerror(errno ? errno : EIO);
+    plat::MessageBox("Unable to save the file " + path + ".\n" + reason + ".", "ERROR",
+                     plat::MB_OK | plat::MB_ICONEXCLAMATION);
     return false;
   }
   return plat::Document::OnSaveDocument(path);

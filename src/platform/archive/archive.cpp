@@ -1,5 +1,6 @@
 #include "platform/archive/archive.h"
 
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -454,7 +455,7 @@ bool SaveArchiveFile(const std::string& path, const std::function<void(Archive&)
                      std::string* error) {
   std::vector<uint8_t> bytes;
   if (!StoreToBytes(body, &bytes, error)) return false;
-  if (!WriteFileAtomically(path, bytes)) return Report(error, "cannot write " + path);
+  if (!WriteFileAtomically(path, bytes)) return Report(error, std::strerror(errno ? errno : EIO));
   return true;
 }
 

@@ -26,8 +26,12 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out,
 
 // Writes `bytes` to a temporary file beside `path` and renames it over `path`
 // only when everything was written; on failure the old file stays untouched
-// and false is returned. A new file gets `mode`; a replaced file keeps its own
-// permissions unless `forceMode` is set (private files such as settings).
+// and false is returned with errno telling why. A file the user may not write
+// is refused even where the folder would allow the rename. A new file gets
+// `mode`; a replaced file keeps its own permissions unless `forceMode` is set
+// (private files such as settings). After a save, temporaries that killed
+// saves of the same file left behind are removed (only those whose process
+// is gone and whose lock nobody holds).
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
                          unsigned mode = 0644, bool forceMode = false);
 bool WriteFileAtomically(const std::string& path, std::string_view text,

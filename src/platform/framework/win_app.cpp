@@ -14,6 +14,8 @@
 #include "platform/framework/termination_signals.h"
 #include "platform/framework/view.h"
 #include "platform/os/temp_file.h"
+#include "platform/os/user_folders.h"
+#include "platform/ui/common_dialogs.h"
 #include "platform/ui/print_dialogs.h"
 
 namespace plat {
@@ -154,7 +156,22 @@ std::string WinApp::GetInstallFolder() const {
 }
 
 std::string WinApp::GetWorkingFolder() const {
-  return (fs::path(GetInstallFolder()) / "myfiles").string();
+  if (!workingFolder_.empty()) return workingFolder_;
+  return (fs::path(UserDataFolder()) / appName_ / "myfiles").string();
+}
+
+bool WinApp::PrepareWorkingFolder() {
+  const fs::path folder = GetWorkingFolder();
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) {
+    if (!fs::create_directories(folder, error) && !fs::is_directory(folder, error)) return false;
+    // A first start: the samples the program ships become the user's own copies.
+    const fs::path shipped = fs::path(GetInstallFolder()) / "myfiles";
+    if (fs::is_directory(shipped, error) && !fs::equivalent(shipped, folder, error))
+      fs::copy(shipped, folder, fs::copy_options::recursive | fs::copy_options::skip_existing, error);
+  }
+  SetFileDialogStartFolder(folder.string());
+  return true;
 }
 
 void WinApp::OnFileNew() { docManager_.OnFileNew(); }

@@ -52,11 +52,19 @@ class WinApp : public CmdTarget {
   void AddDocTemplate(std::unique_ptr<DocTemplate> t) { docManager_.AddDocTemplate(std::move(t)); }
   Document* OpenDocumentFile(const std::string& path) { return docManager_.OpenDocumentFile(path); }
 
-  // The program's own folder, the installation folder (its parent) and the
-  // working folder ("myfiles" below the installation folder).
+  // The program's own folder and the installation folder (its parent).
   std::string GetProgramFolder() const;
   std::string GetInstallFolder() const;
+  // The working folder, where file dialogs start: "myfiles" in the user's
+  // data folder under the application's name ($XDG_DATA_HOME/<name>/myfiles),
+  // never below the installation folder, which is not the user's; a setting
+  // may move it elsewhere (SetWorkingFolder).
   std::string GetWorkingFolder() const;
+  void SetWorkingFolder(std::string folder) { workingFolder_ = std::move(folder); }
+  // Makes the working folder when it does not exist yet, copying into it
+  // what the installation folder's "myfiles" ships, and lets the file dialogs
+  // start there. False when it cannot be made.
+  bool PrepareWorkingFolder();
   // Tests and special starts may place the program elsewhere.
   void SetProgramPath(std::string path) { programPath_ = std::move(path); }
   const std::string& GetProgramPath() const { return programPath_; }
@@ -84,6 +92,7 @@ class WinApp : public CmdTarget {
  private:
   std::string appName_;
   std::string programPath_;
+  std::string workingFolder_;
   std::vector<std::string> args_;
   MainFrame* mainWnd_ = nullptr;
   std::unique_ptr<MainFrame> ownedMainWnd_;

@@ -1,6 +1,5 @@
 #include "platform/ini/ini_file.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 
 #include "platform/archive/whole_file.h"
 #include "platform/ini/ini_text.h"
+#include "platform/os/user_folders.h"
 
 namespace plat {
 
@@ -169,12 +169,6 @@ std::vector<std::string> IniFile::SectionNames() const {
 
 namespace {
 
-std::string HomeFolder() {
-  if (const char* home = std::getenv("HOME"); home && *home) return home;
-  if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
-  return "/tmp";
-}
-
 std::mutex& SettingsMutex() {
   static std::mutex m;
   return m;
@@ -192,10 +186,7 @@ std::string& UserSettingsFile() {
 
 // With SettingsMutex held.
 std::string UserSettingsPathLocked() {
-  // Only an absolute XDG_CONFIG_HOME counts; otherwise the standard default.
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  const std::string base = xdg && xdg[0] == '/' ? std::string(xdg) : HomeFolder() + "/.config";
-  return base + "/" + UserSettingsFile();
+  return UserConfigFolder() + "/" + UserSettingsFile();
 }
 
 }  // namespace

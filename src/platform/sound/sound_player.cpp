@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -17,10 +18,12 @@ namespace {
 
 uint32_t Le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 
-// Walks the RIFF chunks: a format chunk of at least 16 bytes must come
-// before the sample data, and the sample data must be in the file whole.
-// The audio library waits forever for data a file promises but does not
-// hold (a cut-off download), and then freezes whoever lets the file go.
+// Walks every RIFF chunk to the end of the file. A format chunk of at
+// least 16 bytes must come before the one data chunk, which must hold whole
+// sample frames, at least one; every chunk must be in the file whole and
+// nothing may follow the last one. The audio library waits forever for data
+// a file promises but does not hold (a cut-off download, an empty data chunk
+// followed by a stray byte), and then freezes whoever lets the file go.
 bool HasWholeWaveChunks(int fd) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return false;
@@ -28,21 +31,29 @@ bool HasWholeWaveChunks(int fd) {
   unsigned char header[12] = {};
   if (ReadUpTo(fd, header, sizeof header) != sizeof header) return false;
   if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) return false;
-  bool haveFormat = false;
-  for (uint64_t at = sizeof header; at + 8 <= size;) {
+  unsigned blockAlign = 0;  // bytes per sample frame, from the format chunk
+  bool haveData = false;
+  uint64_t at = sizeof header;
+  while (at < size) {
     unsigned char chunk[8];
-    if (::lseek(fd, static_cast<off_t>(at), SEEK_SET) < 0 || ReadUpTo(fd, chunk, sizeof chunk) != sizeof chunk)
+    if (at + 8 > size || ::lseek(fd, static_cast<off_t>(at), SEEK_SET) < 0 ||
+        ReadUpTo(fd, chunk, sizeof chunk) != sizeof chunk)
       return false;
     const uint64_t length = Le32(chunk + 4), body = at + 8;
     if (body + length > size) return false;
-    if (std::memcmp(chunk, "data", 4) == 0) return haveFormat;
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
-      if (length < 16) return false;
-      haveFormat = true;
+      unsigned char format[16];
+      if (blockAlign || haveData || length < 16 || ReadUpTo(fd, format, sizeof format) != sizeof format) return false;
+      blockAlign = format[12] | format[13] << 8;
+      if (blockAlign == 0) return false;
+    } else if (std::memcmp(chunk, "data", 4) == 0) {
+      if (!blockAlign || haveData || length == 0 || length % blockAlign != 0) return false;
+      haveData = true;
     }
-    at = body + length + (length & 1);  // chunks are padded to even lengths
+    // Chunks are padded to even lengths; the last one's pad byte may be missing.
+    at = std::min(size, body + length + (length & 1));
   }
-  return false;
+  return haveData;
 }
 
 }  // namespace

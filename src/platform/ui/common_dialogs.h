@@ -17,6 +17,10 @@ constexpr unsigned OFN_READONLY = 0x1, OFN_OVERWRITEPROMPT = 0x2, OFN_HIDEREADON
   OFN_NOCHANGEDIR = 0x8, OFN_ENABLETEMPLATE = 0x40, OFN_ALLOWMULTISELECT = 0x200,
   OFN_PATHMUSTEXIST = 0x800, OFN_FILEMUSTEXIST = 0x1000;
 
+// The folder file dialogs start in when the caller names none (the
+// application's working folder); empty, the default, means the home folder.
+void SetFileDialogStartFolder(std::string folder);
+
 // A file open or save dialog. Derive from it to handle the controls of an
 // extra template (SetTemplate): OnInitDialog, OnCommand, OnDrawItem, OnTimer
 // work as in any Dialog, and OnFileNameChange runs whenever the selected file

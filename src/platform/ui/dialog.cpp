@@ -316,8 +316,16 @@ void Dialog::DestroyWindow() {
   impl_->Teardown();
   impl_->destroyPending = false;
   if (!autoDelete_) return;
-  if (insideHandler) QMetaObject::invokeMethod(qApp, [this] { delete this; }, Qt::QueuedConnection);
-  else delete this;
+  if (!insideHandler) {
+    delete this;
+    return;
+  }
+  // The handler still runs on this object: it goes once control is back in
+  // the loop. A deferred delete, unlike a queued call, is also carried out
+  // when the program ends right after (its last flush of deferred deletes).
+  auto* reaper = new QObject;
+  QObject::connect(reaper, &QObject::destroyed, [this] { delete this; });
+  reaper->deleteLater();
 }
 
 bool Dialog::IsWindow() const { return impl_->window != nullptr; }

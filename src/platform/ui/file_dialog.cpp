@@ -28,15 +28,21 @@ std::vector<std::string> Split(std::string_view s, char sep) {
   return out;
 }
 
-// Where file dialogs start when the caller names no folder: "myfiles"
-// beside the program's folder, else the home folder.
+std::string& StartFolder() {
+  static std::string folder;
+  return folder;
+}
+
+// Where file dialogs start when the caller names no folder: the working
+// folder while it exists, else the home folder.
 QString WorkingFolder() {
-  const QDir install(QCoreApplication::applicationDirPath() + "/..");
-  if (install.exists("myfiles")) return QDir::cleanPath(install.absoluteFilePath("myfiles"));
-  return QDir::homePath();
+  const QString folder = QString::fromStdString(StartFolder());
+  return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 
 }  // namespace
+
+void SetFileDialogStartFolder(std::string folder) { StartFolder() = std::move(folder); }
 
 std::vector<std::string> QtNameFilters(std::string_view windowsFilter) {
   std::vector<std::string> parts = Split(windowsFilter, '|');

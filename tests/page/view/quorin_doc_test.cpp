@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -158,8 +159,33 @@ TEST_F(QuorinDocTest, FailuresAreReported) {
   ASSERT_TRUE(doc.OnNewDocument());
   doc.SetModifiedFlag(true);
   responder.MessageBox(plat::IDOK);
-  EXPECT_FALSE(doc.OnSaveDocument((dir / "no" / "such" / "folder" / "x.htm").string()));
+  const std::string nowhere = (dir / "no" / "such" / "folder" / "x.htm").string();
+  EXPECT_FALSE(doc.OnSaveDocument(nowhere));
   EXPECT_TRUE(doc.IsModified());
+  ASSERT_EQ(responder.asked().size(), 2u);
+  EXPECT_EQ(responder.asked()[1].text, "Unable to save the file " + nowhere + ".\nNo such file or directory.");
+}
+
+// Saving over a page its owner made read-only is refused with the reason,
+// even though the folder would let the file be replaced; nothing is written.
+TEST_F(QuorinDocTest, AReadOnlyPageIsNotSavedOver) {
+  pvtest::UnprivilegedUser user;
+  const auto page = user.folder() / "page.htm";
+  pvtest::WriteFile(page, "<p>old</p>");
+  user.GiveAway(page);
+  ::chmod(page.c_str(), 0444);
+  CQuorinDoc doc;
+  ASSERT_TRUE(doc.OnNewDocument());
+  doc.SetModifiedFlag(true);
+  const std::string asked = user.Run([&] {
+    plat::Responder responder;
+    responder.MessageBox(plat::IDOK);
+    const bool saved = doc.OnSaveDocument(page.string());
+    return saved ? std::string("saved") : responder.asked().at(0).text;
+  });
+  EXPECT_EQ(asked, "Unable to save the file " + page.string() + ".\nPermission denied.");
+  EXPECT_EQ(pvtest::ReadFile(page), "<p>old</p>");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(user.folder()), {}), 1);
 }
 
 // Only the first 8 KB are looked at, and only for a file that came to the

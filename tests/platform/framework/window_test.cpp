@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <cstdlib>
 
 #include "framework_fixture.h"
 #include "platform/framework/window_host.h"
@@ -132,11 +133,26 @@ TEST(WinApp, FoldersDeriveFromTheProgramPath) {
   app.SetProgramPath("/opt/pv/bin/parvelle");
   EXPECT_EQ(app.GetProgramFolder(), "/opt/pv/bin");
   EXPECT_EQ(app.GetInstallFolder(), "/opt/pv");
-  EXPECT_EQ(app.GetWorkingFolder(), "/opt/pv/myfiles");
   app.SetProgramPath("/parvelle");
   EXPECT_EQ(app.GetInstallFolder(), "/");
-  EXPECT_EQ(app.GetWorkingFolder(), "/myfiles");
   EXPECT_EQ(plat::GetApp(), &app);
+}
+
+// The working folder is the user's, whatever the program's folder: below
+// the data folder the XDG rules give, else where it was moved to.
+TEST(WinApp, TheWorkingFolderLivesInTheUsersDataFolder) {
+  const std::string home = std::getenv("HOME");
+  fwtest::TestApp app;
+  app.SetProgramPath("/opt/pv/bin/parvelle");
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(app.GetWorkingFolder(), home + "/.local/share/Framework Test/myfiles");
+  setenv("XDG_DATA_HOME", "relative/data", 1);  // not absolute: ignored
+  EXPECT_EQ(app.GetWorkingFolder(), home + "/.local/share/Framework Test/myfiles");
+  setenv("XDG_DATA_HOME", "/srv/data", 1);
+  EXPECT_EQ(app.GetWorkingFolder(), "/srv/data/Framework Test/myfiles");
+  unsetenv("XDG_DATA_HOME");
+  app.SetWorkingFolder("/srv/sites");
+  EXPECT_EQ(app.GetWorkingFolder(), "/srv/sites");
 }
 
 }  // namespace

@@ -73,6 +73,14 @@ TEST(SoundPlayerTest, DamagedFilesAreRefusedAndNeverHang) {
       {"format chunk too short", riff("fmt " + le32(8) + fmt.substr(8, 8) + data), false},
       {"chunk larger than the file", riff(fmt + "junk" + le32(0xFFFFFFF0u) + data), false},
       {"header only", "RIFF" + le32(4) + "WAVE", false},
+      {"empty data chunk and a stray byte", pvtest::ReadFile(pvtest::DataDir() / "sound/empty-data-stray-byte.wav"),
+       false},
+      {"whole, after a damaged one", tone, true},
+      {"empty data chunk", riff(fmt + "data" + le32(0)), false},
+      {"a stray byte after the data", riff(fmt + data) + std::string(1, '\0'), false},
+      {"half a sample frame", riff(fmt + "data" + le32(3) + data.substr(8, 3) + std::string(1, '\0')), false},
+      {"two data chunks", riff(fmt + data + data), false},
+      {"odd chunk at the end without its pad byte", riff(fmt + data + "note" + le32(3) + "abc"), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -404,7 +404,8 @@ TEST(DialogTest, ModelessDialogGoesWithItsWindow) {
   dlg->SetDlgItemText(1101, "typed");
   EXPECT_EQ(dlg->GetDlgItemText(1101), "typed");
   dlg->ClickButton(plat::IDCANCEL);   // the window goes from inside its own handler
-  QCoreApplication::sendPostedEvents();
+  EXPECT_FALSE(destroyed);
+  // The flush of deferred deletes at the end of the program deletes it.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(destroyed);
 }
