@@ -161,7 +161,9 @@ std::string WinApp::GetWorkingFolder() const {
 }
 
 bool WinApp::PrepareWorkingFolder() {
-  const fs::path folder = GetWorkingFolder();
+  // Decided once at start: a later change of the environment moves nothing.
+  workingFolder_ = GetWorkingFolder();
+  const fs::path folder = workingFolder_;
   std::error_code error;
   if (!fs::is_directory(folder, error)) {
     if (!fs::create_directories(folder, error) && !fs::is_directory(folder, error)) return false;

@@ -63,7 +63,8 @@ class WinApp : public CmdTarget {
   void SetWorkingFolder(std::string folder) { workingFolder_ = std::move(folder); }
   // Makes the working folder when it does not exist yet, copying into it
   // what the installation folder's "myfiles" ships, and lets the file dialogs
-  // start there. False when it cannot be made.
+  // start there. The folder is then fixed for the rest of the run. False
+  // when it cannot be made.
   bool PrepareWorkingFolder();
   // Tests and special starts may place the program elsewhere.
   void SetProgramPath(std::string path) { programPath_ = std::move(path); }
