@@ -27,7 +27,8 @@ constexpr const char* kNames[] = {"in.bmp", "in.gif", "in.jpg", "in.tif", "in.pc
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   UseFuzzImagingLimits();
-  if (size < 1) return 0;
+  // Every seed is under a kilobyte; larger inputs only make the library read more.
+  if (size < 1 || size > 64 * 1024) return 0;
   const std::string path = WriteFuzzFile(kNames[data[0] % std::size(kNames)], data + 1, size - 1);
 
   ToolkitFileInformation info;

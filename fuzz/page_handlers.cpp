@@ -18,8 +18,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   return 0;
 }
 
+// Inputs past a few pages reach no code a smaller one cannot, and each
+// byte more costs layout and paint time: seeds are cut to this size too.
+constexpr size_t kMaxInput = 8 * 1024;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 3 || size > 32 * 1024) return 0;
+  if (size < 3 || size > kMaxInput) return 0;
   CQuorinDoc doc;
   CQuorinView view;
   doc.AddView(&view);
