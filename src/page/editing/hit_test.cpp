@@ -75,10 +75,10 @@ struct CellBox {
 };
 
 CellBox FindCell(const PageRecord& page, int table, int x, int y) {
-  for (const auto& [key, cell] : page.CellRecordMap) {
-    if (!cell || key / 1000000 != table || !cell->hasRecord[1] || !cell->hasRecord[2] || !cell->hasRecord[3])
-      continue;
-    CellBox b{cell.get(), cell->records[1][0], cell->records[1][1], cell->records[3][0], cell->records[3][1]};
+  if (table >= static_cast<int>(page.m_TableCells.size())) return {};
+  for (const CellLineMap* cell : page.m_TableCells[static_cast<size_t>(table)]) {
+    if (!cell->hasRecord[1] || !cell->hasRecord[2] || !cell->hasRecord[3]) continue;
+    CellBox b{cell, cell->records[1][0], cell->records[1][1], cell->records[3][0], cell->records[3][1]};
     if (x < b.x || x >= b.x + b.width || y < b.y || y >= b.y + b.height) continue;
     const int padding = cell->records[0][2], content = cell->records[0][1];
     b.inner = b.height - 2 * padding - 2 - cell->records[3][2];

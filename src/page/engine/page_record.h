@@ -4,6 +4,7 @@
 // position, coordinate and size is a 32-bit int; per-token, per-line,
 // per-table and per-frame values are vectors indexed by that number.
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +48,15 @@ struct PenState {
   int m_nStyleFlags = 0, m_nSizeBits = 0;
   // Pass, alignment and block state
   int m_bPaintPass = 0, m_nAlign = 0, m_nAlignSource = 0, m_bPrevBlockToken = 0, m_bBlockToken = 0, m_bNoBreak = 0;
+  // The line being laid out: its first token and the number of the first
+  // table started on it, and its alignment with the right edge it is aligned
+  // against (taken where the line starts, as the line is placed once its
+  // width is known).
+  int m_nLineFirstToken = 0, m_nLineFirstTable = 0, m_nLineAlign = 0, m_nLineAlignRight = 0;
+  // The word being laid out: text runs joined by tags without white space
+  // between them break only together. Its first token (-1: none on this
+  // line) and the line as it stood before the word.
+  int m_nWordToken = -1, m_nWordX = 0, m_nWordLineMaxX = 0, m_nWordLineTop = 0, m_nWordLineBottom = 0;
   // Lists
   std::vector<int> m_ListCounterStack, m_ListTypeStack, m_ListMarginStack, m_ListYStack;
   int m_nListDepth = 0, m_nListCounter = 0, m_nListType = 0;
@@ -137,9 +147,21 @@ struct PageRecord : PenState, TableCursor, FontStacks {
   std::vector<int> m_TokenStart, m_TokenEnd, m_TokenX, m_TokenY, m_TokenWidth, m_TokenHeight,
       m_TokenLine, m_TokenTop, m_TokenBoxHeight, m_TokenStyle;
   int m_nLine = 0, m_nLineCount = 0, m_nTokenCount = 0;
-  // Text tokens of the line being laid out, with their box tops relative to
-  // the line's baseline; the line's end turns them into m_TokenTop.
-  std::vector<std::pair<int, int>> m_LineTextTops;
+  // Tokens of the line being laid out whose box stands on the line: their
+  // tops relative to the line's baseline (or, for boxes hung from the
+  // line's bottom, to that bottom); the line's end turns them into
+  // m_TokenTop, and a text run's height into the line's height.
+  // A float stands at the line's top when that is above `top` (then moved by `extra`).
+  enum LineBoxKind { kTextBox = 0, kObjectBox = 1, kBottomBox = 2, kFloatBox = 3 };
+  struct LineBox {
+    int token, top, kind, extra;
+  };
+  std::vector<LineBox> m_LineBoxes;
+  // The current token's place was recorded before its tag's handler ran
+  // (what the handler opens starts behind it).
+  int m_bTagPlaced = 0;
+  // The selected image's token (-1 none) and its box's margins inside the token.
+  int m_nSelImageToken = -1, m_nSelImageHspace = 0, m_nSelImageVspace = 0;
 
   // Lines
   std::vector<int> m_LineY, m_LineRight, m_LineTop, m_LineBottom;
@@ -169,6 +191,13 @@ struct PageRecord : PenState, TableCursor, FontStacks {
     int flatTables = 0;
   } m_TableState;
   std::vector<int> m_TableLineMaxX, m_TableLineTop, m_TableLineBottom, m_TableAlign;
+  // Per table: its tokens (from behind its start tag to its end, exclusive),
+  // the table it is nested in (-1 none), the last table nested in it, and
+  // the cells of its last run.
+  std::vector<int> m_TableFirstToken, m_TableEndToken, m_TableParent, m_TableLastNested;
+  // The line the table stands on, as it started (PenState::m_nLineFirstToken and the three after it).
+  std::vector<std::array<int, 4>> m_TableLineStart;
+  std::vector<std::vector<CellLineMap*>> m_TableCells;
   std::unordered_map<long long, int> CellOccupancyMap;
   std::vector<std::string> m_TableCaptions;
   std::vector<int> m_TableCaptionBottom;

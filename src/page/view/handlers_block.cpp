@@ -130,13 +130,14 @@ void CQuorinView::HandleTagHr(PageRecord& page, plat::Dc& dc, const plat::Rect&,
   const int y0 = page.m_nY + (InTableCell(page) ? page.m_nCellContentOffset : 0);
   if (page.m_bPaintPass) PaintRule(*this, page, dc, attrs, x, y0, w, h, size);
   h = std::max(h, size);
-  const int token = page.m_nToken;
-  if (token < static_cast<int>(page.m_TokenX.size())) {
-    page.m_TokenX[token] = x, page.m_TokenY[token] = page.m_nY, page.m_TokenTop[token] = y0;
-    page.m_TokenWidth[token] = w, page.m_TokenHeight[token] = h;
-  }
+  const int token = page.m_nToken, y = page.m_nY;
   if (page.m_nLineHeight < size) page.m_nLineTop = 0, page.m_nLineBottom = size;
   EndLine(*this, page, dc);
+  // Placed by its own alignment: written once its line has ended, which aligns only what stands on it.
+  if (!page.m_bPaintPass && token < static_cast<int>(page.m_TokenX.size())) {
+    page.m_TokenX[token] = x, page.m_TokenY[token] = y, page.m_TokenTop[token] = y0;
+    page.m_TokenWidth[token] = w, page.m_TokenHeight[token] = h;
+  }
   page.m_nFontHeight = keptHeight;
   SelectStyleFont(page, dc);
 }
@@ -165,10 +166,8 @@ void CQuorinView::HandleTagDiv(PageRecord& page, plat::Dc& dc, const plat::Rect&
     page.m_bLineBroken = 1;
     page.m_nAlignSource = kAlignSourceDiv;
     page.m_bBlockToken = 1;
-    if (page.m_bPaintPass) {
-      std::string value;
-      SetAlignment(page, Attr(attrs, "align", value) ? AlignmentOf(value, 0) : 0);
-    }
+    std::string value;
+    SetAlignment(page, Attr(attrs, "align", value) ? AlignmentOf(value, 0) : 0);
     if (page.m_nX == page.m_nLineStartX && page.m_bPrevBlockToken) {
       PlacePenForAlignment(page);
       page.m_nLineStartX = page.m_nX;
@@ -253,7 +252,7 @@ void CQuorinView::HandleTagHeading(PageRecord& page, plat::Dc& dc, const plat::R
     if (hasAlign && AlignmentOf(value, 0) != 0) SetAlignment(page, AlignmentOf(value, 0));
     ExplorerHeadingLine(*this, page);
     EndLine(*this, page, dc);
-  } else if (page.m_bPaintPass) {
+  } else {
     // Directly after another heading at a line start: no empty line between.
     if (hasAlign) {
       page.m_nAlignSource = kAlignSourceHeading;

@@ -88,11 +88,14 @@ void AdvanceField(CQuorinView& view, PageRecord& page, plat::Dc& dc, int width, 
     view.AdvancePen(page, dc, width, navTop, navBottom);
 }
 
+// Layout only: a field's box stands on the line at y (from the line's
+// baseline), final once the line's height is.
 void SetFieldToken(PageRecord& page, int x, int y, int w, int h) {
   const int token = page.m_nToken;
-  if (token >= static_cast<int>(page.m_TokenX.size())) return;
+  if (page.m_bPaintPass || token >= static_cast<int>(page.m_TokenX.size())) return;
   page.m_TokenX[token] = x, page.m_TokenTop[token] = y, page.m_TokenWidth[token] = w;
   page.m_TokenHeight[token] = page.m_TokenBoxHeight[token] = h;
+  page.m_LineBoxes.push_back({token, y - LineBaseline(page), PageRecord::kObjectBox, 0});
 }
 
 void TextField(CQuorinView& view, PageRecord& page, plat::Dc& dc, const std::string& attrs, bool password) {

@@ -100,6 +100,7 @@ bool BorderOffValue(const std::string& attrs) {
 }
 
 void SetTokenBox(PageRecord& page, int x, int y, int w, int h) {
+  if (page.m_bPaintPass) return;  // the layout's boxes are final
   const int t = page.m_nToken;
   GrowTokenArrays(page, t);
   page.m_TokenX[t] = x, page.m_TokenY[t] = y, page.m_TokenWidth[t] = w, page.m_TokenHeight[t] = h;

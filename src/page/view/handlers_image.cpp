@@ -28,6 +28,7 @@ enum Placement { kOnBaseline = 0, kTop = 1, kMiddle = 2, kFloatLeft = 3, kFloatR
 struct ImageBox {
   int w = 64, h = 64, hspace = 0, vspace = 0, border = 0;
   int yoff = 0, mode = kOnBaseline, fx = 0;
+  bool absBottom = false;  // hangs from the line's bottom
   int x0 = 0, y0 = 0;
   bool usemap = false;
   std::string mapName, alt;
@@ -75,6 +76,7 @@ void Align(CQuorinView& view, PageRecord& page, plat::Dc& dc, const std::string&
     align = handlers::Upper(align);
     const int floatTop = std::min(page.m_nLineTop, -page.m_nAscent);
     if (align == "ABSBOTTOM") {
+      b.absBottom = true;
       if (page.m_bPaintPass) b.yoff = page.m_nLineBottom - b.h;
     } else if (align == "TOP" || align == "TEXTTOP") {
       b.mode = kTop, b.yoff = -page.m_nAscent;
@@ -109,14 +111,20 @@ void PlaceToken(PageRecord& page, ImageBox& b) {
   int d = LineBaseline(page) + b.yoff;
   if (InTableCell(page)) d += page.m_nCellContentOffset;
   const int token = page.m_nToken;
-  if (token < static_cast<int>(page.m_TokenX.size())) {
+  if (!page.m_bPaintPass && token < static_cast<int>(page.m_TokenX.size())) {
     // A line ended for the picture: the token belongs to the new line.
     page.m_TokenY[token] = page.m_nY;
-    if (!page.m_bPaintPass) page.m_TokenLine[token] = page.m_nLine;
+    page.m_TokenLine[token] = page.m_nLine;
     page.m_TokenX[token] = page.m_nX + b.fx;
     page.m_TokenTop[token] = d - 2 * b.vspace;
     page.m_TokenWidth[token] = b.w + 2 * b.hspace;
     page.m_TokenHeight[token] = page.m_TokenBoxHeight[token] = b.h + 2 * b.vspace;
+    // Its top is final once the line's height is.
+    const int kind = b.mode == kFloatLeft || b.mode == kFloatRight ? PageRecord::kFloatBox
+                     : b.absBottom                                 ? PageRecord::kBottomBox
+                                                                   : PageRecord::kObjectBox;
+    const int top = kind == PageRecord::kFloatBox ? -page.m_nAscent : kind == PageRecord::kBottomBox ? -b.h : b.yoff;
+    page.m_LineBoxes.push_back({token, top, kind, -2 * b.vspace});
   }
   b.x0 = page.m_nX + b.hspace + b.fx;
   b.y0 = d - b.vspace;
@@ -371,8 +379,10 @@ void MarkSelection(CQuorinView& view, PageRecord& page, plat::Dc& dc, const Imag
 // layout pass so that the map's end is known even where painting stops
 // short of it; the paint pass with the final position).
 void NoteSelectedImage(PageRecord& page, const ImageBox& b) {
-  page.m_SelImageBox[0] = b.x0, page.m_SelImageBox[1] = b.y0;
-  page.m_SelImageBox[2] = b.w, page.m_SelImageBox[3] = b.h;
+  if (!page.m_bPaintPass) {  // its final box is taken from its token when the layout ends
+    page.m_nSelImageToken = page.m_nToken, page.m_nSelImageHspace = b.hspace, page.m_nSelImageVspace = b.vspace;
+    page.m_SelImageBox[2] = b.w, page.m_SelImageBox[3] = b.h;
+  }
   page.m_pEditedArea = nullptr;
   page.m_strSelImageMap.clear();
   if (!b.usemap) return;

@@ -87,10 +87,11 @@ void CQuorinView::HandleTagBody(PageRecord& page, plat::Dc& dc, const plat::Rect
     page.m_nBodyEnd = page.m_nPos, page.m_nBodyEndGt = page.m_nTagEnd;
     page.m_bTextVisible = 0;
     const int token = page.m_nToken;
-    if (token < static_cast<int>(page.m_TokenY.size())) {
+    if (!page.m_bPaintPass && token < static_cast<int>(page.m_TokenY.size())) {
       page.m_TokenY[token] = page.m_nY;
-      page.m_TokenTop[token] =
-          page.m_nLineTop != 0 ? LineTextTop(page) : page.m_nY;
+      page.m_TokenTop[token] = page.m_nY;
+      // Behind text, the end stands on the text's line.
+      if (page.m_nLineTop != 0) page.m_LineBoxes.push_back({token, -page.m_nAscent, PageRecord::kObjectBox, 0});
       page.m_TokenWidth[token] = 0, page.m_TokenHeight[token] = page.m_nLineHeight;
     }
     if (page.m_nCaret > page.m_nPos) page.m_nCaret = page.m_nPos;  // never behind the body
@@ -143,7 +144,7 @@ void CQuorinView::HandleTagA(PageRecord& page, plat::Dc& dc, const plat::Rect&, 
       page.m_Anchors[value] = page.m_nPos;
     }
     const int token = page.m_nToken;
-    if (token < static_cast<int>(page.m_TokenX.size())) {
+    if (!page.m_bPaintPass && token < static_cast<int>(page.m_TokenX.size())) {
       page.m_TokenX[token] = page.m_nX, page.m_TokenY[token] = page.m_nY, page.m_TokenTop[token] = page.m_nY;
       page.m_TokenWidth[token] = 0;
       page.m_TokenHeight[token] = page.m_TokenBoxHeight[token] = page.m_nLineHeight;

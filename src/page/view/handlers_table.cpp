@@ -71,9 +71,13 @@ void EnsureTableLists(PageRecord& p, TableListSpares& spares, int index) {
   GrowLists(p.m_TableFixedWidths, spares.fixedWidths, n);
   for (std::vector<int>* v : {&p.m_TableX, &p.m_TableY, &p.m_TableWidth, &p.m_TableHeight, &p.m_TableLeftMargin,
                               &p.m_TableRightMargin, &p.m_TableEndPos, &p.m_TableAlign, &p.m_TableCaptionBottom,
-                              &p.m_TableLineMaxX, &p.m_TableLineTop, &p.m_TableLineBottom})
+                              &p.m_TableLineMaxX, &p.m_TableLineTop, &p.m_TableLineBottom, &p.m_TableFirstToken,
+                              &p.m_TableEndToken, &p.m_TableLastNested})
     if (v->size() < n) v->resize(n, 0);
+  if (p.m_TableParent.size() < n) p.m_TableParent.resize(n, -1);
   if (p.m_TableCaptions.size() < n) p.m_TableCaptions.resize(n);
+  if (p.m_TableCells.size() < n) p.m_TableCells.resize(n);
+  if (p.m_TableLineStart.size() < n) p.m_TableLineStart.resize(n);
 }
 
 // A floating table: the margin in force before it comes back below its bottom.
@@ -138,6 +142,7 @@ void FillTableBackground(CQuorinView& view, PageRecord& p, plat::Dc& dc, const s
 
 void CQuorinView::ReleaseTableLists(PageRecord& page) {
   ReleaseLists(page.m_TableRowHeights, m_TableListSpares.rowHeights);
+  for (auto& cells : page.m_TableCells) cells.clear();  // the cell maps are released
   if (page.m_bRelayout) return;  // a page run again for a pending restart keeps the columns
   ReleaseLists(page.m_TableColumnWidths, m_TableListSpares.columnWidths), page.m_TableSpanNeeds.clear();
   ReleaseLists(page.m_TableMinWidths, m_TableListSpares.minWidths);
@@ -145,7 +150,8 @@ void CQuorinView::ReleaseTableLists(PageRecord& page) {
   for (std::vector<int>* v : {&page.m_TableX, &page.m_TableY, &page.m_TableWidth, &page.m_TableHeight,
                               &page.m_TableLeftMargin, &page.m_TableRightMargin, &page.m_TableEndPos,
                               &page.m_TableAlign, &page.m_TableCaptionBottom, &page.m_TableLineMaxX,
-                              &page.m_TableLineTop, &page.m_TableLineBottom})
+                              &page.m_TableLineTop, &page.m_TableLineBottom, &page.m_TableFirstToken,
+                              &page.m_TableEndToken, &page.m_TableParent, &page.m_TableLastNested})
     v->clear();
   page.m_TableCaptions.clear();
   page.CellOccupancyMap.clear();
@@ -256,10 +262,7 @@ void CloseTableRow(PageRecord& page) {
   if (page.m_nTableIndex < 0 || !page.m_bRowOpen) return;
   const auto& heights = RowHeights(page);
   if (page.m_nRow < 0 || page.m_nRow >= static_cast<int>(heights.size())) return;
-  int x = TableEntry(page.m_TableX, page.m_nTableIndex);
-  if (page.m_bPaintPass && TableEntry(page.m_TableAlign, page.m_nTableIndex) == 2)
-    x = TableEntry(page.m_TableRightMargin, page.m_nTableIndex) - TableEntry(page.m_TableWidth, page.m_nTableIndex);
-  page.m_nCellX = x + Inset(page);
+  page.m_nCellX = TableEntry(page.m_TableX, page.m_nTableIndex) + Inset(page);
   page.m_nRowY += heights[static_cast<size_t>(page.m_nRow)];
   page.m_bRowOpen = 0;
 }
@@ -304,11 +307,18 @@ void CQuorinView::HandleTagTable(PageRecord& page, plat::Dc& dc, const plat::Rec
   TableEntry(page.m_TableLeftMargin, index) = page.m_nLeftMargin;
   TableEntry(page.m_TableRightMargin, index) = page.m_nRightMargin;
   const int available = page.m_nRightMargin - page.m_nLeftMargin;
-  TableEntry(page.m_TableX, index) = page.m_nX, TableEntry(page.m_TableY, index) = page.m_nY;
+  // The paint walk stands where the layout placed the table.
+  if (page.m_bPaintPass) page.m_nX = TableEntry(page.m_TableX, index);
+  else TableEntry(page.m_TableX, index) = page.m_nX, TableEntry(page.m_TableY, index) = page.m_nY;
   TableEntry(page.m_TableLineMaxX, index) = page.m_nLineMaxX;
   TableEntry(page.m_TableLineTop, index) = page.m_nLineTop;
   TableEntry(page.m_TableLineBottom, index) = page.m_nLineBottom;
+  page.m_TableLineStart[static_cast<size_t>(index)] = {page.m_nLineFirstToken, page.m_nLineFirstTable,
+                                                       page.m_nLineAlign, page.m_nLineAlignRight};
   if (!page.m_bPaintPass) {
+    TableEntry(page.m_TableFirstToken, index) = page.m_nToken + page.m_bTagPlaced;
+    TableEntry(page.m_TableParent, index) = page.m_nEnclosingTable;
+    page.m_TableCells[static_cast<size_t>(index)].clear();
     TableEntry(page.m_TableAlign, index) = align;
     int width = TableEntry(page.m_TableWidth, index);
     if (Attr(attrs, "width", v))
@@ -342,8 +352,6 @@ void CQuorinView::HandleTagTable(PageRecord& page, plat::Dc& dc, const plat::Rec
     }
   }
   if (page.m_bPaintPass) {
-    if (align == 2) page.m_nX = page.m_nRightMargin - TableEntry(page.m_TableWidth, index);
-    TableEntry(page.m_TableX, index) = page.m_nX;
     const int frame = Frame(page), y = page.m_nY + EnclosingOffset(page);
     const int w = tables::SumOf(ColumnWidths(page), 0, static_cast<int>(ColumnWidths(page).size())) + frame;
     const int h = tables::SumOf(RowHeights(page), 0, static_cast<int>(RowHeights(page).size())) + frame;
@@ -432,9 +440,14 @@ void CQuorinView::PlaceTable(PageRecord& page, plat::Dc& dc, const plat::Rect& c
   int x = TableEntry(page.m_TableX, index);
   const int y = TableEntry(page.m_TableY, index);
   const int align = TableEntry(page.m_TableAlign, index);
-  if (align == 2) x = page.m_nRightMargin - width;
+  if (align == 2 && !page.m_bPaintPass) x = page.m_nRightMargin - width;
   page.m_nX = x, page.m_nY = y;
-  if (!page.m_bPaintPass) TableEntry(page.m_TableWidth, index) = width, TableEntry(page.m_TableHeight, index) = height;
+  if (!page.m_bPaintPass) {
+    TableEntry(page.m_TableWidth, index) = width, TableEntry(page.m_TableHeight, index) = height;
+    TableEntry(page.m_TableEndToken, index) = page.m_nToken + page.m_bTagPlaced;
+    TableEntry(page.m_TableLastNested, index) = page.m_nTableCount - 1;
+    PlaceTableContents(page, index, x);
+  }
   // The page is at least as wide as the table, so that it scrolls to its right edge.
   page.m_nMaxX = std::max(page.m_nMaxX, x + width);
   if (page.m_nPos < page.m_nCaret && page.m_nTableAtCaret == index) page.m_nTableAtCaret = page.m_nEnclosingTable;
@@ -444,6 +457,9 @@ void CQuorinView::PlaceTable(PageRecord& page, plat::Dc& dc, const plat::Rect& c
   page.m_nLineMaxX = TableEntry(page.m_TableLineMaxX, index);
   page.m_nLineTop = TableEntry(page.m_TableLineTop, index);
   page.m_nLineBottom = TableEntry(page.m_TableLineBottom, index);
+  const std::array<int, 4>& line = page.m_TableLineStart[static_cast<size_t>(index)];
+  page.m_nLineFirstToken = line[0], page.m_nLineFirstTable = line[1], page.m_nLineAlign = line[2];
+  page.m_nLineAlignRight = line[3], page.m_nWordToken = -1;
   // The enclosing table becomes current again with its cell open.
   const SavedTableCursor enclosing = TableLevel(page, index).table;
   const int tableCount = page.m_nTableCount;

@@ -118,6 +118,14 @@ void ResetStacks(PageRecord& page) {
   ClearElementChain(page);
 }
 
+// The selected image's box inside its token, once the token's place is final.
+void PlaceSelectedImage(PageRecord& page) {
+  const int k = page.m_nSelImageToken;
+  if (k < 0 || k >= static_cast<int>(page.m_TokenX.size())) return;
+  page.m_SelImageBox[0] = page.m_TokenX[k] + page.m_nSelImageHspace;
+  page.m_SelImageBox[1] = page.m_TokenTop[k] + page.m_nSelImageVspace;
+}
+
 }  // namespace
 
 void CQuorinView::BuildPageStart(PageRecord& page, plat::Dc& dc, const char* text, int length,
@@ -132,8 +140,8 @@ void CQuorinView::BuildPageStart(PageRecord& page, plat::Dc& dc, const char* tex
     page.m_AnimTime.clear(), page.m_AnimFrame.clear(), page.m_AnimCounter.clear();
   }
   page.m_nAnim = -1;
-  // The selected image and its map are found again by the pass.
-  page.m_SelImageBox[2] = page.m_SelImageBox[3] = 0;
+  // The selected image is found again by the layout, its map by either pass.
+  if (mode == 0) page.m_SelImageBox[2] = page.m_SelImageBox[3] = 0, page.m_nSelImageToken = -1;
   page.m_pEditedArea = nullptr;
   page.m_strSelImageMap.clear();
   ResetStacks(page);
@@ -144,7 +152,8 @@ void CQuorinView::BuildPageStart(PageRecord& page, plat::Dc& dc, const char* tex
   m_nBaseLineHeight = page.m_nLineHeight;
   m_nBaseAscent = page.m_nAscent;
   page.m_nToken = 0, page.m_nLine = 0;
-  page.m_LineTextTops.clear();
+  page.m_LineBoxes.clear();
+  page.m_bTagPlaced = 0;
   page.m_strColorText.clear();
   page.m_nStyleAtCaret = 0, page.m_nSizeAtCaret = 2;
   page.m_nSelStyleAnd = -1, page.m_nSelStyleOr = 0;
@@ -173,6 +182,7 @@ void CQuorinView::FormatPage(const char* text, int length, plat::Rect& pageRect,
     PlaceCaretBar(*this, page, dc, page.m_nX, LineTextTop(page), page.m_nLineHeight);
   }
   BreakLine(page, dc, 1, 3);
+  if (mode == 0) PlaceSelectedImage(page);
   pageRect.bottom = pageRect.top + page.m_nY + m_nBaseLineHeight;
   if (page.m_pOldFont) dc.SelectFont(*page.m_pOldFont);
   page.m_pOldFont.reset();

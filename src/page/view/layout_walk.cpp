@@ -41,7 +41,47 @@ void PopFloats(PageRecord& page, bool left, bool clear) {
   }
 }
 
+// Layout mode, at a line's end: the boxes standing on the line take their
+// tops from its final baseline, and text runs the line's height.
+void PlaceLineBoxes(PageRecord& page) {
+  const int baseline = LineBaseline(page), height = page.m_nLineBottom - page.m_nLineTop;
+  for (const PageRecord::LineBox& b : page.m_LineBoxes) {
+    int top = baseline + b.top;
+    if (b.kind == PageRecord::kBottomBox) top += page.m_nLineBottom;
+    if (b.kind == PageRecord::kFloatBox) top = baseline + std::min(page.m_nLineTop, b.top);
+    page.m_TokenTop[b.token] = top + b.extra;
+    if (b.kind == PageRecord::kTextBox) page.m_TokenHeight[b.token] = height;
+  }
+  page.m_LineBoxes.clear();
+}
+
+// Layout mode, at the end of a line of the page: the line moves right by its
+// alignment, with the tables started on it.
+void AlignPageLine(PageRecord& page) {
+  const int dx = AlignmentShift(page.m_nLineAlign, page.m_nLineAlignRight - page.m_nLineMaxX);
+  if (dx == 0) return;
+  const int last = std::min(page.m_nToken, static_cast<int>(page.m_TokenX.size()) - 1);
+  for (int k = std::max(page.m_nLineFirstToken, 0); k <= last; ++k)
+    if (page.m_TokenY[k] == page.m_nY) page.m_TokenX[k] += dx;
+  const int tables = std::min(page.m_nTableCount, static_cast<int>(page.m_TableParent.size()));
+  for (int t = page.m_nLineFirstTable; t < tables; ++t)
+    // A table aligned right keeps to the right margin.
+    if (page.m_TableParent[t] == page.m_nTableIndex && page.m_TableAlign[t] != 2) ShiftTable(page, t, dx);
+}
+
+// Layout mode, where a line starts: what places the line once it ends.
+void StartLineRecord(PageRecord& page) {
+  page.m_nLineFirstToken = page.m_nToken;
+  page.m_nLineFirstTable = page.m_nTableCount;
+  const bool marquee = !page.m_TableState.cellLines && (page.m_nStyleFlags & kStyleMarquee);
+  page.m_nLineAlign = marquee ? 0 : page.m_nAlign;
+  page.m_nLineAlignRight = page.m_nRightMargin;
+  page.m_nWordToken = -1;
+}
+
 }  // namespace
+
+int AlignmentShift(int align, int room) { return align == 1 ? room / 2 : align == 2 ? room : 0; }
 
 int CQuorinView::BreakLine(PageRecord& page, plat::Dc&, int finish, int clear) {
   if (finish) {
@@ -50,8 +90,9 @@ int CQuorinView::BreakLine(PageRecord& page, plat::Dc&, int finish, int clear) {
       page.m_nLineBottom = m_nBaseLineHeight - m_nBaseAscent;
     }
     if (!page.m_bPaintPass && !page.m_bFieldText && page.m_TableState.cellLines) {
-      page.m_TableState.cellLines->SetLine(page.m_nY,
-                                           {page.m_nLineMaxX - page.m_nCellX, page.m_nLineTop, page.m_nLineBottom});
+      // A cell's lines are aligned once the cell's width is final (PlaceTableContents).
+      page.m_TableState.cellLines->SetLine(
+          page.m_nY, {page.m_nLineMaxX - page.m_nCellX, page.m_nLineTop, page.m_nLineBottom, page.m_nLineAlign});
     } else if (!page.m_bPaintPass && !page.m_bFieldText) {
       GrowLineArrays(page, page.m_nLine);
       page.m_LineY[page.m_nLine] = page.m_nY;
@@ -59,11 +100,9 @@ int CQuorinView::BreakLine(PageRecord& page, plat::Dc&, int finish, int clear) {
       page.m_LineTop[page.m_nLine] = page.m_nLineTop;
       page.m_LineBottom[page.m_nLine] = page.m_nLineBottom;
       page.m_nLineCount = ++page.m_nLine;
+      AlignPageLine(page);
     }
-    if (!page.m_bPaintPass) {
-      for (const auto& [token, top] : page.m_LineTextTops) page.m_TokenTop[token] = LineBaseline(page) + top;
-      page.m_LineTextTops.clear();
-    }
+    if (!page.m_bPaintPass && !page.m_bFieldText) PlaceLineBoxes(page);  // a field's own lines hold no boxes
     if (page.m_bFieldText) page.m_nLineTop = 0, page.m_nLineBottom = page.m_nLineHeight;
     page.m_nX = page.m_nLeftMargin;
     page.m_nY += page.m_nLineBottom - page.m_nLineTop;
@@ -78,6 +117,7 @@ int CQuorinView::BreakLine(PageRecord& page, plat::Dc&, int finish, int clear) {
   }
   page.m_nLineTop = page.m_nLineBottom = 0;
   page.m_nLineMaxX = page.m_nX;
+  if (!page.m_bPaintPass) StartLineRecord(page);
   if (page.m_bPaintPass && !page.m_bFieldText) {  // every line start, also a restart, takes the recorded line
     // Find the line the layout recorded at this y and place it for the alignment.
     int right = page.m_nX;
@@ -106,7 +146,7 @@ int CQuorinView::BreakLine(PageRecord& page, plat::Dc&, int finish, int clear) {
 // Paint walk, inside a measured table cell: the line recorded at this y in
 // the cell's map, placed for the alignment within the cell's inner width.
 int StartCellLine(PageRecord& page) {
-  const std::array<int, 3>* line = page.m_TableState.cellLines->FindLine(page.m_nY);
+  const CellLineMap::Line* line = page.m_TableState.cellLines->FindLine(page.m_nY);
   int right = page.m_nX;
   if (line) {
     right = (*line)[0] + page.m_nCellX;
@@ -166,6 +206,13 @@ void CQuorinView::RecordCaretStyleInRun(PageRecord& page, int start, int end) {
 // offset to go on from (behind the nobr tag).
 bool CQuorinView::WrapRun(PageRecord& page, plat::Dc& dc, int width, int& cursorOut) {
   if (!(page.m_nX > page.m_nLineStartX && page.m_nX + width > page.m_nRightMargin && page.m_bWrap)) return false;
+  cursorOut = -1;
+  // A run joined to the runs before it without white space breaks with them.
+  if (page.m_nWordToken >= 0 && page.m_nWordToken < page.m_nToken && !page.m_bNoBreak) {
+    if (page.m_nWordX <= page.m_nLineStartX) return false;  // the word fills the line from its start: it stays
+    MoveWordToNextLine(page, dc);
+    return true;
+  }
   if (page.m_bNoBreak) {
     RestoreNobrState(page, dc);
     // A nested nobr saved a state that is itself inside nobr: lay the run out
@@ -178,8 +225,37 @@ bool CQuorinView::WrapRun(PageRecord& page, plat::Dc& dc, int width, int& cursor
     return true;
   }
   BreakLine(page, dc, 1, 0);
-  cursorOut = -1;
   return true;
+}
+
+// The runs of the word laid out so far leave the line, which ends before
+// them, and start the next line; the pen goes on behind them.
+void CQuorinView::MoveWordToNextLine(PageRecord& page, plat::Dc& dc) {
+  const int first = page.m_nWordToken, end = page.m_nToken, wordX = page.m_nWordX, penX = page.m_nX;
+  const int oldY = page.m_nY;
+  std::vector<PageRecord::LineBox> moved;
+  std::erase_if(page.m_LineBoxes, [&](const PageRecord::LineBox& b) {
+    if (b.token < first) return false;
+    moved.push_back(b);
+    return true;
+  });
+  // Out of the ending line's reach: it is aligned without them.
+  for (int k = first; k < end; ++k)
+    if (page.m_TokenY[k] == oldY) page.m_TokenY[k] = -1;
+  page.m_nLineMaxX = page.m_nWordLineMaxX;
+  page.m_nLineTop = page.m_nWordLineTop, page.m_nLineBottom = page.m_nWordLineBottom;
+  BreakLine(page, dc, 1, 0);
+  const int dx = page.m_nX - wordX;
+  for (int k = first; k < end; ++k)
+    if (page.m_TokenY[k] == -1) page.m_TokenX[k] += dx, page.m_TokenY[k] = page.m_nY, page.m_TokenLine[k] = page.m_nLine;
+  page.m_nWordToken = first, page.m_nWordX = page.m_nX;
+  page.m_nWordLineMaxX = page.m_nLineMaxX, page.m_nWordLineTop = page.m_nLineTop, page.m_nWordLineBottom = page.m_nLineBottom;
+  for (const PageRecord::LineBox& b : moved) {
+    page.m_LineBoxes.push_back(b);
+    page.m_nLineTop = std::min(page.m_nLineTop, b.top);
+    page.m_nLineBottom = std::max(page.m_nLineBottom, b.top + page.m_TokenBoxHeight[b.token]);
+  }
+  AdvancePen(page, dc, penX - wordX, page.m_nLineTop, page.m_nLineBottom);
 }
 
 void CQuorinView::LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length) {
@@ -189,15 +265,23 @@ void CQuorinView::LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& cl
   page.m_TokenY[page.m_nToken] = page.m_nY;
   page.m_TokenLine[page.m_nToken] = page.m_nLine;
   page.m_TokenWidth[page.m_nToken] = 0;
+  // A tag takes no room unless its handler gives it a box.
+  page.m_TokenTop[page.m_nToken] = page.m_nY;
+  page.m_TokenHeight[page.m_nToken] = page.m_TokenBoxHeight[page.m_nToken] = 0;
   RecordCaretStyleAtTag(page, start, end);
   std::string name, attrs;
   page.m_nPos = start;
   page.m_nTagEnd = ScanTagAt(text, length, start, name, attrs);
+  const int x = page.m_nX;
+  page.m_bTagPlaced = 1;
   DispatchTag(page, dc, clip, name, attrs);
   for (int n = 0; page.m_bRelayout && n < kMaxTagRestarts; ++n) {
     page.m_nTagEnd = ScanTagAt(text, length, page.m_nPos, name, attrs);
     DispatchTag(page, dc, clip, name, attrs);
   }
+  page.m_bTagPlaced = 0;
+  // A tag that placed something ends the word (a line may break behind an image).
+  if (page.m_nX != x) page.m_nWordToken = -1;
   page.m_nPos = std::max(page.m_nTagEnd + 1, page.m_nPos + 1);
 }
 
@@ -212,7 +296,7 @@ void CQuorinView::LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& c
   if (!page.m_bTextVisible || page.m_nHiddenTextDepth != 0) return;
   if (!IsSeparatorByte(static_cast<unsigned char>(text[start]))) OpenCellForContent(page, dc, clip);
   page.m_TokenX[token] = page.m_nX, page.m_TokenY[token] = page.m_nY, page.m_TokenLine[token] = page.m_nLine;
-  page.m_TokenWidth[token] = 0, page.m_TokenHeight[token] = page.m_nLineHeight;
+  page.m_TokenWidth[token] = 0, page.m_TokenHeight[token] = page.m_nLineHeight, page.m_TokenTop[token] = page.m_nY;
   const unsigned char first = static_cast<unsigned char>(text[start]);
   const int h = page.m_nLineHeight, asc = page.m_nAscent;
   if (first == ' ' && !page.m_bWrap) {
@@ -262,9 +346,15 @@ void CQuorinView::LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& c
   int top = -asc, bottom = h - asc;
   if (page.m_nStyleFlags & kStyleSup) top = -asc - h / 2, bottom = h - h / 2 - asc;
   else if (page.m_nStyleFlags & kStyleSub) top = h / 2 - asc, bottom = h + h / 2 - asc;
+  if (page.m_nWordToken < 0) {
+    page.m_nWordToken = token, page.m_nWordX = page.m_nX, page.m_nWordLineMaxX = page.m_nLineMaxX;
+    page.m_nWordLineTop = page.m_nLineTop, page.m_nWordLineBottom = page.m_nLineBottom;
+  }
   // The box the paint walk draws: its top is known once the line's height is.
+  page.m_TokenTop[token] = page.m_nY;
   page.m_TokenBoxHeight[token] = h;
-  page.m_LineTextTops.emplace_back(token, top);
+  // A field's text is placed inside the field's box by the paint walk.
+  if (!page.m_bFieldText) page.m_LineBoxes.push_back({token, top, PageRecord::kTextBox, 0});
   AdvancePen(page, dc, width, top, bottom);
 }
 
@@ -275,8 +365,11 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
     page.m_bBlockToken = 0;
     if (page.m_bWrap) {
       int p = page.m_nPos;
-      if (SkipWhitespace(text, p, length) && page.m_nX > page.m_nLineStartX)
-        AdvancePen(page, dc, page.m_nSpaceWidth, -page.m_nAscent, page.m_nLineHeight - page.m_nAscent);
+      if (SkipWhitespace(text, p, length)) {
+        page.m_nWordToken = -1;  // white space: a line may break here
+        if (page.m_nX > page.m_nLineStartX)
+          AdvancePen(page, dc, page.m_nSpaceWidth, -page.m_nAscent, page.m_nLineHeight - page.m_nAscent);
+      }
       page.m_nPos = p;
     }
     const int token = page.m_nToken;

@@ -15,6 +15,9 @@
 namespace {
 
 constexpr int kFarY = 16000;
+// Lines the layout may have started between two tokens of a walk (the ends
+// of a line and a word moved to the next).
+constexpr int kMaxLinesBetweenTokens = 4;
 
 int ClampY(int y) { return std::clamp(y, -kFarY, kFarY); }
 int OriginX(const PageRecord& p) { return p.m_ptScrollOrigin[0]; }
@@ -175,12 +178,8 @@ void CQuorinView::PaintTextRun(PageRecord& page, plat::Dc& dc, const plat::Rect&
   const int flags = page.m_nStyleFlags;
   const bool noSelection = page.m_nSelEnd < 0;
   const int caret = page.m_nCaret, selEnd = page.m_nSelEnd;
-  page.m_TokenHeight[token] = page.m_nLineBottom - page.m_nLineTop;
-  int resume = -1;
-  if (WrapRun(page, dc, page.m_TokenWidth[token], resume) && resume >= 0) return;
-  int top = CellTextTop(page);
-  if (flags & kStyleSup) top -= h / 2;
-  if (flags & kStyleSub) top += h / 2;
+  // Drawn where the layout placed it.
+  int top = page.m_TokenTop[token];
   // The text of a select or text area is drawn inside the field's box and cut at its edges.
   int x0 = page.m_nX, cut = end;
   bool shown = true;
@@ -195,9 +194,6 @@ void CQuorinView::PaintTextRun(PageRecord& page, plat::Dc& dc, const plat::Rect&
         break;
       }
   }
-  page.m_TokenX[token] = x0, page.m_TokenY[token] = page.m_nY;
-  page.m_TokenTop[token] = top;
-  page.m_TokenBoxHeight[token] = h;
   RecordCaretStyleInRun(page, start, end);
   const bool hiddenBlink = m_bBrowseMode && (flags & kStyleBlink) && !m_bBlinkOn;
   // In a browse view marquee text moves inside its box.
@@ -252,17 +248,19 @@ void CQuorinView::PaintPass(const char* text, int length, plat::Rect&, const pla
     page.m_bBlockToken = 0;
     const int prevEnd = i > 0 ? page.m_TokenEnd[i - 1] : 0;
     page.m_nPos = start;
-    if (page.m_bWrap && prevEnd < start && page.m_nX > page.m_nLineStartX) {
+    if (page.m_bWrap && prevEnd < start) {
       const int top = LineTextTop(page);
-      if (page.m_nStyleFlags & kStyleLink) DrawPageText(*this, page, dc, page.m_nX, top, " ");
+      const bool spaced = page.m_nX > page.m_nLineStartX;  // white space at a line's start takes no room
+      if (spaced && (page.m_nStyleFlags & kStyleLink)) DrawPageText(*this, page, dc, page.m_nX, top, " ");
+      // A caret in the white space stands where the walk goes on, also at a
+      // line's start (before a table there, not below it at the page's end).
       if (page.m_nCaret >= prevEnd && page.m_nCaret < start && page.m_nSelEnd < 0 && !page.m_bCaretDrawn)
         PlaceCaretBar(*this, page, dc, page.m_nX, top, page.m_nLineHeight);
-      page.m_nX += page.m_nSpaceWidth;
+      if (spaced) page.m_nX += page.m_nSpaceWidth;
     }
     int scanned = start;
     ScanToken(text, scanned, length, page, nullptr, 0);
     if (text[start] == '<' && !page.m_bRawText && scanned - start > 1) {
-      page.m_TokenX[i] = page.m_nX, page.m_TokenY[i] = page.m_nY;
       RecordCaretStyleAtTag(page, start, end);
       std::string name, attrs;
       page.m_nTagEnd = ScanTagAt(text, length, start, name, attrs);
@@ -297,8 +295,13 @@ void CQuorinView::PaintTextToken(PageRecord& page, plat::Dc& dc, const plat::Rec
     return;
   }
   if (!IsSeparatorByte(first)) OpenCellForContent(page, dc, clip);
-  if (page.m_TokenY[i] > page.m_nY) BreakLine(page, dc, 1, 0);
-  page.m_TokenX[i] = page.m_nX;
+  // The layout broke the line before this token: the walk follows it there.
+  for (int lines = 0; page.m_TokenY[i] > page.m_nY && lines < kMaxLinesBetweenTokens; ++lines) {
+    const int y = page.m_nY;
+    BreakLine(page, dc, 1, 0);
+    if (page.m_nY <= y) break;
+  }
+  page.m_nX = page.m_TokenX[i];
   if (first == ' ' && !page.m_bWrap) {
     const int top = LineTextTop(page);
     if (page.m_nCaret == start && !page.m_bCaretDrawn && !page.m_bFieldText)

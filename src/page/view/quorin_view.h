@@ -164,6 +164,7 @@ class CQuorinView : public plat::ScrollView {
   void RecordCaretStyleAtTag(PageRecord& page, int tagStart, int tagEnd);
   void RecordCaretStyleInRun(PageRecord& page, int start, int end);
   bool WrapRun(PageRecord& page, plat::Dc& dc, int width, int& cursorOut);
+  void MoveWordToNextLine(PageRecord& page, plat::Dc& dc);
   void UpdateTitle(PageRecord& page, const char* text, int length);
   void BuildPageStart(PageRecord& page, plat::Dc& dc, const char* text, int length, const plat::Rect& pageRect,
                       int mode);

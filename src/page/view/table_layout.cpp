@@ -25,7 +25,7 @@ void LoadTableCursor(const SavedTableCursor& c, PageRecord& p) {
                                  : nullptr;
 }
 
-void CellLineMap::SetLine(int y, const std::array<int, 3>& line) {
+void CellLineMap::SetLine(int y, const Line& line) {
   if (lines.empty() || lines.back().first < y) {
     lines.emplace_back(y, line);
     return;
@@ -35,7 +35,7 @@ void CellLineMap::SetLine(int y, const std::array<int, 3>& line) {
   else lines.emplace(it, y, line);
 }
 
-const std::array<int, 3>* CellLineMap::FindLine(int y) const {
+const CellLineMap::Line* CellLineMap::FindLine(int y) const {
   auto it = std::lower_bound(lines.begin(), lines.end(), y, [](const auto& e, int v) { return e.first < v; });
   return it != lines.end() && it->first == y ? &it->second : nullptr;
 }
@@ -53,6 +53,8 @@ long long CellKey(int table, int row, int column) {
   return (static_cast<long long>(table) << 40) | (static_cast<long long>(row & 0xFFFFF) << 20) |
          static_cast<long long>(column & 0xFFFFF);
 }
+
+int CellKeyTable(long long key) { return static_cast<int>(key >> 40); }
 
 CellLineMap& CellLinesOf(PageRecord& page, int table, int row, int column, CellMaps* spares) {
   const long long key = CellKey(table, row, column);
@@ -202,3 +204,71 @@ bool OnlySimpleCellTags(const char* text, int from, int to) {
 }
 
 }  // namespace tables
+
+namespace {
+
+int TableValue(const std::vector<int>& v, int index) {
+  return index >= 0 && index < static_cast<int>(v.size()) ? v[static_cast<size_t>(index)] : 0;
+}
+
+// Tokens first..end (exclusive) move right by dx and down by dy (their drawn tops).
+void ShiftTokens(PageRecord& page, int first, int end, int dx, int dy) {
+  end = std::min(end, static_cast<int>(page.m_TokenX.size()));
+  for (int k = std::max(first, 0); k < end; ++k) page.m_TokenX[k] += dx, page.m_TokenTop[k] += dy;
+}
+
+// The drawn tops of table `index`'s tokens move down by dy.
+void LowerTable(PageRecord& page, int index, int dy) {
+  if (dy != 0) ShiftTokens(page, TableValue(page.m_TableFirstToken, index), TableValue(page.m_TableEndToken, index), 0, dy);
+}
+
+}  // namespace
+
+void ShiftTable(PageRecord& page, int index, int dx) {
+  if (dx == 0 || index < 0 || index >= static_cast<int>(page.m_TableCells.size())) return;
+  ShiftTokens(page, TableValue(page.m_TableFirstToken, index), TableValue(page.m_TableEndToken, index), dx, 0);
+  const int last = std::min(TableValue(page.m_TableLastNested, index), static_cast<int>(page.m_TableCells.size()) - 1);
+  for (int t = index; t <= last; ++t) {
+    page.m_TableX[static_cast<size_t>(t)] += dx;
+    for (CellLineMap* cell : page.m_TableCells[static_cast<size_t>(t)]) cell->records[1][0] += dx;
+  }
+}
+
+void PlaceTableContents(PageRecord& page, int index, int x) {
+  ShiftTable(page, index, x - page.m_TableX[static_cast<size_t>(index)]);
+  const auto& widths = page.m_TableColumnWidths[static_cast<size_t>(index)];
+  const auto& heights = page.m_TableRowHeights[static_cast<size_t>(index)];
+  const int pad = page.m_nTableCellPadding, spacing = page.m_nTableCellSpacing;
+  for (CellLineMap* cell : page.m_TableCells[static_cast<size_t>(index)]) {
+    // Measured from the table's inner left edge, the cell moves to its column.
+    const int columnX = tables::SumOf(widths, 0, cell->column);
+    const int width = tables::SumOf(widths, cell->column, cell->colspan);
+    const int height = tables::SumOf(heights, cell->row, cell->rowspan);
+    cell->SetRecord(3, width, height, spacing);
+    cell->records[1][0] += columnX;
+    const int inner = height - 2 * pad - 2 - spacing, innerWidth = width - 2 * pad - 2 - spacing;
+    const int content = cell->hasRecord[0] ? cell->records[0][1] : 0;
+    const int valign = cell->records[1][2];
+    const int dy = valign == 1 ? (inner - content) / 2 : valign == 2 ? inner - content : 0;
+    auto lineShift = [&](int y) {
+      const CellLineMap::Line* line = cell->FindLine(y);
+      return line ? AlignmentShift((*line)[3], innerWidth - (*line)[0]) : 0;
+    };
+    auto placeTokens = [&](int first, int end) {
+      end = std::min(end, static_cast<int>(page.m_TokenX.size()));
+      for (int k = std::max(first, 0); k < end; ++k)
+        page.m_TokenX[k] += columnX + lineShift(page.m_TokenY[k]), page.m_TokenTop[k] += dy;
+    };
+    // The tables nested in the cell move as a whole with the line they stand on.
+    int k = cell->firstToken;
+    for (int t = cell->firstTable; t < cell->endTable; ++t) {
+      if (TableValue(page.m_TableParent, t) != index) continue;
+      placeTokens(k, TableValue(page.m_TableFirstToken, t));
+      const int dx = columnX + (TableValue(page.m_TableAlign, t) == 2 ? 0 : lineShift(TableValue(page.m_TableY, t)));
+      ShiftTable(page, t, dx);
+      LowerTable(page, t, dy);
+      k = std::max(k, TableValue(page.m_TableEndToken, t));
+    }
+    placeTokens(k, cell->endToken);
+  }
+}

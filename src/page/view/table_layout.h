@@ -25,13 +25,18 @@ class Dc;
 // One cell's records. Lines are kept under their y; the four cell records
 // apart from them, so that a line at y 0 to 3 cannot overwrite one.
 struct CellLineMap {
-  // (y, (right - cell left, top, bottom)) in the order of y: a cell's lines
-  // are laid out downwards, so recording appends.
-  std::vector<std::pair<int, std::array<int, 3>>> lines;
-  void SetLine(int y, const std::array<int, 3>& line);
-  const std::array<int, 3>* FindLine(int y) const;
+  // (y, (right - cell left, top, bottom, alignment)) in the order of y: a
+  // cell's lines are laid out downwards, so recording appends.
+  using Line = std::array<int, 4>;
+  std::vector<std::pair<int, Line>> lines;
+  void SetLine(int y, const Line& line);
+  const Line* FindLine(int y) const;
   std::array<std::array<int, 3>, 4> records{};
   std::array<bool, 4> hasRecord{};
+  // Where the cell stands in its table and what it holds: its tokens (first,
+  // end exclusive) and the tables started inside it (first, end exclusive).
+  int row = 0, column = 0, rowspan = 1, colspan = 1;
+  int firstToken = 0, endToken = 0, firstTable = 0, endTable = 0;
   void Clear() { lines.clear(), hasRecord = {}; }
   // As a new map, keeping the room of the line list.
   void Reset() { Clear(), records = {}; }
@@ -65,8 +70,23 @@ enum TableColorText { kRowBg = 0, kTableLight, kTableDark, kRowLight, kRowDark, 
 // the solved marker).
 bool TableSolved(const PageRecord& page);
 
+// The layout's last step for a table laid out at its final widths: its
+// cells move to their columns (every cell was measured from the table's
+// inner left edge), their lines to their alignment and their contents down
+// by their vertical alignment, and the cells' records are written, so that
+// hit testing, the caret and the paint walk read final places.
+void PlaceTableContents(PageRecord& page, int index, int x);
+// How far a line moves right for its alignment (1 centre, 2 right) with
+// `room` pixels free to its right.
+int AlignmentShift(int align, int room);
+// Moves table `index` and every table nested in it right by dx: their
+// tokens, boxes and cell records.
+void ShiftTable(PageRecord& page, int index, int dx);
+
 // Key of a cell in the page's cell maps: table, row and column each in its own bits.
 long long CellKey(int table, int row, int column);
+// The table of a cell key.
+int CellKeyTable(long long key);
 // The page's cell maps, keyed by CellKey.
 using CellMaps = std::unordered_map<long long, std::shared_ptr<CellLineMap>>;
 // The cell's map, created when missing: taken (emptied) from `spares` when it
@@ -96,7 +116,7 @@ void FillTableBackground(CQuorinView& view, PageRecord& page, plat::Dc& dc, cons
 namespace tables {
 
 // Limits that keep attribute numbers from sizing loops and allocations.
-constexpr int kMaxSize = 32767;      // widths, heights (16-bit values)
+constexpr int kMaxSize = 32767;      // widths and heights given as attributes
 constexpr int kMaxBorder = 100;      // border, cellspacing, cellpadding
 constexpr int kMaxSpan = 256;        // colspan, rowspan
 constexpr int kMaxColumns = 1000;    // columns of one table

@@ -157,10 +157,14 @@ void CQuorinView::BeginCellArea(PageRecord& page, plat::Dc& dc, const std::strin
   CellLineMap& cell = CellLinesOf(page, table, row, column, &m_SpareCellMaps);
   if (!page.m_bPaintPass) {
     cell.Clear();
-  } else {
-    if (cell.hasRecord[0]) page.m_nCellWidestLine = cell.records[0][0], page.m_nCellContentHeight = cell.records[0][1];
+    cell.row = row, cell.column = column, cell.rowspan = page.m_nRowspan, cell.colspan = page.m_nColspan;
+    cell.firstToken = page.m_nToken + page.m_bTagPlaced, cell.firstTable = page.m_nTableCount;
+    // The x is the cell's once its table is placed (PlaceTableContents).
     cell.SetRecord(1, page.m_nCellX, page.m_nRowY, page.m_nCellVAlign);
     cell.SetRecord(2, page.m_nPos, page.m_nTagEnd, page.m_nToken);
+    page.m_TableCells[static_cast<size_t>(table)].push_back(&cell);
+  } else if (cell.hasRecord[0]) {
+    page.m_nCellWidestLine = cell.records[0][0], page.m_nCellContentHeight = cell.records[0][1];
   }
   page.m_TableState.cellLines = &cell;
   page.m_nCellStartX = page.m_nX, page.m_nCellStartY = page.m_nY;
@@ -176,7 +180,6 @@ void CQuorinView::BeginCellArea(PageRecord& page, plat::Dc& dc, const std::strin
   std::string background;
   const int enclosingOffset = EnclosingOffset(page);
   if (page.m_bPaintPass) {
-    cell.SetRecord(3, page.m_nCellWidth, page.m_nCellHeight, spacing);
     const int left = x - pad - 1, top = page.m_nRowY - pad - 1 + enclosingOffset;
     FillTableBackground(*this, page, dc, attrs, bgcolor,
                        {left, top, left + page.m_nCellWidth - spacing - 1, top + page.m_nCellHeight - spacing - 1});
@@ -258,9 +261,10 @@ void CQuorinView::MeasureClosedCell(PageRecord& page, plat::Dc& dc) {
     auto& m = Of(page.m_TableMinWidths, page)[col];
     m = std::max(m, std::min(page.m_nCellWidestItem + extra, tables::kMaxSize));
   }
-  if (page.m_TableState.cellLines)
-    page.m_TableState.cellLines->SetRecord(0, page.m_nCellWidestLine, page.m_nCellContentHeight,
-                                           page.m_nTableCellPadding);
+  if (CellLineMap* cell = page.m_TableState.cellLines) {
+    cell->SetRecord(0, page.m_nCellWidestLine, page.m_nCellContentHeight, page.m_nTableCellPadding);
+    cell->endToken = page.m_nToken + page.m_bTagPlaced, cell->endTable = page.m_nTableCount;
+  }
 }
 
 void CQuorinView::DrawCellFrame(PageRecord& page, plat::Dc& dc) {

@@ -214,6 +214,12 @@ void ParagraphBreak(CQuorinView& view, PageRecord& page, plat::Dc& dc) {
 }
 
 void PlacePenForAlignment(PageRecord& page) {
+  if (!page.m_bPaintPass) {
+    // The layout aligns a line once it ends: the line starts at the margin, with this alignment.
+    page.m_nX = page.m_nLeftMargin;
+    if (page.m_nLineMaxX <= page.m_nLineStartX) page.m_nLineAlign = page.m_nAlign;
+    return;
+  }
   if (page.m_nAlign == 1)
     page.m_nX = page.m_nLeftMargin + (page.m_nRightMargin - page.m_nLineMaxX) / 2;
   else if (page.m_nAlign == 2)
@@ -264,7 +270,7 @@ void CQuorinView::HandleTagP(PageRecord& page, plat::Dc& dc, const plat::Rect&, 
                              const std::string& attrs) {
   page.m_bLineBroken = 1;
   page.m_bBlockToken = 1;
-  if (!closing && page.m_bPaintPass) {
+  if (!closing) {
     std::string align;
     if (FindListValue(attrs, "align", align)) {
       if (page.m_nAlignSource != 0) PushAlignment(*this, page);

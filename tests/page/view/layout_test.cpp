@@ -180,8 +180,8 @@ TEST(LayoutTest, TheRenderingModePicksTheTagMap) {
   ViewedPage ie(text, 400, 300, 2);
   const int a = TokenOf(nav.page(), text, "a"), b = TokenOf(nav.page(), text, "b"), c = TokenOf(nav.page(), text, "c");
   ASSERT_GE(c, 0);
-  EXPECT_GT(nav.page().m_TokenHeight[b], nav.page().m_TokenHeight[a]);
-  EXPECT_EQ(ie.page().m_TokenHeight[b], ie.page().m_TokenHeight[a]);
+  EXPECT_GT(nav.page().m_TokenBoxHeight[b], nav.page().m_TokenBoxHeight[a]);
+  EXPECT_EQ(ie.page().m_TokenBoxHeight[b], ie.page().m_TokenBoxHeight[a]);
   EXPECT_EQ(nav.page().m_TokenStyle[c] & kStyleStrike, 0);
   EXPECT_NE(ie.page().m_TokenStyle[c] & kStyleStrike, 0);
 }
@@ -248,11 +248,10 @@ TEST(LayoutTest, TextBoxesAreKnownWithoutPaint) {
     std::fill(page.m_TokenBoxHeight.begin(), page.m_TokenBoxHeight.end(), -7777);
     p.Relayout();
     const std::vector<int> top = page.m_TokenTop, box = page.m_TokenBoxHeight;
-    std::fill(page.m_TokenTop.begin(), page.m_TokenTop.end(), -5555);
     pvtest::RecordPaint(p, 200, 2000);
     int compared = 0;
     for (int i = 0; i < page.m_nTokenCount; ++i) {
-      if (text[page.m_TokenStart[i]] == '<' || page.m_TokenTop[i] == -5555) continue;
+      if (text[page.m_TokenStart[i]] == '<' || top[i] == -7777) continue;
       EXPECT_EQ(top[i], page.m_TokenTop[i]) << text << " token " << i;
       EXPECT_EQ(box[i], page.m_TokenBoxHeight[i]) << text << " token " << i;
       ++compared;
