@@ -214,13 +214,12 @@ void CQuorinView::FullRelayout(plat::Dc& dc, const plat::Rect& client) {
   ReleaseLayoutObjects(m_Page, &dc);
   plat::Rect pageRect = client;
   LayoutUntilStable(text, length, pageRect, dc, m_Page);
-  int height = pageRect.Height();
+  // Scroll ranges are 32-bit: a page of any height scrolls pixel by pixel
+  // (the vertical scale stays 1; it only ever served 16-bit scroll bars).
+  const int height = pageRect.Height();
   m_nPageHeight = height;
-  int scale = 1;
-  while (height >= 0x4000) height /= 2, scale *= 2;
-  m_Page.m_nVScale = scale;
   const int cw = client.Width(), ch = client.Height();
-  SetScaledScrollSizes({m_Page.m_nMaxX, height}, {cw * 3 / 4, ch * 3 / 4 / scale}, {cw / 10, ch / 10 / scale});
+  SetScaledScrollSizes({m_Page.m_nMaxX, height}, {cw * 3 / 4, ch * 3 / 4}, {cw / 10, ch / 10});
 }
 
 void CQuorinView::SetScaledScrollSizes(plat::Size total, plat::Size page, plat::Size line) {

@@ -116,7 +116,7 @@ void Spread(std::vector<int>& v, int first, int count, int extra, int base) {
     int share = base > 0 ? static_cast<int>(static_cast<long long>(value) * extra / base) : extra / count;
     share = std::min(share, left);
     if (i == first + count - 1) share = left;
-    value = std::min(value + share, kMaxSize);
+    value += share;
     left -= share;
   }
 }

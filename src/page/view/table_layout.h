@@ -116,7 +116,8 @@ void FillTableBackground(CQuorinView& view, PageRecord& page, plat::Dc& dc, cons
 namespace tables {
 
 // Limits that keep attribute numbers from sizing loops and allocations.
-constexpr int kMaxSize = 32767;      // widths and heights given as attributes
+// Widths and heights given as attributes; what the layout measures is not held to it.
+constexpr int kMaxSize = 32767;
 constexpr int kMaxBorder = 100;      // border, cellspacing, cellpadding
 constexpr int kMaxSpan = 256;        // colspan, rowspan
 constexpr int kMaxColumns = 1000;    // columns of one table

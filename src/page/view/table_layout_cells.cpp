@@ -240,8 +240,9 @@ void CQuorinView::MeasureClosedCell(PageRecord& page, plat::Dc& dc) {
   BreakLine(page, dc, 1, 3);
   page.m_nCellContentHeight = std::max(page.m_nCellContentHeight, page.m_nY - page.m_nRowY);
   const int extra = 2 * page.m_nTableCellPadding + 2 + page.m_nTableCellSpacing;
-  const int needW = std::min(page.m_nCellWidestLine + extra, tables::kMaxSize);
-  const int needH = std::min(page.m_nCellContentHeight + extra, tables::kMaxSize);
+  // 32-bit sizes: a cell holding a long document is as tall as its text.
+  const int needW = page.m_nCellWidestLine + extra;
+  const int needH = page.m_nCellContentHeight + extra;
   const size_t col = static_cast<size_t>(page.m_nColumn);
   if (page.m_nSolvedTablePos < 0) {
     if (page.m_nColspan == 1) {
@@ -259,7 +260,7 @@ void CQuorinView::MeasureClosedCell(PageRecord& page, plat::Dc& dc) {
   else if (h == 0 && page.m_nSolvedTablePos == page.m_nTablePos) h = needH;
   if (page.m_nColspan == 1) {
     auto& m = Of(page.m_TableMinWidths, page)[col];
-    m = std::max(m, std::min(page.m_nCellWidestItem + extra, tables::kMaxSize));
+    m = std::max(m, page.m_nCellWidestItem + extra);
   }
   if (CellLineMap* cell = page.m_TableState.cellLines) {
     cell->SetRecord(0, page.m_nCellWidestLine, page.m_nCellContentHeight, page.m_nTableCellPadding);

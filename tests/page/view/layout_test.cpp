@@ -85,19 +85,15 @@ TEST(LayoutTest, BreakAndParagraphEndLines) {
   EXPECT_EQ(page.m_TokenX[two], 8);
 }
 
-TEST(LayoutTest, TallPagesGetAPowerOfTwoVerticalScale) {
+TEST(LayoutTest, TallPagesScrollOverTheirWholeHeight) {
   const int lineHeight = ViewedPage("x").page().m_nLineHeight;
   ASSERT_GT(lineHeight, 0);
-  struct Case {
-    int lines;
-    int scale;
-  } cases[] = {{10, 1}, {16384 / lineHeight + 2, 2}, {32768 / lineHeight + 2, 4}};
-  for (const Case& c : cases) {
+  for (int lines : {10, 16384 / lineHeight + 2, 40000 / lineHeight + 2}) {
     std::string text;
-    for (int i = 0; i < c.lines; ++i) text += "x<br>";
+    for (int i = 0; i < lines; ++i) text += "x<br>";
     ViewedPage p(text);
-    EXPECT_EQ(p.page().m_nVScale, c.scale) << c.lines;
-    EXPECT_LT(p.view.GetTotalSize().cy, 16384);
+    EXPECT_EQ(p.page().m_nVScale, 1) << lines;
+    EXPECT_GE(p.view.GetTotalSize().cy, lines * lineHeight) << lines;
   }
 }
 

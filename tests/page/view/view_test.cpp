@@ -198,24 +198,25 @@ TEST(ViewTest, ScreenshotShowsTextWhereTheTokensAre) {
 
 namespace {
 
-TEST(ViewTest, ScrollingATallPageCountsInScaleUnits) {
+TEST(ViewTest, ScrollingATallPageCountsInPixels) {
   const int lineHeight = ViewedPage("x").page().m_nLineHeight;
   std::string text;
-  for (int i = 0; i < 16384 / lineHeight + 40; ++i) text += "line " + std::to_string(i) + "<br>";
+  for (int i = 0; i < 40000 / lineHeight + 40; ++i) text += "line " + std::to_string(i) + "<br>";
   ViewedPage p(text, 400, 300);
   p.view.m_bShowLineBreaks = 0;
-  ASSERT_EQ(p.page().m_nVScale, 2);
-  // The bottom of the page can be reached: the visible part is 150 scroll units.
+  ASSERT_EQ(p.page().m_nVScale, 1);
+  ASSERT_GT(p.view.GetTotalSize().cy, 40000);
+  // The bottom of the page can be reached: the visible part is the client's 300 pixels.
   p.view.ScrollToPosition({0, 1 << 20});
-  EXPECT_EQ(p.view.GetScrollPosition().y, p.view.GetTotalSize().cy - 150);
+  EXPECT_EQ(p.view.GetScrollPosition().y, p.view.GetTotalSize().cy - 300);
   p.Relayout();  // an edit lays the page out again: the bottom stays in view
-  EXPECT_EQ(p.view.GetScrollPosition().y, p.view.GetTotalSize().cy - 150);
-  p.view.ScrollToPosition({0, 100});
+  EXPECT_EQ(p.view.GetScrollPosition().y, p.view.GetTotalSize().cy - 300);
+  p.view.ScrollToPosition({0, 35000});
   std::string out;
   auto dc = plat::MakeRecordingDc(&out, {400, 300});
   p.view.PaintPage(*dc, {0, 0, 400, 300});
-  EXPECT_EQ(p.page().m_ptScrollOrigin[1], 200);
-  // The first text drawn is the line whose top lies just below page y 200.
+  EXPECT_EQ(p.page().m_ptScrollOrigin[1], 35000);
+  // The first text drawn is the line whose top lies just below page y 35000.
   const size_t first = out.find("TextOut ");  // format marks are off
 
   ASSERT_NE(first, std::string::npos);
