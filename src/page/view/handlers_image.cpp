@@ -379,10 +379,13 @@ void MarkSelection(CQuorinView& view, PageRecord& page, plat::Dc& dc, const Imag
 // layout pass so that the map's end is known even where painting stops
 // short of it; the paint pass with the final position).
 void NoteSelectedImage(PageRecord& page, const ImageBox& b) {
-  if (!page.m_bPaintPass) {  // its final box is taken from its token when the layout ends
+  // The layout takes its final box from its token when it ends; a selection
+  // made since (a click that only repaints) is boxed by the paint walk.
+  if (!page.m_bPaintPass)
     page.m_nSelImageToken = page.m_nToken, page.m_nSelImageHspace = b.hspace, page.m_nSelImageVspace = b.vspace;
-    page.m_SelImageBox[2] = b.w, page.m_SelImageBox[3] = b.h;
-  }
+  else
+    page.m_SelImageBox[0] = b.x0, page.m_SelImageBox[1] = b.y0;
+  page.m_SelImageBox[2] = b.w, page.m_SelImageBox[3] = b.h;
   page.m_pEditedArea = nullptr;
   page.m_strSelImageMap.clear();
   if (!b.usemap) return;

@@ -141,7 +141,8 @@ void CQuorinView::BuildPageStart(PageRecord& page, plat::Dc& dc, const char* tex
   }
   page.m_nAnim = -1;
   // The selected image is found again by the layout, its map by either pass.
-  if (mode == 0) page.m_SelImageBox[2] = page.m_SelImageBox[3] = 0, page.m_nSelImageToken = -1;
+  page.m_SelImageBox[2] = page.m_SelImageBox[3] = 0;
+  if (mode == 0) page.m_nSelImageToken = -1;
   page.m_pEditedArea = nullptr;
   page.m_strSelImageMap.clear();
   ResetStacks(page);
