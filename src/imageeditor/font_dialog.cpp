@@ -30,10 +30,6 @@ void SetFace(LogFontRecord& lf, const std::string& face) {
   std::memcpy(lf.faceName.data(), face.data(), std::min(face.size(), lf.faceName.size() - 1));
 }
 
-std::string FaceOf(const LogFontRecord& lf) {
-  return std::string(lf.faceName.data(), strnlen(lf.faceName.data(), lf.faceName.size()));
-}
-
 TextColorSet ColorSetOf(plat::ColorRef c, int alpha) {
   return {plat::GetRValue(c), plat::GetGValue(c), plat::GetBValue(c), alpha};
 }

@@ -165,8 +165,9 @@ TEST_F(AnimationWindowTest, AssemblePlayExportSaveAndReopenAnAnimation) {
   QApplication::processEvents();
   QPixmap shot = w->grab();
   ASSERT_FALSE(shot.isNull());
-  if (const char* keep = std::getenv("PV_SCREENSHOT_DIR"); keep && *keep)
+  if (const char* keep = std::getenv("PV_SCREENSHOT_DIR"); keep && *keep) {
     EXPECT_TRUE(shot.save(QString::fromLocal8Bit(keep) + "/animation.png"));
+  }
 
   ASSERT_TRUE(Send(33208));
   EXPECT_FALSE(player->IsPlaying());

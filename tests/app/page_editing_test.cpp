@@ -115,7 +115,7 @@ TEST_F(PageEditingTest, QueuedKeysDeferTheLayoutAndEndAsTypingOneByOne) {
   }
   QCoreApplication::sendPostedEvents(Keys(view), QEvent::KeyPress);
   EXPECT_EQ(view->m_bTypingPending, 1);  // the layout still waits for its timer
-  QTest::qWaitFor([&] { return view->m_bTypingPending == 0; }, 2000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->m_bTypingPending == 0; }, 2000));
   EXPECT_EQ(State(view), oneByOne);
   EXPECT_NE(Text(view).find("ax&lt;y&gt;&amp;z&eacute;wb"), std::string::npos);
 }

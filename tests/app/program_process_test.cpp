@@ -122,7 +122,9 @@ TEST(ProgramProcess, StaysUpOffscreenAndEndsCleanlyOnSignal) {
     ASSERT_EQ(kill(program.pid(), signal), 0);
     ASSERT_TRUE(program.WaitForExit(30s)) << "still running after the signal";
     EXPECT_TRUE(WIFEXITED(program.status())) << "ended by signal " << WTERMSIG(program.status());
-    if (WIFEXITED(program.status())) EXPECT_EQ(WEXITSTATUS(program.status()), 0);
+    if (WIFEXITED(program.status())) {
+      EXPECT_EQ(WEXITSTATUS(program.status()), 0);
+    }
     // Its own folder went with it; the others are as they were.
     EXPECT_EQ(TempFolders(tmp), kept);
     close(busyLock);

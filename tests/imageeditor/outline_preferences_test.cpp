@@ -86,7 +86,9 @@ TEST_F(OutlinePreferencesTest, EachColourChooserSetsItsOwnColourAndCancelKeepsIt
     const RgbColor* now[] = {&view.m_antsColor1, &view.m_antsColor2, &view.m_currentOutlineColor,
                              &view.m_otherOutlineColor};
     for (int i = 0; i < 4; ++i)
-      if (now[i] != &(view.*c.slot)) EXPECT_EQ(Rgb(*now[i]), Rgb(others[i])) << c.id << " " << i;
+      if (now[i] != &(view.*c.slot)) {
+        EXPECT_EQ(Rgb(*now[i]), Rgb(others[i])) << c.id << " " << i;
+      }
   }
 }
 

@@ -33,7 +33,7 @@ QImage FromBgr(int width, int height, const uint8_t* rows) {
 
 }  // namespace
 
-ImageList::ImageList(int cx, int cy) : impl_(std::make_unique<Impl>(Impl{std::max(1, cx), std::max(1, cy), {}})) {}
+ImageList::ImageList(int cx, int cy) : impl_(std::make_unique<Impl>(Impl{std::max(1, cx), std::max(1, cy), {}, {}})) {}
 ImageList::~ImageList() = default;
 
 Size ImageList::ImageSize() const { return {impl_->cx, impl_->cy}; }

@@ -124,8 +124,12 @@ TEST(HotspotLinks, EachCommandWritesItsLinkIntoTheSelectedAreaAndKeepsItsHistory
     page.Refresh();
     EXPECT_EQ(seen.command, c.id);
     EXPECT_EQ(seen.target, "old.htm");  // preset: the area's href
-    if (c.id == 33136) EXPECT_EQ(seen.description, "the old page");
-    if (c.id == 33137) EXPECT_EQ(seen.targets, std::vector<std::string>{"top"});
+    if (c.id == 33136) {
+      EXPECT_EQ(seen.description, "the old page");
+    }
+    if (c.id == 33137) {
+      EXPECT_EQ(seen.targets, std::vector<std::string>{"top"});
+    }
     EXPECT_EQ(page.Areas().substr(0, page.Areas().find('>') + 1), c.area);
     EXPECT_EQ(g_LastDialogResult, c.answer);
     if (c.historyKey) {

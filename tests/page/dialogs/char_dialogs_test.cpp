@@ -88,7 +88,9 @@ TEST(CharacterPropertiesDialogs, SizesColoursAndFacesPerBrowserMode) {
       EXPECT_EQ(d.GetCount(1298), 17);
       EXPECT_EQ(d.GetLBText(1298, 0), "Default");
       EXPECT_EQ(d.IsDlgButtonChecked(1301), 1);
-      if (c.navigator) EXPECT_EQ(d.IsDlgButtonChecked(1307), 0);
+      if (c.navigator) {
+        EXPECT_EQ(d.IsDlgButtonChecked(1307), 0);
+      }
       // A face not in the list stands in the edit field.
       EXPECT_EQ(d.GetCount(1309), 3);
       EXPECT_EQ(d.GetLBText(1309, 1), "Courier New");

@@ -90,7 +90,9 @@ TEST(LinkDialogs, AddRefusesDuplicatesAndTheAddressDialogEmptiesItsFields) {
       d.ClickButton(c.add);
       EXPECT_EQ(d.GetCount(c.target), 5);
       EXPECT_EQ(d.GetLBText(c.description, 4), "New");
-      if (c.emptied) EXPECT_EQ(d.GetDlgItemText(c.target), "");
+      if (c.emptied) {
+        EXPECT_EQ(d.GetDlgItemText(c.target), "");
+      }
       d.ClickButton(c.done);
       return 0;
     });

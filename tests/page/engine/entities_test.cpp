@@ -63,8 +63,11 @@ TEST(Entities, NamesForCodesRoundTrip) {
     std::string text = "&" + std::string(name) + ";";
     int covered = 0;
     int decoded = DecodeEntityAt(text.data(), static_cast<int>(text.size()), 0, covered);
-    if (code == 160) EXPECT_EQ(decoded, 32);  // a no-break space reads as a space
-    else EXPECT_EQ(decoded, code) << name;
+    if (code == 160) {  // a no-break space reads as a space
+      EXPECT_EQ(decoded, 32);
+    } else {
+      EXPECT_EQ(decoded, code) << name;
+    }
   }
   EXPECT_EQ(EntityNameForCode(233), "eacute");
   EXPECT_EQ(EntityNameForCode(153), "trade");

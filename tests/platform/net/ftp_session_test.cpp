@@ -37,7 +37,9 @@ class FtpSessionTest : public ::testing::TestWithParam<bool> {
   FtpResult Connect(plat::FtpSession& session, std::string password = "secret") {
     std::string folder;
     const FtpResult result = session.Connect({"127.0.0.1", server->port(), "tester", password}, &folder);
-    if (result == FtpResult::kOk) EXPECT_EQ(folder, "/");
+    if (result == FtpResult::kOk) {
+      EXPECT_EQ(folder, "/");
+    }
     return result;
   }
 
