@@ -13,8 +13,11 @@
 
 #include "app/child_frame.h"
 #include "app/shared_resources.h"
+#include "page/engine/ascii_text.h"
+#include "page/engine/paths.h"
 #include "page/view/quorin_view.h"
 #include "platform/framework/command_ids.h"
+#include "site/site_crawl.h"
 #include "startup_fixture.h"
 
 namespace {
@@ -207,6 +210,78 @@ TEST(HelpPagesText, NamesOnlyMenusDialogsAndKindsTheProgramHas) {
     }
   }
   EXPECT_GT(names, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A help folder read as the site manager reads a site, from the table of
+// contents: the links and pictures that name nothing, and the pages reached.
+struct HelpSite {
+  std::set<std::string> reached;
+  std::vector<std::string> broken;  // "page: link as written"
+};
+
+HelpSite CrawlHelp(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  HelpSite site;
+  std::vector<std::string> queue{fs::weakly_canonical(folder / "toc.htm").string()};
+  while (!queue.empty()) {
+    const std::string page = queue.back();
+    queue.pop_back();
+    if (!site.reached.insert(page).second) continue;
+    const std::string name = fs::path(page).filename().string();
+    std::string text;
+    if (!LoadSitePage(page, text)) {
+      site.broken.push_back(name);
+      continue;
+    }
+    SiteCrawlResult r;
+    ScanSitePage(text, page, r);
+    for (const SiteNotedFile& f : r.files)
+      if (f.missing) site.broken.push_back(name + ": " + f.srcAsWritten);
+    for (const SiteQueueCandidate& c : r.candidates) {
+      if (IsRemoteAddress(c.target) || StartsWithNoCase(c.target, "mailto:")) continue;
+      if (!fs::exists(c.target)) {
+        site.broken.push_back(name + ": " + fs::path(c.target).filename().string());
+      } else if (IsCrawlablePage(c.target, page)) {
+        queue.push_back(fs::weakly_canonical(c.target).string());
+      }
+    }
+  }
+  return site;
+}
+
+std::set<std::string> PagesIn(const std::filesystem::path& folder) {
+  std::set<std::string> pages;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".htm") pages.insert(std::filesystem::weakly_canonical(entry.path()).string());
+  return pages;
+}
+
+TEST(HelpPagesLinks, EveryLinkAndPictureIsThereAndEveryPageIsInTheContents) {
+  const std::filesystem::path help = PV_SOURCE_DIR "/help";
+  // The pages the program itself opens: at start and from the Help menu.
+  for (const char* opened : {"welcome.htm", "toc.htm", "images.htm", "imagelibrary.htm", "sitetree.htm"})
+    EXPECT_TRUE(std::filesystem::exists(help / opened)) << opened;
+  const HelpSite site = CrawlHelp(help);
+  EXPECT_EQ(site.broken, std::vector<std::string>{});
+  EXPECT_EQ(site.reached, PagesIn(help));
+}
+
+TEST(HelpPagesLinks, TheCheckFindsMissingPagesPicturesAndStrayPages) {
+  pvtest::TempDir dir;
+  pvtest::WriteFile(dir / "toc.htm",
+                    "<a href=\"a.htm#part\">A</a> <a href=gone.htm>B</a> <img src=\"pics/none.png\">"
+                    " <a href=\"http://example.com/\">web</a> <a href=\"mailto:x@y\">mail</a>");
+  pvtest::WriteFile(dir / "a.htm", "<a href=toc.htm>back</a> <img src=a.png>");
+  pvtest::WriteFile(dir / "a.png", "");
+  pvtest::WriteFile(dir / "stray.htm", "<a href=toc.htm>back</a>");
+  const HelpSite site = CrawlHelp(dir.path());
+  EXPECT_EQ(site.broken, (std::vector<std::string>{"toc.htm: pics/none.png", "toc.htm: gone.htm"}));
+  EXPECT_EQ(site.reached.size(), 2u);
+  EXPECT_NE(site.reached, PagesIn(dir.path()));
 }
 
 }  // namespace
