@@ -1,6 +1,9 @@
-# The two everyday commands: `make run` starts Parvelle, `make test` builds
-# and runs every test. Both install what they need first.
+# The two everyday commands: `make run` builds only the program and starts
+# it, `make test` builds everything and runs every test. Both install what
+# they need first.
 BUILD      ?= build
+# Cache settings for the configure step, e.g. CMAKE_ARGS=-DPV_BENCH=OFF.
+CMAKE_ARGS ?=
 FUZZ_BUILD ?= build-fuzz
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
@@ -8,22 +11,30 @@ FUZZ_SECONDS ?= 20
 # An input that takes longer than this many seconds is reported as a hang.
 FUZZ_TIMEOUT ?= 10
 
-.PHONY: all deps configure build run test bench fuzz asan clean dialogs
+.PHONY: all deps configure build program run test bench fuzz asan clean dialogs
 
 all: build
 
 deps:
 	@scripts/install-deps
 
-$(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja
-
-configure: deps $(BUILD)/build.ninja
+# Configures when the build folder is new or was configured with other
+# settings, so new CMAKE_ARGS take effect in an existing folder too.
+CONFIGURE_ARGS := $(strip $(CMAKE_ARGS))
+configure: deps
+	@if [ ! -f $(BUILD)/build.ninja ] || [ "$$(cat $(BUILD)/make-configure-args 2>/dev/null)" != "$(CONFIGURE_ARGS)" ]; then \
+	  cmake -S . -B $(BUILD) -G Ninja $(CONFIGURE_ARGS) && echo "$(CONFIGURE_ARGS)" > $(BUILD)/make-configure-args; \
+	fi
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the program and what it needs beside it (help pages, the scanner
+# hand-off), not the tests and benchmarks.
+program: configure
+	cmake --build $(BUILD) -j $(JOBS) --target parvelle
+
+run: program
 	$(BUILD)/bin/parvelle
 
 test: build
