@@ -10,11 +10,15 @@ using edtest::Bgr;
 using edtest::SolidObject;
 using edtest::TestCanvas;
 
-namespace {
-
+// Beside Bgr's own namespace, where the expectations' failure messages look
+// for it.
+namespace edtest {
 std::ostream& operator<<(std::ostream& os, const Bgr& c) {
   return os << "(" << int(c.b) << "," << int(c.g) << "," << int(c.r) << ")";
 }
+}  // namespace edtest
+
+namespace {
 
 // Blending a over b at weight k of b: b*k/127 + a*(127-k)/127, each floored.
 TEST(LayerComposite, AlphaDecidesHowThePixelMeetsWhatLiesBelow) {

@@ -55,7 +55,9 @@ class FtpDialogsTest : public ::testing::TestWithParam<bool> {
 };
 
 TEST_P(FtpDialogsTest, CurrentFileIsSentIntoTheFolderShownAndManagedThere) {
-  Start({.refusedNames = {"refused.htm"}});
+  pvtest::FtpServerOptions refusing;
+  refusing.refusedNames = {"refused.htm"};
+  Start(refusing);
   pvtest::WriteFile(local.path() / "index.htm", "<p>page</p>");
   CFtpCurrentFileDlg dlg;
   dlg.m_FilePath = (local.path() / "index.htm").string();
@@ -247,7 +249,9 @@ TEST_P(FtpDialogsTest, NamesFromTheServerNeverLeaveTheLocalFolder) {
     text += (mlsd ? "type=file;size=3; " : "-rw-r--r-- 1 o g 3 Jan 01 2020 ") + name + "\r\n";
   pvtest::WriteFile(listing, text);
   pvtest::WriteFile(server_root.path() / "ok.txt", "ok!");
-  Start({.listingFile = listing.string()});
+  pvtest::FtpServerOptions fromFile;
+  fromFile.listingFile = listing.string();
+  Start(fromFile);
   const fs::path into = local.path() / "into";
   fs::create_directory(into);
 
@@ -284,7 +288,9 @@ TEST_P(FtpDialogsTest, NamesFromTheServerNeverLeaveTheLocalFolder) {
 }
 
 TEST_P(FtpDialogsTest, ASendThatBreaksOffIsReported) {
-  Start({.breakStoreAfter = 100000});
+  pvtest::FtpServerOptions breaking;
+  breaking.breakStoreAfter = 100000;
+  Start(breaking);
   pvtest::WriteFile(local.path() / "big.htm", std::string(8 << 20, 'p'));
   CFtpCurrentFileDlg dlg;
   dlg.m_FilePath = (local.path() / "big.htm").string();
