@@ -1,11 +1,12 @@
-// What the RTF reader does with each control word it knows.
+// What the RTF reader does with each control word it knows: one row per
+// word, naming the step it takes and that step's argument.
 #include <string>
+#include <unordered_map>
 
 #include "page/engine/rtf_import.h"
 
 namespace {
-constexpr int kBold = 1, kItalic = 2, kUnderline = 3, kParagraph = 5, kSub = 12, kSup = 13, kStrike = 14,
-              kFontSize = 15, kFontFace = 16, kFontColor = 17;
+using Code = RtfConverter::StyleCode;
 
 int ParamValue(const std::string& param) {
   if (param.empty()) return 1;
@@ -24,211 +25,218 @@ int SizeIndexForHalfPoints(int n) {
 }
 }  // namespace
 
-void RtfConverter::HandleControlWord() {
-  const std::string& w = word_;
-  const int n = ParamValue(param_);
-  const bool styled = !paragraphStyle_;  // character formatting is ignored inside a paragraph style
-
-  auto toggle = [&](int code) {
-    if (!styled) return;
-    if (n != 0) {
-      if (!open_[code]) OpenStyle(code);
-    } else {
-      CloseStyle(code);
-    }
-  };
-  auto subSuper = [&](int code) {
-    if (!styled) return;
-    if (n != 0) {
-      if (open_[code]) return;
-      const int saved = sizeIndex_;
-      sizeIndex_ = sizeIndex_ + 4 > 7 ? 7 : sizeIndex_ + 4;
-      OpenStyle(kFontSize);
-      sizeIndex_ = saved;
-      OpenStyle(code);
-    } else {
-      CloseStyle(code);
-    }
-  };
-  auto listType = [&](const std::string& attribute) {
-    if (inList_ && itemCount_ == 0 && listTagPos_ >= 0) InsertAt(listTagPos_ + 2, attribute, true);
+// The steps, each given the converter, the word's numeric parameter and its row's argument.
+struct RtfControlWords {
+  using Step = void (*)(RtfConverter&, int n, int arg);
+  struct Row {
+    Step step;
+    int arg;
   };
 
-  if (w == "fonttbl") {
-    inFontTable_ = true;
-    fontTableLevel_ = groupLevel_;
-  } else if (w == "colortbl") {
-    inColorTable_ = true;
-  } else if (w == "stylesheet" || w == "info" || w == "field") {
-    SkipDestination();
-  } else if (w == "s") {
-    headingCode_ = kParagraph + RtfHeadingIndex(param_);
-    Emit(StartTag(headingCode_));
-    paragraphStyle_ = true;
-  } else if (w == "b") {
-    toggle(kBold);
-  } else if (w == "i") {
-    toggle(kItalic);
-  } else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw") {
-    toggle(kUnderline);
-  } else if (w == "ulnone") {
-    if (styled) CloseStyle(kUnderline);
-  } else if (w == "strike") {
-    toggle(kStrike);
-  } else if (w == "sub" || w == "dn") {
-    subSuper(kSub);
-  } else if (w == "super" || w == "up") {
-    subSuper(kSup);
-  } else if (w == "nosupersub") {
-    if (styled) {
-      CloseStyle(kSub);
-      CloseStyle(kSup);
-    }
-  } else if (w == "plain") {
-    while (!styleStack_.empty()) {
-      const int code = styleStack_.back();
-      styleStack_.pop_back();
-      CloseStyle(code);
-    }
-    for (bool& o : open_) o = false;
-  } else if (w == "fs") {
-    if (!styled) return;
-    const int index = SizeIndexForHalfPoints(n);
-    if (index != sizeIndex_) {
-      sizeIndex_ = index;
-      OpenStyle(kFontSize);
-    }
-  } else if (w == "red") {
-    red_ = n;
-  } else if (w == "green") {
-    green_ = n;
-  } else if (w == "blue") {
-    blue_ = n;
-  } else if (w == "cf") {
-    if (!styled) return;
-    unsigned colour = 0;
-    if (!colorTable_.empty())
-      colour = (n >= 0 && n < static_cast<int>(colorTable_.size())) ? colorTable_[n] : colorTable_[0];
-    if (colour != color_) {
-      color_ = colour;
-      OpenStyle(kFontColor);
-    }
-  } else if (w == "f") {
-    if (inFontTable_) {
-      fontNumber_ = n;
+  // Character formatting is ignored inside a paragraph style.
+  static bool Styled(const RtfConverter& c) { return !c.paragraphStyle_; }
+
+  static void FontTable(RtfConverter& c, int, int) {
+    c.inFontTable_ = true;
+    c.fontTableLevel_ = c.groupLevel_;
+  }
+  static void ColorTable(RtfConverter& c, int, int) { c.inColorTable_ = true; }
+  static void Skip(RtfConverter& c, int, int) { c.SkipDestination(); }
+  static void ParagraphStyle(RtfConverter& c, int, int) {
+    c.headingCode_ = RtfConverter::kParagraph + RtfHeadingIndex(c.param_);
+    c.Emit(c.StartTag(c.headingCode_));
+    c.paragraphStyle_ = true;
+  }
+  static void Toggle(RtfConverter& c, int n, int code) {
+    if (!Styled(c)) return;
+    if (n == 0) c.CloseStyle(code);
+    else if (!c.open_[code]) c.OpenStyle(code);
+  }
+  // Subscript and superscript also make the text four sizes smaller.
+  static void SubSuper(RtfConverter& c, int n, int code) {
+    if (!Styled(c)) return;
+    if (n == 0) {
+      c.CloseStyle(code);
       return;
     }
-    if (!styled || fontTable_.empty()) return;
-    std::string name = (n >= 0 && n < static_cast<int>(fontTable_.size())) ? fontTable_[n] : fontTable_[0];
+    if (c.open_[code]) return;
+    const int saved = c.sizeIndex_;
+    c.sizeIndex_ = c.sizeIndex_ + 4 > 7 ? 7 : c.sizeIndex_ + 4;
+    c.OpenStyle(Code::kFontSize);
+    c.sizeIndex_ = saved;
+    c.OpenStyle(code);
+  }
+  static void EndUnderline(RtfConverter& c, int, int) {
+    if (Styled(c)) c.CloseStyle(Code::kUnderline);
+  }
+  static void EndSubSuper(RtfConverter& c, int, int) {
+    if (!Styled(c)) return;
+    c.CloseStyle(Code::kSub);
+    c.CloseStyle(Code::kSup);
+  }
+  static void Plain(RtfConverter& c, int, int) {
+    while (!c.styleStack_.empty()) {
+      const int code = c.styleStack_.back();
+      c.styleStack_.pop_back();
+      c.CloseStyle(code);
+    }
+    for (bool& o : c.open_) o = false;
+  }
+  static void FontSize(RtfConverter& c, int n, int) {
+    if (!Styled(c)) return;
+    const int index = SizeIndexForHalfPoints(n);
+    if (index == c.sizeIndex_) return;
+    c.sizeIndex_ = index;
+    c.OpenStyle(Code::kFontSize);
+  }
+  // A colour table entry's red, green or blue part.
+  static void ColorPart(RtfConverter& c, int n, int part) { (part == 0 ? c.red_ : part == 1 ? c.green_ : c.blue_) = n; }
+  static void Color(RtfConverter& c, int n, int) {
+    if (!Styled(c)) return;
+    unsigned colour = 0;
+    if (!c.colorTable_.empty())
+      colour = (n >= 0 && n < static_cast<int>(c.colorTable_.size())) ? c.colorTable_[n] : c.colorTable_[0];
+    if (colour == c.color_) return;
+    c.color_ = colour;
+    c.OpenStyle(Code::kFontColor);
+  }
+  static void Font(RtfConverter& c, int n, int) {
+    if (c.inFontTable_) {
+      c.fontNumber_ = n;
+      return;
+    }
+    if (!Styled(c) || c.fontTable_.empty()) return;
+    std::string name = (n >= 0 && n < static_cast<int>(c.fontTable_.size())) ? c.fontTable_[n] : c.fontTable_[0];
     if (name.empty()) {
       static constexpr const char* kFamilyFaces[] = {"Times New Roman", "Times New Roman", "Arial", "Courier New"};
-      if (fontFamily_ >= 0 && fontFamily_ <= 3) name = kFamilyFaces[fontFamily_];
+      if (c.fontFamily_ >= 0 && c.fontFamily_ <= 3) name = kFamilyFaces[c.fontFamily_];
     }
-    if (name != face_) {
-      face_ = name;
-      OpenStyle(kFontFace);
+    if (name == c.face_) return;
+    c.face_ = name;
+    c.OpenStyle(Code::kFontFace);
+  }
+  static void FontFamily(RtfConverter& c, int, int family) { c.fontFamily_ = family; }
+  // One attribute per paragraph: the first alignment word wins (a browser
+  // takes the first of repeated attributes), and repeated words can no
+  // longer grow the text in front of everything written since.
+  static void Align(RtfConverter& c, int, int alignment) {
+    static constexpr const char* kAttributes[] = {" align=left", " align=center", " align=right"};
+    if (c.paragraphMark_ < 0) return;
+    c.InsertAt(c.paragraphMark_, kAttributes[alignment]);
+    c.paragraphMark_ = -1;
+  }
+  static void Paragraph(RtfConverter& c, int, int) {
+    if (c.headingCode_ != 0) {
+      c.Emit(c.EndTag(c.headingCode_));
+      c.headingCode_ = 0;
+      c.paragraphMark_ = -1;  // an alignment word must not reach the heading's end tag
+    } else if (c.inList_) {
+      c.itemJustOpened_ = false;
+    } else if (c.inTable_) {
+      if (!c.inRow_) c.CloseTable();
+    } else if (!c.skip_) {
+      c.Emit("<p>");
+      c.paragraphMark_ = c.count_ - 1;
     }
-  } else if (w == "fnil" || w == "froman" || w == "fswiss" || w == "fmodern") {
-    fontFamily_ = w == "fnil" ? 0 : w == "froman" ? 1 : w == "fswiss" ? 2 : 3;
-  } else if (w == "ql" || w == "qc" || w == "qr") {
-    // One attribute per paragraph: the first alignment word wins (a browser
-    // takes the first of repeated attributes), and repeated words can no
-    // longer grow the text in front of everything written since.
-    if (paragraphMark_ >= 0) {
-      InsertAt(paragraphMark_, w == "ql" ? " align=left" : w == "qc" ? " align=center" : " align=right");
-      paragraphMark_ = -1;
+    c.paragraphStyle_ = false;
+  }
+  static void ParagraphDefaults(RtfConverter& c, int, int) {
+    if (c.inList_) {
+      if (c.itemJustOpened_) return;
+      c.Emit(c.bulleted_ ? "</ul>" : "</ol>");
+      c.inList_ = c.bulleted_ = false;
+      c.listTagPos_ = -1;
+    } else if (c.inTable_) {
+      if (!c.inRow_) c.CloseTable();
+      else if (!c.inCell_) c.OpenCell();
     }
-  } else if (w == "par") {
-    if (headingCode_ != 0) {
-      Emit(EndTag(headingCode_));
-      headingCode_ = 0;
-      paragraphMark_ = -1;  // an alignment word must not reach the heading's end tag
-    } else if (inList_) {
-      itemJustOpened_ = false;
-    } else if (inTable_) {
-      if (!inRow_) CloseTable();
-    } else if (!skip_) {
-      Emit("<p>");
-      paragraphMark_ = count_ - 1;
+  }
+  static void RowDefaults(RtfConverter& c, int, int) {
+    if (c.inTable_) {
+      if (c.inRow_) return;
+      c.Emit("<tr>");
+      c.inRow_ = true;
+      return;
     }
-    paragraphStyle_ = false;
-  } else if (w == "pard") {
-    if (inList_) {
-      if (!itemJustOpened_) {
-        Emit(bulleted_ ? "</ul>" : "</ol>");
-        inList_ = bulleted_ = false;
-        listTagPos_ = -1;
-      }
-    } else if (inTable_) {
-      if (!inRow_) CloseTable();
-      else if (!inCell_) OpenCell();
-    }
-  } else if (w == "trowd") {
-    if (inTable_) {
-      if (!inRow_) {
-        Emit("<tr>");
-        inRow_ = true;
-      }
-    } else {
-      CloseStackedStyles();
-      Emit("<table><tr><td>");
-      inTable_ = inRow_ = inCell_ = true;
-      ReopenStackedStyles();
-    }
-  } else if (w == "row") {
-    if (inTable_) {
-      if (inCell_) {
-        CloseStackedStyles();
-        Emit("</td>");
-        inCell_ = false;
-      }
-      Emit("</tr>");
-      inRow_ = false;
-    }
-  } else if (w == "cell") {
-    if (inTable_ && inCell_) {
-      CloseStackedStyles();
-      Emit("</td>");
-      inCell_ = false;
-    }
-  } else if (w == "line") {
-    Emit("<br>");
-  } else if (w == "pntext") {
-    if (inList_) {
-      Emit("<li>");
-      ++itemCount_;
+    c.CloseStackedStyles();
+    c.Emit("<table><tr><td>");
+    c.inTable_ = c.inRow_ = c.inCell_ = true;
+    c.ReopenStackedStyles();
+  }
+  static void EndCellIfOpen(RtfConverter& c) {
+    if (!c.inCell_) return;
+    c.CloseStackedStyles();
+    c.Emit("</td>");
+    c.inCell_ = false;
+  }
+  static void RowEnd(RtfConverter& c, int, int) {
+    if (!c.inTable_) return;
+    EndCellIfOpen(c);
+    c.Emit("</tr>");
+    c.inRow_ = false;
+  }
+  static void CellEnd(RtfConverter& c, int, int) {
+    if (c.inTable_) EndCellIfOpen(c);
+  }
+  static void LineBreak(RtfConverter& c, int, int) { c.Emit("<br>"); }
+  static void ListItem(RtfConverter& c, int, int) {
+    if (c.inList_) {
+      c.Emit("<li>");
+      ++c.itemCount_;
     } else {
       // The list tag is recorded only when it is really written.
-      listTagPos_ = skip_ ? -1 : count_ + 1;
-      inList_ = true;
-      bulleted_ = false;
-      Emit("<ol>");
-      Emit("<li>");
-      itemCount_ = 0;
+      c.listTagPos_ = c.skip_ ? -1 : c.count_ + 1;
+      c.inList_ = true;
+      c.bulleted_ = false;
+      c.Emit("<ol>");
+      c.Emit("<li>");
+      c.itemCount_ = 0;
     }
-    itemJustOpened_ = true;
-    SkipDestination();  // the RTF's own number or bullet text
-  } else if (w == "pnlvlblt") {
-    if (inList_ && listTagPos_ >= 0) {
-      if (out_ && listTagPos_ < count_ && out_[listTagPos_] == 'o') out_[listTagPos_] = 'u';
-      bulleted_ = true;
-    }
-  } else if (w == "pndec") {
-    listType(" type=1");
-  } else if (w == "pnucrm") {
-    listType(" type=I");
-  } else if (w == "pnlcrm") {
-    listType(" type=i");
-  } else if (w == "pnucltr") {
-    listType(" type=A");
-  } else if (w == "pnlcltr") {
-    listType(" type=a");
-  } else if (w == "pnstart") {
-    if (n != 1) listType(" start=" + std::to_string(n));
-  } else if (w == "lquote" || w == "rquote") {
-    EmitChar('\'');
-  } else if (w == "ldblquote" || w == "rdblquote") {
-    EmitChar('"');
+    c.itemJustOpened_ = true;
+    c.SkipDestination();  // the RTF's own number or bullet text
   }
-  // tab, li and every other control word: nothing.
+  static void Bulleted(RtfConverter& c, int, int) {
+    if (!c.inList_ || c.listTagPos_ < 0) return;
+    if (c.out_ && c.listTagPos_ < c.count_ && c.out_[c.listTagPos_] == 'o') c.out_[c.listTagPos_] = 'u';
+    c.bulleted_ = true;
+  }
+  static void SetListAttribute(RtfConverter& c, const std::string& attribute) {
+    if (c.inList_ && c.itemCount_ == 0 && c.listTagPos_ >= 0) c.InsertAt(c.listTagPos_ + 2, attribute, true);
+  }
+  static void ListType(RtfConverter& c, int, int type) { SetListAttribute(c, std::string(" type=") + char(type)); }
+  static void ListStart(RtfConverter& c, int n, int) {
+    if (n != 1) SetListAttribute(c, " start=" + std::to_string(n));
+  }
+  static void Quote(RtfConverter& c, int, int quote) { c.EmitChar(static_cast<unsigned char>(quote)); }
+
+  // tab, li and every other control word: no row, nothing done.
+  static const std::unordered_map<std::string, Row>& Rows() {
+    static const std::unordered_map<std::string, Row> rows = {
+        {"fonttbl", {FontTable, 0}},      {"colortbl", {ColorTable, 0}},    {"stylesheet", {Skip, 0}},
+        {"info", {Skip, 0}},              {"field", {Skip, 0}},             {"s", {ParagraphStyle, 0}},
+        {"b", {Toggle, Code::kBold}},     {"i", {Toggle, Code::kItalic}},   {"ul", {Toggle, Code::kUnderline}},
+        {"uld", {Toggle, Code::kUnderline}}, {"uldb", {Toggle, Code::kUnderline}},
+        {"ulw", {Toggle, Code::kUnderline}}, {"ulnone", {EndUnderline, 0}},  {"strike", {Toggle, Code::kStrike}},
+        {"sub", {SubSuper, Code::kSub}},  {"dn", {SubSuper, Code::kSub}},   {"super", {SubSuper, Code::kSup}},
+        {"up", {SubSuper, Code::kSup}},   {"nosupersub", {EndSubSuper, 0}}, {"plain", {Plain, 0}},
+        {"fs", {FontSize, 0}},            {"red", {ColorPart, 0}},          {"green", {ColorPart, 1}},
+        {"blue", {ColorPart, 2}},         {"cf", {Color, 0}},               {"f", {Font, 0}},
+        {"fnil", {FontFamily, 0}},        {"froman", {FontFamily, 1}},      {"fswiss", {FontFamily, 2}},
+        {"fmodern", {FontFamily, 3}},     {"ql", {Align, 0}},               {"qc", {Align, 1}},
+        {"qr", {Align, 2}},               {"par", {Paragraph, 0}},          {"pard", {ParagraphDefaults, 0}},
+        {"trowd", {RowDefaults, 0}},      {"row", {RowEnd, 0}},             {"cell", {CellEnd, 0}},
+        {"line", {LineBreak, 0}},         {"pntext", {ListItem, 0}},        {"pnlvlblt", {Bulleted, 0}},
+        {"pndec", {ListType, '1'}},       {"pnucrm", {ListType, 'I'}},      {"pnlcrm", {ListType, 'i'}},
+        {"pnucltr", {ListType, 'A'}},     {"pnlcltr", {ListType, 'a'}},     {"pnstart", {ListStart, 0}},
+        {"lquote", {Quote, '\''}},        {"rquote", {Quote, '\''}},        {"ldblquote", {Quote, '"'}},
+        {"rdblquote", {Quote, '"'}},
+    };
+    return rows;
+  }
+};
+
+void RtfConverter::HandleControlWord() {
+  const auto& rows = RtfControlWords::Rows();
+  const auto row = rows.find(word_);
+  if (row != rows.end()) row->second.step(*this, ParamValue(param_), row->second.arg);
 }

@@ -19,8 +19,6 @@ constexpr int kMaxFontNumber = 4095;  // larger numbers would only size the tabl
 constexpr long long kOutputPerInputByte = 64;
 constexpr long long kMaxOutput = std::numeric_limits<int>::max() / 2;
 
-constexpr int kBold = 1, kItalic = 2, kUnderline = 3, kSub = 12, kSup = 13, kStrike = 14, kFontSize = 15,
-              kFontFace = 16, kFontColor = 17;
 
 bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }

@@ -9,11 +9,19 @@
 
 class RtfConverter {
  public:
+  // The styles the converter opens and closes, by their code (headings are
+  // kParagraph + level).
+  enum StyleCode {
+    kBold = 1, kItalic = 2, kUnderline = 3, kParagraph = 5, kSub = 12, kSup = 13, kStrike = 14, kFontSize = 15,
+    kFontFace = 16, kFontColor = 17
+  };
+
   // Converts `length` bytes; returns the bytes written or counted (without
   // the NUL written behind them when `out` is given).
   int Run(const char* source, char* out, int length);
 
  private:
+  friend struct RtfControlWords;  // the steps of the control words (rtf_control_words.cpp)
   void Reset(char* out);
   void ReadByte(unsigned char c);
   void TextByte(unsigned char c);
