@@ -7,7 +7,7 @@
 #include "page/editing/deletion.h"
 #include "page/engine/ascii_text.h"
 #include "page/engine/entities.h"
-#include "page/view/element_chain.h"
+#include "page/engine/element_chain.h"
 
 namespace {
 

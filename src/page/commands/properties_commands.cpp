@@ -13,7 +13,7 @@
 #include "page/commands/tag_rewrite.h"
 #include "page/commands/view_commands.h"
 #include "page/dialogs/element_dialog.h"
-#include "page/view/element_chain.h"
+#include "page/engine/element_chain.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
 #include "platform/framework/cmd_ui.h"

@@ -4,7 +4,7 @@
 
 #include "page/editing/primitives.h"
 #include "page/editing/tokens.h"
-#include "page/view/table_layout.h"
+#include "page/engine/cell_line_map.h"
 
 namespace {
 

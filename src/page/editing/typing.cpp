@@ -4,7 +4,7 @@
 #include "page/editing/style_steps.h"
 #include "page/editing/tokens.h"
 #include "page/engine/entities.h"
-#include "page/view/element_chain.h"
+#include "page/engine/element_chain.h"
 
 int g_TypingDeferCount = 0;
 

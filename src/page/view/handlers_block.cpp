@@ -3,7 +3,7 @@
 // the alignment a block sets is applied to each line by the paint pass.
 #include <algorithm>
 
-#include "page/view/element_chain.h"
+#include "page/engine/element_chain.h"
 #include "page/view/font_cache.h"
 #include "page/view/handlers_common.h"
 #include "page/view/paint_pass.h"

@@ -6,7 +6,7 @@
 #include <climits>
 
 #include "page/engine/tag_scanner.h"
-#include "page/view/element_chain.h"
+#include "page/engine/element_chain.h"
 #include "page/view/paint_pass.h"
 #include "page/view/quorin_view.h"
 

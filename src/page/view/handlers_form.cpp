@@ -5,7 +5,7 @@
 #include <cctype>
 
 #include "page/engine/tag_scanner.h"
-#include "page/view/element_chain.h"
+#include "page/engine/element_chain.h"
 #include "page/view/font_cache.h"
 #include "page/view/handlers_common.h"
 #include "page/view/paint_pass.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "page/view/element_chain.h"
+#include "page/engine/element_chain.h"
 #include "page/view/frameset_layout.h"
 #include "page/view/handlers_common.h"
 #include "page/view/paint_pass.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "imagefiles/gif_image.h"
-#include "page/view/element_chain.h"
+#include "page/engine/element_chain.h"
 #include "page/view/font_cache.h"
 #include "page/view/handlers_common.h"
 #include "page/view/page_images.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "page/view/element_chain.h"
+#include "page/engine/element_chain.h"
 #include "page/view/font_cache.h"
 #include "page/view/handlers_common.h"
 #include "page/view/paint_pass.h"

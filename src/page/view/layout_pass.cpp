@@ -6,7 +6,7 @@
 
 #include "page/engine/entities.h"
 #include "page/engine/tag_scanner.h"
-#include "page/view/element_chain.h"
+#include "page/engine/element_chain.h"
 #include "page/view/handlers_common.h"
 #include "page/view/layout_state.h"
 #include "page/view/paint_pass.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "page/editing/caret.h"
-#include "page/editing/mouse_overlay.h"
+#include "page/view/input/mouse_overlay.h"
 #include "page/editing/primitives.h"
 #include "page/engine/page_record.h"
 #include "page/engine/paths.h"

@@ -25,20 +25,6 @@ void LoadTableCursor(const SavedTableCursor& c, PageRecord& p) {
                                  : nullptr;
 }
 
-void CellLineMap::SetLine(int y, const Line& line) {
-  if (lines.empty() || lines.back().first < y) {
-    lines.emplace_back(y, line);
-    return;
-  }
-  auto it = std::lower_bound(lines.begin(), lines.end(), y, [](const auto& e, int v) { return e.first < v; });
-  if (it != lines.end() && it->first == y) it->second = line;
-  else lines.emplace(it, y, line);
-}
-
-const CellLineMap::Line* CellLineMap::FindLine(int y) const {
-  auto it = std::lower_bound(lines.begin(), lines.end(), y, [](const auto& e, int v) { return e.first < v; });
-  return it != lines.end() && it->first == y ? &it->second : nullptr;
-}
 
 bool ReadAttrIfPresent(const std::string& attrs, const char* name, std::string& out) {
   std::string v;

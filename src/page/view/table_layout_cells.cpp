@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "page/engine/color_text.h"
-#include "page/view/element_chain.h"
+#include "page/engine/element_chain.h"
 #include "page/view/handlers_common.h"
 #include "page/view/layout_state.h"
 #include "page/view/paint_pass.h"

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "page/view/tag_map_tables.h"
-#include "page/view/element_chain.h"
+#include "page/engine/element_chain.h"
 #include "page/view/tag_handler_support.h"
 #include "platform/gdi/dc.h"
 

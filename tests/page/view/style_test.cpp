@@ -2,7 +2,7 @@
 // element chain texts.
 #include <gtest/gtest.h>
 
-#include "page/view/element_chain.h"
+#include "page/engine/element_chain.h"
 #include "page/view/font_cache.h"
 #include "page/view/layout_state.h"
 #include "page/view/tag_handler_support.h"
