@@ -169,7 +169,9 @@ TEST_F(HttpGetTest, ManyAtOnceKeepTheRulesOfOne) {
       SCOPED_TRACE(cases[i].path);
       EXPECT_EQ(r.outcome, cases[i].outcome);
       EXPECT_EQ(r.status, cases[i].status);
-      if (cases[i].body) EXPECT_EQ(r.body, cases[i].body);
+      if (cases[i].body) {
+        EXPECT_EQ(r.body, cases[i].body);
+      }
     }
     ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
   }
