@@ -1,0 +1,126 @@
+// Clicks into a table's lower rows and on long pages in the running
+// program: the caret goes where the click was, typing lands in that cell,
+// the context menu acts on that row, and the caret is drawn where it is.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "page/editing/tokens.h"
+#include "page/view/quorin_view.h"
+#include "platform/framework/menu.h"
+#include "page_window_fixture.h"
+
+namespace {
+
+constexpr unsigned ID_DELETE_ROW = 33116;
+
+class TableClickTest : public apptest::PageWindowTest {
+ protected:
+  // A window point on the drawn box of the first token whose text is `run`.
+  static QPoint OnWord(CQuorinView* view, const std::string& run) {
+    const std::string text = Text(view);
+    const PageRecord& page = view->m_Page;
+    for (int i = 0; i < TokenCountOf(page); ++i)
+      if (text.compare(static_cast<size_t>(page.m_TokenStart[i]),
+                       static_cast<size_t>(page.m_TokenEnd[i] - page.m_TokenStart[i]), run) == 0) {
+        const plat::Point scroll = view->GetScrollPosition();
+        return {page.m_TokenX[i] + 2 - scroll.x, page.m_TokenTop[i] + 3 - scroll.y * std::max(1, page.m_nVScale)};
+      }
+    ADD_FAILURE() << run;
+    return {};
+  }
+  static int TokenAtText(CQuorinView* view, const std::string& run) {
+    const std::string text = Text(view);
+    const PageRecord& page = view->m_Page;
+    for (int i = 0; i < TokenCountOf(page); ++i)
+      if (text.compare(static_cast<size_t>(page.m_TokenStart[i]),
+                       static_cast<size_t>(page.m_TokenEnd[i] - page.m_TokenStart[i]), run) == 0)
+        return i;
+    return 0;
+  }
+  void ClickAndType(CQuorinView* view, const std::string& run, const char* typed) {
+    QTest::mouseClick(Port(view), Qt::LeftButton, Qt::NoModifier, OnWord(view, run));
+    Settle();
+    QTest::keyClicks(view->host(), typed);
+    Idle();
+  }
+  std::filesystem::path file = install / "myfiles/table.htm";
+  const std::string kTable =
+      "<html><body>\r\n<p>Before</p>\r\n<table border=1>\r\n<tr><td>oneA</td><td>oneB</td></tr>\r\n"
+      "<tr><td>twoA</td><td>twoB</td></tr>\r\n<tr><td>threeA</td><td>threeB</td></tr>\r\n</table>\r\n"
+      "</body></html>";
+};
+
+TEST_F(TableClickTest, AClickInTheSecondOrThirdRowTypesIntoThatCell) {
+  CQuorinView* view = StartOnPageWithFocus(file, kTable);
+  ASSERT_NE(view, nullptr);
+  ClickAndType(view, "twoB", "X");
+  ClickAndType(view, "threeA", "Y");
+  QTest::keyClick(view->host(), Qt::Key_S, Qt::ControlModifier);
+  Settle();
+  const std::string saved = pvtest::ReadFile(file);
+  EXPECT_NE(saved.find("<td>XtwoB</td>"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<td>YthreeA</td>"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<p>Before</p>\r\n<table"), std::string::npos) << saved;
+}
+
+TEST_F(TableClickTest, DeleteRowFromTheContextMenuOfTheSecondRowRemovesIt) {
+  CQuorinView* view = StartOnPageWithFocus(file, kTable);
+  ASSERT_NE(view, nullptr);
+  plat::SetPopupMenuHookForTests([](const plat::Menu&) { return ID_DELETE_ROW; });
+  QTest::mouseClick(Port(view), Qt::RightButton, Qt::NoModifier, OnWord(view, "twoA"));
+  Settle();
+  plat::SetPopupMenuHookForTests(nullptr);
+  const std::string text = Text(view);
+  EXPECT_EQ(text.find("twoA"), std::string::npos) << text;
+  EXPECT_EQ(text.find("twoB"), std::string::npos) << text;
+  EXPECT_NE(text.find("oneA"), std::string::npos) << text;
+  EXPECT_NE(text.find("threeB"), std::string::npos) << text;
+}
+
+TEST_F(TableClickTest, TheCaretAboveATableIsDrawnAboveIt) {
+  CQuorinView* view = StartOnPageWithFocus(
+      file, "<html><body>\r\nsome text\r\n<table border=1><tr><td>cell</td></tr></table>\r\n</body></html>");
+  ASSERT_NE(view, nullptr);
+  QTest::mouseClick(Port(view), Qt::LeftButton, Qt::NoModifier, OnWord(view, "text"));
+  QTest::keyClick(view->host(), Qt::Key_End);
+  QTest::keyClick(view->host(), Qt::Key_Return);
+  Idle();
+  view->host()->viewport()->repaint();
+  Settle();
+  const PageRecord& page = view->m_Page;
+  ASSERT_GE(page.m_nTableCount, 1);
+  // Drawn on its own line between the text and the table, left of the table's inside.
+  EXPECT_LE(page.m_ptCaret[1], page.m_TableY[0]) << page.m_ptCaret[1];
+  EXPECT_GT(page.m_ptCaret[1], page.m_TokenTop[TokenAtText(view, "text")]);
+  // Where the caret is drawn, a typed letter lands.
+  QTest::keyClicks(view->host(), "Z");
+  Idle();
+  const std::string text = Text(view);
+  const size_t z = text.find('Z');
+  ASSERT_NE(z, std::string::npos);
+  EXPECT_GT(z, text.find("text"));
+  EXPECT_LT(z, text.find("<table"));
+}
+
+TEST_F(TableClickTest, CtrlEndReachesTheTextAfterATableTallerThanSixteenBits) {
+  std::string text = "<html><body>\r\n<table><tr><td>";
+  for (int i = 0; i < 3000; ++i) text += "<p>Paragraph " + std::to_string(i) + " of the cell.</p>\r\n";
+  text += "</td></tr></table><p>After the table</p>\r\n</body></html>";
+  CQuorinView* view = StartOnPageWithFocus(file, text);
+  ASSERT_NE(view, nullptr);
+  QTest::keyClick(view->host(), Qt::Key_End, Qt::ControlModifier);
+  Idle();
+  const PageRecord& page = view->m_Page;
+  const int after = TokenAtText(view, "After"), last = TokenAtText(view, "2999");
+  EXPECT_EQ(page.m_nCaret, static_cast<int>(text.find("table</p>") + 5));
+  // Below the last paragraph, and in view.
+  EXPECT_GT(page.m_TokenY[after], page.m_TokenY[last]);
+  const int top = view->GetScrollPosition().y * std::max(1, page.m_nVScale);
+  const int height = view->GetClientRect().Height();
+  EXPECT_LE(top, page.m_TokenTop[after]);
+  EXPECT_LT(page.m_TokenTop[after] + page.m_TokenHeight[after], top + height + 1);
+}
+
+}  // namespace
