@@ -1,4 +1,5 @@
 #include "app/child_frame.h"
+#include "page/engine/render_mode.h"
 
 #include "app/shared_resources.h"
 #include "platform/framework/document.h"
@@ -20,11 +21,11 @@ std::string CChildFrame::ComposeTitle() const {
   if (describe && GetActiveView() && describe(GetActiveView(), page)) {
     if (page.browseMode && page.hasOwnText) {
       // A page being browsed shows what it shows, with no number or mark.
-      title = page.renderMode == 2 ? "Internet Explorer Test - " : page.renderMode == 1 ? "Navigator Test - " : "Test - ";
+      title = page.renderMode == kRenderExplorer ? "Internet Explorer Test - " : page.renderMode == kRenderNavigator ? "Navigator Test - " : "Test - ";
       if (!page.pageTitle.empty()) return title + page.pageTitle;
       return title + (page.docHasText ? page.historyEntry : page.location);
     }
-    title = page.renderMode == 2 ? "Internet Explorer Preview - " : page.renderMode == 1 ? "Navigator Preview - " : "Preview - ";
+    title = page.renderMode == kRenderExplorer ? "Internet Explorer Preview - " : page.renderMode == kRenderNavigator ? "Navigator Preview - " : "Preview - ";
   }
   title += doc->GetTitle();
   if (m_nWindow > 0) title += ":" + std::to_string(m_nWindow);
@@ -46,8 +47,8 @@ plat::Menu* CChildFrame::ChooseMenu() const {
   if (services.describePageView && services.describePageView(view, page)) {
     if (page.browseMode && page.hasOwnText) return g_TestMenu.get();
     if (page.framesetPage) return g_FramesetMenu.get();
-    if (page.renderMode == 2) return g_ExplorerPreviewMenu.get();
-    if (page.renderMode == 1) return g_NavigatorPreviewMenu.get();
+    if (page.renderMode == kRenderExplorer) return g_ExplorerPreviewMenu.get();
+    if (page.renderMode == kRenderNavigator) return g_NavigatorPreviewMenu.get();
     return nullptr;
   }
   if (services.isImageView && services.isImageView(view)) return g_ImageMenu.get();

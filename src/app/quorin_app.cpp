@@ -1,4 +1,5 @@
 #include "app/quorin_app.h"
+#include "page/engine/render_mode.h"
 
 #include <cstring>
 #include <memory>
@@ -76,7 +77,7 @@ void ShowHelpPage(plat::View* v, const std::string& path, const std::string& tex
   auto* page = dynamic_cast<CQuorinView*>(v);
   if (!page) return;
   page->m_bBrowseMode = 1;
-  page->m_nBrowserMode = 1;
+  page->m_nBrowserMode = kRenderNavigator;
   page->m_Page.m_bFramesetPage = 0;
   page->m_nHistoryIndex = 0;
   page->m_strLocation = path;

@@ -3,6 +3,7 @@
 // browser mode and of the no-frames view, and the editing a click into an
 // empty frame or cell starts.
 #include "page/commands/frames.h"
+#include "page/engine/render_mode.h"
 #include "page/commands/view_commands.h"
 #include "page/engine/frameset_text.h"
 #include "page/engine/tag_scanner.h"
@@ -88,10 +89,10 @@ void CQuorinView::OnViewAsExplorer() {
   if (doc && doc->m_pText && !ShowsOwnPage(*this) && m_Page.m_bFramesetPage && m_Page.m_nNoframesStart == -1 &&
       !AddNoframesElement(CommandContextOf(*this)))
     return;
-  SetBrowserMode(2);
+  SetBrowserMode(kRenderExplorer);
 }
 
-void CQuorinView::OnViewAsNavigator() { SetBrowserMode(1); }
+void CQuorinView::OnViewAsNavigator() { SetBrowserMode(kRenderNavigator); }
 
 void CQuorinView::OnViewNoFrames() {
   m_bFramesShown = m_bFramesShown ? 0 : 1;
@@ -134,8 +135,8 @@ void CQuorinView::MapFrameCommands() {
     bool (*checked)(const CQuorinView&);
   };
   const ModeRow modes[] = {
-      {ID_VIEW_AS_NAVIGATOR, &CQuorinView::OnViewAsNavigator, [](const CQuorinView& v) { return v.m_nBrowserMode == 1; }},
-      {ID_VIEW_AS_EXPLORER, &CQuorinView::OnViewAsExplorer, [](const CQuorinView& v) { return v.m_nBrowserMode == 2; }},
+      {ID_VIEW_AS_NAVIGATOR, &CQuorinView::OnViewAsNavigator, [](const CQuorinView& v) { return v.m_nBrowserMode == kRenderNavigator; }},
+      {ID_VIEW_AS_EXPLORER, &CQuorinView::OnViewAsExplorer, [](const CQuorinView& v) { return v.m_nBrowserMode == kRenderExplorer; }},
       {ID_VIEW_NO_FRAMES, &CQuorinView::OnViewNoFrames, [](const CQuorinView& v) { return v.m_bFramesShown == 0; }},
   };
   for (const ModeRow& row : modes) {

@@ -1,4 +1,5 @@
 #include "page/dialogs/char_dialogs.h"
+#include "page/engine/render_mode.h"
 
 #include "page/dialogs/color_swatch.h"
 #include "platform/gdi/dc.h"
@@ -135,9 +136,9 @@ bool CParagraphPropertiesDlg::OnInitDialog() {
   SetCurSel(IDC_PARA_STYLE, m_nStyle);
   ResetContent(IDC_PARA_ALIGN);
   AddString(IDC_PARA_ALIGN, "Default");
-  if (m_nBrowserMode == 1) AddString(IDC_PARA_ALIGN, "Left");
+  if (m_nBrowserMode == kRenderNavigator) AddString(IDC_PARA_ALIGN, "Left");
   AddString(IDC_PARA_ALIGN, "Center");
-  if (m_nBrowserMode == 1) AddString(IDC_PARA_ALIGN, "Right");
+  if (m_nBrowserMode == kRenderNavigator) AddString(IDC_PARA_ALIGN, "Right");
   SetCurSel(IDC_PARA_ALIGN,
             m_nAlignment >= 0 && m_nAlignment < 4 ? FindStringExact(IDC_PARA_ALIGN, -1, kAlignmentNames[m_nAlignment])
                                                   : -1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "page/dialogs/element_dialog.h"
+#include "page/engine/render_mode.h"
 
 // The sixteen colour names of the colour lists, in list order.
 extern const char* const kColorListNames[16];
@@ -50,7 +51,7 @@ class CParagraphPropertiesDlg : public plat::Dialog {
   int m_nAlignment = -1;
   int m_nStyle = -1;
   std::string m_strNote;
-  int m_nBrowserMode = 1;
+  int m_nBrowserMode = kRenderNavigator;
 };
 
 // Text > Character Properties in Internet Explorer mode; the Navigator

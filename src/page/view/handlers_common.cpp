@@ -1,5 +1,6 @@
 // Shared pieces of the tag handlers.
 #include "page/view/handlers_common.h"
+#include "page/engine/render_mode.h"
 
 #include <algorithm>
 #include <cctype>
@@ -50,7 +51,7 @@ void DropInnermostChainEntry(PageRecord& page) {
   if (page.m_nElementChainDepth > 0) --page.m_nElementChainDepth;
 }
 
-bool IsExplorerMode(const CQuorinView& view) { return view.m_nBrowserMode == 2; }
+bool IsExplorerMode(const CQuorinView& view) { return view.m_nBrowserMode == kRenderExplorer; }
 
 bool ShowsFormatMarks(const CQuorinView& view) {
   return view.m_bShowLineBreaks && !view.m_bPrinting && !view.m_bBrowseMode;

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "page/engine/element_chain.h"
+#include "page/engine/render_mode.h"
 #include "page/view/font_cache.h"
 #include "page/view/handlers_common.h"
 #include "page/view/paint_pass.h"
@@ -111,7 +112,7 @@ void BulletOrNumberedListStart(CQuorinView& view, PageRecord& page, plat::Dc& dc
       page.m_nListType = t == -2 ? kTypeDecimal : t;
     }
     if (Attr(attrs, "start", value)) page.m_nListCounter = handlers::ReadDecimal(value);
-  } else if (view.m_nBrowserMode == 1 && Attr(attrs, "type", value)) {
+  } else if (view.m_nBrowserMode == kRenderNavigator && Attr(attrs, "type", value)) {
     const int t = TypeKeyword(value, true, false);
     if (t != -2) page.m_nListType = t;
   }
@@ -262,7 +263,7 @@ void CQuorinView::HandleTagLi(PageRecord& page, plat::Dc& dc, const plat::Rect&,
     PushElementChain(page, {page.m_nListType < kTypeDecimal ? kElementBulletItem : kElementOrderedItem, page.m_nPos});
   }
   std::string value;
-  if (m_nBrowserMode == 1 && Attr(attrs, "type", value)) {
+  if (m_nBrowserMode == kRenderNavigator && Attr(attrs, "type", value)) {
     const int t = TypeKeyword(value, true, true);
     if (t != -2) page.m_nListType = t;
   }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "page/engine/color_text.h"
+#include "page/engine/render_mode.h"
 #include "page/engine/entities.h"
 #include "page/engine/tag_scanner.h"
 #include "page/engine/element_chain.h"
@@ -115,7 +116,7 @@ void TableBorderColors(const CQuorinView& view, const PageRecord& p, const std::
   const int bg[3] = {p.m_nBgRed, p.m_nBgGreen, p.m_nBgBlue};
   bool extremes = true;
   for (int c : bg) extremes = extremes && (c == 0 || c == 255);
-  if (!extremes && view.m_nBrowserMode == 1) {
+  if (!extremes && view.m_nBrowserMode == kRenderNavigator) {
     dark = plat::RGB(bg[0] * 3 / 4, bg[1] * 3 / 4, bg[2] * 3 / 4);
     light = plat::RGB(std::min(255, bg[0] * 9 / 8), std::min(255, bg[1] * 9 / 8), std::min(255, bg[2] * 9 / 8));
   } else {

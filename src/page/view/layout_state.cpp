@@ -1,6 +1,7 @@
 // Snapshots of the layout state for nobr runs and table levels, and the text
 // style reset and restore around tables.
 #include "page/view/layout_state.h"
+#include "page/engine/render_mode.h"
 
 #include <algorithm>
 
@@ -104,7 +105,7 @@ void CQuorinView::StoreLevelStyle(PageRecord& page, int level) {
 
 void CQuorinView::ResetTableStyle(PageRecord& page, int level, plat::Dc& dc) {
   int r = page.m_nBodyTextRed, g = page.m_nBodyTextGreen, b = page.m_nBodyTextBlue;
-  if (m_nBrowserMode == 2 && level >= 0 && level < static_cast<int>(page.m_TableLevelStore.size()) &&
+  if (m_nBrowserMode == kRenderExplorer && level >= 0 && level < static_cast<int>(page.m_TableLevelStore.size()) &&
       page.m_TableLevelStore[level]) {
     const SavedLayoutState& s = *page.m_TableLevelStore[static_cast<size_t>(level)];
     r = s.textRed, g = s.textGreen, b = s.textBlue;
@@ -130,7 +131,7 @@ void CQuorinView::RestoreTableStyle(PageRecord& page, int level, plat::Dc& dc) {
   SetBold(page, (s.styleFlags & kStyleBold) != 0);
   page.m_nFontWeight = s.weight;
   const unsigned f = static_cast<unsigned>(s.styleFlags);
-  const bool ie = m_nBrowserMode == 2;
+  const bool ie = m_nBrowserMode == kRenderExplorer;
   auto carry = [&](unsigned bits) {
     const unsigned kept = f & bits;
     page.m_nStyleFlags |= static_cast<int>(kept);

@@ -1,5 +1,6 @@
 // The stacks and shared steps of the tag handlers, and the br and p handlers.
 #include "page/view/tag_handler_support.h"
+#include "page/engine/render_mode.h"
 
 #include <algorithm>
 #include <cctype>
@@ -167,7 +168,7 @@ void CloseInnermostInlineStyle(CQuorinView& view, PageRecord& page, plat::Dc& dc
 
 bool NavigatorEndTagRule(CQuorinView& view, PageRecord& page, plat::Dc& dc, const plat::Rect& clip,
                          const std::string& name, int closing, const std::string& attrs, int ownCode) {
-  if (view.m_nBrowserMode != 1 || !closing || page.m_nInlineStyleDepth <= 0) return false;
+  if (view.m_nBrowserMode != kRenderNavigator || !closing || page.m_nInlineStyleDepth <= 0) return false;
   if (page.m_InlineStyleCode[page.m_nInlineStyleDepth - 1] == ownCode) return false;
   CloseInnermostInlineStyle(view, page, dc, clip, name, closing, attrs);
   return true;
