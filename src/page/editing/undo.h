@@ -7,8 +7,8 @@
 
 #include "page/engine/page_document.h"
 
-constexpr int kUndoNewest = 9;
-constexpr int kRedoSlot = 10;
+constexpr int kUndoNewest = PageDocumentState::kNewestUndoSlot;
+constexpr int kRedoSlot = PageDocumentState::kUndoSlots - 1;
 
 // The caret, selection end and modified flag that travel with a text copy.
 struct UndoSelection {

@@ -35,7 +35,10 @@ PageDocServices& GetPageDocServices();
 
 class PageDocumentState {
  public:
+  // Slots 0 .. kUndoSlots - 2 are the history, the newest last; the last
+  // slot keeps the state the first Undo step left, for Redo.
   static constexpr int kUndoSlots = 11;
+  static constexpr int kNewestUndoSlot = kUndoSlots - 2;
   static constexpr int kTextStep = 1024;
 
   PageDocumentState() = default;
@@ -55,7 +58,7 @@ class PageDocumentState {
   int m_UndoCaret[kUndoSlots] = {};
   int m_UndoSelEnd[kUndoSlots] = {};
   int m_UndoModified[kUndoSlots] = {};
-  int m_nUndoTop = 9;
+  int m_nUndoTop = kNewestUndoSlot;
   // Which text each state is: every edit gives the text a new generation, an
   // undo slot keeps the generation of its copy, and the document is modified
   // exactly while its generation differs from the one last saved or loaded.

@@ -130,8 +130,8 @@ class CQuorinView : public plat::ScrollView {
   int m_bTypingPending = 0;
   int m_bMouseFlag = 0;
   int m_bSuppressUndo = 0;
-  int m_UndoCaret[11] = {};
-  int m_UndoSelEnd[11] = {};
+  int m_UndoCaret[PageDocumentState::kUndoSlots] = {};
+  int m_UndoSelEnd[PageDocumentState::kUndoSlots] = {};
 
   // ---- Layout (layout_pass.cpp, layout_walk.cpp)
   void FullRelayout(plat::Dc& dc, const plat::Rect& client);
