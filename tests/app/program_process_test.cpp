@@ -146,10 +146,13 @@ class PrivateDisplay {
       _exit(127);
     }
     close(fds[1]);
-    char buffer[16] = {};
-    const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+    // The server writes the number and its newline apart, and ends when the
+    // newline finds the pipe closed: read through the newline.
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
-    if (n > 0) display_ = ":" + std::string(buffer, static_cast<size_t>(n - (buffer[n - 1] == '\n')));
+    if (c == '\n' && !number.empty()) display_ = ":" + number;
   }
   ~PrivateDisplay() { Stop(); }
   void Stop() {
