@@ -2,7 +2,9 @@
 # it, `make test` builds everything and runs every test. Both install what
 # they need first.
 BUILD      ?= build
-# Cache settings for the configure step, e.g. CMAKE_ARGS=-DPV_BENCH=OFF.
+# ON makes compiler warnings in our own code errors (CI: `make test PV_WERROR=ON`).
+PV_WERROR  ?= OFF
+# More cache settings for the configure step, e.g. CMAKE_ARGS=-DPV_BENCH=OFF.
 CMAKE_ARGS ?=
 FUZZ_BUILD ?= build-fuzz
 ASAN_BUILD ?= build-asan
@@ -19,8 +21,8 @@ deps:
 	@scripts/install-deps
 
 # Configures when the build folder is new or was configured with other
-# settings, so new CMAKE_ARGS take effect in an existing folder too.
-CONFIGURE_ARGS := $(strip $(CMAKE_ARGS))
+# settings, so `make test PV_WERROR=ON` takes effect in an existing folder.
+CONFIGURE_ARGS := $(strip -DPV_WERROR=$(PV_WERROR) $(CMAKE_ARGS))
 configure: deps
 	@if [ ! -f $(BUILD)/build.ninja ] || [ "$$(cat $(BUILD)/make-configure-args 2>/dev/null)" != "$(CONFIGURE_ARGS)" ]; then \
 	  cmake -S . -B $(BUILD) -G Ninja $(CONFIGURE_ARGS) && echo "$(CONFIGURE_ARGS)" > $(BUILD)/make-configure-args; \
