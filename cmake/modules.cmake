@@ -11,9 +11,17 @@ function(pv_module target)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  set_property(GLOBAL PROPERTY PV_MODULE_DEPENDS_${target} "${ARG_DEPENDS}")
+  # Each module's headers are reachable only through an include root of its
+  # own that holds just its folder, and only the roots of the modules a
+  # target links reach it: including a header of a module not named in
+  # DEPENDS fails to compile rather than building by luck.
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${PROJECT_BINARY_DIR}/module_include/${target})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${root})
+  set_property(GLOBAL PROPERTY PV_MODULE_DEPENDS_${target} "${ARG_DEPENDS}")
   set_property(GLOBAL PROPERTY PV_MODULE_FOLDER_${target} "${folder}")
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
   if(ARG_LIBS)
