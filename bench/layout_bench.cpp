@@ -155,6 +155,24 @@ void RegisterGeneratedPages() {
         ->Apply(PageArguments);
 }
 
+// Tables nested 5,000 deep around a few words, as a generated or damaged page
+// can hold them: first layout and re-layout stay prompt although every table
+// past the nesting bound is laid out as its cell's text. No peer: QTextDocument
+// takes minutes on this page.
+void RegisterDeeplyNestedTables() {
+  constexpr int kDepth = 5000;
+  std::string html = "<html><body>";
+  for (int i = 0; i < kDepth; ++i) html += "<table><tr><td>";
+  html += "Innermost words";
+  for (int i = 0; i < kDepth; ++i) html += "</td></tr></table>";
+  html += "after</body></html>";
+  auto page = std::make_shared<const std::string>(std::move(html));
+  for (const NamedBenchmark& b : {kPageBenchmarks[0], kPageBenchmarks[2]})
+    benchmark::RegisterBenchmark((b.name + std::string("/tables_nested:5000")).c_str(),
+                                 [run = b.run, page](benchmark::State& state) { run(state, *page); })
+        ->Unit(benchmark::kMillisecond);
+}
+
 void RegisterPageFiles() {
   const char* list = std::getenv("PV_BENCH_PAGES");
   if (!list) return;
@@ -177,6 +195,7 @@ void RegisterPageFiles() {
 
 int main(int argc, char** argv) {
   RegisterGeneratedPages();
+  RegisterDeeplyNestedTables();
   RegisterPageFiles();
   return RunOffscreenBenchmarks<QGuiApplication>(
       argc, argv,

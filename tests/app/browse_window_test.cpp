@@ -124,6 +124,16 @@ void ActivateFrameOf(CMainFrame* frame, CQuorinView* view) {
   QApplication::processEvents();
 }
 
+// View > Test View for `doc`, its browse view made the active one; null
+// when the command or the view is missing.
+CQuorinView* ShowTestView(CMainFrame* frame, plat::Document* doc) {
+  if (!frame->SendCommand(ID_TEST_VIEW)) return nullptr;
+  QApplication::processEvents();
+  CQuorinView* browse = BrowseViewOf(doc);
+  if (browse) ActivateFrameOf(frame, browse);
+  return browse;
+}
+
 TEST_F(StartupTest, AClickOnALinkInTheTestViewShowsTheLinkedPageAndTheBarsFollowTheView) {
   const auto file = install / "myfiles/page.htm", other = install / "myfiles/other.htm";
   pvtest::WriteFile(file, "<html><body>\r\n<p>Go to <a href=\"other.htm\">elsewhere</a> now <a name=\"here\">spot</a>\r\n</body></html>");
@@ -176,11 +186,8 @@ TEST_F(StartupTest, AClickOnAHotspotOfAnImageMapInTheTestViewShowsItsPage) {
   ASSERT_TRUE(Start({file.string()}));
   QApplication::processEvents();
   CMainFrame* frame = app->GetMainFrame();
-  ASSERT_TRUE(frame->SendCommand(ID_TEST_VIEW));
-  QApplication::processEvents();
-  CQuorinView* browse = BrowseViewOf(Documents()[0]);
+  CQuorinView* browse = ShowTestView(frame, Documents()[0]);
   ASSERT_NE(browse, nullptr);
-  ActivateFrameOf(frame, browse);
   const PageRecord& record = browse->m_Page;
   const int img = static_cast<int>(page.find("<img"));
   int k = 0;
@@ -208,11 +215,8 @@ TEST_F(StartupTest, AnAddressTypedIntoTheTestViewsBoxWinsOverTheListsLastChoice)
   ASSERT_TRUE(Start({file.string()}));
   QApplication::processEvents();
   CMainFrame* frame = app->GetMainFrame();
-  ASSERT_TRUE(frame->SendCommand(ID_TEST_VIEW));
-  QApplication::processEvents();
-  CQuorinView* browse = BrowseViewOf(Documents()[0]);
+  CQuorinView* browse = ShowTestView(frame, Documents()[0]);
   ASSERT_NE(browse, nullptr);
-  ActivateFrameOf(frame, browse);
   auto shows = [browse](const std::string& words) {
     return QTest::qWaitFor([&] {
       return !browse->m_bDownloading && browse->m_OwnText &&

@@ -34,6 +34,26 @@ class LibraryWindowTest : public apptest::StartupTest {
     SetSetting("auto_open_source", 0);
     ASSERT_TRUE(Start());
   }
+
+  // A new library holding `picture` at (32, 0), its window on the left of
+  // the main window and the page's on the right, so a drag can go from one
+  // to the other.
+  CThumbDoc* OpenLibraryBeside(CQuorinView* page, const std::filesystem::path& picture) {
+    auto* library = dynamic_cast<CThumbDoc*>(app->m_pThumbTemplate->OpenDocumentFile(""));
+    if (!library) {
+      ADD_FAILURE() << "no library window";
+      return nullptr;
+    }
+    EXPECT_EQ(library->AddItem(picture.string(), "", 32, 0), 0);
+    library->UpdateAllViews(nullptr);
+    auto* thumbs = apptest::ViewOf<CThumbView>(library);
+    MainWindow()->resize(1000, 700);
+    QApplication::processEvents();
+    dynamic_cast<plat::ChildFrame*>(thumbs->GetParentFrame())->MoveWindow({0, 0, 450, 500});
+    dynamic_cast<plat::ChildFrame*>(page->GetParentFrame())->MoveWindow({470, 0, 920, 500});
+    QApplication::processEvents();
+    return library;
+  }
 };
 
 void WriteSolid(const std::filesystem::path& path, const char* format, int width, int height, uint8_t red,
@@ -337,16 +357,9 @@ TEST_F(LibraryWindowTest, AThumbnailDroppedOnAPageInsertsItsImageThere) {
   ASSERT_NE(pageDoc, nullptr);
   auto* page = apptest::ViewOf<CQuorinView>(pageDoc);
   ASSERT_NE(page, nullptr);
-  auto* library = dynamic_cast<CThumbDoc*>(app->m_pThumbTemplate->OpenDocumentFile(""));
-  ASSERT_NE(library, nullptr);
-  ASSERT_EQ(library->AddItem((folder / "pic.gif").string(), "", 32, 0), 0);
-  library->UpdateAllViews(nullptr);
+  CThumbDoc* library = nullptr;
+  ASSERT_NO_FATAL_FAILURE(library = OpenLibraryBeside(page, folder / "pic.gif"));
   auto* thumbs = apptest::ViewOf<CThumbView>(library);
-  MainWindow()->resize(1000, 700);
-  QApplication::processEvents();
-  dynamic_cast<plat::ChildFrame*>(thumbs->GetParentFrame())->MoveWindow({0, 0, 450, 500});
-  dynamic_cast<plat::ChildFrame*>(page->GetParentFrame())->MoveWindow({470, 0, 920, 500});
-  QApplication::processEvents();
 
   plat::Responder r;
   r.Dialog(142, [](plat::Dialog&) { return plat::IDOK; });  // the image's properties
@@ -402,16 +415,9 @@ TEST_F(LibraryWindowTest, AThumbnailDroppedOnANewPageNeverClickedInsertsItsImage
   plat::Document* pageDoc = Documents().at(0);
   auto* page = apptest::ViewOf<CQuorinView>(pageDoc);
   ASSERT_NE(page, nullptr);
-  auto* library = dynamic_cast<CThumbDoc*>(app->m_pThumbTemplate->OpenDocumentFile(""));
-  ASSERT_NE(library, nullptr);
-  ASSERT_EQ(library->AddItem((folder / "pic.gif").string(), "", 32, 0), 0);
-  library->UpdateAllViews(nullptr);
+  CThumbDoc* library = nullptr;
+  ASSERT_NO_FATAL_FAILURE(library = OpenLibraryBeside(page, folder / "pic.gif"));
   auto* thumbs = apptest::ViewOf<CThumbView>(library);
-  MainWindow()->resize(1000, 700);
-  QApplication::processEvents();
-  dynamic_cast<plat::ChildFrame*>(thumbs->GetParentFrame())->MoveWindow({0, 0, 450, 500});
-  dynamic_cast<plat::ChildFrame*>(page->GetParentFrame())->MoveWindow({470, 0, 920, 500});
-  QApplication::processEvents();
 
   plat::Responder r;
   r.MessageBox(plat::IDYES)                                   // save the page first

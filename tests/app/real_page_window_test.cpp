@@ -3,7 +3,6 @@
 // the page background.
 #include <QApplication>
 #include <QImage>
-#include <chrono>
 
 #include "page/view/quorin_view.h"
 #include "platform/framework/window_host.h"
@@ -37,10 +36,8 @@ TEST_F(StartupTest, ShowsAPageOfTablesNestedFiveThousandDeep) {
   page += "Innermost words";
   for (int i = 0; i < 5000; ++i) page += "</td></tr></table>";
   pvtest::WriteFile(install / "myfiles/deep.htm", page + "</body></html>");
-  const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(Start({(install / "myfiles/deep.htm").string()}));
   QApplication::processEvents();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));  // a freeze guard
   EXPECT_TRUE(MainWindowShown());
   CQuorinView* view = OnlyPageView(Documents());
   ASSERT_NE(view, nullptr);

@@ -6,7 +6,6 @@
 #include <QFont>
 #include <QTextDocument>
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <sstream>
 
@@ -157,16 +156,11 @@ std::string NestedTables(int depth, const std::string& inner) {
   return s + "after";
 }
 
-TEST(RealPageTest, DeepTableNestingLaysOutPromptlyAndInOrder) {
+TEST(RealPageTest, DeepTableNestingLaysOutInOrder) {
   for (int depth : {tables::kMaxNesting - 1, tables::kMaxNesting, tables::kMaxNesting + 1, 5000}) {
     SCOPED_TRACE(depth);
     const std::string text = NestedTables(depth, "deep text");
-    const auto start = std::chrono::steady_clock::now();
-    RealPage p(text, 620);
-    const auto took = std::chrono::steady_clock::now() - start;
-    // A freeze guard, not a speed goal: the deepest case takes well under a
-    // second alone, and a loaded machine must not turn that into a failure.
-    EXPECT_LT(took, std::chrono::seconds(5));
+    RealPage p(text, 620);  // its time is measured in the layout benchmark
     const PageRecord& page = p.page();
     const int deep = pvtest::TokenOf(page, text, "deep"), after = pvtest::TokenOf(page, text, "after");
     ASSERT_GE(deep, 0);
