@@ -37,11 +37,7 @@ TEST_F(FramesWindowTest, AClickInAnEmptyPaneLinksItsFrameToAPage) {
   {
     // File > New > Frame Page; the wizard's fourth two-frame picture.
     plat::Responder r;
-    r.Dialog(30721, [](plat::Dialog& d) {
-      for (int i = 0; i < d.GetCount(100); ++i)
-        if (d.GetLBText(100, i) == "Frame  Page") d.SetCurSel(100, i);
-      return plat::IDOK;
-    });
+    r.Dialog(kNewKindDialog, PickNewKind("Frame  Page"));
     r.Dialog(plat::kPropertySheetTemplateId, [](plat::Dialog& d) {
       EXPECT_EQ(d.GetWindowText(), "New Frame Page");
       EXPECT_FALSE(d.IsWindowVisible(plat::IDOK));

@@ -148,11 +148,7 @@ TEST_F(StartupTest, FtpToServerWaitsForThePageToHaveAFile) {
   SetSetting("auto_open_welcome", 0);
   ASSERT_TRUE(Start());
   plat::Responder r;
-  r.Dialog(30721, [](plat::Dialog& d) {
-    for (int i = 0; i < d.GetCount(100); ++i)
-      if (d.GetLBText(100, i) == "Web Page") d.SetCurSel(100, i);
-    return plat::IDOK;
-  });
+  r.Dialog(kNewKindDialog, PickNewKind("Web Page"));
   app->OnFileNew();
   ASSERT_EQ(Documents().size(), 1u);
   EXPECT_FALSE(app->GetMainFrame()->IsCommandEnabled(ID_FTP_TO_SERVER));

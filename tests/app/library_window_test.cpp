@@ -404,11 +404,7 @@ TEST_F(LibraryWindowTest, AThumbnailDroppedOnANewPageNeverClickedInsertsItsImage
   SetSetting("add_made_by", 0);
   {
     plat::Responder r;
-    r.Dialog(30721, [](plat::Dialog& d) {
-      for (int i = 0; i < d.GetCount(100); ++i)
-        if (d.GetLBText(100, i) == "Web Page") d.SetCurSel(100, i);
-      return plat::IDOK;
-    });
+    r.Dialog(apptest::kNewKindDialog, apptest::PickNewKind("Web Page"));
     app->OnFileNew();
     ASSERT_TRUE(r.Done());
   }

@@ -36,11 +36,7 @@ TEST_F(PageKeysTest, ANewPageShowsItsTextAndTakesEveryKeyTyped) {
   ASSERT_TRUE(Start());
   {
     plat::Responder r;
-    r.Dialog(30721, [](plat::Dialog& d) {
-      for (int i = 0; i < d.GetCount(100); ++i)
-        if (d.GetLBText(100, i) == "Web Page") d.SetCurSel(100, i);
-      return plat::IDOK;
-    });
+    r.Dialog(kNewKindDialog, PickNewKind("Web Page"));
     ASSERT_TRUE(app->GetMainFrame()->SendCommand(plat::ID_FILE_NEW));
     EXPECT_TRUE(r.Done());
   }

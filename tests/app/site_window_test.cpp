@@ -44,11 +44,7 @@ class SiteWindowTest : public apptest::StartupTest {
     const std::vector<plat::Document*> before = Documents();
     {
       plat::Responder r;
-      r.Dialog(30721, [](plat::Dialog& d) {
-        for (int i = 0; i < d.GetCount(100); ++i)
-          if (d.GetLBText(100, i) == "Site Tree") d.SetCurSel(100, i);
-        return plat::IDOK;
-      });
+      r.Dialog(apptest::kNewKindDialog, apptest::PickNewKind("Site Tree"));
       ask(r);
       app->GetMainFrame()->SendCommand(plat::ID_FILE_NEW);
     }

@@ -54,6 +54,18 @@ inline std::string TinyBmp() {
   return b;
 }
 
+// File > New's list of document kinds.
+constexpr int kNewKindDialog = 30721;
+
+// Answers File > New's list: picks the kind shown as `kind` and presses OK.
+inline plat::Responder::DialogAction PickNewKind(std::string kind) {
+  return [kind = std::move(kind)](plat::Dialog& d) {
+    for (int i = 0; i < d.GetCount(100); ++i)
+      if (d.GetLBText(100, i) == kind) d.SetCurSel(100, i);
+    return plat::IDOK;
+  };
+}
+
 inline const char* kWelcomePage = "<html><head><title>Welcome</title></head><body><p>Hello</p></body></html>";
 
 class StartupTest : public ::testing::Test {

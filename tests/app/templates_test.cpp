@@ -236,11 +236,7 @@ TEST_F(TemplatesTest, EveryNewKindOpensAnEmptyDocumentThatClosesAgain) {
 TEST_F(TemplatesTest, NewDocumentsOfKindsSharingANameGetDifferentNumbers) {
   auto fileNew = [this](const std::string& kind) {
     plat::Responder r;
-    r.Dialog(30721, [&kind](plat::Dialog& d) {
-      for (int i = 0; i < d.GetCount(100); ++i)
-        if (d.GetLBText(100, i) == kind) d.SetCurSel(100, i);
-      return plat::IDOK;
-    });
+    r.Dialog(kNewKindDialog, PickNewKind(kind));
     if (kind == "Frame  Page") r.Dialog(plat::kPropertySheetTemplateId, ClickFourthPicture);
     const std::vector<plat::Document*> before = Documents();
     app->OnFileNew();
