@@ -5,6 +5,7 @@
 #include "page/editing/deletion.h"
 #include "page/editing/tokens.h"
 #include "page/engine/tag_scanner.h"
+#include "page/engine/text_search.h"
 #include "page/view/tag_maps.h"
 
 namespace {
@@ -117,11 +118,11 @@ bool FindPageText(std::string_view pattern, std::string_view text, int& caret, i
   int index = 0;
   const int first = request.matchCase ? NextPatternChar(pattern, index) : Fold(NextPatternChar(pattern, index));
   const bool skip = !request.up && first != 0 && first != ' ';
-  const bool exact = request.matchCase;
-  auto canStart = [first, exact](char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u == '<' || (exact ? u : Fold(u)) == first;
-  };
+  // The bytes a match can begin at: the first pattern byte (in both cases
+  // unless the case must match), and a tag, which the walk steps over.
+  const auto firstByte = static_cast<unsigned char>(first);
+  const auto otherCase = static_cast<unsigned char>(
+      request.matchCase || first < 'a' || first > 'z' ? first : first - 'a' + 'A');
   for (;;) {
     if (!request.up && text[caret] == '<') {
       const size_t close = text.find('>', caret);
@@ -140,8 +141,11 @@ bool FindPageText(std::string_view pattern, std::string_view text, int& caret, i
       caret = static_cast<int>(open) - 1;
       continue;
     }
+    // Behind a tag the walk may stand on a byte no match can begin with.
+    const auto here = static_cast<unsigned char>(text[caret]);
     int end = 0;
-    if (MatchAt(pattern, text, caret, end, nullptr, request.matchCase)) {
+    if ((!skip || here == firstByte || here == otherCase) &&
+        MatchAt(pattern, text, caret, end, nullptr, request.matchCase)) {
       selEnd = end;
       return true;
     }
@@ -152,9 +156,7 @@ bool FindPageText(std::string_view pattern, std::string_view text, int& caret, i
       int limit = length;
       if (wrapped) limit = std::min(limit, start);
       if (series != -1 && (start < series || wrapped)) limit = std::min(limit, series + 1);
-      int next = caret + 1;
-      while (next < limit && !canStart(text[next])) ++next;
-      caret = next;
+      caret = FindAnyOfThreeBytes(text, caret + 1, limit, '<', firstByte, otherCase);
     } else {
       caret += request.up ? -1 : 1;
     }

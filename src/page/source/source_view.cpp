@@ -64,35 +64,22 @@ struct PaintSink {
   std::string_view text;
   int top, bottom, width, lineHeight, cell;
   bool cellByCell;
-  bool inComment = false;
-  plat::ColorRef colour = kBlack;
+  SourceColouring colouring{};
   bool caret = false;
   int caretX = 0, caretY = 0;
 
   int StopBelow() const { return bottom; }
+  bool Stopped() const { return false; }
   bool Visible(int y) const { return y + lineHeight >= top; }
   void LineRest(int x, int y) {
     if (Visible(y) && x < width) dc.FillSolidRect({x, y, width, y + lineHeight}, kWhite);
   }
   void Token(int p, int n, int x, int y, int from, int to) {
-    const char* s = text.data() + p;
-    const int len = static_cast<int>(text.size());
-    if (!inComment && s[0] == '<') {
-      inComment = p + 3 < len && s[1] == '!' && s[2] == '-' && s[3] == '-';
-      colour = inComment ? kCommentBlue : kTagRed;
-    }
+    const SourceColouring::Kind kind = colouring.Step(text, p, n);
     if (Visible(y)) {
-      dc.SetTextColor(colour);
-      DrawCells(dc, x, y, cell, lineHeight, s, n, cellByCell, true);
+      dc.SetTextColor(kind == SourceColouring::kComment ? kCommentBlue : kind == SourceColouring::kTag ? kTagRed : kBlack);
+      DrawCells(dc, x, y, cell, lineHeight, text.data() + p, n, cellByCell, true);
       if (to > from) dc.InvertRect({from, y, to, y + lineHeight});
-    }
-    const bool endsTag = s[n - 1] == '>';
-    if (inComment) {
-      const bool closeAlone = n == 1 && endsTag && p >= 2 && text[p - 1] == '-' && text[p - 2] == '-';
-      const bool closeInToken = n >= 3 && s[n - 3] == '-' && s[n - 2] == '-' && endsTag;
-      if (closeAlone || closeInToken) inComment = false, colour = kBlack;
-    } else if (endsTag) {
-      colour = kBlack;
     }
   }
   void Caret(int x, int y) { caret = true, caretX = x, caretY = y; }
@@ -108,6 +95,7 @@ struct PrintSink {
   int offset, pageLines, lineHeight, cell;
   bool cellByCell;
   int StopBelow() const { return offset + pageLines * lineHeight; }
+  bool Stopped() const { return false; }
   void LineRest(int, int) {}
   void Token(int p, int n, int x, int y, int, int) {
     if (y < offset || y + lineHeight > offset + pageLines * lineHeight) return;
@@ -158,7 +146,7 @@ int CSourceView::LayoutText() {
   if (m_nLayoutWidth < 1 || m_nLayoutHeight < 1) return 0;
   SourceWalk w = MakeWalk();
   w.caretX = m_nCaretX, w.caretY = m_nCaretY, w.selX = m_nSelX, w.selY = m_nSelY;
-  const int height = LayOutSource(w);
+  const int height = LayOutSourceIndexed(w, m_Lines);
   TakePositions(w);
   return height;
 }
@@ -272,6 +260,12 @@ int CSourceView::DrawSourceText(plat::Dc& dc) {
   SourceWalk w = MakeWalk();
   PaintSink sink{dc, w.text, pos.y, pos.y + client.Height(), std::max(m_nLayoutWidth, client.Width()),
                  m_nLineHeight, m_nCellWidth, m_bCellByCell};
+  // The walk starts at a line above the visible ones (and not behind the
+  // caret, whose place it gives): the lines before it draw nothing.
+  m_Lines.Update(w);
+  const SourceLine* start = m_Lines.StartBefore(w.caret, pos.y);
+  StartWalkAt(w, start);
+  if (start) sink.colouring = start->colouring;
   const int y = WalkSource(w, sink);
   TakePositions(w);
   const int bottom = pos.y + client.Height();

@@ -1,9 +1,9 @@
 #pragma once
 // The HTML source view: a second view of a page document that shows and
 // edits the raw page text in fixed cells, tags red and comments blue, lines
-// wrapped at tokens. It keeps no copy of the text and no line cache: every
-// update, caret move, hit test and paint walks the document's text again
-// (source_walk.h). Edits splice the document's buffer directly, share the
+// wrapped at tokens. Its line index (source_lines.h) lets an update walk
+// only the lines an edit changed and a paint start near the visible lines;
+// caret moves and hit tests walk the document's text (source_walk.h). Edits splice the document's buffer directly, share the
 // document's undo ring with the page view and tell the other views of each
 // change through the update hints.
 
@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "page/source/checker_html.h"
+#include "page/source/source_lines.h"
 #include "page/source/source_walk.h"
 #include "platform/framework/view.h"
 #include "platform/gdi/dc.h"
@@ -185,6 +186,8 @@ class CSourceView : public plat::ScrollView {
   void SetBarsForSource(bool active);
   // Fills caret x/y and selection x/y from a layout.
   void TakePositions(const SourceWalk& w);
+  // The lines of the text as last laid out or painted.
+  SourceLineIndex m_Lines;
   // Plain moves and extenders.
   void MoveKey(unsigned key, bool ctrl);
   void ExtendKey(unsigned key, bool ctrl);

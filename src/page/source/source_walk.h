@@ -2,8 +2,8 @@
 // The source view's one walk over the page text. The same walk lays the text
 // out (caret and selection pixel positions, total height), answers a hit test
 // (the text offset under a point), paints and prints: each use only differs
-// in the sink that receives the tokens. No line cache is kept: every use
-// walks the text from offset 0, so the text may change freely between uses.
+// in the sink that receives the tokens. A walk starts at offset 0 or at the
+// first token of a line the view's line index recorded (source_lines.h).
 //
 // The text is drawn in fixed cells. LF breaks lines; a drawable byte (32 to
 // 126) takes one cell; every other byte (CR, tab, controls, 127, 128 and
@@ -35,6 +35,8 @@ struct SourceWalk {
   int width = 0;      // the width lines wrap at
   int caret = 0;      // start of the selection
   int selEnd = -1;    // one past the selection; -1 none
+  // Where the walk starts: offset 0, or the first token of a line (x 0) at y.
+  int startOffset = 0, startY = 0;
   bool hitTest = false;
   int hitX = 0, hitY = 0;
   // Out (positions in document pixels).
@@ -49,6 +51,8 @@ struct SourceWalk {
 struct SourceSink {
   // The walk stops before a line whose top lies below this.
   int StopBelow() const { return 0x7FFFFFFF; }
+  // The walk stops before the next token once this is true.
+  bool Stopped() const { return false; }
   // The rest of a line from x, at a wrap (before moving down) and at a LF.
   void LineRest(int, int) {}
   // A token of n bytes at p drawn at (x, y); cells selFrom..selTo (pixels,
@@ -58,6 +62,34 @@ struct SourceSink {
   void Caret(int, int) {}
   // The last line ends at x (x > 0).
   void TextEnd(int, int) {}
+};
+
+// How the source view colours the text: tags red, comments blue, the rest
+// black. The colour of a token depends on the tokens before it.
+struct SourceColouring {
+  enum Kind : unsigned char { kText, kTag, kComment };
+  Kind kind = kText;
+  bool inComment = false;
+  // The kind to draw the token of n bytes at p in; moves on past it.
+  Kind Step(std::string_view text, int p, int n) {
+    const char* s = text.data() + p;
+    const int len = static_cast<int>(text.size());
+    if (!inComment && s[0] == '<') {
+      inComment = p + 3 < len && s[1] == '!' && s[2] == '-' && s[3] == '-';
+      kind = inComment ? kComment : kTag;
+    }
+    const Kind drawn = kind;
+    const bool endsTag = s[n - 1] == '>';
+    if (inComment) {
+      const bool closeAlone = n == 1 && endsTag && p >= 2 && text[p - 1] == '-' && text[p - 2] == '-';
+      const bool closeInToken = n >= 3 && s[n - 3] == '-' && s[n - 2] == '-' && endsTag;
+      if (closeAlone || closeInToken) inComment = false, kind = kText;
+    } else if (endsTag) {
+      kind = kText;
+    }
+    return drawn;
+  }
+  bool operator==(const SourceColouring&) const = default;
 };
 
 // Runs the walk for `sink`; returns the height (or, hit testing, the hit).

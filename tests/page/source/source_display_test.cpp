@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "page/source/source_view.h"
@@ -111,6 +112,41 @@ TEST(SourceDisplayTest, ScrollSizesPageByWholeLines) {
   s.Key(plat::VK_END, false, true);
   EXPECT_EQ(s.view.m_nCaret, static_cast<int>(text.size()) - 1);
   EXPECT_GT(s.view.GetScrollPosition().y, 0);
+}
+
+// Typing, deleting and undoing in a long page scrolled to its middle: each
+// paint draws what a new view of the same text, scrolled alike, draws (the
+// view walks only the lines an edit changed and paints from near the top of
+// the window).
+TEST(SourceDisplayTest, EditsInALongPagePaintAsAFreshViewOfTheTextDoes) {
+  std::string text;
+  for (int i = 0; i < 150; ++i)
+    text += "<p>line " + std::to_string(i) + " <!-- note\r\n spans --> <b>bold</b> words that wrap around</p>\r\n";
+  SourceViewed s(text, 300, 200);
+  const int middle = static_cast<int>(text.size() / 2);
+  struct Step {
+    const char* what;
+    std::function<void()> edit;
+  };
+  const Step steps[] = {
+      {"a typed letter", [&] { s.Select(middle, -1), s.Type("x"); }},
+      {"a comment opened", [&] { s.Type("<!--"); }},
+      {"Enter", [&] { s.Type("\r"); }},
+      {"Backspace", [&] { s.Key(plat::VK_BACK); }},
+      {"a selection replaced", [&] { s.Select(middle - 40, middle + 300), s.Type("y"); }},
+      {"undo", [&] { s.view.OnEditUndo(); }},
+  };
+  for (const Step& step : steps) {
+    step.edit();
+    SourceViewed fresh(s.Text(), 300, 200);
+    fresh.Select(s.view.m_nCaret, s.view.m_nSelEnd);
+    int caret = s.view.m_nCaret;
+    fresh.doc.UpdateAllViews(nullptr, {0, 0, s.view.m_nSelEnd}, &caret);
+    fresh.view.ScrollToPosition(s.view.GetScrollPosition());
+    EXPECT_GT(s.view.GetScrollPosition().y, 0) << step.what;
+    EXPECT_EQ(s.view.GetTotalSize().cy, fresh.view.GetTotalSize().cy) << step.what;
+    EXPECT_EQ(pvtest::RecordSourcePaint(s.view), pvtest::RecordSourcePaint(fresh.view)) << step.what;
+  }
 }
 
 // Pages of a PDF file: its page objects.

@@ -1,0 +1,51 @@
+#pragma once
+// The source view's line index: where each line's first token stands, at
+// which y, and the colouring there, for the text as last laid out. A walk may
+// start at any of these lines instead of at offset 0, so a paint walks only
+// from the lines above the visible ones, and after an edit only the lines
+// from just before the change to where the old lines resume are walked again.
+//
+// The index keeps a copy of the text it describes and finds the changed
+// range by comparing, so any change of the text (typed here, in the page
+// view, by undo) is caught without being told.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "page/source/source_walk.h"
+
+struct SourceLine {
+  int offset = 0, y = 0;       // the line's first token, at x 0
+  SourceColouring colouring;   // before that token
+};
+
+class SourceLineIndex {
+ public:
+  // Brings the index up to the text, width and metrics of `w`; the total
+  // height, as LayOutSource would give it.
+  int Update(const SourceWalk& w);
+  // Forgets everything: the next update walks the whole text.
+  void Clear();
+  // The last line whose first token is at or before `offset` and whose top
+  // is above `top`; null when the walk must start at offset 0.
+  const SourceLine* StartBefore(int offset, int top) const;
+  // The first line whose first token is after `offset`; null when none.
+  const SourceLine* LineAfter(int offset) const;
+  const std::vector<SourceLine>& Lines() const { return lines_; }
+
+ private:
+  void Rebuild(const SourceWalk& w);
+  std::vector<SourceLine> lines_;
+  std::string text_;
+  int width_ = -1, lineHeight_ = 0, cellWidth_ = 0;
+  int height_ = 0;
+};
+
+// Starts `w` at `line` (offset 0 for null).
+void StartWalkAt(SourceWalk& w, const SourceLine* line);
+
+// LayOutSource with the help of an index brought up to date: the height,
+// and the caret and selection positions of a walk over the lines that hold
+// them.
+int LayOutSourceIndexed(SourceWalk& w, SourceLineIndex& index);

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <algorithm>
+
+#include "page/engine/text_search.h"
+
+namespace {
+
+char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The plain byte-by-byte answer the screened search must give.
+int NaiveFind(std::string_view text, std::string_view pattern, int from, int last, bool matchCase) {
+  if (pattern.empty() || pattern.size() > text.size()) return -1;
+  last = std::min(last, static_cast<int>(text.size() - pattern.size()));
+  for (int p = std::max(from, 0); p <= last; ++p) {
+    bool same = true;
+    for (size_t k = 0; k < pattern.size() && same; ++k)
+      same = matchCase ? text[p + k] == pattern[k] : Fold(text[p + k]) == Fold(pattern[k]);
+    if (same) return p;
+  }
+  return -1;
+}
+
+// Texts longer than several blocks, the pattern planted at every offset (so
+// hits fall on each lane and across block edges), searched from every start.
+TEST(TextSearch, FindPatternAgreesWithAByteByByteSearch) {
+  struct Case {
+    const char* pattern;
+    const char* planted;  // what is written into the text at each offset
+    bool matchCase;
+  };
+  const Case cases[] = {
+      {"zebrafish", "ZebraFish", false},  // case-blind hit
+      {"zebrafish", "ZebraFish", true},   // no hit: the case differs
+      {"zebrafish", "zebrafisk", false},  // first and last bytes pass the screen, the middle does not
+      {"q", "Q", false},                  // one byte: first and last are the same
+      {"a[b", "A[B", false},              // non-letters match only themselves
+      {"[@", "{`", false},                // bytes next to the letters do not fold
+  };
+  const std::string filler = "the quick brown fox jumps over the lazy dog <p> &amp; 0123456789 the end of it all";
+  for (const Case& c : cases) {
+    for (size_t at = 0; at + std::strlen(c.planted) <= 70; ++at) {
+      std::string text = filler.substr(0, 70);
+      text.replace(at, std::strlen(c.planted), c.planted);
+      for (int from = 0; from < 70; from += 3)
+        for (int last : {from, from + 15, from + 16, 69, 1000})
+          ASSERT_EQ(FindPatternIn(text, c.pattern, from, last, c.matchCase),
+                    NaiveFind(text, c.pattern, from, last, c.matchCase))
+              << c.pattern << " in " << text << " from " << from << " to " << last;
+    }
+  }
+  EXPECT_EQ(FindPatternIn("abc", "abcd", 0, 10, false), -1);
+  EXPECT_EQ(FindPatternIn("abc", "", 0, 10, false), -1);
+}
+
+TEST(TextSearch, FindAnyOfThreeBytesStopsAtTheFirstOfThemBeforeTheLimit) {
+  std::string text(80, 'x');
+  for (size_t at = 0; at < text.size(); ++at) {
+    std::string t = text;
+    t[at] = "<zZ"[at % 3];
+    for (int from = 0; from < 80; from += 5)
+      for (int limit : {0, 17, 33, 80}) {
+        const int expected = static_cast<int>(at) >= from && static_cast<int>(at) < limit ? static_cast<int>(at)
+                                                                                           : std::max(from, limit);
+        ASSERT_EQ(FindAnyOfThreeBytes(t, from, limit, '<', 'z', 'Z'), expected) << at << " " << from << " " << limit;
+      }
+  }
+}
+
+}  // namespace
