@@ -1,6 +1,8 @@
-// The GIF codec against giflib on the same large images in one run:
-// decoding the same files, and encoding the same pixels. Throughput is in
-// decoded pixels (bytes of 8-bit image) per second.
+// The GIF codec against giflib on the same images in one run: decoding the
+// same files (large photo-like, graphics and noise pictures, the photo
+// interlaced, a many-frame animation and a 32 x 32 icon), and encoding the
+// same pixels. Throughput is in decoded pixels (bytes of 8-bit image) per
+// second.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 
@@ -18,8 +20,12 @@ using Bytes = std::vector<uint8_t>;
 
 struct TestImage {
   int width = 0, height = 0;
-  Bytes pixels;  // top row first
-  Bytes file;    // the same pixels as written by giflib
+  std::vector<Bytes> frames;  // each frame's pixels, top row first
+  int colors = 256;           // colour table size, a power of two
+  bool interlace = false;
+  Bytes file;                 // the same frames as written by giflib
+  const Bytes& pixels() const { return frames.front(); }
+  size_t PixelCount() const { return frames.size() * frames.front().size(); }
 };
 
 uint32_t Next(uint32_t& s) {
@@ -62,6 +68,30 @@ Bytes Noise(int w, int h) {
   return p;
 }
 
+// A toolbar icon: a disc with a rim in 16 colours on a transparent ground.
+Bytes Icon(int w, int h) {
+  Bytes p(size_t(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double d = std::hypot(x - w / 2.0 + 0.5, y - h / 2.0 + 0.5) / (w / 2.0);
+      p[size_t(y) * w + x] = d > 1 ? 0 : d > 0.8 ? 1 : uint8_t(2 + (x + 2 * y) % 14);
+    }
+  return p;
+}
+
+// Animation frames: a photo-like picture with a box moving over it.
+std::vector<Bytes> Animation(int w, int h, int count) {
+  const Bytes still = Photo(w, h);
+  std::vector<Bytes> frames;
+  for (int f = 0; f < count; ++f) {
+    Bytes p = still;
+    for (int y = h / 4; y < h / 2; ++y)
+      for (int x = f * w / count / 2; x < f * w / count / 2 + w / 4; ++x) p[size_t(y) * w + x] = uint8_t(200 + f);
+    frames.push_back(std::move(p));
+  }
+  return frames;
+}
+
 int WriteMemory(GifFileType* gif, const GifByteType* data, int n) {
   auto* out = static_cast<Bytes*>(gif->UserData);
   out->insert(out->end(), data, data + n);
@@ -81,18 +111,37 @@ int ReadMemory(GifFileType* gif, GifByteType* dst, int n) {
   return int(count);
 }
 
+// Rows of an interlaced image in the order the file stores them.
+std::vector<int> StoredRowOrder(int height, bool interlace) {
+  std::vector<int> order;
+  static constexpr int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+  for (int pass = 0; pass < (interlace ? 4 : 1); ++pass)
+    for (int row = interlace ? kStart[pass] : 0; row < height; row += interlace ? kStep[pass] : 1)
+      order.push_back(row);
+  return order;
+}
+
 Bytes GiflibEncode(const TestImage& image) {
   Bytes out;
   int error = 0;
   GifFileType* gif = EGifOpen(&out, WriteMemory, &error);
   GifColorType colors[256];
   for (int i = 0; i < 256; ++i) colors[i] = {GifByteType(i), GifByteType(255 - i), GifByteType(i / 2)};
-  ColorMapObject* map = GifMakeMapObject(256, colors);
+  ColorMapObject* map = GifMakeMapObject(image.colors, colors);
   EGifSetGifVersion(gif, true);
   EGifPutScreenDesc(gif, image.width, image.height, 8, 0, map);
-  EGifPutImageDesc(gif, 0, 0, image.width, image.height, false, nullptr);
-  for (int y = 0; y < image.height; ++y)
-    EGifPutLine(gif, const_cast<GifPixelType*>(image.pixels.data() + size_t(y) * image.width), image.width);
+  for (const Bytes& pixels : image.frames) {
+    if (image.frames.size() > 1 || image.colors < 256) {
+      // A delay for animations, the transparent ground for the icon.
+      GraphicsControlBlock control{DISPOSE_DO_NOT, false, 5, image.colors < 256 ? 0 : NO_TRANSPARENT_COLOR};
+      GifByteType block[4];
+      EGifGCBToExtension(&control, block);
+      EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, block);
+    }
+    EGifPutImageDesc(gif, 0, 0, image.width, image.height, image.interlace, nullptr);
+    for (int y : StoredRowOrder(image.height, image.interlace))
+      EGifPutLine(gif, const_cast<GifPixelType*>(pixels.data() + size_t(y) * image.width), image.width);
+  }
   EGifCloseFile(gif, &error);
   GifFreeMapObject(map);
   return out;
@@ -103,14 +152,18 @@ const TestImage& Image(const std::string& name) {
   auto it = images.find(name);
   if (it != images.end()) return it->second;
   TestImage t;
-  if (name == "photo") t = {2048, 1536, Photo(2048, 1536), {}};
-  if (name == "graphics") t = {2048, 1536, Graphics(2048, 1536), {}};
-  if (name == "noise") t = {1024, 1024, Noise(1024, 1024), {}};
+  if (name == "photo") t = {2048, 1536, {Photo(2048, 1536)}, 256, false, {}};
+  if (name == "graphics") t = {2048, 1536, {Graphics(2048, 1536)}, 256, false, {}};
+  if (name == "noise") t = {1024, 1024, {Noise(1024, 1024)}, 256, false, {}};
+  if (name == "interlaced") t = {2048, 1536, {Photo(2048, 1536)}, 256, true, {}};
+  if (name == "animation") t = {640, 480, Animation(640, 480, 12), 256, false, {}};
+  if (name == "icon") t = {32, 32, {Icon(32, 32)}, 16, false, {}};
   t.file = GiflibEncode(t);
   return images[name] = std::move(t);
 }
 
-const char* kImages[] = {"photo", "graphics", "noise"};
+// Decoding covers every kind; encoding the single large pictures (the first three).
+const char* kImages[] = {"photo", "graphics", "noise", "interlaced", "animation", "icon"};
 
 void DecodeOurs(benchmark::State& state) {
   const TestImage& image = Image(kImages[state.range(0)]);
@@ -120,7 +173,7 @@ void DecodeOurs(benchmark::State& state) {
     benchmark::DoNotOptimize(gif.GetBits());
   }
   state.SetLabel(kImages[state.range(0)]);
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(image.pixels.size()));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(image.PixelCount()));
 }
 
 void DecodeGiflib(benchmark::State& state) {
@@ -134,7 +187,7 @@ void DecodeGiflib(benchmark::State& state) {
     DGifCloseFile(gif, &error);
   }
   state.SetLabel(kImages[state.range(0)]);
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(image.pixels.size()));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(image.PixelCount()));
 }
 
 void EncodeOurs(benchmark::State& state) {
@@ -142,13 +195,13 @@ void EncodeOurs(benchmark::State& state) {
   ZKTGif gif;
   gif.Create(image.width, image.height, 8);
   for (int y = 0; y < image.height; ++y)
-    std::memcpy(gif.ScanLine(image.height - 1 - y), image.pixels.data() + size_t(y) * image.width, image.width);
+    std::memcpy(gif.ScanLine(image.height - 1 - y), image.pixels().data() + size_t(y) * image.width, image.width);
   for (auto _ : state) {
     Bytes out = gif.EncodeToBytes();
     benchmark::DoNotOptimize(out.data());
   }
   state.SetLabel(kImages[state.range(0)]);
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(image.pixels.size()));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(image.PixelCount()));
 }
 
 void EncodeGiflib(benchmark::State& state) {
@@ -158,13 +211,13 @@ void EncodeGiflib(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
   }
   state.SetLabel(kImages[state.range(0)]);
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(image.pixels.size()));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(image.PixelCount()));
 }
 
 }  // namespace
 
-BENCHMARK(DecodeOurs)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(DecodeGiflib)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeOurs)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DecodeGiflib)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EncodeOurs)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(EncodeGiflib)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 

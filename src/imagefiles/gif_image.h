@@ -62,7 +62,6 @@ class ZKTGif : public CDibImage {
 
  private:
   friend class GifReader;
-  int ReadAttachedFile();
 };
 
 // Order in which an interlaced image's rows are stored: 0, 8, 16, ..., then

@@ -6,10 +6,9 @@
 #include "imagefiles/gif_image.h"
 #include "imagefiles/image_limits.h"
 #include "imagefiles/lzw.h"
+#include "platform/archive/whole_file.h"
 
 namespace {
-
-constexpr int kReadBlockSize = 60000;
 
 // A graphic control extension applies to the image that follows it.
 struct ControlValues {
@@ -30,31 +29,47 @@ std::vector<int> InterlacedRowOrder(int height) {
   return order;
 }
 
+// Reads the file's bytes where they lie: image data are decoded from their
+// sub-blocks without being copied first.
 class GifReader {
  public:
-  explicit GifReader(ZKTGif& gif) : gif_(gif) {}
+  GifReader(ZKTGif& gif, std::span<const uint8_t> file) : gif_(gif), file_(file) {}
   int Run();
 
  private:
-  bool Read(void* destination, int n) { return gif_.ReadBytes(destination, n) == n; }
+  // False (and the file used up) when fewer than n bytes are left.
+  bool Read(void* destination, size_t n) {
+    if (file_.size() - pos_ < n) {
+      pos_ = file_.size();
+      return false;
+    }
+    std::memcpy(destination, file_.data() + pos_, n);
+    pos_ += n;
+    return true;
+  }
   bool ReadColorTable(int entries, std::vector<RgbQuad>& table);
+  // Passes over data sub-blocks and their terminator; false when the file
+  // ends first.
   bool SkipSubBlocks();
-  bool ReadSubBlocks(std::vector<uint8_t>& data);
   void ReadExtension();
   bool ReadImage();
   bool ClipFrame(GifFrame& frame, int width, int height);
-  void StoreFrame(GifFrame& frame, int width, int height);
+  void DecodeFrame(GifFrame& frame, int minCodeSize, int width, int height);
+  static void ArrangeRows(uint8_t* bits, const std::vector<int>& fileRow, size_t width, size_t stride);
   void Finish();
 
   ZKTGif& gif_;
+  std::span<const uint8_t> file_;
+  size_t pos_ = 0;
   int screenWidth_ = 0, screenHeight_ = 0;
   int globalEntries_ = 0;
   int firstEntries_ = 0;  // colour entries of the table frame 0 is drawn with
   std::vector<RgbQuad> globalColors_ = std::vector<RgbQuad>(256);
   ControlValues control_;
   int64_t totalPixels_ = 0;
-  std::vector<uint8_t> data_;
-  // Decoded pixels in file order; left uninitialised between uses.
+  std::span<const uint8_t> data_;  // the current image's sub-blocks
+  // Decoded pixels in file order for frames not wholly shown; left
+  // uninitialised between uses.
   std::unique_ptr<uint8_t[]> packed_;
   size_t packedSize_ = 0;
 };
@@ -69,28 +84,14 @@ bool GifReader::ReadColorTable(int entries, std::vector<RgbQuad>& table) {
 }
 
 bool GifReader::SkipSubBlocks() {
-  uint8_t buffer[255];
-  for (uint8_t length = 0;;) {
-    if (!Read(&length, 1)) return false;
+  while (pos_ < file_.size()) {
+    const size_t length = file_[pos_++];
     if (length == 0) return true;
-    if (!Read(buffer, length)) return false;
+    if (file_.size() - pos_ < length) break;
+    pos_ += length;
   }
-}
-
-// Appends the contents of data sub-blocks up to the terminator; false when
-// the file ends first (data keeps what was there).
-bool GifReader::ReadSubBlocks(std::vector<uint8_t>& data) {
-  for (uint8_t length = 0;;) {
-    if (!Read(&length, 1)) return false;
-    if (length == 0) return true;
-    const size_t at = data.size();
-    data.resize(at + length);
-    const int got = gif_.ReadBytes(data.data() + at, length);
-    if (got != length) {
-      data.resize(at + static_cast<size_t>(std::max(got, 0)));
-      return false;
-    }
-  }
+  pos_ = file_.size();
+  return false;
 }
 
 void GifReader::ReadExtension() {
@@ -137,9 +138,9 @@ bool GifReader::ReadImage() {
   if ((packed & 0x80) && !ReadColorTable(localEntries, frame.colors)) return false;
   uint8_t minCodeSize = 0;
   if (!Read(&minCodeSize, 1)) return false;
-  data_.clear();
-  data_.reserve(static_cast<size_t>(std::min<uint64_t>(gif_.m_pFile->Length(), 1u << 30)));
-  const bool complete = ReadSubBlocks(data_);
+  const size_t dataStart = pos_;
+  const bool complete = SkipSubBlocks();
+  data_ = file_.subspan(dataStart, pos_ - dataStart);
 
   frame.interlace = (packed & 0x40) ? 1 : 0;
   frame.delay = control.delay;
@@ -150,18 +151,7 @@ bool GifReader::ReadImage() {
   if (minCodeSize < 1 || minCodeSize > 8 || !ImageSizeAllowed(width, height) ||
       totalPixels_ + pixels > kMaxTotalFramePixels || !ClipFrame(frame, width, height))
     return complete;
-  // Rows below the screen are never shown; without interlace they are the
-  // last ones in the data and need no decoding.
-  const int rows = frame.interlace ? height : frame.height;
-  const size_t count = static_cast<size_t>(width) * rows;
-  if (packedSize_ < count) {
-    packed_.reset(new uint8_t[count]);
-    packedSize_ = count;
-  }
-  // Pixels the data do not reach keep index 0.
-  const size_t decoded = LzwDecode(minCodeSize, data_.data(), data_.size(), packed_.get(), count);
-  std::memset(packed_.get() + decoded, 0, count - decoded);
-  StoreFrame(frame, width, height);
+  DecodeFrame(frame, minCodeSize, width, height);
   if (gif_.m_Frames.empty()) firstEntries_ = frame.colors.empty() ? globalEntries_ : localEntries;
   totalPixels_ += pixels;
   gif_.m_Frames.push_back(std::move(frame));
@@ -184,23 +174,70 @@ bool GifReader::ClipFrame(GifFrame& frame, int width, int height) {
   return frame.width > 0 && frame.height > 0;
 }
 
-// Stores the decoded rows that show, bottom row first, each padded to four bytes.
-void GifReader::StoreFrame(GifFrame& frame, int width, int height) {
+// Decodes the frame's pixels into its rows: bottom row first, each padded
+// to four bytes. Pixels the data do not reach keep index 0.
+void GifReader::DecodeFrame(GifFrame& frame, int minCodeSize, int width, int height) {
   const bool interlaced = frame.interlace != 0;
+  // Rows below the screen are never shown; without interlace they are the
+  // last ones in the data and need no decoding.
+  const int rows = interlaced ? height : frame.height;
+  const size_t count = static_cast<size_t>(width) * rows;
   const size_t stride = static_cast<size_t>(DibStride(frame.width, 8));
-  std::vector<int> fileRow(static_cast<size_t>(height));
+  // fileRow[r]: where image row r lies in the data.
+  std::vector<int> fileRow(static_cast<size_t>(rows));
   if (interlaced) {
     const std::vector<int> order = InterlacedRowOrder(height);
     for (int i = 0; i < height; ++i) fileRow[order[i]] = i;
   } else {
-    for (int i = 0; i < height; ++i) fileRow[i] = i;
+    for (int i = 0; i < rows; ++i) fileRow[i] = i;
   }
-  frame.bits.clear();
-  frame.bits.reserve(stride * frame.height);
-  for (int row = frame.height - 1; row >= 0; --row) {
-    const uint8_t* from = packed_.get() + size_t(fileRow[row]) * width;
-    frame.bits.insert(frame.bits.end(), from, from + frame.width);
-    frame.bits.resize(frame.bits.size() + stride - frame.width, 0);
+  if (frame.width == width && rows == frame.height) {
+    // Every decoded pixel shows: the data are decoded straight into the
+    // frame's rows and the rows then put in their places there.
+    frame.bits.assign(stride * rows, 0);
+    uint8_t* bits = frame.bits.data();
+    const size_t decoded = LzwDecodeSubBlocks(minCodeSize, data_.data(), data_.size(), bits, count);
+    std::memset(bits + decoded, 0, count - decoded);
+    ArrangeRows(bits, fileRow, static_cast<size_t>(width), stride);
+    return;
+  }
+  if (packedSize_ < count) {
+    packed_.reset(new uint8_t[count]);
+    packedSize_ = count;
+  }
+  const size_t decoded = LzwDecodeSubBlocks(minCodeSize, data_.data(), data_.size(), packed_.get(), count);
+  std::memset(packed_.get() + decoded, 0, count - decoded);
+  frame.bits.assign(stride * frame.height, 0);
+  for (int row = 0; row < frame.height; ++row)
+    std::memcpy(frame.bits.data() + (frame.height - 1 - row) * stride, packed_.get() + size_t(fileRow[row]) * width,
+                static_cast<size_t>(frame.width));
+}
+
+// Rows of `width` bytes decoded in file order at the start of `bits` go to
+// their places bottom row first, `stride` bytes apart, within the buffer.
+void GifReader::ArrangeRows(uint8_t* bits, const std::vector<int>& fileRow, size_t width, size_t stride) {
+  const size_t rows = fileRow.size();
+  // Place j (from the bottom) takes the data's row fileRow[rows - 1 - j]:
+  // a permutation, followed round each of its cycles with one spare row.
+  auto source = [&](size_t j) { return static_cast<size_t>(fileRow[rows - 1 - j]); };
+  std::vector<uint8_t> spare(width);
+  std::vector<bool> done(rows, false);
+  for (size_t start = 0; start < rows; ++start) {
+    if (done[start] || source(start) == start) continue;
+    std::memcpy(spare.data(), bits + start * width, width);
+    size_t j = start;
+    for (size_t from = source(j); from != start; j = from, from = source(j)) {
+      std::memcpy(bits + j * width, bits + from * width, width);
+      done[j] = true;
+    }
+    std::memcpy(bits + j * width, spare.data(), width);
+    done[j] = true;
+  }
+  // Then the padding: from the top row down, each row moves up to its place.
+  if (stride == width) return;
+  for (size_t j = rows; j-- > 0;) {
+    std::memmove(bits + j * stride, bits + j * width, width);
+    std::memset(bits + j * stride + width, 0, stride - width);
   }
 }
 
@@ -281,24 +318,13 @@ void GifReader::Finish() {
 
 ZKTGif::ZKTGif() = default;
 
-int ZKTGif::ReadAttachedFile() {
-  OpenReadBuffer(kReadBlockSize, 1);
-  const int result = GifReader(*this).Run();
-  DetachFile();
-  return result;
-}
-
 int ZKTGif::LoadFromFile(const std::string& path) {
-  std::unique_ptr<ByteSource> file = OpenFileSource(path);
-  if (!file) return 0;
-  AttachFile(std::move(file));
-  return ReadAttachedFile();
+  std::vector<uint8_t> file;
+  if (!plat::ReadWholeFile(path, &file)) return 0;
+  return LoadFromBytes(file);
 }
 
-int ZKTGif::LoadFromBytes(std::span<const uint8_t> bytes) {
-  AttachFile(std::make_unique<MemorySource>(bytes));
-  return ReadAttachedFile();
-}
+int ZKTGif::LoadFromBytes(std::span<const uint8_t> bytes) { return GifReader(*this, bytes).Run(); }
 
 const RgbQuad* ZKTGif::FrameColorTable(size_t i) const {
   if (i < m_Frames.size() && !m_Frames[i].colors.empty()) return m_Frames[i].colors.data();

@@ -7,10 +7,6 @@ namespace {
 
 constexpr int kMaxCodes = 4096;
 
-}  // namespace
-
-namespace {
-
 // The one-character strings; padded so a fixed 16-byte copy stays inside.
 struct RootChars {
   uint8_t c[256 + 16];
@@ -25,12 +21,12 @@ bool Apart(const uint8_t* a, const uint8_t* b, size_t n) {
   return x + n <= y || y + n <= x;
 }
 
-}  // namespace
-
 // Every longer string in the code table has been written out once already
 // (as the previous string plus one character), so a code is kept as where
-// its characters lie, and decoding a code is one copy.
-size_t LzwDecode(int minCodeSize, const uint8_t* data, size_t size, uint8_t* out, size_t total) {
+// its characters lie, and decoding a code is one copy. With kSubBlocks the
+// data are still in their sub-blocks, each led by its length byte.
+template <bool kSubBlocks>
+size_t Decode(int minCodeSize, const uint8_t* data, size_t size, uint8_t* out, size_t total) {
   if (minCodeSize < 1 || minCodeSize > 8 || total == 0) return 0;
   const uint8_t* source[kMaxCodes];
   uint32_t length[kMaxCodes];
@@ -50,9 +46,10 @@ size_t LzwDecode(int minCodeSize, const uint8_t* data, size_t size, uint8_t* out
   uint64_t bits = 0;
   int bitCount = 0;
   size_t pos = 0, written = 0;
+  size_t blockEnd = kSubBlocks ? 0 : size;  // end of the bytes read without a break
   while (written < total) {
     if (bitCount < codeSize) {
-      if (pos + 8 <= size) {
+      if (pos + 8 <= blockEnd) {
         // Bits above bitCount are read again identically next time, so
         // ORing a whole word in is safe.
         uint64_t word;
@@ -61,7 +58,14 @@ size_t LzwDecode(int minCodeSize, const uint8_t* data, size_t size, uint8_t* out
         pos += (63 - bitCount) >> 3;
         bitCount |= 56;
       } else {
-        while (bitCount <= 56 && pos < size) {
+        while (bitCount <= 56) {
+          if (pos == blockEnd) {
+            // The next sub-block; a zero length or the end of the data ends them.
+            if (!kSubBlocks || pos >= size || data[pos] == 0) break;
+            blockEnd = std::min(size, pos + 1 + data[pos]);
+            ++pos;
+            continue;
+          }
           bits |= uint64_t{data[pos++]} << bitCount;
           bitCount += 8;
         }
@@ -95,20 +99,37 @@ size_t LzwDecode(int minCodeSize, const uint8_t* data, size_t size, uint8_t* out
     const uint8_t* src = source[code];
     const size_t len = length[code];
     uint8_t* dst = out + written;
-    const size_t n = std::min(len, total - written);
-    if (n <= 16 && written + 16 <= total && Apart(src, dst, 16)) {
-      std::memcpy(dst, src, 16);  // short strings: one fixed-size copy
-    } else if (Apart(src, dst, n)) {
-      std::memcpy(dst, src, n);
+    if (total - written >= len + 16 && Apart(src, dst, 16)) {
+      // Whole 16-byte pieces: the bytes written past the string are written
+      // over by the next codes, and reading 16 or more bytes behind the
+      // writing only ever reads what is already there (a string that
+      // repeats its own start included).
+      size_t i = 0;
+      do {
+        std::memcpy(dst + i, src + i, 16);
+        i += 16;
+      } while (i < len);
+      written += len;
     } else {
-      for (size_t i = 0; i < n; ++i) dst[i] = src[i];  // overlaps itself
+      const size_t n = std::min(len, total - written);
+      for (size_t i = 0; i < n; ++i) dst[i] = src[i];  // near the end, or close behind
+      written += n;
     }
-    written += n;
     prevSource = dst;
     prevLength = len;
     havePrev = true;
   }
   return written;
+}
+
+}  // namespace
+
+size_t LzwDecode(int minCodeSize, const uint8_t* data, size_t size, uint8_t* out, size_t total) {
+  return Decode<false>(minCodeSize, data, size, out, total);
+}
+
+size_t LzwDecodeSubBlocks(int minCodeSize, const uint8_t* blocks, size_t size, uint8_t* out, size_t total) {
+  return Decode<true>(minCodeSize, blocks, size, out, total);
 }
 
 LzwEncoder::LzwEncoder(int minCodeSize, std::vector<uint8_t>& out) : out_(out) {

@@ -10,6 +10,9 @@
 // the clear code late); an undefined code or the end of the data ends it,
 // leaving the remaining pixels as they were. Returns the pixels written.
 size_t LzwDecode(int minCodeSize, const uint8_t* data, size_t size, uint8_t* out, size_t total);
+// The same from the data sub-blocks as the file holds them (each led by its
+// length byte; a zero length, or the end of the bytes, ends them).
+size_t LzwDecodeSubBlocks(int minCodeSize, const uint8_t* blocks, size_t size, uint8_t* out, size_t total);
 
 // Encodes pixels as data sub-blocks (254 bytes and a shorter last one,
 // without the terminator) appended to out. minCodeSize is 2 to 8.
