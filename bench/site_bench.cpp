@@ -135,7 +135,9 @@ void Report(benchmark::State& state, size_t pages) {
   state.counters["pages_per_s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
 
+// The sites are made and their servers started before the clock runs.
 void BM_CrawlLoopbackSiteInWindow(benchmark::State& state) {
+  PlainSite();
   size_t pages = 0;
   for (auto _ : state) pages += CrawlInWindow(PlainSite().url + "/p0.htm", "", state);
   Report(state, pages);
@@ -143,6 +145,7 @@ void BM_CrawlLoopbackSiteInWindow(benchmark::State& state) {
 BENCHMARK(BM_CrawlLoopbackSiteInWindow)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_CrawlLocalFolderInWindow(benchmark::State& state) {
+  PlainSite();
   size_t pages = 0;
   for (auto _ : state) pages += CrawlInWindow((PlainSite().root / "site/p0.htm").string(), "", state);
   Report(state, pages);
@@ -161,6 +164,7 @@ size_t Wget(const LoopbackSite& site, const char* options, benchmark::State& sta
 }
 
 void BM_WgetLoopbackSite(benchmark::State& state) {
+  PlainSite();
   size_t pages = 0;
   for (auto _ : state) pages += Wget(PlainSite(), "", state);
   Report(state, pages);
@@ -168,6 +172,7 @@ void BM_WgetLoopbackSite(benchmark::State& state) {
 BENCHMARK(BM_WgetLoopbackSite)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_LocalCopyOfLoopbackSiteInWindow(benchmark::State& state) {
+  PictureSite();
   size_t files = 0;
   for (auto _ : state) {
     const fs::path out = PictureSite().root / "copy";
@@ -181,6 +186,7 @@ void BM_LocalCopyOfLoopbackSiteInWindow(benchmark::State& state) {
 BENCHMARK(BM_LocalCopyOfLoopbackSiteInWindow)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_WgetPageRequisitesOfLoopbackSite(benchmark::State& state) {
+  PictureSite();
   size_t files = 0;
   for (auto _ : state) files += Wget(PictureSite(), "-p", state);
   state.counters["files_per_s"] = benchmark::Counter(static_cast<double>(files), benchmark::Counter::kIsRate);

@@ -144,12 +144,17 @@ bool LoadSitePage(const std::string& address, std::string& text) {
   return true;
 }
 
-void CrawlLoadedPage(const SiteCrawlJob& job, const std::string& bytes, SiteCrawlResult& r) {
-  r = SiteCrawlResult{};
+std::string SitePageText(const std::string& bytes) {
   std::string text;
   text.reserve(bytes.size());
   for (char c : bytes)
     if (c) text += c;
+  return text;
+}
+
+void CrawlLoadedPage(const SiteCrawlJob& job, const std::string& bytes, SiteCrawlResult& r) {
+  r = SiteCrawlResult{};
+  const std::string text = SitePageText(bytes);
   if (text.empty()) return;
   ScanSitePage(text, job.address, r);
   if (job.saveMode) {

@@ -46,6 +46,9 @@ struct SiteCrawlRun {
   SiteCrawlResult result;
 };
 
+// The text a page is scanned as: its bytes without the NUL bytes.
+std::string SitePageText(const std::string& bytes);
+
 // Scans the page `job.address` loaded as `bytes` (NUL bytes are dropped, the
 // rest of the page still counts) and in save mode writes it into the copy.
 // `result.ok` is false for a page without text.

@@ -105,10 +105,8 @@ void RecordTranslationPair(SiteSession& s, const SiteNotedFile& f) {
 }
 
 // How long one tick may work before the window gets its turn again, and
-// how many queued web pages are loaded ahead of their turn.
+// how many web files of a copy are asked for at once.
 constexpr auto kTickSlice = std::chrono::milliseconds(25);
-constexpr size_t kPagesAhead = 8;
-constexpr size_t kMostHeld = 256;
 constexpr size_t kFilesAtOnce = 8;
 
 SiteFetcher& Fetcher(SiteSession& s) {
@@ -145,19 +143,40 @@ void StartPage(SiteSession& s, const std::string& address) {
     FinishPage(s, load);
     return;
   }
-  Fetcher(s).Want(address);
+  Fetcher(s).Want(address, SiteFetcher::Kind::kPage);
 }
 
-// The web pages next in the queue are asked for ahead of their turn, so
-// several answers are on their way while the pages are still taken in order.
-void LoadAhead(SiteSession& s) {
+// A web file the copy will load and write (one of another server or
+// scheme stays where it is; one with no place below the folder fails).
+bool CopyLoadsWebFile(const SiteSession& s, const std::string& file) {
+  std::string relative;
+  return IsRemoteAddress(file) && PlaceInCopy(file, s.m_strStartPage, relative) &&
+         !plat::JoinBeneath(s.m_strSaveFolder, relative).empty();
+}
+
+// A page loaded ahead of its turn names the pages and files the crawl will
+// want after it: each is expected, so the connections stay busy while the
+// pages are still merged one at a time in the queue's order. Every page
+// queued is taken in its turn, and every link of a page not recorded when
+// that page is merged is queued, so what is expected is loaded anyway
+// (unless the user stops).
+void LookAhead(SiteSession& s, const SiteDriverOptions& options) {
   SiteFetcher& f = Fetcher(s);
-  size_t wanted = 0;
-  for (auto it = s.m_arrToVisit.rbegin(); it != s.m_arrToVisit.rend() && wanted < kPagesAhead; ++it) {
-    if (!IsRemoteAddress(*it)) continue;
-    ++wanted;
-    if (f.Held() >= kMostHeld) return;
-    f.Want(*it);
+  const bool copying = s.m_bSaveMode && options.copiesFiles;
+  for (const std::string& address : f.TakeLoadedPages()) {
+    const SiteLoad* load = f.Peek(address);
+    if (!load) continue;
+    SiteCrawlResult r;
+    ScanSitePage(SitePageText(load->body), address, r);
+    for (const SiteQueueCandidate& c : r.candidates) {
+      if (!IsRemoteAddress(c.target) || s.HasPage(c.target)) continue;
+      if ((!c.fromFrame && s.m_bSaveSinglePage) || !IsCrawlablePage(c.target, s.m_strStartPage)) continue;
+      f.Expect(c.target, SiteFetcher::Kind::kPage);
+    }
+    if (!copying) continue;
+    for (const SiteNotedFile& file : r.files)
+      if (!s.m_referencedIndex.Has(s.m_arrReferencedFiles, file.target) && CopyLoadsWebFile(s, file.target))
+        f.Expect(file.target, SiteFetcher::Kind::kFile);
   }
 }
 
@@ -167,11 +186,11 @@ void CopyOneFile(SiteSession& s, const std::string& file) {
   std::string relative;
   if (!PlaceInCopy(file, s.m_strStartPage, relative)) return;
   if (IsRemoteAddress(file)) {
-    if (plat::JoinBeneath(s.m_strSaveFolder, relative).empty()) {
+    if (!CopyLoadsWebFile(s, file)) {
       s.m_arrCopyFailures.push_back(file);
       return;
     }
-    Fetcher(s).Want(file);
+    Fetcher(s).Want(file, SiteFetcher::Kind::kFile);
     s.m_arrFilesInFlight.push_back(file);
     return;
   }
@@ -268,7 +287,6 @@ Step CrawlStep(SiteSession& s, SiteDriverHost& host, const SiteDriverOptions& op
       // Stop ends the page being loaded as failed, and the loads made ahead.
       Fetcher(s).CancelAll();
     } else if (!Fetcher(s).Take(s.m_strFetchingPage, load)) {
-      LoadAhead(s);
       return Step::kWaiting;
     }
     FinishPage(s, load);
@@ -374,7 +392,7 @@ bool RunSiteDriverTick(SiteSession& s, SiteDriverHost& host, const SiteDriverOpt
   // for longer than the slice.
   const auto deadline = std::chrono::steady_clock::now() + kTickSlice;
   bool changed = false;
-    for (;;) {
+  for (;;) {
     Step step = Step::kIdle;
     if (s.m_bCrawlActive) step = CrawlStep(s, host, options);
     else if (s.m_bRewritePass && s.m_bWorkerDone) step = RewriteStep(s, host);
@@ -382,7 +400,12 @@ bool RunSiteDriverTick(SiteSession& s, SiteDriverHost& host, const SiteDriverOpt
     if (step == Step::kEnded || step == Step::kIdle) break;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
-    if (step == Step::kWaiting) Fetcher(s).Run(static_cast<int>(left.count()));
+    // The transfers move on between steps too, so answers are taken in
+    // and new loads begin while earlier answers are merged.
+    if (s.m_pFetcher) {
+      s.m_pFetcher->Run(step == Step::kWaiting ? static_cast<int>(left.count()) : 0);
+      LookAhead(s, options);
+    }
   }
   if (s.IsBusy() && !s.m_strProgressItem.empty())
     host.ShowProgress(s.m_bProgressSaving != 0, s.m_strProgressItem, static_cast<int>(s.m_arrLinkLists.size()),

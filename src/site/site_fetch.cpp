@@ -1,39 +1,130 @@
 #include "site/site_fetch.h"
 
+#include <utility>
+
 namespace {
 // A few connections to one server, as other site copiers use: enough to
-// hide each answer's latency without crowding the server.
-constexpr long kConnectionsPerHost = 4;
+// hide each answer's latency without crowding the server. Loads made ahead
+// of their turn use fewer, so the one the crawl waits for always finds one.
+constexpr long kConnectionsPerHost = 6;
 constexpr long kConnections = 8;
+constexpr size_t kAheadConnections = 4;
+// Answers kept for later stay within this many bytes; files, which wait
+// for the last page, get half of it so pages always have room.
+constexpr size_t kHeldBudget = size_t{32} << 20;
 }  // namespace
 
 SiteFetcher::SiteFetcher(long timeLimitMs) : multi_(kConnectionsPerHost, kConnections), timeLimitMs_(timeLimitMs) {}
 
-void SiteFetcher::Want(const std::string& address) {
-  if (IsWanted(address)) return;
+SiteFetcher::Entry& SiteFetcher::Note(const std::string& address, Kind kind) {
+  auto [it, added] = entries_.try_emplace(address);
+  if (added) it->second.kind = kind;
+  return it->second;
+}
+
+void SiteFetcher::Want(const std::string& address, Kind kind) {
+  Entry& e = Note(address, kind);
+  if (e.wanted) return;
+  e.wanted = true;
+  if (!e.started) wanted_.push_back(address);
+  Feed();
+}
+
+void SiteFetcher::Expect(const std::string& address, Kind kind) {
+  if (entries_.count(address)) return;
+  Note(address, kind);
+  (kind == Kind::kPage ? expectedPages_ : expectedFiles_).push_back(address);
+}
+
+void SiteFetcher::Start(const std::string& address, Entry& e) {
   plat::HttpGetOptions options;
   options.acceptAnyType = true;
   options.maxBodyBytes = kSiteLoadSizeCap;
   options.totalTimeoutMs = timeLimitMs_;
-  ids_[address] = multi_.Start(address, options);
+  e.started = true;
+  e.id = multi_.Start(address, options);
+  running_.push_back(address);
+}
+
+// Starts expected addresses, newest first, while connections are free for
+// loads ahead and the kept answers are within `heldBudget`.
+void SiteFetcher::StartFrom(std::vector<std::string>& expected, size_t heldBudget) {
+  while (!expected.empty() && running_.size() < kAheadConnections && heldBytes_ < heldBudget) {
+    const std::string address = std::move(expected.back());
+    expected.pop_back();
+    auto it = entries_.find(address);
+    if (it != entries_.end() && !it->second.started) Start(address, it->second);
+  }
+}
+
+void SiteFetcher::Feed() {
+  while (!wanted_.empty() && running_.size() < static_cast<size_t>(kConnections)) {
+    const std::string address = std::move(wanted_.front());
+    wanted_.pop_front();
+    auto it = entries_.find(address);
+    if (it != entries_.end() && !it->second.started) Start(address, it->second);
+  }
+  StartFrom(expectedPages_, kHeldBudget);
+  if (expectedPages_.empty()) StartFrom(expectedFiles_, kHeldBudget / 2);
+}
+
+void SiteFetcher::Collect() {
+  for (size_t i = 0; i < running_.size();) {
+    auto it = entries_.find(running_[i]);
+    plat::HttpResult result;
+    if (it != entries_.end() && !multi_.Take(it->second.id, result)) {
+      ++i;
+      continue;
+    }
+    if (it != entries_.end()) {
+      Entry& e = it->second;
+      e.ended = true;
+      // An error answer (404, 500...) is no page and no file: the link is broken.
+      e.load.ok = result.outcome == plat::HttpOutcome::kComplete && result.status < 400;
+      if (e.load.ok) e.load.body = std::move(result.body);
+      if (result.outcome == plat::HttpOutcome::kTimedOut)
+        e.load.reason = "not loaded within " + std::to_string((timeLimitMs_ + 999) / 1000) + " seconds";
+      heldBytes_ += e.load.body.size();
+      if (e.kind == Kind::kPage && e.load.ok) loadedPages_.push_back(running_[i]);
+    }
+    running_.erase(running_.begin() + static_cast<long>(i));
+  }
+}
+
+void SiteFetcher::Run(int waitMs) {
+  if (running_.empty()) return;
+  multi_.Run(waitMs);
+  Collect();
+  Feed();
 }
 
 bool SiteFetcher::Take(const std::string& address, SiteLoad& out) {
-  auto it = ids_.find(address);
-  if (it == ids_.end()) return false;
-  plat::HttpResult result;
-  if (!multi_.Take(it->second, result)) return false;
-  ids_.erase(it);
-  out = SiteLoad{};
-  // An error answer (404, 500...) is no page and no file: the link is broken.
-  out.ok = result.outcome == plat::HttpOutcome::kComplete && result.status < 400;
-  if (out.ok) out.body = std::move(result.body);
-  if (result.outcome == plat::HttpOutcome::kTimedOut)
-    out.reason = "not loaded within " + std::to_string((timeLimitMs_ + 999) / 1000) + " seconds";
+  auto it = entries_.find(address);
+  if (it == entries_.end() || !it->second.ended) return false;
+  heldBytes_ -= it->second.load.body.size();
+  out = std::move(it->second.load);
+  entries_.erase(it);
   return true;
 }
 
+const SiteLoad* SiteFetcher::Peek(const std::string& address) const {
+  auto it = entries_.find(address);
+  if (it == entries_.end() || !it->second.ended || !it->second.load.ok) return nullptr;
+  return &it->second.load;
+}
+
+std::vector<std::string> SiteFetcher::TakeLoadedPages() { return std::exchange(loadedPages_, {}); }
+
 void SiteFetcher::CancelAll() {
-  for (const auto& [address, id] : ids_) multi_.Cancel(id);
-  ids_.clear();
+  for (const std::string& address : running_) {
+    auto it = entries_.find(address);
+    if (it != entries_.end()) multi_.Cancel(it->second.id);
+  }
+  running_.clear();
+  entries_.clear();
+  wanted_.clear();
+  expectedPages_.clear();
+  expectedFiles_.clear();
+  loadedPages_.clear();
+  heldBytes_ = 0;
 }
