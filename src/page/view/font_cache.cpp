@@ -97,13 +97,17 @@ void CQuorinView::SelectStyleFont(PageRecord& page, plat::Dc& dc) {
 
 FontCacheEntry* CQuorinView::FindCachedFont(PageRecord& page, plat::Dc& dc) {
   const int height = ScaledFontHeight(page, dc);
-  for (auto& e : FontCache) {
-    if (e->height == height && e->weight == page.m_nFontWeight && e->italic == page.m_bItalic &&
-        e->underline == page.m_bUnderline && e->strikeOut == page.m_bStrikeOut && e->face == page.m_strCreateFace) {
-      plat::Font previous = dc.SelectFont(e->font);
+  for (auto it = FontCache.begin(); it != FontCache.end(); ++it) {
+    FontCacheEntry& e = **it;
+    if (e.height == height && e.weight == page.m_nFontWeight && e.italic == page.m_bItalic &&
+        e.underline == page.m_bUnderline && e.strikeOut == page.m_bStrikeOut && e.face == page.m_strCreateFace) {
+      // The font asked for last comes first next time: a page switches
+      // among a few fonts thousands of times per layout.
+      if (it != FontCache.begin()) std::iter_swap(it, FontCache.begin());
+      plat::Font previous = dc.SelectFont(e.font);
       if (!page.m_pOldFont) page.m_pOldFont = std::make_shared<plat::Font>(previous);
-      CopyMetrics(page, *e);
-      return e.get();
+      CopyMetrics(page, e);
+      return &e;
     }
   }
   return nullptr;

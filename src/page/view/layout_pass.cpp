@@ -2,8 +2,10 @@
 // repeat rule, tag dispatch, line breaking with floating margins and the
 // advance of the pen.
 #include <algorithm>
-#include <cctype>
+#include <iterator>
+#include <string_view>
 
+#include "page/engine/ascii_text.h"
 #include "page/engine/entities.h"
 #include "page/engine/tag_scanner.h"
 #include "page/engine/element_chain.h"
@@ -25,14 +27,21 @@ namespace {
 
 // Tags that put something on the page of their own: met between the rows of
 // a table, they need a cell. Style, link, form and spacing tags do not.
-bool IsCellContentTag(const std::string& name) {
-  static const char* const kTags[] = {"address", "blockquote", "center", "dd", "dir", "div", "dl", "dt",
-                                      "h1", "h2", "h3", "h4", "h5", "h6", "hr", "img", "li", "listing",
-                                      "marquee", "menu", "ol", "plaintext", "pre", "select", "textarea",
-                                      "ul", "xmp"};
-  for (const char* t : kTags)
-    if (name == t) return true;
-  return false;
+bool IsCellContentTag(std::string_view name) {
+  // In order, for the binary search.
+  static constexpr std::string_view kTags[] = {"address", "blockquote", "center", "dd", "dir", "div", "dl", "dt",
+                                               "h1", "h2", "h3", "h4", "h5", "h6", "hr", "img", "li", "listing",
+                                               "marquee", "menu", "ol", "plaintext", "pre", "select", "textarea",
+                                               "ul", "xmp"};
+  static_assert(std::is_sorted(std::begin(kTags), std::end(kTags)));
+  return std::binary_search(std::begin(kTags), std::end(kTags), name);
+}
+
+// The handler index of each rendering mode, built from the mode's map when
+// a walk starts (tests may replace the maps between walks).
+TagHandlerIndex& HandlerIndexForMode(int browserMode) {
+  static TagHandlerIndex indexes[3];
+  return indexes[browserMode == 2 ? 2 : browserMode == 1 ? 1 : 0];
 }
 
 // Whole-page runs of LayoutUntilStable are bounded (as are the restarts of one
@@ -131,6 +140,7 @@ void PlaceSelectedImage(PageRecord& page) {
 void CQuorinView::BuildPageStart(PageRecord& page, plat::Dc& dc, const char* text, int length,
                                  const plat::Rect& pageRect, int mode) {
   ResetStyle(*this, page, dc, text, length, pageRect, mode);
+  HandlerIndexForMode(m_nBrowserMode).Build(TagHandlerMapForMode(m_nBrowserMode));
   if (mode == 0) {
     page.m_SoundPos.clear(), page.m_SoundFiles.clear(), page.m_SoundLoops.clear();
     page.m_nSoundDevice = -99;
@@ -226,18 +236,18 @@ void CQuorinView::DispatchTag(PageRecord& page, plat::Dc& dc, const plat::Rect& 
     g_LastTagName.clear();
     return;
   }
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : name) c = AsciiLower(c);
   const bool closing = name[0] == '/';
   const bool blocked = page.m_bRawText && name != page.m_strAwaitedEndTag;
   if (!blocked) {
-    const std::string bare = closing ? name.substr(1) : name;
-    const TagHandlerMap& map = TagHandlerMapForMode(m_nBrowserMode);
-    auto it = map.find(bare);
-    if (it != map.end() && it->second.handler) {
+    const std::string_view bareName = closing ? std::string_view(name).substr(1) : std::string_view(name);
+    const TagHandlerEntry* entry = HandlerIndexForMode(m_nBrowserMode).Find(bareName);
+    if (entry && entry->handler) {
+      const std::string bare(bareName);
       if (!closing && page.m_nTableIndex >= 0 && !page.m_bCellOpen && IsCellContentTag(bare))
         OpenCellForContent(page, dc, clip);
       // The handler still sees the previous tag's name (the heading handler asks for it).
-      (this->*(it->second.handler))(page, dc, clip, bare, closing, attrs);
+      (this->*(entry->handler))(page, dc, clip, bare, closing, attrs);
     }
   }
   g_LastTagName = name;

@@ -59,10 +59,14 @@ std::string DecodeRun(const char* text, int length, int start, int end) {
 
 }  // namespace
 
-void DrawPageText(CQuorinView&, PageRecord& page, plat::Dc& dc, int x, int y, std::string_view text) {
+bool PageTextInBand(const PageRecord& page, int y) {
   const int dy = y - OriginY(page);
-  if (dy < -1000 || dy > Band(page) + 1000) return;
-  dc.TextOut(x - OriginX(page), dy, text);
+  return dy >= -1000 && dy <= Band(page) + 1000;
+}
+
+void DrawPageText(CQuorinView&, PageRecord& page, plat::Dc& dc, int x, int y, std::string_view text) {
+  if (!PageTextInBand(page, y)) return;
+  dc.TextOut(x - OriginX(page), y - OriginY(page), text);
 }
 
 void DrawPageLine(PageRecord& page, plat::Dc& dc, int x1, int y1, int x2, int y2) {
@@ -198,12 +202,17 @@ void CQuorinView::PaintTextRun(PageRecord& page, plat::Dc& dc, const plat::Rect&
   const bool hiddenBlink = m_bBrowseMode && (flags & kStyleBlink) && !m_bBlinkOn;
   // In a browse view marquee text moves inside its box.
   const bool marqueeText = m_bBrowseMode && (flags & kStyleMarquee);
+  // A run far outside the band is not decoded: the walk passes most of a
+  // long page's runs on its way.
   if (shown && cut > start && !hiddenBlink && top + h >= clip.top &&
-      !(marqueeText && DrawMarqueeText(page, dc, x0, top, DecodeRun(text, length, start, cut))))
+      !(marqueeText && DrawMarqueeText(page, dc, x0, top, DecodeRun(text, length, start, cut))) &&
+      PageTextInBand(page, top))
     DrawPageText(*this, page, dc, x0, top, DecodeRun(text, length, start, cut));
-  // Caret and selection inside the run.
+  // Caret and selection inside the run (most runs hold neither).
+  const bool marked = (caret >= start && caret < end) || (selEnd >= start && selEnd < end) ||
+                      (!noSelection && caret < end && selEnd > start);
   int x = x0;
-  for (int i = start; i < end; ++i) {
+  for (int i = start; marked && i < end; ++i) {
     const int w = page.m_CharWidths[i];
     if (i == caret && !page.m_bCaretDrawn) {
       // With a selection the marked characters show where the caret is.

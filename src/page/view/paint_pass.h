@@ -11,6 +11,8 @@ class CQuorinView;
 struct PageRecord;
 
 void DrawPageText(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, std::string_view text);
+// Whether text at page y is near enough to the visible band to be drawn.
+bool PageTextInBand(const PageRecord& page, int y);
 void DrawPageLine(PageRecord& page, plat::Dc& dc, int x1, int y1, int x2, int y2);
 void DrawPageEdgesLeftBottom(PageRecord& page, plat::Dc& dc, int x1, int y1, int x2, int y2);
 void DrawPageFrameRect(PageRecord& page, plat::Dc& dc, int x1, int y1, int x2, int y2);

@@ -44,7 +44,10 @@ int CellKeyTable(long long key) { return static_cast<int>(key >> 40); }
 
 CellLineMap& CellLinesOf(PageRecord& page, int table, int row, int column, CellMaps* spares) {
   const long long key = CellKey(table, row, column);
-  if (spares && !spares->empty() && !page.CellRecordMap.count(key)) {
+  // Each cell is looked up by every run of its table and by the paint walk:
+  // one search when it is there already.
+  if (auto it = page.CellRecordMap.find(key); it != page.CellRecordMap.end() && it->second) return *it->second;
+  if (spares && !spares->empty()) {
     if (auto node = spares->extract(key); node && node.mapped() && node.mapped().use_count() == 1) {
       node.mapped()->Reset();
       return *page.CellRecordMap.insert(std::move(node)).position->second;

@@ -1,5 +1,7 @@
 #include "page/view/tag_maps.h"
 
+#include <algorithm>
+
 TagHandlerMap g_TagHandlerMap;
 TagHandlerMap g_NavigatorTagHandlerMap;
 TagHandlerMap g_ExplorerTagHandlerMap;
@@ -14,4 +16,33 @@ const TagHandlerMap& TagHandlerMapForMode(int browserMode) {
 unsigned GetTagFlags(std::string_view name) {
   auto it = g_TagFlagMap.find(name);
   return it == g_TagFlagMap.end() ? 0 : it->second;
+}
+
+void TagHandlerIndex::Build(const TagHandlerMap& map) {
+  map_ = &map;
+  constexpr int kGroups = 26 * (kLongest + 1);
+  entries_.clear();
+  for (const auto& [name, entry] : map)
+    if (Group(name) >= 0) entries_.emplace_back(name, &entry);
+  std::stable_sort(entries_.begin(), entries_.end(),
+                   [](const auto& a, const auto& b) { return Group(a.first) < Group(b.first); });
+  groupStart_.assign(kGroups + 1, 0);
+  size_t i = 0;
+  for (int g = 0; g <= kGroups; ++g) {
+    while (i < entries_.size() && Group(entries_[i].first) < g) ++i;
+    groupStart_[static_cast<size_t>(g)] = static_cast<unsigned short>(i);
+  }
+}
+
+const TagHandlerEntry* TagHandlerIndex::Find(std::string_view name) const {
+  if (!map_) return nullptr;
+  const int group = Group(name);
+  if (group < 0) {
+    // A name outside the groups (none of the maps' names is).
+    auto it = map_->find(name);
+    return it == map_->end() ? nullptr : &it->second;
+  }
+  for (size_t i = groupStart_[static_cast<size_t>(group)]; i < groupStart_[static_cast<size_t>(group) + 1]; ++i)
+    if (entries_[i].first == name) return entries_[i].second;
+  return nullptr;
 }

@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/gdi/geometry.h"
 
@@ -55,5 +57,27 @@ constexpr unsigned kTagNoframes = 0x400;       // noframes
 
 // The handler map of a rendering mode: 2 Explorer, 1 Navigator, else own.
 const TagHandlerMap& TagHandlerMapForMode(int browserMode);
+
+// A handler map looked up by a tag name with a few byte compares: the names
+// are grouped by first letter and length. Built from a map when a walk
+// starts (the maps may be replaced between walks, never during one); points
+// into that map.
+class TagHandlerIndex {
+ public:
+  void Build(const TagHandlerMap& map);
+  // The entry of a lower-case name; null when the map has none.
+  const TagHandlerEntry* Find(std::string_view name) const;
+
+ private:
+  static constexpr int kLongest = 10;
+  static int Group(std::string_view name) {
+    const int first = static_cast<unsigned char>(name.empty() ? 0 : name[0]) - 'a';
+    const int size = static_cast<int>(name.size());
+    return first >= 0 && first < 26 && size <= kLongest ? first * (kLongest + 1) + size : -1;
+  }
+  const TagHandlerMap* map_ = nullptr;
+  std::vector<std::pair<std::string_view, const TagHandlerEntry*>> entries_;  // by group
+  std::vector<unsigned short> groupStart_;                                      // groups + 1 entries
+};
 // The flag word of a (lower-case) tag or end-tag name; 0 when unknown.
 unsigned GetTagFlags(std::string_view name);
