@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CQuorinView view;
   doc.AddView(&view);
   doc.SetPathName(path, false);
-  view.m_nBrowserMode = data[0] % 3;
+  view.m_Display.m_nBrowserMode = data[0] % 3;
   view.m_bBrowseMode = 1;
   view.m_nOwnTextLength = static_cast<int>(text.size());
   view.m_OwnText = std::make_unique<char[]>(text.size() + 1);

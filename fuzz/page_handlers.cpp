@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CQuorinView view;
   doc.AddView(&view);
   // The first bytes pick the rendering mode, the caret and the selection.
-  view.m_nBrowserMode = data[0] % 3;
-  view.m_bShowLineBreaks = data[0] & 4 ? 1 : 0;
+  view.m_Display.m_nBrowserMode = data[0] % 3;
+  view.m_Display.m_bShowLineBreaks = data[0] & 4 ? 1 : 0;
   std::string text(reinterpret_cast<const char*>(data + 3), size - 3);
   const int n = static_cast<int>(text.size());
   view.m_Page.m_nCaret = n == 0 ? -1 : data[1] % n;

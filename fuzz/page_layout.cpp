@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CQuorinView view;
   doc.AddView(&view);
   // The first two bytes pick the caret and the rendering mode.
-  view.m_nBrowserMode = 1 + (data[0] & 1);
+  view.m_Display.m_nBrowserMode = 1 + (data[0] & 1);
   std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
   view.m_Page.m_nCaret = text.empty() ? -1 : data[1] % static_cast<int>(text.size());
   doc.SetText(text, static_cast<int>((text.size() / 1024 + 1) * 1024));

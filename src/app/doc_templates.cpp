@@ -5,7 +5,6 @@
 #include <map>
 
 #include "app/child_frame.h"
-#include "page/engine/render_mode.h"
 #include "app/quorin_app.h"
 #include "imageeditor/image_doc.h"
 #include "imageeditor/image_view.h"
@@ -39,9 +38,9 @@ void BorrowMenuAndAccel(plat::DocTemplate& borrower, const plat::DocTemplate& le
 // caret colour; and where the help pages lie.
 CQuorinView* CQuorinApp::NewPageView() const {
   auto* view = new CQuorinView;
-  view->m_nBrowserMode = m_nDefaultBrowser == 1 ? kRenderExplorer : kRenderNavigator;
-  view->m_crCaret = plat::RGB(m_nCursorR & 0xFF, m_nCursorG & 0xFF, m_nCursorB & 0xFF);
-  view->m_strInstallFolder = GetInstallFolder();
+  ViewOptions options = ViewOptionsFromSettings(m_nDefaultBrowser, m_nCursorR, m_nCursorG, m_nCursorB);
+  options.installFolder = GetInstallFolder();
+  view->Configure(options);
   return view;
 }
 

@@ -1,7 +1,5 @@
 #include "app/quorin_app.h"
-#include "page/engine/render_mode.h"
 
-#include <cstring>
 #include <memory>
 
 #include "app/about_dialog.h"
@@ -74,19 +72,7 @@ void GiveProductNamesToPlatform() {
 // A help page: browsed with Navigator rendering, its file's content as the
 // view's own text, its path as the address and only history entry.
 void ShowHelpPage(plat::View* v, const std::string& path, const std::string& text) {
-  auto* page = dynamic_cast<CQuorinView*>(v);
-  if (!page) return;
-  page->m_bBrowseMode = 1;
-  page->m_nBrowserMode = kRenderNavigator;
-  page->m_Page.m_bFramesetPage = 0;
-  page->m_nHistoryIndex = 0;
-  page->m_strLocation = path;
-  const size_t capacity = (text.size() / 1024 + 1) * 1024;
-  page->m_OwnText = std::make_unique<char[]>(capacity);
-  std::memcpy(page->m_OwnText.get(), text.data(), text.size());
-  page->m_nOwnTextLength = static_cast<int>(text.size());
-  page->m_Page.m_pOwnText = page->m_OwnText.get();
-  page->m_Page.m_nOwnTextLength = page->m_nOwnTextLength;
+  if (auto* page = dynamic_cast<CQuorinView*>(v)) page->BrowseHelpPage(path, text);
 }
 
 }  // namespace
@@ -170,7 +156,7 @@ void CQuorinApp::ConnectServices() {
     auto* page = dynamic_cast<CQuorinView*>(v);
     if (!page) return false;
     state.browseMode = page->m_bBrowseMode != 0;
-    state.renderMode = page->m_nBrowserMode;
+    state.renderMode = page->m_Display.m_nBrowserMode;
     state.hasOwnText = page->m_Page.m_pOwnText && page->m_Page.m_nOwnTextLength > 0;
     state.framesetPage = page->m_Page.m_bFramesetPage != 0;
     CQuorinDoc* doc = page->GetQuorinDoc();

@@ -146,11 +146,11 @@ TEST_F(FramesWindowTest, TheBrowserModeSwitchChangesTheMenus) {
   CMainFrame* frame = app->GetMainFrame();
   ASSERT_TRUE(frame->SendCommand(33073));
   Settle();
-  EXPECT_EQ(view->m_nBrowserMode, 2);
+  EXPECT_EQ(view->m_Display.m_nBrowserMode, 2);
   EXPECT_EQ(child->GetFrameMenu(), g_ExplorerPreviewMenu.get());
   ASSERT_TRUE(frame->SendCommand(33072));
   Settle();
-  EXPECT_EQ(view->m_nBrowserMode, 1);
+  EXPECT_EQ(view->m_Display.m_nBrowserMode, 1);
   EXPECT_EQ(child->GetFrameMenu(), g_NavigatorPreviewMenu.get());
 }
 

@@ -131,7 +131,7 @@ TEST_F(RealHelpPagesTest, HelpPageIsBrowsedInAPageView) {
   ASSERT_NE(view, nullptr);
   const std::string path = (install / "help/toc.htm").string();
   EXPECT_TRUE(view->m_bBrowseMode);
-  EXPECT_EQ(view->m_nBrowserMode, 1);
+  EXPECT_EQ(view->m_Display.m_nBrowserMode, 1);
   EXPECT_EQ(view->m_strLocation, path);
   ASSERT_NE(view->m_Page.m_pOwnText, nullptr);
   EXPECT_EQ(std::string(view->m_Page.m_pOwnText, view->m_Page.m_nOwnTextLength), pvtest::ReadFile(path));

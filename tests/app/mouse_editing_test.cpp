@@ -94,12 +94,12 @@ TEST_F(MouseEditingTest, ADragMoveIntoAnotherDocumentChangesBothWithOneUndoStepE
   const QPoint onGamma = Port(a)->mapFromGlobal(Port(b)->mapToGlobal(PointOf(b, "gamma")));
   QTest::mousePress(Port(a), Qt::LeftButton, Qt::NoModifier, PointOf(a, "moved", 3));
   QTest::mouseMove(Port(a), onGamma);
-  EXPECT_EQ(a->m_pDropTarget, b);
-  EXPECT_FALSE(b->m_Overlay.dropCaret.IsEmpty());  // the 2-pixel drop caret, in b
-  EXPECT_EQ(b->m_Overlay.dropCaret.Width(), 2);
+  EXPECT_EQ(a->m_Mouse.m_pDropTarget, b);
+  EXPECT_FALSE(b->m_Mouse.m_Overlay.dropCaret.IsEmpty());  // the 2-pixel drop caret, in b
+  EXPECT_EQ(b->m_Mouse.m_Overlay.dropCaret.Width(), 2);
   QTest::mouseRelease(Port(a), Qt::LeftButton, Qt::NoModifier, onGamma);
   Settle();
-  EXPECT_TRUE(b->m_Overlay.dropCaret.IsEmpty());
+  EXPECT_TRUE(b->m_Mouse.m_Overlay.dropCaret.IsEmpty());
 
   EXPECT_EQ(Text(a), "<html><body>\r\nalpha omega\r\n</body></html>");
   EXPECT_EQ(Text(b), "<html><body>\r\nbeta moved gamma\r\n</body></html>");
@@ -154,7 +154,7 @@ TEST_F(MouseEditingTest, EachContextMenuShowsWithItsItemsUpdated) {
     QTest::mouseClick(Port(view), Qt::RightButton, Qt::NoModifier, PointOf(view, c.run, 3));
     Settle();
     EXPECT_EQ(shown.shown, 1);
-    EXPECT_EQ(view->m_nContextMenuShown, c.menu);
+    EXPECT_EQ(view->m_Mouse.m_nContextMenuShown, c.menu);
     EXPECT_TRUE(shown.enabled.count(33141));  // Item Properties
     EXPECT_EQ(shown.enabled.count(33168) != 0, c.menu == 228 || c.menu == 150);  // Parent Properties
     EXPECT_FALSE(shown.enabled[57635]);  // Cut: nothing selected
@@ -198,7 +198,7 @@ TEST_F(MouseEditingTest, AFramesetPageShowsTheFrameMenu) {
   const QPoint middle(page.m_TokenX[k] + page.m_TokenWidth[k] / 2, page.m_TokenY[k] + page.m_TokenHeight[k] / 2);
   QTest::mouseClick(Port(view), Qt::RightButton, Qt::NoModifier, middle);
   Settle();
-  EXPECT_EQ(view->m_nContextMenuShown, 154u);
+  EXPECT_EQ(view->m_Mouse.m_nContextMenuShown, 154u);
   EXPECT_EQ(view->m_Page.m_nCaret, frame);  // the frame under the pointer
   for (unsigned id : {33141u, 33109u, 33122u, 33123u, 33108u, 33125u, 33126u}) EXPECT_TRUE(shown.enabled.count(id)) << id;
 }
@@ -235,7 +235,7 @@ TEST_F(MouseEditingTest, AnImageMapInMapModeShowsItsOutlinesAndTheRubberBand) {
   QTest::mousePress(Port(view), Qt::LeftButton, Qt::NoModifier, QPoint(ix + 70, iy + 10));
   QTest::mouseMove(Port(view), QPoint(ix + 110, iy + 30));
   Settle();
-  ASSERT_EQ(view->m_Overlay.shape, MouseOverlay::Shape::kFocusRect);
+  ASSERT_EQ(view->m_Mouse.m_Overlay.shape, MouseOverlay::Shape::kFocusRect);
   const QImage shot = Port(view)->grab().toImage();
   if (const char* dir = std::getenv("PV_SCREENSHOT_DIR")) shot.save(QString(dir) + "/image_map_mode.png");
   // Along a column crossing an outline on one colour block of the picture,
@@ -254,7 +254,7 @@ TEST_F(MouseEditingTest, AnImageMapInMapModeShowsItsOutlinesAndTheRubberBand) {
   QTest::mouseRelease(Port(view), Qt::LeftButton, Qt::NoModifier, QPoint(ix + 110, iy + 30));
   Settle();
   EXPECT_NE(Text(view).find("<area shape=\"rect\" coords=\"70,10,110,30\"></map>"), std::string::npos);
-  EXPECT_EQ(view->m_Overlay.shape, MouseOverlay::Shape::kNone);
+  EXPECT_EQ(view->m_Mouse.m_Overlay.shape, MouseOverlay::Shape::kNone);
 }
 
 }  // namespace

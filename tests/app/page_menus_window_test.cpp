@@ -58,7 +58,7 @@ TEST_F(PageMenusTest, ShowLineBreaksIsAViewMenuToggleOffOnAFramesetPage) {
   EXPECT_TRUE(item->isChecked());
   item->trigger();
   Settle();
-  EXPECT_EQ(view->m_bShowLineBreaks, 0);
+  EXPECT_EQ(view->m_Display.m_bShowLineBreaks, 0);
   item = MenuAction(MainWindow(), ID_SHOW_LINE_BREAKS);
   EXPECT_TRUE(item->isEnabled());
   EXPECT_FALSE(item->isChecked());

@@ -184,11 +184,36 @@ TEST_F(StartupTest, NewPageViewsTakeTheRenderingModeAndCaretColourOfTheSettings)
     ASSERT_EQ(Documents().size(), 1u);
     auto* view = dynamic_cast<CQuorinView*>(Documents()[0]->GetFirstView());
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->m_nBrowserMode, c.mode);
+    EXPECT_EQ(view->m_Display.m_nBrowserMode, c.mode);
     EXPECT_EQ(view->m_crCaret, plat::RGB(0, 0, 255));
-    EXPECT_EQ(view->m_strInstallFolder, install.path().string());
+    EXPECT_EQ(view->m_Display.m_strInstallFolder, install.path().string());
     app->ExitInstance();
     app.reset();
+  }
+}
+
+// Preferences change the application's options while it runs: a page view
+// made through the page template afterwards takes those, whatever the
+// settings held at start.
+TEST_F(StartupTest, PageViewsMadeByTheTemplateTakeTheApplicationsOptions) {
+  struct Case {
+    int defaultBrowser, mode, red, green, blue;
+  } cases[] = {{1, 2, 10, 20, 30}, {0, 1, 255, 0, 128}, {2, 1, 0, 0, 0}};
+  SetSetting("default_browser", 0);
+  ASSERT_TRUE(Start());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.defaultBrowser);
+    app->m_nDefaultBrowser = c.defaultBrowser;
+    app->m_nCursorR = c.red;
+    app->m_nCursorG = c.green;
+    app->m_nCursorB = c.blue;
+    plat::Document* doc = app->m_pPageTemplate->OpenDocumentFile(std::string());
+    ASSERT_NE(doc, nullptr);
+    auto* view = dynamic_cast<CQuorinView*>(doc->GetFirstView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->m_Display.m_nBrowserMode, c.mode);
+    EXPECT_EQ(view->m_crCaret, plat::RGB(c.red, c.green, c.blue));
+    EXPECT_EQ(view->m_Display.m_strInstallFolder, install.path().string());
   }
 }
 

@@ -41,7 +41,7 @@ FrameCursor CQuorinView::FrameCursorAtCaret() {
   int length = 0;
   const char* text = ViewText(&length);
   if (text) FindFrameCursor({text, static_cast<size_t>(length)}, m_Page.m_nCaret, cursor.framesetPos, cursor.index);
-  m_nFramesetPos = cursor.framesetPos, m_nCaretFrameIndex = cursor.index;
+  m_FrameEdit.m_nFramesetPos = cursor.framesetPos, m_FrameEdit.m_nCaretFrameIndex = cursor.index;
   return cursor;
 }
 
@@ -51,7 +51,7 @@ void CQuorinView::OnDeleteFrameset() {
   FrameCursor cursor = FrameCursorAtCaret();
   if (!IsFrameTagAt(ctx.text(), m_Page.m_nCaret)) return;
   DeleteFrameset(ctx, cursor);
-  m_nFramesetPos = cursor.framesetPos, m_nCaretFrameIndex = cursor.index;
+  m_FrameEdit.m_nFramesetPos = cursor.framesetPos, m_FrameEdit.m_nCaretFrameIndex = cursor.index;
 }
 
 void CQuorinView::OnUpdateDeleteFrameset(plat::CmdUI& ui) {
@@ -72,11 +72,11 @@ void CQuorinView::OnDeleteAllFrames() {
 void CQuorinView::OnSplitFrame(bool vertical) {
   if (ShowsOwnPage(*this) || !GetQuorinDoc() || !GetQuorinDoc()->m_pText) return;
   const CommandContext ctx = CommandContextOf(*this);
-  SplitFrame(ctx, vertical, FrameCursorAtCaret(), m_ptFramesetClick, FrameBoxAtCaret(m_Page));
+  SplitFrame(ctx, vertical, FrameCursorAtCaret(), m_FrameEdit.m_ptFramesetClick, FrameBoxAtCaret(m_Page));
 }
 
 void CQuorinView::SetBrowserMode(int mode) {
-  m_nBrowserMode = mode;
+  m_Display.m_nBrowserMode = mode;
   // The child frame's menu and title both tell the mode.
   if (auto* frame = dynamic_cast<plat::ChildFrame*>(GetParentFrame()))
     if (plat::MainFrame* main = frame->GetMDIFrame()) main->OnUpdateFrameMenu();
@@ -95,7 +95,7 @@ void CQuorinView::OnViewAsExplorer() {
 void CQuorinView::OnViewAsNavigator() { SetBrowserMode(kRenderNavigator); }
 
 void CQuorinView::OnViewNoFrames() {
-  m_bFramesShown = m_bFramesShown ? 0 : 1;
+  m_Display.m_bFramesShown = m_Display.m_bFramesShown ? 0 : 1;
   UpdateAllViewsFull();
 }
 
@@ -107,7 +107,7 @@ void CQuorinView::EditFrameAtCaret(plat::Point click) {
   ScanTagAt(text, length, m_Page.m_nCaret, name, attrs);
   const std::string_view view(text, static_cast<size_t>(length));
   const CommandContext ctx = CommandContextOf(*this);
-  if (IsFramesetTagAt(view, m_Page.m_nCaret)) return EditEmptyCell(ctx, attrs, click, m_rcFramesetHit);
+  if (IsFramesetTagAt(view, m_Page.m_nCaret)) return EditEmptyCell(ctx, attrs, click, m_FrameEdit.m_rcFramesetHit);
   if (IsFrameTagAt(view, m_Page.m_nCaret)) EditEmptyFrame(ctx, attrs, FrameCursorAtCaret());
 }
 
@@ -135,9 +135,12 @@ void CQuorinView::MapFrameCommands() {
     bool (*checked)(const CQuorinView&);
   };
   const ModeRow modes[] = {
-      {ID_VIEW_AS_NAVIGATOR, &CQuorinView::OnViewAsNavigator, [](const CQuorinView& v) { return v.m_nBrowserMode == kRenderNavigator; }},
-      {ID_VIEW_AS_EXPLORER, &CQuorinView::OnViewAsExplorer, [](const CQuorinView& v) { return v.m_nBrowserMode == kRenderExplorer; }},
-      {ID_VIEW_NO_FRAMES, &CQuorinView::OnViewNoFrames, [](const CQuorinView& v) { return v.m_bFramesShown == 0; }},
+      {ID_VIEW_AS_NAVIGATOR, &CQuorinView::OnViewAsNavigator,
+       [](const CQuorinView& v) { return v.m_Display.m_nBrowserMode == kRenderNavigator; }},
+      {ID_VIEW_AS_EXPLORER, &CQuorinView::OnViewAsExplorer,
+       [](const CQuorinView& v) { return v.m_Display.m_nBrowserMode == kRenderExplorer; }},
+      {ID_VIEW_NO_FRAMES, &CQuorinView::OnViewNoFrames,
+       [](const CQuorinView& v) { return v.m_Display.m_bFramesShown == 0; }},
   };
   for (const ModeRow& row : modes) {
     AddEntry(row.id, row.id, [this, run = row.run](unsigned) {

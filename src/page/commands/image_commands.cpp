@@ -195,6 +195,6 @@ void CQuorinView::MapImageCommands() {
     AddUpdate(id, id, [this](plat::CmdUI& ui) {
       if (!DisabledForPageState(*this, ui)) ui.Enable(true);
     });
-  m_DropFileHandler = [this](const std::string& path, plat::Point point) { InsertImageFile(path, point); };
+  m_Mouse.m_DropFileHandler = [this](const std::string& path, plat::Point point) { InsertImageFile(path, point); };
   MapImagePropertyCommands();
 }

@@ -44,7 +44,7 @@ CommandContext CommandContextOf(CQuorinView& view) {
   // A typing edit's layout may still wait: commands read the tokens.
   view.RunPendingLayout(false);
   CommandContext ctx{view.MainPageEdit(), [&view] { view.UpdateAllViewsFull(); }, &view.m_bSuppressUndo,
-                     view.m_nBrowserMode, {}, false, {}};
+                     view.m_Display.m_nBrowserMode, {}, false, {}};
   if (CQuorinDoc* doc = view.GetQuorinDoc()) {
     auto link = std::make_shared<PageLinkContext>();
     link->isUntitled = [doc] { return doc->GetPathName().empty(); };

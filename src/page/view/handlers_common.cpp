@@ -51,10 +51,10 @@ void DropInnermostChainEntry(PageRecord& page) {
   if (page.m_nElementChainDepth > 0) --page.m_nElementChainDepth;
 }
 
-bool IsExplorerMode(const CQuorinView& view) { return view.m_nBrowserMode == kRenderExplorer; }
+bool IsExplorerMode(const CQuorinView& view) { return view.m_Display.m_nBrowserMode == kRenderExplorer; }
 
 bool ShowsFormatMarks(const CQuorinView& view) {
-  return view.m_bShowLineBreaks && !view.m_bPrinting && !view.m_bBrowseMode;
+  return view.m_Display.m_bShowLineBreaks && !view.m_bPrinting && !view.m_bBrowseMode;
 }
 
 const PageArtwork& GetPageArtwork() {

@@ -167,12 +167,12 @@ void CQuorinView::ResetFrameState(PageRecord& page, const plat::Rect& pageRect) 
     page.m_FrameSrc.clear(), page.m_FrameName.clear();
     page.m_nFrameCount = 0;
   }
-  if (&page == &m_Page) m_nFramesetPos = -1;
+  if (&page == &m_Page) m_FrameEdit.m_nFramesetPos = -1;
 }
 
 void CQuorinView::HandleTagFrameset(PageRecord& page, plat::Dc& dc, const plat::Rect&, const std::string&,
                                     int closing, const std::string& attrs) {
-  if (!m_bFramesShown) return;
+  if (!m_Display.m_bFramesShown) return;
   const int pos = page.m_nPos;
   if (closing) {
     if (pos < page.m_nCaret) handlers::DropInnermostChainEntry(page);
@@ -225,7 +225,8 @@ void CQuorinView::HandleTagFrameset(PageRecord& page, plat::Dc& dc, const plat::
     }
   }
   if (pos == page.m_nCaret) {
-    if (&page == &m_Page) m_nFramesetPos = r.offset, m_nCaretFrameIndex = r.slot % kFrameNoBorder;
+    if (&page == &m_Page)
+      m_FrameEdit.m_nFramesetPos = r.offset, m_FrameEdit.m_nCaretFrameIndex = r.slot % kFrameNoBorder;
     if (page.m_bPaintPass && OutlinesShown(*this) && !bordersOff) {
       OutlineBox(page, dc, plat::RGB(0, 255, 0), r.x, r.y, r.width, r.height, 0);
       OutlineBox(page, dc, plat::RGB(0, 255, 0), r.x, r.y, r.width, r.height, 1);
@@ -240,7 +241,7 @@ void PushSlot(PageRecord& page, plat::Dc& dc, const FrameRect& slot, bool drawWe
 
 void CQuorinView::HandleTagFrame(PageRecord& page, plat::Dc& dc, const plat::Rect&, const std::string&, int closing,
                                  const std::string& attrs) {
-  if (!m_bFramesShown || closing) return;
+  if (!m_Display.m_bFramesShown || closing) return;
   FrameRect r;
   if (!PeekFrameRect(page, r)) return;
   bool borderOn = r.slot < kFrameNoBorder;
@@ -262,7 +263,7 @@ void CQuorinView::HandleTagFrame(PageRecord& page, plat::Dc& dc, const plat::Rec
     // Both walks record the frame at the caret: the properties read the layout's chain.
     if (pos == page.m_nCaret) {
       PushElementChain(page, {kElementFrame, pos});
-      if (&page == &m_Page) m_nFramesetPos = r.offset, m_nCaretFrameIndex = r.slot;
+      if (&page == &m_Page) m_FrameEdit.m_nFramesetPos = r.offset, m_FrameEdit.m_nCaretFrameIndex = r.slot;
     }
     if (src.empty()) return;
     RememberReferencedFolder(*this, src);
@@ -276,7 +277,7 @@ void CQuorinView::HandleTagFrame(PageRecord& page, plat::Dc& dc, const plat::Rec
   if (page.m_nCaret == -1) page.m_nCaret = pos;
   if (pos == page.m_nCaret) {
     PushElementChain(page, {kElementFrame, pos});
-    if (&page == &m_Page) m_nFramesetPos = r.offset, m_nCaretFrameIndex = r.slot;
+    if (&page == &m_Page) m_FrameEdit.m_nFramesetPos = r.offset, m_FrameEdit.m_nCaretFrameIndex = r.slot;
     if (OutlinesShown(*this) && borderOn) {
       OutlineBox(page, dc, plat::RGB(255, 0, 0), r.x, r.y, r.width, r.height, 4);
       OutlineBox(page, dc, plat::RGB(255, 0, 0), r.x, r.y, r.width, r.height, 5);
@@ -297,14 +298,14 @@ void CQuorinView::HandleTagNoframes(PageRecord& page, plat::Dc&, const plat::Rec
                                     const std::string&) {
   if (closing) {
     page.m_nNoframesEnd = page.m_nPos, page.m_nNoframesEndGt = page.m_nTagEnd;
-    if (!m_bFramesShown) return;
+    if (!m_Display.m_bFramesShown) return;
     page.m_nHiddenTextDepth = std::max(0, page.m_nHiddenTextDepth - 1);
     page.m_bRawText = 0;
     page.m_strAwaitedEndTag.clear();
     return;
   }
   page.m_nNoframesStart = page.m_nPos, page.m_nNoframesStartGt = page.m_nTagEnd;
-  if (!m_bFramesShown) return;
+  if (!m_Display.m_bFramesShown) return;
   page.m_bRawText = 1;
   page.m_strAwaitedEndTag = "/noframes";
   ++page.m_nHiddenTextDepth;

@@ -112,7 +112,7 @@ void BulletOrNumberedListStart(CQuorinView& view, PageRecord& page, plat::Dc& dc
       page.m_nListType = t == -2 ? kTypeDecimal : t;
     }
     if (Attr(attrs, "start", value)) page.m_nListCounter = handlers::ReadDecimal(value);
-  } else if (view.m_nBrowserMode == kRenderNavigator && Attr(attrs, "type", value)) {
+  } else if (view.m_Display.m_nBrowserMode == kRenderNavigator && Attr(attrs, "type", value)) {
     const int t = TypeKeyword(value, true, false);
     if (t != -2) page.m_nListType = t;
   }
@@ -263,7 +263,7 @@ void CQuorinView::HandleTagLi(PageRecord& page, plat::Dc& dc, const plat::Rect&,
     PushElementChain(page, {page.m_nListType < kTypeDecimal ? kElementBulletItem : kElementOrderedItem, page.m_nPos});
   }
   std::string value;
-  if (m_nBrowserMode == kRenderNavigator && Attr(attrs, "type", value)) {
+  if (m_Display.m_nBrowserMode == kRenderNavigator && Attr(attrs, "type", value)) {
     const int t = TypeKeyword(value, true, true);
     if (t != -2) page.m_nListType = t;
   }

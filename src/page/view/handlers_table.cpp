@@ -116,7 +116,7 @@ void TableBorderColors(const CQuorinView& view, const PageRecord& p, const std::
   const int bg[3] = {p.m_nBgRed, p.m_nBgGreen, p.m_nBgBlue};
   bool extremes = true;
   for (int c : bg) extremes = extremes && (c == 0 || c == 255);
-  if (!extremes && view.m_nBrowserMode == kRenderNavigator) {
+  if (!extremes && view.m_Display.m_nBrowserMode == kRenderNavigator) {
     dark = plat::RGB(bg[0] * 3 / 4, bg[1] * 3 / 4, bg[2] * 3 / 4);
     light = plat::RGB(std::min(255, bg[0] * 9 / 8), std::min(255, bg[1] * 9 / 8), std::min(255, bg[2] * 9 / 8));
   } else {
@@ -223,7 +223,7 @@ void CQuorinView::CloseOpenTables(PageRecord& page, plat::Dc& dc, const plat::Re
   // Tables beyond the nesting bound were never opened.
   page.m_TableState.flatTables = 0;
   // Through the tag map, as an end tag in the page would be handled.
-  const auto& map = TagHandlerMapForMode(m_nBrowserMode);
+  const auto& map = TagHandlerMapForMode(m_Display.m_nBrowserMode);
   auto table = map.find("table");
   if (table == map.end() || !table->second.handler) return;
   for (int guard = 0; page.m_nTableIndex >= 0 && guard <= tables::kMaxNesting && !page.m_bRelayout; ++guard)

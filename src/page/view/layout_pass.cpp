@@ -140,7 +140,7 @@ void PlaceSelectedImage(PageRecord& page) {
 void CQuorinView::BuildPageStart(PageRecord& page, plat::Dc& dc, const char* text, int length,
                                  const plat::Rect& pageRect, int mode) {
   ResetStyle(*this, page, dc, text, length, pageRect, mode);
-  HandlerIndexForMode(m_nBrowserMode).Build(TagHandlerMapForMode(m_nBrowserMode));
+  HandlerIndexForMode(m_Display.m_nBrowserMode).Build(TagHandlerMapForMode(m_Display.m_nBrowserMode));
   if (mode == 0) {
     page.m_SoundPos.clear(), page.m_SoundFiles.clear(), page.m_SoundLoops.clear();
     page.m_nSoundDevice = -99;
@@ -241,7 +241,7 @@ void CQuorinView::DispatchTag(PageRecord& page, plat::Dc& dc, const plat::Rect& 
   const bool blocked = page.m_bRawText && name != page.m_strAwaitedEndTag;
   if (!blocked) {
     const std::string_view bareName = closing ? std::string_view(name).substr(1) : std::string_view(name);
-    const TagHandlerEntry* entry = HandlerIndexForMode(m_nBrowserMode).Find(bareName);
+    const TagHandlerEntry* entry = HandlerIndexForMode(m_Display.m_nBrowserMode).Find(bareName);
     if (entry && entry->handler) {
       const std::string bare(bareName);
       if (!closing && page.m_nTableIndex >= 0 && !page.m_bCellOpen && IsCellContentTag(bare))

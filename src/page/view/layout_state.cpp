@@ -105,8 +105,8 @@ void CQuorinView::StoreLevelStyle(PageRecord& page, int level) {
 
 void CQuorinView::ResetTableStyle(PageRecord& page, int level, plat::Dc& dc) {
   int r = page.m_nBodyTextRed, g = page.m_nBodyTextGreen, b = page.m_nBodyTextBlue;
-  if (m_nBrowserMode == kRenderExplorer && level >= 0 && level < static_cast<int>(page.m_TableLevelStore.size()) &&
-      page.m_TableLevelStore[level]) {
+  if (m_Display.m_nBrowserMode == kRenderExplorer && level >= 0 &&
+      level < static_cast<int>(page.m_TableLevelStore.size()) && page.m_TableLevelStore[level]) {
     const SavedLayoutState& s = *page.m_TableLevelStore[static_cast<size_t>(level)];
     r = s.textRed, g = s.textGreen, b = s.textBlue;
   }
@@ -131,7 +131,7 @@ void CQuorinView::RestoreTableStyle(PageRecord& page, int level, plat::Dc& dc) {
   SetBold(page, (s.styleFlags & kStyleBold) != 0);
   page.m_nFontWeight = s.weight;
   const unsigned f = static_cast<unsigned>(s.styleFlags);
-  const bool ie = m_nBrowserMode == kRenderExplorer;
+  const bool ie = m_Display.m_nBrowserMode == kRenderExplorer;
   auto carry = [&](unsigned bits) {
     const unsigned kept = f & bits;
     page.m_nStyleFlags |= static_cast<int>(kept);

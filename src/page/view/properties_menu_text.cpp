@@ -105,7 +105,7 @@ unsigned CQuorinView::GetTagFlagsAt(const char* text, int length, int position) 
 }
 
 void CQuorinView::OnViewShowLineBreaks() {
-  m_bShowLineBreaks = !m_bShowLineBreaks;
+  m_Display.m_bShowLineBreaks = !m_Display.m_bShowLineBreaks;
   Invalidate(true);
 }
 
@@ -117,7 +117,7 @@ void CQuorinView::OnUpdateViewShowLineBreaks(plat::CmdUI& ui) {
     return;
   }
   ui.Enable(true);
-  ui.SetCheck(m_bShowLineBreaks ? 1 : 0);
+  ui.SetCheck(m_Display.m_bShowLineBreaks ? 1 : 0);
 }
 
 void CQuorinView::MapViewCommands() {

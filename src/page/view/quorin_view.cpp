@@ -34,9 +34,22 @@ CQuorinView::CQuorinView()
   MapBrowseCommands();
   for (CommandFamily family : CommandFamilies()) (this->*family)();
   plat::IniFile& settings = plat::UserSettings();
-  m_nBrowserMode = settings.GetInt("Settings", "default_browser", 0) == 1 ? 2 : 1;
-  m_crCaret = plat::RGB(settings.GetInt("Settings", "cursor_r", 0), settings.GetInt("Settings", "cursor_g", 0),
-                        settings.GetInt("Settings", "cursor_b", 0));
+  Configure(ViewOptionsFromSettings(settings.GetInt("Settings", "default_browser", 0),
+                                    settings.GetInt("Settings", "cursor_r", 0), settings.GetInt("Settings", "cursor_g", 0),
+                                    settings.GetInt("Settings", "cursor_b", 0)));
+}
+
+ViewOptions ViewOptionsFromSettings(int defaultBrowser, int red, int green, int blue) {
+  ViewOptions options;
+  options.browserMode = defaultBrowser == 1 ? kRenderExplorer : kRenderNavigator;
+  options.caretColor = plat::RGB(red, green, blue);
+  return options;
+}
+
+void CQuorinView::Configure(const ViewOptions& options) {
+  m_Display.m_nBrowserMode = options.browserMode;
+  m_crCaret = options.caretColor;
+  m_Display.m_strInstallFolder = options.installFolder;
 }
 
 CQuorinView::~CQuorinView() {
@@ -84,7 +97,7 @@ LinkContext CQuorinView::GetLinkContext() const {
   LinkContext ctx;
   ctx.browseMode = m_bBrowseMode != 0;
   ctx.location = m_strLocation;
-  ctx.installFolder = m_strInstallFolder;
+  ctx.installFolder = m_Display.m_strInstallFolder;
   if (CQuorinDoc* doc = GetQuorinDoc()) {
     ctx.documentPath = doc->GetPathName();
     ctx.ptlLocal = &doc->m_PtlLocal;
@@ -107,11 +120,9 @@ void CQuorinView::OnInitialUpdate() {
   if (doc && doc->m_bTestPage) {
     // A test page: the view browses its own copy of the text.
     m_bBrowseMode = 1;
-    m_nOwnTextLength = doc->m_nLength;
-    m_OwnText = doc->TakeText();
+    const int length = doc->m_nLength;
+    TakeOwnText(doc->TakeText(), length);
     doc->m_bTestPage = 0;
-    m_Page.m_pOwnText = m_OwnText.get();
-    m_Page.m_nOwnTextLength = m_nOwnTextLength;
     OnUpdate(nullptr, {}, nullptr);
   }
   DragAcceptFiles(true);

@@ -17,6 +17,7 @@
 #include "page/engine/page_record.h"
 #include "page/engine/paths.h"
 #include "page/view/font_cache.h"
+#include "page/view/view_state.h"
 #include "platform/framework/view.h"
 #include "platform/gdi/dc.h"
 
@@ -77,6 +78,14 @@ class CQuorinView : public plat::ScrollView {
  public:
   CQuorinView();
   ~CQuorinView() override;
+  // Takes the rendering mode, caret colour and install folder the program's
+  // settings give a new view (the constructor reads them from the settings).
+  void Configure(const ViewOptions& options);
+
+  // The view's state by concern.
+  DisplayState m_Display;
+  FrameEditState m_FrameEdit;
+  MouseState m_Mouse;
 
   // ---- Framework overrides (quorin_view.cpp)
   void OnInitialUpdate() override;
@@ -115,20 +124,12 @@ class CQuorinView : public plat::ScrollView {
   std::unique_ptr<char[]> m_OwnText;  // a browse view's own copy of the text
   int m_nOwnTextLength = 0;
   std::string m_strTitle;
-  std::string m_strInstallFolder;  // set by the application (holds help/)
   int m_bLocalPage = 1;
 
-  // ---- Rendering mode and view options
-  int m_nBrowserMode = 1;  // 1 Navigator, 2 Internet Explorer, other: the program's own map
   int m_bBrowseMode = 0;
-  int m_bFramesShown = 1;
-  int m_bShowLineBreaks = 1;
-  int m_bShowMarks = 1;
-  int m_bActivated = 0;
 
   // ---- Editing state kept for the editing code
   int m_bTypingPending = 0;
-  int m_bMouseFlag = 0;
   int m_bSuppressUndo = 0;
   int m_UndoCaret[PageDocumentState::kUndoSlots] = {};
   int m_UndoSelEnd[PageDocumentState::kUndoSlots] = {};
@@ -307,7 +308,6 @@ class CQuorinView : public plat::ScrollView {
   // The frame rectangle stack and records, frameset flag, marquee number and
   // sound-tag offsets a new walk starts from.
   void ResetFrameState(PageRecord& page, const plat::Rect& pageRect);
-  int m_nFramesetPos = -1, m_nCaretFrameIndex = -1;
 
  private:
   void LayOutFramesAt(PageRecord& page, int depth);
@@ -407,8 +407,6 @@ class CQuorinView : public plat::ScrollView {
   int m_bSpellWrapped = 0;
   int m_bSpellWalkSnapshot = 0;  // the last walk took a snapshot before replacing
   void MapFrameCommands();           // the frameset structure commands and the browser modes
-  // Set while Element Properties walks outwards through the dialogs.
-  int m_bInPropertiesWalk = 0;
   // Text > International Characters (page/source): one palette per view,
   // destroyed with the view; the palette clears the pointer when it closes.
   void MapInternationalCharactersCommand();
@@ -448,7 +446,6 @@ class CQuorinView : public plat::ScrollView {
   // The first local file of a desktop drop is inserted at the drop point
   // (view_mouse.cpp) by the handler the image commands install.
   void OnDropFiles(const std::vector<std::string>& paths, plat::Point point) override;
-  std::function<void(const std::string& path, plat::Point point)> m_DropFileHandler;
   // Inserts the image file at `point` (client coordinates) after the save
   // question, the web-image offer and the image dialog.
   void InsertImageFile(const std::string& path, plat::Point point);
@@ -486,7 +483,7 @@ class CQuorinView : public plat::ScrollView {
   void InsertCustomTag(const std::string& tag, bool endTag);
   void MapCustomTagCommands();
 
-  // ---- Browse mode (src/page/editing/browse_*.cpp): the test view's
+  // ---- Browse mode (src/page/view/input/browse_*.cpp): the test view's
   // navigation, history and frame loads.
   void OnTestView();
   void OnUpdateTestView(plat::CmdUI& ui);
@@ -517,6 +514,11 @@ class CQuorinView : public plat::ScrollView {
   bool ShowLocalEntry(const std::string& entry, HistoryStep step, bool lookUpAnchor);
   // Downloads a page (cancelling a running download and queueing it instead).
   void DownloadPage(const std::string& url, bool addToList);
+  // A help page: browsed with Navigator rendering, `text` as the view's own
+  // copy, `path` its address and only history entry.
+  void BrowseHelpPage(const std::string& path, std::string_view text);
+  // The view browses `text` (`length` characters, NUL-terminated) as its own copy.
+  void TakeOwnText(std::unique_ptr<char[]> text, int length);
   int m_bActive = 0;
   // Activation sets the main frame's bars for this view (view_activation.cpp).
   void OnActivateView(bool activate, plat::View* activateView, plat::View* deactiveView) override;
@@ -530,7 +532,7 @@ class CQuorinView : public plat::ScrollView {
 
  public:
 
-  // ---- Editing (src/page/editing/view_*.cpp): the keys, the mouse click,
+  // ---- Editing (src/page/view/input/view_*.cpp): the keys, the mouse click,
   // the Edit commands and undo, each a short adapter over the free functions
   // of the editing layer. Edits follow one order: snapshot, mark modified,
   // change the text through the primitives, update every view.
@@ -570,8 +572,6 @@ class CQuorinView : public plat::ScrollView {
   // selected, a click inside a frame's page goes on into it, and the borders
   // are told apart from the frames.
   void HitTestFrameset(PageRecord& page, int x, int y, int& onBorder, int& leftOrTop);
-  plat::Point m_ptFramesetClick{};
-  plat::Rect m_rcFramesetHit{};
   void OnEditUndo();
   void OnUpdateEditUndo(plat::CmdUI& ui);
   void OnEditRedo();
@@ -609,12 +609,11 @@ class CQuorinView : public plat::ScrollView {
   int CaretToLineStart();
   int ExtendSelectionToLineEnd();
   void HitTestText(PageRecord& page, int x, int y, int mode);
-  int m_bDragSelecting = 0;
 
-  // ---- Mouse editing (src/page/editing/view_mouse*.cpp): the drags a
+  // ---- Mouse editing (src/page/view/input/view_mouse*.cpp): the drags a
   // press starts (selection, text drag-move within a page or into another
   // page view, image resize, image-map areas) and the right button with its
-  // context menus. Rubber bands and the drop caret are m_Overlay, painted
+  // context menus. Rubber bands and the drop caret are m_Mouse.m_Overlay, painted
   // over the page by OnDraw.
   void OnRButtonDown(unsigned flags, plat::Point point) override;
   // The page view under a screen point (from the event's position), or null.
@@ -623,11 +622,8 @@ class CQuorinView : public plat::ScrollView {
   // frameset pages, the link cursor over a link in browse mode, the drag
   // cursor while a text is dragged, else the I-beam.
   unsigned CursorAt(plat::Point docPoint) const;
-  // Draws m_Overlay over the painted page (window coordinates).
+  // Draws m_Mouse.m_Overlay over the painted page (window coordinates).
   void PaintMouseOverlay(plat::Dc& dc);
-  MouseOverlay m_Overlay;
-  CQuorinView* m_pDropTarget = nullptr;  // the page view under a text drag-move
-  int m_bAreaDrag = 0;  // a press on the selected image started an image-map drag
   // Image resize by the corner handles: writes the new width and height.
   void ResizeImageTag(const std::string& name, const std::string& attrs, int width, int height);
   // Context menus: the menu resource chosen for the caret (frameset page,
@@ -635,9 +631,8 @@ class CQuorinView : public plat::ScrollView {
   // handlers ran on its items.
   unsigned ChooseContextMenu() const;
   void ShowContextMenu(plat::Point screenPoint);
-  unsigned m_nContextMenuShown = 0;  // resource id of the last context menu shown
 
-  // ---- Image maps of the selected image (src/page/editing/view_image_map.cpp):
+  // ---- Image maps of the selected image (src/page/view/input/view_image_map.cpp):
   // the operations the mouse handlers and the hotspot commands share. Each
   // text change is one undo step and lays the page out again.
   void HitTestHotspots(int x, int y);
@@ -656,12 +651,12 @@ class CQuorinView : public plat::ScrollView {
 
  private:
   void RewriteAreaTagWith(int offset, const std::string& attrs, const std::string* coords);
-  // m_Overlay after a step of an image-map drag.
+  // m_Mouse.m_Overlay after a step of an image-map drag.
   void ShowAreaOverlay();
 
  public:
 
-  // ---- Frame editing by mouse (src/page/editing/view_frame_mouse.cpp): a
+  // ---- Frame editing by mouse (src/page/view/input/view_frame_mouse.cpp): a
   // press on a frameset page checks a border; the release edits the frame at
   // the caret (the New Frame editing of the frame commands), or in browse
   // mode follows the link in the frame that was hit.

@@ -168,7 +168,7 @@ void CloseInnermostInlineStyle(CQuorinView& view, PageRecord& page, plat::Dc& dc
 
 bool NavigatorEndTagRule(CQuorinView& view, PageRecord& page, plat::Dc& dc, const plat::Rect& clip,
                          const std::string& name, int closing, const std::string& attrs, int ownCode) {
-  if (view.m_nBrowserMode != kRenderNavigator || !closing || page.m_nInlineStyleDepth <= 0) return false;
+  if (view.m_Display.m_nBrowserMode != kRenderNavigator || !closing || page.m_nInlineStyleDepth <= 0) return false;
   if (page.m_InlineStyleCode[page.m_nInlineStyleDepth - 1] == ownCode) return false;
   CloseInnermostInlineStyle(view, page, dc, clip, name, closing, attrs);
   return true;
@@ -234,7 +234,7 @@ void MovePenAfterIndent(PageRecord& page) {
 }
 
 void FormatMark(CQuorinView& view, PageRecord& page, plat::Dc& dc, char letter) {
-  if (!page.m_bPaintPass || !view.m_bShowLineBreaks || view.m_bPrinting || view.m_bBrowseMode) return;
+  if (!page.m_bPaintPass || !view.m_Display.m_bShowLineBreaks || view.m_bPrinting || view.m_bBrowseMode) return;
   int x = page.m_nX, y = 0;
   if (page.m_bInTextarea) {
     x += 4, y = page.m_nY + 4;

@@ -31,7 +31,7 @@ int ScriptedDialogs::Run(plat::Dialog& dialog) {
 }
 
 CommandPage::CommandPage(const std::string& marked, int browserMode) : edittest::LaidOut(marked) {
-  p.view.m_nBrowserMode = browserMode;
+  p.view.m_Display.m_nBrowserMode = browserMode;
   if (browserMode != 1) Relayout();
 }
 

@@ -480,7 +480,7 @@ TEST(NoFrames, ExplorerViewAddsTheNoframesElementFirst) {
     EXPECT_EQ(r.asked()[0].caption, "WARNING");
     const std::string before = "<html>\r\n" + frames.substr(0, frames.find('|')) + frames.substr(frames.find('|') + 1);
     EXPECT_EQ(page.Text(), before + "\r\n" + block + "</html>\r\n");
-    EXPECT_EQ(page.p.view.m_nBrowserMode, 2);
+    EXPECT_EQ(page.p.view.m_Display.m_nBrowserMode, 2);
     UndoSelection restored;
     ASSERT_TRUE(UndoStep(page.p.doc, {page.page().m_nCaret, -1, 1}, restored));
     EXPECT_EQ(std::string(page.p.doc.m_pText, static_cast<size_t>(page.p.doc.m_nLength)), before + "\r\n</html>\r\n");
@@ -500,7 +500,7 @@ TEST(NoFrames, ExplorerViewAddsTheNoframesElementFirst) {
     r.MessageBox(plat::IDCANCEL);
     page.Run(ID_VIEW_AS_EXPLORER);
     EXPECT_EQ(page.Text(), text);
-    EXPECT_EQ(page.p.view.m_nBrowserMode, 1);
+    EXPECT_EQ(page.p.view.m_Display.m_nBrowserMode, 1);
   }
   {
     // A page with its no-frames element, and a page without frames: no question.
@@ -509,10 +509,10 @@ TEST(NoFrames, ExplorerViewAddsTheNoframesElementFirst) {
     plat::Responder r;
     page.Run(ID_VIEW_AS_EXPLORER);
     EXPECT_EQ(page.Text(), text);
-    EXPECT_EQ(page.p.view.m_nBrowserMode, 2);
+    EXPECT_EQ(page.p.view.m_Display.m_nBrowserMode, 2);
     FramePage plain(Html("<body>|x</body>"));
     plain.Run(ID_VIEW_AS_EXPLORER);
-    EXPECT_EQ(plain.p.view.m_nBrowserMode, 2);
+    EXPECT_EQ(plain.p.view.m_Display.m_nBrowserMode, 2);
   }
 }
 

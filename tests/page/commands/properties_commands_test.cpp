@@ -117,7 +117,7 @@ TEST(DocumentProperties, APageWithoutABodyGetsOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
     CommandPage page(c.before);
-    page.p.view.m_bFramesShown = 0;
+    page.p.view.m_Display.m_bFramesShown = 0;
     page.Refresh();
     ScriptedDialogs dialogs;
     dialogs.Expect(CDocumentPropertiesDlg::IDD, [](plat::Dialog&) { return plat::IDCANCEL; });

@@ -232,9 +232,9 @@ TEST(ImageMapMouse, NewShapesGoBeforeTheMapEndAndBecomeTheSelectedArea) {
          m.Move(50, 60);
          m.Down(50, 60);
          m.Up(50, 60);
-         EXPECT_EQ(m.p.view.m_Overlay.shape, MouseOverlay::Shape::kPolyline);
-         EXPECT_TRUE(m.p.view.m_Overlay.closed);
-         EXPECT_EQ(m.p.view.m_Overlay.points.size(), 4u);
+         EXPECT_EQ(m.p.view.m_Mouse.m_Overlay.shape, MouseOverlay::Shape::kPolyline);
+         EXPECT_TRUE(m.p.view.m_Mouse.m_Overlay.closed);
+         EXPECT_EQ(m.p.view.m_Mouse.m_Overlay.points.size(), 4u);
          m.p.view.OnRButtonDown(0, m.At(-20, 70));
          m.Relayout();
        },
@@ -257,7 +257,7 @@ TEST(ImageMapMouse, NewShapesGoBeforeTheMapEndAndBecomeTheSelectedArea) {
     EXPECT_EQ(m.page().m_nSelHotspot, 3);
     EXPECT_FALSE(m.page().m_bAddRectArea || m.page().m_bAddCircleArea || m.page().m_bAddPolygonArea);
     EXPECT_EQ(plat::Window::GetCapture(), nullptr);
-    EXPECT_EQ(m.p.view.m_Overlay.shape, MouseOverlay::Shape::kNone);
+    EXPECT_EQ(m.p.view.m_Mouse.m_Overlay.shape, MouseOverlay::Shape::kNone);
   }
 }
 
@@ -266,7 +266,7 @@ TEST(ImageMapMouse, RubberBandsAreOverlayStateThatFollowsThePointer) {
   m.Down(40, 30);  // the rectangle's bottom-right handle
   EXPECT_EQ(m.page().m_nRectEdit, 4);
   m.Move(200, 45);  // pinned to the image
-  const MouseOverlay& o = m.p.view.m_Overlay;
+  const MouseOverlay& o = m.p.view.m_Mouse.m_Overlay;
   EXPECT_EQ(o.shape, MouseOverlay::Shape::kFocusRect);
   EXPECT_EQ(o.box.left, m.ix() + 10);
   EXPECT_EQ(o.box.right, m.ix() + 99);
@@ -337,7 +337,7 @@ TEST(ImageMapMouse, ARightClickBeforeTheFirstVertexDoesNothing) {
   m.p.view.OnRButtonDown(0, m.At(10, 10));
   EXPECT_EQ(m.Text(), text);
   EXPECT_EQ(m.page().m_bAddPolygonArea, 1);
-  EXPECT_EQ(m.p.view.m_nContextMenuShown, 0u);
+  EXPECT_EQ(m.p.view.m_Mouse.m_nContextMenuShown, 0u);
 }
 
 TEST(ImageMapMouse, StaleOffsetsAreNeverSplicedInto) {
@@ -374,11 +374,11 @@ TEST(ImageResize, TheBottomRightHandleWritesTheExactSize) {
     l.p.view.OnLButtonDown(0, {x0 + box[2] - 2, y0 + box[3] - 2});
     EXPECT_EQ(l.page().m_nResizeCorner, 4);
     l.p.view.OnMouseMove(plat::MK_LBUTTON, {x0 + c.dx, y0 + c.dy});
-    EXPECT_EQ(l.p.view.m_Overlay.shape, MouseOverlay::Shape::kFocusRect);
-    EXPECT_EQ(l.p.view.m_Overlay.box.right, x0 + c.dx);
+    EXPECT_EQ(l.p.view.m_Mouse.m_Overlay.shape, MouseOverlay::Shape::kFocusRect);
+    EXPECT_EQ(l.p.view.m_Mouse.m_Overlay.box.right, x0 + c.dx);
     l.p.view.OnLButtonUp(0, {x0 + c.dx, y0 + c.dy});
     EXPECT_EQ(l.Marked(), std::string("a[") + c.after + "]b");
-    EXPECT_EQ(l.p.view.m_Overlay.shape, MouseOverlay::Shape::kNone);
+    EXPECT_EQ(l.p.view.m_Mouse.m_Overlay.shape, MouseOverlay::Shape::kNone);
     l.p.view.OnEditUndo();
     EXPECT_EQ(l.Text(), std::string("a") + c.tag + "b");
   }

@@ -142,7 +142,7 @@ TEST(FramesetRuleTest, FramesOffShowsNoframesContent) {
 
   frtest::InstallAllTagMaps();
   pvtest::ViewedPage off(text, 600, 400, 1);
-  off.view.m_bFramesShown = 0;
+  off.view.m_Display.m_bFramesShown = 0;
   off.Relayout();
   EXPECT_EQ(off.page().m_nFrameCount, 0);
   EXPECT_EQ(off.page().m_bFramesetPage, 0);

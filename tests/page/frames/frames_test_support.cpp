@@ -42,7 +42,8 @@ BrowsePage::BrowsePage(const std::string& text, const std::string& docPath, int 
 std::string DescribeFrames(const PageRecord& page, const CQuorinView& view) {
   std::ostringstream out;
   out << "framesetPage=" << page.m_bFramesetPage << " frames=" << page.m_nFrameCount
-      << " framesetPos=" << view.m_nFramesetPos << " caretFrame=" << view.m_nCaretFrameIndex << "\n";
+      << " framesetPos=" << view.m_FrameEdit.m_nFramesetPos << " caretFrame=" << view.m_FrameEdit.m_nCaretFrameIndex
+      << "\n";
   for (int i = 0; i < page.m_nFrameCount; ++i)
     out << "F" << i << " x=" << page.m_FrameX[i] << " y=" << page.m_FrameY[i] << " w=" << page.m_FrameWidth[i]
         << " h=" << page.m_FrameHeight[i] << " mw=" << page.m_FrameMarginWidth[i]

@@ -76,7 +76,7 @@ TEST(LinkTagTest, AnchorMarkerOnlyInTheEditView) {
   browse.view.m_bBrowseMode = 1;
   EXPECT_EQ(hvtest::CountLines(hvtest::RecordPaint(browse), "StretchBlt"), 0);
   HandlerPage noMarks(text, 1);
-  noMarks.view.m_bShowLineBreaks = 0;
+  noMarks.view.m_Display.m_bShowLineBreaks = 0;
   EXPECT_EQ(hvtest::CountLines(hvtest::RecordPaint(noMarks), "StretchBlt"), 0);
 }
 
@@ -176,7 +176,7 @@ TEST(FormTagTest, FormOutlineAndNesting) {
   EXPECT_EQ(hvtest::CountLines(hvtest::RecordPaint(outside), "DrawFocusRect"), 0);
   EXPECT_EQ(outside.page().m_bCaretInForm, 0);
   HandlerPage noMarks(text, 1, 7);
-  noMarks.view.m_bShowLineBreaks = 0;
+  noMarks.view.m_Display.m_bShowLineBreaks = 0;
   EXPECT_EQ(hvtest::CountLines(hvtest::RecordPaint(noMarks), "DrawFocusRect"), 0);
 }
 

@@ -98,7 +98,7 @@ bool HasInk(const QImage& img, const plat::Rect& r, QRgb background) {
 TEST(PaintTest, TextPixelsLandWhereTheTokensSay) {
   const std::string text = "Wide words<br>second line";
   ViewedPage p(text, 300, 200);
-  p.view.m_bShowLineBreaks = 0;
+  p.view.m_Display.m_bShowLineBreaks = 0;
   QImage img(300, 200, QImage::Format_RGB32);
   auto dc = plat::MakeImageDc(&img);
   p.view.PaintPage(*dc, {0, 0, 300, 200});

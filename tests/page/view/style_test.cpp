@@ -83,14 +83,14 @@ TEST(StyleTest, InlineStacksInBothModes) {
   PopInlineStyle(p.view, page, kInlineI);
   EXPECT_EQ(page.m_nInlineStyleDepth, 0);
   // Navigator rule: a closing b with i innermost closes i.
-  p.view.m_nBrowserMode = 1;
+  p.view.m_Display.m_nBrowserMode = 1;
   page.m_nPos = 0;
   PushInlineStyle(p.view, page, kInlineB);
   PushInlineStyle(p.view, page, kInlineI);
   EXPECT_TRUE(NavigatorEndTagRule(p.view, page, *dc, {}, "b", 1, "", kInlineB));
   ASSERT_EQ(page.m_nInlineStyleDepth, 1);
   EXPECT_EQ(page.m_InlineStyleCode[0], kInlineB);
-  p.view.m_nBrowserMode = 2;
+  p.view.m_Display.m_nBrowserMode = 2;
   EXPECT_FALSE(NavigatorEndTagRule(p.view, page, *dc, {}, "i", 1, "", kInlineI));
 }
 
@@ -234,7 +234,7 @@ TEST(ElementChainTest, ShowLineBreaksCommand) {
   ASSERT_TRUE(p.view.OnCmdMsg(ID_VIEW_SHOW_LINE_BREAKS, plat::CmdPhase::Update, &ui));
   EXPECT_EQ(ui.check(), 1);
   p.view.OnCmdMsg(ID_VIEW_SHOW_LINE_BREAKS, plat::CmdPhase::Execute, nullptr);
-  EXPECT_EQ(p.view.m_bShowLineBreaks, 0);
+  EXPECT_EQ(p.view.m_Display.m_bShowLineBreaks, 0);
   // Without marks the paint draws no "B" for the break.
   std::string out;
   auto dc = plat::MakeRecordingDc(&out, {400, 300});

@@ -127,7 +127,7 @@ TEST(ViewTest, PrinterFontsAreScaledAndCachedApart) {
 TEST(ViewTest, PaintedWindowShowsTheText) {
   const std::string text = "Hello<br>World";
   ViewedPage p(text, 320, 240);
-  p.view.m_bShowLineBreaks = 0;
+  p.view.m_Display.m_bShowLineBreaks = 0;
   QImage buffer;
   auto dc = plat::MakeWindowPaintDc(&buffer, {0, 0, 320, 240}, {320, 240});
   p.view.OnPaint(*dc, {0, 0, 320, 240});
@@ -164,7 +164,7 @@ TEST(ViewTest, ScreenshotShowsTextWhereTheTokensAre) {
   CQuorinDoc doc;
   CQuorinView view;
   doc.AddView(&view);
-  view.m_bShowLineBreaks = 0;
+  view.m_Display.m_bShowLineBreaks = 0;
   doc.SetText(text, 1024);
   {
     auto* host = new plat::WindowHost(&view);
@@ -203,7 +203,7 @@ TEST(ViewTest, ScrollingATallPageCountsInPixels) {
   std::string text;
   for (int i = 0; i < 40000 / lineHeight + 40; ++i) text += "line " + std::to_string(i) + "<br>";
   ViewedPage p(text, 400, 300);
-  p.view.m_bShowLineBreaks = 0;
+  p.view.m_Display.m_bShowLineBreaks = 0;
   ASSERT_EQ(p.page().m_nVScale, 1);
   ASSERT_GT(p.view.GetTotalSize().cy, 40000);
   // The bottom of the page can be reached: the visible part is the client's 300 pixels.

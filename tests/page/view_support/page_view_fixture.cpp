@@ -32,7 +32,7 @@ int TokenOf(const PageRecord& page, const std::string& text, const std::string& 
 ViewedPage::ViewedPage(const std::string& text, int width, int height, int browserMode) {
   InstallAllTagMaps();
   doc.AddView(&view);
-  view.m_nBrowserMode = browserMode;
+  view.m_Display.m_nBrowserMode = browserMode;
   doc.SetText(text, static_cast<int>((text.size() / 1024 + 1) * 1024));
   view.SetClientSize(width, height);  // a resize lays the page out
 }

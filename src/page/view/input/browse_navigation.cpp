@@ -107,18 +107,16 @@ void CQuorinView::OnTestView() {
     if (auto* page = dynamic_cast<CQuorinView*>(other); page && page != this && !page->m_bBrowseMode) v = page;
   if (!v) return;
   v->m_bBrowseMode = 1;
-  v->m_nBrowserMode = m_nBrowserMode;
+  v->m_Display.m_nBrowserMode = m_Display.m_nBrowserMode;
   v->m_Page.m_bFramesetPage = m_Page.m_bFramesetPage;
   v->FreeSubPages(v->m_Page);
   v->ClearBrowseCaches();
   const int length = doc->m_pText ? doc->m_nLength : 0;
   const size_t capacity = std::max<size_t>(static_cast<size_t>(doc->m_nCapacity), length + 1);
-  v->m_OwnText = std::make_unique<char[]>(capacity);
-  if (length) std::memcpy(v->m_OwnText.get(), doc->m_pText, length);
-  v->m_OwnText[length] = '\0';
-  v->m_nOwnTextLength = length;
-  v->m_Page.m_pOwnText = v->m_OwnText.get();
-  v->m_Page.m_nOwnTextLength = length;
+  auto copy = std::make_unique<char[]>(capacity);
+  if (length) std::memcpy(copy.get(), doc->m_pText, length);
+  copy[length] = '\0';
+  v->TakeOwnText(std::move(copy), length);
   v->m_VisitedUrls.assign(1, doc->GetPathName());
   v->m_nHistoryIndex = 0;
   v->m_strLocation = doc->GetPathName();
@@ -188,6 +186,26 @@ void CQuorinView::OnReload() {
   ShowLocalEntry(entry, HistoryStep::kNone, true);
 }
 
+// ---- Showing a text of the view's own
+
+void CQuorinView::TakeOwnText(std::unique_ptr<char[]> text, int length) {
+  m_OwnText = std::move(text);
+  m_nOwnTextLength = length;
+  m_Page.m_pOwnText = m_OwnText.get();
+  m_Page.m_nOwnTextLength = length;
+}
+
+void CQuorinView::BrowseHelpPage(const std::string& path, std::string_view text) {
+  m_bBrowseMode = 1;
+  m_Display.m_nBrowserMode = kRenderNavigator;
+  m_Page.m_bFramesetPage = 0;
+  m_nHistoryIndex = 0;
+  m_strLocation = path;
+  auto copy = std::make_unique<char[]>((text.size() / 1024 + 1) * 1024);  // zeroed: NUL-terminated
+  std::memcpy(copy.get(), text.data(), text.size());
+  TakeOwnText(std::move(copy), static_cast<int>(text.size()));
+}
+
 // ---- Showing a local file
 
 bool CQuorinView::ShowLocalEntry(const std::string& entry, HistoryStep step, bool lookUpAnchor) {
@@ -211,10 +229,7 @@ bool CQuorinView::ShowLocalEntry(const std::string& entry, HistoryStep step, boo
   }
   FreeSubPages(m_Page);
   ClearBrowseCaches();
-  m_OwnText = std::move(text);
-  m_nOwnTextLength = length;
-  m_Page.m_pOwnText = m_OwnText.get();
-  m_Page.m_nOwnTextLength = length;
+  TakeOwnText(std::move(text), length);
   m_Page.m_nHitFrame = -1;
   m_Page.m_nCaret = 0;
   m_Page.m_nSelEnd = -1;

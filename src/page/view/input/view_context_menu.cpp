@@ -45,8 +45,8 @@ unsigned CQuorinView::ChooseContextMenu() const {
 
 void CQuorinView::ShowContextMenu(plat::Point screenPoint) {
   plat::Menu menu;
-  m_nContextMenuShown = ChooseContextMenu();
-  if (!menu.LoadMenu(m_nContextMenuShown)) return;
+  m_Mouse.m_nContextMenuShown = ChooseContextMenu();
+  if (!menu.LoadMenu(m_Mouse.m_nContextMenuShown)) return;
   plat::Menu* popup = menu.GetSubMenu(0);
   if (!popup) return;
   UpdateMenuItems(*popup, GetParentFrame(), *this);

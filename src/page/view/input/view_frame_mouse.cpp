@@ -24,17 +24,17 @@ void CQuorinView::FramesetButtonDown(int x, int y) {
   if (!onBorder) return;
   // The paint records the frameset and the frame's index for the new caret.
   UpdateWindow();
-  if (m_nFramesetPos == -1 || m_nCaretFrameIndex == -1) return plat::Beep();
+  if (m_FrameEdit.m_nFramesetPos == -1 || m_FrameEdit.m_nCaretFrameIndex == -1) return plat::Beep();
   int length = 0;
   const char* text = ViewText(&length);
   std::string name, attrs;
   if (!text) return plat::Beep();
-  ScanTagAt(text, length, m_nFramesetPos, name, attrs);
+  ScanTagAt(text, length, m_FrameEdit.m_nFramesetPos, name, attrs);
   const std::vector<std::string> sizes = FramesetSizeListOf(attrs, FramesetKind(attrs)).entries;
-  const int neighbour = leftOrTop ? m_nCaretFrameIndex - 1 : m_nCaretFrameIndex + 1;
+  const int neighbour = leftOrTop ? m_FrameEdit.m_nCaretFrameIndex - 1 : m_FrameEdit.m_nCaretFrameIndex + 1;
   // Borders are not dragged: a border between two percentage frames is
   // simply left alone, any other one beeps.
-  if (!IsPercent(sizes, m_nCaretFrameIndex) || !IsPercent(sizes, neighbour)) plat::Beep();
+  if (!IsPercent(sizes, m_FrameEdit.m_nCaretFrameIndex) || !IsPercent(sizes, neighbour)) plat::Beep();
 }
 
 void CQuorinView::FramesetButtonUp(int x, int y) {

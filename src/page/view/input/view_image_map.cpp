@@ -123,7 +123,7 @@ void CQuorinView::DeleteSelectedHotspot() {
 
 void CQuorinView::ShowAreaOverlay() {
   const PageRecord& page = m_Page;
-  MouseOverlay& o = m_Overlay;
+  MouseOverlay& o = m_Mouse.m_Overlay;
   o.ClearShape();
   const int* r = page.m_rcHotspot;
   o.box = {r[0], r[1], r[2], r[3]};
@@ -144,15 +144,15 @@ void CQuorinView::ShowAreaOverlay() {
 bool CQuorinView::ImageMapButtonDown(int x, int y) {
   PageRecord& page = m_Page;
   if (page.m_nRectEdit || page.m_nCircleEdit || page.m_nPolyEdit) {
-    m_bAreaDrag = 1;
+    m_Mouse.m_bAreaDrag = 1;
     ShowAreaOverlay();
     // A vertex drag shows nothing until the pointer moves.
-    if (page.m_nPolyEdit >= 2) m_Overlay.ClearShape();
+    if (page.m_nPolyEdit >= 2) m_Mouse.m_Overlay.ClearShape();
     return true;
   }
   if (!page.m_bAddRectArea && !page.m_bAddCircleArea && !page.m_bAddPolygonArea) return false;
   ClampIntoImage(page, x, y);
-  m_bAreaDrag = 1;
+  m_Mouse.m_bAreaDrag = 1;
   if (page.m_bAddRectArea || page.m_bAddCircleArea) {
     for (int k = 0; k < 4; ++k) page.m_rcHotspot[k] = k % 2 ? y : x;
   } else {
@@ -166,7 +166,7 @@ bool CQuorinView::ImageMapButtonDown(int x, int y) {
 
 bool CQuorinView::ImageMapMouseMove(int x, int y) {
   PageRecord& page = m_Page;
-  if (!m_bAreaDrag) return false;
+  if (!m_Mouse.m_bAreaDrag) return false;
   ClampIntoImage(page, x, y);
   if (page.m_nRectEdit) {
     ApplyRectEdit(page, x, y);
@@ -188,10 +188,10 @@ bool CQuorinView::ImageMapMouseMove(int x, int y) {
 
 bool CQuorinView::ImageMapButtonUp(int x, int y) {
   PageRecord& page = m_Page;
-  if (!m_bAreaDrag) return false;
+  if (!m_Mouse.m_bAreaDrag) return false;
   if (page.m_bAddPolygonArea && !page.m_nRectEdit && !page.m_nCircleEdit && !page.m_nPolyEdit)
     return true;  // vertices come with presses; the right button ends the polygon
-  m_bAreaDrag = 0;
+  m_Mouse.m_bAreaDrag = 0;
   ClampIntoImage(page, x, y);
   ImageBoxRef image;
   SelectedImage(page, image);
@@ -202,7 +202,7 @@ bool CQuorinView::ImageMapButtonUp(int x, int y) {
     if (entry && AreaTagAttrs(*this, entry->offset, attrs))
       RewriteAreaTag(entry->offset, attrs, r[0] - image.x, r[1] - image.y, r[2] - image.x, r[3] - image.y);
   };
-  m_Overlay.ClearShape();
+  m_Mouse.m_Overlay.ClearShape();
   Invalidate(true);
   if (page.m_nRectEdit) {
     ApplyRectEdit(page, x, y);
@@ -244,12 +244,12 @@ bool CQuorinView::FinishNewPolygon(int x, int y) {
   if (page.m_PolyX.empty()) return true;
   ClampIntoImage(page, x, y);
   page.m_PolyX.back() = x, page.m_PolyY.back() = y;
-  m_Overlay.ClearShape();
+  m_Mouse.m_Overlay.ClearShape();
   Invalidate(true);
   const auto coords = AreaCoordsFor(page, "poly", 0, 0, 0, 0);
   const int end = MapEndOffset(page);
   page.m_bAddPolygonArea = 0;
-  m_bAreaDrag = 0;
+  m_Mouse.m_bAreaDrag = 0;
   ReleaseCapture();
   if (end >= 0 && coords) {
     page.m_nSelHotspot = AreaCount(page);

@@ -108,9 +108,9 @@ void CQuorinView::DeleteKey() {
   const PageEdit e = MainPageEdit();
   SaveUndoSnapshot();
   if (m_Page.m_bFramesetPage) {
-    int pos = m_nFramesetPos, index = m_nCaretFrameIndex;
+    int pos = m_FrameEdit.m_nFramesetPos, index = m_FrameEdit.m_nCaretFrameIndex;
     if (DeleteFrameAtCaret(e, pos, index)) MarkDocumentModified(), UpdateAllViewsFull();
-    m_nFramesetPos = pos, m_nCaretFrameIndex = index;
+    m_FrameEdit.m_nFramesetPos = pos, m_FrameEdit.m_nCaretFrameIndex = index;
     return;
   }
   if (TextHasAt(e.view(), m_Page.m_nCaret, "<img ")) {

@@ -54,7 +54,7 @@ void CQuorinView::ScrollCaretToTop() {
 void CQuorinView::HitTestFrameset(PageRecord& page, int x, int y, int& onBorder, int& leftOrTop) {
   onBorder = 0, leftOrTop = 0;
   page.m_nHitFrame = -1;
-  m_ptFramesetClick = {x, y};
+  m_FrameEdit.m_ptFramesetClick = {x, y};
   int length = 0;
   const char* raw = page.m_pPageText ? page.m_pPageText : ViewText(&length);
   if (page.m_pPageText) length = page.m_nPageTextLength;
@@ -68,7 +68,7 @@ void CQuorinView::HitTestFrameset(PageRecord& page, int x, int y, int& onBorder,
     if (x < left || x >= right || y < top || y >= bottom) continue;
     if (BeginsWith(text, pos, "<noframes") || BeginsWith(text, pos, "</frameset")) continue;
     page.m_nCaret = pos, page.m_nSelEnd = page.m_TokenEnd[k];
-    m_rcFramesetHit = {left, top, right, bottom};
+    m_FrameEdit.m_rcFramesetHit = {left, top, right, bottom};
     const bool inside = x >= left + 2 && x < right - 2 && y >= top + 2 && y < bottom - 2;
     if (BeginsWith(text, pos, "<frameset")) {
       if (!inside) framesetBorder = true, onBorder = 0;
@@ -196,8 +196,8 @@ void CQuorinView::OnLButtonDown(unsigned, plat::Point point) {
     if (page.m_nResizeCorner) {
       page.m_rcResize[0] = image.x, page.m_rcResize[1] = image.y;
       page.m_rcResize[2] = image.x + image.w - 1, page.m_rcResize[3] = image.y + image.h - 1;
-      m_Overlay.shape = MouseOverlay::Shape::kFocusRect;
-      m_Overlay.box = RectOf(page.m_rcResize);
+      m_Mouse.m_Overlay.shape = MouseOverlay::Shape::kFocusRect;
+      m_Mouse.m_Overlay.box = RectOf(page.m_rcResize);
       Invalidate(true);
       return;
     }
@@ -211,10 +211,10 @@ void CQuorinView::OnLButtonDown(unsigned, plat::Point point) {
     m_Page.m_bActiveEndIsStart = 0;
     m_Page.m_bDragMove = 1;
     m_Page.m_rcCaret[2] = 0;
-    m_pDropTarget = nullptr;
+    m_Mouse.m_pDropTarget = nullptr;
     SetCursor(kDragCursor);
   } else {
-    m_bDragSelecting = 1;
+    m_Mouse.m_bDragSelecting = 1;
   }
   UpdateOtherViews();
 }
@@ -230,34 +230,35 @@ void CQuorinView::OnMouseMove(unsigned, plat::Point point) {
   PageRecord& page = m_Page;
   if (page.m_bDragMove) {
     // The drop caret moves to the view under the pointer.
-    if (m_pDropTarget && !m_pDropTarget->m_Overlay.dropCaret.IsEmpty()) {
-      m_pDropTarget->m_Overlay.dropCaret = {};
-      m_pDropTarget->Invalidate(true);
+    if (m_Mouse.m_pDropTarget && !m_Mouse.m_pDropTarget->m_Mouse.m_Overlay.dropCaret.IsEmpty()) {
+      m_Mouse.m_pDropTarget->m_Mouse.m_Overlay.dropCaret = {};
+      m_Mouse.m_pDropTarget->Invalidate(true);
     }
     const plat::Point screen = ClientToScreen(point);
-    m_pDropTarget = ViewUnderPoint(screen.x, screen.y);
+    m_Mouse.m_pDropTarget = ViewUnderPoint(screen.x, screen.y);
     // A browse view or a frameset page takes no drop: no drop caret there.
-    if (m_pDropTarget && (m_pDropTarget->m_bBrowseMode || m_pDropTarget->IsEditingLocked())) m_pDropTarget = nullptr;
-    if (!m_pDropTarget) return;
-    CQuorinView& target = *m_pDropTarget;
+    if (m_Mouse.m_pDropTarget && (m_Mouse.m_pDropTarget->m_bBrowseMode || m_Mouse.m_pDropTarget->IsEditingLocked()))
+      m_Mouse.m_pDropTarget = nullptr;
+    if (!m_Mouse.m_pDropTarget) return;
+    CQuorinView& target = *m_Mouse.m_pDropTarget;
     plat::Point tp = target.ScreenToClient(screen);
     target.ClientToDoc(tp);
     target.HitTestText(target.m_Page, tp.x, tp.y, 2);
     const int* r = target.m_Page.m_rcCaret;
     if (r[2] != 0) {
-      target.m_Overlay.dropCaret = {r[0], r[1], r[0] + r[2], r[1] + r[3]};
+      target.m_Mouse.m_Overlay.dropCaret = {r[0], r[1], r[0] + r[2], r[1] + r[3]};
       target.Invalidate(true);
     }
     return;
   }
   if (page.m_nResizeCorner) {
     MoveRectCorner(page.m_rcResize, page.m_nResizeCorner, p.x, p.y);
-    m_Overlay.box = RectOf(page.m_rcResize);
+    m_Mouse.m_Overlay.box = RectOf(page.m_rcResize);
     Invalidate(true);
     return;
   }
   if (ImageMapMouseMove(p.x, p.y)) return;
-  if (m_bDragSelecting) HitTestText(page, p.x, p.y, 1);
+  if (m_Mouse.m_bDragSelecting) HitTestText(page, p.x, p.y, 1);
 }
 
 void CQuorinView::OnLButtonUp(unsigned, plat::Point point) {
@@ -265,8 +266,8 @@ void CQuorinView::OnLButtonUp(unsigned, plat::Point point) {
   PageRecord& page = m_Page;
   // A polygon being drawn keeps the capture until the right button ends it.
   if (!page.m_bAddPolygonArea) ReleaseCapture();
-  const bool selecting = m_bDragSelecting != 0;
-  m_bDragSelecting = 0;
+  const bool selecting = m_Mouse.m_bDragSelecting != 0;
+  m_Mouse.m_bDragSelecting = 0;
   plat::Point p = point;
   ClientToDoc(p);
   if (page.m_bFramesetPage) return FramesetButtonUp(p.x, p.y);
@@ -275,7 +276,7 @@ void CQuorinView::OnLButtonUp(unsigned, plat::Point point) {
   if (page.m_nResizeCorner) {
     MoveRectCorner(page.m_rcResize, page.m_nResizeCorner, p.x, p.y);
     page.m_nResizeCorner = 0;
-    m_Overlay.ClearShape();
+    m_Mouse.m_Overlay.ClearShape();
     Invalidate(true);
     std::string name, attrs;
     int length = 0;
@@ -322,13 +323,13 @@ void CQuorinView::DropDraggedText(plat::Point point) {
   PageRecord& page = m_Page;
   page.m_bDragMove = 0;
   const plat::Point screen = ClientToScreen(point);
-  if (m_pDropTarget && !m_pDropTarget->m_Overlay.dropCaret.IsEmpty()) {
-    m_pDropTarget->m_Overlay.dropCaret = {};
-    m_pDropTarget->Invalidate(true);
+  if (m_Mouse.m_pDropTarget && !m_Mouse.m_pDropTarget->m_Mouse.m_Overlay.dropCaret.IsEmpty()) {
+    m_Mouse.m_pDropTarget->m_Mouse.m_Overlay.dropCaret = {};
+    m_Mouse.m_pDropTarget->Invalidate(true);
   }
-  m_pDropTarget = ViewUnderPoint(screen.x, screen.y);
+  m_Mouse.m_pDropTarget = ViewUnderPoint(screen.x, screen.y);
   // A browse view or a frameset page takes no drop.
-  CQuorinView* target = m_pDropTarget;
+  CQuorinView* target = m_Mouse.m_pDropTarget;
   if (!target || target->m_bBrowseMode || target->IsEditingLocked() || IsEditingLocked()) return;
   CQuorinDoc* doc = GetQuorinDoc();
   CQuorinDoc* targetDoc = target->GetQuorinDoc();
@@ -369,7 +370,7 @@ void CQuorinView::DropDraggedText(plat::Point point) {
 }
 
 void CQuorinView::PaintMouseOverlay(plat::Dc& dc) {
-  const MouseOverlay& o = m_Overlay;
+  const MouseOverlay& o = m_Mouse.m_Overlay;
   if (o.shape == MouseOverlay::Shape::kNone && o.dropCaret.IsEmpty()) return;
   auto client = [this](plat::Point q) {
     DocToClient(q);
@@ -404,5 +405,5 @@ void CQuorinView::PaintMouseOverlay(plat::Dc& dc) {
 
 void CQuorinView::OnDropFiles(const std::vector<std::string>& paths, plat::Point point) {
   // The platform hands over the local files of the drop; further files are ignored.
-  if (!paths.empty() && m_DropFileHandler) m_DropFileHandler(paths.front(), point);
+  if (!paths.empty() && m_Mouse.m_DropFileHandler) m_Mouse.m_DropFileHandler(paths.front(), point);
 }
