@@ -1,7 +1,7 @@
 #pragma once
 // The image view: zoom, the selected area and colour mask, the selected
 // objects, one-level undo, and the rendering of image, objects and overlays
-// through one off-screen bitmap per paint.
+// through one off-screen bitmap.
 
 #include <algorithm>
 #include <array>
@@ -276,6 +276,8 @@ class CImageView : public plat::ScrollView {
   // The brush footprint: rows of 24 bytes, nonzero = inside.
   std::array<uint8_t, 24 * 24> m_brushMask{};
   int m_brushWidth = 0, m_brushHeight = 0;
+  // What paints compose into, kept from one paint to the next.
+  std::vector<uint8_t> m_paintBuffer;
 
  private:
   void ScrollSizesForZoom();

@@ -1,7 +1,8 @@
 // Painting the image view: the invalid rectangle is composed at image
-// resolution in one off-screen bitmap (image, colour-mask display, area
-// outline and highlight, objects, brush preview) and sent to the screen in
-// one scaled transfer.
+// resolution (only the pixels shown when reduced) in one off-screen 32-bit
+// bitmap kept by the view (image, colour-mask display, area outline and
+// highlight, objects, brush preview) and sent to the screen in one scaled
+// transfer.
 #include <algorithm>
 #include <cstring>
 
@@ -12,52 +13,77 @@
 
 namespace {
 
-struct Offscreen {
-  std::vector<uint8_t> bits;
-  int stride = 0;
-  plat::Rect rect;
-  int rowStep = 1;
-  LayerCanvas Canvas() { return {bits.data(), stride, rect, rowStep}; }
-};
+constexpr uint32_t kBeyondImage = 0xFF7F7F7Fu;  // grey where the image ends
 
-// Composes the image rectangle; with a row step only the rows a reduced
-// view shows (every rowStep-th from the top) are made.
-Offscreen Compose(CImageView& view, CImageDoc& doc, plat::Rect r, bool preview, const CLayer* trimmed,
-                  int rowStep = 1) {
-  Offscreen off;
-  off.rect = r;
-  off.rowStep = rowStep;
-  off.stride = (r.Width() * 3 + 3) / 4 * 4;
-  LayerCanvas canvas = off.Canvas();
-  off.bits.assign(static_cast<size_t>(off.stride) * canvas.RowCount(), 127);
-  canvas.bits = off.bits.data();
+// `count` canvas pixels of the grey beyond the image.
+void FillBeyond(uint8_t* dst, int count) {
+  for (int i = 0; i < count; ++i) std::memcpy(dst + i * LayerCanvas::kPixelBytes, &kBeyondImage, 4);
+}
+
+// The marks of the area on one canvas row: the outline's ants and the
+// highlight. A kept pixel x of the row lies at dst + 4 (x - left) / step.
+void DrawAreaMarks(const CImageView& view, uint8_t* dst, const uint8_t* maskRow, int left, int right, int step,
+                   int y) {
+  const AreaSelection& area = view.Area();
+  // The outline is drawn only for an explicit area.
+  const uint8_t marks = area.m_wholeImage ? MASK_HIGHLIGHT : (MASK_HIGHLIGHT | MASK_OUTLINE);
+  const uint64_t anyMark = marks * 0x0101010101010101ull;
+  for (int x = left; x < right; x += step) {
+    // Rows are mostly unmarked: eight mask bytes are passed over at once.
+    if (step == 1 && x + 8 <= right) {
+      uint64_t eight;
+      std::memcpy(&eight, maskRow + x, 8);
+      if (!(eight & anyMark)) {
+        x += 7;
+        continue;
+      }
+    }
+    const uint8_t m = maskRow[x];
+    if (!(m & marks)) continue;
+    uint8_t* p = dst + (x - left) / step * LayerCanvas::kPixelBytes;
+    if (m & marks & MASK_OUTLINE) {
+      const RgbColor& c = ((x + y) & 4) ? view.m_antsColor1 : view.m_antsColor2;
+      p[0] = static_cast<uint8_t>(c.blue), p[1] = static_cast<uint8_t>(c.green), p[2] = static_cast<uint8_t>(c.red);
+    }
+    if (m & MASK_HIGHLIGHT) p[0] -= 128, p[1] -= 128, p[2] -= 128;
+  }
+}
+
+// Composes the image rectangle into the view's paint buffer; with steps
+// only the rows and columns a reduced view shows (every step-th from the
+// top-left) are made.
+LayerCanvas Compose(CImageView& view, CImageDoc& doc, plat::Rect r, bool preview, const CLayer* trimmed,
+                    int step = 1) {
+  LayerCanvas canvas{nullptr, 0, r, step, step};
+  canvas.stride = canvas.ColumnCount() * LayerCanvas::kPixelBytes;
+  const size_t size = static_cast<size_t>(canvas.stride) * canvas.RowCount();
+  // Kept between paints: a fresh buffer each time costs more than filling it.
+  if (view.m_paintBuffer.size() < size) view.m_paintBuffer.resize(size);
+  canvas.bits = view.m_paintBuffer.data();
   const AreaSelection& area = view.Area();
   RowBuffer mask = area.Mask();
   const plat::Rect inImage = r.Intersected({0, 0, doc.m_imageWidth, doc.m_imageHeight});
   const bool showMask = area.m_editColorMask && view.m_maskShowMode != 0;
-  for (int y = inImage.top; y < inImage.bottom; ++y) {
-    if (!canvas.HasRow(y)) continue;
-    uint8_t* dst = canvas.PixelAt(inImage.left, y);
-    std::memcpy(dst, doc.m_image[y] + inImage.left * 3, static_cast<size_t>(inImage.Width()) * 3);
+  const int columns = canvas.ColumnCount();
+  const int first = inImage.IsEmpty() ? r.right : canvas.FirstColumnFrom(inImage.left);
+  const int before = canvas.ColumnsBetween(r.left, first);
+  const int inside = inImage.IsEmpty() ? 0 : canvas.ColumnsBetween(first, inImage.right);
+  for (int y = r.top; y < r.bottom; y += step) {
+    uint8_t* row = canvas.PixelAt(r.left, y);
+    if (inside == 0 || y < inImage.top || y >= inImage.bottom) {
+      FillBeyond(row, columns);
+      continue;
+    }
+    FillBeyond(row, before);
+    FillBeyond(row + (before + inside) * LayerCanvas::kPixelBytes, columns - before - inside);
+    uint8_t* dst = row + before * LayerCanvas::kPixelBytes;
+    CopyToCanvas(dst, doc.m_image[y] + first * 3, inside, step);
     if (showMask)
-      for (int x = inImage.left; x < inImage.right; ++x) {
-        uint8_t* p = dst + (x - inImage.left) * 3;
+      for (int i = 0; i < inside; ++i) {
+        uint8_t* p = dst + i * LayerCanvas::kPixelBytes;
         if (area.ColorInMask(p[2], p[1], p[0]) == (view.m_maskShowMode == 1)) p[0] = p[1] = p[2] = 255;
       }
-    if (!mask) continue;
-    // The outline is drawn only for an explicit area.
-    const uint8_t marks = area.m_wholeImage ? MASK_HIGHLIGHT : (MASK_HIGHLIGHT | MASK_OUTLINE);
-    const uint8_t* maskRow = mask[y] + 1;
-    for (int x = inImage.left; x < inImage.right; ++x) {
-      const uint8_t m = maskRow[x];
-      if (!(m & marks)) continue;
-      uint8_t* p = dst + (x - inImage.left) * 3;
-      if (m & marks & MASK_OUTLINE) {
-        const RgbColor& c = ((x + y) & 4) ? view.m_antsColor1 : view.m_antsColor2;
-        p[0] = static_cast<uint8_t>(c.blue), p[1] = static_cast<uint8_t>(c.green), p[2] = static_cast<uint8_t>(c.red);
-      }
-      if (m & MASK_HIGHLIGHT) p[0] -= 128, p[1] -= 128, p[2] -= 128;
-    }
+    if (mask) DrawAreaMarks(view, dst, mask[y] + 1, first, inImage.right, step, y);
   }
   CLayer* current = view.GetCurrentObject();
   const BrushFootprint brush{view.m_brushMask.data(), view.m_brushWidth, view.m_brushHeight};
@@ -81,12 +107,13 @@ Offscreen Compose(CImageView& view, CImageDoc& doc, plat::Rect r, bool preview, 
   if (preview) {
     for (int dy = 0; dy < std::min(view.m_brushHeight, r.Height()); ++dy)
       for (int dx = 0; dx < std::min(view.m_brushWidth, r.Width()); ++dx)
-        if ((view.m_brushMask[static_cast<size_t>(dy * 24 + dx)] & 0x80) && canvas.HasRow(r.top + dy)) {
+        if ((view.m_brushMask[static_cast<size_t>(dy * 24 + dx)] & 0x80) && canvas.HasRow(r.top + dy) &&
+            canvas.HasColumn(r.left + dx)) {
           uint8_t* p = canvas.PixelAt(r.left + dx, r.top + dy);
           p[0] -= 128, p[1] -= 128, p[2] -= 128;
         }
   }
-  return off;
+  return canvas;
 }
 
 // Palette displays: each screen row goes through DrawRgbRow, which dithers
@@ -101,28 +128,30 @@ void DrawOnPalette(plat::Dc& dc, const LayerCanvas& canvas, int zoom, int x1, in
     info.bmiHeader.biSizeImage = static_cast<uint32_t>((width * 3 + 3) / 4 * 4);
     DrawRgbRow(dc, x, y, width, 1, 0, 0, 0, 1, row, &info, DIB_RGB_COLORS);
   };
+  // Canvas pixel i of `src`, each repeated `repeat` times, as 3-byte pixels.
   std::vector<uint8_t> row;
+  auto widen = [&](const uint8_t* src, int count, int repeat) {
+    row.resize(static_cast<size_t>(count) * repeat * 3);
+    for (int x = 0; x < count; ++x)
+      for (int i = 0; i < repeat; ++i)
+        std::memcpy(&row[(size_t(x) * repeat + i) * 3], src + x * LayerCanvas::kPixelBytes, 3);
+    return row.data();
+  };
   if (zoom == 1) {
-    for (int y = y1; y < y2; ++y) draw(x1, y, canvas.PixelAt(x1, y), x2 - x1);
+    for (int y = y1; y < y2; ++y) draw(x1, y, widen(canvas.PixelAt(x1, y), x2 - x1, 1), x2 - x1);
   } else if (zoom > 1) {
     // Every pixel repeated zoom times, and the widened row drawn zoom times.
-    row.resize(static_cast<size_t>(r.Width()) * zoom * 3);
     for (int y = r.top; y < r.bottom; ++y) {
-      const uint8_t* src = canvas.PixelAt(r.left, y);
-      for (int x = 0; x < r.Width(); ++x)
-        for (int i = 0; i < zoom; ++i) std::memcpy(&row[(size_t(x) * zoom + i) * 3], src + x * 3, 3);
-      for (int i = 0; i < zoom; ++i) draw(r.left * zoom, y * zoom + i, row.data(), r.Width() * zoom);
+      const uint8_t* wide = widen(canvas.PixelAt(r.left, y), r.Width(), zoom);
+      for (int i = 0; i < zoom; ++i) draw(r.left * zoom, y * zoom + i, wide, r.Width() * zoom);
     }
   } else {
-    // Every k-th pixel of every k-th row.
+    // The canvas keeps every k-th pixel of every k-th row.
     const int k = -zoom;
-    row.resize(static_cast<size_t>(std::max(0, x2 - x1)) * 3);
     for (int y = y1; y < y2; ++y) {
       const int imageRow = y * k;
       if (imageRow < r.top || imageRow >= r.bottom || !canvas.HasRow(imageRow)) continue;
-      const uint8_t* src = canvas.PixelAt(r.left, imageRow);
-      for (int x = 0; x < x2 - x1; ++x) std::memcpy(&row[size_t(x) * 3], src + size_t(x) * k * 3, 3);
-      draw(x1, y, row.data(), x2 - x1);
+      draw(x1, y, widen(canvas.PixelAt(r.left, imageRow), x2 - x1, 1), x2 - x1);
     }
   }
 }
@@ -132,11 +161,14 @@ void DrawOnPalette(plat::Dc& dc, const LayerCanvas& canvas, int zoom, int x1, in
 std::vector<uint8_t> CImageView::ComposeImageRect(plat::Rect imageRect, bool preview, const CLayer* trimmed) {
   CImageDoc* doc = GetImageDocument();
   if (!doc || imageRect.IsEmpty()) return {};
-  Offscreen off = Compose(*this, *doc, imageRect, preview, trimmed);
-  std::vector<uint8_t> rows(static_cast<size_t>(imageRect.Width()) * imageRect.Height() * 3);
-  for (int y = imageRect.top; y < imageRect.bottom; ++y)
-    std::memcpy(rows.data() + static_cast<size_t>(y - imageRect.top) * imageRect.Width() * 3,
-                off.Canvas().PixelAt(imageRect.left, y), static_cast<size_t>(imageRect.Width()) * 3);
+  const LayerCanvas canvas = Compose(*this, *doc, imageRect, preview, trimmed);
+  const int width = imageRect.Width();
+  std::vector<uint8_t> rows(static_cast<size_t>(width) * imageRect.Height() * 3);
+  for (int y = imageRect.top; y < imageRect.bottom; ++y) {
+    const uint8_t* src = canvas.PixelAt(imageRect.left, y);
+    uint8_t* dst = rows.data() + static_cast<size_t>(y - imageRect.top) * width * 3;
+    for (int x = 0; x < width; ++x) std::memcpy(dst + x * 3, src + x * LayerCanvas::kPixelBytes, 3);
+  }
   return rows;
 }
 
@@ -159,23 +191,25 @@ void CImageView::RenderImage(plat::Dc& dc, int x1, int y1, int x2, int y2, bool 
     r = {x1 * k, y1 * k, x2 * k, y2 * k};
   }
   if (r.Width() <= 0 || r.Height() <= 0) return;
-  // A reduced view shows every k-th row only, so only those rows are made.
+  // A reduced view shows every k-th pixel of every k-th row only, so only
+  // those are made.
   const int k = m_zoom < 0 ? -m_zoom : 1;
-  Offscreen off = Compose(*this, *doc, r, preview, trimmed, k);
+  const LayerCanvas canvas = Compose(*this, *doc, r, preview, trimmed, k);
   if (dc.GetDeviceCaps(plat::BITSPIXEL) * dc.GetDeviceCaps(plat::PLANES) <= 8) {
-    DrawOnPalette(dc, off.Canvas(), m_zoom, x1, y1, x2, y2);
+    DrawOnPalette(dc, canvas, m_zoom, x1, y1, x2, y2);
     return;
   }
   plat::DibRows rows;
-  rows.width = r.Width();
-  rows.height = off.Canvas().RowCount();
-  rows.bits = off.bits.data();
-  rows.stride = off.stride;
+  rows.width = canvas.ColumnCount();
+  rows.height = canvas.RowCount();
+  rows.bitsPerPixel = 32;
+  rows.bits = canvas.bits;
+  rows.stride = canvas.stride;
   rows.bottomUp = true;
   const int w = r.Width(), h = r.Height();
   if (m_zoom == 1) dc.StretchDIBits(x1, y1, x2 - x1, y2 - y1, 0, 0, x2 - x1, y2 - y1, rows);
   else if (m_zoom > 1) dc.StretchDIBits(r.left * m_zoom, r.top * m_zoom, w * m_zoom, h * m_zoom, 0, 0, w, h, rows);
-  else dc.StretchDIBits(r.left / k, r.top / k, w / k, h / k, 0, 0, w, rows.height, rows);
+  else dc.StretchDIBits(r.left / k, r.top / k, rows.width, rows.height, 0, 0, rows.width, rows.height, rows);
 }
 
 void CImageView::OnDraw(plat::Dc& dc) {

@@ -25,22 +25,40 @@ constexpr int OBJ_LOCKED = 0x02;
 constexpr int OBJ_FLIPPED_H = 0x04;
 constexpr int OBJ_FLIPPED_V = 0x08;
 
-// A 24-bit bottom-up bitmap covering an image rectangle: image row y lies at
-// bitmap row (rect.bottom - 1 - y), image column x at byte 3 x (x - rect.left).
-// A reduced view keeps only every rowStep-th image row from the top
-// (RowCount rows); drawing skips the others.
+// A bottom-up bitmap covering an image rectangle, four bytes a pixel: blue,
+// green, red and a fourth byte always 255, so the rows go to a 32-bit
+// screen as they are. A reduced view keeps only every rowStep-th image row
+// and every colStep-th column from the top-left (RowCount rows of
+// ColumnCount pixels); drawing skips the others. Image row y lies at bitmap
+// row (RowCount() - 1 - (y - rect.top) / rowStep), image column x at pixel
+// (x - rect.left) / colStep.
 struct LayerCanvas {
+  static constexpr int kPixelBytes = 4;
   uint8_t* bits = nullptr;
   int stride = 0;
   plat::Rect rect;
   int rowStep = 1;
+  int colStep = 1;
   int RowCount() const { return (rect.Height() + rowStep - 1) / rowStep; }
+  int ColumnCount() const { return (rect.Width() + colStep - 1) / colStep; }
   bool HasRow(int y) const { return (y - rect.top) % rowStep == 0; }
+  bool HasColumn(int x) const { return (x - rect.left) % colStep == 0; }
+  // The first kept column at or right of x (x inside the rectangle).
+  int FirstColumnFrom(int x) const {
+    const int past = (x - rect.left) % colStep;
+    return past == 0 ? x : x + colStep - past;
+  }
+  // Kept columns from `from` (a kept one) up to `to`, excluded.
+  int ColumnsBetween(int from, int to) const { return to > from ? (to - from + colStep - 1) / colStep : 0; }
   uint8_t* PixelAt(int x, int y) const {
     const int row = RowCount() - 1 - (y - rect.top) / rowStep;
-    return bits + static_cast<size_t>(row) * stride + static_cast<size_t>(x - rect.left) * 3;
+    return bits + static_cast<size_t>(row) * stride + static_cast<size_t>((x - rect.left) / colStep) * kPixelBytes;
   }
 };
+
+// Copies `count` 3-byte pixels (blue, green, red), taking every `step`-th
+// one from `src`, into canvas pixels at `dst`.
+void CopyToCanvas(uint8_t* dst, const uint8_t* src, int count, int step);
 
 // A brush footprint: rows of 24 bytes, nonzero = inside; anchored at the
 // canvas rectangle's top-left.

@@ -1,48 +1,115 @@
 // Drawing objects into the view's off-screen bitmap and pressing them into
-// the image: spans with table look-ups only, opaque objects copied by span.
+// the image: opaque objects copied by span, the others mixed four pixels at
+// a time with the blending table's arithmetic.
 #include <algorithm>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#endif
 
 #include "imageeditor/blend_table.h"
 #include "imageeditor/layer.h"
 
 namespace {
 
-// Mixes `count` object pixels over `dst` by their alpha bytes. `hidden`
-// (may be null) tells, per pixel, that a brush hides it.
-inline void BlendSpan(uint8_t* dst, const uint8_t* src, const uint8_t* alpha, int count, bool invertOdd,
-                      const BrushFootprint* brush, int brushX, int brushY) {
+// One object pixel over one target pixel of `bytes` bytes by its alpha
+// byte `a` (bit 7: nothing drawn).
+template <int bytes>
+inline void BlendPixel(uint8_t* d, const uint8_t* s, int a, bool invertOdd) {
+  static_assert(bytes == 3 || bytes == LayerCanvas::kPixelBytes);
+  if (a & 0x80) return;
+  if (a == 0) {
+    d[0] = s[0], d[1] = s[1], d[2] = s[2];
+  } else if (invertOdd && (a & 1)) {
+    d[0] = static_cast<uint8_t>(255 - s[0]), d[1] = static_cast<uint8_t>(255 - s[1]),
+    d[2] = static_cast<uint8_t>(255 - s[2]);
+  } else {
+    const auto& below = kBlendTable.rows[a];
+    const auto& above = kBlendTable.rows[127 - a];
+    d[0] = static_cast<uint8_t>(below[d[0]] + above[s[0]]);
+    d[1] = static_cast<uint8_t>(below[d[1]] + above[s[1]]);
+    d[2] = static_cast<uint8_t>(below[d[2]] + above[s[2]]);
+  }
+}
+
+// Four 3-byte pixels (exactly 12 bytes read) as four canvas pixels.
+inline void ExpandFour(uint32_t* out, const uint8_t* src) {
+  uint32_t w[3];
+  std::memcpy(w, src, 12);
+  out[0] = w[0] | 0xFF000000u;
+  out[1] = (w[0] >> 24) | (w[1] << 8) | 0xFF000000u;
+  out[2] = (w[1] >> 16) | (w[2] << 16) | 0xFF000000u;
+  out[3] = (w[2] >> 8) | 0xFF000000u;
+}
+
+#ifdef __SSE2__
+// Blends four expanded object pixels `s` over four canvas pixels `d` by the
+// four alpha bytes `a4`: the table's floor(v k / 127) sums, computed as a
+// multiply-high (exact for every product up to 255 x 127).
+inline __m128i BlendFour(__m128i d, __m128i s, uint32_t a4, bool invertOdd) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i by127 = _mm_set1_epi16(static_cast<int16_t>(33027));
+  const __m128i a16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(a4)), zero);
+  const __m128i a32 = _mm_unpacklo_epi16(a16, zero);
+  const __m128i pairs = _mm_unpacklo_epi16(a16, a16);
+  const __m128i aLow = _mm_unpacklo_epi32(pairs, pairs), aHigh = _mm_unpackhi_epi32(pairs, pairs);
+  const __m128i k127 = _mm_set1_epi16(127);
+  auto half = [&](__m128i d16, __m128i s16, __m128i a) {
+    const __m128i below = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(d16, a), by127), 6);
+    const __m128i above = _mm_srli_epi16(_mm_mulhi_epu16(_mm_mullo_epi16(s16, _mm_sub_epi16(k127, a)), by127), 6);
+    return _mm_add_epi16(below, above);
+  };
+  __m128i mixed = _mm_packus_epi16(half(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero), aLow),
+                                   half(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero), aHigh));
+  if (invertOdd) {
+    const __m128i odd = _mm_cmpeq_epi32(_mm_and_si128(a32, _mm_set1_epi32(1)), _mm_set1_epi32(1));
+    mixed = _mm_or_si128(_mm_and_si128(odd, _mm_xor_si128(s, _mm_set1_epi32(-1))), _mm_andnot_si128(odd, mixed));
+  }
+  mixed = _mm_or_si128(mixed, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+  const __m128i hidden = _mm_cmpgt_epi32(a32, _mm_set1_epi32(127));
+  return _mm_or_si128(_mm_and_si128(hidden, d), _mm_andnot_si128(hidden, mixed));
+}
+#endif
+
+// Mixes `count` consecutive object pixels over canvas pixels by their alpha
+// bytes, four at a time where it can.
+void BlendRun(uint8_t* dst, const uint8_t* src, const uint8_t* alpha, int count, bool invertOdd) {
   int i = 0;
-  while (i < count) {
-    int a = alpha[i];
-    if (brush && brush->Covers(brushX + i, brushY)) a = 128;
-    if (a == 0 && !brush) {
-      // Copy the whole opaque run at once.
-      int j = i + 1;
-      while (j < count && alpha[j] == 0) ++j;
-      std::memcpy(dst + i * 3, src + i * 3, static_cast<size_t>(j - i) * 3);
-      i = j;
+  for (; i + 4 <= count; i += 4) {
+    uint32_t a4;
+    std::memcpy(&a4, alpha + i, 4);
+    if ((a4 & 0x80808080u) == 0x80808080u) continue;  // all four hidden
+    uint32_t s[4];
+    ExpandFour(s, src + i * 3);
+    if (a4 == 0) {
+      std::memcpy(dst + i * 4, s, 16);  // all four opaque
       continue;
     }
-    if (a & 0x80) {
-      ++i;
-      continue;
-    }
-    uint8_t* d = dst + i * 3;
-    const uint8_t* s = src + i * 3;
-    if (a == 0) {
-      d[0] = s[0], d[1] = s[1], d[2] = s[2];
-    } else if (invertOdd && (a & 1)) {
-      d[0] = static_cast<uint8_t>(255 - s[0]), d[1] = static_cast<uint8_t>(255 - s[1]),
-      d[2] = static_cast<uint8_t>(255 - s[2]);
-    } else {
-      const auto& below = kBlendTable.rows[a];
-      const auto& above = kBlendTable.rows[127 - a];
-      d[0] = static_cast<uint8_t>(below[d[0]] + above[s[0]]);
-      d[1] = static_cast<uint8_t>(below[d[1]] + above[s[1]]);
-      d[2] = static_cast<uint8_t>(below[d[2]] + above[s[2]]);
-    }
-    ++i;
+#ifdef __SSE2__
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i * 4));
+    const __m128i mixed = BlendFour(d, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), a4, invertOdd);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), mixed);
+#else
+    for (int j = 0; j < 4; ++j)
+      BlendPixel<LayerCanvas::kPixelBytes>(dst + (i + j) * 4, src + (i + j) * 3, alpha[i + j], invertOdd);
+#endif
+  }
+  for (; i < count; ++i) BlendPixel<LayerCanvas::kPixelBytes>(dst + i * 4, src + i * 3, alpha[i], invertOdd);
+}
+
+// Mixes `count` object pixels, every `step`-th from `src` and `alpha`, over
+// target pixels of `bytes` bytes. A brush hides the pixels it covers
+// (`brushX` + i `step`, `brushY` from the canvas rectangle's top-left).
+template <int bytes>
+void BlendSpan(uint8_t* dst, const uint8_t* src, const uint8_t* alpha, int count, int step, bool invertOdd,
+               const BrushFootprint* brush, int brushX, int brushY) {
+  if (bytes == LayerCanvas::kPixelBytes && step == 1 && !brush) return BlendRun(dst, src, alpha, count, invertOdd);
+  for (int i = 0; i < count; ++i) {
+    const int a = brush && brush->Covers(brushX + i * step, brushY) ? 128 : alpha[i * step];
+    BlendPixel<bytes>(dst + i * bytes, src + i * step * 3, a, invertOdd);
   }
 }
 
@@ -56,6 +123,45 @@ inline bool Hidden(const CLayer& o, int x, int y, const BrushFootprint* brush, i
 
 }  // namespace
 
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+
+// Sixteen source bytes at a time, one byte shuffle making four pixels.
+__attribute__((target("ssse3"))) int CopyRunByShuffle(uint8_t* dst, const uint8_t* src, int count) {
+  const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  int i = 0;
+  for (; i + 6 <= count; i += 4) {  // the 16-byte read stays within the run
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 3));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), _mm_or_si128(_mm_shuffle_epi8(v, spread), opaque));
+  }
+  return i;
+}
+
+const bool kHasShuffle = __builtin_cpu_supports("ssse3");
+
+}  // namespace
+#endif
+
+void CopyToCanvas(uint8_t* dst, const uint8_t* src, int count, int step) {
+  int i = 0;
+  if (step == 1) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (kHasShuffle) i = CopyRunByShuffle(dst, src, count);
+#endif
+    for (; i + 4 <= count; i += 4) {
+      uint32_t four[4];
+      ExpandFour(four, src + i * 3);
+      std::memcpy(dst + i * 4, four, 16);
+    }
+  }
+  for (; i < count; ++i) {
+    const uint8_t* s = src + static_cast<size_t>(i) * step * 3;
+    uint8_t* d = dst + i * 4;
+    d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 255;
+  }
+}
+
 void CLayer::Composite(const LayerCanvas& canvas, const BrushFootprint* brush) const {
   CompositeRows(canvas, brush, false);
 }
@@ -64,17 +170,20 @@ void CLayer::CompositeRows(const LayerCanvas& canvas, const BrushFootprint* brus
   if (!m_rows) return;
   const plat::Rect r = GetRect().Intersected(canvas.rect);
   if (r.IsEmpty()) return;
-  const int count = r.Width();
+  const int left = canvas.FirstColumnFrom(r.left);
+  const int count = canvas.ColumnsBetween(left, r.right);
+  if (count == 0) return;
+  const int step = canvas.colStep;
   for (int y = r.top; y < r.bottom; ++y) {
     if (!canvas.HasRow(y)) continue;
-    uint8_t* dst = canvas.PixelAt(r.left, y);
-    const uint8_t* src = m_rows[y - m_y] + static_cast<size_t>(r.left - m_x) * 3;
+    uint8_t* dst = canvas.PixelAt(left, y);
+    const uint8_t* src = m_rows[y - m_y] + static_cast<size_t>(left - m_x) * 3;
     if (!m_alpha) {
-      std::memcpy(dst, src, static_cast<size_t>(count) * 3);
+      CopyToCanvas(dst, src, count, step);
       continue;
     }
-    BlendSpan(dst, src, m_alpha[y - m_y] + (r.left - m_x), count, invertOddAlpha, brush,
-              r.left - canvas.rect.left, y - canvas.rect.top);
+    BlendSpan<LayerCanvas::kPixelBytes>(dst, src, m_alpha[y - m_y] + (left - m_x), count, step, invertOddAlpha,
+                                        brush, left - canvas.rect.left, y - canvas.rect.top);
   }
 }
 
@@ -87,7 +196,7 @@ void CLayer::Flatten(RowBuffer image, plat::Rect imageRect) const {
     uint8_t* dst = image[y - imageRect.top] + static_cast<size_t>(r.left - imageRect.left) * 3;
     const uint8_t* src = m_rows[y - m_y] + static_cast<size_t>(r.left - m_x) * 3;
     if (!m_alpha) std::memcpy(dst, src, static_cast<size_t>(count) * 3);
-    else BlendSpan(dst, src, m_alpha[y - m_y] + (r.left - m_x), count, false, nullptr, 0, 0);
+    else BlendSpan<3>(dst, src, m_alpha[y - m_y] + (r.left - m_x), count, 1, false, nullptr, 0, 0);
   }
 }
 
@@ -98,6 +207,7 @@ void CLayer::DrawOutline(const LayerCanvas& canvas, const BrushFootprint* brush,
   if (r.IsEmpty()) return;
   const bool borderOnly = !m_alpha || IsTextObject();
   auto mark = [&](int x, int y) {
+    if (!canvas.HasColumn(x)) return;
     uint8_t* p = canvas.PixelAt(x, y);
     if (useColor) {
       p[0] = static_cast<uint8_t>(blue), p[1] = static_cast<uint8_t>(green), p[2] = static_cast<uint8_t>(red);
@@ -112,7 +222,7 @@ void CLayer::DrawOutline(const LayerCanvas& canvas, const BrushFootprint* brush,
     const bool edgeRow = oy == 0 || oy == m_height - 1;
     if (borderOnly) {
       if (edgeRow) {
-        for (int x = r.left; x < r.right; ++x) mark(x, y);
+        for (int x = canvas.FirstColumnFrom(r.left); x < r.right; x += canvas.colStep) mark(x, y);
       } else {
         if (r.left == m_x) mark(r.left, y);
         if (r.right == m_x + m_width) mark(r.right - 1, y);
@@ -122,8 +232,23 @@ void CLayer::DrawOutline(const LayerCanvas& canvas, const BrushFootprint* brush,
     const uint8_t* a = m_alpha[oy];
     const uint8_t* up = oy > 0 ? m_alpha[oy - 1] : nullptr;
     const uint8_t* down = oy < m_height - 1 ? m_alpha[oy + 1] : nullptr;
-    for (int x = r.left; x < r.right; ++x) {
+    const bool skipRuns = !brush && canvas.colStep == 1 && up && down;
+    for (int x = canvas.FirstColumnFrom(r.left); x < r.right; x += canvas.colStep) {
       const int ox = x - m_x;
+      if (skipRuns && ox >= 1 && ox + 9 <= m_width && x + 8 <= r.right) {
+        // Inside an object most pixels have no hidden neighbour: eight at a time.
+        uint64_t self, left, right, above, below;
+        std::memcpy(&self, a + ox, 8);
+        std::memcpy(&left, a + ox - 1, 8);
+        std::memcpy(&right, a + ox + 1, 8);
+        std::memcpy(&above, up + ox, 8);
+        std::memcpy(&below, down + ox, 8);
+        constexpr uint64_t kHiddenBits = 0x8080808080808080ull;
+        if (!((left | right | above | below) & ~self & kHiddenBits)) {
+          x += 7;
+          continue;
+        }
+      }
       if (a[ox] & 0x80) continue;
       bool outline = edgeRow || ox == 0 || ox == m_width - 1 ||
                      ((a[ox - 1] | a[ox + 1] | up[ox] | down[ox]) & 0x80);
@@ -146,7 +271,7 @@ void CLayer::DrawSizingFrame(const LayerCanvas& canvas, int red, int green, int 
   for (int y = r.top; y < r.bottom; ++y) {
     if (!canvas.HasRow(y)) continue;
     const int row = y - box.top;
-    for (int x = r.left; x < r.right; ++x) {
+    for (int x = canvas.FirstColumnFrom(r.left); x < r.right; x += canvas.colStep) {
       const int col = x - box.left;
       int b, g, rd;
       const bool outerRing = row == 0 || row == H - 1 || col == 0 || col == W - 1;

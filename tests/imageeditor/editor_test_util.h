@@ -40,12 +40,12 @@ inline CLayer* SolidObject(int x, int y, int w, int h, Bgr c, int alpha) {
   return o;
 }
 
-// A bottom-up 24-bit canvas over an image rectangle.
+// A bottom-up canvas over an image rectangle.
 struct TestCanvas {
   std::vector<uint8_t> bits;
   LayerCanvas canvas;
   TestCanvas(plat::Rect r, Bgr fill) {
-    const int stride = (r.Width() * 3 + 3) / 4 * 4;
+    const int stride = r.Width() * LayerCanvas::kPixelBytes;
     bits.assign(static_cast<size_t>(stride) * r.Height(), 0);
     canvas = {bits.data(), stride, r};
     for (int y = r.top; y < r.bottom; ++y)

@@ -80,6 +80,18 @@ TEST_F(RenderTest, ObjectsDrawBottomToTopWithOutlinesAndHiddenOnesDoNot) {
   EXPECT_EQ(Render(1, {0, 0, 100, 100}, 100, {10, 12}), qRgb(255, 255, 255) & 0xFFFFFF);
 }
 
+TEST_F(RenderTest, AReducedViewShowsEveryFourthPixelOfObjectsToo) {
+  doc.AddLayer(edtest::SolidObject(10, 10, 10, 10, {0, 0, 200}, 0));
+  doc.AddLayer(edtest::SolidObject(30, 30, 9, 9, {200, 0, 0}, 64));
+  view.m_outlineAll = 0;
+  EXPECT_EQ(Render(-4, {0, 0, 25, 25}, 30, {3, 3}), qRgb(200, 0, 0) & 0xFFFFFF);  // image (12, 12)
+  EXPECT_EQ(Render(-4, {0, 0, 25, 25}, 30, {2, 2}), qRgb(8, 8, 7) & 0xFFFFFF);    // image (8, 8)
+  // Image (32, 32) under the object at weight 64 of 127.
+  EXPECT_EQ(Render(-4, {0, 0, 25, 25}, 30, {8, 8}), qRgb(32 * 64 / 127, 32 * 64 / 127, 7 * 64 / 127 + 200 * 63 / 127) & 0xFFFFFF);
+  // Image (40, 40) lies beyond the object.
+  EXPECT_EQ(Render(-4, {0, 0, 25, 25}, 30, {10, 10}), qRgb(40, 40, 7) & 0xFFFFFF);
+}
+
 TEST_F(RenderTest, GrabbingTheAreaMakesAnObjectOpaqueInsideAndTransparentOutside) {
   EXPECT_EQ(GrabObject(&view, "none"), nullptr);  // no area bounds yet
   view.Area().ReplaceAreaWithBox(10, 20, 14, 23);

@@ -59,7 +59,7 @@ struct Brush {
 struct DibRows {
   int width = 0;
   int height = 0;
-  int bitsPerPixel = 24;        // 24 or 8
+  int bitsPerPixel = 24;        // 32 (blue, green, red, unused), 24 or 8
   const uint8_t* bits = nullptr;
   int stride = 0;               // bytes per row; 0 = rows padded to 4 bytes
   const ColorRef* palette = nullptr;  // for 8-bit rows

@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 #include "platform/gdi/qt_dc.h"
@@ -13,6 +16,33 @@ namespace plat {
 namespace {
 
 constexpr quint32 kMask = 0xFFFFFF;
+
+// n pixels of one value (none when n is 0 or less), four at a time.
+void FillPixels(quint32* p, int n, quint32 value) {
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
+#endif
+  for (; i < n; ++i) p[i] = value;
+}
+
+// n pixels of 32-bit rows (the fourth byte ignored) as opaque pixels.
+void CopyOpaque(quint32* dst, const uint8_t* src, int n) {
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(v, opaque));
+  }
+#endif
+  for (; i < n; ++i) {
+    quint32 v;
+    std::memcpy(&v, src + i * 4, 4);
+    dst[i] = 0xFF000000u | v;
+  }
+}
 
 QRect Normalized(int x, int y, int w, int h) {
   if (w < 0) x += w, w = -w;
@@ -87,7 +117,7 @@ void ImageDc::Span(int y, int x0, int x1, quint32 color, int rop2, const QRect& 
   x1 = std::min(x1, clip.right() + 1);
   quint32* row = Row(y);
   if (rop2 == R2_COPYPEN) {
-    std::fill(row + x0, row + std::max(x0, x1), 0xFF000000u | color);
+    FillPixels(row + x0, x1 - x0, 0xFF000000u | color);
     return;
   }
   for (int x = x0; x < x1; ++x) row[x] = 0xFF000000u | (Rop2(rop2, color, row[x]) & kMask);
@@ -355,11 +385,22 @@ bool ImageDc::StretchBlt(int x, int y, int w, int h, Dc& src, int sx, int sy, in
 int ImageDc::StretchDIBits(int x, int y, int w, int h, int sx, int sy, int sw, int sh, const DibRows& rows,
                            uint32_t rop) {
   if (!rows.bits || rows.width <= 0 || rows.height <= 0 || w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return 0;
-  if (rows.bitsPerPixel != 24 && rows.bitsPerPixel != 8) return 0;
+  if (rows.bitsPerPixel != 32 && rows.bitsPerPixel != 24 && rows.bitsPerPixel != 8) return 0;
   QPoint dtl = ToImage(x, y);
   const int rowBytes = rows.RowBytes();
-  if (rop == SRCCOPY && rows.bitsPerPixel == 24) {
-    // Plain copies of 24-bit rows (every paint of an image view) go row by
+  const bool wide = rows.bitsPerPixel == 32;
+  // Colour of pixel `col` of a 32- or 24-bit row.
+  auto rgb = [wide](const uint8_t* row, int col) -> quint32 {
+    if (wide) {
+      quint32 v;
+      std::memcpy(&v, row + col * 4, 4);
+      return v & kMask;
+    }
+    const uint8_t* p = row + col * 3;
+    return (quint32(p[2]) << 16) | (quint32(p[1]) << 8) | p[0];
+  };
+  if (rop == SRCCOPY && rows.bitsPerPixel != 8) {
+    // Plain copies of colour rows (every paint of an image view) go row by
     // row with the source columns worked out once; same pixels as below.
     const QRect r = QRect(dtl, QSize(w, h)) & ClipRect();
     std::vector<int> columns(static_cast<size_t>(std::max(0, r.width())));
@@ -374,6 +415,10 @@ int ImageDc::StretchDIBits(int x, int y, int w, int h, int sx, int sy, int sw, i
       const int first = columns.empty() ? 0 : columns.front(), last = columns.empty() ? -1 : columns.back();
       if (sw == w && first >= 0 && last < rows.width) {
         // Unscaled and inside the rows: consecutive pixels.
+        if (wide) {
+          CopyOpaque(dst + r.left(), src + first * 4, r.width());
+          continue;
+        }
         const uint8_t* p = src + first * 3;
         for (int ix = r.left(); ix <= r.right(); ++ix, p += 3)
           dst[ix] = 0xFF000000u | (quint32(p[2]) << 16) | (quint32(p[1]) << 8) | p[0];
@@ -382,8 +427,7 @@ int ImageDc::StretchDIBits(int x, int y, int w, int h, int sx, int sy, int sw, i
       for (int ix = r.left(); ix <= r.right(); ++ix) {
         const int col = columns[size_t(ix - r.left())];
         if (col < 0 || col >= rows.width) continue;
-        const uint8_t* p = src + col * 3;
-        dst[ix] = 0xFF000000u | (quint32(p[2]) << 16) | (quint32(p[1]) << 8) | p[0];
+        dst[ix] = 0xFF000000u | rgb(src, col);
       }
     }
     return sh;
@@ -396,10 +440,7 @@ int ImageDc::StretchDIBits(int x, int y, int w, int h, int sx, int sy, int sw, i
     int memRow = rows.bottomUp ? sy + sh - 1 - fromTop : sy + fromTop;
     if (col < 0 || col >= rows.width || memRow < 0 || memRow >= rows.height) return -1;
     const uint8_t* row = rows.bits + qint64(memRow) * rowBytes;
-    if (rows.bitsPerPixel == 24) {
-      const uint8_t* p = row + col * 3;
-      return (quint32(p[2]) << 16) | (quint32(p[1]) << 8) | p[0];
-    }
+    if (rows.bitsPerPixel != 8) return rgb(row, col);
     int index = row[col];
     return index < rows.paletteSize && rows.palette ? ToPixel(rows.palette[index]) : 0;
   };
