@@ -121,6 +121,7 @@ size_t CrawlInWindow(const std::string& start, const std::string& copyFolder, be
   doc.m_strStartPage = start;
   if (copyFolder.empty()) doc.StartCrawl(static_cast<plat::View*>(view), start);
   else doc.StartLocalCopy(static_cast<plat::View*>(view), start, copyFolder, false);
+  doc.WakeDriver();  // as the commands that start the work do
   while (doc.IsBusy()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   state.counters["max_progress_gap_ms"] =
       std::chrono::duration<double, std::milli>(view->longestGap).count();

@@ -85,6 +85,7 @@ bool QueueMoves(plat::View& view, CSiteMapDoc& doc, const std::vector<SiteMove>&
   }
   plat::WaitCursor wait;
   StartRewritePass(doc, driver, moves);
+  doc.WakeDriver();
   return true;
 }
 
@@ -261,6 +262,7 @@ void CSiteMapView::AddPage(bool url) {
   doc->m_strStartPage = doc->m_strSelectedPage = start;
   doc->m_bSaveMode = 0;
   doc->StartCrawl(AsView(*this), start);
+  doc->WakeDriver();
 }
 
 void CSiteMapView::SaveAllFilesLocally(bool singlePage) {
@@ -274,6 +276,7 @@ void CSiteMapView::SaveAllFilesLocally(bool singlePage) {
   doc->m_strSelectedPage = doc->m_strStartPage;
   const std::string first = singlePage ? doc->m_strReselectPage : doc->m_strStartPage;
   doc->StartLocalCopy(AsView(*this), first, folder, singlePage);
+  doc->WakeDriver();
   MarkModified(*doc);
 }
 
@@ -378,6 +381,7 @@ void CSiteListView::MapItemCommands() {
     d->m_bSaveMode = 0;
     d->m_strStartPage = start;
     d->StartCrawl(AsView(*this), start);
+    d->WakeDriver();
   };
   AddSiteEntry(ID_ADD_PAGE_FILE, [addPage] { addPage(false); });
   AddSiteEntry(ID_ADD_PAGE_URL, [addPage] { addPage(true); });

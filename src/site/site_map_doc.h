@@ -38,6 +38,9 @@ class CSiteMapDoc : public plat::Document, public SiteSession {
   void OnCloseDocument() override;
   // The site view that should drive the work after `leaving` closes, or null.
   plat::View* OtherSiteView(plat::View* leaving) const;
+  // Work was just started: the view that drives it ticks at once rather
+  // than at its next idle look.
+  void WakeDriver();
 };
 
 // What every site view shares: the document, the driver step of its timer

@@ -116,6 +116,7 @@ void SiteViewBase::UpdateSite() {
   doc->ClearSite();
   doc->m_bSaveMode = 0;
   doc->StartCrawl(static_cast<void*>(&view_), doc->m_strStartPage);
+  doc->WakeDriver();
   doc->SetModifiedFlag(true);
 }
 
@@ -162,6 +163,11 @@ plat::View* CSiteMapDoc::OtherSiteView(plat::View* leaving) const {
   for (plat::View* v : GetViews())
     if (v != leaving && (dynamic_cast<CSiteMapView*>(v) || dynamic_cast<CSiteListView*>(v))) return v;
   return nullptr;
+}
+
+void CSiteMapDoc::WakeDriver() {
+  for (plat::View* v : GetViews())
+    if (auto* site = dynamic_cast<SiteViewBase*>(v)) site->ArmDriverTimer();
 }
 
 // --- what the tree and list views share ---
@@ -257,13 +263,13 @@ void CSiteMapView::OnInitialUpdate() {
   m_imageList = MakeSiteImageList();
   GetTreeCtrl().SetImageList(m_imageList.get());
   GetTreeCtrl().ModifyStyle(0, plat::TVS_HASBUTTONS | plat::TVS_HASLINES | plat::TVS_LINESATROOT);
-  ArmDriverTimer();
   CSiteMapDoc* doc = Doc();
   if (doc && doc->m_bNewDocPending) {
     doc->m_bNewDocPending = 0;
     doc->m_bSaveMode = 0;
     doc->StartCrawl(static_cast<plat::View*>(this), doc->m_strStartPage);
   }
+  ArmDriverTimer();
 }
 
 void CSiteMapView::ForgetItems() {
