@@ -2,11 +2,14 @@
 #include "page/view/font_cache.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "page/view/quorin_view.h"
 
-int g_CharWidths[256];
+namespace {
+const int kNoWidths[256] = {};
+}  // namespace
+
+const int* g_CharWidths = kNoWidths;
 
 int FontSizePixels(int index) {
   static const int kPixels[7] = {12, 15, 19, 21, 28, 38, 56};
@@ -38,7 +41,7 @@ void CopyMetrics(PageRecord& page, const FontCacheEntry& e) {
   page.m_nSpaceWidth = e.spaceWidth;
   page.m_nAscent = e.ascent;
   page.m_nAvgCharWidth = e.avgCharWidth;
-  std::memcpy(g_CharWidths, e.widths, sizeof g_CharWidths);
+  g_CharWidths = e.widths;
 }
 
 }  // namespace

@@ -18,7 +18,9 @@ constexpr int kStyleSamp = 0x1, kStyleXmp = 0x2, kStyleCenter = 0x4, kStyleRight
 constexpr unsigned kStylePlaintext = 0x80000000u;
 
 // The widths of characters 32..255 of the font selected last: entry c - 32.
-extern int g_CharWidths[256];
+// It points into that font's cache entry (a page switches fonts thousands of
+// times per layout; the widths are not copied each time).
+extern const int* g_CharWidths;
 
 struct FontCacheEntry {
   std::string face;

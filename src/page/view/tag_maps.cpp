@@ -42,7 +42,12 @@ const TagHandlerEntry* TagHandlerIndex::Find(std::string_view name) const {
     auto it = map_->find(name);
     return it == map_->end() ? nullptr : &it->second;
   }
-  for (size_t i = groupStart_[static_cast<size_t>(group)]; i < groupStart_[static_cast<size_t>(group) + 1]; ++i)
-    if (entries_[i].first == name) return entries_[i].second;
+  // The names of a group have the same length: compared byte by byte.
+  for (size_t i = groupStart_[static_cast<size_t>(group)]; i < groupStart_[static_cast<size_t>(group) + 1]; ++i) {
+    const std::string_view candidate = entries_[i].first;
+    size_t k = 0;
+    while (k < name.size() && candidate[k] == name[k]) ++k;
+    if (k == name.size()) return entries_[i].second;
+  }
   return nullptr;
 }
