@@ -129,6 +129,8 @@ size_t CrawlInWindow(const std::string& start, const std::string& copyFolder, be
   if (!doc.m_arrMissingFiles.empty()) state.SkipWithError("pages went missing");
   doc.RemoveView(view);
   delete view;
+  // Windows closed during the run go now, as the program's event loop lets them.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return pages;
 }
 

@@ -92,6 +92,7 @@ void SiteFetcher::Collect() {
 }
 
 void SiteFetcher::Run(int waitMs) {
+  Feed();  // what was expected since the last run
   if (running_.empty()) return;
   multi_.Run(waitMs);
   Collect();
