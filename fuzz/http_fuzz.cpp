@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "fuzz_temp.h"
-#include "page/view/page_download.h"
+#include "page/download/download_request.h"
 
 namespace {
 

@@ -4,12 +4,6 @@
 
 #include "site/ftp_history.h"
 
-namespace {
-
-constexpr int kTransferTimerId = 1, kTransferTimerMs = 100;
-
-}  // namespace
-
 std::function<void(int code, const std::string& text)>& FtpStatusProgress() {
   static std::function<void(int, const std::string&)> progress;
   return progress;
@@ -72,47 +66,38 @@ void CConnectToSiteDlg::OnOK() {
 CFtpTransferDlg::CFtpTransferDlg(std::string text, Work work)
     : plat::Dialog(IDD_FTP_TRANSFER), m_Text(std::move(text)), m_Work(std::move(work)) {}
 
-CFtpTransferDlg::~CFtpTransferDlg() {
-  m_Stop = true;
-  if (m_Worker.joinable()) m_Worker.join();
-}
-
 bool CFtpTransferDlg::OnInitDialog() {
   plat::Dialog::OnInitDialog();
   SetWindowText(plat::ApplicationTitle());
   SetDlgItemText(IDC_FTP_TRANSFER_TEXT, m_Text);
   SetRange(IDC_FTP_TRANSFER_BAR, 0, 100);
   if (auto& meter = FtpStatusProgress()) meter(-1, m_Text);
-  m_Worker = std::thread([this] {
-    m_Work([this](int64_t moved, int64_t total) {
-      m_Moved = moved;
-      m_Total = total;
-      return !m_Stop;
-    });
-    m_Done = true;
-  });
-  SetTimer(kTransferTimerId, kTransferTimerMs);
+  const bool started = m_Job.Start(
+      [work = m_Work](plat::JobControl& job) {
+        work([&job](int64_t moved, int64_t total) {
+          job.Progress(moved, total);
+          return !job.Cancelled();
+        });
+      },
+      {[this](int64_t moved, int64_t total) { ShowProgress(moved, total); },
+       [this](bool stopped) { OnTransferEnded(stopped); }});
+  if (!started) OnTransferEnded(true);  // nothing was moved
   return true;
 }
 
-void CFtpTransferDlg::ShowProgress() {
-  const int64_t total = m_Total, moved = m_Moved;
-  const int percent = total > 0 ? static_cast<int>(std::min<int64_t>(100, moved * 100 / total)) : 0;
+void CFtpTransferDlg::ShowProgress(int64_t moved, int64_t total) {
+  if (IsEnded()) return;
+  const int percent = total > 0 ? static_cast<int>(std::clamp<int64_t>(moved * 100 / total, 0, 100)) : 0;
   if (percent == m_LastPercent) return;
   m_LastPercent = percent;
   SetPos(IDC_FTP_TRANSFER_BAR, percent);
   if (auto& meter = FtpStatusProgress()) meter(percent, m_Text);
 }
 
-void CFtpTransferDlg::OnTimer(int timerId) {
-  if (timerId != kTransferTimerId || IsEnded()) return;
-  ShowProgress();
-  if (!m_Done) return;
-  KillTimer(kTransferTimerId);
-  m_Worker.join();
+void CFtpTransferDlg::OnTransferEnded(bool stopped) {
   if (auto& meter = FtpStatusProgress()) meter(-2, m_Text);
-  EndDialog(m_Stop ? plat::IDCANCEL : plat::IDOK);
+  EndDialog(stopped ? plat::IDCANCEL : plat::IDOK);
 }
 
-// The dialog stays until the worker has seen the request and returned.
-void CFtpTransferDlg::OnCancel() { m_Stop = true; }
+// The dialog stays until the work has seen the request and returned.
+void CFtpTransferDlg::OnCancel() { m_Job.Cancel(); }

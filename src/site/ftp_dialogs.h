@@ -3,13 +3,12 @@
 // with its Stop button.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/ui/background_job.h"
 #include "platform/ui/dialog.h"
 
 constexpr int IDD_NEW_DIRECTORY = 289, IDD_RENAME = 290, IDD_CONNECT_TO_SITE = 291, IDD_BATCH_FTP = 293,
@@ -62,29 +61,27 @@ struct CResaveWithNewFilenameDlg : COneFieldDlg {
   CResaveWithNewFilenameDlg() : COneFieldDlg(IDD_RESAVE_WITH_NEW_FILENAME, 1521) {}
 };
 
-// Runs one transfer on a worker thread while showing what moves: the
+// Runs one transfer as a background job while showing what moves: the
 // text, a bar and the status bar's meter. Stop (or Escape) asks the
-// transfer to end; the dialog closes once the worker has returned.
+// transfer to end; the dialog closes once the work has returned.
 class CFtpTransferDlg : public plat::Dialog {
  public:
   // `work` gets the progress callback to hand to the transfer.
   using Work = std::function<void(const std::function<bool(int64_t, int64_t)>& progress)>;
   CFtpTransferDlg(std::string text, Work work);
-  ~CFtpTransferDlg() override;
   bool OnInitDialog() override;
-  void OnTimer(int timerId) override;
   void OnCancel() override;
   void OnOK() override {}
-  bool Stopped() const { return m_Stop; }
 
  private:
-  void ShowProgress();
+  void ShowProgress(int64_t moved, int64_t total);
+  void OnTransferEnded(bool stopped);
   std::string m_Text;
   Work m_Work;
-  std::thread m_Worker;
-  std::atomic<bool> m_Stop{false}, m_Done{false};
-  std::atomic<int64_t> m_Moved{0}, m_Total{0};
   int m_LastPercent = -1;
+  // Last, so that it goes first: a dialog that goes mid-transfer stops and
+  // waits for the work while the rest of it is still whole.
+  plat::BackgroundJob m_Job;
 };
 
 // The status bar's progress meter (-1 with a text starts it, 0..100 sets

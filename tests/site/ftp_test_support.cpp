@@ -1,5 +1,7 @@
 #include "ftp_test_support.h"
 
+#include <QCoreApplication>
+
 #include <chrono>
 #include <thread>
 
@@ -35,8 +37,9 @@ void AnswerConnect(plat::Responder& r, const std::string& host, const std::strin
 void AnswerTransfer(plat::Responder& r, bool stop) {
   r.Dialog(IDD_FTP_TRANSFER, [stop](plat::Dialog& d) {
     if (stop) d.ClickButton(plat::IDCANCEL);
+    // The transfer's progress and end come back through the event loop.
     while (!d.IsEnded()) {
-      d.OnTimer(1);
+      QCoreApplication::processEvents();
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return 0;

@@ -1,46 +1,12 @@
 #pragma once
-// Background downloads: one HTTP GET on a worker thread per request, the
-// body kept as text (pages) or written to a local file (pictures, frame
-// sources). The owner and the worker share the request through
-// std::shared_ptr; no lock is held. While the worker runs, the owner writes
-// only the cancel flag and reads only the flags and counters; the worker
-// sets the done flag last (release) and the owner reads it first (acquire).
+// The page view's downloads: the status bar text of the running one. The
+// request and its workers are shared with every owner of a download.
 
-#include <atomic>
-#include <cstdint>
-#include <memory>
 #include <string>
 
+#include "page/download/download_request.h"
+
 class CQuorinView;
-
-// Largest body a download accepts; a longer one fails.
-constexpr int64_t kDownloadSizeCap = int64_t{64} << 20;
-
-struct DownloadRequest {
-  std::string m_strUrl;
-  std::atomic<int> m_nTotalLength{0};    // announced length (0 until known, or unknown)
-  std::atomic<int> m_nBytesReceived{0};
-  std::string m_strReceivedText;         // text downloads: the body so far
-  std::atomic<int> m_bCancel{0};
-  std::atomic<int> m_bSuccess{0};
-  std::atomic<int> m_bDone{0};
-  std::string m_strLocalFile;            // file downloads: where the body goes
-  // Set by the owner before the worker starts; the worker only reads them.
-  std::string m_strAllowedFolder;        // file downloads write only below this folder
-  int64_t m_nMaxBytes = kDownloadSizeCap;
-  // The owner has gone: nobody will take the file. Exchanged by both sides
-  // (owner sets 1, the file worker 2 once done with the file), so that
-  // whichever comes second removes the file.
-  std::atomic<int> m_bOwnerGone{0};
-};
-
-// The workers; both return 0. The text worker keeps each 128-byte piece up
-// to its first NUL byte; the file worker writes every byte.
-int DownloadTextThreadProc(std::shared_ptr<DownloadRequest> request);
-int DownloadFileThreadProc(std::shared_ptr<DownloadRequest> request);
-
-// Runs `proc` on a new thread that holds the request until it is done.
-void StartDownloadThread(int (*proc)(std::shared_ptr<DownloadRequest>), std::shared_ptr<DownloadRequest> request);
 
 // The status bar text for the view's download state.
 std::string DownloadStatusText(const CQuorinView& view);

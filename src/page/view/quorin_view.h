@@ -20,6 +20,7 @@
 #include "page/view/view_state.h"
 #include "platform/framework/view.h"
 #include "platform/gdi/dc.h"
+#include "platform/ui/background_job.h"
 
 class CQuorinDoc;
 struct DownloadRequest;
@@ -346,15 +347,16 @@ class CQuorinView : public plat::ScrollView {
   void StartFileDownload(const std::string& url, const std::string& localFile);
   // The download state in the main frame's status bar.
   void ShowDownloadStatus();
-  // The view goes: a running download is told to stop (the worker keeps the
-  // request alive until it has finished with it).
+  // The view goes: a running download is told to stop, its worker waited
+  // for, and a file it was writing removed.
   void CancelDownloadOnClose();
-  // Download state: the request shared with the worker thread, whether a
-  // download runs, its kind (0 page text, 1 file), whether the file is a
-  // frame source, whether the page's address joins the address list, the
-  // address as written in the page (key of the caches), the local file, and
-  // an address asked for while a download ran.
+  // Download state: the request shared with the worker and the job that
+  // runs it, whether a download runs, its kind (0 page text, 1 file),
+  // whether the file is a frame source, whether the page's address joins
+  // the address list, the address as written in the page (key of the
+  // caches), the local file, and an address asked for while a download ran.
   std::shared_ptr<DownloadRequest> m_pDownload = NewDownloadRequest();
+  plat::BackgroundJob m_DownloadJob;
   int m_bDownloading = 0, m_nDownloadKind = 0, m_bFrameSourceDownload = 0, m_bAddUrlToList = 0;
   std::string m_strDownloadKey, m_strDownloadFile, m_strQueuedUrl;
 

@@ -2,11 +2,9 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QMetaObject>
-#include <QPointer>
 #include <QThread>
-#include <atomic>
-#include <thread>
+
+#include "platform/ui/background_job.h"
 
 namespace plat {
 
@@ -16,14 +14,17 @@ void RunOffUiThread(const std::function<void()>& work) {
     return;
   }
   QEventLoop loop;
-  std::atomic<bool> done{false};
-  std::thread worker([&] {
-    work();
-    done = true;
-    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-  });
-  while (!done) loop.exec(QEventLoop::ExcludeUserInputEvents);
-  worker.join();
+  bool ended = false;
+  BackgroundJob job;
+  const bool started = job.Start([&work](JobControl&) { work(); }, {{}, [&](bool) {
+                                                                     ended = true;
+                                                                     loop.quit();
+                                                                   }});
+  if (!started) {
+    work();  // no thread to be had: the window waits instead
+    return;
+  }
+  while (!ended) loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace plat

@@ -153,9 +153,8 @@ TEST_F(DownloadTest, ClosingTheViewCancelsItsDownload) {
   }
   b.p.reset();
   EXPECT_EQ(request->m_bCancel.load(), 1);
-  for (int i = 0; i < 1000 && !request->m_bDone.load(std::memory_order_acquire); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_EQ(request->m_bDone.load(), 1);
+  // The view waited for its worker before it went: nothing runs on.
+  ASSERT_EQ(request->m_bDone.load(std::memory_order_acquire), 1);
   EXPECT_EQ(request->m_bSuccess.load(), 0);
   EXPECT_FALSE(fs::exists(file));
 }
