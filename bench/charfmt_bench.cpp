@@ -48,18 +48,18 @@ void BM_BoldThenUnboldInFiveNestedElements(benchmark::State& state) {
   {
     // What is measured: the first command writes the b element, the second takes it away.
     view.m_Page.m_nCaret = start, view.m_Page.m_nSelEnd = start + length;
-    ToggleInlineStyle(CommandContextOf(view), style_bit::kBold, style_code::kB, "<b>", "</b>");
+    ToggleInlineStyle(CommandContextOf(view), kStyleBold, style_code::kB, "<b>", "</b>");
     if (std::string(doc.m_pText, static_cast<size_t>(doc.m_nLength)).find("<b>" + std::string(kTarget) + "</b>") ==
         std::string::npos)
       state.SkipWithError("Bold did not wrap the selection");
-    ToggleInlineStyle(CommandContextOf(view), style_bit::kBold, style_code::kB, "<b>", "</b>");
+    ToggleInlineStyle(CommandContextOf(view), kStyleBold, style_code::kB, "<b>", "</b>");
     if (std::string(doc.m_pText, static_cast<size_t>(doc.m_nLength)) != html) state.SkipWithError("unbold left tags");
   }
   for (auto _ : state) {
     view.m_Page.m_nCaret = start, view.m_Page.m_nSelEnd = start + length;
     const CommandContext ctx = CommandContextOf(view);
-    ToggleInlineStyle(ctx, style_bit::kBold, style_code::kB, "<b>", "</b>");
-    ToggleInlineStyle(ctx, style_bit::kBold, style_code::kB, "<b>", "</b>");
+    ToggleInlineStyle(ctx, kStyleBold, style_code::kB, "<b>", "</b>");
+    ToggleInlineStyle(ctx, kStyleBold, style_code::kB, "<b>", "</b>");
     state.PauseTiming();
     doc.SetText(html, static_cast<int>((html.size() / 1024 + 4) * 1024));
     doc.UpdateAllViews(nullptr);

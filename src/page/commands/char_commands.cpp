@@ -24,21 +24,21 @@ struct StyleToggle {
 };
 
 constexpr StyleToggle kToggles[] = {
-    {ID_TEXT_BOLD, "<b>", "</b>", 6, style_bit::kBold},
-    {32776, "<i>", "</i>", 0, style_bit::kItalic},
-    {33081, "<u>", "</u>", 1, style_bit::kUnderline},
-    {33080, "<strike>", "</strike>", 2, style_bit::kStrike},
-    {33134, "<tt>", "</tt>", 18, style_bit::kTt},
-    {33044, "<sub>", "</sub>", 4, style_bit::kSub},
-    {33045, "<sup>", "</sup>", 5, style_bit::kSup},
-    {33046, "<blink>", "</blink>", 7, style_bit::kBlink},
-    {33078, "<big>", "</big>", 8, style_bit::kBig},
-    {33079, "<small>", "</small>", 14, style_bit::kSmall},
-    {33077, "<cite>", "</cite>", 9, style_bit::kCite},
-    {33076, "<dfn>", "</dfn>", 10, style_bit::kDfn},
-    {33074, "<kbd>", "</kbd>", 12, style_bit::kKbd},
-    {33075, "<var>", "</var>", 11, style_bit::kVar},
-    {33068, "<listing>", "</listing>", 20, style_bit::kListing},
+    {ID_TEXT_BOLD, "<b>", "</b>", 6, kStyleBold},
+    {32776, "<i>", "</i>", 0, kStyleItalic},
+    {33081, "<u>", "</u>", 1, kStyleUnderline},
+    {33080, "<strike>", "</strike>", 2, kStyleStrike},
+    {33134, "<tt>", "</tt>", 18, kStyleTt},
+    {33044, "<sub>", "</sub>", 4, kStyleSub},
+    {33045, "<sup>", "</sup>", 5, kStyleSup},
+    {33046, "<blink>", "</blink>", 7, kStyleBlink},
+    {33078, "<big>", "</big>", 8, kStyleBig},
+    {33079, "<small>", "</small>", 14, kStyleSmall},
+    {33077, "<cite>", "</cite>", 9, kStyleCite},
+    {33076, "<dfn>", "</dfn>", 10, kStyleDfn},
+    {33074, "<kbd>", "</kbd>", 12, kStyleKbd},
+    {33075, "<var>", "</var>", 11, kStyleVar},
+    {33068, "<listing>", "</listing>", 20, kStyleListing},
 };
 
 int SizeIndexAtCaret(const PageRecord& page) { return page.m_nSizeAtCaret & 7; }
@@ -97,9 +97,9 @@ void CQuorinView::MapCharacterCommands() {
     bool (*run)(const CommandContext&);
   };
   static constexpr ParagraphCommand kParagraphCommands[] = {
-      {33067, style_bit::kPre, [](const CommandContext& c) { return SetParagraphKind(c, ParagraphKind::kPreformatted); }},
-      {33131, style_bit::kAddress, [](const CommandContext& c) { return SetParagraphKind(c, ParagraphKind::kAddress); }},
-      {33069, style_bit::kBlockquote, &Blockquote},
+      {33067, kStylePre, [](const CommandContext& c) { return SetParagraphKind(c, ParagraphKind::kPreformatted); }},
+      {33131, kStyleAddress, [](const CommandContext& c) { return SetParagraphKind(c, ParagraphKind::kAddress); }},
+      {33069, kStyleBlockquote, &Blockquote},
       {33130, 0, &Blockquote},        // Text > Indent
       {33129, 0, &RemoveBlockquote},  // Text > Unindent
   };

@@ -15,8 +15,8 @@ struct KindTexts {
 };
 
 KindTexts TextsOf(ParagraphKind kind) {
-  return kind == ParagraphKind::kPreformatted ? KindTexts{"<pre>", "</pre>", style_bit::kPre}
-                                              : KindTexts{"<address>", "</address>", style_bit::kAddress};
+  return kind == ParagraphKind::kPreformatted ? KindTexts{"<pre>", "</pre>", kStylePre}
+                                              : KindTexts{"<address>", "</address>", kStyleAddress};
 }
 
 bool HasSelection(const PageRecord& page) { return page.m_nSelEnd != -1 && page.m_nSelEnd > page.m_nCaret; }

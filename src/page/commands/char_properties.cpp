@@ -144,8 +144,8 @@ bool RunParagraphProperties(const CommandContext& ctx, int styleIndex) {
   int offset = 0;
   dlg.m_nAlignment = GetBlockAlignment(ctx.text(), page, offset);
   if (dlg.m_nAlignment == 0) {
-    dlg.m_strNote = (page.m_nStyleAtCaret & style_bit::kCenter)  ? "Surrounding text is aligned center"
-                    : (page.m_nStyleAtCaret & style_bit::kRight) ? "Surrounding text is aligned right"
+    dlg.m_strNote = (page.m_nStyleAtCaret & kStyleCenter)  ? "Surrounding text is aligned center"
+                    : (page.m_nStyleAtCaret & kStyleRight) ? "Surrounding text is aligned right"
                                                                  : "Surrounding text is aligned left";
   }
   dlg.m_nStyle = styleIndex;
@@ -172,13 +172,13 @@ bool RunCharacterProperties(const CommandContext& ctx, int sizeIndex) {
   CCharacterPropertiesDlg& dlg = navigator ? navigatorDlg : explorerDlg;
   const int flags = page.m_nStyleAtCaret;
   auto has = [flags](int bit) { return (flags & bit) ? 1 : 0; };
-  if (navigator) dlg.m_bBlink = has(style_bit::kBlink);
-  dlg.m_bBold = has(style_bit::kBold), dlg.m_bFixedWidth = has(style_bit::kTt), dlg.m_bItalic = has(style_bit::kItalic);
-  dlg.m_bStrikeThrough = has(style_bit::kStrike), dlg.m_bSubscript = has(style_bit::kSub);
-  dlg.m_bSuperscript = has(style_bit::kSup), dlg.m_bUnderline = has(style_bit::kUnderline);
+  if (navigator) dlg.m_bBlink = has(kStyleBlink);
+  dlg.m_bBold = has(kStyleBold), dlg.m_bFixedWidth = has(kStyleTt), dlg.m_bItalic = has(kStyleItalic);
+  dlg.m_bStrikeThrough = has(kStyleStrike), dlg.m_bSubscript = has(kStyleSub);
+  dlg.m_bSuperscript = has(kStyleSup), dlg.m_bUnderline = has(kStyleUnderline);
   dlg.m_nSize = sizeIndex;
-  if (flags & style_bit::kBig) dlg.m_nSize = 7;
-  if (flags & style_bit::kSmall) dlg.m_nSize = 8;
+  if (flags & kStyleBig) dlg.m_nSize = 7;
+  if (flags & kStyleSmall) dlg.m_nSize = 8;
   dlg.m_strColor = page.m_strColorAtCaret;
   dlg.m_strFace = page.m_strFaceAtCaret;
   if (GetElementDialogRunner().Run(dlg) != plat::IDOK) return false;
@@ -199,24 +199,24 @@ bool RunCharacterProperties(const CommandContext& ctx, int sizeIndex) {
 
   // The styles chosen, in the order they are applied.
   const StyleChoice order[] = {
-      {style_bit::kBlink, style_code::kBlink, "<blink>", "</blink>"}, {style_bit::kBold, style_code::kB, "<b>", "</b>"},
-      {style_bit::kTt, style_code::kTt, "<tt>", "</tt>"},             {style_bit::kItalic, style_code::kI, "<i>", "</i>"},
-      {style_bit::kStrike, style_code::kStrike, "<strike>", "</strike>"},
-      {style_bit::kSub, style_code::kSub, "<sub>", "</sub>"},         {style_bit::kSup, style_code::kSup, "<sup>", "</sup>"},
-      {style_bit::kUnderline, style_code::kU, "<u>", "</u>"},         {style_bit::kBig, style_code::kBig, "<big>", "</big>"},
-      {style_bit::kSmall, style_code::kSmall, "<small>", "</small>"}};
+      {kStyleBlink, style_code::kBlink, "<blink>", "</blink>"}, {kStyleBold, style_code::kB, "<b>", "</b>"},
+      {kStyleTt, style_code::kTt, "<tt>", "</tt>"},             {kStyleItalic, style_code::kI, "<i>", "</i>"},
+      {kStyleStrike, style_code::kStrike, "<strike>", "</strike>"},
+      {kStyleSub, style_code::kSub, "<sub>", "</sub>"},         {kStyleSup, style_code::kSup, "<sup>", "</sup>"},
+      {kStyleUnderline, style_code::kU, "<u>", "</u>"},         {kStyleBig, style_code::kBig, "<big>", "</big>"},
+      {kStyleSmall, style_code::kSmall, "<small>", "</small>"}};
   auto chosen = [&](int bit) {
     switch (bit) {
-      case style_bit::kBlink: return navigator && dlg.m_bBlink;
-      case style_bit::kBold: return dlg.m_bBold != 0;
-      case style_bit::kTt: return dlg.m_bFixedWidth != 0;
-      case style_bit::kItalic: return dlg.m_bItalic != 0;
-      case style_bit::kStrike: return dlg.m_bStrikeThrough != 0;
-      case style_bit::kSub: return dlg.m_bSubscript != 0;
-      case style_bit::kSup: return dlg.m_bSuperscript != 0;
-      case style_bit::kUnderline: return dlg.m_bUnderline != 0;
-      case style_bit::kBig: return dlg.m_nSize == 7;
-      case style_bit::kSmall: return dlg.m_nSize == 8;
+      case kStyleBlink: return navigator && dlg.m_bBlink;
+      case kStyleBold: return dlg.m_bBold != 0;
+      case kStyleTt: return dlg.m_bFixedWidth != 0;
+      case kStyleItalic: return dlg.m_bItalic != 0;
+      case kStyleStrike: return dlg.m_bStrikeThrough != 0;
+      case kStyleSub: return dlg.m_bSubscript != 0;
+      case kStyleSup: return dlg.m_bSuperscript != 0;
+      case kStyleUnderline: return dlg.m_bUnderline != 0;
+      case kStyleBig: return dlg.m_nSize == 7;
+      case kStyleSmall: return dlg.m_nSize == 8;
       default: return false;
     }
   };

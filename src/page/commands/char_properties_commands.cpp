@@ -49,5 +49,5 @@ void CQuorinView::MapMarqueeCommands() {
     return true;
   });
   AddUpdate(ID_TEXT_MARQUEE, ID_TEXT_MARQUEE,
-            [this](plat::CmdUI& ui) { UpdateStyleCommand(*this, ui, style_bit::kMarquee); });
+            [this](plat::CmdUI& ui) { UpdateStyleCommand(*this, ui, kStyleMarquee); });
 }

@@ -11,15 +11,7 @@
 
 #include "page/commands/command_context.h"
 #include "page/editing/style_steps.h"
-
-// Style bits of a text run, as the layout records them.
-namespace style_bit {
-constexpr int kCenter = 0x4, kRight = 0x8, kItalic = 0x40, kUnderline = 0x80, kStrike = 0x100, kSub = 0x400,
-              kSup = 0x800, kBold = 0x1000, kBlink = 0x8000, kPre = 0x10000, kListing = 0x20000,
-              kBlockquote = 0x40000, kBig = 0x80000, kCite = 0x100000, kDfn = 0x200000, kVar = 0x400000,
-              kKbd = 0x800000, kMarquee = 0x1000000, kSmall = 0x2000000, kTt = 0x20000000,
-              kAddress = 0x40000000;
-}  // namespace style_bit
+#include "page/view/font_cache.h"  // the style bits of a text run
 
 // Inline element codes used by the commands.
 namespace style_code {

@@ -7,10 +7,9 @@
 #include "page/dialogs/paragraph_dialogs.h"
 #include "page/editing/style_steps.h"
 #include "page/editing/tokens.h"
+#include "page/view/font_cache.h"
 
 namespace {
-
-constexpr int kAddressFlag = 0x40000000, kPreFlag = 0x10000;
 
 bool IsHeadingName(const std::string& name) {
   return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6';
@@ -121,8 +120,8 @@ BlockFormatAtCaret FormatAtCaret(const PageRecord& page) {
   BlockFormatAtCaret f;
   f.headingLevel = (page.m_nSizeAtCaret >> 3) & 7;
   if (f.headingLevel > 6) f.headingLevel = 0;
-  f.address = (page.m_nStyleAtCaret & kAddressFlag) != 0;
-  f.pre = (page.m_nStyleAtCaret & kPreFlag) != 0;
+  f.address = (page.m_nStyleAtCaret & kStyleAddress) != 0;
+  f.pre = (page.m_nStyleAtCaret & kStylePre) != 0;
   return f;
 }
 

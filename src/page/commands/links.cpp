@@ -7,11 +7,10 @@
 #include "page/dialogs/link_dialogs.h"
 #include "page/engine/ascii_text.h"
 #include "page/engine/paths.h"
+#include "page/view/font_cache.h"
 #include "platform/ui/message_box.h"
 
 namespace {
-
-constexpr int kLinkBit = 0x2000;
 
 // The history's URL entries with any login removed: no secret is stored or shown.
 LinkHistory WithoutLogins(LinkHistory history) {
@@ -144,7 +143,7 @@ std::string SelectionDescription(std::string_view text, const PageRecord& page) 
 
 bool SelectionTouchesLink(const PageRecord& page) {
   const int flags = page.m_nSelEnd > page.m_nCaret ? page.m_nSelStyleOr : page.m_nStyleAtCaret;
-  return (flags & kLinkBit) != 0;
+  return (flags & kStyleLink) != 0;
 }
 
 void InsertLinkToWebPage(const CommandContext& ctx) {

@@ -45,7 +45,7 @@ bool InsertMarquee(const CommandContext& ctx) {
   dlg.m_bDisableParent = 1;
   g_ParentButtonText.clear();
   if (GetElementDialogRunner().Run(dlg) != plat::IDOK) return false;
-  ToggleInlineStyle(ctx, style_bit::kMarquee, style_code::kMarquee, BuildMarqueeTag(dlg, false) + ">", "</marquee>");
+  ToggleInlineStyle(ctx, kStyleMarquee, style_code::kMarquee, BuildMarqueeTag(dlg, false) + ">", "</marquee>");
   return true;
 }
 

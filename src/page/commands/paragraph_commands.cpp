@@ -3,13 +3,12 @@
 #include "page/commands/alignment.h"
 #include "page/commands/paragraph_engine.h"
 #include "page/commands/view_commands.h"
+#include "page/view/font_cache.h"
 #include "page/view/quorin_view.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/ui/message_box.h"
 
 namespace {
-
-constexpr int kCentredFlag = 0x4, kRightFlag = 0x8;
 
 struct AlignCommand {
   unsigned id;
@@ -19,8 +18,8 @@ struct AlignCommand {
   bool (*checked)(int style);
 };
 
-bool Centred(int s) { return (s & kCentredFlag) != 0; }
-bool Right(int s) { return (s & kRightFlag) != 0; }
+bool Centred(int s) { return (s & kStyleCenter) != 0; }
+bool Right(int s) { return (s & kStyleRight) != 0; }
 
 const AlignCommand kAlignCommands[] = {
     {33127, kAlignLeft, [](int s) { return Centred(s) || Right(s); }, [](int s) { return !Centred(s) && !Right(s); }},

@@ -13,7 +13,7 @@ bool IsBlankToken(const PageRecord& page, std::string_view text, int k) {
 bool IsBlockTagAt(std::string_view text, int pos) {
   ScannedTag tag;
   if (!ScanTagAtPos(text, pos, tag)) return false;
-  return (GetTagFlags(tag.name) & 0x100) != 0;
+  return (GetTagFlags(tag.name) & kTagBlock) != 0;
 }
 
 int CaretTokenOf(const PageRecord& page, std::string_view text) { return TokenAt(page, text, page.m_nCaret, "<&"); }
@@ -88,7 +88,7 @@ int GetBlockAlignment(std::string_view text, const PageRecord& page, int& offset
       offset = s;
       return alignOf(tag.attrs, 1);
     }
-    if (GetTagFlags(tag.name) & 0x100) mark = true;
+    if (GetTagFlags(tag.name) & kTagBlock) mark = true;
     else if (mark) return 0;
   }
   return 0;

@@ -11,7 +11,7 @@
 // Alignment codes between the paragraph operations.
 constexpr int kAlignLeft = 0, kAlignCenter = 4, kAlignRight = 8, kAlignNone = -1;
 
-// Whether the tag at `pos` begins or ends a paragraph (its flag word has 0x100).
+// Whether the tag at `pos` begins or ends a paragraph (its flag word has kTagBlock).
 bool IsBlockTagAt(std::string_view text, int pos);
 
 // A token of white space only.

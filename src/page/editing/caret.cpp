@@ -3,11 +3,9 @@
 #include "page/editing/primitives.h"
 #include "page/editing/tokens.h"
 #include "page/engine/ascii_text.h"
+#include "page/engine/tag_flags.h"
 
 namespace {
-
-constexpr unsigned kObject = 0x001, kBreak = 0x002, kStructure = 0x004, kBreakStart = 0x080,
-                   kFramesetEnd = 0x200, kNoframes = 0x400;
 
 int Start(const PageRecord& p, int k) { return p.m_TokenStart[k]; }
 int End(const PageRecord& p, int k) { return p.m_TokenEnd[k]; }
@@ -132,7 +130,7 @@ CaretMove CaretLeft(const CaretContext& c) {
         if (passed) page.m_nCaret = End(page, j);
         break;
       }
-      if (Flags(c, j) & (kObject | kBreak | kStructure | kBreakStart)) break;
+      if (Flags(c, j) & (kTagStandalone | kTagLineBreak | kTagStructure | kTagLineBreakStart)) break;
       ++passed;
     }
     return CaretMove::kMoved;
@@ -150,20 +148,20 @@ CaretMove CaretLeft(const CaretContext& c) {
     }
     if (SkipForParagraph(c, j, inParagraph)) continue;
     const unsigned f = Flags(c, j);
-    if (f & kObject) {
+    if (f & kTagStandalone) {
       toStart = true, stop = j;
-    } else if (f & kStructure) {
+    } else if (f & kTagStructure) {
       toStart = true, stop = j + 1;
-    } else if ((f & kBreak) && (f & kBreakStart)) {
+    } else if ((f & kTagLineBreak) && (f & kTagLineBreakStart)) {
       if (!adjacent) stop = j;
       else adjacent = false;
-    } else if (f & kBreak) {
+    } else if (f & kTagLineBreak) {
       if (!adjacent) toStart = true, stop = j;
       else adjacent = false;
-    } else if (f & kBreakStart) {
+    } else if (f & kTagLineBreakStart) {
       if (!adjacent) stop = j;
       else adjacent = false;
-    } else if ((f & kFramesetEnd) && !adjacent) {
+    } else if ((f & kTagFramesetEnd) && !adjacent) {
       stop = j;
     }
   }
@@ -225,18 +223,18 @@ CaretMove CaretRight(const CaretContext& c) {
     }
     if (SkipForParagraph(c, t, inParagraph)) continue;
     const unsigned f = Flags(c, t);
-    if (f & kStructure) {
+    if (f & kTagStructure) {
       intoNext = false, stop = t;
-    } else if (f & kObject) {
+    } else if (f & kTagStandalone) {
       intoNext = false;
       if (passedObject) stop = t;
       else passedObject = true;
-    } else if (f & kBreak) {
+    } else if (f & kTagLineBreak) {
       if (!intoNext) stop = t;
       else intoNext = false;
-    } else if (f & kBreakStart) {
+    } else if (f & kTagLineBreakStart) {
       intoNext = false, stop = t + 1;
-    } else if (f & kNoframes) {
+    } else if (f & kTagNoframes) {
       return CaretMove::kRefused;
     }
   }

@@ -18,10 +18,10 @@ struct ToggleCase {
 };
 
 int BitOf(const std::string& tag) {
-  if (tag == "b") return style_bit::kBold;
-  if (tag == "i") return style_bit::kItalic;
-  if (tag == "u") return style_bit::kUnderline;
-  return style_bit::kMarquee;
+  if (tag == "b") return kStyleBold;
+  if (tag == "i") return kStyleItalic;
+  if (tag == "u") return kStyleUnderline;
+  return kStyleMarquee;
 }
 int CodeOf(const std::string& tag) {
   if (tag == "b") return style_code::kB;

@@ -12,7 +12,7 @@ namespace {
 using edittest::EditFixture;
 using edittest::LaidOut;
 
-bool NeedsEnd(const std::string& name) { return (GetTagFlags(name) & 0x008) != 0; }
+bool NeedsEnd(const std::string& name) { return (GetTagFlags(name) & kTagCounted) != 0; }
 
 TEST(CopyFragment, Table) {
   struct Case {

@@ -8,7 +8,6 @@
 namespace {
 
 constexpr unsigned kFramesetMenu = 154, kFormMenu = 157, kLinkMenu = 228, kElementMenu = 150, kPageMenu = 158;
-constexpr int kStyleLinkBit = 0x2000;
 
 // Every item of the menu and its submenus gets its command state, as the
 // items of a menu bar do before they show.
@@ -38,7 +37,7 @@ unsigned CQuorinView::ChooseContextMenu() const {
   if (page.m_bCaretInForm) return kFormMenu;
   // The style at the caret joined with the style over the selection.
   const int style = page.m_nSelStyleOr | page.m_nStyleAtCaret;
-  if ((style & kStyleLinkBit) && page.m_nLinkKindAtCaret >= 0) return kLinkMenu;
+  if ((style & kStyleLink) && page.m_nLinkKindAtCaret >= 0) return kLinkMenu;
   if (!page.m_strParentMenuText.empty()) return kElementMenu;
   return kPageMenu;
 }

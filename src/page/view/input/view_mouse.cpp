@@ -129,7 +129,6 @@ plat::Rect RectOf(const int r[4]) { return {r[0], r[1], r[2], r[3]}; }
 // The cursors of the page view's own resources: a text being dragged, and a
 // link under the pointer in browse mode.
 constexpr unsigned kDragCursor = 166, kLinkCursor = 247;
-constexpr int kLinkStyleBit = 0x2000;
 
 }  // namespace
 
@@ -144,7 +143,7 @@ unsigned CQuorinView::CursorAt(plat::Point p) const {
     for (int k = 0; k < n; ++k) {
       const int x = page.m_TokenX[k], y = page.m_TokenY[k];
       if (p.x >= x && p.x < x + page.m_TokenWidth[k] && p.y >= y && p.y < y + page.m_TokenHeight[k] &&
-          (page.m_TokenStyle[k] & kLinkStyleBit))
+          (page.m_TokenStyle[k] & kStyleLink))
         return kLinkCursor;
     }
   }
@@ -303,7 +302,7 @@ void CQuorinView::BrowseButtonUp(int x, int y) {
   // The layout joins the style of a selection into m_nSelStyleOr; caret and
   // selection end both stand at the point here, so the caret's own style counts.
   const int style = page.m_nSelStyleOr | page.m_nStyleAtCaret;
-  if ((style & kLinkStyleBit) && (page.m_nLinkKindAtCaret == 0 || page.m_nLinkKindAtCaret == 1)) {
+  if ((style & kStyleLink) && (page.m_nLinkKindAtCaret == 0 || page.m_nLinkKindAtCaret == 1)) {
     // A copy: following the link lays out another page over these fields.
     const std::string link = page.m_strLinkAtCaret;
     return FollowLink(link);
