@@ -54,6 +54,66 @@ TEST(Alignment, SetsTheBlockAtTheCaret) {
   }
 }
 
+// Where each kind of block starts and ends, what encloses it and what
+// follows it; the caret ends before the end tag put in (or stays where the
+// end was found when none is).
+TEST(Alignment, BothEndsOfEachKindOfBlock) {
+  struct Case {
+    const char* before;
+    int alignment;
+    const char* after;  // marked
+  };
+  const Case cases[] = {
+      // A centre element: its own tags go; unaligned, its start tag becomes a
+      // paragraph and its end tag stays (no open tag was written to match).
+      {"<body>\r\n<center>\r\nTe|xt\r\n</center>\r\n</body>", kAlignRight,
+       "<body>\r\n<div align=right>\r\nText\r\n|</div>\r\n</body>"},
+      {"<body>\r\n<center>\r\nTe|xt\r\n</center>\r\n</body>", kAlignNone,
+       "<body>\r\n<p>\r\nText\r\n|</center>\r\n</body>"},
+      // A div: its tags are replaced, or kept for left and right alignment;
+      // unaligned, both become paragraph tags.
+      {"<body>\r\n<div align=right>\r\nTe|xt\r\n</div>\r\n</body>", kAlignNone,
+       "<body>\r\n<p>\r\nTex|t\r\n<p>\r\n</body>"},
+      {"<body>\r\n<div align=right>\r\nTe|xt\r\n</div>\r\n</body>", kAlignCenter,
+       "<body>\r\n<center>\r\nText\r\n|</center>\r\n</body>"},
+      {"<body>\r\n<div align=right>\r\nTe|xt\r\n</div>\r\n</body>", kAlignLeft,
+       "<body>\r\n<div align=left>\r\nText\r\n|</div>\r\n</body>"},
+      // A div inside a div: the outer one is opened again after the block.
+      {"<body>\r\n<div>\r\nTe|xt\r\n<div>\r\ninner\r\n</div>\r\n</div>\r\n</body>", kAlignRight,
+       "<body>\r\n<div align=right>\r\nText\r\n|</div>\r\n<div align=left>\r\n<div>\r\ninner\r\n</div>\r\n</div>\r\n"
+       "</body>"},
+      {"<body>\r\n<div>\r\nTe|xt\r\n<div>\r\ninner\r\n</div>\r\n</div>\r\n</body>", kAlignNone,
+       "<body>\r\n<p>\r\nText\r\n|<div align=left>\r\n<div>\r\ninner\r\n</div>\r\n</div>\r\n</body>"},
+      // A paragraph followed by another keeps being a paragraph.
+      {"<body>\r\n<p>Te|xt\r\n<p>More\r\n</body>", kAlignCenter,
+       "<body>\r\n<p align=center>\r\nText\r\n|<p>More\r\n</body>"},
+      {"<body>\r\n<p align=right>Te|xt\r\n<p>More\r\n</body>", kAlignNone,
+       "<body>\r\n<p>\r\nText\r\n|<p>More\r\n</body>"},
+      // A paragraph inside a centre element ends at its end tag.
+      {"<body>\r\n<center>\r\n<p>Te|xt</p>\r\n</center>\r\n</body>", kAlignRight,
+       "<body>\r\n<center>\r\n<p align=right>\r\nText|</p>\r\n</center>\r\n</body>"},
+      // A heading without its end tag: the block runs to the next paragraph.
+      {"<body>\r\n<h1>Ti|tle\r\n<p>x\r\n</body>", kAlignRight,
+       "<body>\r\n<h1>\r\n<div align=right>\r\nTitle\r\n|</div>\r\nx\r\n</body>"},
+      // Tables, cells and lists end the block.
+      {"<body>\r\n<p>Te|xt\r\n<table><tr><td>x</td></tr></table>\r\n</body>", kAlignRight,
+       "<body>\r\n<div align=right>\r\nText\r\n|</div>\r\n<table><tr><td>x</td></tr></table>\r\n</body>"},
+      {"<body>\r\n<table><tr><td>Ce|ll</td></tr></table>\r\n</body>", kAlignCenter,
+       "<body>\r\n<table><tr><td>\r\n<center>\r\nCell\r\n|</center>\r\n</td></tr></table>\r\n</body>"},
+      {"<body>\r\nTe|xt\r\n<ul><li>a</ul>\r\n</body>", kAlignRight,
+       "<body>\r\n<div align=right>\r\nText\r\n|</div>\r\n<ul><li>a</ul>\r\n</body>"},
+      // Past a block tag, text ends the block at both sides.
+      {"<body>\r\nab\r\n<blockquote>c|d</blockquote>\r\nef\r\n</body>", kAlignCenter,
+       "<body>\r\nab\r\n<center>\r\n<blockquote>cd</blockquote>\r\n|</center>\r\nef\r\n</body>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    CommandPage page(c.before);
+    EXPECT_TRUE(SetBlockAlignment(page.Context(), c.alignment));
+    EXPECT_EQ(page.Marked(), c.after);
+  }
+}
+
 TEST(Alignment, NoBoundaryBeforeTheCaretChangesNothingAndLeavesNoStep) {
   CommandPage page("Te|xt");
   EXPECT_FALSE(SetBlockAlignment(page.Context(), kAlignCenter));
@@ -82,7 +142,7 @@ TEST(Alignment, GetBlockAlignmentReadsTheInnermostBlock) {
 
 TEST(Alignment, AlignRightInRightAlignedTextDoesNothing) {
   CommandPage page("<body>\r\n<div align=right>\r\nTe|xt\r\n</div>\r\n</body>");
-  ASSERT_NE(page.page().m_nStyleAtCaret & 0x8, 0);
+  ASSERT_NE(page.page().m_nStyleAtCaret & kStyleRight, 0);
   const std::string before = page.Text();
   EXPECT_TRUE(page.p.view.OnCmdMsg(33132, plat::CmdPhase::Execute, nullptr));
   EXPECT_EQ(page.Text(), before);
