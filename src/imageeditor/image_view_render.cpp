@@ -49,17 +49,23 @@ void DrawAreaMarks(const CImageView& view, uint8_t* dst, const uint8_t* maskRow,
   }
 }
 
-// Composes the image rectangle into the view's paint buffer; with steps
-// only the rows and columns a reduced view shows (every step-th from the
-// top-left) are made.
+// Composes the image rectangle into `direct` (top row first, `directStride`
+// bytes apart) or else into the view's paint buffer; with steps only the
+// rows and columns a reduced view shows (every step-th from the top-left)
+// are made.
 LayerCanvas Compose(CImageView& view, CImageDoc& doc, plat::Rect r, bool preview, const CLayer* trimmed,
-                    int step = 1) {
+                    int step = 1, uint8_t* direct = nullptr, int directStride = 0) {
   LayerCanvas canvas{nullptr, 0, r, step, step};
-  canvas.stride = canvas.ColumnCount() * LayerCanvas::kPixelBytes;
-  const size_t size = static_cast<size_t>(canvas.stride) * canvas.RowCount();
-  // Kept between paints: a fresh buffer each time costs more than filling it.
-  if (view.m_paintBuffer.size() < size) view.m_paintBuffer.resize(size);
-  canvas.bits = view.m_paintBuffer.data();
+  if (direct) {
+    canvas.bits = direct + static_cast<ptrdiff_t>(canvas.RowCount() - 1) * directStride;
+    canvas.stride = -directStride;
+  } else {
+    canvas.stride = canvas.ColumnCount() * LayerCanvas::kPixelBytes;
+    const size_t size = static_cast<size_t>(canvas.stride) * canvas.RowCount();
+    // Kept between paints: a fresh buffer each time costs more than filling it.
+    if (view.m_paintBuffer.size() < size) view.m_paintBuffer.resize(size);
+    canvas.bits = view.m_paintBuffer.data();
+  }
   const AreaSelection& area = view.Area();
   RowBuffer mask = area.Mask();
   const plat::Rect inImage = r.Intersected({0, 0, doc.m_imageWidth, doc.m_imageHeight});
@@ -191,11 +197,19 @@ void CImageView::RenderImage(plat::Dc& dc, int x1, int y1, int x2, int y2, bool 
     r = {x1 * k, y1 * k, x2 * k, y2 * k};
   }
   if (r.Width() <= 0 || r.Height() <= 0) return;
+  const bool palette = dc.GetDeviceCaps(plat::BITSPIXEL) * dc.GetDeviceCaps(plat::PLANES) <= 8;
+  int directStride = 0;
+  uint8_t* direct = m_zoom == 1 && !palette ? dc.DirectPixels({x1, y1, x2, y2}, &directStride) : nullptr;
+  if (direct) {
+    // Unscaled onto a 32-bit surface: composed where it shows.
+    Compose(*this, *doc, r, preview, trimmed, 1, direct, directStride);
+    return;
+  }
   // A reduced view shows every k-th pixel of every k-th row only, so only
   // those are made.
   const int k = m_zoom < 0 ? -m_zoom : 1;
   const LayerCanvas canvas = Compose(*this, *doc, r, preview, trimmed, k);
-  if (dc.GetDeviceCaps(plat::BITSPIXEL) * dc.GetDeviceCaps(plat::PLANES) <= 8) {
+  if (palette) {
     DrawOnPalette(dc, canvas, m_zoom, x1, y1, x2, y2);
     return;
   }

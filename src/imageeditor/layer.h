@@ -8,6 +8,7 @@
 // never accumulate losses. Both may be the very same buffers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,7 +32,8 @@ constexpr int OBJ_FLIPPED_V = 0x08;
 // and every colStep-th column from the top-left (RowCount rows of
 // ColumnCount pixels); drawing skips the others. Image row y lies at bitmap
 // row (RowCount() - 1 - (y - rect.top) / rowStep), image column x at pixel
-// (x - rect.left) / colStep.
+// (x - rect.left) / colStep. A negative stride lays the rows out top row
+// first (bits then points at the bottom row).
 struct LayerCanvas {
   static constexpr int kPixelBytes = 4;
   uint8_t* bits = nullptr;
@@ -52,7 +54,7 @@ struct LayerCanvas {
   int ColumnsBetween(int from, int to) const { return to > from ? (to - from + colStep - 1) / colStep : 0; }
   uint8_t* PixelAt(int x, int y) const {
     const int row = RowCount() - 1 - (y - rect.top) / rowStep;
-    return bits + static_cast<size_t>(row) * stride + static_cast<size_t>((x - rect.left) / colStep) * kPixelBytes;
+    return bits + static_cast<ptrdiff_t>(row) * stride + static_cast<ptrdiff_t>((x - rect.left) / colStep) * kPixelBytes;
   }
 };
 

@@ -184,6 +184,12 @@ class Dc {
   // Size of the drawing surface in device pixels (0 x 0 for measure-only).
   virtual Size GetSurfaceSize() const = 0;
 
+  // Where pixels for the logical rectangle r may be written straight into
+  // the context's 32-bit surface (blue, green, red, 255 each; top row first,
+  // *stride bytes apart), as a 1:1 StretchDIBits of them would put them;
+  // null unless the whole rectangle lies inside the clip and the surface.
+  virtual uint8_t* DirectPixels(const Rect& r, int* stride) { return nullptr; }
+
   // Platform-internal: the pixels behind an image-backed context (a blit
   // source), or null; and a short name of the context for recorded lines.
   virtual DcSurface* Surface() { return nullptr; }

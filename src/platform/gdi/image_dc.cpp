@@ -448,6 +448,14 @@ int ImageDc::StretchDIBits(int x, int y, int w, int h, int sx, int sy, int sw, i
   return sh;
 }
 
+uint8_t* ImageDc::DirectPixels(const Rect& logical, int* stride) {
+  const QRect r = ImageRectOf(logical);
+  QImage* image = surface_.image;
+  if (r.isEmpty() || !ClipRect().contains(r) || image->format() != QImage::Format_RGB32) return nullptr;
+  *stride = static_cast<int>(image->bytesPerLine());
+  return image->scanLine(r.top()) + static_cast<ptrdiff_t>(r.left()) * 4;
+}
+
 void ImageDc::TextOut(int x, int y, std::string_view text) {
   if (text.empty()) return;
   const FontData& fd = *state_.font.data();

@@ -36,6 +36,7 @@ class ImageDc : public Dc {
   int StretchDIBits(int x, int y, int w, int h, int sx, int sy, int sw, int sh, const DibRows& rows,
                     uint32_t rop) override;
   void TextOut(int x, int y, std::string_view text) override;
+  uint8_t* DirectPixels(const Rect& r, int* stride) override;
   Size GetSurfaceSize() const override;
   DcSurface* Surface() override { return &surface_; }
   std::string Describe() const override;
