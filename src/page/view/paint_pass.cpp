@@ -267,8 +267,9 @@ void CQuorinView::PaintPass(const char* text, int length, plat::Rect&, const pla
         PlaceCaretBar(*this, page, dc, page.m_nX, top, page.m_nLineHeight);
       if (spaced) page.m_nX += page.m_nSpaceWidth;
     }
+    // Only a '<' token needs scanning again: raw text may end at its tag.
     int scanned = start;
-    ScanToken(text, scanned, length, page, nullptr, 0);
+    if (text[start] == '<') ScanToken(text, scanned, length, page, nullptr, 0);
     if (text[start] == '<' && !page.m_bRawText && scanned - start > 1) {
       RecordCaretStyleAtTag(page, start, end);
       std::string name, attrs;
