@@ -163,10 +163,10 @@ void BM_SpellWalkCorrectWords1MB(benchmark::State& state) {
   for (auto _ : state) {
     view.m_Page.m_nCaret = 0;
     view.m_Page.m_nSelEnd = -1;
-    view.m_nSpellStart = 0;
-    view.m_bSpellWrapped = 0;
+    view.m_Tools.m_nSpellStart = 0;
+    view.m_Tools.m_bSpellWrapped = 0;
     done &= view.SpellCheckNextWord();  // every word accepted: runs to the end
-    if (view.m_pSpellDlg) static_cast<CSpellCheckDlg*>(view.m_pSpellDlg)->Close();
+    if (view.m_Tools.m_pSpellDlg) static_cast<CSpellCheckDlg*>(view.m_Tools.m_pSpellDlg)->Close();
   }
   if (!done) state.SkipWithError("the walk stopped at a word");
   state.counters["tokens"] = view.m_Page.m_nTokenCount;

@@ -43,12 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   doc.AddView(&view);
   doc.SetPathName(path, false);
   view.m_Display.m_nBrowserMode = data[0] % 3;
-  view.m_bBrowseMode = 1;
-  view.m_nOwnTextLength = static_cast<int>(text.size());
-  view.m_OwnText = std::make_unique<char[]>(text.size() + 1);
-  std::copy(text.begin(), text.end(), view.m_OwnText.get());
-  view.m_Page.m_pOwnText = view.m_OwnText.get();
-  view.m_Page.m_nOwnTextLength = view.m_nOwnTextLength;
+  view.m_Browse.m_bBrowseMode = 1;
+  view.m_Browse.m_nOwnTextLength = static_cast<int>(text.size());
+  view.m_Browse.m_OwnText = std::make_unique<char[]>(text.size() + 1);
+  std::copy(text.begin(), text.end(), view.m_Browse.m_OwnText.get());
+  view.m_Page.m_pOwnText = view.m_Browse.m_OwnText.get();
+  view.m_Page.m_nOwnTextLength = view.m_Browse.m_nOwnTextLength;
   const int width = 100 + data[1] * 2;
   view.SetClientSize(width, 300);
   auto dc = plat::MakeMeasureDc();

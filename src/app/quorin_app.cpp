@@ -155,21 +155,21 @@ void CQuorinApp::ConnectServices() {
   child.describePageView = [](plat::View* v, PageViewFrameState& state) {
     auto* page = dynamic_cast<CQuorinView*>(v);
     if (!page) return false;
-    state.browseMode = page->m_bBrowseMode != 0;
+    state.browseMode = page->m_Browse.m_bBrowseMode != 0;
     state.renderMode = page->m_Display.m_nBrowserMode;
     state.hasOwnText = page->m_Page.m_pOwnText && page->m_Page.m_nOwnTextLength > 0;
     state.framesetPage = page->m_Page.m_bFramesetPage != 0;
     CQuorinDoc* doc = page->GetQuorinDoc();
     state.docHasText = doc && doc->m_pText;
-    state.pageTitle = page->m_strTitle;
+    state.pageTitle = page->m_Layout.m_strTitle;
     // The address shown is the history entry at the current position.
-    state.historyEntry = page->m_strLocation;
-    state.location = page->m_strLocation;
+    state.historyEntry = page->m_Browse.m_strLocation;
+    state.location = page->m_Browse.m_strLocation;
     return true;
   };
   frame.isBrowsingFile = [](plat::View* v, const std::string& path) {
     auto* page = dynamic_cast<CQuorinView*>(v);
-    return page && page->m_bBrowseMode && page->m_strLocation == path;
+    return page && page->m_Browse.m_bBrowseMode && page->m_Browse.m_strLocation == path;
   };
   frame.showHelpPage = &ShowHelpPage;
   // The paragraph style box follows the caret of the active page view.

@@ -22,7 +22,7 @@ constexpr unsigned ID_TEST_VIEW = 33087, ID_BACK = 33088, ID_NAVIGATE_BAR = 3314
 
 CQuorinView* BrowseViewOf(plat::Document* doc) {
   for (plat::View* v : doc->GetViews())
-    if (auto* page = dynamic_cast<CQuorinView*>(v); page && page->m_bBrowseMode) return page;
+    if (auto* page = dynamic_cast<CQuorinView*>(v); page && page->m_Browse.m_bBrowseMode) return page;
   return nullptr;
 }
 
@@ -50,13 +50,13 @@ TEST_F(StartupTest, TestViewBrowsesThePageAndTheAddressBoxOpensAnother) {
   EXPECT_TRUE(frame->m_wndBrowseBar->IsVisible());
   EXPECT_FALSE(frame->m_wndFontSizeBox->IsWindowEnabled());
   EXPECT_FALSE(frame->m_wndParaStyleBox->IsWindowEnabled());
-  EXPECT_EQ(browse->m_VisitedUrls, std::vector<std::string>{file.string()});
-  EXPECT_EQ(std::string(browse->m_OwnText.get(), browse->m_nOwnTextLength), page);
+  EXPECT_EQ(browse->m_Browse.m_VisitedUrls, std::vector<std::string>{file.string()});
+  EXPECT_EQ(std::string(browse->m_Browse.m_OwnText.get(), browse->m_Browse.m_nOwnTextLength), page);
   // A second Test View brings the same browse view forward.
   ASSERT_TRUE(frame->SendCommand(ID_TEST_VIEW));
   int browseViews = 0;
   for (plat::View* v : Documents()[0]->GetViews())
-    if (auto* p = dynamic_cast<CQuorinView*>(v); p && p->m_bBrowseMode) ++browseViews;
+    if (auto* p = dynamic_cast<CQuorinView*>(v); p && p->m_Browse.m_bBrowseMode) ++browseViews;
   EXPECT_EQ(browseViews, 1);
 
   frame->MDIActivate(dynamic_cast<plat::ChildFrame*>(browse->GetParentFrame()));
@@ -64,8 +64,8 @@ TEST_F(StartupTest, TestViewBrowsesThePageAndTheAddressBoxOpensAnother) {
   EXPECT_FALSE(Enabled(*browse, ID_BACK));
   frame->m_wndUrlBox->UserEnter(other.string());
   QApplication::processEvents();
-  EXPECT_EQ(browse->m_strLocation, other.string());
-  EXPECT_EQ(std::string(browse->m_OwnText.get(), browse->m_nOwnTextLength),
+  EXPECT_EQ(browse->m_Browse.m_strLocation, other.string());
+  EXPECT_EQ(std::string(browse->m_Browse.m_OwnText.get(), browse->m_Browse.m_nOwnTextLength),
             "<html><body>the other page</body></html>");
   EXPECT_TRUE(Enabled(*browse, ID_BACK));
   plat::IniFile& settings = plat::UserSettings();
@@ -166,12 +166,12 @@ TEST_F(StartupTest, AClickOnALinkInTheTestViewShowsTheLinkedPageAndTheBarsFollow
   for (const char* run : {"Go", "spot"}) {
     QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, PointOfRun(browse, run, 3));
     QApplication::processEvents();
-    EXPECT_EQ(browse->m_strLocation, file.string()) << run;
+    EXPECT_EQ(browse->m_Browse.m_strLocation, file.string()) << run;
   }
   QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, PointOfRun(browse, "elsewhere", 3));
   QApplication::processEvents();
-  EXPECT_EQ(browse->m_strLocation, other.string());
-  EXPECT_EQ(std::string(browse->m_OwnText.get(), browse->m_nOwnTextLength), "<html><body>arrived</body></html>");
+  EXPECT_EQ(browse->m_Browse.m_strLocation, other.string());
+  EXPECT_EQ(std::string(browse->m_Browse.m_OwnText.get(), browse->m_Browse.m_nOwnTextLength), "<html><body>arrived</body></html>");
   EXPECT_FALSE(Documents()[0]->IsModified());
 }
 
@@ -198,11 +198,11 @@ TEST_F(StartupTest, AClickOnAHotspotOfAnImageMapInTheTestViewShowsItsPage) {
   // The right half of the picture has no hotspot: nothing is followed.
   QTest::mouseClick(browse->host()->viewport(), Qt::LeftButton, Qt::NoModifier, onHotspot + QPoint(70, 0));
   QApplication::processEvents();
-  EXPECT_EQ(browse->m_strLocation, file.string());
+  EXPECT_EQ(browse->m_Browse.m_strLocation, file.string());
   QTest::mouseClick(browse->host()->viewport(), Qt::LeftButton, Qt::NoModifier, onHotspot);
   QApplication::processEvents();
-  EXPECT_EQ(browse->m_strLocation, other.string());
-  EXPECT_EQ(std::string(browse->m_OwnText.get(), browse->m_nOwnTextLength), "<html><body>arrived</body></html>");
+  EXPECT_EQ(browse->m_Browse.m_strLocation, other.string());
+  EXPECT_EQ(std::string(browse->m_Browse.m_OwnText.get(), browse->m_Browse.m_nOwnTextLength), "<html><body>arrived</body></html>");
 }
 
 TEST_F(StartupTest, AnAddressTypedIntoTheTestViewsBoxWinsOverTheListsLastChoice) {
@@ -219,8 +219,8 @@ TEST_F(StartupTest, AnAddressTypedIntoTheTestViewsBoxWinsOverTheListsLastChoice)
   ASSERT_NE(browse, nullptr);
   auto shows = [browse](const std::string& words) {
     return QTest::qWaitFor([&] {
-      return !browse->m_bDownloading && browse->m_OwnText &&
-             std::string(browse->m_OwnText.get(), browse->m_nOwnTextLength).find(words) != std::string::npos;
+      return !browse->m_bDownloading && browse->m_Browse.m_OwnText &&
+             std::string(browse->m_Browse.m_OwnText.get(), browse->m_Browse.m_nOwnTextLength).find(words) != std::string::npos;
     }, 10000);
   };
   // The first address joins the box's list and stays its chosen item.
@@ -235,7 +235,7 @@ TEST_F(StartupTest, AnAddressTypedIntoTheTestViewsBoxWinsOverTheListsLastChoice)
   QTest::keyClicks(box->lineEdit(), QString::fromStdString(server.url() + "/second.htm"));
   QTest::keyClick(box->lineEdit(), Qt::Key_Return);
   EXPECT_TRUE(shows("second page"));
-  EXPECT_EQ(browse->m_strLocation, server.url() + "/second.htm");
+  EXPECT_EQ(browse->m_Browse.m_strLocation, server.url() + "/second.htm");
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST_F(FramesWindowTest, AFramePaneScrollsWithItsScrollBar) {
   Settle();
   CQuorinView* browse = nullptr;
   for (plat::View* v : Documents()[0]->GetViews())
-    if (auto* p = dynamic_cast<CQuorinView*>(v); p && p->m_bBrowseMode) browse = p;
+    if (auto* p = dynamic_cast<CQuorinView*>(v); p && p->m_Browse.m_bBrowseMode) browse = p;
   ASSERT_NE(browse, nullptr);
   ASSERT_NE(browse->host(), nullptr);
   PageRecord& page = browse->m_Page;

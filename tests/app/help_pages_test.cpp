@@ -130,9 +130,9 @@ TEST_F(RealHelpPagesTest, HelpPageIsBrowsedInAPageView) {
   auto* view = dynamic_cast<CQuorinView*>(help->GetActiveView());
   ASSERT_NE(view, nullptr);
   const std::string path = (install / "help/toc.htm").string();
-  EXPECT_TRUE(view->m_bBrowseMode);
+  EXPECT_TRUE(view->m_Browse.m_bBrowseMode);
   EXPECT_EQ(view->m_Display.m_nBrowserMode, 1);
-  EXPECT_EQ(view->m_strLocation, path);
+  EXPECT_EQ(view->m_Browse.m_strLocation, path);
   ASSERT_NE(view->m_Page.m_pOwnText, nullptr);
   EXPECT_EQ(std::string(view->m_Page.m_pOwnText, view->m_Page.m_nOwnTextLength), pvtest::ReadFile(path));
   EXPECT_EQ(help->GetWindowText(), "Navigator Test - Contents");

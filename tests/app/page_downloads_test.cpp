@@ -43,7 +43,7 @@ TEST_F(StartupTest, WebPicturesOfAnEditedPageEndTheirDownloadAndTheStatusBarSays
     ASSERT_EQ(Documents().size(), 1u);
     CQuorinView* view = PageViewOf(Documents()[0]);
     ASSERT_NE(view, nullptr);
-    ASSERT_FALSE(view->m_bBrowseMode);
+    ASSERT_FALSE(view->m_Browse.m_bBrowseMode);
     plat::StatusBar* status = app->GetMainFrame()->GetStatusBar();
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(view->m_bDownloading, 1);
@@ -59,8 +59,8 @@ TEST_F(StartupTest, WebPicturesOfAnEditedPageEndTheirDownloadAndTheStatusBarSays
     }
     EXPECT_EQ(view->m_bDownloading, 0);
     EXPECT_EQ(status->GetPaneText(0), "Done");
-    EXPECT_EQ(view->BrowseImageCache.count(c.url), c.pictureArrives ? 1u : 0u);
-    EXPECT_EQ(view->FailedUrlSet.count(c.url), c.pictureArrives ? 0u : 1u);
+    EXPECT_EQ(view->m_Browse.BrowseImageCache.count(c.url), c.pictureArrives ? 1u : 0u);
+    EXPECT_EQ(view->m_Browse.FailedUrlSet.count(c.url), c.pictureArrives ? 0u : 1u);
     app->ExitInstance();
     app.reset();
   }

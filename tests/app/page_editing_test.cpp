@@ -101,7 +101,7 @@ TEST_F(PageEditingTest, QueuedKeysDeferTheLayoutAndEndAsTypingOneByOne) {
     QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(&c, 1));
     QApplication::sendEvent(Keys(view), &key);
     QTest::qWait(1);
-    EXPECT_EQ(view->m_bTypingPending, 0);
+    EXPECT_EQ(view->m_Edit.m_bTypingPending, 0);
   }
   const std::string oneByOne = State(view);
 
@@ -114,8 +114,8 @@ TEST_F(PageEditingTest, QueuedKeysDeferTheLayoutAndEndAsTypingOneByOne) {
     QCoreApplication::postEvent(Keys(view), new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, s));
   }
   QCoreApplication::sendPostedEvents(Keys(view), QEvent::KeyPress);
-  EXPECT_EQ(view->m_bTypingPending, 1);  // the layout still waits for its timer
-  EXPECT_TRUE(QTest::qWaitFor([&] { return view->m_bTypingPending == 0; }, 2000));
+  EXPECT_EQ(view->m_Edit.m_bTypingPending, 1);  // the layout still waits for its timer
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->m_Edit.m_bTypingPending == 0; }, 2000));
   EXPECT_EQ(State(view), oneByOne);
   EXPECT_NE(Text(view).find("ax&lt;y&gt;&amp;z&eacute;wb"), std::string::npos);
 }

@@ -24,7 +24,7 @@ class PageKeysTest : public PageWindowTest {
   // Where the keyboard is: what a user's key reaches.
   static QWidget* Keyboard() { return QApplication::focusWidget(); }
   static void WaitForLayout(CQuorinView* view) {
-    EXPECT_TRUE(QTest::qWaitFor([view] { return view->m_bTypingPending == 0; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([view] { return view->m_Edit.m_bTypingPending == 0; }, 3000));
   }
   const std::filesystem::path file = install / "myfiles/keys.htm";
 };

@@ -122,7 +122,7 @@ TEST_F(SourceViewWindowTest, ViewMenuOpensOneTestViewAndLaunchesTheCustomBrowser
   source->OnViewTest();  // the second time activates the same test view
   int browseViews = 0;
   for (plat::View* v : doc->GetViews())
-    if (auto* p = dynamic_cast<CQuorinView*>(v)) browseViews += p->m_bBrowseMode != 0;
+    if (auto* p = dynamic_cast<CQuorinView*>(v)) browseViews += p->m_Browse.m_bBrowseMode != 0;
   EXPECT_EQ(browseViews, 1);
   EXPECT_EQ(doc->GetViews().size(), 3u);
 

@@ -37,7 +37,7 @@ TEST_F(SpellWindowTest, F7ShowsEachUnknownWordAndReplacesIt) {
   app->OnIdle(0);
 
   QTest::keyClick(view->host(), Qt::Key_F7);
-  auto* dlg = static_cast<CSpellCheckDlg*>(view->m_pSpellDlg);
+  auto* dlg = static_cast<CSpellCheckDlg*>(view->m_Tools.m_pSpellDlg);
   ASSERT_NE(dlg, nullptr);
   EXPECT_TRUE(dlg->IsWindow());
   EXPECT_EQ(dlg->GetDlgItemText(IDC_SPELL_WORD), "recieve");
@@ -47,7 +47,7 @@ TEST_F(SpellWindowTest, F7ShowsEachUnknownWordAndReplacesIt) {
   ASSERT_GE(receive, 0);
   dlg->UserSelect(IDC_SPELL_REPLACEMENT, receive);
   dlg->ClickButton(IDC_SPELL_REPLACE);
-  ASSERT_EQ(view->m_pSpellDlg, dlg);
+  ASSERT_EQ(view->m_Tools.m_pSpellDlg, dlg);
   EXPECT_EQ(dlg->GetDlgItemText(IDC_SPELL_WORD), "teh");
   const int the = dlg->FindStringExact(IDC_SPELL_REPLACEMENT, -1, "the");
   ASSERT_GE(the, 0);
@@ -57,7 +57,7 @@ TEST_F(SpellWindowTest, F7ShowsEachUnknownWordAndReplacesIt) {
   dlg->ClickButton(IDC_SPELL_REPLACE_ALL);
   ASSERT_EQ(r.asked().size(), 1u);
   EXPECT_EQ(r.asked()[0].text, "Done spell checking");
-  EXPECT_EQ(view->m_pSpellDlg, nullptr);
+  EXPECT_EQ(view->m_Tools.m_pSpellDlg, nullptr);
   EXPECT_EQ(Text(view), "<html><body>\r\nWe receive mail, the mail <b>and</b> the news.\r\n</body></html>");
   EXPECT_TRUE(view->GetDocument()->IsModified());
 

@@ -185,7 +185,7 @@ TEST_F(StartupTest, NewPageViewsTakeTheRenderingModeAndCaretColourOfTheSettings)
     auto* view = dynamic_cast<CQuorinView*>(Documents()[0]->GetFirstView());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->m_Display.m_nBrowserMode, c.mode);
-    EXPECT_EQ(view->m_crCaret, plat::RGB(0, 0, 255));
+    EXPECT_EQ(view->m_Caret.m_crCaret, plat::RGB(0, 0, 255));
     EXPECT_EQ(view->m_Display.m_strInstallFolder, install.path().string());
     app->ExitInstance();
     app.reset();
@@ -212,7 +212,7 @@ TEST_F(StartupTest, PageViewsMadeByTheTemplateTakeTheApplicationsOptions) {
     auto* view = dynamic_cast<CQuorinView*>(doc->GetFirstView());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->m_Display.m_nBrowserMode, c.mode);
-    EXPECT_EQ(view->m_crCaret, plat::RGB(c.red, c.green, c.blue));
+    EXPECT_EQ(view->m_Caret.m_crCaret, plat::RGB(c.red, c.green, c.blue));
     EXPECT_EQ(view->m_Display.m_strInstallFolder, install.path().string());
   }
 }

@@ -35,12 +35,12 @@ void SaveBrowsedCopy(CQuorinView& view) {
                        "HTML Files (*.htm;*.html)|*.htm;*.html|All Files (*.*)|*.*||");
   if (dlg.DoModal() != plat::IDOK || dlg.GetPathName().empty()) return;
   const std::string path = dlg.GetPathName();
-  const std::string_view text(view.m_OwnText.get(), static_cast<size_t>(view.m_nOwnTextLength));
+  const std::string_view text(view.m_Browse.m_OwnText.get(), static_cast<size_t>(view.m_Browse.m_nOwnTextLength));
   if (!plat::WriteFileAtomically(path, text))
     ReportFailure("Unable to save the file " + path + ": " + std::strerror(errno ? errno : EIO) + ".");
 }
 
-bool ShowsOwnPage(const CQuorinView& view) { return view.m_bBrowseMode && view.m_Page.m_pOwnText; }
+bool ShowsOwnPage(const CQuorinView& view) { return view.m_Browse.m_bBrowseMode && view.m_Page.m_pOwnText; }
 
 // Converted text and RTF files and new frame pages are saved as HTML pages:
 // the file dialog offers the page type, and the document keeps its own kind.
@@ -142,7 +142,8 @@ void CQuorinView::OnFileSaveImageAs() {
   if (!FindListValue(attrs, "dynsrc", key) && !FindListValue(attrs, "src", key)) return plat::Beep();
   std::shared_ptr<ImageCacheEntry> entry;
   if (auto found = doc->DocImageCache.find(key); found != doc->DocImageCache.end()) entry = found->second;
-  if (auto found = BrowseImageCache.find(key); !entry && found != BrowseImageCache.end()) entry = found->second;
+  if (auto found = m_Browse.BrowseImageCache.find(key); !entry && found != m_Browse.BrowseImageCache.end())
+    entry = found->second;
   if (!entry || !entry->m_pImage) return plat::Beep();
 
   plat::FileDialog dlg(false, {}, {}, plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT,

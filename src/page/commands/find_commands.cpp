@@ -30,7 +30,7 @@ void FindDialogNext(CQuorinView& view, CFindDlg& dlg, bool newSeries) {
   if (newSeries && dlg.m_nScope == kFindScopeAll) page.m_nCaret = 0, page.m_nSelEnd = -1;
   if (newSeries) dlg.m_nSeriesStart = page.m_nCaret;
   StartOfNextSearch(page.m_nCaret, page.m_nSelEnd, dlg.m_nScope);
-  view.m_strLastFind = dlg.m_strFindText;
+  view.m_Tools.m_strLastFind = dlg.m_strFindText;
   const int caretBefore = page.m_nCaret, selBefore = page.m_nSelEnd;
   int caret = page.m_nCaret, selEnd = -1;
   const FindRequest request{dlg.m_nSeriesStart, dlg.m_nScope == kFindScopeUp, dlg.m_bMatchCase != 0, false};
@@ -67,7 +67,7 @@ bool FindFromCaret(CQuorinView& view, const std::string& findText, int scope) {
 void ReplaceDialogFindNext(CQuorinView& view, CReplaceDlg& dlg) {
   PageRecord& page = view.m_Page;
   StartOfNextSearch(page.m_nCaret, page.m_nSelEnd, dlg.m_nScope);
-  view.m_strLastFind = dlg.m_strFindText;
+  view.m_Tools.m_strLastFind = dlg.m_strFindText;
   const int caretBefore = page.m_nCaret;
   if (FindFromCaret(view, dlg.m_strFindText, dlg.m_nScope == kFindScopeUp ? kFindScopeUp : kFindScopeDown)) {
     if (dlg.m_nSeriesStart == -1)
@@ -112,10 +112,10 @@ void ReplaceEvery(CQuorinView& view, const std::string& findText, const std::str
 void CQuorinView::OnEditFind() {
   CFindDlg dlg;
   dlg.m_nScope = kFindScopeDown;
-  dlg.m_strFindText = m_strLastFind;
+  dlg.m_strFindText = m_Tools.m_strLastFind;
   dlg.onFindNext = [this](CFindDlg& d, bool newSeries) { FindDialogNext(*this, d, newSeries); };
   if (dlg.DoModal() == plat::IDOK) {
-    m_strLastFind = dlg.m_strFindText;
+    m_Tools.m_strLastFind = dlg.m_strFindText;
     const int caretBefore = m_Page.m_nCaret;
     int caret = dlg.m_nScope == kFindScopeAll ? 0 : m_Page.m_nCaret, selEnd = -1;
     if (FindPageText(UserTextToPageText(dlg.m_strFindText), PageTextOf(*this), caret, selEnd,
@@ -132,14 +132,14 @@ void CQuorinView::OnEditFind() {
 void CQuorinView::OnEditReplace() {
   CReplaceDlg dlg;
   dlg.m_nScope = kFindScopeDown;
-  dlg.m_strFindText = m_strLastFind;
-  dlg.m_strReplacement = m_strLastReplace;
+  dlg.m_strFindText = m_Tools.m_strLastFind;
+  dlg.m_strReplacement = m_Tools.m_strLastReplace;
   dlg.onFindNext = [this](CReplaceDlg& d) { ReplaceDialogFindNext(*this, d); };
   dlg.onReplace = [this](CReplaceDlg& d) { ReplaceOne(*this, d.m_strFindText, d.m_strReplacement, d.m_nScope); };
   const int result = dlg.DoModal();
   if ((result == IDC_REPLACE_ALL || result == plat::IDOK) && !dlg.m_strFindText.empty()) {
-    m_strLastFind = dlg.m_strFindText;
-    m_strLastReplace = dlg.m_strReplacement;
+    m_Tools.m_strLastFind = dlg.m_strFindText;
+    m_Tools.m_strLastReplace = dlg.m_strReplacement;
     if (result == IDC_REPLACE_ALL)
       ReplaceEvery(*this, dlg.m_strFindText, dlg.m_strReplacement, dlg.m_nScope);
     else

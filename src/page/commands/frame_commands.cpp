@@ -20,7 +20,7 @@ constexpr unsigned ID_DELETE_FRAMESET = 33125, ID_DELETE_ALL_FRAMES = 33126, ID_
                    ID_SPLIT_HORIZONTALLY = 33122, ID_VIEW_AS_NAVIGATOR = 33072, ID_VIEW_AS_EXPLORER = 33073,
                    ID_VIEW_NO_FRAMES = 33178;
 
-bool ShowsOwnPage(const CQuorinView& view) { return view.m_bBrowseMode && view.m_Page.m_pOwnText; }
+bool ShowsOwnPage(const CQuorinView& view) { return view.m_Browse.m_bBrowseMode && view.m_Page.m_pOwnText; }
 
 // The frame rectangle the layout gave the tag at the caret (empty: none).
 plat::Rect FrameBoxAtCaret(const PageRecord& page) {

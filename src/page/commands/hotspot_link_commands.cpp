@@ -46,7 +46,7 @@ void LinkHotspot(CQuorinView& view, unsigned command) {
                                ? HistoryKind{&LoadEmailHistory, &SaveEmailHistory, IDC_EMAIL_DONE}
                                : HistoryKind{&LoadUrlHistory, &SaveUrlHistory, IDC_URL_DONE};
   if (anchor) {
-    request.targets = view.m_AnchorNames;
+    request.targets = view.m_Layout.m_AnchorNames;
   } else {
     const LinkHistory history = kind.load();
     request.targets = history.targets, request.descriptions = history.descriptions;

@@ -90,8 +90,8 @@ void CQuorinView::OnReloadImages() {
 void CQuorinView::OnUpdateReloadImages(plat::CmdUI& ui) {
   const CQuorinDoc* doc = GetQuorinDoc();
   const bool docImages = doc && !doc->DocImageCache.empty();
-  const bool browsing = (m_bBrowseMode && m_Page.m_pOwnText) || m_Page.m_bFramesetPage;
-  ui.Enable(docImages || (browsing && !BrowseImageCache.empty()));
+  const bool browsing = (m_Browse.m_bBrowseMode && m_Page.m_pOwnText) || m_Page.m_bFramesetPage;
+  ui.Enable(docImages || (browsing && !m_Browse.BrowseImageCache.empty()));
 }
 
 void CQuorinView::MapImagePropertyCommands() {

@@ -52,7 +52,7 @@ int RunHotspotLinkDialog(HotspotLinkRequest& r) {
 }  // namespace
 
 AnchorState AnchorStateOf(CQuorinView& view) {
-  AnchorState state{{}, &view.m_AnchorNames, &view.m_WarnedAnchors};
+  AnchorState state{{}, &view.m_Layout.m_AnchorNames, &view.m_Layout.m_WarnedAnchors};
   if (CQuorinDoc* doc = view.GetQuorinDoc(); doc && !doc->GetPathName().empty())
     state.pageLinkName = MakeFileLinkText(view.GetLinkContext(), doc->GetPathName());
   return state;

@@ -150,8 +150,8 @@ void ShowElementProperties(CQuorinView& view, bool parent) {
 void CQuorinView::MapEditPropertiesCommands() {
   AddEntry(ID_ITEM_PROPERTIES, ID_ITEM_PROPERTIES, [this](unsigned) {
     // A frameset page is edited through its frames' and framesets' dialogs.
-    const bool framesetPage = m_Page.m_bFramesetPage && !(m_bBrowseMode && m_Page.m_pOwnText) && GetQuorinDoc() &&
-                              GetQuorinDoc()->m_pText;
+    const bool framesetPage = m_Page.m_bFramesetPage && !(m_Browse.m_bBrowseMode && m_Page.m_pOwnText) &&
+                              GetQuorinDoc() && GetQuorinDoc()->m_pText;
     if (!IsEditingLocked() || framesetPage) ShowElementProperties(*this, false);
     return true;
   });

@@ -93,7 +93,7 @@ void ApplyEditedList(CQuorinView& view, CQuorinDoc& doc, const CPathTranslationD
 
 // Runs the list editor on `dlg`; false when it was cancelled.
 bool RunListEditor(CQuorinView& view, CPathTranslationDlg& dlg) {
-  dlg.m_ReferencedFolders = view.m_ReferencedFolders;
+  dlg.m_ReferencedFolders = view.m_Layout.m_ReferencedFolders;
   dlg.m_nSortColumn = 0;
   return GetElementDialogRunner().Run(dlg) == plat::IDOK;
 }
@@ -102,7 +102,7 @@ bool RunListEditor(CQuorinView& view, CPathTranslationDlg& dlg) {
 
 void CQuorinView::OnNewPtlFile() {
   CQuorinDoc* doc = GetQuorinDoc();
-  if (!doc || m_bBrowseMode) return;
+  if (!doc || m_Browse.m_bBrowseMode) return;
   CPathTranslationDlg dlg;
   if (!RunListEditor(*this, dlg)) return;
   if (dlg.m_strPtlPath.empty()) {
@@ -116,7 +116,7 @@ void CQuorinView::OnNewPtlFile() {
 
 void CQuorinView::OnEditPtlFile() {
   CQuorinDoc* doc = GetQuorinDoc();
-  if (!doc || m_bBrowseMode || doc->m_strPtlPath.empty()) return;
+  if (!doc || m_Browse.m_bBrowseMode || doc->m_strPtlPath.empty()) return;
   CPathTranslationDlg dlg;
   dlg.m_strPtlPath = PtlFileOf(*doc);
   dlg.m_LocalPaths = doc->m_PtlLocal, dlg.m_ServerPaths = doc->m_PtlServer;
@@ -139,7 +139,7 @@ void CQuorinView::MapPtlCommands() {
 void CQuorinView::OnUpdatePtlCommand(plat::CmdUI& ui) {
   CQuorinDoc* doc = GetQuorinDoc();
   const bool hasList = doc && !doc->m_strPtlPath.empty();
-  bool enabled = !m_bBrowseMode && doc;
+  bool enabled = !m_Browse.m_bBrowseMode && doc;
   if (ui.m_nID == ID_EDIT_PTL_FILE || ui.m_nID == ID_UPDATE_WITH_PTL_FILE) enabled = enabled && hasList;
   ui.Enable(enabled);
   if (ui.m_nID == ID_USE_NO_PTL_FILE) ui.SetCheck(doc && !hasList ? 1 : 0);
@@ -159,7 +159,7 @@ void CQuorinView::WritePtlMetaElement() {
 
 void CQuorinView::OnUseNoPtlFile() {
   CQuorinDoc* doc = GetQuorinDoc();
-  if (!doc || m_bBrowseMode) return;
+  if (!doc || m_Browse.m_bBrowseMode) return;
   if (!doc->m_strPtlPath.empty()) TranslateLinksToLocal();
   doc->m_strPtlPath.clear();
   doc->m_PtlLocal.clear();
@@ -171,7 +171,7 @@ void CQuorinView::OnUseNoPtlFile() {
 
 void CQuorinView::OnSelectPtlFile() {
   CQuorinDoc* doc = GetQuorinDoc();
-  if (!doc || m_bBrowseMode) return;
+  if (!doc || m_Browse.m_bBrowseMode) return;
   plat::FileDialog dlg(true, {}, {}, plat::OFN_HIDEREADONLY | plat::OFN_PATHMUSTEXIST | plat::OFN_FILEMUSTEXIST,
                        kPtlFilter);
   if (dlg.DoModal() != plat::IDOK || dlg.GetPathName().empty()) return;
@@ -187,7 +187,7 @@ void CQuorinView::OnSelectPtlFile() {
 
 void CQuorinView::OnUpdateWithPtlFile() {
   CQuorinDoc* doc = GetQuorinDoc();
-  if (!doc || m_bBrowseMode || doc->m_strPtlPath.empty()) return;
+  if (!doc || m_Browse.m_bBrowseMode || doc->m_strPtlPath.empty()) return;
   TranslateLinksToLocal();
   TranslateLinksToServer();
   UpdateAllViewsFull();

@@ -79,7 +79,7 @@ void CSpellCheckDlg::OnCancel() {
 }
 
 void CSpellCheckDlg::Close() {
-  if (m_pOwner && m_pOwner->m_pSpellDlg == this) m_pOwner->m_pSpellDlg = nullptr;
+  if (m_pOwner && m_pOwner->m_Tools.m_pSpellDlg == this) m_pOwner->m_Tools.m_pSpellDlg = nullptr;
   m_pOwner = nullptr;
   DestroyWindow();
 }

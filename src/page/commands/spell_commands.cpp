@@ -30,10 +30,10 @@ int IndexOf(const std::vector<std::string>& list, const std::string& word) {
 
 void CQuorinView::OnSpellCheck() {
   RunPendingLayout(false);
-  m_bSpellWrapped = 0;
-  m_nSpellStart = m_Page.m_nCaret;
+  m_Tools.m_bSpellWrapped = 0;
+  m_Tools.m_nSpellStart = m_Page.m_nCaret;
   if (!SpellCheckNextWord()) return;
-  if (m_pSpellDlg) static_cast<CSpellCheckDlg*>(m_pSpellDlg)->Close();
+  if (m_Tools.m_pSpellDlg) static_cast<CSpellCheckDlg*>(m_Tools.m_pSpellDlg)->Close();
   plat::MessageBox(kDoneSpellChecking, plat::ApplicationTitle(), plat::MB_OK);
 }
 
@@ -49,18 +49,18 @@ bool CQuorinView::SkipWordAtCaret() {
 bool CQuorinView::SpellCheckNextWord() {
   RunPendingLayout(false);
   PageRecord& page = m_Page;
-  auto* dlg = static_cast<CSpellCheckDlg*>(m_pSpellDlg);
+  auto* dlg = static_cast<CSpellCheckDlg*>(m_Tools.m_pSpellDlg);
   int rangeStart = 0, rangeEnd = INT_MAX;
   if (dlg) {
     rangeStart = dlg->m_nRangeStart, rangeEnd = dlg->m_nRangeEnd;
   } else if (page.m_nSelEnd > page.m_nCaret) {
     rangeStart = page.m_nCaret, rangeEnd = page.m_nSelEnd;
   }
-  if (m_nSpellStart == -1) m_nSpellStart = page.m_nCaret;
+  if (m_Tools.m_nSpellStart == -1) m_Tools.m_nSpellStart = page.m_nCaret;
   page.m_nSelEnd = -1;
-  if (!m_pSpellEngine) {
-    m_pSpellEngine = OpenSpellEngine();
-    if (!m_pSpellEngine) {
+  if (!m_Tools.m_pSpellEngine) {
+    m_Tools.m_pSpellEngine = OpenSpellEngine();
+    if (!m_Tools.m_pSpellEngine) {
       plat::MessageBox(kErrorOpeningDictionary, plat::ApplicationTitle(), plat::MB_OK);
       return true;
     }
@@ -73,11 +73,11 @@ bool CQuorinView::SpellCheckNextWord() {
       delete dlg;
       return true;
     }
-    m_pSpellDlg = dlg;
+    m_Tools.m_pSpellDlg = dlg;
   }
   // Only a change takes a snapshot: the walk's own replacements share one,
   // which Quit takes back.
-  m_bSpellWalkSnapshot = 0;
+  m_Tools.m_bSpellWalkSnapshot = 0;
   // The walk's own replacements are laid out once, when it stops: until
   // then the layout's offsets lie `shift` bytes behind the text.
   int shift = 0;
@@ -88,8 +88,8 @@ bool CQuorinView::SpellCheckNextWord() {
       if (caret > rangeEnd) return true;
       if (caret >= static_cast<int>(text.size())) {
         caret = 0;
-        if (m_bSpellWrapped) return true;
-        m_bSpellWrapped = 1;
+        if (m_Tools.m_bSpellWrapped) return true;
+        m_Tools.m_bSpellWrapped = 1;
         if (shift != 0) UpdateAllViewsFull();  // the offsets before the replacements are the layout's own
         shift = 0;
       }
@@ -98,35 +98,35 @@ bool CQuorinView::SpellCheckNextWord() {
       const int start = page.m_TokenStart[k] + shift, end = page.m_TokenEnd[k] + shift;
       caret = end;
       // Back at the word the check began with: every word has been seen once.
-      if (m_bSpellWrapped && start >= m_nSpellStart) return true;
+      if (m_Tools.m_bSpellWrapped && start >= m_Tools.m_nSpellStart) return true;
       const std::string word = LetterRunAt(text, start, end);
       if (PassedOverWord(word) || IndexOf(dlg->m_IgnoreAllWords, word) >= 0) continue;
       if (const int i = IndexOf(dlg->m_ReplaceAllWords, word); i >= 0) {
         const std::string& replacement = dlg->m_ReplaceAllTexts[static_cast<size_t>(i)];
-        if (!m_bSpellWalkSnapshot) SaveUndoSnapshot();
-        m_bSpellWalkSnapshot = 1;
+        if (!m_Tools.m_bSpellWalkSnapshot) SaveUndoSnapshot();
+        m_Tools.m_bSpellWalkSnapshot = 1;
         const PageEdit edit = MainPageEdit();
         // The primitive moves the caret, which lies behind the word, by the difference.
         if (::ReplaceTextAt(edit, word, replacement, start)) {
           edit.MarkModified();
           const int growth = static_cast<int>(replacement.size()) - static_cast<int>(word.size());
-          if (m_nSpellStart > start) m_nSpellStart += growth;
+          if (m_Tools.m_nSpellStart > start) m_Tools.m_nSpellStart += growth;
           shift += growth;
         }
         continue;
       }
-      if (m_pSpellEngine->Check(word)) continue;
+      if (m_Tools.m_pSpellEngine->Check(word)) continue;
       dlg->m_nWordStart = start;
       dlg->m_nTokenEnd = end;
       dlg->m_strWord = word;
-      dlg->m_Suggestions = OfferedSuggestions(word, m_pSpellEngine->Suggest(word));
+      dlg->m_Suggestions = OfferedSuggestions(word, m_Tools.m_pSpellEngine->Suggest(word));
       dlg->m_strReplacement = dlg->m_Suggestions.empty() ? std::string() : dlg->m_Suggestions.front();
       page.m_nCaret = start;
       page.m_nSelEnd = start + static_cast<int>(word.size());
       return false;
     }
   }();
-  if (m_bSpellWalkSnapshot) UpdateAllViewsFull();
+  if (m_Tools.m_bSpellWalkSnapshot) UpdateAllViewsFull();
   if (done) return true;
   dlg->ShowWord(true);
   page.m_bScrollToCaret = 1;
@@ -144,15 +144,16 @@ bool CQuorinView::ReplaceSpelledWord(int pos, const std::string& word, const std
         return true;
       }))
     return false;
-  if (m_nSpellStart > pos) m_nSpellStart += static_cast<int>(replacement.size()) - static_cast<int>(word.size());
+  if (m_Tools.m_nSpellStart > pos)
+    m_Tools.m_nSpellStart += static_cast<int>(replacement.size()) - static_cast<int>(word.size());
   m_Page.m_nCaret = pos;
   m_Page.m_nSelEnd = -1;
   return true;
 }
 
 void CQuorinView::TakeBackSpellWalk() {
-  if (!m_bSpellWalkSnapshot) return;
-  m_bSpellWalkSnapshot = 0;
+  if (!m_Tools.m_bSpellWalkSnapshot) return;
+  m_Tools.m_bSpellWalkSnapshot = 0;
   RestoreUndoSnapshot();
 }
 

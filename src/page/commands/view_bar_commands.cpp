@@ -84,7 +84,7 @@ void CQuorinView::MapBarCommands() {
     ui.Enable(true);
   });
   AddUpdate(ID_INDICATOR_DOWNLOAD, ID_INDICATOR_DOWNLOAD, [this](plat::CmdUI& ui) {
-    if (m_bBrowseMode) ShowDownloadStatus();
+    if (m_Browse.m_bBrowseMode) ShowDownloadStatus();
     ui.SetText("");
     ui.Enable(true);
   });

@@ -43,7 +43,7 @@ void InstallPageCommands() {
 CommandContext CommandContextOf(CQuorinView& view) {
   // A typing edit's layout may still wait: commands read the tokens.
   view.RunPendingLayout(false);
-  CommandContext ctx{view.MainPageEdit(), [&view] { view.UpdateAllViewsFull(); }, &view.m_bSuppressUndo,
+  CommandContext ctx{view.MainPageEdit(), [&view] { view.UpdateAllViewsFull(); }, &view.m_Edit.m_bSuppressUndo,
                      view.m_Display.m_nBrowserMode, {}, false, {}};
   if (CQuorinDoc* doc = view.GetQuorinDoc()) {
     auto link = std::make_shared<PageLinkContext>();
@@ -61,7 +61,7 @@ CommandContext CommandContextOf(CQuorinView& view) {
 }
 
 bool DisabledForOwnPage(CQuorinView& view, plat::CmdUI& ui) {
-  if (!(view.m_bBrowseMode && view.m_Page.m_pOwnText)) return false;
+  if (!(view.m_Browse.m_bBrowseMode && view.m_Page.m_pOwnText)) return false;
   ui.Enable(false);
   ui.SetCheck(0);
   return true;

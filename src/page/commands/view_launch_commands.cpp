@@ -35,15 +35,15 @@ void OpenCopyOfPage(plat::DocTemplate* tmpl, const CQuorinView& view) {
   if (!tmpl) return;
   auto* doc = dynamic_cast<CQuorinDoc*>(tmpl->OpenDocumentFile(""));
   if (!doc) return;
-  const int length = view.m_nOwnTextLength;
-  doc->SetText(std::string_view(view.m_OwnText.get(), length), (length / 1024 + 1) * 1024);
+  const int length = view.m_Browse.m_nOwnTextLength;
+  doc->SetText(std::string_view(view.m_Browse.m_OwnText.get(), length), (length / 1024 + 1) * 1024);
   doc->UpdateAllViews(nullptr, {}, nullptr);
 }
 
 // The browse view shows the document's own file (or no page of its own).
 bool ShowsDocumentFile(const CQuorinView& view, const CQuorinDoc& doc) {
   if (!view.m_Page.m_pOwnText) return true;
-  return doc.m_pText && view.m_strLocation == doc.GetPathName();
+  return doc.m_pText && view.m_Browse.m_strLocation == doc.GetPathName();
 }
 
 std::string WhyNotStarted(const std::string& program) {
@@ -68,35 +68,35 @@ void CQuorinView::MapViewLaunchCommands() {
 // Source View finds or opens the source view beside the page.
 bool CQuorinView::OnViewSource(unsigned) {
   CQuorinDoc* doc = GetQuorinDoc();
-  if (!m_bBrowseMode || !doc || ShowsDocumentFile(*this, *doc)) return false;
+  if (!m_Browse.m_bBrowseMode || !doc || ShowsDocumentFile(*this, *doc)) return false;
   auto& source = GetPageViewServices().sourceTemplate;
   plat::DocTemplate* tmpl = source ? source() : nullptr;
   if (!tmpl) return true;
-  if (m_bLocalPage)
-    tmpl->OpenDocumentFile(m_strLocation);
+  if (m_Browse.m_bLocalPage)
+    tmpl->OpenDocumentFile(m_Browse.m_strLocation);
   else
     OpenCopyOfPage(tmpl, *this);
   return true;
 }
 
 bool CQuorinView::OnViewPreview(unsigned) {
-  if (!m_bBrowseMode) return true;  // nothing to do outside browse mode
+  if (!m_Browse.m_bBrowseMode) return true;  // nothing to do outside browse mode
   CQuorinDoc* doc = GetQuorinDoc();
   if (!doc) return true;
-  if (m_strLocation == doc->GetPathName()) {
+  if (m_Browse.m_strLocation == doc->GetPathName()) {
     for (plat::View* other : doc->GetViews()) {
       auto* page = dynamic_cast<CQuorinView*>(other);
-      if (page && !page->m_bBrowseMode) {
+      if (page && !page->m_Browse.m_bBrowseMode) {
         if (auto* frame = dynamic_cast<plat::ChildFrame*>(page->GetParentFrame())) frame->MDIActivate();
         return true;
       }
     }
   }
-  if (StartsWithNoCase(m_strLocation, "http:") || StartsWithNoCase(m_strLocation, "https:")) {
+  if (StartsWithNoCase(m_Browse.m_strLocation, "http:") || StartsWithNoCase(m_Browse.m_strLocation, "https:")) {
     auto& pageTemplate = GetPageViewServices().pageTemplate;
-    if (m_OwnText) OpenCopyOfPage(pageTemplate ? pageTemplate() : nullptr, *this);
+    if (m_Browse.m_OwnText) OpenCopyOfPage(pageTemplate ? pageTemplate() : nullptr, *this);
   } else if (plat::WinApp* app = plat::GetApp()) {
-    app->OpenDocumentFile(m_strLocation);
+    app->OpenDocumentFile(m_Browse.m_strLocation);
   }
   return true;
 }

@@ -27,8 +27,8 @@ void CInternationalCharactersDlg::OnOK() { DestroyWindow(); }
 void CInternationalCharactersDlg::OnCancel() { DestroyWindow(); }
 
 void CInternationalCharactersDlg::OnDestroy() {
-  if (auto* view = dynamic_cast<CQuorinView*>(m_pOwnerView); view && view->m_pIntlCharsDlg == this)
-    view->m_pIntlCharsDlg = nullptr;
+  if (auto* view = dynamic_cast<CQuorinView*>(m_pOwnerView); view && view->m_Tools.m_pIntlCharsDlg == this)
+    view->m_Tools.m_pIntlCharsDlg = nullptr;
   m_pOwnerView = nullptr;
 }
 
@@ -37,7 +37,7 @@ void CQuorinView::MapInternationalCharactersCommand() {
 }
 
 void CQuorinView::OnInternationalCharacters() {
-  if (m_pIntlCharsDlg) return;  // this view's palette is open already
+  if (m_Tools.m_pIntlCharsDlg) return;  // this view's palette is open already
   auto* palette = new CInternationalCharactersDlg;
   palette->m_pOwnerView = this;
   palette->SetAutoDelete(true);
@@ -45,7 +45,7 @@ void CQuorinView::OnInternationalCharacters() {
     delete palette;
     return plat::Beep();
   }
-  m_pIntlCharsDlg = palette;
+  m_Tools.m_pIntlCharsDlg = palette;
 }
 
 void InstallSourceViewCommands() { CQuorinView::AddCommandFamily(&CQuorinView::MapInternationalCharactersCommand); }

@@ -101,7 +101,7 @@ void CSourceView::OnViewTest() {
   if (!doc) return;
   CQuorinView* page = nullptr;
   for (plat::View* v : doc->GetViews())
-    if (auto* p = dynamic_cast<CQuorinView*>(v); p && (!page || p->m_bBrowseMode)) page = p;
+    if (auto* p = dynamic_cast<CQuorinView*>(v); p && (!page || p->m_Browse.m_bBrowseMode)) page = p;
   if (!page) return plat::Beep();
   page->OnTestView();
   GeneralUpdate();

@@ -85,7 +85,7 @@ void CQuorinView::SetStyleTextColor(PageRecord& page, plat::ColorRef color, plat
 }
 
 int CQuorinView::ScalePixels(int n, const plat::Dc& dc) const {
-  if (!m_bPrinting) return n;
+  if (!m_Paint.m_bPrinting) return n;
   return n * dc.GetDeviceCaps(plat::LOGPIXELSY) / 100;
 }
 
@@ -100,13 +100,13 @@ void CQuorinView::SelectStyleFont(PageRecord& page, plat::Dc& dc) {
 
 FontCacheEntry* CQuorinView::FindCachedFont(PageRecord& page, plat::Dc& dc) {
   const int height = ScaledFontHeight(page, dc);
-  for (auto it = FontCache.begin(); it != FontCache.end(); ++it) {
+  for (auto it = m_Layout.FontCache.begin(); it != m_Layout.FontCache.end(); ++it) {
     FontCacheEntry& e = **it;
     if (e.height == height && e.weight == page.m_nFontWeight && e.italic == page.m_bItalic &&
         e.underline == page.m_bUnderline && e.strikeOut == page.m_bStrikeOut && e.face == page.m_strCreateFace) {
       // The font asked for last comes first next time: a page switches
       // among a few fonts thousands of times per layout.
-      if (it != FontCache.begin()) std::iter_swap(it, FontCache.begin());
+      if (it != m_Layout.FontCache.begin()) std::iter_swap(it, m_Layout.FontCache.begin());
       plat::Font previous = dc.SelectFont(e.font);
       if (!page.m_pOldFont) page.m_pOldFont = std::make_shared<plat::Font>(previous);
       CopyMetrics(page, e);
@@ -130,6 +130,6 @@ FontCacheEntry* CQuorinView::CreateCachedFont(PageRecord& page, plat::Dc& dc) {
   plat::Font previous = dc.SelectFont(e->font);
   if (!page.m_pOldFont) page.m_pOldFont = std::make_shared<plat::Font>(previous);
   CopyMetrics(page, *e);
-  FontCache.push_back(std::move(e));
-  return FontCache.back().get();
+  m_Layout.FontCache.push_back(std::move(e));
+  return m_Layout.FontCache.back().get();
 }

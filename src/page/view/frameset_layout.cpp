@@ -116,9 +116,9 @@ PageRecord* CQuorinView::GetPage(PageRecord* page, int frameIndex) {
     SetPageDefaults(*sub);
     sub->m_nFrameIndex = frameIndex;
   }
-  if (m_bLocalPage || downloaded != DownloadedFileMap.end()) {
-    LoadSubPageFile(*sub, m_bLocalPage ? MakeAbsolutePathForPage(key) : downloaded->second);
-  } else if (FailedUrlSet.count(key)) {
+  if (m_Browse.m_bLocalPage || downloaded != DownloadedFileMap.end()) {
+    LoadSubPageFile(*sub, m_Browse.m_bLocalPage ? MakeAbsolutePathForPage(key) : downloaded->second);
+  } else if (m_Browse.FailedUrlSet.count(key)) {
     SetSubPageText(*sub, kNotFoundPage, sizeof kNotFoundPage - 1);
   } else if (!m_bDownloading) {
     // One download at a time: the other frames wait for the layout that
@@ -127,7 +127,7 @@ PageRecord* CQuorinView::GetPage(PageRecord* page, int frameIndex) {
     if (!file.empty()) {
       m_strDownloadKey = key;
       m_strDownloadFile = file;
-      StartFileDownload(ResolveUrl(key, m_strLocation), file);
+      StartFileDownload(ResolveUrl(key, m_Browse.m_strLocation), file);
       m_bFrameSourceDownload = 1;
     }
   }
@@ -257,7 +257,7 @@ void CQuorinView::DrawSubPages(plat::Dc& attrDc, PageRecord& page, plat::Dc& dc,
 }
 
 void CQuorinView::LayOutFramesAfterUpdate(bool wasFramesetPage) {
-  if (m_bBrowseMode && m_Page.m_pOwnText && m_Page.m_bFramesetPage) LayOutFrames(m_Page);
+  if (m_Browse.m_bBrowseMode && m_Page.m_pOwnText && m_Page.m_bFramesetPage) LayOutFrames(m_Page);
   if (wasFramesetPage == (m_Page.m_bFramesetPage != 0)) return;
   // A frameset page and a normal page use different menus.
   if (auto* frame = dynamic_cast<plat::ChildFrame*>(GetParentFrame()))
@@ -265,7 +265,7 @@ void CQuorinView::LayOutFramesAfterUpdate(bool wasFramesetPage) {
 }
 
 bool CQuorinView::OnMouseWheel(unsigned flags, int delta, plat::Point point) {
-  if (m_bBrowseMode && m_Page.m_pOwnText && m_Page.m_bFramesetPage && ScrollFrameAt(m_Page, delta, point, 0))
+  if (m_Browse.m_bBrowseMode && m_Page.m_pOwnText && m_Page.m_bFramesetPage && ScrollFrameAt(m_Page, delta, point, 0))
     return true;
   return plat::ScrollView::OnMouseWheel(flags, delta, point);
 }

@@ -54,7 +54,7 @@ void DropInnermostChainEntry(PageRecord& page) {
 bool IsExplorerMode(const CQuorinView& view) { return view.m_Display.m_nBrowserMode == kRenderExplorer; }
 
 bool ShowsFormatMarks(const CQuorinView& view) {
-  return view.m_Display.m_bShowLineBreaks && !view.m_bPrinting && !view.m_bBrowseMode;
+  return view.m_Display.m_bShowLineBreaks && !view.m_Paint.m_bPrinting && !view.m_Browse.m_bBrowseMode;
 }
 
 const PageArtwork& GetPageArtwork() {

@@ -147,7 +147,7 @@ void DrawWell(PageRecord& page, plat::Dc& dc, const FrameRect& r) {
   }
 }
 
-bool OutlinesShown(const CQuorinView& view) { return !view.m_bBrowseMode && !view.m_bPrinting; }
+bool OutlinesShown(const CQuorinView& view) { return !view.m_Browse.m_bBrowseMode && !view.m_Paint.m_bPrinting; }
 
 }  // namespace
 

@@ -50,7 +50,7 @@ void ReadSizes(CQuorinView& view, PageRecord& page, plat::Dc& dc, const std::str
   else if (!handlers::IsExplorerMode(view))
     b.border = hasBorder ? given : 0;
   b.hspace += b.border, b.vspace += b.border;
-  if (view.m_bPrinting) {
+  if (view.m_Paint.m_bPrinting) {
     for (int* v : {&b.w, &b.h, &b.hspace, &b.vspace, &b.border}) *v = view.ScalePixels(*v, dc);
   }
 }
@@ -205,7 +205,7 @@ struct Background {
   plat::DibRows tile;
   uint8_t colour[3];  // blue, green, red
   void At(int x, int y, uint8_t* out) const {
-    if (view.m_bPrinting) {
+    if (view.m_Paint.m_bPrinting) {
       out[0] = out[1] = out[2] = 255;
     } else if (tile.bits && tile.width > 0 && tile.height > 0) {
       const int tx = ((x % tile.width) + tile.width) % tile.width, ty = ((y % tile.height) + tile.height) % tile.height;
@@ -225,7 +225,7 @@ void DrawPaletteImage(CQuorinView& view, PageRecord& page, plat::Dc& dc, const p
   const RgbQuad* colors = img.GetBitmapInfo() ? img.GetBitmapInfo()->bmiColors.data() : nullptr;
   const auto* gif = dynamic_cast<const ZKTGif*>(&img);
   const int transparent = gif ? gif->m_nTransparentIndex : -1;
-  Background bg{view, page, view.m_BgTile,
+  Background bg{view, page, view.m_Paint.m_BgTile,
                 {static_cast<uint8_t>(page.m_nBgBlue), static_cast<uint8_t>(page.m_nBgGreen),
                  static_cast<uint8_t>(page.m_nBgRed)}};
   if (&page != &view.m_Page) bg.tile = {};
@@ -363,7 +363,7 @@ void DrawBorder(PageRecord& page, plat::Dc& dc, const ImageBox& b) {
 }
 
 void MarkSelection(CQuorinView& view, PageRecord& page, plat::Dc& dc, const ImageBox& b) {
-  if (!view.m_bBrowseMode) {
+  if (!view.m_Browse.m_bBrowseMode) {
     InvertFrame(page, dc, b);
     for (auto [x, y] : {std::pair{b.x0, b.y0}, {b.x0 + b.w - 8, b.y0}, {b.x0, b.y0 + b.h - 8},
                         {b.x0 + b.w - 8, b.y0 + b.h - 8}})
@@ -372,7 +372,7 @@ void MarkSelection(CQuorinView& view, PageRecord& page, plat::Dc& dc, const Imag
   page.m_ptCaret[0] = b.x0, page.m_ptCaret[1] = b.y0;
   page.m_nCaretImageWidth = b.w, page.m_nCaretImageHeight = b.h;
   page.m_bCaretDrawn = 1;
-  if (page.m_pEditedArea && !view.m_bBrowseMode) OutlineAreas(page, dc, b);
+  if (page.m_pEditedArea && !view.m_Browse.m_bBrowseMode) OutlineAreas(page, dc, b);
 }
 
 // The image is the selection: both passes record its box and its map (the
@@ -411,7 +411,7 @@ void PaintImage(CQuorinView& view, PageRecord& page, plat::Dc& dc, const plat::R
   const uint32_t rop = inside ? plat::SRCINVERT : plat::SRCCOPY;
   CDibImage* img = e ? e->m_pImage.get() : nullptr;
   auto* gif = e && e->m_bGif ? dynamic_cast<ZKTGif*>(img) : nullptr;
-  if (view.m_bBrowseMode && gif && gif->m_Frames.size() > 1) StepAnimation(page, *gif);
+  if (view.m_Browse.m_bBrowseMode && gif && gif->m_Frames.size() > 1) StepAnimation(page, *gif);
   if (b.w > 0 && b.h > 0) {
     if (img && img->StorageBits() == 8 && img->GetBits())
       DrawPaletteImage(view, page, dc, clip, *e, b, rop);

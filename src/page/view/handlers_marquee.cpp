@@ -126,7 +126,7 @@ void CQuorinView::HandleTagMarquee(PageRecord& page, plat::Dc& dc, const plat::R
                            page.m_nY + page.m_MarqueeHeight[n] - vspace},
                           plat::Brush::Solid(plat::RGB(r, g, b)));
   }
-  if (!m_bBrowseMode) page.m_nX += hspace, page.m_nY += vspace;
+  if (!m_Browse.m_bBrowseMode) page.m_nX += hspace, page.m_nY += vspace;
   PushInlineStyle(*this, page, kInlineMarquee);
 }
 

@@ -112,12 +112,12 @@ void CQuorinView::HandleTagBody(PageRecord& page, plat::Dc& dc, const plat::Rect
   ReadColor(attrs, "link", page.m_nLinkRed, page.m_nLinkGreen, page.m_nLinkBlue);
   ReadColor(attrs, "vlink", page.m_nVisitedRed, page.m_nVisitedGreen, page.m_nVisitedBlue);
   ReadColor(attrs, "alink", page.m_nActiveRed, page.m_nActiveGreen, page.m_nActiveBlue);
-  m_bInvertCaret = 1;
+  m_Caret.m_bInvertCaret = 1;
   std::string background;
   if (Attr(attrs, "background", background)) {
     RememberReferencedFolder(*this, background);
     // Over a background picture the caret is drawn with the caret brush.
-    m_bInvertCaret = 0;
+    m_Caret.m_bInvertCaret = 0;
     LoadPageBackground(page, background);
   }
 }
@@ -140,7 +140,7 @@ void CQuorinView::HandleTagA(PageRecord& page, plat::Dc& dc, const plat::Rect&, 
   if (Attr(attrs, "href", value)) RememberReferencedFolder(*this, value);
   if (Attr(attrs, "name", value)) {
     if (!page.m_bPaintPass) {
-      m_AnchorNames.push_back(value);
+      m_Layout.m_AnchorNames.push_back(value);
       page.m_Anchors[value] = page.m_nPos;
     }
     const int token = page.m_nToken;

@@ -142,12 +142,12 @@ void FillTableBackground(CQuorinView& view, PageRecord& p, plat::Dc& dc, const s
 }
 
 void CQuorinView::ReleaseTableLists(PageRecord& page) {
-  ReleaseLists(page.m_TableRowHeights, m_TableListSpares.rowHeights);
+  ReleaseLists(page.m_TableRowHeights, m_Layout.m_TableListSpares.rowHeights);
   for (auto& cells : page.m_TableCells) cells.clear();  // the cell maps are released
   if (page.m_bRelayout) return;  // a page run again for a pending restart keeps the columns
-  ReleaseLists(page.m_TableColumnWidths, m_TableListSpares.columnWidths), page.m_TableSpanNeeds.clear();
-  ReleaseLists(page.m_TableMinWidths, m_TableListSpares.minWidths);
-  ReleaseLists(page.m_TableFixedWidths, m_TableListSpares.fixedWidths);
+  ReleaseLists(page.m_TableColumnWidths, m_Layout.m_TableListSpares.columnWidths), page.m_TableSpanNeeds.clear();
+  ReleaseLists(page.m_TableMinWidths, m_Layout.m_TableListSpares.minWidths);
+  ReleaseLists(page.m_TableFixedWidths, m_Layout.m_TableListSpares.fixedWidths);
   for (std::vector<int>* v : {&page.m_TableX, &page.m_TableY, &page.m_TableWidth, &page.m_TableHeight,
                               &page.m_TableLeftMargin, &page.m_TableRightMargin, &page.m_TableEndPos,
                               &page.m_TableAlign, &page.m_TableCaptionBottom, &page.m_TableLineMaxX,
@@ -287,8 +287,8 @@ void CQuorinView::HandleTagTable(PageRecord& page, plat::Dc& dc, const plat::Rec
   SaveTableCursor(page, TableLevel(page, index).table);
   if (page.m_nPos < page.m_nCaret) PushElementChain(page, {kElementTable, page.m_nPos});
   CaretMark(*this, page, dc, true);
-  EnsureTableLists(page, m_TableListSpares, index);
-  if (m_bBrowseMode) {
+  EnsureTableLists(page, m_Layout.m_TableListSpares, index);
+  if (m_Browse.m_bBrowseMode) {
     if (page.m_nTableIndex >= 0 && page.m_nSolvedTablePos != page.m_nPos && !page.m_strCaption.empty()) {
       page.m_TableCaptions[static_cast<size_t>(page.m_nTableIndex)] = page.m_strCaption;
       TableEntry(page.m_TableCaptionBottom, page.m_nTableIndex) = page.m_bCaptionBottom;
@@ -484,7 +484,7 @@ void CQuorinView::PlaceTable(PageRecord& page, plat::Dc& dc, const plat::Rect& c
     AdvancePenInCell(page, dc, width, -page.m_nAscent, height - page.m_nAscent);
     BreakLine(page, dc, 1, 0);
   }
-  if (m_bBrowseMode) {
+  if (m_Browse.m_bBrowseMode) {
     const std::string& caption = page.m_TableCaptions[static_cast<size_t>(index)];
     if (!caption.empty() && TableEntry(page.m_TableCaptionBottom, index))
       DrawTableCaption(page, dc, clip, caption, page.m_nRightMargin, 1);
@@ -508,7 +508,7 @@ void CQuorinView::DrawTableFrame(PageRecord& page, plat::Dc& dc, int index, int 
     }
     dc.SelectPen(old);
   } else if (handlers::ShowsFormatMarks(*this) && page.m_nTableAtCaret == index) {
-    if (!m_bInvertCaret) {
+    if (!m_Caret.m_bInvertCaret) {
       DrawPageFocusRect(page, dc, {x, y, x + width, y + height});
     } else {
       const int oldRop = dc.SetROP2(plat::R2_NOT);

@@ -145,7 +145,7 @@ void CQuorinView::BuildPageStart(PageRecord& page, plat::Dc& dc, const char* tex
     page.m_SoundPos.clear(), page.m_SoundFiles.clear(), page.m_SoundLoops.clear();
     page.m_nSoundDevice = -99;
     page.m_Anchors.clear();
-    m_AnchorNames.clear();
+    m_Layout.m_AnchorNames.clear();
     // The layout appends one entry per animated image; the paint finds it by counting again.
     page.m_AnimTime.clear(), page.m_AnimFrame.clear(), page.m_AnimCounter.clear();
   }
@@ -215,7 +215,7 @@ void CQuorinView::LayoutUntilStable(const char* text, int length, plat::Rect& pa
 }
 
 void CQuorinView::ReleaseLayoutObjects(PageRecord& page, plat::Dc*) {
-  ReleaseCellMaps(page, m_SpareCellMaps);
+  ReleaseCellMaps(page, m_Layout.m_SpareCellMaps);
   if (!page.m_bRelayout) {
     page.m_ImageMaps.clear();
     page.m_MapAreas.clear();
@@ -225,7 +225,7 @@ void CQuorinView::ReleaseLayoutObjects(PageRecord& page, plat::Dc*) {
   page.m_FrameSrc.clear(), page.m_FrameName.clear();
   ReleaseTableLists(page);
   page.m_Anchors.clear();
-  if (&page == &m_Page) m_ReferencedFolders.clear();
+  if (&page == &m_Page) m_Layout.m_ReferencedFolders.clear();
   page.m_nLineCount = 0, page.m_nTokenCount = 0, page.m_nFrameCount = 0;
   ReleaseTableLevelObjects();
 }

@@ -61,8 +61,8 @@ void CQuorinView::SaveTableLevelState(PageRecord& page, int level) {
     saved.assign(live.begin(), live.begin() + static_cast<std::ptrdiff_t>(std::min(n, live.size())));
   });
   s.elementChainDepth = page.m_nElementChainDepth;
-  s.anchorNames = m_AnchorNames.size();
-  s.referencedFolders = m_ReferencedFolders.size();
+  s.anchorNames = m_Layout.m_AnchorNames.size();
+  s.referencedFolders = m_Layout.m_ReferencedFolders.size();
   s.marquee = page.m_nMarquee, s.anim = page.m_nAnim, s.sounds = page.m_SoundPos.size();
 }
 
@@ -81,8 +81,9 @@ void CQuorinView::RestoreTableLevelState(PageRecord& page, int level, plat::Dc& 
       std::copy(saved.begin(), saved.end(), live.begin());
     });
     page.m_nElementChainDepth = s.elementChainDepth;
-    if (m_AnchorNames.size() > s.anchorNames) m_AnchorNames.resize(s.anchorNames);
-    if (m_ReferencedFolders.size() > s.referencedFolders) m_ReferencedFolders.resize(s.referencedFolders);
+    if (m_Layout.m_AnchorNames.size() > s.anchorNames) m_Layout.m_AnchorNames.resize(s.anchorNames);
+    if (m_Layout.m_ReferencedFolders.size() > s.referencedFolders)
+      m_Layout.m_ReferencedFolders.resize(s.referencedFolders);
     page.m_nMarquee = s.marquee, page.m_nAnim = s.anim;
     if (page.m_SoundPos.size() > s.sounds) page.m_SoundPos.resize(s.sounds);
     if (page.m_SoundFiles.size() > s.sounds) page.m_SoundFiles.resize(s.sounds);

@@ -414,8 +414,8 @@ void CQuorinView::UpdateTitle(PageRecord& page, const char* text, int length) {
     const char* gt = std::find(text + page.m_nTitleStart, text + page.m_nTitleEnd, '>');
     if (gt < text + page.m_nTitleEnd) title.assign(gt + 1, text + page.m_nTitleEnd);
   }
-  if (&page != &m_Page || title == m_strTitle) return;
-  m_strTitle = title;
+  if (&page != &m_Page || title == m_Layout.m_strTitle) return;
+  m_Layout.m_strTitle = title;
   if (plat::Document* doc = GetDocument())
     for (plat::FrameWnd* frame : plat::FramesOf(*doc)) frame->OnUpdateFrameTitle(true);
 }

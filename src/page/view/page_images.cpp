@@ -75,14 +75,14 @@ std::shared_ptr<ImageCacheEntry> FindCachedImage(CQuorinView& view, const std::s
     auto it = doc->DocImageCache.find(key);
     if (it != doc->DocImageCache.end()) return it->second;
   }
-  auto it = view.BrowseImageCache.find(key);
-  return it == view.BrowseImageCache.end() ? nullptr : it->second;
+  auto it = view.m_Browse.BrowseImageCache.find(key);
+  return it == view.m_Browse.BrowseImageCache.end() ? nullptr : it->second;
 }
 
 void StoreCachedImage(CQuorinView& view, const std::string& key, std::shared_ptr<ImageCacheEntry> entry) {
   CQuorinDoc* doc = view.GetQuorinDoc();
-  if (view.m_bBrowseMode || !doc)
-    view.BrowseImageCache[key] = std::move(entry);
+  if (view.m_Browse.m_bBrowseMode || !doc)
+    view.m_Browse.BrowseImageCache[key] = std::move(entry);
   else
     doc->DocImageCache[key] = std::move(entry);
 }
@@ -101,18 +101,18 @@ namespace {
 void StartImageDownload(CQuorinView& view, const std::string& key) {
   const std::string file = plat::MakeTempFile("pvl");
   if (file.empty()) {
-    view.FailedUrlSet.insert(key);  // nowhere to put it: do not ask again
+    view.m_Browse.FailedUrlSet.insert(key);  // nowhere to put it: do not ask again
     return;
   }
   view.m_strDownloadKey = key;
   view.m_strDownloadFile = file;
-  view.StartFileDownload(ResolveUrl(key, view.m_strLocation), file);
+  view.StartFileDownload(ResolveUrl(key, view.m_Browse.m_strLocation), file);
 }
 
 // The local file of a picture: the page's own file, or the finished download
 // (only when it looks like a picture). Empty when there is none.
 std::string PictureFile(CQuorinView& view, const std::string& key, const std::string& downloaded) {
-  if (view.m_bLocalPage) {
+  if (view.m_Browse.m_bLocalPage) {
     const std::string path = view.MakeAbsolutePathForPage(key);
     // A relative result would depend on the process's current folder.
     if (path.empty() || path[0] != '/') return {};
@@ -146,8 +146,8 @@ std::shared_ptr<ImageCacheEntry> FindPageImage(CQuorinView& view, PageRecord& pa
   auto done = view.DownloadedFileMap.find(key);
   const std::string downloaded = done == view.DownloadedFileMap.end() ? std::string() : done->second;
   if (auto entry = FindCachedImage(view, key)) return entry;
-  if (IsWebAddress(key) || (!view.m_bLocalPage && downloaded.empty())) {
-    const bool failed = checkFailed && view.FailedUrlSet.count(key) != 0;
+  if (IsWebAddress(key) || (!view.m_Browse.m_bLocalPage && downloaded.empty())) {
+    const bool failed = checkFailed && view.m_Browse.FailedUrlSet.count(key) != 0;
     if (!failed && !view.m_bDownloading && view.m_pDownload && !view.m_pDownload->m_bCancel.load())
       StartImageDownload(view, key);
     return nullptr;
@@ -187,7 +187,7 @@ void CQuorinView::LoadPageBackground(PageRecord& page, const std::string& key) {
   page.m_pBgRows = entry->m_pRows;
   page.m_nBgWidth = entry->m_nWidth, page.m_nBgHeight = entry->m_nHeight;
   if (&page == &m_Page) {
-    m_BgTile = TileRowsOf(*entry);
-    m_BgEntry = entry;
+    m_Paint.m_BgTile = TileRowsOf(*entry);
+    m_Paint.m_BgEntry = entry;
   }
 }

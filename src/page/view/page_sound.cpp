@@ -27,12 +27,12 @@ void ResetMarqueeClockForTests() { g_TestClock.reset(); }
 
 std::string CQuorinView::BackgroundSoundFile(const std::string& src, bool& waiting) {
   waiting = false;
-  if (m_bLocalPage) return MakeAbsolutePathForPage(src);
+  if (m_Browse.m_bLocalPage) return MakeAbsolutePathForPage(src);
   const auto found = DownloadedFileMap.find(src);
   // A fetched sound is played only from the private temporary folder.
   if (found != DownloadedFileMap.end())
     return plat::IsPathInside(found->second, plat::PrivateTempFolder()) ? found->second : std::string();
-  if (FailedUrlSet.count(src)) return {};
+  if (m_Browse.FailedUrlSet.count(src)) return {};
   waiting = true;
   if (m_bDownloading) return {};
   // Fetched like a frame source: the completed file is kept under its address.
@@ -40,15 +40,15 @@ std::string CQuorinView::BackgroundSoundFile(const std::string& src, bool& waiti
   if (file.empty()) return waiting = false, std::string();
   m_strDownloadKey = src;
   m_strDownloadFile = file;
-  StartFileDownload(ResolveUrl(src, m_strLocation), file);
+  StartFileDownload(ResolveUrl(src, m_Browse.m_strLocation), file);
   m_bFrameSourceDownload = 1;
   return {};
 }
 
 void CQuorinView::TickBackgroundSound() {
   PageRecord& page = m_Page;
-  if (page.m_nSoundDevice != kNoSoundDevice && !(m_pSoundPlayer && m_pSoundPlayer->IsPlaying())) {
-    if (m_pSoundPlayer) m_pSoundPlayer->Stop();
+  if (page.m_nSoundDevice != kNoSoundDevice && !(m_Browse.m_pSoundPlayer && m_Browse.m_pSoundPlayer->IsPlaying())) {
+    if (m_Browse.m_pSoundPlayer) m_Browse.m_pSoundPlayer->Stop();
     page.m_nSoundDevice = kNoSoundDevice;
   }
   if (page.m_nSoundDevice != kNoSoundDevice) return;
@@ -61,9 +61,9 @@ void CQuorinView::TickBackgroundSound() {
     if (waiting) return;  // its download comes first; the count is not used up
     if (loops != kSoundLoopsInfinite) --loops;
     if (file.empty() || !plat::IsWaveFile(file)) continue;
-    if (!m_pSoundPlayer) m_pSoundPlayer = std::make_shared<plat::SoundPlayer>();
+    if (!m_Browse.m_pSoundPlayer) m_Browse.m_pSoundPlayer = std::make_shared<plat::SoundPlayer>();
     // One play per tick walk; an endless sound loops inside the player.
-    if (m_pSoundPlayer->Play(file, loops == kSoundLoopsInfinite ? plat::SoundPlayer::kInfinite : 1)) {
+    if (m_Browse.m_pSoundPlayer->Play(file, loops == kSoundLoopsInfinite ? plat::SoundPlayer::kInfinite : 1)) {
       page.m_nSoundDevice = static_cast<int>(i);
       return;
     }
@@ -71,7 +71,7 @@ void CQuorinView::TickBackgroundSound() {
 }
 
 void CQuorinView::StopBackgroundSound() {
-  if (m_pSoundPlayer) m_pSoundPlayer->Stop();
+  if (m_Browse.m_pSoundPlayer) m_Browse.m_pSoundPlayer->Stop();
   m_Page.m_nSoundDevice = kNoSoundDevice;
 }
 

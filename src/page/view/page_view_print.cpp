@@ -9,9 +9,9 @@
 void CQuorinView::OnBeginPrinting(plat::Dc& dc, plat::PrintInfo& info) {
   PageRecord& page = m_Page;
   page.m_pBgImage = nullptr, page.m_pBgRows = nullptr, page.m_nBgWidth = page.m_nBgHeight = 0;
-  m_BgTile = {};
+  m_Paint.m_BgTile = {};
   page.m_nGoalX = -1;
-  m_bPrinting = 1;
+  m_Paint.m_bPrinting = 1;
   m_nPrintPages = 1;
   int length = 0;
   const char* text = ViewText(&length);
@@ -47,7 +47,7 @@ void CQuorinView::OnPrint(plat::Dc& dc, plat::PrintInfo& info) {
 }
 
 void CQuorinView::OnEndPrinting(plat::Dc&, plat::PrintInfo&) {
-  m_bPrinting = 0;
+  m_Paint.m_bPrinting = 0;
   OnUpdate(nullptr, {}, nullptr);
 }
 

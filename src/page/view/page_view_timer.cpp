@@ -64,7 +64,7 @@ void OpenSourceView(CQuorinView& view) {
 }
 
 void FirstTick(CQuorinView& view) {
-  if (view.m_bBrowseMode) return;
+  if (view.m_Browse.m_bBrowseMode) return;
   plat::IniFile& settings = plat::UserSettings();
   if (settings.GetInt("Settings", "auto_open_source", 1)) OpenSourceView(view);
   const int tile = settings.GetInt("Settings", "auto_tile", 2);
@@ -82,26 +82,27 @@ void TakePageText(CQuorinView& view, const Finished& f, bool addToList) {
   if (f.text.empty()) return;
   // No login of the address is kept or shown.
   const std::string url = StripUrlUserInfo(f.url);
-  view.m_strLocation = url;
+  view.m_Browse.m_strLocation = url;
   if (auto& show = GetPageViewServices().showLocation) show(view, url, addToList);
   if (plat::Document* doc = view.GetDocument())
     for (plat::FrameWnd* frame : plat::FramesOf(*doc)) frame->OnUpdateFrameTitle(true);
-  const int at = view.m_nHistoryIndex;
-  const bool same = at >= 0 && at < static_cast<int>(view.m_VisitedUrls.size()) && view.m_VisitedUrls[at] == url;
+  const int at = view.m_Browse.m_nHistoryIndex;
+  const bool same =
+      at >= 0 && at < static_cast<int>(view.m_Browse.m_VisitedUrls.size()) && view.m_Browse.m_VisitedUrls[at] == url;
   if (!same) {
-    view.m_VisitedUrls.push_back(url);
-    view.m_nHistoryIndex = static_cast<int>(view.m_VisitedUrls.size()) - 1;
+    view.m_Browse.m_VisitedUrls.push_back(url);
+    view.m_Browse.m_nHistoryIndex = static_cast<int>(view.m_Browse.m_VisitedUrls.size()) - 1;
   }
   view.FreeSubPages(view.m_Page);  // sub-pages own their texts
   view.ClearBrowseCaches();
   const size_t length = f.text.size();
   const size_t capacity = (length / 1024 + 1) * 1024;
-  view.m_OwnText = std::make_unique<char[]>(capacity);
-  std::memcpy(view.m_OwnText.get(), f.text.data(), length);
-  view.m_OwnText[length] = '\0';
-  view.m_nOwnTextLength = static_cast<int>(length);
-  view.m_Page.m_pOwnText = view.m_OwnText.get();
-  view.m_Page.m_nOwnTextLength = view.m_nOwnTextLength;
+  view.m_Browse.m_OwnText = std::make_unique<char[]>(capacity);
+  std::memcpy(view.m_Browse.m_OwnText.get(), f.text.data(), length);
+  view.m_Browse.m_OwnText[length] = '\0';
+  view.m_Browse.m_nOwnTextLength = static_cast<int>(length);
+  view.m_Page.m_pOwnText = view.m_Browse.m_OwnText.get();
+  view.m_Page.m_nOwnTextLength = view.m_Browse.m_nOwnTextLength;
   view.m_Page.m_nCaret = 0, view.m_Page.m_nSelEnd = -1;
   view.OnUpdate(nullptr, {}, nullptr);
   view.UpdateWindow();
@@ -125,11 +126,11 @@ void TakeFile(CQuorinView& view, const std::string& key, const std::string& file
   if (fs::is_regular_file(file, ec) && HasAllowedImageSignature(file)) entry = LoadImageEntry(file);
   if (!entry) {
     // Not a picture: never asked for again, and nothing left behind.
-    view.FailedUrlSet.insert(key);
+    view.m_Browse.FailedUrlSet.insert(key);
     RemoveFile(file);
     return;
   }
-  view.BrowseImageCache[key] = entry;
+  view.m_Browse.BrowseImageCache[key] = entry;
   RecordDownloadedFile(view, key, file);
   view.OnUpdate(nullptr, {}, nullptr);
 }
@@ -154,7 +155,7 @@ void CompleteDownload(CQuorinView& view) {
     else
       TakeFile(view, key, file);
   } else if (view.m_nDownloadKind == 1) {
-    view.FailedUrlSet.insert(key);
+    view.m_Browse.FailedUrlSet.insert(key);
     RemoveFile(file);
   } else if (!f.cancelled) {
     plat::MessageBox("cannot get web page " + StripUrlUserInfo(f.url), AppTitle(), plat::MB_OK);
@@ -175,9 +176,9 @@ void CQuorinView::OnTimer(unsigned id) {
     return;
   }
   AskAboutValidation(*this);
-  if (m_nTimerTicks == 0) FirstTick(*this);
-  ++m_nTimerTicks;
-  if (!m_bBrowseMode || !m_Page.m_pOwnText) {
+  if (m_Display.m_nTimerTicks == 0) FirstTick(*this);
+  ++m_Display.m_nTimerTicks;
+  if (!m_Browse.m_bBrowseMode || !m_Page.m_pOwnText) {
     // A view of the document's own text (the editing view) fetches its web
     // images too: their downloads end here, whatever holds the focus, or
     // nothing would ever end them and the status bar would wait for good.
@@ -185,15 +186,15 @@ void CQuorinView::OnTimer(unsigned id) {
     return;
   }
   if (!HasFocus()) return;
-  const int phase = (m_nTimerTicks / 5) % 3;
-  if (phase == 0) m_bBlinkOn = 1;
-  if (phase == 2) m_bBlinkOn = 0;
+  const int phase = (m_Display.m_nTimerTicks / 5) % 3;
+  if (phase == 0) m_Caret.m_bBlinkOn = 1;
+  if (phase == 2) m_Caret.m_bBlinkOn = 0;
   if (auto& sounds = GetPageViewServices().tickBackgroundSounds) sounds(*this, m_Page);
   if (m_pDownload) CompleteDownload(*this);
   if (!m_bDownloading && !m_strQueuedUrl.empty()) {
-    m_bLocalPage = 0;
+    m_Browse.m_bLocalPage = 0;
     StartPageDownload(m_strQueuedUrl);
     m_strQueuedUrl.clear();
   }
-  if (!m_bDownloading && m_Page.m_bAnimated && PageClockMs() - m_nLastPaintTime > 500) Invalidate(true);
+  if (!m_bDownloading && m_Page.m_bAnimated && PageClockMs() - m_Paint.m_nLastPaintTime > 500) Invalidate(true);
 }

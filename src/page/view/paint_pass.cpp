@@ -154,13 +154,13 @@ void FillPageRectWithBrush(PageRecord& page, plat::Dc& dc, plat::Rect r, const p
 }
 
 void FillPageRect(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, int width, int height) {
-  if (view.m_bPrinting) return;
+  if (view.m_Paint.m_bPrinting) return;
   const plat::Rect r{x - OriginX(page), ClampY(y - OriginY(page)), x - OriginX(page) + width,
                      ClampY(y - OriginY(page) + height)};
-  if (view.m_bInvertCaret)
+  if (view.m_Caret.m_bInvertCaret)
     dc.InvertRect(r);
   else
-    dc.FillRect(r, plat::Brush::Solid(view.m_crCaret));
+    dc.FillRect(r, plat::Brush::Solid(view.m_Caret.m_crCaret));
 }
 
 void DrawCaretBar(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, int height) {
@@ -199,9 +199,9 @@ void CQuorinView::PaintTextRun(PageRecord& page, plat::Dc& dc, const plat::Rect&
       }
   }
   RecordCaretStyleInRun(page, start, end);
-  const bool hiddenBlink = m_bBrowseMode && (flags & kStyleBlink) && !m_bBlinkOn;
+  const bool hiddenBlink = m_Browse.m_bBrowseMode && (flags & kStyleBlink) && !m_Caret.m_bBlinkOn;
   // In a browse view marquee text moves inside its box.
-  const bool marqueeText = m_bBrowseMode && (flags & kStyleMarquee);
+  const bool marqueeText = m_Browse.m_bBrowseMode && (flags & kStyleMarquee);
   // A run far outside the band is not decoded: the walk passes most of a
   // long page's runs on its way.
   if (shown && cut > start && !hiddenBlink && top + h >= clip.top &&
@@ -283,7 +283,7 @@ void CQuorinView::PaintPass(const char* text, int length, plat::Rect&, const pla
     ++page.m_nToken;
     if (page.m_nToken >= page.m_nTokenCount && page.m_nTableIndex >= 0) CloseOpenTables(page, dc, clip);
     if (clip.bottom < page.m_nY && page.m_nTableIndex < 0 && page.m_nLeftFloatCount == 0 &&
-        page.m_nRightFloatCount == 0 && page.m_nCaret < page.m_nPos && !m_bPrinting && !page.m_bFieldText) {
+        page.m_nRightFloatCount == 0 && page.m_nCaret < page.m_nPos && !m_Paint.m_bPrinting && !page.m_bFieldText) {
       m_bPaintStoppedEarly = true;
       break;
     }

@@ -110,7 +110,7 @@ void CQuorinView::OnViewShowLineBreaks() {
 }
 
 void CQuorinView::OnUpdateViewShowLineBreaks(plat::CmdUI& ui) {
-  const bool ownText = m_bBrowseMode && m_Page.m_pOwnText;
+  const bool ownText = m_Browse.m_bBrowseMode && m_Page.m_pOwnText;
   if (ownText || m_Page.m_bFramesetPage) {
     ui.Enable(false);
     ui.SetCheck(0);

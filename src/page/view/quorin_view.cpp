@@ -24,9 +24,7 @@ void CQuorinView::AddCommandFamily(CommandFamily family) {
   if (std::find(families.begin(), families.end(), family) == families.end()) families.push_back(family);
 }
 
-CQuorinView::CQuorinView()
-    : m_BaseFont(plat::Font::Create(19, 0, 0, 0, plat::FW_NORMAL, false, false, false, plat::ANSI_CHARSET, 0, 0, 0,
-                                    0, "Times New Roman")) {
+CQuorinView::CQuorinView() {
   SetPageDefaults(m_Page);
   MapPrintCommands();
   MapViewCommands();
@@ -48,13 +46,13 @@ ViewOptions ViewOptionsFromSettings(int defaultBrowser, int red, int green, int 
 
 void CQuorinView::Configure(const ViewOptions& options) {
   m_Display.m_nBrowserMode = options.browserMode;
-  m_crCaret = options.caretColor;
+  m_Caret.m_crCaret = options.caretColor;
   m_Display.m_strInstallFolder = options.installFolder;
 }
 
 CQuorinView::~CQuorinView() {
-  if (m_pIntlCharsDlg) m_pIntlCharsDlg->DestroyWindow();
-  if (m_pSpellDlg) m_pSpellDlg->DestroyWindow();
+  if (m_Tools.m_pIntlCharsDlg) m_Tools.m_pIntlCharsDlg->DestroyWindow();
+  if (m_Tools.m_pSpellDlg) m_Tools.m_pSpellDlg->DestroyWindow();
   CancelDownloadOnClose();
   StopBackgroundSound();
   FreeSubPages(m_Page);
@@ -64,8 +62,8 @@ CQuorinView::~CQuorinView() {
 }
 
 void CQuorinView::ClearBrowseCaches() {
-  BrowseImageCache.clear();
-  FailedUrlSet.clear();
+  m_Browse.BrowseImageCache.clear();
+  m_Browse.FailedUrlSet.clear();
 }
 
 void CQuorinView::DeleteDownloadedFiles() {
@@ -90,13 +88,13 @@ const char* CQuorinView::ViewText(int* length) const {
 
 PageRecord* CQuorinView::GetPage(int frameIndex) {
   if (frameIndex < 0) return &m_Page;
-  return m_bBrowseMode ? GetPage(&m_Page, frameIndex) : nullptr;
+  return m_Browse.m_bBrowseMode ? GetPage(&m_Page, frameIndex) : nullptr;
 }
 
 LinkContext CQuorinView::GetLinkContext() const {
   LinkContext ctx;
-  ctx.browseMode = m_bBrowseMode != 0;
-  ctx.location = m_strLocation;
+  ctx.browseMode = m_Browse.m_bBrowseMode != 0;
+  ctx.location = m_Browse.m_strLocation;
   ctx.installFolder = m_Display.m_strInstallFolder;
   if (CQuorinDoc* doc = GetQuorinDoc()) {
     ctx.documentPath = doc->GetPathName();
@@ -119,7 +117,7 @@ void CQuorinView::OnInitialUpdate() {
   }
   if (doc && doc->m_bTestPage) {
     // A test page: the view browses its own copy of the text.
-    m_bBrowseMode = 1;
+    m_Browse.m_bBrowseMode = 1;
     const int length = doc->m_nLength;
     TakeOwnText(doc->TakeText(), length);
     doc->m_bTestPage = 0;
@@ -142,23 +140,24 @@ void CQuorinView::OnUpdate(plat::View*, const plat::UpdateHint& hint, void*) {
       if (page.m_nSelEnd != -1 && page.m_nSelEnd >= p + n) page.m_nSelEnd -= n;
       return;
     case HINT_UNDO_SAVED: {
-      for (int i = 0; i <= 8; ++i) m_UndoCaret[i] = m_UndoCaret[i + 1], m_UndoSelEnd[i] = m_UndoSelEnd[i + 1];
+      for (int i = 0; i <= 8; ++i)
+        m_Edit.m_UndoCaret[i] = m_Edit.m_UndoCaret[i + 1], m_Edit.m_UndoSelEnd[i] = m_Edit.m_UndoSelEnd[i + 1];
       CQuorinDoc* doc = GetQuorinDoc();
       const int top = doc ? std::clamp(doc->m_nUndoTop, 0, 10) : 9;
-      m_UndoCaret[top] = page.m_nCaret, m_UndoSelEnd[top] = page.m_nSelEnd;
+      m_Edit.m_UndoCaret[top] = page.m_nCaret, m_Edit.m_UndoSelEnd[top] = page.m_nSelEnd;
       return;
     }
     case HINT_UNDO_RESTORED: {
       CQuorinDoc* doc = GetQuorinDoc();
       const int top = doc ? std::clamp(doc->m_nUndoTop, 0, 10) : 9;
-      page.m_nCaret = m_UndoCaret[top], page.m_nSelEnd = m_UndoSelEnd[top];
+      page.m_nCaret = m_Edit.m_UndoCaret[top], page.m_nSelEnd = m_Edit.m_UndoSelEnd[top];
       return;
     }
     default:
       break;
   }
   page.m_pBgImage = nullptr, page.m_pBgRows = nullptr, page.m_nBgWidth = page.m_nBgHeight = 0;
-  m_BgTile = {};
+  m_Paint.m_BgTile = {};
   page.m_nGoalX = -1;
   auto dc = plat::MakeMeasureDc();
   const bool wasFramesetPage = page.m_bFramesetPage != 0;
@@ -322,9 +321,9 @@ void CQuorinView::OnDraw(plat::Dc& dc) {
   dc.SetViewportOrg(0, 0);
   PaintPage(dc, dc.GetClipBox());
   PaintMouseOverlay(dc);
-  m_nLastPaintTime = static_cast<unsigned>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                               std::chrono::steady_clock::now().time_since_epoch())
-                                               .count());
+  m_Paint.m_nLastPaintTime = static_cast<unsigned>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
 }
 
 void CQuorinView::PaintPage(plat::Dc& dc, const plat::Rect& clipBox) {
@@ -343,7 +342,7 @@ void CQuorinView::PaintPage(plat::Dc& dc, const plat::Rect& clipBox) {
   clip.top += page.m_ptScrollOrigin[1], clip.bottom += page.m_ptScrollOrigin[1];
   dc.SetBkColor(background);
   dc.SetBkMode(plat::TRANSPARENT);
-  if (m_BgTile.width > 0 && m_BgTile.height > 0 && m_BgTile.bits)
+  if (m_Paint.m_BgTile.width > 0 && m_Paint.m_BgTile.height > 0 && m_Paint.m_BgTile.bits)
     PaintBackgroundTiles(dc, clipBox);
   else
     dc.FillSolidRect(clipBox, background);
@@ -352,17 +351,17 @@ void CQuorinView::PaintPage(plat::Dc& dc, const plat::Rect& clipBox) {
   if (!text || length <= 0) return;
   plat::Rect pageRect = client;
   FormatPage(text, length, pageRect, clip, dc, page, 1);
-  if (m_bBrowseMode && page.m_pOwnText && page.m_bFramesetPage)
+  if (m_Browse.m_bBrowseMode && page.m_pOwnText && page.m_bFramesetPage)
     DrawSubPages(dc, page, dc, {page.m_ptScrollOrigin[0], page.m_ptScrollOrigin[1]}, pageRect, clip);
 }
 
 void CQuorinView::PaintBackgroundTiles(plat::Dc& dc, const plat::Rect& clipBox) {
-  const int w = m_BgTile.width, h = m_BgTile.height;
+  const int w = m_Paint.m_BgTile.width, h = m_Paint.m_BgTile.height;
   const int ox = m_Page.m_ptScrollOrigin[0], oy = m_Page.m_ptScrollOrigin[1];
   const int startX = -(ox % w), startY = -(oy % h);
   for (int y = startY; y < clipBox.bottom; y += h) {
     if (y + h <= clipBox.top) continue;
     for (int x = startX; x < clipBox.right; x += w)
-      if (x + w > clipBox.left) dc.StretchDIBits(x, y, w, h, 0, 0, w, h, m_BgTile);
+      if (x + w > clipBox.left) dc.StretchDIBits(x, y, w, h, 0, 0, w, h, m_Paint.m_BgTile);
   }
 }

@@ -51,11 +51,6 @@ extern std::string g_LastTagName;
 // 1 when g_LastTagName is "/h1" to "/h6".
 int IsClosingHeadingTag();
 
-// Per-table lists of an earlier layout kept for their room (see ReleaseTableLists).
-struct TableListSpares {
-  std::vector<std::vector<int>> columnWidths, rowHeights, minWidths, fixedWidths;
-};
-
 // The view's members, grouped by concern, each concern's fields beside its
 // functions. The operations other subsystems call by name stay members;
 // pieces of a concern that need no view state live as free functions in
@@ -87,6 +82,12 @@ class CQuorinView : public plat::ScrollView {
   DisplayState m_Display;
   FrameEditState m_FrameEdit;
   MouseState m_Mouse;
+  CaretState m_Caret;
+  EditState m_Edit;
+  BrowseState m_Browse;
+  ToolState m_Tools;
+  PaintState m_Paint;
+  LayoutCaches m_Layout;
 
   // ---- Framework overrides (quorin_view.cpp)
   void OnInitialUpdate() override;
@@ -122,18 +123,6 @@ class CQuorinView : public plat::ScrollView {
   LinkContext GetLinkContext() const;
   std::string MakeAbsolutePathForPage(const std::string& link) const;
   PageRecord m_Page;
-  std::unique_ptr<char[]> m_OwnText;  // a browse view's own copy of the text
-  int m_nOwnTextLength = 0;
-  std::string m_strTitle;
-  int m_bLocalPage = 1;
-
-  int m_bBrowseMode = 0;
-
-  // ---- Editing state kept for the editing code
-  int m_bTypingPending = 0;
-  int m_bSuppressUndo = 0;
-  int m_UndoCaret[PageDocumentState::kUndoSlots] = {};
-  int m_UndoSelEnd[PageDocumentState::kUndoSlots] = {};
 
   // ---- Layout (layout_pass.cpp, layout_walk.cpp)
   void FullRelayout(plat::Dc& dc, const plat::Rect& client);
@@ -151,11 +140,6 @@ class CQuorinView : public plat::ScrollView {
   void SetScaledScrollSizes(plat::Size total, plat::Size page, plat::Size line);
   // The height of the page as last laid out (before the vertical scale).
   int GetPageHeight() const { return m_nPageHeight; }
-  plat::Font m_BaseFont;
-  std::vector<std::string> m_AnchorNames;
-  // Anchor names linked to before they existed: each is warned about once.
-  std::vector<std::string> m_WarnedAnchors;
-  std::vector<std::string> m_ReferencedFolders;
 
  private:
   // The token loop of the layout walk, up to the end of the text.
@@ -183,16 +167,6 @@ class CQuorinView : public plat::ScrollView {
   // Tiles the background image over `clipBox` (window coordinates) so that
   // tiles sit at multiples of the image size in page coordinates.
   void PaintBackgroundTiles(plat::Dc& dc, const plat::Rect& clipBox);
-  // The caret: blink phase, whether it is drawn inverted, and its colour.
-  int m_bBlinkOn = 1;
-  int m_bInvertCaret = 1;
-  plat::ColorRef m_crCaret = 0;
-  unsigned m_nLastPaintTime = 0;
-  // The page's background image as 24-bit rows (set with the page's
-  // background image by the body handler; empty: none).
-  plat::DibRows m_BgTile;
-  // The cache entry whose pixels m_BgTile shows (kept alive while shown).
-  std::shared_ptr<ImageCacheEntry> m_BgEntry;
 
  private:
   void PaintTextToken(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length, int i,
@@ -206,7 +180,6 @@ class CQuorinView : public plat::ScrollView {
   void OnBeginPrinting(plat::Dc& dc, plat::PrintInfo& info) override;
   void OnPrint(plat::Dc& dc, plat::PrintInfo& info) override;
   void OnEndPrinting(plat::Dc& dc, plat::PrintInfo& info) override;
-  int m_bPrinting = 0;
 
  private:
   void MapPrintCommands();
@@ -229,7 +202,6 @@ class CQuorinView : public plat::ScrollView {
   int ScaledFontHeight(const PageRecord& page, const plat::Dc& dc) const;
   // Screen pixel constants scaled to the printer while printing.
   int ScalePixels(int n, const plat::Dc& dc) const;
-  std::vector<std::unique_ptr<FontCacheEntry>> FontCache;
 
   // ---- Snapshots (layout_state.cpp)
   void SaveNobrState(PageRecord& page);
@@ -282,10 +254,6 @@ class CQuorinView : public plat::ScrollView {
   // A new update drops every per-table list; a page run again for a pending
   // restart drops only the row heights.
   void ReleaseTableLists(PageRecord& page);
-  // Cell maps of earlier layouts, reused by the next ones.
-  decltype(PageRecord::CellRecordMap) m_SpareCellMaps;
-  // The per-table lists of the last layout, by table, reused by the next one.
-  TableListSpares m_TableListSpares;
 
   // ---- Framesets and frames (frameset_layout.cpp, handlers_frames.cpp)
   // The page's sub-page for frame `frameIndex`, created and loaded on demand
@@ -323,7 +291,6 @@ class CQuorinView : public plat::ScrollView {
   void TickBackgroundSound();
   void StopBackgroundSound();
   void OnKillFocus() override;
-  std::shared_ptr<plat::SoundPlayer> m_pSoundPlayer;
 
  private:
   std::string BackgroundSoundFile(const std::string& src, bool& waiting);
@@ -335,9 +302,7 @@ class CQuorinView : public plat::ScrollView {
   void ClearBrowseCaches();
   // Deletes every local file fetched for the page and empties the map.
   void DeleteDownloadedFiles();
-  std::map<std::string, std::shared_ptr<ImageCacheEntry>> BrowseImageCache;
   std::map<std::string, std::string> DownloadedFileMap;  // address to local file
-  std::set<std::string> FailedUrlSet;
 
   // ---- Background downloads (page_download.cpp)
   // Fetch a page's text into the request ("http://" is put in front of an
@@ -387,7 +352,6 @@ class CQuorinView : public plat::ScrollView {
   void MapFindCommands();            // Edit > Find and Replace
   void OnEditFind();
   void OnEditReplace();
-  std::string m_strLastFind, m_strLastReplace;
   // Text > Spell Check (src/page/commands/spell_commands.cpp). The engine
   // stays open for the life of the view; the dialog is a CSpellCheckDlg and
   // clears the pointer when it goes.
@@ -403,24 +367,14 @@ class CQuorinView : public plat::ScrollView {
   bool ReplaceSpelledWord(int pos, const std::string& word, const std::string& replacement);
   // Quit: takes back the replacements the last walk made by itself.
   void TakeBackSpellWalk();
-  std::shared_ptr<SpellEngine> m_pSpellEngine;
-  plat::Dialog* m_pSpellDlg = nullptr;
-  int m_nSpellStart = -1;
-  int m_bSpellWrapped = 0;
-  int m_bSpellWalkSnapshot = 0;  // the last walk took a snapshot before replacing
   void MapFrameCommands();           // the frameset structure commands and the browser modes
   // Text > International Characters (page/source): one palette per view,
   // destroyed with the view; the palette clears the pointer when it closes.
   void MapInternationalCharactersCommand();
   void OnInternationalCharacters();
-  plat::Dialog* m_pIntlCharsDlg = nullptr;
 
   // ---- The timer and browsing history (page_view_timer.cpp)
   void OnTimer(unsigned id) override;
-  int m_nTimerTicks = 0;
-  int m_nHistoryIndex = 0;
-  std::string m_strLocation;
-  std::vector<std::string> m_VisitedUrls;
 
   // ---- File and view commands (src/page/commands/file_commands.cpp,
   // view_launch_commands.cpp)
@@ -521,7 +475,6 @@ class CQuorinView : public plat::ScrollView {
   void BrowseHelpPage(const std::string& path, std::string_view text);
   // The view browses `text` (`length` characters, NUL-terminated) as its own copy.
   void TakeOwnText(std::unique_ptr<char[]> text, int length);
-  int m_bActive = 0;
   // Activation sets the main frame's bars for this view (view_activation.cpp).
   void OnActivateView(bool activate, plat::View* activateView, plat::View* deactiveView) override;
   void ShowBarsForActivation();

@@ -187,7 +187,7 @@ void RememberReferencedFolder(CQuorinView& view, const std::string& path) {
     if (scheme == "http:") return;
   }
   const std::string folder = GetUrlFolder(view.MakeAbsolutePathForPage(path));
-  auto& list = view.m_ReferencedFolders;
+  auto& list = view.m_Layout.m_ReferencedFolders;
   if (std::find(list.begin(), list.end(), folder) == list.end()) list.push_back(folder);
 }
 
@@ -234,7 +234,9 @@ void MovePenAfterIndent(PageRecord& page) {
 }
 
 void FormatMark(CQuorinView& view, PageRecord& page, plat::Dc& dc, char letter) {
-  if (!page.m_bPaintPass || !view.m_Display.m_bShowLineBreaks || view.m_bPrinting || view.m_bBrowseMode) return;
+  if (!page.m_bPaintPass || !view.m_Display.m_bShowLineBreaks || view.m_Paint.m_bPrinting ||
+      view.m_Browse.m_bBrowseMode)
+    return;
   int x = page.m_nX, y = 0;
   if (page.m_bInTextarea) {
     x += 4, y = page.m_nY + 4;

@@ -20,12 +20,12 @@ bool Enabled(CQuorinView& view, unsigned id) {
 }
 
 void GiveOwnText(CQuorinView& v, const std::string& text) {
-  v.m_bBrowseMode = 1;
-  v.m_OwnText = std::make_unique<char[]>(text.size() + 1);
-  std::memcpy(v.m_OwnText.get(), text.c_str(), text.size() + 1);
-  v.m_nOwnTextLength = static_cast<int>(text.size());
-  v.m_Page.m_pOwnText = v.m_OwnText.get();
-  v.m_Page.m_nOwnTextLength = v.m_nOwnTextLength;
+  v.m_Browse.m_bBrowseMode = 1;
+  v.m_Browse.m_OwnText = std::make_unique<char[]>(text.size() + 1);
+  std::memcpy(v.m_Browse.m_OwnText.get(), text.c_str(), text.size() + 1);
+  v.m_Browse.m_nOwnTextLength = static_cast<int>(text.size());
+  v.m_Page.m_pOwnText = v.m_Browse.m_OwnText.get();
+  v.m_Page.m_nOwnTextLength = v.m_Browse.m_nOwnTextLength;
 }
 
 constexpr unsigned ID_CLEAR_BREAK = 33066, ID_DELETE = 33108, ID_DELETE_ALL_FRAMES = 33126;

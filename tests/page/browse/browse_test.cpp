@@ -33,15 +33,15 @@ struct Browser {
     pvtest::WriteFile(start, text);
     p->doc.SetPathName(start, false);
     CQuorinView& v = view();
-    v.m_bBrowseMode = 1;
-    v.m_VisitedUrls.assign(1, start);
-    v.m_nHistoryIndex = 0;
-    v.m_strLocation = start;
+    v.m_Browse.m_bBrowseMode = 1;
+    v.m_Browse.m_VisitedUrls.assign(1, start);
+    v.m_Browse.m_nHistoryIndex = 0;
+    v.m_Browse.m_strLocation = start;
     v.SetFocus();
     EXPECT_TRUE(v.ShowLocalEntry(start, CQuorinView::HistoryStep::kNone, false));
   }
   CQuorinView& view() { return p->view; }
-  std::string Shown() { return std::string(view().m_OwnText.get(), view().m_nOwnTextLength); }
+  std::string Shown() { return std::string(view().m_Browse.m_OwnText.get(), view().m_Browse.m_nOwnTextLength); }
   void WaitForDownload() {
     for (int i = 0; i < 1000 && view().m_bDownloading; ++i) {
       view().OnTimer(kPageViewTimerId);
@@ -77,30 +77,30 @@ TEST_F(LocalBrowseTest, LinksBackAndForwardKeepTheWholeHistory) {
   EXPECT_FALSE(b.Enabled(ID_BACK));
   v.FollowLink("b.htm");
   EXPECT_EQ(b.Shown(), pvtest::ReadFile(pageB));
-  EXPECT_EQ(v.m_strLocation, pageB);
-  EXPECT_EQ(v.m_VisitedUrls, (std::vector<std::string>{start, pageB}));
-  EXPECT_EQ(v.m_nHistoryIndex, 1);
+  EXPECT_EQ(v.m_Browse.m_strLocation, pageB);
+  EXPECT_EQ(v.m_Browse.m_VisitedUrls, (std::vector<std::string>{start, pageB}));
+  EXPECT_EQ(v.m_Browse.m_nHistoryIndex, 1);
   EXPECT_TRUE(b.Enabled(ID_BACK));
   EXPECT_FALSE(b.Enabled(ID_FORWARD));
 
   v.OnBack();
   EXPECT_EQ(b.Shown(), startText);
-  EXPECT_EQ(v.m_nHistoryIndex, 0);
+  EXPECT_EQ(v.m_Browse.m_nHistoryIndex, 0);
   EXPECT_TRUE(b.Enabled(ID_FORWARD));
   // A new link goes after the last entry: the history is never cut.
   v.FollowLink("c.htm");
-  EXPECT_EQ(v.m_VisitedUrls, (std::vector<std::string>{start, pageB, pageC}));
-  EXPECT_EQ(v.m_nHistoryIndex, 2);
+  EXPECT_EQ(v.m_Browse.m_VisitedUrls, (std::vector<std::string>{start, pageB, pageC}));
+  EXPECT_EQ(v.m_Browse.m_nHistoryIndex, 2);
   v.OnBack();
   v.OnBack();
-  EXPECT_EQ(v.m_strLocation, start);
+  EXPECT_EQ(v.m_Browse.m_strLocation, start);
   v.OnForward();
-  EXPECT_EQ(v.m_strLocation, pageB);
+  EXPECT_EQ(v.m_Browse.m_strLocation, pageB);
   // Home with a local first entry appends it again.
   EXPECT_TRUE(b.Enabled(ID_HOME));
   v.OnHome();
-  EXPECT_EQ(v.m_VisitedUrls.back(), start);
-  EXPECT_EQ(v.m_nHistoryIndex, 3);
+  EXPECT_EQ(v.m_Browse.m_VisitedUrls.back(), start);
+  EXPECT_EQ(v.m_Browse.m_nHistoryIndex, 3);
   EXPECT_EQ(b.Shown(), startText);
 }
 
@@ -109,7 +109,7 @@ TEST_F(LocalBrowseTest, AnchorsMoveTheCaretAndAMissingOneIsReported) {
   CQuorinView& v = b.view();
   v.FollowLink("#mid");
   EXPECT_EQ(v.m_Page.m_nCaret, static_cast<int>(startText.find("<a name=\"mid\">")));
-  EXPECT_EQ(v.m_VisitedUrls.back(), (dir / "start.htm").string() + "#mid");
+  EXPECT_EQ(v.m_Browse.m_VisitedUrls.back(), (dir / "start.htm").string() + "#mid");
   {
     plat::Responder r;
     r.MessageBox(plat::IDOK);
@@ -118,7 +118,7 @@ TEST_F(LocalBrowseTest, AnchorsMoveTheCaretAndAMissingOneIsReported) {
     EXPECT_EQ(r.asked()[0].text, "Local Anchor \"nowhere\" not found");
   }
   // The entry is appended even when the anchor is missing.
-  EXPECT_EQ(v.m_VisitedUrls.size(), 3u);
+  EXPECT_EQ(v.m_Browse.m_VisitedUrls.size(), 3u);
   // A link into another page's anchor opens the page there.
   v.FollowLink("b.htm#end");
   EXPECT_EQ(v.m_Page.m_nCaret, static_cast<int>(b.Shown().find("<a name=end>")));
@@ -156,16 +156,16 @@ TEST_F(LocalBrowseTest, AFrameTargetLoadsTheNamedFrameWithoutAHistoryEntry) {
   click("c.htm", "main");
   ASSERT_TRUE(top.m_SubPages[1]->m_pPageText);
   EXPECT_EQ(std::string(top.m_SubPages[1]->m_pPageText), "<body>page c</body>");
-  EXPECT_EQ(v.m_VisitedUrls.size(), 1u);
+  EXPECT_EQ(v.m_Browse.m_VisitedUrls.size(), 1u);
   // A target that names no frame loads into the clicked frame.
   click("b.htm", "elsewhere");
   EXPECT_EQ(std::string(top.m_SubPages[0]->m_pPageText), pvtest::ReadFile(dir / "b.htm"));
-  EXPECT_EQ(v.m_VisitedUrls.size(), 1u);
+  EXPECT_EQ(v.m_Browse.m_VisitedUrls.size(), 1u);
   // "_top" replaces the whole page and adds an entry.
   top.m_SubPages[0]->m_nSelStyleOr = kStyleLink;
   click("c.htm", "_TOP");
   EXPECT_EQ(b.Shown(), "<body>page c</body>");
-  EXPECT_EQ(v.m_VisitedUrls.size(), 2u);
+  EXPECT_EQ(v.m_Browse.m_VisitedUrls.size(), 2u);
 }
 
 // ---- Pages on the web
@@ -190,16 +190,16 @@ TEST_F(WebBrowseTest, FetchedPagesFollowTheirLinksOnTheWebOnly) {
   CQuorinView& v = b.view();
   const std::string one = server->url() + "/one.htm", two = server->url() + "/two.htm";
   v.NavigateTo(one);
-  EXPECT_EQ(v.m_bLocalPage, 0);
+  EXPECT_EQ(v.m_Browse.m_bLocalPage, 0);
   EXPECT_EQ(DownloadStatusText(v), "Contacting Server for " + one);
   b.WaitForDownload();
   EXPECT_EQ(DownloadStatusText(v), "Done");
   EXPECT_EQ(b.Shown(), pvtest::ReadFile(web / "one.htm"));
-  EXPECT_EQ(v.m_strLocation, one);
+  EXPECT_EQ(v.m_Browse.m_strLocation, one);
   v.FollowLink("two.htm");
   b.WaitForDownload();
   EXPECT_EQ(b.Shown(), "<body>second page</body>");
-  EXPECT_EQ(v.m_VisitedUrls, (std::vector<std::string>{(local / "start.htm").string(), one, two}));
+  EXPECT_EQ(v.m_Browse.m_VisitedUrls, (std::vector<std::string>{(local / "start.htm").string(), one, two}));
   // A web page never opens a local file.
   for (const std::string link : {"file:///etc/hostname", "C:\\pages\\a.htm", "mailto:someone@example.com"}) {
     plat::Responder r;
@@ -211,13 +211,13 @@ TEST_F(WebBrowseTest, FetchedPagesFollowTheirLinksOnTheWebOnly) {
   }
   // Back to a web entry fetches it again, the index moved first.
   v.OnBack();
-  EXPECT_EQ(v.m_nHistoryIndex, 1);
+  EXPECT_EQ(v.m_Browse.m_nHistoryIndex, 1);
   b.WaitForDownload();
   EXPECT_EQ(b.Shown(), pvtest::ReadFile(web / "one.htm"));
-  EXPECT_EQ(v.m_VisitedUrls.size(), 3u);
+  EXPECT_EQ(v.m_Browse.m_VisitedUrls.size(), 3u);
   // Back to the local first page.
   v.OnBack();
-  EXPECT_EQ(v.m_bLocalPage, 1);
+  EXPECT_EQ(v.m_Browse.m_bLocalPage, 1);
   EXPECT_EQ(b.Shown(), "<body>home</body>");
 }
 
@@ -233,7 +233,7 @@ TEST_F(WebBrowseTest, ALinkDuringADownloadCancelsItAndIsFetchedAfterwards) {
   b.WaitForDownload();
   b.WaitForDownload();
   EXPECT_EQ(b.Shown(), "<body>second page</body>");
-  EXPECT_EQ(v.m_VisitedUrls.back(), two);
+  EXPECT_EQ(v.m_Browse.m_VisitedUrls.back(), two);
   // Stop Download alone: the download ends without a page.
   v.NavigateTo(slow);
   v.OnStopDownload();
@@ -250,8 +250,8 @@ TEST_F(WebBrowseTest, LoginsOfAnAddressAreNeitherKeptNorShown) {
   v.NavigateTo(withLogin);
   EXPECT_EQ(DownloadStatusText(v).find("secret"), std::string::npos);
   b.WaitForDownload();
-  EXPECT_EQ(v.m_strLocation, server->url() + "/two.htm");
-  for (const std::string& entry : v.m_VisitedUrls) EXPECT_EQ(entry.find("secret"), std::string::npos);
+  EXPECT_EQ(v.m_Browse.m_strLocation, server->url() + "/two.htm");
+  for (const std::string& entry : v.m_Browse.m_VisitedUrls) EXPECT_EQ(entry.find("secret"), std::string::npos);
 }
 
 TEST(BrowseAddresses, UserInfoIsRemovedFromTheAuthorityOnly) {

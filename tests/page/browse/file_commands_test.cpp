@@ -56,12 +56,12 @@ TEST(FileCommands, SavingABrowsedPageWritesACopyAndLeavesTheDocumentAlone) {
   CQuorinView& v = s.view();
   s.p->doc.SetModifiedFlag(true);
   const std::string browsed = "<body>a browsed page</body>";
-  v.m_bBrowseMode = 1;
-  v.m_OwnText = std::make_unique<char[]>(browsed.size() + 1);
-  std::memcpy(v.m_OwnText.get(), browsed.c_str(), browsed.size() + 1);
-  v.m_nOwnTextLength = static_cast<int>(browsed.size());
-  v.m_Page.m_pOwnText = v.m_OwnText.get();
-  v.m_Page.m_nOwnTextLength = v.m_nOwnTextLength;
+  v.m_Browse.m_bBrowseMode = 1;
+  v.m_Browse.m_OwnText = std::make_unique<char[]>(browsed.size() + 1);
+  std::memcpy(v.m_Browse.m_OwnText.get(), browsed.c_str(), browsed.size() + 1);
+  v.m_Browse.m_nOwnTextLength = static_cast<int>(browsed.size());
+  v.m_Page.m_pOwnText = v.m_Browse.m_OwnText.get();
+  v.m_Page.m_nOwnTextLength = v.m_Browse.m_nOwnTextLength;
   for (unsigned id : {plat::ID_FILE_SAVE_AS, plat::ID_FILE_SAVE}) {
     const fs::path copy = dir / ("copy" + std::to_string(id) + ".htm");
     plat::Responder r;

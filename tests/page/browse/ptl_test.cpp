@@ -140,7 +140,7 @@ TEST(PtlCommands, SelectAndDropAListOnASavedPage) {
             "<html><head><meta name=PTLfile content=\"\"></head><body><img src=\"" + img + "/a.gif\"></body></html>");
   EXPECT_EQ(state(33233), std::make_pair(true, 1));
   // Browse mode switches them all off.
-  v.m_bBrowseMode = 1;
+  v.m_Browse.m_bBrowseMode = 1;
   for (unsigned id : {33233u, 33232u, 33234u}) EXPECT_FALSE(state(id).first) << id;
 }
 

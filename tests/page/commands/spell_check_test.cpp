@@ -41,7 +41,7 @@ class SpellCheck : public ::testing::Test {
     SetSpellEngineFactory([] { return std::make_unique<WordList>(); });
   }
   void TearDown() override { SetSpellEngineFactory({}); }
-  static CSpellCheckDlg* Dialog(LaidOut& f) { return static_cast<CSpellCheckDlg*>(f.p.view.m_pSpellDlg); }
+  static CSpellCheckDlg* Dialog(LaidOut& f) { return static_cast<CSpellCheckDlg*>(f.p.view.m_Tools.m_pSpellDlg); }
   // The words the walk stops at, pressing `button` at each, until it is done.
   static std::vector<std::string> Walk(LaidOut& f, int button) {
     std::vector<std::string> shown;

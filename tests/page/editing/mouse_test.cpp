@@ -18,9 +18,9 @@ TEST(PageCursor, EachPlaceAndStateAsksForItsCursor) {
   const int link = pvtest::TokenOf(l.page(), l.Text(), "link");
   const plat::Point onLink{l.page().m_TokenX[link] + 2, l.page().m_TokenY[link] + 2};
   EXPECT_EQ(view.CursorAt(onLink), plat::IDC_IBEAM);  // links are text while editing
-  view.m_bBrowseMode = 1;
+  view.m_Browse.m_bBrowseMode = 1;
   EXPECT_EQ(view.CursorAt(onLink), 247u);
-  view.m_bBrowseMode = 0;
+  view.m_Browse.m_bBrowseMode = 0;
   l.page().m_bDragMove = 1;
   EXPECT_EQ(view.CursorAt(onLink), 166u);
   l.page().m_bDragMove = 0;

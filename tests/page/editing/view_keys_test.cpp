@@ -53,7 +53,7 @@ TEST(ViewKeys, ShiftArrowsSelectAndTypingReplacesTheSelection) {
 TEST(ViewKeys, BrowseViewsWithTheirOwnTextRefuseEdits) {
   LaidOut l("ab|c");
   CQuorinView& view = l.p.view;
-  view.m_bBrowseMode = 1;
+  view.m_Browse.m_bBrowseMode = 1;
   std::string own = "xyz";
   view.m_Page.m_pOwnText = own.data();
   view.m_Page.m_nOwnTextLength = 3;
@@ -66,7 +66,7 @@ TEST(ViewKeys, BrowseViewsWithTheirOwnTextRefuseEdits) {
   view.OnUpdateEditPaste(ui);
   EXPECT_FALSE(ui.enabled());
   view.m_Page.m_pOwnText = nullptr;
-  view.m_bBrowseMode = 0;
+  view.m_Browse.m_bBrowseMode = 0;
 }
 
 }  // namespace

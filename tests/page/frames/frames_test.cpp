@@ -216,9 +216,9 @@ TEST_F(SubPageTest, FailedAndDownloadedSources) {
       "</frameset>";
   frtest::InstallAllTagMaps();
   BrowsePage p(text, (dir / "x.htm").string());
-  p.view.m_bLocalPage = 0;
-  p.view.m_strLocation = "http://127.0.0.1:9/index.htm";
-  p.view.FailedUrlSet.insert("http://127.0.0.1:9/a.htm");
+  p.view.m_Browse.m_bLocalPage = 0;
+  p.view.m_Browse.m_strLocation = "http://127.0.0.1:9/index.htm";
+  p.view.m_Browse.FailedUrlSet.insert("http://127.0.0.1:9/a.htm");
   p.view.DownloadedFileMap["http://127.0.0.1:9/b.htm"] = fetched;
   p.view.FreeSubPages(p.page());
   p.Relayout();
@@ -281,13 +281,13 @@ TEST_F(SubPageTest, RemoteSourcesDownloadOneAtATime) {
   pvtest::HttpServer server(dir.path().string());
   pvtest::TempDir other;
   BrowsePage p("", (other / "x.htm").string());
-  p.view.m_bLocalPage = 0;
-  p.view.m_strLocation = server.url() + "/index.htm";
+  p.view.m_Browse.m_bLocalPage = 0;
+  p.view.m_Browse.m_strLocation = server.url() + "/index.htm";
   p.SetText("");
   const std::string text = "<frameset cols=\"*,*\"><frame src=\"one.htm\"><frame src=\"two.htm\"></frameset>";
-  p.view.m_OwnText = std::make_unique<char[]>(text.size() + 1);
-  std::memcpy(p.view.m_OwnText.get(), text.data(), text.size());
-  p.page().m_pOwnText = p.view.m_OwnText.get();
+  p.view.m_Browse.m_OwnText = std::make_unique<char[]>(text.size() + 1);
+  std::memcpy(p.view.m_Browse.m_OwnText.get(), text.data(), text.size());
+  p.page().m_pOwnText = p.view.m_Browse.m_OwnText.get();
   p.page().m_nOwnTextLength = static_cast<int>(text.size());
   p.Relayout();
   // The first frame's source is being fetched; the second waits its turn.

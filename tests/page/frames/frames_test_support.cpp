@@ -28,12 +28,12 @@ BrowsePage::BrowsePage(const std::string& text, const std::string& docPath, int 
     : pvtest::ViewedPage(Prepared(""), width, height, mode) {
   InstallAllTagMaps();
   doc.SetPathName(docPath, false);
-  view.m_bBrowseMode = 1;
-  view.m_nOwnTextLength = static_cast<int>(text.size());
-  view.m_OwnText = std::make_unique<char[]>(text.size() + 1);
-  std::memcpy(view.m_OwnText.get(), text.data(), text.size());
-  page().m_pOwnText = view.m_OwnText.get();
-  page().m_nOwnTextLength = view.m_nOwnTextLength;
+  view.m_Browse.m_bBrowseMode = 1;
+  view.m_Browse.m_nOwnTextLength = static_cast<int>(text.size());
+  view.m_Browse.m_OwnText = std::make_unique<char[]>(text.size() + 1);
+  std::memcpy(view.m_Browse.m_OwnText.get(), text.data(), text.size());
+  page().m_pOwnText = view.m_Browse.m_OwnText.get();
+  page().m_nOwnTextLength = view.m_Browse.m_nOwnTextLength;
   page().m_nCaret = 0;
   page().m_nSelEnd = -1;
   Relayout();

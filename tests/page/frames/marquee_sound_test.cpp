@@ -166,8 +166,8 @@ TEST(BackgroundSoundTest, PlaysWavesInOrderWhileFocused) {
   p.view.TickBackgroundSound();
   // The file that is not a wave used up a count and was passed over.
   EXPECT_EQ(p.page().m_SoundLoops, (std::vector<int>{1, 1, 1}));
-  ASSERT_TRUE(p.view.m_pSoundPlayer);
-  plat::SoundPlayer& player = *p.view.m_pSoundPlayer;
+  ASSERT_TRUE(p.view.m_Browse.m_pSoundPlayer);
+  plat::SoundPlayer& player = *p.view.m_Browse.m_pSoundPlayer;
   EXPECT_EQ(player.Source(), (dir / "one.wav").string());
   EXPECT_EQ(player.Loops(), 1);
   WaitLoaded(player);

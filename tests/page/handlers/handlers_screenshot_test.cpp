@@ -49,7 +49,7 @@ TEST(PageScreenshotTest, EveryTagIsRendered) {
   ASSERT_FALSE(handlers::GetPageArtwork().bullet[0].IsNull()) << "bullet artwork missing";
   const int width = 640, height = 1700;
   HandlerPage p(kEveryTag, 1, -1, -1, width, height);
-  EXPECT_EQ(p.view.m_strTitle, "Every tag");
+  EXPECT_EQ(p.view.m_Layout.m_strTitle, "Every tag");
   QImage img(width, height, QImage::Format_RGB32);
   img.fill(Qt::magenta);
   {

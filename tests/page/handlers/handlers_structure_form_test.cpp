@@ -23,7 +23,7 @@ TEST(StructureTagTest, OffsetsTitleAndColours) {
   EXPECT_EQ(page.m_nBodyStart, static_cast<int>(text.find("<body")));
   EXPECT_EQ(page.m_nBodyEnd, static_cast<int>(text.find("</body>")));
   EXPECT_EQ(page.m_nHtmlEnd, static_cast<int>(text.find("</html>")));
-  EXPECT_EQ(p.view.m_strTitle, "My page");
+  EXPECT_EQ(p.view.m_Layout.m_strTitle, "My page");
   EXPECT_EQ(page.m_nBgBlue, 128);
   EXPECT_EQ(page.m_nVisitedGreen, 127);  // the colour names use half intensity 127
   EXPECT_EQ(page.m_nTextRed + page.m_nTextGreen + page.m_nTextBlue, 0);  // no text colour: black
@@ -52,7 +52,7 @@ TEST(LinkTagTest, AnchorsAndLinks) {
                            "<a name=n href=x.htm>both</a>";
   HandlerPage p(text, 1, static_cast<int>(text.find("link")) + 1);
   const PageRecord& page = p.page();
-  EXPECT_EQ(p.view.m_AnchorNames, (std::vector<std::string>{"top", "top", "n"}));
+  EXPECT_EQ(p.view.m_Layout.m_AnchorNames, (std::vector<std::string>{"top", "top", "n"}));
   EXPECT_EQ(page.m_Anchors.at("top"), static_cast<int>(text.find("<a name=top>two")));
   EXPECT_EQ(page.m_nLinkKindAtCaret, 1);
   EXPECT_EQ(page.m_strLinkAtCaret, "#top");
@@ -73,7 +73,7 @@ TEST(LinkTagTest, AnchorMarkerOnlyInTheEditView) {
   HandlerPage edit(text, 1);
   EXPECT_EQ(hvtest::CountLines(hvtest::RecordPaint(edit), "StretchBlt"), 2);
   HandlerPage browse(text, 1);
-  browse.view.m_bBrowseMode = 1;
+  browse.view.m_Browse.m_bBrowseMode = 1;
   EXPECT_EQ(hvtest::CountLines(hvtest::RecordPaint(browse), "StretchBlt"), 0);
   HandlerPage noMarks(text, 1);
   noMarks.view.m_Display.m_bShowLineBreaks = 0;

@@ -98,13 +98,13 @@ BrowsePage::BrowsePage(const std::string& text, int width, int height)
     : p(std::make_unique<pvtest::ViewedPage>(Prepared(""), width, height, 1)) {
   InstallAll();
   CQuorinView& v = view();
-  v.m_bBrowseMode = 1;
-  v.m_bLocalPage = 0;
-  v.m_nOwnTextLength = static_cast<int>(text.size());
-  v.m_OwnText = std::make_unique<char[]>(text.size() + 1);
-  std::memcpy(v.m_OwnText.get(), text.c_str(), text.size() + 1);
-  v.m_Page.m_pOwnText = v.m_OwnText.get();
-  v.m_Page.m_nOwnTextLength = v.m_nOwnTextLength;
+  v.m_Browse.m_bBrowseMode = 1;
+  v.m_Browse.m_bLocalPage = 0;
+  v.m_Browse.m_nOwnTextLength = static_cast<int>(text.size());
+  v.m_Browse.m_OwnText = std::make_unique<char[]>(text.size() + 1);
+  std::memcpy(v.m_Browse.m_OwnText.get(), text.c_str(), text.size() + 1);
+  v.m_Page.m_pOwnText = v.m_Browse.m_OwnText.get();
+  v.m_Page.m_nOwnTextLength = v.m_Browse.m_nOwnTextLength;
   v.SetFocus();
   p->Relayout();
 }

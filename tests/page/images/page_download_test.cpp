@@ -56,8 +56,8 @@ TEST_F(DownloadTest, RemotePictureAppearsAfterTheTimerTakesIt) {
   EXPECT_EQ(DownloadStatusText(v).rfind("Downloading " + key, 0), 0u);
   b.WaitForDownload();
   ASSERT_EQ(v.m_bDownloading, 0);
-  ASSERT_EQ(v.BrowseImageCache.count(key), 1u);
-  EXPECT_EQ(v.BrowseImageCache[key]->m_nWidth, 100);
+  ASSERT_EQ(v.m_Browse.BrowseImageCache.count(key), 1u);
+  EXPECT_EQ(v.m_Browse.BrowseImageCache[key]->m_nWidth, 100);
   ASSERT_EQ(v.DownloadedFileMap.count(key), 1u);
   const std::string file = v.DownloadedFileMap[key];
   EXPECT_TRUE(fs::exists(file));
@@ -74,18 +74,18 @@ TEST_F(DownloadTest, RelativePicturesOfAFetchedPageAndItsBackground) {
   const std::string text = "<body background=\"pic.gif\"><img src=\"pic.gif\"></body>";
   BrowsePage b("<body></body>");
   CQuorinView& v = b.view();
-  v.m_strLocation = server->url() + "/dir/page.htm";
-  v.m_OwnText = std::make_unique<char[]>(text.size() + 1);
-  std::copy(text.begin(), text.end(), v.m_OwnText.get());
-  v.m_Page.m_pOwnText = v.m_OwnText.get();
-  v.m_Page.m_nOwnTextLength = v.m_nOwnTextLength = static_cast<int>(text.size());
+  v.m_Browse.m_strLocation = server->url() + "/dir/page.htm";
+  v.m_Browse.m_OwnText = std::make_unique<char[]>(text.size() + 1);
+  std::copy(text.begin(), text.end(), v.m_Browse.m_OwnText.get());
+  v.m_Page.m_pOwnText = v.m_Browse.m_OwnText.get();
+  v.m_Page.m_nOwnTextLength = v.m_Browse.m_nOwnTextLength = static_cast<int>(text.size());
   pvtest::WriteFile(root / "dir" / "pic.gif", pvtest::ReadFile(root / "pic.gif"));
   b.p->Relayout();
   ASSERT_EQ(v.m_bDownloading, 1);
   EXPECT_EQ(v.m_pDownload->m_strUrl, server->url() + "/dir/pic.gif");
   b.WaitForDownload();
   EXPECT_EQ(v.m_Page.m_nBgWidth, 100);
-  EXPECT_EQ(v.m_BgTile.width, 100);
+  EXPECT_EQ(v.m_Paint.m_BgTile.width, 100);
   const int t = imtest::TokenOf(v.m_Page, text, "<img src=\"pic.gif\">");
   ASSERT_GE(t, 0);
   EXPECT_EQ(v.m_Page.m_TokenWidth[t], 100);
@@ -110,8 +110,8 @@ TEST_F(DownloadTest, RedirectsAndRefusedReplies) {
     b.WaitForDownload();
     ASSERT_EQ(v.m_bDownloading, 0);
     const std::string key = server->url() + c.path;
-    EXPECT_EQ(v.BrowseImageCache.count(key), c.picture ? 1u : 0u);
-    EXPECT_EQ(v.FailedUrlSet.count(key), c.picture ? 0u : 1u);
+    EXPECT_EQ(v.m_Browse.BrowseImageCache.count(key), c.picture ? 1u : 0u);
+    EXPECT_EQ(v.m_Browse.FailedUrlSet.count(key), c.picture ? 0u : 1u);
     if (!c.picture) {
       EXPECT_FALSE(fs::exists(file));  // nothing is left behind
       // A failed picture is not asked for again.
@@ -126,14 +126,14 @@ TEST_F(DownloadTest, TooLargeReplyIsCapped) {
   CQuorinView& v = b.view();
   v.m_pDownload->m_nMaxBytes = 1000;
   const std::string text = Img("/big.gif");
-  v.m_OwnText = std::make_unique<char[]>(text.size() + 1);
-  std::copy(text.begin(), text.end(), v.m_OwnText.get());
-  v.m_Page.m_pOwnText = v.m_OwnText.get();
-  v.m_Page.m_nOwnTextLength = v.m_nOwnTextLength = static_cast<int>(text.size());
+  v.m_Browse.m_OwnText = std::make_unique<char[]>(text.size() + 1);
+  std::copy(text.begin(), text.end(), v.m_Browse.m_OwnText.get());
+  v.m_Page.m_pOwnText = v.m_Browse.m_OwnText.get();
+  v.m_Page.m_nOwnTextLength = v.m_Browse.m_nOwnTextLength = static_cast<int>(text.size());
   b.p->Relayout();
   const std::string file = v.m_strDownloadFile;
   b.WaitForDownload();
-  EXPECT_EQ(v.FailedUrlSet.count(server->url() + "/big.gif"), 1u);
+  EXPECT_EQ(v.m_Browse.FailedUrlSet.count(server->url() + "/big.gif"), 1u);
   EXPECT_FALSE(fs::exists(file));
 }
 
@@ -181,12 +181,12 @@ TEST_F(DownloadTest, PageTextArrivesAsTheViewsOwnText) {
   EXPECT_EQ(v.m_pDownload->m_strUrl, url);
   b.WaitForDownload();
   EXPECT_EQ(std::string(v.m_Page.m_pOwnText, v.m_Page.m_nOwnTextLength), "<body>fetched page</body>");
-  EXPECT_EQ(v.m_strLocation, url);
-  ASSERT_EQ(v.m_VisitedUrls.size(), 1u);
+  EXPECT_EQ(v.m_Browse.m_strLocation, url);
+  ASSERT_EQ(v.m_Browse.m_VisitedUrls.size(), 1u);
   // The same address again adds no second history entry.
   v.StartPageDownload(url);
   b.WaitForDownload();
-  EXPECT_EQ(v.m_VisitedUrls.size(), 1u);
+  EXPECT_EQ(v.m_Browse.m_VisitedUrls.size(), 1u);
   // A 404 with a body is a page like any other.
   v.StartPageDownload(server->url() + "/missing.htm");
   b.WaitForDownload();
@@ -209,7 +209,7 @@ TEST_F(DownloadTest, FailedPageIsReportedAndQueuedAddressesStart) {
   EXPECT_TRUE(v.m_strQueuedUrl.empty());
   EXPECT_EQ(v.m_bDownloading, 1);
   b.WaitForDownload();
-  EXPECT_EQ(v.m_strLocation, server->url() + "/page.htm");
+  EXPECT_EQ(v.m_Browse.m_strLocation, server->url() + "/page.htm");
 }
 
 TEST(DownloadWorkerTest, TextKeepsEachPieceUpToItsNulAndCountsEveryByte) {
@@ -308,11 +308,11 @@ TEST(PageViewTimerTest, BlinkPhaseRunsOnlyInAFocusedBrowseView) {
   const int expected[] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 1};
   for (int tick = 1; tick <= 15; ++tick) {
     v.OnTimer(1);
-    EXPECT_EQ(v.m_bBlinkOn, expected[tick]) << tick;
+    EXPECT_EQ(v.m_Caret.m_bBlinkOn, expected[tick]) << tick;
   }
   BrowsePage other("<body>y</body>");  // takes the focus away
   for (int tick = 0; tick < 20; ++tick) v.OnTimer(1);
-  EXPECT_EQ(v.m_bBlinkOn, 1);
+  EXPECT_EQ(v.m_Caret.m_bBlinkOn, 1);
 }
 
 }  // namespace

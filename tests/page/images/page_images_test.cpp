@@ -131,8 +131,8 @@ TEST_F(PageImagesTest, BackgroundPictureTilesUnderTransparentPixels) {
   ImagePage p(text, dir.path(), 1, -1, -1, 200, 100);
   EXPECT_EQ(p.page().m_nBgWidth, 40);
   EXPECT_EQ(p.page().m_nBgHeight, 8);
-  EXPECT_EQ(p.view().m_BgTile.width, 40);
-  EXPECT_EQ(p.view().m_bInvertCaret, 0);
+  EXPECT_EQ(p.view().m_Paint.m_BgTile.width, 40);
+  EXPECT_EQ(p.view().m_Caret.m_bInvertCaret, 0);
   imtest::ExpectImagesGolden("background_nav.txt", p.RecordPaint(200, 100));
 
   // Pixels: the transparent column shows the tile at its own page position.
@@ -190,7 +190,7 @@ TEST_F(PageImagesTest, AnimatedGifStandsStillInTheEditViewAndIsCounted) {
   p.RecordPaint();
   EXPECT_EQ(p.page().m_AnimFrame[0], 0);  // the edit view shows the first frame
 
-  p.view().m_bBrowseMode = 1;
+  p.view().m_Browse.m_bBrowseMode = 1;
   for (int i = 0; i < 3; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(25));  // more than the delay of 0 hundredths
     p.RecordPaint();

@@ -12,7 +12,7 @@ using pvtest::ViewedPage;
 std::string TextOf(ViewedPage& p) { return std::string(p.doc.m_pText, static_cast<size_t>(p.doc.m_nLength)); }
 
 CInternationalCharactersDlg* PaletteOf(ViewedPage& p) {
-  return dynamic_cast<CInternationalCharactersDlg*>(p.view.m_pIntlCharsDlg);
+  return dynamic_cast<CInternationalCharactersDlg*>(p.view.m_Tools.m_pIntlCharsDlg);
 }
 
 TEST(InternationalCharactersTest, ButtonsTypeEntitiesIntoTheirOwnView) {
@@ -48,11 +48,11 @@ TEST(InternationalCharactersTest, ButtonsTypeEntitiesIntoTheirOwnView) {
 
   // Close (Escape alike) ends it; the command then makes a new one.
   palette->OnCancel();
-  EXPECT_EQ(p.view.m_pIntlCharsDlg, nullptr);
+  EXPECT_EQ(p.view.m_Tools.m_pIntlCharsDlg, nullptr);
   p.view.OnInternationalCharacters();
   ASSERT_NE(PaletteOf(p), nullptr);
   PaletteOf(p)->OnOK();
-  EXPECT_EQ(p.view.m_pIntlCharsDlg, nullptr);
+  EXPECT_EQ(p.view.m_Tools.m_pIntlCharsDlg, nullptr);
 }
 
 TEST(InternationalCharactersTest, EachViewHasItsOwnPaletteGoingWithIt) {

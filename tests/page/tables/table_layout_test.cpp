@@ -198,7 +198,7 @@ TEST(TableCaptionTest, BrowseViewDrawsCaptionsAboveAndBelowTheirTables) {
   TablePage edit(text, 1);
   EXPECT_EQ(edit.Paint().find("\"Top\""), std::string::npos);  // the edit view shows no captions
   TablePage p(text, 1);
-  p.view.m_bBrowseMode = 1;
+  p.view.m_Browse.m_bBrowseMode = 1;
   p.Relayout();
   const std::string rec = p.Paint();
   const auto yOf = [&](const std::string& run) {

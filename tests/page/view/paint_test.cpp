@@ -125,7 +125,7 @@ TEST(PaintTest, BackgroundTilesStayOnThePageGrid) {
   for (int i = 0; i < 60; ++i) text += "row<br>";
   ViewedPage p(text, 200, 100);
   std::vector<uint8_t> bits(40 * 3 * 8, 0x80);
-  p.view.m_BgTile = {40, 8, 24, bits.data(), 120, nullptr, 0, false};
+  p.view.m_Paint.m_BgTile = {40, 8, 24, bits.data(), 120, nullptr, 0, false};
   for (int scroll : {0, 10}) {
     p.view.ScrollToPosition({0, scroll});
     std::string out;

@@ -46,14 +46,14 @@ TEST(StyleTest, FacesDifferingInCaseGetTwoEntries) {
   ViewedPage p("x");
   auto dc = plat::MakeMeasureDc();
   PageRecord& page = p.page();
-  const size_t before = p.view.FontCache.size();
+  const size_t before = p.view.m_Layout.FontCache.size();
   page.m_strCreateFace = "Arial";
   p.view.SelectStyleFont(page, *dc);
   page.m_strCreateFace = "arial";
   p.view.SelectStyleFont(page, *dc);
   page.m_strCreateFace = "Arial";
   p.view.SelectStyleFont(page, *dc);
-  EXPECT_EQ(p.view.FontCache.size(), before + 2);
+  EXPECT_EQ(p.view.m_Layout.FontCache.size(), before + 2);
 }
 
 TEST(StyleTest, InlineStacksInBothModes) {
@@ -139,11 +139,11 @@ TEST(StyleTest, UrlFolders) {
   for (const Case& c : cases) EXPECT_EQ(GetUrlFolder(c.path), c.folder) << c.path;
   ViewedPage p("x");
   RememberReferencedFolder(p.view, "http://example.com/a.gif");
-  EXPECT_TRUE(p.view.m_ReferencedFolders.empty());
+  EXPECT_TRUE(p.view.m_Layout.m_ReferencedFolders.empty());
   RememberReferencedFolder(p.view, "/srv/site/img/a.gif");
   RememberReferencedFolder(p.view, "/srv/site/img/b.gif");
-  ASSERT_EQ(p.view.m_ReferencedFolders.size(), 1u);
-  EXPECT_EQ(p.view.m_ReferencedFolders[0], "/srv/site/img");
+  ASSERT_EQ(p.view.m_Layout.m_ReferencedFolders.size(), 1u);
+  EXPECT_EQ(p.view.m_Layout.m_ReferencedFolders[0], "/srv/site/img");
 }
 
 TEST(StyleTest, TableStyleRestoreCarriesOnlyElementBits) {

@@ -82,9 +82,9 @@ TEST(ViewTest, PrintsThePartsPageCount) {
   EXPECT_GE(info.maxPage, 2);
   EXPECT_EQ(job->PagesPrinted(), info.maxPage);
   EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
-  EXPECT_EQ(p.view.m_bPrinting, 0);
+  EXPECT_EQ(p.view.m_Paint.m_bPrinting, 0);
   // Laid out for the screen again afterwards.
-  EXPECT_EQ(p.view.FontCache.front()->height, 19);
+  EXPECT_EQ(p.view.m_Layout.FontCache.front()->height, 19);
   EXPECT_LT(p.view.GetPageHeight(), 120 * 40);
 }
 
@@ -112,16 +112,16 @@ TEST(ViewTest, PrinterFontsAreScaledAndCachedApart) {
   pvtest::TempDir dir;
   auto job = plat::PrintJob::ToPdf((dir / "x.pdf").string(), 600);
   ViewedPage p("text");
-  const size_t screenFonts = p.view.FontCache.size();
+  const size_t screenFonts = p.view.m_Layout.FontCache.size();
   auto info = job->MakeInfoDc();
   plat::PrintInfo pi;
   p.view.OnBeginPrinting(*info, pi);
   bool found114 = false;
-  for (auto& e : p.view.FontCache) found114 |= e->height == 114;
+  for (auto& e : p.view.m_Layout.FontCache) found114 |= e->height == 114;
   EXPECT_TRUE(found114);
-  EXPECT_GT(p.view.FontCache.size(), screenFonts);
+  EXPECT_GT(p.view.m_Layout.FontCache.size(), screenFonts);
   p.view.OnEndPrinting(*info, pi);
-  EXPECT_EQ(p.view.FontCache.front()->height, 19);
+  EXPECT_EQ(p.view.m_Layout.FontCache.front()->height, 19);
 }
 
 TEST(ViewTest, PaintedWindowShowsTheText) {

@@ -81,7 +81,7 @@ int CQuorinView::LoadNamedFrame(PageRecord& page, const std::string& href, const
 
 void CQuorinView::LoadFrame(PageRecord& page, int frameIndex, const std::string& href) {
   // Frames of a fetched page never load local files.
-  if (!m_bLocalPage) return;
+  if (!m_Browse.m_bLocalPage) return;
   PageRecord* sub = GetPage(&page, frameIndex);
   if (!sub || sub == &m_Page) return;
   int length = 0;
@@ -106,7 +106,7 @@ void CQuorinView::LoadTopPage(const std::string& href) {
   m_Page.m_nCaret = 0;
   m_Page.m_nSelEnd = -1;
   const std::string fragment = href.find('#') == std::string::npos ? "" : href.substr(href.find('#'));
-  if (!m_bLocalPage) {
+  if (!m_Browse.m_bLocalPage) {
     FollowLink(href);  // a fetched frameset: the link is an address on the web
     return;
   }

@@ -91,7 +91,7 @@ void CQuorinView::OnTestView() {
   if (!doc) return;
   for (plat::View* other : doc->GetViews()) {
     auto* page = dynamic_cast<CQuorinView*>(other);
-    if (page && page->m_bBrowseMode) {
+    if (page && page->m_Browse.m_bBrowseMode) {
       if (auto* frame = dynamic_cast<plat::ChildFrame*>(page->GetParentFrame())) frame->MDIActivate();
       return;
     }
@@ -104,9 +104,9 @@ void CQuorinView::OnTestView() {
   tmpl->InitialUpdateFrame(frame, doc);
   CQuorinView* v = nullptr;
   for (plat::View* other : doc->GetViews())
-    if (auto* page = dynamic_cast<CQuorinView*>(other); page && page != this && !page->m_bBrowseMode) v = page;
+    if (auto* page = dynamic_cast<CQuorinView*>(other); page && page != this && !page->m_Browse.m_bBrowseMode) v = page;
   if (!v) return;
-  v->m_bBrowseMode = 1;
+  v->m_Browse.m_bBrowseMode = 1;
   v->m_Display.m_nBrowserMode = m_Display.m_nBrowserMode;
   v->m_Page.m_bFramesetPage = m_Page.m_bFramesetPage;
   v->FreeSubPages(v->m_Page);
@@ -117,10 +117,10 @@ void CQuorinView::OnTestView() {
   if (length) std::memcpy(copy.get(), doc->m_pText, length);
   copy[length] = '\0';
   v->TakeOwnText(std::move(copy), length);
-  v->m_VisitedUrls.assign(1, doc->GetPathName());
-  v->m_nHistoryIndex = 0;
-  v->m_strLocation = doc->GetPathName();
-  v->m_bLocalPage = 1;
+  v->m_Browse.m_VisitedUrls.assign(1, doc->GetPathName());
+  v->m_Browse.m_nHistoryIndex = 0;
+  v->m_Browse.m_strLocation = doc->GetPathName();
+  v->m_Browse.m_bLocalPage = 1;
   RefreshFrameTitles(*v);
   v->OnUpdate(nullptr, {}, nullptr);
   // V was activated while it still edited: its bars are set again now that
@@ -130,44 +130,44 @@ void CQuorinView::OnTestView() {
 
 void CQuorinView::OnUpdateTestView(plat::CmdUI& ui) {
   ui.Enable(true);
-  ui.SetCheck(m_bBrowseMode ? 1 : 0);
+  ui.SetCheck(m_Browse.m_bBrowseMode ? 1 : 0);
 }
 
 // ---- History
 
-void CQuorinView::OnUpdateBack(plat::CmdUI& ui) { ui.Enable(m_bBrowseMode && m_nHistoryIndex > 0); }
+void CQuorinView::OnUpdateBack(plat::CmdUI& ui) { ui.Enable(m_Browse.m_bBrowseMode && m_Browse.m_nHistoryIndex > 0); }
 
 void CQuorinView::OnUpdateForward(plat::CmdUI& ui) {
-  ui.Enable(m_bBrowseMode && m_nHistoryIndex < static_cast<int>(m_VisitedUrls.size()) - 1);
+  ui.Enable(m_Browse.m_bBrowseMode && m_Browse.m_nHistoryIndex < static_cast<int>(m_Browse.m_VisitedUrls.size()) - 1);
 }
 
-void CQuorinView::OnUpdateHome(plat::CmdUI& ui) { ui.Enable(m_bBrowseMode && !m_VisitedUrls.empty()); }
+void CQuorinView::OnUpdateHome(plat::CmdUI& ui) { ui.Enable(m_Browse.m_bBrowseMode && !m_Browse.m_VisitedUrls.empty()); }
 
 void CQuorinView::OnUpdateReload(plat::CmdUI& ui) {
-  ui.Enable(m_bBrowseMode && m_nHistoryIndex < static_cast<int>(m_VisitedUrls.size()));
+  ui.Enable(m_Browse.m_bBrowseMode && m_Browse.m_nHistoryIndex < static_cast<int>(m_Browse.m_VisitedUrls.size()));
 }
 
-void CQuorinView::OnUpdateBrowseOnly(plat::CmdUI& ui) { ui.Enable(m_bBrowseMode != 0); }
+void CQuorinView::OnUpdateBrowseOnly(plat::CmdUI& ui) { ui.Enable(m_Browse.m_bBrowseMode != 0); }
 
 void CQuorinView::OnBack() {
-  if (m_nHistoryIndex > 0) GoToHistoryEntry(m_nHistoryIndex - 1, HistoryStep::kBack);
+  if (m_Browse.m_nHistoryIndex > 0) GoToHistoryEntry(m_Browse.m_nHistoryIndex - 1, HistoryStep::kBack);
 }
 
 void CQuorinView::OnForward() {
-  if (m_nHistoryIndex + 1 < static_cast<int>(m_VisitedUrls.size()))
-    GoToHistoryEntry(m_nHistoryIndex + 1, HistoryStep::kForward);
+  if (m_Browse.m_nHistoryIndex + 1 < static_cast<int>(m_Browse.m_VisitedUrls.size()))
+    GoToHistoryEntry(m_Browse.m_nHistoryIndex + 1, HistoryStep::kForward);
 }
 
 void CQuorinView::OnHome() {
-  if (!m_VisitedUrls.empty()) GoToHistoryEntry(0, HistoryStep::kAppend);
+  if (!m_Browse.m_VisitedUrls.empty()) GoToHistoryEntry(0, HistoryStep::kAppend);
 }
 
 void CQuorinView::GoToHistoryEntry(int index, HistoryStep step) {
-  const std::string entry = m_VisitedUrls[index];
+  const std::string entry = m_Browse.m_VisitedUrls[index];
   if (IsRemoteAddress(entry)) {
     // The index moves first; the arriving page finds its entry there.
-    m_nHistoryIndex = index;
-    m_bLocalPage = 0;
+    m_Browse.m_nHistoryIndex = index;
+    m_Browse.m_bLocalPage = 0;
     DownloadPage(entry, false);
     return;
   }
@@ -175,11 +175,11 @@ void CQuorinView::GoToHistoryEntry(int index, HistoryStep step) {
 }
 
 void CQuorinView::OnReload() {
-  if (m_nHistoryIndex < 0 || m_nHistoryIndex >= static_cast<int>(m_VisitedUrls.size())) return;
-  const std::string entry = m_VisitedUrls[m_nHistoryIndex];
+  if (m_Browse.m_nHistoryIndex < 0 || m_Browse.m_nHistoryIndex >= static_cast<int>(m_Browse.m_VisitedUrls.size())) return;
+  const std::string entry = m_Browse.m_VisitedUrls[m_Browse.m_nHistoryIndex];
   // A web page is fetched again; the history stays as it is.
   if (IsRemoteAddress(entry)) {
-    m_bLocalPage = 0;
+    m_Browse.m_bLocalPage = 0;
     DownloadPage(entry, false);
     return;
   }
@@ -189,18 +189,18 @@ void CQuorinView::OnReload() {
 // ---- Showing a text of the view's own
 
 void CQuorinView::TakeOwnText(std::unique_ptr<char[]> text, int length) {
-  m_OwnText = std::move(text);
-  m_nOwnTextLength = length;
-  m_Page.m_pOwnText = m_OwnText.get();
+  m_Browse.m_OwnText = std::move(text);
+  m_Browse.m_nOwnTextLength = length;
+  m_Page.m_pOwnText = m_Browse.m_OwnText.get();
   m_Page.m_nOwnTextLength = length;
 }
 
 void CQuorinView::BrowseHelpPage(const std::string& path, std::string_view text) {
-  m_bBrowseMode = 1;
+  m_Browse.m_bBrowseMode = 1;
   m_Display.m_nBrowserMode = kRenderNavigator;
   m_Page.m_bFramesetPage = 0;
-  m_nHistoryIndex = 0;
-  m_strLocation = path;
+  m_Browse.m_nHistoryIndex = 0;
+  m_Browse.m_strLocation = path;
   auto copy = std::make_unique<char[]>((text.size() / 1024 + 1) * 1024);  // zeroed: NUL-terminated
   std::memcpy(copy.get(), text.data(), text.size());
   TakeOwnText(std::move(copy), static_cast<int>(text.size()));
@@ -209,21 +209,21 @@ void CQuorinView::BrowseHelpPage(const std::string& path, std::string_view text)
 // ---- Showing a local file
 
 bool CQuorinView::ShowLocalEntry(const std::string& entry, HistoryStep step, bool lookUpAnchor) {
-  m_bLocalPage = 1;
+  m_Browse.m_bLocalPage = 1;
   const std::string path = LinkPath(entry);
   std::unique_ptr<char[]> text;
   int length = 0;
   if (!ReadPageFile(path, text, length)) return false;
   if (step != HistoryStep::kNone) {
-    m_strLocation = path;
+    m_Browse.m_strLocation = path;
     RefreshFrameTitles(*this);
   }
   switch (step) {
-    case HistoryStep::kBack: --m_nHistoryIndex; break;
-    case HistoryStep::kForward: ++m_nHistoryIndex; break;
+    case HistoryStep::kBack: --m_Browse.m_nHistoryIndex; break;
+    case HistoryStep::kForward: ++m_Browse.m_nHistoryIndex; break;
     case HistoryStep::kAppend:
-      m_VisitedUrls.push_back(entry);
-      m_nHistoryIndex = static_cast<int>(m_VisitedUrls.size()) - 1;
+      m_Browse.m_VisitedUrls.push_back(entry);
+      m_Browse.m_nHistoryIndex = static_cast<int>(m_Browse.m_VisitedUrls.size()) - 1;
       break;
     case HistoryStep::kNone: break;
   }
@@ -284,7 +284,7 @@ void CQuorinView::DownloadPage(const std::string& url, bool addToList) {
     ShowDownloadStatus();
     return;
   }
-  m_bLocalPage = 0;
+  m_Browse.m_bLocalPage = 0;
   m_bAddUrlToList = addToList ? 1 : 0;
   StartPageDownload(url);
 }
@@ -325,19 +325,19 @@ void CQuorinView::FollowLink(const std::string& link) {
   if (m_bDownloading) {
     // The queued address is fetched as it stands: a link of a fetched page
     // is joined to the page's address first.
-    DownloadPage(m_bLocalPage ? link : ResolveUrl(LinkPath(link), m_strLocation), false);
+    DownloadPage(m_Browse.m_bLocalPage ? link : ResolveUrl(LinkPath(link), m_Browse.m_strLocation), false);
     return;
   }
   if (!link.empty() && link[0] == '#') {
-    m_VisitedUrls.push_back(LinkPath(m_strLocation) + link);
-    m_nHistoryIndex = static_cast<int>(m_VisitedUrls.size()) - 1;
+    m_Browse.m_VisitedUrls.push_back(LinkPath(m_Browse.m_strLocation) + link);
+    m_Browse.m_nHistoryIndex = static_cast<int>(m_Browse.m_VisitedUrls.size()) - 1;
     MoveCaretToAnchor(m_Page, link.substr(1));
     return;
   }
   if (link.empty()) return;
-  if (!m_bLocalPage) {
+  if (!m_Browse.m_bLocalPage) {
     // A fetched page: every link is an address on the web, never a local file.
-    const std::string url = ResolveUrl(LinkPath(link), m_strLocation);
+    const std::string url = ResolveUrl(LinkPath(link), m_Browse.m_strLocation);
     if (IsLocalLinkOfWebPage(link) || !IsRemoteAddress(url)) return LinkedFileNotFound(link);
     DownloadPage(url, false);
     return;

@@ -19,8 +19,8 @@ constexpr int kBrowseBarFlag = 3;
 
 void CQuorinView::OnActivateView(bool activate, plat::View* activateView, plat::View* deactiveView) {
   plat::ScrollView::OnActivateView(activate, activateView, deactiveView);
-  if ((activate ? 1 : 0) == m_bActive) return;
-  m_bActive = activate ? 1 : 0;
+  if ((activate ? 1 : 0) == m_Display.m_bActive) return;
+  m_Display.m_bActive = activate ? 1 : 0;
   if (activate && activateView == deactiveView) Invalidate(true);
   if (activate) ShowBarsForActivation();
 }
@@ -29,7 +29,7 @@ void CQuorinView::ShowBarsForActivation() {
   plat::MainFrame* main = MainFrameOfView(*this);
   if (!main) return;
   const auto& flag = GetPageViewServices().barFlag;
-  const bool browsing = m_bBrowseMode && m_Page.m_pOwnText;
+  const bool browsing = m_Browse.m_bBrowseMode && m_Page.m_pOwnText;
   for (unsigned id : kImageEditorBarIds) ShowFrameBar(*main, id, false);
   for (const auto& [which, id] : kFlaggedBars) ShowFrameBar(*main, id, flag && flag(which) != 0);
   ShowFrameBar(*main, kBrowseBarId, browsing && flag && flag(kBrowseBarFlag) != 0);

@@ -53,7 +53,7 @@ void CQuorinView::ShowContextMenu(plat::Point screenPoint) {
 }
 
 void CQuorinView::OnRButtonDown(unsigned, plat::Point point) {
-  if (m_bBrowseMode && m_Page.m_pOwnText && m_Page.m_nOwnTextLength > 0) return;
+  if (m_Browse.m_bBrowseMode && m_Page.m_pOwnText && m_Page.m_nOwnTextLength > 0) return;
   RunPendingLayout();
   const plat::Point screen = ClientToScreen(point);
   plat::Point p = point;

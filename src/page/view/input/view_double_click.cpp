@@ -13,7 +13,7 @@ void CQuorinView::OnLButtonDblClk(unsigned flags, plat::Point point) {
   plat::Point p = point;
   ClientToDoc(p);
   CQuorinDoc* doc = GetQuorinDoc();
-  if ((m_bBrowseMode && m_Page.m_pOwnText) || !doc || !doc->m_pText) return;
+  if ((m_Browse.m_bBrowseMode && m_Page.m_pOwnText) || !doc || !doc->m_pText) return;
   RunPendingLayout();
   PageRecord& page = m_Page;
   std::string_view text(doc->m_pText, static_cast<size_t>(doc->m_nLength));

@@ -40,19 +40,19 @@ void CQuorinView::MarkDocumentModified() {
 }
 
 bool CQuorinView::IsEditingLocked() {
-  return (m_bBrowseMode && m_Page.m_pOwnText) || m_Page.m_bFramesetPage || !GetQuorinDoc() ||
+  return (m_Browse.m_bBrowseMode && m_Page.m_pOwnText) || m_Page.m_bFramesetPage || !GetQuorinDoc() ||
          !GetQuorinDoc()->m_pText;
 }
 
 void CQuorinView::SaveUndoSnapshot() {
   CQuorinDoc* doc = GetQuorinDoc();
-  if (m_bSuppressUndo || !doc) return;
+  if (m_Edit.m_bSuppressUndo || !doc) return;
   ::SaveUndoSnapshot(*doc, {m_Page.m_nCaret, m_Page.m_nSelEnd, doc->IsModified() ? 1 : 0});
 }
 
 void CQuorinView::SaveRedoSnapshot() {
   CQuorinDoc* doc = GetQuorinDoc();
-  if (m_bSuppressUndo || !doc) return;
+  if (m_Edit.m_bSuppressUndo || !doc) return;
   ::SaveRedoSnapshot(*doc, {m_Page.m_nCaret, m_Page.m_nSelEnd, doc->IsModified() ? 1 : 0});
 }
 
@@ -109,7 +109,7 @@ void CQuorinView::OnUpdateEditRedo(plat::CmdUI& ui) {
 }
 
 void CQuorinView::UpdateAllViewsFull() {
-  m_bTypingPending = 0;
+  m_Edit.m_bTypingPending = 0;
   TypingLayoutDone();
   KillTimer(kTypingLayoutTimerId);
   if (CQuorinDoc* doc = GetQuorinDoc()) {
@@ -124,14 +124,14 @@ void CQuorinView::UpdateOtherViews() {
 }
 
 void CQuorinView::RunPendingLayout(bool repaintNow) {
-  if (!m_bTypingPending) return;
+  if (!m_Edit.m_bTypingPending) return;
   UpdateAllViewsFull();
   if (repaintNow) UpdateWindow();
 }
 
 bool CQuorinView::OnCmdMsg(unsigned id, plat::CmdPhase phase, plat::CmdUI* ui) {
   // No command reads the token arrays of a layout older than the text.
-  if (phase == plat::CmdPhase::Execute && m_bTypingPending) RunPendingLayout();
+  if (phase == plat::CmdPhase::Execute && m_Edit.m_bTypingPending) RunPendingLayout();
   return plat::ScrollView::OnCmdMsg(id, phase, ui);
 }
 

@@ -38,7 +38,7 @@ void CQuorinView::FramesetButtonDown(int x, int y) {
 }
 
 void CQuorinView::FramesetButtonUp(int x, int y) {
-  if (m_bBrowseMode && m_Page.m_pOwnText && m_Page.m_nOwnTextLength > 0) {
+  if (m_Browse.m_bBrowseMode && m_Page.m_pOwnText && m_Page.m_nOwnTextLength > 0) {
     // Browsing: the link under the pointer inside the frame that was hit.
     int onBorder = 0, leftOrTop = 0;
     HitTestFrameset(m_Page, x, y, onBorder, leftOrTop);

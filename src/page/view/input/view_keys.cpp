@@ -38,14 +38,14 @@ void CQuorinView::OnChar(unsigned code, unsigned repeat, unsigned flags) {
   if (!IsTypedText(code)) RunPendingLayout();
   // This key waited behind the last one's layout: go on deferring while
   // keys are queued, up to four in a row unless the input lags behind.
-  if (m_bTypingPending && !KeepTypingLayoutDeferred(plat::InputEventAgeMs())) RunPendingLayout();
+  if (m_Edit.m_bTypingPending && !KeepTypingLayoutDeferred(plat::InputEventAgeMs())) RunPendingLayout();
   const TypingHooks hooks{[this] { SaveUndoSnapshot(); }, [this] { UpdateAllViewsFull(); },
                           [this] { return ::CaretRight(MainCaretContext()) == CaretMove::kMoved; }};
   const TypedOutcome out = TypeChar(MainPageEdit(), code, hooks);
   ClampSelection(m_Page, GetQuorinDoc()->m_nLength);
   if (out.caretMoved) UpdateOtherViews();
   if (!out.pending) return;
-  m_bTypingPending = 1;
+  m_Edit.m_bTypingPending = 1;
   Invalidate(true);
   // The zero-time timer fires once the queued input is handled; with no
   // window (nothing can be queued) the layout runs at once.
@@ -150,7 +150,7 @@ void CQuorinView::BackspaceKey() {
 
 void CQuorinView::OnKeyDown(unsigned key, unsigned repeat, unsigned flags) {
   const bool shift = plat::IsKeyDown(plat::VK_SHIFT), ctrl = plat::IsKeyDown(plat::VK_CONTROL);
-  const bool browse = m_bBrowseMode != 0;
+  const bool browse = m_Browse.m_bBrowseMode != 0;
   if (ReadsLayout(key)) RunPendingLayout();
   const bool horizontal = key == plat::VK_LEFT || key == plat::VK_RIGHT;
   if (shift && ctrl && horizontal && !browse)
@@ -172,7 +172,7 @@ void CQuorinView::OnKeyDown(unsigned key, unsigned repeat, unsigned flags) {
     if (tidy && m_Page.m_nSelEnd == -1 && !m_Page.m_pOwnText && !IsEditingLocked() &&
         HasEmptyStylePair(c.text, m_Page)) {
       SaveUndoSnapshot();
-      m_bSuppressUndo = 1;
+      m_Edit.m_bSuppressUndo = 1;
       if (::RemoveEmptyStyleTags(MainPageEdit())) MarkDocumentModified(), UpdateAllViewsFull();
     }
     const CaretStep step = key == plat::VK_LEFT    ? CaretStep::kLeft
@@ -180,7 +180,7 @@ void CQuorinView::OnKeyDown(unsigned key, unsigned repeat, unsigned flags) {
                            : key == plat::VK_UP    ? CaretStep::kUp
                                                    : CaretStep::kDown;
     CaretKey(step, false);
-    m_bSuppressUndo = 0;
+    m_Edit.m_bSuppressUndo = 0;
     return;
   }
   if (key == plat::VK_F1) return;

@@ -109,7 +109,7 @@ namespace {
 
 // Browse view with its own text: the mouse only moves the caret.
 bool ShowsOwnText(const CQuorinView& view) {
-  return view.m_bBrowseMode && view.m_Page.m_pOwnText && view.m_Page.m_nOwnTextLength > 0;
+  return view.m_Browse.m_bBrowseMode && view.m_Page.m_pOwnText && view.m_Page.m_nOwnTextLength > 0;
 }
 
 // The resize handle under the point: 1 top-left, 2 top-right, 3 bottom-left,
@@ -138,7 +138,7 @@ unsigned CQuorinView::CursorAt(plat::Point p) const {
   if (SelectedImage(page, image) && p.x >= image.x && p.x < image.x + image.w && p.y >= image.y &&
       p.y < image.y + image.h)
     return plat::IDC_ARROW;
-  if (m_bBrowseMode) {
+  if (m_Browse.m_bBrowseMode) {
     const int n = std::min(TokenCountOf(page), static_cast<int>(page.m_TokenStyle.size()));
     for (int k = 0; k < n; ++k) {
       const int x = page.m_TokenX[k], y = page.m_TokenY[k];
@@ -236,7 +236,8 @@ void CQuorinView::OnMouseMove(unsigned, plat::Point point) {
     const plat::Point screen = ClientToScreen(point);
     m_Mouse.m_pDropTarget = ViewUnderPoint(screen.x, screen.y);
     // A browse view or a frameset page takes no drop: no drop caret there.
-    if (m_Mouse.m_pDropTarget && (m_Mouse.m_pDropTarget->m_bBrowseMode || m_Mouse.m_pDropTarget->IsEditingLocked()))
+    if (m_Mouse.m_pDropTarget &&
+        (m_Mouse.m_pDropTarget->m_Browse.m_bBrowseMode || m_Mouse.m_pDropTarget->IsEditingLocked()))
       m_Mouse.m_pDropTarget = nullptr;
     if (!m_Mouse.m_pDropTarget) return;
     CQuorinView& target = *m_Mouse.m_pDropTarget;
@@ -329,7 +330,7 @@ void CQuorinView::DropDraggedText(plat::Point point) {
   m_Mouse.m_pDropTarget = ViewUnderPoint(screen.x, screen.y);
   // A browse view or a frameset page takes no drop.
   CQuorinView* target = m_Mouse.m_pDropTarget;
-  if (!target || target->m_bBrowseMode || target->IsEditingLocked() || IsEditingLocked()) return;
+  if (!target || target->m_Browse.m_bBrowseMode || target->IsEditingLocked() || IsEditingLocked()) return;
   CQuorinDoc* doc = GetQuorinDoc();
   CQuorinDoc* targetDoc = target->GetQuorinDoc();
   const int start = page.m_nCaret, end = page.m_nSelEnd, length = end - start;
