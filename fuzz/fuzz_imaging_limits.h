@@ -7,11 +7,14 @@
 
 #include "platform/imaging/imaging.h"
 
+// The largest picture the targets decode, in pixels.
+constexpr int64_t kFuzzMaxPixels = int64_t{1} << 16;
+
 inline void UseFuzzImagingLimits() {
   static const bool done = [] {
     plat::ImagingLimits limits;
     limits.maxWidth = limits.maxHeight = 2048;
-    limits.maxPixels = 1 << 16;
+    limits.maxPixels = kFuzzMaxPixels;
     limits.maxMemoryBytes = int64_t{16} << 20;
     plat::SetImagingLimits(limits);
     return true;

@@ -36,6 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(known == 0 || known == 1);
   if (known) Check(info.width >= 0 && info.height >= 0);
 
+  // The program's own readers (GIF, BMP) allocate the picture their header
+  // declares, up to 64 M pixels, before reading any pixel: a few header bytes
+  // would make each input clear hundreds of megabytes. Larger claims than the
+  // targets' bound only make allocations bigger, so they are not read.
+  if (known && int64_t{info.width} * info.height > kFuzzMaxPixels) return 0;
+
   RowBuffer rows = nullptr;
   int width = -7, height = -7, type = -7, bits = -7;
   if (LoadImageRows(path, &rows, &width, &height, &type, &bits) == 0) {

@@ -2,6 +2,7 @@
 // unbalanced, nested and malformed tags and attribute values must never
 // leave an array, loop without end or divide by zero, in either mode.
 #include "page_fuzz_support.h"
+#include "fuzz_input_bound.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,15 +13,17 @@
 #include "page/view/quorin_view.h"
 #include "page/view/tag_handler_support.h"
 
+// Inputs past a page reach no code a smaller one cannot, and each byte more
+// costs layout and paint time (tables nested a dozen deep already cost
+// milliseconds): seeds are cut to this size too.
+constexpr size_t kMaxInput = 2 * 1024;
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  DefaultMaxLen(argc, argv, kMaxInput);
   StartOffscreenApplication(argc, argv);
   FillTagMaps();
   return 0;
 }
-
-// Inputs past a few pages reach no code a smaller one cannot, and each
-// byte more costs layout and paint time: seeds are cut to this size too.
-constexpr size_t kMaxInput = 8 * 1024;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3 || size > kMaxInput) return 0;

@@ -1,6 +1,7 @@
 // Lays out and paints arbitrary page text: every walk must end, stay inside
 // its arrays and leave layout and paint agreeing on the tokens.
 #include "page_fuzz_support.h"
+#include "fuzz_input_bound.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,15 +14,17 @@
 #include "page/view/tag_map_tables.h"
 #include "page/view/tag_maps.h"
 
+// Inputs past a page reach no code a smaller one cannot, and each byte more
+// costs layout and paint time (tables nested a dozen deep already cost
+// milliseconds): seeds are cut to this size too.
+constexpr size_t kMaxInput = 2 * 1024;
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  DefaultMaxLen(argc, argv, kMaxInput);
   StartOffscreenApplication(argc, argv);
   FillTagMaps();
   return 0;
 }
-
-// Inputs past a few pages reach no code a smaller one cannot, and each
-// byte more costs layout and paint time: seeds are cut to this size too.
-constexpr size_t kMaxInput = 8 * 1024;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2 || size > kMaxInput) return 0;
