@@ -219,7 +219,7 @@ TEST_F(StartupTest, AnAddressTypedIntoTheTestViewsBoxWinsOverTheListsLastChoice)
   ASSERT_NE(browse, nullptr);
   auto shows = [browse](const std::string& words) {
     return QTest::qWaitFor([&] {
-      return !browse->m_bDownloading && browse->m_Browse.m_OwnText &&
+      return !browse->m_Download.m_bDownloading && browse->m_Browse.m_OwnText &&
              std::string(browse->m_Browse.m_OwnText.get(), browse->m_Browse.m_nOwnTextLength).find(words) != std::string::npos;
     }, 10000);
   };

@@ -46,18 +46,18 @@ TEST_F(StartupTest, WebPicturesOfAnEditedPageEndTheirDownloadAndTheStatusBarSays
     ASSERT_FALSE(view->m_Browse.m_bBrowseMode);
     plat::StatusBar* status = app->GetMainFrame()->GetStatusBar();
     ASSERT_NE(status, nullptr);
-    EXPECT_EQ(view->m_bDownloading, 1);
+    EXPECT_EQ(view->m_Download.m_bDownloading, 1);
     EXPECT_NE(status->GetPaneText(0).find(c.url), std::string::npos) << status->GetPaneText(0);
 
     // The worker's time-outs are 10 s each; a download still running after
     // 30 s has been forgotten.
     QElapsedTimer waited;
     waited.start();
-    while ((view->m_bDownloading || status->GetPaneText(0) != "Done") && waited.elapsed() < 30000) {
+    while ((view->m_Download.m_bDownloading || status->GetPaneText(0) != "Done") && waited.elapsed() < 30000) {
       QApplication::processEvents(QEventLoop::AllEvents, 50);
       QThread::msleep(10);
     }
-    EXPECT_EQ(view->m_bDownloading, 0);
+    EXPECT_EQ(view->m_Download.m_bDownloading, 0);
     EXPECT_EQ(status->GetPaneText(0), "Done");
     EXPECT_EQ(view->m_Browse.BrowseImageCache.count(c.url), c.pictureArrives ? 1u : 0u);
     EXPECT_EQ(view->m_Browse.FailedUrlSet.count(c.url), c.pictureArrives ? 0u : 1u);

@@ -107,7 +107,7 @@ PageRecord* CQuorinView::GetPage(PageRecord* page, int frameIndex) {
   if (!page || frameIndex < 0) return &m_Page;
   if (frameIndex >= page->m_nFrameCount || frameIndex >= static_cast<int>(page->m_FrameSrc.size())) return nullptr;
   const std::string& key = page->m_FrameSrc[frameIndex];
-  const auto downloaded = DownloadedFileMap.find(key);
+  const auto downloaded = m_Download.DownloadedFileMap.find(key);
   if (static_cast<int>(page->m_SubPages.size()) <= frameIndex) page->m_SubPages.resize(frameIndex + 1);
   std::unique_ptr<PageRecord>& sub = page->m_SubPages[frameIndex];
   if (sub && sub->m_pPageText) return sub.get();
@@ -116,19 +116,19 @@ PageRecord* CQuorinView::GetPage(PageRecord* page, int frameIndex) {
     SetPageDefaults(*sub);
     sub->m_nFrameIndex = frameIndex;
   }
-  if (m_Browse.m_bLocalPage || downloaded != DownloadedFileMap.end()) {
+  if (m_Browse.m_bLocalPage || downloaded != m_Download.DownloadedFileMap.end()) {
     LoadSubPageFile(*sub, m_Browse.m_bLocalPage ? MakeAbsolutePathForPage(key) : downloaded->second);
   } else if (m_Browse.FailedUrlSet.count(key)) {
     SetSubPageText(*sub, kNotFoundPage, sizeof kNotFoundPage - 1);
-  } else if (!m_bDownloading) {
+  } else if (!m_Download.m_bDownloading) {
     // One download at a time: the other frames wait for the layout that
     // follows its completion.
     const std::string file = plat::MakeTempFile("pvl");
     if (!file.empty()) {
-      m_strDownloadKey = key;
-      m_strDownloadFile = file;
+      m_Download.m_strDownloadKey = key;
+      m_Download.m_strDownloadFile = file;
       StartFileDownload(ResolveUrl(key, m_Browse.m_strLocation), file);
-      m_bFrameSourceDownload = 1;
+      m_Download.m_bFrameSourceDownload = 1;
     }
   }
   return sub.get();

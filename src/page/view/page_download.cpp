@@ -18,25 +18,25 @@ namespace {
 // The worker runs as the view's background job; the view's timer takes its
 // result once the request's done flag is set.
 void StartDownloadJob(CQuorinView& view, int (*proc)(std::shared_ptr<DownloadRequest>)) {
-  std::shared_ptr<DownloadRequest> request = view.m_pDownload;
-  if (!view.m_DownloadJob.Start([proc, request](plat::JobControl&) { proc(request); }))
+  std::shared_ptr<DownloadRequest> request = view.m_Download.m_pDownload;
+  if (!view.m_Download.m_DownloadJob.Start([proc, request](plat::JobControl&) { proc(request); }))
     request->m_bDone.store(1, std::memory_order_release);  // no thread: a failed download
 }
 
 }  // namespace
 
 std::string DownloadStatusText(const CQuorinView& view) {
-  if (!view.m_bDownloading) return "Done";
-  const DownloadRequest& r = *view.m_pDownload;
+  if (!view.m_Download.m_bDownloading) return "Done";
+  const DownloadRequest& r = *view.m_Download.m_pDownload;
   if (r.m_bCancel.load()) {
-    if (!view.m_strQueuedUrl.empty()) return "Contacting Server for " + StripUrlUserInfo(view.m_strQueuedUrl);
+    if (!view.m_Download.m_strQueuedUrl.empty()) return "Contacting Server for " + StripUrlUserInfo(view.m_Download.m_strQueuedUrl);
     return "Canceling Current Download";
   }
   const int received = r.m_nBytesReceived.load(), total = r.m_nTotalLength.load();
   // The URL belongs to the worker while it runs, but it is written only
   // before the worker starts: reading it here races with nothing.
   const std::string url = StripUrlUserInfo(r.m_strUrl);
-  if (view.m_nDownloadKind == 0 && received == 0) return "Contacting Server for " + url;
+  if (view.m_Download.m_nDownloadKind == 0 && received == 0) return "Contacting Server for " + url;
   if (total == 0) return "Downloading " + url;
   auto kb = [](int n) { return std::to_string((static_cast<int64_t>(n) + 512) / 1024); };
   return "Downloading " + url + ", " + kb(received) + "K of " + kb(total) + "K";
@@ -52,22 +52,22 @@ namespace {
 
 // Steps 1 to 4 of both starters; false when a download already runs.
 bool PrepareDownload(CQuorinView& view, const std::string& url, int kind) {
-  if (view.m_bDownloading) {
+  if (view.m_Download.m_bDownloading) {
     plat::WinApp* app = plat::GetApp();
     plat::MessageBox("Previous download not finished", app ? app->GetAppName() : std::string("Parvelle"),
                      plat::MB_OK);
     return false;
   }
-  view.m_bDownloading = 1;
+  view.m_Download.m_bDownloading = 1;
   // The worker of the last download has set its done flag; once its thread
   // is over, nobody else holds the request.
-  view.m_DownloadJob.Wait();
-  DownloadRequest& r = *view.m_pDownload;
+  view.m_Download.m_DownloadJob.Wait();
+  DownloadRequest& r = *view.m_Download.m_pDownload;
   r.m_bDone = 0, r.m_bSuccess = 0;
   r.m_strReceivedText.clear();
   r.m_strUrl = url;
-  view.m_nDownloadKind = kind;
-  view.m_bFrameSourceDownload = 0;
+  view.m_Download.m_nDownloadKind = kind;
+  view.m_Download.m_bFrameSourceDownload = 0;
   r.m_bCancel = 0;
   r.m_nTotalLength = 0, r.m_nBytesReceived = 0;
   return true;
@@ -80,31 +80,31 @@ bool HasHttpScheme(const std::string& url) { return plat::IsHttpUrl(url); }
 void CQuorinView::StartPageDownload(const std::string& url) {
   const std::string full = HasHttpScheme(url) ? url : "http://" + url;
   if (!PrepareDownload(*this, full, 0)) return;
-  m_pDownload->m_strLocalFile.clear();
+  m_Download.m_pDownload->m_strLocalFile.clear();
   ShowDownloadStatus();
   StartDownloadJob(*this, &DownloadTextThreadProc);
 }
 
 void CQuorinView::StartFileDownload(const std::string& url, const std::string& localFile) {
   if (!PrepareDownload(*this, url, 1)) return;
-  m_pDownload->m_strLocalFile = localFile;
-  m_pDownload->m_strAllowedFolder = plat::PrivateTempFolder();
+  m_Download.m_pDownload->m_strLocalFile = localFile;
+  m_Download.m_pDownload->m_strAllowedFolder = plat::PrivateTempFolder();
   ShowDownloadStatus();
   StartDownloadJob(*this, &DownloadFileThreadProc);
 }
 
 void CQuorinView::CancelDownloadOnClose() {
-  if (!m_bDownloading || !m_pDownload) return;
-  DownloadRequest& r = *m_pDownload;
+  if (!m_Download.m_bDownloading || !m_Download.m_pDownload) return;
+  DownloadRequest& r = *m_Download.m_pDownload;
   r.m_bCancel = 1;
-  m_DownloadJob.Cancel();
+  m_Download.m_DownloadJob.Cancel();
   // Once the worker has returned, nobody but the view knows of the file.
-  m_DownloadJob.Wait();
-  if (m_nDownloadKind == 1) {
+  m_Download.m_DownloadJob.Wait();
+  if (m_Download.m_nDownloadKind == 1) {
     std::error_code ec;
     std::filesystem::remove(r.m_strLocalFile, ec);
   }
-  m_bDownloading = 0;
+  m_Download.m_bDownloading = 0;
 }
 
 std::shared_ptr<DownloadRequest> NewDownloadRequest() { return std::make_shared<DownloadRequest>(); }

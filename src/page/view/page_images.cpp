@@ -88,12 +88,12 @@ void StoreCachedImage(CQuorinView& view, const std::string& key, std::shared_ptr
 }
 
 void RecordDownloadedFile(CQuorinView& view, const std::string& key, const std::string& file) {
-  auto it = view.DownloadedFileMap.find(key);
-  if (it != view.DownloadedFileMap.end() && it->second != file) {
+  auto it = view.m_Download.DownloadedFileMap.find(key);
+  if (it != view.m_Download.DownloadedFileMap.end() && it->second != file) {
     std::error_code ec;
     fs::remove(it->second, ec);
   }
-  view.DownloadedFileMap[key] = file;
+  view.m_Download.DownloadedFileMap[key] = file;
 }
 
 namespace {
@@ -104,8 +104,8 @@ void StartImageDownload(CQuorinView& view, const std::string& key) {
     view.m_Browse.FailedUrlSet.insert(key);  // nowhere to put it: do not ask again
     return;
   }
-  view.m_strDownloadKey = key;
-  view.m_strDownloadFile = file;
+  view.m_Download.m_strDownloadKey = key;
+  view.m_Download.m_strDownloadFile = file;
   view.StartFileDownload(ResolveUrl(key, view.m_Browse.m_strLocation), file);
 }
 
@@ -143,12 +143,12 @@ std::shared_ptr<ImageCacheEntry> FindPageImage(CQuorinView& view, PageRecord& pa
                                                bool movie, bool checkFailed) {
   RememberReferencedFolder(view, key);
   if (movie) return FindMovie(view, page, key);
-  auto done = view.DownloadedFileMap.find(key);
-  const std::string downloaded = done == view.DownloadedFileMap.end() ? std::string() : done->second;
+  auto done = view.m_Download.DownloadedFileMap.find(key);
+  const std::string downloaded = done == view.m_Download.DownloadedFileMap.end() ? std::string() : done->second;
   if (auto entry = FindCachedImage(view, key)) return entry;
   if (IsWebAddress(key) || (!view.m_Browse.m_bLocalPage && downloaded.empty())) {
     const bool failed = checkFailed && view.m_Browse.FailedUrlSet.count(key) != 0;
-    if (!failed && !view.m_bDownloading && view.m_pDownload && !view.m_pDownload->m_bCancel.load())
+    if (!failed && !view.m_Download.m_bDownloading && view.m_Download.m_pDownload && !view.m_Download.m_pDownload->m_bCancel.load())
       StartImageDownload(view, key);
     return nullptr;
   }

@@ -28,20 +28,20 @@ void ResetMarqueeClockForTests() { g_TestClock.reset(); }
 std::string CQuorinView::BackgroundSoundFile(const std::string& src, bool& waiting) {
   waiting = false;
   if (m_Browse.m_bLocalPage) return MakeAbsolutePathForPage(src);
-  const auto found = DownloadedFileMap.find(src);
+  const auto found = m_Download.DownloadedFileMap.find(src);
   // A fetched sound is played only from the private temporary folder.
-  if (found != DownloadedFileMap.end())
+  if (found != m_Download.DownloadedFileMap.end())
     return plat::IsPathInside(found->second, plat::PrivateTempFolder()) ? found->second : std::string();
   if (m_Browse.FailedUrlSet.count(src)) return {};
   waiting = true;
-  if (m_bDownloading) return {};
+  if (m_Download.m_bDownloading) return {};
   // Fetched like a frame source: the completed file is kept under its address.
   const std::string file = plat::MakeTempFile("pvs");
   if (file.empty()) return waiting = false, std::string();
-  m_strDownloadKey = src;
-  m_strDownloadFile = file;
+  m_Download.m_strDownloadKey = src;
+  m_Download.m_strDownloadFile = file;
   StartFileDownload(ResolveUrl(src, m_Browse.m_strLocation), file);
-  m_bFrameSourceDownload = 1;
+  m_Download.m_bFrameSourceDownload = 1;
   return {};
 }
 

@@ -116,7 +116,7 @@ void RemoveFile(const std::string& path) {
 }
 
 void TakeFile(CQuorinView& view, const std::string& key, const std::string& file) {
-  if (view.m_bFrameSourceDownload) {
+  if (view.m_Download.m_bFrameSourceDownload) {
     RecordDownloadedFile(view, key, file);
     view.OnUpdate(nullptr, {}, nullptr);
     return;
@@ -136,9 +136,9 @@ void TakeFile(CQuorinView& view, const std::string& key, const std::string& file
 }
 
 void CompleteDownload(CQuorinView& view) {
-  DownloadRequest& r = *view.m_pDownload;
-  if (!view.m_bDownloading || !r.m_bDone.load(std::memory_order_acquire)) return;
-  view.m_bDownloading = 0;
+  DownloadRequest& r = *view.m_Download.m_pDownload;
+  if (!view.m_Download.m_bDownloading || !r.m_bDone.load(std::memory_order_acquire)) return;
+  view.m_Download.m_bDownloading = 0;
   r.m_bDone = 0;
   Finished f;
   f.success = r.m_bSuccess.exchange(0) != 0;
@@ -146,15 +146,15 @@ void CompleteDownload(CQuorinView& view) {
   f.url = r.m_strUrl;
   f.text = std::move(r.m_strReceivedText);
   r.m_strReceivedText.clear();
-  const bool addToList = view.m_bAddUrlToList != 0;
-  view.m_bAddUrlToList = 0;
-  const std::string key = view.m_strDownloadKey, file = view.m_strDownloadFile;
+  const bool addToList = view.m_Download.m_bAddUrlToList != 0;
+  view.m_Download.m_bAddUrlToList = 0;
+  const std::string key = view.m_Download.m_strDownloadKey, file = view.m_Download.m_strDownloadFile;
   if (f.success) {
-    if (view.m_nDownloadKind == 0)
+    if (view.m_Download.m_nDownloadKind == 0)
       TakePageText(view, f, addToList);
     else
       TakeFile(view, key, file);
-  } else if (view.m_nDownloadKind == 1) {
+  } else if (view.m_Download.m_nDownloadKind == 1) {
     view.m_Browse.FailedUrlSet.insert(key);
     RemoveFile(file);
   } else if (!f.cancelled) {
@@ -182,7 +182,7 @@ void CQuorinView::OnTimer(unsigned id) {
     // A view of the document's own text (the editing view) fetches its web
     // images too: their downloads end here, whatever holds the focus, or
     // nothing would ever end them and the status bar would wait for good.
-    if (m_pDownload) CompleteDownload(*this);
+    if (m_Download.m_pDownload) CompleteDownload(*this);
     return;
   }
   if (!HasFocus()) return;
@@ -190,11 +190,11 @@ void CQuorinView::OnTimer(unsigned id) {
   if (phase == 0) m_Caret.m_bBlinkOn = 1;
   if (phase == 2) m_Caret.m_bBlinkOn = 0;
   if (auto& sounds = GetPageViewServices().tickBackgroundSounds) sounds(*this, m_Page);
-  if (m_pDownload) CompleteDownload(*this);
-  if (!m_bDownloading && !m_strQueuedUrl.empty()) {
+  if (m_Download.m_pDownload) CompleteDownload(*this);
+  if (!m_Download.m_bDownloading && !m_Download.m_strQueuedUrl.empty()) {
     m_Browse.m_bLocalPage = 0;
-    StartPageDownload(m_strQueuedUrl);
-    m_strQueuedUrl.clear();
+    StartPageDownload(m_Download.m_strQueuedUrl);
+    m_Download.m_strQueuedUrl.clear();
   }
-  if (!m_bDownloading && m_Page.m_bAnimated && PageClockMs() - m_Paint.m_nLastPaintTime > 500) Invalidate(true);
+  if (!m_Download.m_bDownloading && m_Page.m_bAnimated && PageClockMs() - m_Paint.m_nLastPaintTime > 500) Invalidate(true);
 }

@@ -67,11 +67,11 @@ void CQuorinView::ClearBrowseCaches() {
 }
 
 void CQuorinView::DeleteDownloadedFiles() {
-  for (const auto& [url, file] : DownloadedFileMap) {
+  for (const auto& [url, file] : m_Download.DownloadedFileMap) {
     std::error_code ec;
     std::filesystem::remove(file, ec);
   }
-  DownloadedFileMap.clear();
+  m_Download.DownloadedFileMap.clear();
 }
 
 CQuorinDoc* CQuorinView::GetQuorinDoc() const { return dynamic_cast<CQuorinDoc*>(GetDocument()); }

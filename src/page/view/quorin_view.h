@@ -20,10 +20,8 @@
 #include "page/view/view_state.h"
 #include "platform/framework/view.h"
 #include "platform/gdi/dc.h"
-#include "platform/ui/background_job.h"
 
 class CQuorinDoc;
-struct DownloadRequest;
 class SpellEngine;
 struct FrameCursor;
 namespace plat {
@@ -31,9 +29,6 @@ class Dialog;
 class PrintJob;
 class SoundPlayer;
 }
-
-// A new, idle download request (page_download.cpp).
-std::shared_ptr<DownloadRequest> NewDownloadRequest();
 
 // View > Show Line Breaks.
 constexpr unsigned ID_VIEW_SHOW_LINE_BREAKS = 32825;
@@ -302,7 +297,6 @@ class CQuorinView : public plat::ScrollView {
   void ClearBrowseCaches();
   // Deletes every local file fetched for the page and empties the map.
   void DeleteDownloadedFiles();
-  std::map<std::string, std::string> DownloadedFileMap;  // address to local file
 
   // ---- Background downloads (page_download.cpp)
   // Fetch a page's text into the request ("http://" is put in front of an
@@ -315,15 +309,9 @@ class CQuorinView : public plat::ScrollView {
   // The view goes: a running download is told to stop, its worker waited
   // for, and a file it was writing removed.
   void CancelDownloadOnClose();
-  // Download state: the request shared with the worker and the job that
-  // runs it, whether a download runs, its kind (0 page text, 1 file),
-  // whether the file is a frame source, whether the page's address joins
-  // the address list, the address as written in the page (key of the
-  // caches), the local file, and an address asked for while a download ran.
-  std::shared_ptr<DownloadRequest> m_pDownload = NewDownloadRequest();
-  plat::BackgroundJob m_DownloadJob;
-  int m_bDownloading = 0, m_nDownloadKind = 0, m_bFrameSourceDownload = 0, m_bAddUrlToList = 0;
-  std::string m_strDownloadKey, m_strDownloadFile, m_strQueuedUrl;
+  // Declared here, after the other state, so that a running download's job
+  // goes first when the view is destroyed.
+  DownloadState m_Download;
 
   // ---- Command families that live above the view (page/commands): each
   // maps its command ids on every new view once installed.

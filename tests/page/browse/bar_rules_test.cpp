@@ -67,9 +67,9 @@ TEST(StatusPanes, CaretPaneAndDownloadTexts) {
   v.OnCmdMsg(33169, plat::CmdPhase::Update, &caret);
   EXPECT_EQ(caret.text(), "12, 345");
   // The kilobytes are rounded: 1536 bytes of 10000 show as 2K of 10K.
-  v.m_bDownloading = 1;
-  v.m_nDownloadKind = 1;
-  v.m_pDownload->m_strUrl = "http://u:pw@host/a.gif";
+  v.m_Download.m_bDownloading = 1;
+  v.m_Download.m_nDownloadKind = 1;
+  v.m_Download.m_pDownload->m_strUrl = "http://u:pw@host/a.gif";
   const struct {
     int received, total, cancel;
     std::string queued, expected;
@@ -80,13 +80,13 @@ TEST(StatusPanes, CaretPaneAndDownloadTexts) {
       {100, 0, 1, "http://next/b.htm", "Contacting Server for http://next/b.htm"},
   };
   for (const auto& c : cases) {
-    v.m_pDownload->m_nBytesReceived = c.received;
-    v.m_pDownload->m_nTotalLength = c.total;
-    v.m_pDownload->m_bCancel = c.cancel;
-    v.m_strQueuedUrl = c.queued;
+    v.m_Download.m_pDownload->m_nBytesReceived = c.received;
+    v.m_Download.m_pDownload->m_nTotalLength = c.total;
+    v.m_Download.m_pDownload->m_bCancel = c.cancel;
+    v.m_Download.m_strQueuedUrl = c.queued;
     EXPECT_EQ(DownloadStatusText(v), c.expected);
   }
-  v.m_bDownloading = 0;
+  v.m_Download.m_bDownloading = 0;
   EXPECT_EQ(DownloadStatusText(v), "Done");
 }
 

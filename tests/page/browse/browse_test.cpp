@@ -43,9 +43,9 @@ struct Browser {
   CQuorinView& view() { return p->view; }
   std::string Shown() { return std::string(view().m_Browse.m_OwnText.get(), view().m_Browse.m_nOwnTextLength); }
   void WaitForDownload() {
-    for (int i = 0; i < 1000 && view().m_bDownloading; ++i) {
+    for (int i = 0; i < 1000 && view().m_Download.m_bDownloading; ++i) {
       view().OnTimer(kPageViewTimerId);
-      if (view().m_bDownloading) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (view().m_Download.m_bDownloading) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     view().OnTimer(kPageViewTimerId);  // a queued address starts here
   }
@@ -207,7 +207,7 @@ TEST_F(WebBrowseTest, FetchedPagesFollowTheirLinksOnTheWebOnly) {
     v.FollowLink(link);
     ASSERT_EQ(r.asked().size(), 1u) << link;
     EXPECT_EQ(r.asked()[0].text, "Linked File \"" + link + "\" not found");
-    EXPECT_EQ(v.m_bDownloading, 0);
+    EXPECT_EQ(v.m_Download.m_bDownloading, 0);
   }
   // Back to a web entry fetches it again, the index moved first.
   v.OnBack();
@@ -226,9 +226,9 @@ TEST_F(WebBrowseTest, ALinkDuringADownloadCancelsItAndIsFetchedAfterwards) {
   CQuorinView& v = b.view();
   const std::string slow = server->url() + "/slow.htm", two = server->url() + "/two.htm";
   v.NavigateTo(slow);
-  ASSERT_EQ(v.m_bDownloading, 1);
+  ASSERT_EQ(v.m_Download.m_bDownloading, 1);
   v.FollowLink(two);
-  EXPECT_EQ(v.m_strQueuedUrl, two);
+  EXPECT_EQ(v.m_Download.m_strQueuedUrl, two);
   EXPECT_EQ(DownloadStatusText(v), "Contacting Server for " + two);
   b.WaitForDownload();
   b.WaitForDownload();

@@ -219,13 +219,13 @@ TEST_F(SubPageTest, FailedAndDownloadedSources) {
   p.view.m_Browse.m_bLocalPage = 0;
   p.view.m_Browse.m_strLocation = "http://127.0.0.1:9/index.htm";
   p.view.m_Browse.FailedUrlSet.insert("http://127.0.0.1:9/a.htm");
-  p.view.DownloadedFileMap["http://127.0.0.1:9/b.htm"] = fetched;
+  p.view.m_Download.DownloadedFileMap["http://127.0.0.1:9/b.htm"] = fetched;
   p.view.FreeSubPages(p.page());
   p.Relayout();
   ASSERT_EQ(p.page().m_SubPages.size(), 2u);
   EXPECT_NE(std::string(p.page().m_SubPages[0]->m_pPageText).find("URL not found"), std::string::npos);
   EXPECT_EQ(std::string(p.page().m_SubPages[1]->m_pPageText), "<body>Fetched page</body>");
-  p.view.DownloadedFileMap.clear();  // the view would delete the file otherwise
+  p.view.m_Download.DownloadedFileMap.clear();  // the view would delete the file otherwise
 }
 
 TEST_F(SubPageTest, SelfFramingPageStopsNesting) {
@@ -270,9 +270,9 @@ namespace {
 
 // Waits for the running download's worker to finish.
 bool WaitDownloadDone(CQuorinView& view) {
-  for (int i = 0; i < 1000 && !view.m_pDownload->m_bDone.load(); ++i)
+  for (int i = 0; i < 1000 && !view.m_Download.m_pDownload->m_bDone.load(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return view.m_pDownload->m_bDone.load() != 0;
+  return view.m_Download.m_pDownload->m_bDone.load() != 0;
 }
 
 TEST_F(SubPageTest, RemoteSourcesDownloadOneAtATime) {
@@ -294,16 +294,16 @@ TEST_F(SubPageTest, RemoteSourcesDownloadOneAtATime) {
   ASSERT_EQ(p.page().m_SubPages.size(), 2u);
   EXPECT_EQ(p.page().m_SubPages[0]->m_pPageText, nullptr);
   EXPECT_EQ(p.page().m_SubPages[1]->m_pPageText, nullptr);
-  EXPECT_EQ(p.view.m_strDownloadKey, "one.htm");
-  EXPECT_EQ(p.view.m_bFrameSourceDownload, 1);
-  EXPECT_EQ(p.view.m_pDownload->m_strUrl, server.url() + "/one.htm");
+  EXPECT_EQ(p.view.m_Download.m_strDownloadKey, "one.htm");
+  EXPECT_EQ(p.view.m_Download.m_bFrameSourceDownload, 1);
+  EXPECT_EQ(p.view.m_Download.m_pDownload->m_strUrl, server.url() + "/one.htm");
   for (const char* key : {"one.htm", "two.htm"}) {
     SCOPED_TRACE(key);
     ASSERT_TRUE(WaitDownloadDone(p.view));
-    ASSERT_EQ(p.view.m_strDownloadKey, key);
+    ASSERT_EQ(p.view.m_Download.m_strDownloadKey, key);
     // What the view timer does with a finished frame source.
-    p.view.m_bDownloading = 0;
-    RecordDownloadedFile(p.view, p.view.m_strDownloadKey, p.view.m_strDownloadFile);
+    p.view.m_Download.m_bDownloading = 0;
+    RecordDownloadedFile(p.view, p.view.m_Download.m_strDownloadKey, p.view.m_Download.m_strDownloadFile);
     p.Relayout();
   }
   EXPECT_EQ(std::string(p.page().m_SubPages[0]->m_pPageText), "<body>First remote frame</body>");

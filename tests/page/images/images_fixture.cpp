@@ -110,9 +110,9 @@ BrowsePage::BrowsePage(const std::string& text, int width, int height)
 }
 
 void BrowsePage::WaitForDownload() {
-  for (int i = 0; i < 1000 && view().m_bDownloading; ++i) {
+  for (int i = 0; i < 1000 && view().m_Download.m_bDownloading; ++i) {
     view().OnTimer(1);
-    if (view().m_bDownloading) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (view().m_Download.m_bDownloading) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
 

@@ -47,19 +47,19 @@ class DownloadTest : public ::testing::Test {
 TEST_F(DownloadTest, RemotePictureAppearsAfterTheTimerTakesIt) {
   BrowsePage b(Img("/pic.gif"));
   CQuorinView& v = b.view();
-  ASSERT_EQ(v.m_bDownloading, 1);
-  EXPECT_EQ(v.m_nDownloadKind, 1);
+  ASSERT_EQ(v.m_Download.m_bDownloading, 1);
+  EXPECT_EQ(v.m_Download.m_nDownloadKind, 1);
   const std::string key = server->url() + "/pic.gif";
-  EXPECT_EQ(v.m_strDownloadKey, key);
+  EXPECT_EQ(v.m_Download.m_strDownloadKey, key);
   // The temporary file lies in the private folder, named with the "pvl" prefix.
-  EXPECT_EQ(fs::path(v.m_strDownloadFile).filename().string().rfind("pvl", 0), 0u);
+  EXPECT_EQ(fs::path(v.m_Download.m_strDownloadFile).filename().string().rfind("pvl", 0), 0u);
   EXPECT_EQ(DownloadStatusText(v).rfind("Downloading " + key, 0), 0u);
   b.WaitForDownload();
-  ASSERT_EQ(v.m_bDownloading, 0);
+  ASSERT_EQ(v.m_Download.m_bDownloading, 0);
   ASSERT_EQ(v.m_Browse.BrowseImageCache.count(key), 1u);
   EXPECT_EQ(v.m_Browse.BrowseImageCache[key]->m_nWidth, 100);
-  ASSERT_EQ(v.DownloadedFileMap.count(key), 1u);
-  const std::string file = v.DownloadedFileMap[key];
+  ASSERT_EQ(v.m_Download.DownloadedFileMap.count(key), 1u);
+  const std::string file = v.m_Download.DownloadedFileMap[key];
   EXPECT_TRUE(fs::exists(file));
   EXPECT_EQ(DownloadStatusText(v), "Done");
   const std::string text = Img("/pic.gif");
@@ -81,8 +81,8 @@ TEST_F(DownloadTest, RelativePicturesOfAFetchedPageAndItsBackground) {
   v.m_Page.m_nOwnTextLength = v.m_Browse.m_nOwnTextLength = static_cast<int>(text.size());
   pvtest::WriteFile(root / "dir" / "pic.gif", pvtest::ReadFile(root / "pic.gif"));
   b.p->Relayout();
-  ASSERT_EQ(v.m_bDownloading, 1);
-  EXPECT_EQ(v.m_pDownload->m_strUrl, server->url() + "/dir/pic.gif");
+  ASSERT_EQ(v.m_Download.m_bDownloading, 1);
+  EXPECT_EQ(v.m_Download.m_pDownload->m_strUrl, server->url() + "/dir/pic.gif");
   b.WaitForDownload();
   EXPECT_EQ(v.m_Page.m_nBgWidth, 100);
   EXPECT_EQ(v.m_Paint.m_BgTile.width, 100);
@@ -106,9 +106,9 @@ TEST_F(DownloadTest, RedirectsAndRefusedReplies) {
     SCOPED_TRACE(c.path);
     BrowsePage b(Img(c.path));
     CQuorinView& v = b.view();
-    const std::string file = v.m_strDownloadFile;
+    const std::string file = v.m_Download.m_strDownloadFile;
     b.WaitForDownload();
-    ASSERT_EQ(v.m_bDownloading, 0);
+    ASSERT_EQ(v.m_Download.m_bDownloading, 0);
     const std::string key = server->url() + c.path;
     EXPECT_EQ(v.m_Browse.BrowseImageCache.count(key), c.picture ? 1u : 0u);
     EXPECT_EQ(v.m_Browse.FailedUrlSet.count(key), c.picture ? 0u : 1u);
@@ -116,7 +116,7 @@ TEST_F(DownloadTest, RedirectsAndRefusedReplies) {
       EXPECT_FALSE(fs::exists(file));  // nothing is left behind
       // A failed picture is not asked for again.
       b.p->Relayout();
-      EXPECT_EQ(v.m_bDownloading, 0);
+      EXPECT_EQ(v.m_Download.m_bDownloading, 0);
     }
   }
 }
@@ -124,14 +124,14 @@ TEST_F(DownloadTest, RedirectsAndRefusedReplies) {
 TEST_F(DownloadTest, TooLargeReplyIsCapped) {
   BrowsePage b("<body></body>");
   CQuorinView& v = b.view();
-  v.m_pDownload->m_nMaxBytes = 1000;
+  v.m_Download.m_pDownload->m_nMaxBytes = 1000;
   const std::string text = Img("/big.gif");
   v.m_Browse.m_OwnText = std::make_unique<char[]>(text.size() + 1);
   std::copy(text.begin(), text.end(), v.m_Browse.m_OwnText.get());
   v.m_Page.m_pOwnText = v.m_Browse.m_OwnText.get();
   v.m_Page.m_nOwnTextLength = v.m_Browse.m_nOwnTextLength = static_cast<int>(text.size());
   b.p->Relayout();
-  const std::string file = v.m_strDownloadFile;
+  const std::string file = v.m_Download.m_strDownloadFile;
   b.WaitForDownload();
   EXPECT_EQ(v.m_Browse.FailedUrlSet.count(server->url() + "/big.gif"), 1u);
   EXPECT_FALSE(fs::exists(file));
@@ -139,9 +139,9 @@ TEST_F(DownloadTest, TooLargeReplyIsCapped) {
 
 TEST_F(DownloadTest, ClosingTheViewCancelsItsDownload) {
   BrowsePage b(Img("/slow.gif"));
-  ASSERT_EQ(b.view().m_bDownloading, 1);
-  std::shared_ptr<DownloadRequest> request = b.view().m_pDownload;
-  const std::string file = b.view().m_strDownloadFile;
+  ASSERT_EQ(b.view().m_Download.m_bDownloading, 1);
+  std::shared_ptr<DownloadRequest> request = b.view().m_Download.m_pDownload;
+  const std::string file = b.view().m_Download.m_strDownloadFile;
   {
     // A second start while one runs changes nothing.
     plat::Responder r;
@@ -149,7 +149,7 @@ TEST_F(DownloadTest, ClosingTheViewCancelsItsDownload) {
     b.view().StartPageDownload("127.0.0.1:1/x.htm");
     ASSERT_EQ(r.asked().size(), 1u);
     EXPECT_EQ(r.asked()[0].text, "Previous download not finished");
-    EXPECT_EQ(b.view().m_nDownloadKind, 1);
+    EXPECT_EQ(b.view().m_Download.m_nDownloadKind, 1);
   }
   b.p.reset();
   EXPECT_EQ(request->m_bCancel.load(), 1);
@@ -162,9 +162,9 @@ TEST_F(DownloadTest, ClosingTheViewCancelsItsDownload) {
 TEST_F(DownloadTest, ClosingTheViewAfterItsDownloadEndedRemovesTheFile) {
   // The worker has finished but the timer has not taken the file yet.
   BrowsePage b(Img("/pic.gif"));
-  ASSERT_EQ(b.view().m_bDownloading, 1);
-  std::shared_ptr<DownloadRequest> request = b.view().m_pDownload;
-  const std::string file = b.view().m_strDownloadFile;
+  ASSERT_EQ(b.view().m_Download.m_bDownloading, 1);
+  std::shared_ptr<DownloadRequest> request = b.view().m_Download.m_pDownload;
+  const std::string file = b.view().m_Download.m_strDownloadFile;
   for (int i = 0; i < 1000 && !request->m_bDone.load(std::memory_order_acquire); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_EQ(request->m_bDone.load(), 1);
@@ -178,7 +178,7 @@ TEST_F(DownloadTest, PageTextArrivesAsTheViewsOwnText) {
   CQuorinView& v = b.view();
   const std::string url = server->url() + "/page.htm";
   v.StartPageDownload(url.substr(7));  // without "http://"
-  EXPECT_EQ(v.m_pDownload->m_strUrl, url);
+  EXPECT_EQ(v.m_Download.m_pDownload->m_strUrl, url);
   b.WaitForDownload();
   EXPECT_EQ(std::string(v.m_Page.m_pOwnText, v.m_Page.m_nOwnTextLength), "<body>fetched page</body>");
   EXPECT_EQ(v.m_Browse.m_strLocation, url);
@@ -204,10 +204,10 @@ TEST_F(DownloadTest, FailedPageIsReportedAndQueuedAddressesStart) {
     ASSERT_EQ(r.asked().size(), 1u);
     EXPECT_EQ(r.asked()[0].text, "cannot get web page http://127.0.0.1:1/x.htm");
   }
-  v.m_strQueuedUrl = server->url() + "/page.htm";
+  v.m_Download.m_strQueuedUrl = server->url() + "/page.htm";
   v.OnTimer(1);
-  EXPECT_TRUE(v.m_strQueuedUrl.empty());
-  EXPECT_EQ(v.m_bDownloading, 1);
+  EXPECT_TRUE(v.m_Download.m_strQueuedUrl.empty());
+  EXPECT_EQ(v.m_Download.m_bDownloading, 1);
   b.WaitForDownload();
   EXPECT_EQ(v.m_Browse.m_strLocation, server->url() + "/page.htm");
 }
@@ -265,7 +265,7 @@ TEST(DownloadWorkerTest, FilesAreWrittenOnlyInsideTheAllowedFolder) {
 TEST(DownloadStatusTest, StatusBarTexts) {
   BrowsePage b("<body></body>");
   CQuorinView& v = b.view();
-  DownloadRequest& r = *v.m_pDownload;
+  DownloadRequest& r = *v.m_Download.m_pDownload;
   r.m_strUrl = "http://h/a.gif";
   const struct {
     int downloading, kind, cancel, received, total;
@@ -281,11 +281,11 @@ TEST(DownloadStatusTest, StatusBarTexts) {
       {1, 0, 0, 511, 2000, "", "Downloading http://h/a.gif, 0K of 2K"},
   };
   for (const auto& c : cases) {
-    v.m_bDownloading = c.downloading, v.m_nDownloadKind = c.kind, v.m_strQueuedUrl = c.queued;
+    v.m_Download.m_bDownloading = c.downloading, v.m_Download.m_nDownloadKind = c.kind, v.m_Download.m_strQueuedUrl = c.queued;
     r.m_bCancel = c.cancel, r.m_nBytesReceived = c.received, r.m_nTotalLength = c.total;
     EXPECT_EQ(DownloadStatusText(v), c.text);
   }
-  v.m_bDownloading = 0;  // nothing runs: the view may go
+  v.m_Download.m_bDownloading = 0;  // nothing runs: the view may go
 }
 
 TEST(PageViewTimerTest, FirstTickAsksAboutValidationErrorsOnce) {

@@ -273,24 +273,24 @@ void CQuorinView::OnBrowseWeb() {
 }
 
 void CQuorinView::OnStopDownload() {
-  if (m_bDownloading && m_pDownload) m_pDownload->m_bCancel = 1;
+  if (m_Download.m_bDownloading && m_Download.m_pDownload) m_Download.m_pDownload->m_bCancel = 1;
   ShowDownloadStatus();
 }
 
 void CQuorinView::DownloadPage(const std::string& url, bool addToList) {
-  if (m_bDownloading) {
-    m_pDownload->m_bCancel = 1;
-    m_strQueuedUrl = url;
+  if (m_Download.m_bDownloading) {
+    m_Download.m_pDownload->m_bCancel = 1;
+    m_Download.m_strQueuedUrl = url;
     ShowDownloadStatus();
     return;
   }
   m_Browse.m_bLocalPage = 0;
-  m_bAddUrlToList = addToList ? 1 : 0;
+  m_Download.m_bAddUrlToList = addToList ? 1 : 0;
   StartPageDownload(url);
 }
 
 void CQuorinView::NavigateAddress(const std::string& address, bool addToList) {
-  if (m_bDownloading) {
+  if (m_Download.m_bDownloading) {
     DownloadPage(address, addToList);
     return;
   }
@@ -322,7 +322,7 @@ void CQuorinView::NavigateTo(const std::string& address) { NavigateAddress(addre
 // ---- Following links
 
 void CQuorinView::FollowLink(const std::string& link) {
-  if (m_bDownloading) {
+  if (m_Download.m_bDownloading) {
     // The queued address is fetched as it stands: a link of a fetched page
     // is joined to the page's address first.
     DownloadPage(m_Browse.m_bLocalPage ? link : ResolveUrl(LinkPath(link), m_Browse.m_strLocation), false);
