@@ -29,7 +29,8 @@ std::string DownloadStatusText(const CQuorinView& view) {
   if (!view.m_Download.m_bDownloading) return "Done";
   const DownloadRequest& r = *view.m_Download.m_pDownload;
   if (r.m_bCancel.load()) {
-    if (!view.m_Download.m_strQueuedUrl.empty()) return "Contacting Server for " + StripUrlUserInfo(view.m_Download.m_strQueuedUrl);
+    if (!view.m_Download.m_strQueuedUrl.empty())
+      return "Contacting Server for " + StripUrlUserInfo(view.m_Download.m_strQueuedUrl);
     return "Canceling Current Download";
   }
   const int received = r.m_nBytesReceived.load(), total = r.m_nTotalLength.load();

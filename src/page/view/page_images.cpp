@@ -148,7 +148,8 @@ std::shared_ptr<ImageCacheEntry> FindPageImage(CQuorinView& view, PageRecord& pa
   if (auto entry = FindCachedImage(view, key)) return entry;
   if (IsWebAddress(key) || (!view.m_Browse.m_bLocalPage && downloaded.empty())) {
     const bool failed = checkFailed && view.m_Browse.FailedUrlSet.count(key) != 0;
-    if (!failed && !view.m_Download.m_bDownloading && view.m_Download.m_pDownload && !view.m_Download.m_pDownload->m_bCancel.load())
+    if (!failed && !view.m_Download.m_bDownloading && view.m_Download.m_pDownload &&
+        !view.m_Download.m_pDownload->m_bCancel.load())
       StartImageDownload(view, key);
     return nullptr;
   }

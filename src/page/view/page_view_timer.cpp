@@ -196,5 +196,6 @@ void CQuorinView::OnTimer(unsigned id) {
     StartPageDownload(m_Download.m_strQueuedUrl);
     m_Download.m_strQueuedUrl.clear();
   }
-  if (!m_Download.m_bDownloading && m_Page.m_bAnimated && PageClockMs() - m_Paint.m_nLastPaintTime > 500) Invalidate(true);
+  if (!m_Download.m_bDownloading && m_Page.m_bAnimated && PageClockMs() - m_Paint.m_nLastPaintTime > 500)
+    Invalidate(true);
 }
