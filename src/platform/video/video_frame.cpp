@@ -101,11 +101,25 @@ bool ConvertToBgr(const AVFrame* frame, VideoFrame& out) {
   if (!sws) return false;
   out.width = frame->width;
   out.height = frame->height;
-  out.bgr.assign(static_cast<size_t>(out.width) * out.height * 3, 0);
-  uint8_t* planes[4] = {out.bgr.data(), nullptr, nullptr, nullptr};
-  int strides[4] = {out.width * 3, 0, 0, 0};
+  // The scaler writes whole vector-sized blocks: into packed rows of a
+  // narrow picture it writes past the buffer's end. It gets aligned rows
+  // with a spare one, which are then packed.
+  const int packed = out.width * 3;
+  const int stride = FFALIGN(packed, 64);
+  uint8_t* scaled = static_cast<uint8_t*>(av_malloc(static_cast<size_t>(stride) * (out.height + 1)));
+  if (!scaled) {
+    sws_freeContext(sws);
+    return false;
+  }
+  uint8_t* planes[4] = {scaled, nullptr, nullptr, nullptr};
+  int strides[4] = {stride, 0, 0, 0};
   const int rows = sws_scale(sws, frame->data, frame->linesize, 0, frame->height, planes, strides);
   sws_freeContext(sws);
+  out.bgr.resize(static_cast<size_t>(packed) * out.height);
+  for (int y = 0; y < out.height; ++y)
+    std::memcpy(out.bgr.data() + static_cast<size_t>(y) * packed, scaled + static_cast<size_t>(y) * stride,
+                static_cast<size_t>(packed));
+  av_free(scaled);
   return rows == frame->height;
 }
 
