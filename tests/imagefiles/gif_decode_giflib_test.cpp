@@ -79,17 +79,7 @@ void ExpectFramesLikeGiflib(const Bytes& file) {
   ASSERT_EQ(gif.m_Frames.size(), peer.frames.size());
   for (size_t i = 0; i < peer.frames.size(); ++i) {
     SCOPED_TRACE(testing::Message() << "frame " << i);
-    const GifFrame& f = gif.m_Frames[i];
-    const imgtest::PeerFrame& p = peer.frames[i];
-    ASSERT_EQ(f.width, p.width);
-    ASSERT_EQ(f.height, p.height);
-    EXPECT_EQ(f.left, p.left);
-    EXPECT_EQ(f.top, p.top);
-    EXPECT_EQ(f.interlace != 0, p.interlace);
-    EXPECT_EQ(imgtest::FramePixels(f), p.pixels);
-    EXPECT_EQ(gif.FrameTransparentIndex(i), p.transparent);
-    const RgbQuad* table = gif.FrameColorTable(i);
-    for (size_t c = 0; c < p.colors.size(); ++c) ASSERT_EQ(imgtest::Rgb(table[c]), p.colors[c]) << "colour " << c;
+    ASSERT_NO_FATAL_FAILURE(imgtest::ExpectFrameLikePeer(gif, i, peer.frames[i]));
   }
   // The object's own image is frame 0 (or the screen with frame 0 on it).
   if (peer.frames.size() == 1) {

@@ -25,18 +25,10 @@ void ExpectSameAsPeer(const ZKTGif& gif, const PeerGif& peer) {
     SCOPED_TRACE(testing::Message() << "frame " << i);
     const GifFrame& f = gif.m_Frames[i];
     const imgtest::PeerFrame& p = peer.frames[i];
-    EXPECT_EQ(f.left, p.left);
-    EXPECT_EQ(f.top, p.top);
-    ASSERT_EQ(f.width, p.width);
-    ASSERT_EQ(f.height, p.height);
-    EXPECT_EQ(f.interlace != 0, p.interlace);
-    EXPECT_EQ(imgtest::FramePixels(f), p.pixels);
+    ASSERT_NO_FATAL_FAILURE(imgtest::ExpectFrameLikePeer(gif, i, p));
     EXPECT_EQ(f.delay, p.delay);
     EXPECT_EQ(f.disposal, p.disposal);
     EXPECT_EQ(f.userInput != 0, p.userInput);
-    EXPECT_EQ(gif.FrameTransparentIndex(i), p.transparent);
-    const RgbQuad* table = gif.FrameColorTable(i);
-    for (size_t c = 0; c < p.colors.size(); ++c) ASSERT_EQ(imgtest::Rgb(table[c]), p.colors[c]) << "colour " << c;
   }
 }
 

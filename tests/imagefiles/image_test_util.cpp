@@ -1,6 +1,7 @@
 #include "image_test_util.h"
 
 #include <gif_lib.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 
@@ -97,6 +98,19 @@ bool DecodeWithGiflib(const Bytes& file, PeerGif* out) {
   }
   DGifCloseFile(gif, &error);
   return true;
+}
+
+void ExpectFrameLikePeer(const ZKTGif& gif, size_t index, const PeerFrame& peer) {
+  const GifFrame& f = gif.m_Frames[index];
+  ASSERT_EQ(f.width, peer.width);
+  ASSERT_EQ(f.height, peer.height);
+  EXPECT_EQ(f.left, peer.left);
+  EXPECT_EQ(f.top, peer.top);
+  EXPECT_EQ(f.interlace != 0, peer.interlace);
+  EXPECT_EQ(FramePixels(f), peer.pixels);
+  EXPECT_EQ(gif.FrameTransparentIndex(index), peer.transparent);
+  const RgbQuad* table = gif.FrameColorTable(index);
+  for (size_t c = 0; c < peer.colors.size(); ++c) ASSERT_EQ(Rgb(table[c]), peer.colors[c]) << "colour " << c;
 }
 
 }  // namespace imgtest

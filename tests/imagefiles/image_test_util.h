@@ -35,5 +35,8 @@ struct PeerGif {
   std::vector<PeerFrame> frames;
 };
 bool DecodeWithGiflib(const Bytes& file, PeerGif* out);
+// Frame `index` of our decode has giflib's place, size, interlace, pixels,
+// transparency and colours (gtest expectations).
+void ExpectFrameLikePeer(const ZKTGif& gif, size_t index, const PeerFrame& peer);
 
 }  // namespace imgtest
