@@ -79,7 +79,7 @@ int SourceLineIndex::Update(const SourceWalk& walk) {
   const std::string_view text = walk.text;
   if (walk.width != width_ || walk.lineHeight != lineHeight_ || walk.cellWidth != cellWidth_) {
     Rebuild(walk);
-  } else if (text.size() != text_.size() || std::memcmp(text.data(), text_.data(), text.size()) != 0) {
+  } else if (text != std::string_view(text_)) {  // empty texts may have no data pointer
     // The changed range: old [prefix, size - suffix) became new [prefix, size - suffix).
     const size_t prefix = CommonPrefix(text, text_);
     const size_t suffix = CommonSuffix(text, text_, std::min(text.size(), text_.size()) - prefix);
