@@ -3,6 +3,7 @@
 #include <magick/api.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <mutex>
@@ -151,7 +152,11 @@ bool LoadForDecoding(const std::string& path, std::string& format, std::vector<u
 Image* Decode(const std::string& format, const std::vector<uint8_t>& bytes, bool ping, Exception& ex) {
   Info info;
   std::strncpy(info.p->magick, format.c_str(), MaxTextExtent - 1);
-  info.p->filename[0] = '\0';
+  // The coder we chose decodes the bytes: named with the library's
+  // "FORMAT:" prefix, it is not guessed again from them (left to guess, the
+  // library would hand a file that starts like PostScript to Ghostscript,
+  // whatever its name and the PostScript rule above said).
+  std::snprintf(info.p->filename, MaxTextExtent, "%s:", format.c_str());
   if (!ping) {
     info.p->subimage = 0;
     info.p->subrange = 1;

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "platform/imaging/fixture_tools.h"
 #include "platform/imaging/imaging.h"
@@ -200,6 +201,30 @@ TEST(Imaging, MissingGhostscriptIsNamed) {
   EXPECT_EQ(plat::LastImagingError(),
             "Ghostscript (\"gs\") is needed to read PostScript files and is not installed (package ghostscript)");
   EXPECT_TRUE(plat::ReadImage(bmp, img)) << plat::LastImagingError();
+}
+
+// The coder the name and signature chose decodes the bytes: a picture named
+// .tga whose bytes start like PostScript never reaches Ghostscript, even
+// while the user opens a file.
+TEST(Imaging, BytesThatStartLikePostScriptUnderAnotherNameNeverRunGhostscript) {
+  pvtest::TempDir dir, bin;
+  const auto ran = dir / "gs-ran";
+  pvtest::WriteFile(bin / "gs", "#!/bin/sh\necho ran > '" + ran.string() + "'\nexit 1\n");
+  std::filesystem::permissions(bin / "gs", std::filesystem::perms::owner_all);
+  pvtest::ScopedPath path(bin.path().string());
+  const std::string picture = (dir / "picture.tga").string();
+  for (const std::string& bytes : {std::string("%!PN\xff\x03", 6), std::string("%!\n0 0 moveto showpage\n")}) {
+    pvtest::WriteFile(picture, bytes);
+    for (const bool userOpened : {false, true}) {
+      std::optional<plat::PostScriptScope> scope;
+      if (userOpened) scope.emplace();
+      plat::ImagePing ping;
+      plat::DecodedImage img;
+      plat::PingImage(picture, ping);
+      plat::ReadImage(picture, img);
+      EXPECT_FALSE(std::filesystem::exists(ran)) << bytes << (userOpened ? " (user opened)" : "");
+    }
+  }
 }
 
 TEST(Imaging, LimitsRefuseLargePictures) {
