@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "page/engine/ascii_text.h"
+
 namespace {
 
 // Sixteen bytes compared at once (SSE2 on x86-64, NEON on ARM).
@@ -38,14 +40,12 @@ bool Any(Bytes mask) {
   return (words[0] | words[1]) != 0;
 }
 
-unsigned char Fold(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c; }
+unsigned char Fold(unsigned char c) { return static_cast<unsigned char>(AsciiLower(static_cast<char>(c))); }
 unsigned char Upper(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c; }
 
 bool SameAt(const char* text, std::string_view pattern, bool matchCase) {
   if (matchCase) return std::memcmp(text, pattern.data(), pattern.size()) == 0;
-  for (size_t k = 0; k < pattern.size(); ++k)
-    if (Fold(static_cast<unsigned char>(text[k])) != Fold(static_cast<unsigned char>(pattern[k]))) return false;
-  return true;
+  return EqualsNoCase(std::string_view(text, pattern.size()), pattern);
 }
 
 }  // namespace
