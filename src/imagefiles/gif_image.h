@@ -14,7 +14,8 @@ constexpr int kObjectTransparency = -2;
 
 struct GifFrame {
   int left = 0, top = 0, width = 0, height = 0;
-  // Bottom-up, DWORD-aligned rows of one palette index per pixel.
+  // Bottom-up, DWORD-aligned rows of one palette index per pixel. Empty
+  // when the frame is the object's own image (see ZKTGif::FrameBits).
   std::vector<uint8_t> bits;
   int interlace = 0;
   int delay = 0;  // hundredths of a second
@@ -44,6 +45,11 @@ class ZKTGif : public CDibImage {
   // The file image SaveToFile writes; empty when refused.
   std::vector<uint8_t> EncodeToBytes();
 
+  // Frame i's rows. A file of one frame holds its pixels once: that frame
+  // keeps no rows of its own and its rows are the object's image, so it
+  // shows (and is written with) whatever the image holds. Empty when frame
+  // i has no rows that fit its size.
+  std::span<const uint8_t> FrameBits(size_t i) const;
   // The colour table and transparent index frame i is drawn with.
   const RgbQuad* FrameColorTable(size_t i) const;
   int FrameTransparentIndex(size_t i) const;

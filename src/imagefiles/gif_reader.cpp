@@ -289,9 +289,12 @@ void GifReader::Finish() {
     table = first.colors;
   }
   if (g.m_Frames.size() == 1) {
+    // The rows move into the image: a second full copy would cost more
+    // than the whole decode (fresh memory to fill).
     g.m_nWidth = first.width;
     g.m_nHeight = first.height;
-    g.m_Bits = first.bits;
+    g.m_Bits = std::move(first.bits);
+    first.bits.clear();
   } else {
     g.m_nWidth = screenWidth_;
     g.m_nHeight = screenHeight_;
@@ -325,6 +328,17 @@ int ZKTGif::LoadFromFile(const std::string& path) {
 }
 
 int ZKTGif::LoadFromBytes(std::span<const uint8_t> bytes) { return GifReader(*this, bytes).Run(); }
+
+std::span<const uint8_t> ZKTGif::FrameBits(size_t i) const {
+  if (i >= m_Frames.size()) return {};
+  const GifFrame& f = m_Frames[i];
+  const size_t size = static_cast<size_t>(DibStride(f.width, 8)) * static_cast<size_t>(std::max(f.height, 0));
+  if (!f.bits.empty()) return f.bits.size() < size ? std::span<const uint8_t>() : std::span<const uint8_t>(f.bits);
+  const bool isImage = m_Frames.size() == 1 && f.width == m_nWidth && f.height == m_nHeight && StorageBits() == 8 &&
+                       static_cast<size_t>(RowStride()) * static_cast<size_t>(std::max(m_nHeight, 0)) == size;
+  if (!isImage || m_Bits.size() < size) return {};
+  return std::span<const uint8_t>(m_Bits.data(), size);
+}
 
 const RgbQuad* ZKTGif::FrameColorTable(size_t i) const {
   if (i < m_Frames.size() && !m_Frames[i].colors.empty()) return m_Frames[i].colors.data();

@@ -14,7 +14,7 @@ struct FrameOut {
   int left = 0, top = 0, width = 0, height = 0;
   int interlace = 0, delay = 0, userInput = 0, disposal = 0, transparent = -1;
   const std::vector<RgbQuad>* colors = nullptr;
-  const GifFrame* frame = nullptr;  // null: the object's own image
+  std::span<const uint8_t> bits;  // the frame's rows; none: the object's own image
 };
 
 bool Fits16(int v) { return v >= 0 && v <= 0xFFFF; }
@@ -37,19 +37,21 @@ std::vector<uint8_t> ZKTGif::EncodeToBytes() {
   if (m_Frames.empty()) {
     if (m_Bits.empty() || StorageBits() > 8) return out;
     frames.push_back({m_nLeft, m_nTop, m_nWidth, m_nHeight, m_nInterlace, m_nDelay, m_nUserInput,
-                      m_nDisposal, m_nTransparentIndex, nullptr, nullptr});
+                      m_nDisposal, m_nTransparentIndex, nullptr, {}});
   }
-  for (const GifFrame& f : m_Frames) {
+  for (size_t i = 0; i < m_Frames.size(); ++i) {
+    const GifFrame& f = m_Frames[i];
     const int transparent = f.transparentIndex == kObjectTransparency ? m_nTransparentIndex : f.transparentIndex;
     frames.push_back({f.left, f.top, f.width, f.height, f.interlace, f.delay, f.userInput, f.disposal,
-                      transparent, f.colors.empty() ? nullptr : &f.colors, &f});
+                      transparent, f.colors.empty() ? nullptr : &f.colors, FrameBits(i)});
   }
   for (const FrameOut& f : frames) {
     if (!Fits16(f.left) || !Fits16(f.top) || f.width < 1 || f.height < 1 || !Fits16(f.width) || !Fits16(f.height))
       return out;
-    if (f.frame && f.frame->bits.size() < static_cast<size_t>(DibStride(f.width, 8)) * f.height) return out;
+    // A frame's rows that do not fit its size were left empty by FrameBits.
+    if (!m_Frames.empty() && f.bits.empty()) return out;
   }
-  if (!frames.front().frame && (!Fits16(m_nWidth) || !Fits16(m_nHeight))) return out;
+  if (m_Frames.empty() && (!Fits16(m_nWidth) || !Fits16(m_nHeight))) return out;
 
   if (m_nLogicalWidth == 0 || m_nLogicalHeight == 0) {
     m_nLogicalWidth = m_nWidth;
@@ -100,8 +102,8 @@ std::vector<uint8_t> ZKTGif::EncodeToBytes() {
     for (int i = 0; i < f.height; ++i) {
       const int y = f.interlace ? order[i] : i;
       const uint8_t* pixels;
-      if (f.frame) {
-        pixels = f.frame->bits.data() + (f.height - 1 - y) * stride;
+      if (!f.bits.empty()) {
+        pixels = f.bits.data() + (f.height - 1 - y) * stride;
       } else {
         GetIndexRow(y, row.data());
         pixels = row.data();

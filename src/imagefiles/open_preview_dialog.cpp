@@ -179,10 +179,11 @@ bool CFileOpenWithPreviewDlg::PreviewGif(const std::string& path) {
     const RgbQuad* colors = gif.FrameColorTable(k);
     const int transparent = gif.FrameTransparentIndex(k);
     const size_t stride = static_cast<size_t>(DibStride(f.width, 8));
-    for (int y = 0; y < f.height && colors; ++y) {
+    const std::span<const uint8_t> bits = gif.FrameBits(static_cast<size_t>(k));
+    for (int y = 0; y < f.height && colors && !bits.empty(); ++y) {
       const int sy = f.top + y;
-      if (sy < 0 || sy >= sh || stride * (f.height - y) > f.bits.size()) continue;
-      const uint8_t* indices = f.bits.data() + stride * (f.height - 1 - y);
+      if (sy < 0 || sy >= sh) continue;
+      const uint8_t* indices = bits.data() + stride * (f.height - 1 - y);
       for (int x = 0; x < f.width; ++x) {
         const int sx = f.left + x;
         if (sx < 0 || sx >= sw || indices[x] == transparent) continue;

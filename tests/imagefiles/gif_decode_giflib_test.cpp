@@ -200,7 +200,7 @@ TEST(GifDecodeLikeGiflib, DataCutShortKeepsTheRowsGiflibReads) {
     ZKTGif gif;
     ASSERT_EQ(gif.LoadFromBytes(cut), 1);
     ASSERT_EQ(gif.m_Frames.size(), 1u);
-    const Bytes ours = imgtest::FramePixels(gif.m_Frames[0]);
+    const Bytes ours = imgtest::FramePixels(gif, 0);
     for (size_t y = 0; y < rows.size(); ++y)
       ASSERT_EQ(Bytes(ours.begin() + std::ptrdiff_t(y * w), ours.begin() + std::ptrdiff_t((y + 1) * w)), rows[y]) << "row " << y;
     // Past what the data reach the frame holds the original's pixels up to

@@ -53,7 +53,7 @@ TEST(GifReader, SingleFrameTakesItsOwnSizeAndPixels) {
   EXPECT_EQ(gif.m_nTop, 1);
   EXPECT_EQ(imgtest::ImageIndices(gif), pixels);
   ASSERT_EQ(gif.m_Frames.size(), 1u);
-  EXPECT_EQ(FramePixels(gif.m_Frames[0]), pixels);
+  EXPECT_EQ(FramePixels(gif, 0), pixels);
   EXPECT_EQ(gif.GetBitmapInfo()->bmiHeader.biWidth, 3);
   EXPECT_EQ(gif.GetColorEntries(), 4);
   EXPECT_EQ(imgtest::Rgb(gif.GetColorTable()[1]), 0xFF0000u);
@@ -80,7 +80,7 @@ TEST(GifReader, InterlacedRowsLandInPlaceForEveryHeight) {
     ASSERT_EQ(gif.LoadFromBytes(Builder(2, height, Grays(16)).Image(b).Finish()), 1);
     Bytes want;
     for (int r = 0; r < height; ++r) want.insert(want.end(), 2, uint8_t(r));
-    EXPECT_EQ(FramePixels(gif.m_Frames[0]), want);
+    EXPECT_EQ(FramePixels(gif, 0), want);
     EXPECT_EQ(gif.m_Frames[0].interlace, 1);
   }
 }
@@ -173,7 +173,7 @@ TEST(GifReader, DeferredClearCodeKeepsDecoding) {
   const Bytes file = Builder(width, height, Grays(256)).Image(b).Finish();
   ZKTGif gif;
   ASSERT_EQ(gif.LoadFromBytes(file), 1);
-  EXPECT_EQ(FramePixels(gif.m_Frames[0]), pixels);
+  EXPECT_EQ(FramePixels(gif, 0), pixels);
   imgtest::PeerGif peer;
   ASSERT_TRUE(imgtest::DecodeWithGiflib(file, &peer));
   EXPECT_EQ(peer.frames[0].pixels, pixels);
@@ -186,8 +186,8 @@ TEST(GifReader, CorruptCodeEndsTheFrameCleanly) {
   ZKTGif gif;
   ASSERT_EQ(gif.LoadFromBytes(Builder(4, 1, kFourColors).Image(b).Image(Block(1, 1, {3})).Finish()), 1);
   ASSERT_EQ(gif.m_Frames.size(), 2u);
-  EXPECT_EQ(FramePixels(gif.m_Frames[0]), (Bytes{1, 0, 0, 0}));
-  EXPECT_EQ(FramePixels(gif.m_Frames[1]), (Bytes{3}));
+  EXPECT_EQ(FramePixels(gif, 0), (Bytes{1, 0, 0, 0}));
+  EXPECT_EQ(FramePixels(gif, 1), (Bytes{3}));
 }
 
 TEST(GifReader, DataAfterTheEndCodeIsPassedOver) {
@@ -198,8 +198,8 @@ TEST(GifReader, DataAfterTheEndCodeIsPassedOver) {
   ZKTGif gif;
   ASSERT_EQ(gif.LoadFromBytes(Builder(2, 1, kFourColors).Image(b).Image(Block(2, 1, {3, 3})).Finish()), 1);
   ASSERT_EQ(gif.m_Frames.size(), 2u);
-  EXPECT_EQ(FramePixels(gif.m_Frames[0]), (Bytes{1, 2}));
-  EXPECT_EQ(FramePixels(gif.m_Frames[1]), (Bytes{3, 3}));
+  EXPECT_EQ(FramePixels(gif, 0), (Bytes{1, 2}));
+  EXPECT_EQ(FramePixels(gif, 1), (Bytes{3, 3}));
 }
 
 TEST(GifReader, ScreenImageShowsFrameZeroOverTheBackground) {
@@ -219,6 +219,31 @@ TEST(GifReader, ScreenImageShowsFrameZeroOverTheBackground) {
     }
 }
 
+// A one-frame file holds its pixels once: the frame is the image, so what
+// is painted into the image is what its frame shows and what is written.
+// An animation's frames keep rows of their own beside the screen image.
+TEST(GifReader, AOneFrameFilesFrameIsItsImage) {
+  struct Case {
+    const char* name;
+    int frames;
+  };
+  for (const Case c : {Case{"one frame", 1}, Case{"two frames", 2}}) {
+    SCOPED_TRACE(c.name);
+    Builder builder(2, 2, kFourColors);
+    for (int i = 0; i < c.frames; ++i) builder.Image(Block(2, 2, {0, 1, 2, 3}));
+    ZKTGif gif;
+    ASSERT_EQ(gif.LoadFromBytes(builder.Finish()), 1);
+    ASSERT_EQ(gif.m_Frames.size(), size_t(c.frames));
+    gif.ScanLine(1)[0] = 3;  // the top left pixel
+    const Bytes painted = {3, 1, 2, 3};
+    EXPECT_EQ(imgtest::ImageIndices(gif), painted);
+    EXPECT_EQ(FramePixels(gif, 0), c.frames == 1 ? painted : Bytes({0, 1, 2, 3}));
+    ZKTGif back;
+    ASSERT_EQ(back.LoadFromBytes(gif.EncodeToBytes()), 1);
+    EXPECT_EQ(FramePixels(back, 0), FramePixels(gif, 0));
+  }
+}
+
 TEST(GifReader, FramesAreClippedToTheScreen) {
   const Bytes file = Builder(4, 4, kFourColors)
                          .Image(Block(4, 4, Bytes(16, 0)))
@@ -230,7 +255,7 @@ TEST(GifReader, FramesAreClippedToTheScreen) {
   ASSERT_EQ(gif.m_Frames.size(), 2u);
   EXPECT_EQ(gif.m_Frames[1].width, 2);
   EXPECT_EQ(gif.m_Frames[1].height, 1);
-  EXPECT_EQ(FramePixels(gif.m_Frames[1]), (Bytes{0, 1}));
+  EXPECT_EQ(FramePixels(gif, 1), (Bytes{0, 1}));
 }
 
 TEST(GifReader, FirstFrameWidensATooSmallScreen) {
@@ -259,7 +284,7 @@ TEST(GifReader, StrayBytesBetweenBlocksAreSkipped) {
   const Bytes file = Builder(1, 1, kFourColors).Raw({0, 0, 0x55}).Image(Block(1, 1, {2})).Finish(false);
   ZKTGif gif;
   ASSERT_EQ(gif.LoadFromBytes(file), 1);  // no trailer either
-  EXPECT_EQ(FramePixels(gif.m_Frames[0]), Bytes{2});
+  EXPECT_EQ(FramePixels(gif, 0), Bytes{2});
 }
 
 TEST(GifReader, MalformedInputFailsCleanly) {

@@ -239,7 +239,7 @@ TEST(GifWriter, AnimationRoundTrip) {
     EXPECT_EQ(b.delay, a.delay);
     EXPECT_EQ(b.disposal, a.disposal);
     EXPECT_EQ(b.interlace, a.interlace);
-    EXPECT_EQ(imgtest::FramePixels(b), imgtest::FramePixels(a));
+    EXPECT_EQ(imgtest::FramePixels(back, i), imgtest::FramePixels(gif, i));
     EXPECT_EQ(back.FrameTransparentIndex(i), gif.FrameTransparentIndex(i));
   }
   // Writing what was read gives the same file again.

@@ -7,11 +7,14 @@
 
 namespace imgtest {
 
-Bytes FramePixels(const GifFrame& frame) {
+Bytes FramePixels(const ZKTGif& gif, size_t index) {
   Bytes out;
+  const GifFrame& frame = gif.m_Frames.at(index);
+  const std::span<const uint8_t> bits = gif.FrameBits(index);
+  if (bits.empty()) return out;
   const size_t stride = static_cast<size_t>(DibStride(frame.width, 8));
   for (int y = 0; y < frame.height; ++y) {
-    const uint8_t* row = frame.bits.data() + (frame.height - 1 - y) * stride;
+    const uint8_t* row = bits.data() + (frame.height - 1 - y) * stride;
     out.insert(out.end(), row, row + frame.width);
   }
   return out;
@@ -107,7 +110,7 @@ void ExpectFrameLikePeer(const ZKTGif& gif, size_t index, const PeerFrame& peer)
   EXPECT_EQ(f.left, peer.left);
   EXPECT_EQ(f.top, peer.top);
   EXPECT_EQ(f.interlace != 0, peer.interlace);
-  EXPECT_EQ(FramePixels(f), peer.pixels);
+  EXPECT_EQ(FramePixels(gif, index), peer.pixels);
   EXPECT_EQ(gif.FrameTransparentIndex(index), peer.transparent);
   const RgbQuad* table = gif.FrameColorTable(index);
   for (size_t c = 0; c < peer.colors.size(); ++c) ASSERT_EQ(Rgb(table[c]), peer.colors[c]) << "colour " << c;

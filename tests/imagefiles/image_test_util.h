@@ -11,8 +11,8 @@ namespace imgtest {
 
 using Bytes = std::vector<uint8_t>;
 
-// A frame's pixels, top row first, packed.
-Bytes FramePixels(const GifFrame& frame);
+// Frame `index`'s pixels, top row first, packed (empty when it has none).
+Bytes FramePixels(const ZKTGif& gif, size_t index);
 // An image's palette indices, top row first, packed.
 Bytes ImageIndices(const CDibImage& image);
 // Colours as 0xRRGGBB.
