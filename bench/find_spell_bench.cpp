@@ -39,7 +39,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr size_t kPageSize = 1 << 20;
-constexpr const char* kAbsent = "zebrafish";
+// Words the page does not hold: one whose first letter it never holds
+// either, and one whose first letter stands in many words and tag names.
+constexpr const char* kAbsentWords[] = {"zebrafish", "tabulated"};
+const char* AbsentWord(const benchmark::State& state) { return kAbsentWords[state.range(1)]; }
 
 // A file in the temporary folder for the outside programs, removed at exit.
 struct BenchFile {
@@ -66,7 +69,7 @@ const std::string& FindPage(size_t size = kPageSize) {
 }
 
 void FindArguments(benchmark::internal::Benchmark* b) {
-  b->ArgName("bytes")->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+  b->ArgNames({"bytes", "word"})->ArgsProduct({{1 << 20, 10 << 20}, {0, 1}})->Unit(benchmark::kMillisecond);
 }
 
 void CountBytes(benchmark::State& state, const std::string& page) {
@@ -78,7 +81,7 @@ void BM_FindAbsentWordPageView(benchmark::State& state) {
   const std::string& page = FindPage(static_cast<size_t>(state.range(0)));
   for (auto _ : state) {
     int caret = 0, selEnd = -1;
-    benchmark::DoNotOptimize(FindPageText(kAbsent, page, caret, selEnd, {-1, false, false, true}));
+    benchmark::DoNotOptimize(FindPageText(AbsentWord(state), page, caret, selEnd, {-1, false, false, true}));
   }
   CountBytes(state, page);
 }
@@ -86,7 +89,7 @@ BENCHMARK(BM_FindAbsentWordPageView)->Apply(FindArguments);
 
 void BM_FindAbsentWordSourceView(benchmark::State& state) {
   const std::string& page = FindPage(static_cast<size_t>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(FindSourceText(page, kAbsent, 0, false));
+  for (auto _ : state) benchmark::DoNotOptimize(FindSourceText(page, AbsentWord(state), 0, false));
   CountBytes(state, page);
 }
 BENCHMARK(BM_FindAbsentWordSourceView)->Apply(FindArguments);
@@ -95,7 +98,8 @@ BENCHMARK(BM_FindAbsentWordSourceView)->Apply(FindArguments);
 // regardless of case (the standard Boyer-Moore-Horspool searcher).
 void BM_MemmemAbsentWord(benchmark::State& state) {
   const std::string& page = FindPage(static_cast<size_t>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(memmem(page.data(), page.size(), kAbsent, std::strlen(kAbsent)));
+  const char* word = AbsentWord(state);
+  for (auto _ : state) benchmark::DoNotOptimize(memmem(page.data(), page.size(), word, std::strlen(word)));
   CountBytes(state, page);
 }
 BENCHMARK(BM_MemmemAbsentWord)->Apply(FindArguments);
@@ -104,7 +108,7 @@ unsigned char FoldCase(char c) { return static_cast<unsigned char>(std::tolower(
 
 void BM_HorspoolCaseBlindAbsentWord(benchmark::State& state) {
   const std::string& page = FindPage(static_cast<size_t>(state.range(0)));
-  const std::string_view pattern(kAbsent);
+  const std::string_view pattern(AbsentWord(state));
   const auto hash = [](char c) { return static_cast<size_t>(FoldCase(c)); };
   const auto equal = [](char a, char b) { return FoldCase(a) == FoldCase(b); };
   const std::boyer_moore_horspool_searcher searcher(pattern.begin(), pattern.end(), hash, equal);

@@ -39,6 +39,57 @@ bool InsideEntity(std::string_view text, int position) {
   return BackToEntityStart(text, position, std::max(0, position - kLongestEntity)) != position;
 }
 
+// The bytes a match of the pattern can begin with: its first character
+// (in both cases unless the case must match), followed by a byte from which
+// the page reads the pattern's second character next: that character, a
+// blank when it is a space, or a tag, which the page reads over.
+struct MatchStartScreen {
+  unsigned char first = 0, other = 0;
+  std::string next;  // empty: any byte may follow
+};
+
+MatchStartScreen ScreenFor(std::string_view pattern, bool matchCase) {
+  int index = 0;
+  const int first = NextPatternChar(pattern, index), second = NextPatternChar(pattern, index);
+  const auto otherCase = [&](int c) { return matchCase || c < 'a' || c > 'z' ? c : c - 'a' + 'A'; };
+  MatchStartScreen screen;
+  screen.first = static_cast<unsigned char>(matchCase ? first : Fold(first));
+  screen.other = static_cast<unsigned char>(otherCase(screen.first));
+  if (second == ' ') {
+    screen.next = " \r\n<";
+  } else if (second != 0) {
+    const int lower = matchCase ? second : Fold(second);
+    screen.next = {static_cast<char>(lower), static_cast<char>(otherCase(lower)), '<'};
+  }
+  return screen;
+}
+
+// Where the downward walk of FindPageText, having tried `caret`, stands next
+// when only the bytes of `screen` can begin a match: the first of them
+// before `limit` that the walk reaches, or a place on its way there. The
+// walk steps over a tag from its '<' to the first '>' after it, so it reaches
+// a byte when the last '<' or '>' between the caret and the byte is a '>' (or
+// there is none). Every place returned below `limit` is one the walk reaches
+// without stopping, wrapping or trying a match on the way, so the search
+// goes on from it as from the step-by-step walk.
+int NextPlaceDownwards(std::string_view text, int caret, int limit, const MatchStartScreen& screen) {
+  const int from = caret + 1;
+  const int candidate = FindBytePairIn(text, from, limit, screen.first, screen.other, screen.next);
+  const int mark = FindLastOfTwoBytes(text, from, candidate, '<', '>');
+  if (mark < 0) return candidate;  // no tag on the way: the step-by-step walk gets there too
+  if (text[mark] == '>') {
+    if (candidate < limit) return candidate;
+    if (mark + 1 < limit) return mark + 1;
+  }
+  // The candidate stands in a tag (it may not close), or the last tag ends
+  // just before the limit, where the walk lands without the stop tests: go
+  // to the '<' where the walk enters that tag, and let it step over it.
+  const int open = text[mark] == '<' ? mark : FindLastOfTwoBytes(text, from, mark, '<', '<');
+  if (open < 0) return limit;
+  const int close = FindLastOfTwoBytes(text, from, open, '>', '>');
+  return FindAnyOfThreeBytes(text, close < 0 ? from : close + 1, open + 1, '<', '<', '<');
+}
+
 }  // namespace
 
 int NextPatternChar(std::string_view pattern, int& index) {
@@ -115,14 +166,8 @@ bool FindPageText(std::string_view pattern, std::string_view text, int& caret, i
   caret = std::clamp(caret, 0, length - 1);
   const int start = caret, series = request.seriesStart;
   bool noWrap = request.noWrap, wrapped = false;
-  int index = 0;
-  const int first = request.matchCase ? NextPatternChar(pattern, index) : Fold(NextPatternChar(pattern, index));
-  const bool skip = !request.up && first != 0 && first != ' ';
-  // The bytes a match can begin at: the first pattern byte (in both cases
-  // unless the case must match), and a tag, which the walk steps over.
-  const auto firstByte = static_cast<unsigned char>(first);
-  const auto otherCase = static_cast<unsigned char>(
-      request.matchCase || first < 'a' || first > 'z' ? first : first - 'a' + 'A');
+  const MatchStartScreen screen = ScreenFor(pattern, request.matchCase);
+  const bool skip = !request.up && screen.first != 0 && screen.first != ' ';
   for (;;) {
     if (!request.up && text[caret] == '<') {
       const size_t close = text.find('>', caret);
@@ -144,19 +189,19 @@ bool FindPageText(std::string_view pattern, std::string_view text, int& caret, i
     // Behind a tag the walk may stand on a byte no match can begin with.
     const auto here = static_cast<unsigned char>(text[caret]);
     int end = 0;
-    if ((!skip || here == firstByte || here == otherCase) &&
+    if ((!skip || here == screen.first || here == screen.other) &&
         MatchAt(pattern, text, caret, end, nullptr, request.matchCase)) {
       selEnd = end;
       return true;
     }
     if (skip) {
-      // Only a byte the pattern can begin with, or a tag, can start a match:
-      // run over the others, but never past the first place where the search
-      // must stop or wrap.
+      // Only a byte the pattern can begin with can start a match: run over
+      // the others and the whole tags between, but never past the first
+      // place where the search must stop or wrap.
       int limit = length;
       if (wrapped) limit = std::min(limit, start);
       if (series != -1 && (start < series || wrapped)) limit = std::min(limit, series + 1);
-      caret = FindAnyOfThreeBytes(text, caret + 1, limit, '<', firstByte, otherCase);
+      caret = NextPlaceDownwards(text, caret, limit, screen);
     } else {
       caret += request.up ? -1 : 1;
     }

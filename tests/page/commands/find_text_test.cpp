@@ -2,6 +2,10 @@
 // where it stops, and what a replacement leaves of the tags it crossed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 #include "marked_text.h"
 #include "page/commands/find_text.h"
 #include "page/view/tag_map_tables.h"
@@ -71,6 +75,102 @@ TEST_F(FindText, ASeriesEndsWhenItComesBackToItsStart) {
   EXPECT_EQ(caret, 2);  // wrapped round to the first one
   caret = 3;
   EXPECT_TRUE(FindPageText("x", f.Text(), caret, selEnd, series));
+}
+
+// The search walked one byte at a time, as the rules read: over a tag from
+// its '<' to the first '>' (none: not found), a match tried at every other
+// byte, and the stop, wrap and series tests after every step. The search
+// itself runs over the bytes no match can begin with; it must end where
+// this walk ends, found or not.
+bool FindByteByByte(std::string_view pattern, std::string_view text, int& caret, int& selEnd,
+                    const FindRequest& request) {
+  const int length = static_cast<int>(text.size());
+  if (length == 0) return false;
+  caret = std::clamp(caret, 0, length - 1);
+  const int start = caret, series = request.seriesStart;
+  bool noWrap = request.noWrap, wrapped = false;
+  for (;;) {
+    if (!request.up && text[caret] == '<') {
+      const size_t close = text.find('>', caret);
+      if (close == std::string_view::npos) return false;
+      caret = static_cast<int>(close) + 1;
+      if (caret >= length) {
+        if (noWrap) return false;
+        noWrap = wrapped = true;
+        caret = 0;
+      }
+      continue;
+    }
+    if (request.up && text[caret] == '>') {
+      const size_t open = text.rfind('<', caret);
+      if (open == std::string_view::npos || open == 0) return false;
+      caret = static_cast<int>(open) - 1;
+      continue;
+    }
+    int end = 0;
+    if (MatchAt(pattern, text, caret, end, nullptr, request.matchCase)) {
+      selEnd = end;
+      return true;
+    }
+    caret += request.up ? -1 : 1;
+    if (caret >= length || caret < 0) {
+      if (noWrap) return false;
+      noWrap = wrapped = true;
+      caret = caret < 0 ? length - 1 : 0;
+    }
+    if (caret == start) return false;
+    if (series != -1 && caret > series && (start < series || wrapped)) return false;
+    if (caret > start && wrapped) return false;
+  }
+}
+
+TEST_F(FindText, EndsWhereAWalkOverEveryByteEnds) {
+  // Pages that put the pattern's first letter where the walk never stands
+  // (in attributes, comments, tags that do not close, tags opened inside
+  // tags), tags that end the text or end just before where the search
+  // started, stray '>', entities, and one long enough for the wide scans.
+  std::string wide;
+  for (int i = 0; i < 6; ++i)
+    wide += std::string(static_cast<size_t>(i * 5 % 17), 'x') + "<td class=\"zebra\">Zebra</td>\r\n zeb<br>ra ";
+  const std::string pages[] = {
+      "big <b>dog</b> and <i>Big</i> Dog zebra",
+      "a<b>b</b>c <span class=\"zebra\">zeb</span>ra z",
+      "x zebra <unclosed zebra",
+      "a <b <c zebra",
+      "zebra <a <b>zebra</b> c> zebra",
+      "T &amp; a &eacute;t&eacute; AT&amp;T zebra&amp;",
+      "<p>zebra</p>",
+      "end zeb<br>ra<b>",
+      "a > b >> zebra < c zebra",
+      "<>zebra<><",
+      "zebra<!-- zebra -->ZEBRA<z>",
+      "Zebra\r\n<br>\r\nzebra  ZEBRA\r\n",
+      "zzz<zz>zz<z z>z",
+      "<b>Z</b>ebra z<i>e</i>bra z\r\n ebra z<br>ebra",
+      wide,
+  };
+  const char* patterns[] = {"zebra", "ZEBRA", "z", "a", "ra z", "zeb ra", " zebra", "z ebra", ">", "<", "&", "t", "e"};
+  for (const std::string& page : pages) {
+    const int length = static_cast<int>(page.size());
+    const int step = length > 100 ? 5 : 1;
+    for (const char* pattern : patterns)
+      for (int series = -1; series < length; series += series < 0 ? 1 : 3 * step)
+        for (const bool up : {false, true})
+          for (const bool matchCase : {false, true})
+            for (const bool noWrap : {true, false})
+              for (int from = 0; from < length; from += step) {
+                const FindRequest request{series, up, matchCase, noWrap};
+                int caret = from, selEnd = -1, walkCaret = from, walkSelEnd = -1;
+                const bool found = FindPageText(pattern, page, caret, selEnd, request);
+                const bool walkFound = FindByteByByte(pattern, page, walkCaret, walkSelEnd, request);
+                ASSERT_EQ(found, walkFound) << pattern << " from " << from << " series " << series << " up " << up
+                                            << " case " << matchCase << " no wrap " << noWrap << " in " << page;
+                ASSERT_EQ(caret, walkCaret) << pattern << " from " << from << " series " << series << " in " << page;
+                if (found) {
+                  ASSERT_EQ(selEnd, walkSelEnd) << pattern << " from " << from << " in " << page;
+                }
+              }
+  }
 }
 
 struct ReplaceCase {

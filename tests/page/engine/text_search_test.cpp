@@ -70,4 +70,54 @@ TEST(TextSearch, FindAnyOfThreeBytesStopsAtTheFirstOfThemBeforeTheLimit) {
   }
 }
 
+// Two bytes planted at every pair of offsets of a text longer than the wide
+// rounds of four blocks, searched forwards and backwards over many ranges.
+TEST(TextSearch, ByteScansAgreeWithALoopOverTheRange) {
+  const int size = 150;
+  for (int first = 0; first < size; first += 3)
+    for (int second = first; second < size; second += 11) {
+      std::string text(size, 'x');
+      text[first] = '<';
+      text[second] = '>';
+      for (int from = 0; from < size; from += 7)
+        for (int limit : {from, from + 1, from + 16, from + 63, from + 64, from + 65, size}) {
+          const int end = std::min(limit, size);
+          int firstOf = std::max(from, end), lastOf = -1;  // none: the end of the range
+          for (int p = end - 1; p >= from; --p)
+            if (text[p] != 'x') firstOf = p, lastOf = std::max(lastOf, p);
+          ASSERT_EQ(FindAnyOfThreeBytes(text, from, limit, '<', '>', '>'), firstOf)
+              << first << " " << second << " " << from << " " << limit;
+          ASSERT_EQ(FindLastOfTwoBytes(text, from, limit, '<', '>'), lastOf)
+              << first << " " << second << " " << from << " " << limit;
+        }
+    }
+}
+
+// Texts of a few bytes in every order, so pairs fall on each lane, across
+// block edges and at the text's end.
+TEST(TextSearch, BytePairSearchAgreesWithALoopOverTheRange) {
+  std::string text;
+  unsigned seed = 7;
+  for (int i = 0; i < 170; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    text += "aAb<x \n"[(seed >> 16) % 7];
+  }
+  const int size = static_cast<int>(text.size());
+  for (const std::string_view next : {"", "b", "bB<", " \r\n<", "x"})
+    for (int from = 0; from < size; from += 5)
+      for (int limit : {from, from + 1, from + 15, from + 64, from + 70, size, size + 9}) {
+        int expected = std::max(from, std::min(limit, size));
+        for (int p = from; p < std::min(limit, size); ++p) {
+          const bool firstByte = text[p] == 'a' || text[p] == 'A';
+          const bool nextByte = next.empty() || (p + 1 < size && next.find(text[p + 1]) != std::string_view::npos);
+          if (firstByte && nextByte) {
+            expected = p;
+            break;
+          }
+        }
+        ASSERT_EQ(FindBytePairIn(text, from, limit, 'a', 'A', next), expected)
+            << "next " << next << " from " << from << " limit " << limit;
+      }
+}
+
 }  // namespace
