@@ -461,13 +461,7 @@ void CQuorinView::PlaceTable(PageRecord& page, plat::Dc& dc, const plat::Rect& c
   const std::array<int, 4>& line = page.m_TableLineStart[static_cast<size_t>(index)];
   page.m_nLineFirstToken = line[0], page.m_nLineFirstTable = line[1], page.m_nLineAlign = line[2];
   page.m_nLineAlignRight = line[3], page.m_nWordToken = -1;
-  // The enclosing table becomes current again with its cell open.
-  const SavedTableCursor enclosing = TableLevel(page, index).table;
-  const int tableCount = page.m_nTableCount;
-  const int caretTable = page.m_nTableAtCaret;
-  const int caretInCell = page.m_bCaretInCell;
-  LoadTableCursor(enclosing, page);
-  page.m_nTableCount = tableCount, page.m_nTableAtCaret = caretTable, page.m_bCaretInCell = caretInCell;
+  ReturnToEnclosingTable(page, index);
   if (page.m_nTableIndex < 0) {
     if (page.m_nPos < page.m_nCaret) page.m_bCaretInCell = 0;
     if (!page.m_bPaintPass) page.m_nSolvedTablePos = -1;
@@ -488,6 +482,77 @@ void CQuorinView::PlaceTable(PageRecord& page, plat::Dc& dc, const plat::Rect& c
     const std::string& caption = page.m_TableCaptions[static_cast<size_t>(index)];
     if (!caption.empty() && TableEntry(page.m_TableCaptionBottom, index))
       DrawTableCaption(page, dc, clip, caption, page.m_nRightMargin, 1);
+  }
+}
+
+// The enclosing table becomes current again with its cell open; the tables
+// met so far and the caret's table and cell stay as the walk found them.
+void ReturnToEnclosingTable(PageRecord& page, int index) {
+  const SavedTableCursor enclosing = TableLevel(page, index).table;
+  const int tableCount = page.m_nTableCount;
+  const int caretTable = page.m_nTableAtCaret;
+  const int caretInCell = page.m_bCaretInCell;
+  LoadTableCursor(enclosing, page);
+  page.m_nTableCount = tableCount, page.m_nTableAtCaret = caretTable, page.m_bCaretInCell = caretInCell;
+}
+
+namespace {
+
+// Whether a cell of `row` after `column` follows in the table's cells, which
+// are listed in the page's order (a row's cells left to right, rows downwards).
+bool CellsFollowInRow(const std::vector<CellLineMap*>& cells, int row, int column) {
+  const auto after = std::partition_point(cells.begin(), cells.end(), [row](const CellLineMap* c) { return c->row <= row; });
+  if (after == cells.begin()) return false;
+  const CellLineMap& last = **std::prev(after);
+  return last.row == row && last.column > column;
+}
+
+}  // namespace
+
+// Inside the open cell the rest of its content stands at or below the pen,
+// moved by the cell's offset. At each open table level, from the innermost
+// out, the rest of the walk draws the rest of the current cell (content
+// lower in it, or below the inner table that holds the walk), the cells
+// still to come in the current row (at the row's top), and the rows below
+// it (from the row's bottom). A floating table lets the text after it rise
+// beside it, so none may be open.
+bool CQuorinView::OpenTablesEndBelow(PageRecord& page, int bottom) {
+  if (page.m_TableState.flatTables > 0) return false;
+  if (page.m_bCellOpen && page.m_nY + page.m_nCellContentOffset <= bottom) return false;
+  const TableCursor* level = &page;
+  for (int depth = 0; level->m_nTableIndex >= 0; ++depth) {
+    const int t = level->m_nTableIndex;
+    const size_t table = static_cast<size_t>(t);
+    if (depth > tables::kMaxNesting || table >= page.m_TableCells.size() || table >= page.m_TableAlign.size() ||
+        table >= page.m_TableRowHeights.size() || page.m_TableAlign[table] != 0)
+      return false;
+    const SavedTableCursor& enclosing = TableLevel(page, t).table;
+    // Where cell backgrounds and frames of the row start.
+    const int rowTop = level->m_nRowY + enclosing.m_nCellContentOffset - level->m_nTableCellPadding - 1;
+    if (level->m_bRowOpen) {
+      const std::vector<int>& heights = page.m_TableRowHeights[table];
+      if (level->m_nRow < 0 || level->m_nRow >= static_cast<int>(heights.size())) return false;
+      if (rowTop + heights[static_cast<size_t>(level->m_nRow)] <= bottom) return false;
+      if (rowTop <= bottom && CellsFollowInRow(page.m_TableCells[table], level->m_nRow, level->m_nColumn))
+        return false;
+    } else if (rowTop <= bottom) {
+      return false;  // the next row starts in the window
+    }
+    level = &enclosing;
+  }
+  return true;
+}
+
+void CQuorinView::DrawFramesOfOpenTables(PageRecord& page, plat::Dc& dc) {
+  for (int depth = 0; page.m_nTableIndex >= 0 && depth <= tables::kMaxNesting; ++depth) {
+    const int index = page.m_nTableIndex;
+    if (page.m_bCellOpen) DrawCellFrame(page, dc);
+    const int frame = Frame(page);
+    const int width = tables::SumOf(ColumnWidths(page), 0, static_cast<int>(ColumnWidths(page).size())) + frame;
+    const int height = tables::SumOf(RowHeights(page), 0, static_cast<int>(RowHeights(page).size())) + frame;
+    DrawTableFrame(page, dc, index, TableEntry(page.m_TableX, index),
+                   TableEntry(page.m_TableY, index) + EnclosingOffset(page), width, height);
+    ReturnToEnclosingTable(page, index);
   }
 }
 

@@ -282,12 +282,23 @@ void CQuorinView::PaintPass(const char* text, int length, plat::Rect&, const pla
     }
     ++page.m_nToken;
     if (page.m_nToken >= page.m_nTokenCount && page.m_nTableIndex >= 0) CloseOpenTables(page, dc, clip);
-    if (clip.bottom < page.m_nY && page.m_nTableIndex < 0 && page.m_nLeftFloatCount == 0 &&
-        page.m_nRightFloatCount == 0 && page.m_nCaret < page.m_nPos && !m_Paint.m_bPrinting && !page.m_bFieldText) {
+    if (page.m_nLeftFloatCount == 0 && page.m_nRightFloatCount == 0 && page.m_nCaret < page.m_nPos &&
+        !m_Paint.m_bPrinting && !page.m_bFieldText && RestOfPageBelow(page, clip.bottom)) {
+      if (page.m_nTableIndex >= 0) DrawFramesOfOpenTables(page, dc);
       m_bPaintStoppedEarly = true;
       break;
     }
   }
+}
+
+// Nothing the walk would still draw reaches above page y `bottom`: outside
+// tables, once the pen is below it. Inside tables the walk may also have to
+// come back up (to the next cell of a row), and their frames are drawn at
+// their end tags; the caret and the selection's end must have been met.
+bool CQuorinView::RestOfPageBelow(PageRecord& page, int bottom) {
+  if (page.m_nTableIndex < 0) return bottom < page.m_nY;
+  const bool caretMet = page.m_nCaret < 0 || page.m_bCaretDrawn;
+  return caretMet && page.m_nSelEnd < page.m_nPos && OpenTablesEndBelow(page, bottom);
 }
 
 void CQuorinView::PaintTextToken(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text,

@@ -159,6 +159,9 @@ class CQuorinView : public plat::ScrollView {
   // Paints the view's page into `dc` (window coordinates) for the window
   // area `clipBox`.
   void PaintPage(plat::Dc& dc, const plat::Rect& clipBox);
+  // Whether the last paint walk stopped below the painted area instead of
+  // walking to the page's end.
+  bool PaintStoppedEarly() const { return m_bPaintStoppedEarly; }
   // Tiles the background image over `clipBox` (window coordinates) so that
   // tiles sit at multiples of the image size in page coordinates.
   void PaintBackgroundTiles(plat::Dc& dc, const plat::Rect& clipBox);
@@ -168,6 +171,7 @@ class CQuorinView : public plat::ScrollView {
                       int start, int end);
   void PaintTextRun(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length,
                     int token);
+  bool RestOfPageBelow(PageRecord& page, int bottom);
   bool m_bPaintStoppedEarly = false;
 
  public:
@@ -243,6 +247,12 @@ class CQuorinView : public plat::ScrollView {
   void EndTable(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name);
   void PlaceTable(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, int index, int width, int height);
   void DrawTableFrame(PageRecord& page, plat::Dc& dc, int index, int x, int y, int width, int height);
+  // Paint walk, inside tables: whether nothing it would still draw before
+  // the end of the outermost open table reaches above page y `bottom`.
+  bool OpenTablesEndBelow(PageRecord& page, int bottom);
+  // Paint walk stopping inside tables: draws the frames the end tags of the
+  // open cells and tables would draw, innermost first, as their end tags would.
+  void DrawFramesOfOpenTables(PageRecord& page, plat::Dc& dc);
   void BeginCellArea(PageRecord& page, plat::Dc& dc, const std::string& attrs, const std::string& bgcolor);
   void MeasureClosedCell(PageRecord& page, plat::Dc& dc);
   void DrawCellFrame(PageRecord& page, plat::Dc& dc);

@@ -43,6 +43,9 @@ bool CanKeepMeasuringRun(PageRecord& page, int index);
 int StartCellLine(PageRecord& page);
 // Gives the cursor back and finds the open cell's line map again.
 void LoadTableCursor(const SavedTableCursor& cursor, PageRecord& page);
+// After table `index` ends: the enclosing table's cursor comes back; the
+// count of tables and the caret's table and cell stay as they are.
+void ReturnToEnclosingTable(PageRecord& page, int index);
 
 // The seven colour texts of the open table (PageRecord::m_TableColorTexts).
 enum TableColorText { kRowBg = 0, kTableLight, kTableDark, kRowLight, kRowDark, kCellLight, kCellDark };

@@ -61,7 +61,8 @@ std::string Describe(RealPage& p, const std::string& text, int width) {
     out << " x=" << page.m_TableX[t] << " y=" << page.m_TableY[t] << " w=" << page.m_TableWidth[t]
         << " h=" << page.m_TableHeight[t] << "\n";
   }
-  // The paint walk of a page with a long table records every cell, seen or not.
+  // The paint walk of a long table records the cells down to the window's bottom, then the frames of the
+  // open cell and table (the walk stops there); long recordings keep their first and last calls.
   std::string paint = p.Paint(width);
   std::istringstream in(paint);
   std::vector<std::string> lines;
