@@ -1,0 +1,32 @@
+#pragma once
+// What a layout leaves beside the page record: the base font, the names
+// the page defines and refers to, its title, and the fonts and per-table
+// lists kept for the next layout.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "page/engine/page_record.h"
+#include "page/view/font_cache.h"
+#include "platform/gdi/font.h"
+
+// Per-table lists of an earlier layout kept for their room (see ReleaseTableLists).
+struct TableListSpares {
+  std::vector<std::vector<int>> columnWidths, rowHeights, minWidths, fixedWidths;
+};
+
+struct LayoutCaches {
+  plat::Font m_BaseFont = plat::Font::Create(19, 0, 0, 0, plat::FW_NORMAL, false, false, false, plat::ANSI_CHARSET, 0, 0,
+                                             0, 0, "Times New Roman");
+  std::vector<std::string> m_AnchorNames;
+  // Anchor names linked to before they existed: each is warned about once.
+  std::vector<std::string> m_WarnedAnchors;
+  std::vector<std::string> m_ReferencedFolders;
+  std::string m_strTitle;
+  std::vector<std::unique_ptr<FontCacheEntry>> FontCache;
+  // Cell maps of earlier layouts, reused by the next ones.
+  decltype(PageRecord::CellRecordMap) m_SpareCellMaps;
+  // The per-table lists of the last layout, by table, reused by the next one.
+  TableListSpares m_TableListSpares;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Painting: the page's background image as 24-bit rows (set by the body
+// handler; empty: none) and the cache entry whose pixels they show, whether
+// the paint goes to a printer, and when the last paint ran.
+
+#include <memory>
+
+#include "platform/gdi/dc.h"
+
+struct ImageCacheEntry;
+
+struct PaintState {
+  plat::DibRows m_BgTile;
+  std::shared_ptr<ImageCacheEntry> m_BgEntry;
+  int m_bPrinting = 0;
+  unsigned m_nLastPaintTime = 0;
+};
