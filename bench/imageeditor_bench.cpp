@@ -1,8 +1,12 @@
 // A full repaint of a 1920 x 1080 image view over a photo with 20 objects
 // (half of them with alpha, one a text object), ants and highlight on, at
 // 1:1, 8:1 and 1:8, beside QPainter compositing the same layers as
-// premultiplied images onto the same target. Then each selection-mask
-// operation on an 8000 x 8000 image.
+// premultiplied images onto the same target and drawing the same marks:
+// the area's outline (two-colour dashes) and highlight (an inverting fill),
+// and every object's outline (border objects as a rectangle, the others as
+// the outline pixels, worked out once beforehand, as points), the current
+// object's in its own colour. Then each selection-mask operation on an
+// 8000 x 8000 image.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -29,6 +33,9 @@ struct Scene {
   CImageView view;
   std::vector<QImage> layers;  // the peer's premultiplied copies
   std::vector<QPoint> positions;
+  // Each object's outline for the peer: a rectangle, or its outline pixels.
+  std::vector<bool> borderOnly;
+  std::vector<QPolygon> outlinePoints;
   QImage base;
 
   Scene() {
@@ -61,6 +68,17 @@ struct Scene {
           const int opacity = a & 0x80 ? 0 : 255 - a * 255 / 127;
           q.setPixel(c, r, qPremultiply(qRgba(p[2], p[1], p[0], opacity)));
         }
+      // The outline pixels: shown, and on the edge or beside a hidden pixel.
+      QPolygon points;
+      if (alpha && !o->IsTextObject()) {
+        auto hidden = [&](int c, int r) { return c < 0 || r < 0 || c >= w || r >= h || (alpha[r][c] & 0x80); };
+        for (int r = 0; r < h; ++r)
+          for (int c = 0; c < w; ++c)
+            if (!hidden(c, r) && (hidden(c - 1, r) || hidden(c + 1, r) || hidden(c, r - 1) || hidden(c, r + 1)))
+              points.append(QPoint(x + c, y + r));
+      }
+      borderOnly.push_back(!alpha || o->IsTextObject());
+      outlinePoints.push_back(points);
       o->AdoptRows(rows, alpha, w, h);
       o->m_x = x, o->m_y = y;
       doc.AddLayer(o);
@@ -105,8 +123,25 @@ void BM_QPainterPeer(benchmark::State& state) {
     p.scale(scale, scale);
     const QRectF visible(0, 0, kViewW / scale, kViewH / scale);
     p.drawImage(visible, s.base, visible);
-    for (size_t i = 0; i < s.layers.size(); ++i)
-      if (QRectF(s.positions[i], s.layers[i].size()).intersects(visible)) p.drawImage(s.positions[i], s.layers[i]);
+    // The area's marks lie on the image, under the objects.
+    p.setPen(QPen(Qt::black, 1));
+    p.drawRect(100, 80, 1400, 820);
+    QPen dashes(Qt::white, 1);
+    dashes.setDashPattern({4, 4});
+    p.setPen(dashes);
+    p.drawRect(100, 80, 1400, 820);
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.fillRect(QRect(200, 200, 24, 200), QColor(128, 128, 128));
+    p.fillRect(QRect(300, 300, 1, 1), QColor(128, 128, 128));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (size_t i = 0; i < s.layers.size(); ++i) {
+      const QRect box(s.positions[i], s.layers[i].size());
+      if (!QRectF(box).intersects(visible)) continue;
+      p.drawImage(s.positions[i], s.layers[i]);
+      p.setPen(QPen(i == 3 ? Qt::red : Qt::white, 1));
+      if (s.borderOnly[i]) p.drawRect(box.adjusted(0, 0, -1, -1));
+      else p.drawPoints(s.outlinePoints[i]);
+    }
     p.end();
     benchmark::DoNotOptimize(target.constBits());
   }

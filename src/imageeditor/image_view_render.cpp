@@ -1,8 +1,9 @@
 // Painting the image view: the invalid rectangle is composed at image
 // resolution (only the pixels shown when reduced) in one off-screen 32-bit
-// bitmap kept by the view (image, colour-mask display, area outline and
-// highlight, objects, brush preview) and sent to the screen in one scaled
-// transfer.
+// bitmap kept by the view, or at 1:1 straight into the window (image,
+// colour-mask display, area outline and highlight, objects, brush preview),
+// band of rows by band of rows, passing over whatever an opaque object
+// covers; a bitmap is sent to the screen in one scaled transfer.
 #include <algorithm>
 #include <cstring>
 
@@ -49,10 +50,14 @@ void DrawAreaMarks(const CImageView& view, uint8_t* dst, const uint8_t* maskRow,
   }
 }
 
+// Image rows composed per band: a band's pixels stay in the processor's
+// cache while the image, the area's marks and every object go over them.
+constexpr int kBandRows = 16;
+
 // Composes the image rectangle into `direct` (top row first, `directStride`
 // bytes apart) or else into the view's paint buffer; with steps only the
 // rows and columns a reduced view shows (every step-th from the top-left)
-// are made.
+// are made. Image pixels an opaque object covers are not made at all.
 LayerCanvas Compose(CImageView& view, CImageDoc& doc, plat::Rect r, bool preview, const CLayer* trimmed,
                     int step = 1, uint8_t* direct = nullptr, int directStride = 0) {
   LayerCanvas canvas{nullptr, 0, r, step, step};
@@ -74,41 +79,78 @@ LayerCanvas Compose(CImageView& view, CImageDoc& doc, plat::Rect r, bool preview
   const int first = inImage.IsEmpty() ? r.right : canvas.FirstColumnFrom(inImage.left);
   const int before = canvas.ColumnsBetween(r.left, first);
   const int inside = inImage.IsEmpty() ? 0 : canvas.ColumnsBetween(first, inImage.right);
-  for (int y = r.top; y < r.bottom; y += step) {
-    uint8_t* row = canvas.PixelAt(r.left, y);
-    if (inside == 0 || y < inImage.top || y >= inImage.bottom) {
-      FillBeyond(row, columns);
-      continue;
-    }
-    FillBeyond(row, before);
-    FillBeyond(row + (before + inside) * LayerCanvas::kPixelBytes, columns - before - inside);
-    uint8_t* dst = row + before * LayerCanvas::kPixelBytes;
-    CopyToCanvas(dst, doc.m_image[y] + first * 3, inside, step);
+
+  // The objects drawn, bottom to top, and the rectangles of the opaque ones:
+  // the pixels of anything drawn before one of those under it are not made.
+  std::vector<CLayer*> drawn;
+  std::vector<plat::Rect> covers;
+  std::vector<size_t> coversAbove;  // for each drawn object, the first cover above it
+  for (CLayer* o : doc.m_layers) {
+    if (!(o->m_flags & OBJ_VISIBLE) || !o->GetRect().Intersects(r)) continue;
+    drawn.push_back(o);
+    if (o->IsOpaque()) covers.push_back(o->GetRect());
+    coversAbove.push_back(covers.size());
+  }
+  LayerCanvas underObjects = canvas;
+  underObjects.covered = covers;
+  // The image's pixels in [from, to) of row y (`from` a kept column) with
+  // the colour-mask display and the area's marks over them.
+  auto imageSpan = [&](int from, int to, int y) {
+    from = canvas.FirstColumnFrom(from);
+    const int count = canvas.ColumnsBetween(from, to);
+    if (count == 0) return;
+    uint8_t* dst = canvas.PixelAt(from, y);
+    CopyToCanvas(dst, doc.m_image[y] + from * 3, count, step);
     if (showMask)
-      for (int i = 0; i < inside; ++i) {
+      for (int i = 0; i < count; ++i) {
         uint8_t* p = dst + i * LayerCanvas::kPixelBytes;
         if (area.ColorInMask(p[2], p[1], p[0]) == (view.m_maskShowMode == 1)) p[0] = p[1] = p[2] = 255;
       }
-    if (mask) DrawAreaMarks(view, dst, mask[y] + 1, first, inImage.right, step, y);
-  }
+    if (mask) DrawAreaMarks(view, dst, mask[y] + 1, from, to, step, y);
+  };
+
   CLayer* current = view.GetCurrentObject();
   const BrushFootprint brush{view.m_brushMask.data(), view.m_brushWidth, view.m_brushHeight};
-  for (CLayer* o : doc.m_layers) {
-    if (!(o->m_flags & OBJ_VISIBLE) || !o->GetRect().Intersects(r)) continue;
-    if (!preview && (o == current || view.Selection().Contains(o))) {
-      o->Composite(canvas);
-      if (view.m_outlineCurrent) {
-        const RgbColor& c = view.m_currentOutlineColor;
-        o->DrawOutline(canvas, nullptr, true, c.red, c.green, c.blue);
+  // The trim tool's brush is anchored at the canvas's top-left: its small
+  // rectangle is one band.
+  const int bandRows = trimmed ? r.Height() : kBandRows * step;
+  for (int top = r.top; top < r.bottom; top += bandRows) {
+    const LayerCanvas band = canvas.Band(top, top + bandRows);
+    for (int y = top; y < band.rect.bottom; y += step) {
+      uint8_t* row = canvas.PixelAt(r.left, y);
+      if (inside == 0 || y < inImage.top || y >= inImage.bottom) {
+        FillBeyond(row, columns);
+        continue;
       }
-    } else {
-      o->Composite(canvas, o == trimmed ? &brush : nullptr);
-      if (view.m_outlineAll) {
-        const RgbColor& c = view.m_otherOutlineColor;
-        o->DrawOutline(canvas, o == trimmed ? &brush : nullptr, true, c.red, c.green, c.blue);
-      }
+      FillBeyond(row, before);
+      FillBeyond(row + (before + inside) * LayerCanvas::kPixelBytes, columns - before - inside);
+      underObjects.ForEachShown(y, first, inImage.right, [&](int from, int to) { imageSpan(from, to, y); });
     }
-    if (o == current && (view.m_toolNumber == 35 || view.m_toolNumber == 36)) o->DrawSizingFrame(canvas, 255, 255, 0);
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      CLayer* o = drawn[i];
+      const bool sizing = o == current && (view.m_toolNumber == 35 || view.m_toolNumber == 36);
+      // The sizing frame reaches four pixels beyond the object.
+      plat::Rect reach = o->GetRect();
+      if (sizing) reach.Inflate(4, 4);
+      if (!reach.Intersects(band.rect)) continue;
+      LayerCanvas objectBand = band;
+      objectBand.covered = std::span<const plat::Rect>(covers).subspan(coversAbove[i]);
+      if (!preview && (o == current || view.Selection().Contains(o))) {
+        o->Composite(objectBand);
+        if (view.m_outlineCurrent) {
+          const RgbColor& c = view.m_currentOutlineColor;
+          o->DrawOutline(objectBand, nullptr, true, c.red, c.green, c.blue);
+        }
+      } else {
+        const BrushFootprint* under = o == trimmed ? &brush : nullptr;
+        o->Composite(objectBand, under);
+        if (view.m_outlineAll) {
+          const RgbColor& c = view.m_otherOutlineColor;
+          o->DrawOutline(objectBand, under, true, c.red, c.green, c.blue);
+        }
+      }
+      if (sizing) o->DrawSizingFrame(objectBand, 255, 255, 0);
+    }
   }
   if (preview) {
     for (int dy = 0; dy < std::min(view.m_brushHeight, r.Height()); ++dy)

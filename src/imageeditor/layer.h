@@ -8,10 +8,14 @@
 // never accumulate losses. Both may be the very same buffers.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "imagefiles/row_buffer.h"
@@ -41,6 +45,9 @@ struct LayerCanvas {
   plat::Rect rect;
   int rowStep = 1;
   int colStep = 1;
+  // Rectangles that opaque objects are drawn over afterwards: what lies
+  // under them is never seen, so drawing passes them over.
+  std::span<const plat::Rect> covered = {};
   int RowCount() const { return (rect.Height() + rowStep - 1) / rowStep; }
   int ColumnCount() const { return (rect.Width() + colStep - 1) / colStep; }
   bool HasRow(int y) const { return (y - rect.top) % rowStep == 0; }
@@ -56,7 +63,40 @@ struct LayerCanvas {
     const int row = RowCount() - 1 - (y - rect.top) / rowStep;
     return bits + static_cast<ptrdiff_t>(row) * stride + static_cast<ptrdiff_t>((x - rect.left) / colStep) * kPixelBytes;
   }
+  // Calls draw(from, to) for each stretch of image row y within [left,
+  // right) that no rectangle of `covered` holds.
+  template <typename Draw>
+  void ForEachShown(int y, int left, int right, Draw draw) const;
+  // The image rows from `top` (a kept one, inside the rectangle) up to
+  // `bottom` as a canvas of their own over the same pixels.
+  LayerCanvas Band(int top, int bottom) const {
+    LayerCanvas band = *this;
+    band.rect.top = top;
+    band.rect.bottom = std::min(bottom, rect.bottom);
+    band.bits = PixelAt(rect.left, top + (band.RowCount() - 1) * rowStep);
+    return band;
+  }
 };
+
+template <typename Draw>
+void LayerCanvas::ForEachShown(int y, int left, int right, Draw draw) const {
+  // Few rectangles cross a row: their stretches sorted by where they start.
+  std::pair<int, int> spans[16];
+  size_t count = 0;
+  for (const plat::Rect& c : covered) {
+    if (y < c.top || y >= c.bottom || c.right <= left || c.left >= right) continue;
+    if (count == std::size(spans)) return draw(left, right);  // too many to sort out: all drawn
+    spans[count++] = {c.left, c.right};
+  }
+  if (count == 0) return draw(left, right);
+  std::sort(spans, spans + count);
+  int x = left;
+  for (size_t i = 0; i < count && x < right; ++i) {
+    if (spans[i].first > x) draw(x, std::min(spans[i].first, right));
+    x = std::max(x, spans[i].second);
+  }
+  if (x < right) draw(x, right);
+}
 
 // Copies `count` 3-byte pixels (blue, green, red), taking every `step`-th
 // one from `src`, into canvas pixels at `dst`.
@@ -88,6 +128,9 @@ class CLayer : public plat::Serializable {
   void Serialize(plat::Archive& ar) override;
 
   virtual bool IsTextObject() const { return false; }
+  // Whether Composite writes every pixel of the object's rectangle, so that
+  // nothing below it shows there.
+  bool IsOpaque() const { return m_rows && !m_alpha; }
   int GetHandleCount() const { return 8; }
   plat::Point GetHandlePoint(int handle) const;
   plat::Rect GetRect() const { return {m_x, m_y, m_x + m_width, m_y + m_height}; }

@@ -176,14 +176,19 @@ void CLayer::CompositeRows(const LayerCanvas& canvas, const BrushFootprint* brus
   const int step = canvas.colStep;
   for (int y = r.top; y < r.bottom; ++y) {
     if (!canvas.HasRow(y)) continue;
-    uint8_t* dst = canvas.PixelAt(left, y);
-    const uint8_t* src = m_rows[y - m_y] + static_cast<size_t>(left - m_x) * 3;
-    if (!m_alpha) {
-      CopyToCanvas(dst, src, count, step);
-      continue;
-    }
-    BlendSpan<LayerCanvas::kPixelBytes>(dst, src, m_alpha[y - m_y] + (left - m_x), count, step, invertOddAlpha,
-                                        brush, left - canvas.rect.left, y - canvas.rect.top);
+    canvas.ForEachShown(y, left, r.right, [&](int from, int to) {
+      from = canvas.FirstColumnFrom(from);
+      const int shown = canvas.ColumnsBetween(from, to);
+      if (shown == 0) return;
+      uint8_t* dst = canvas.PixelAt(from, y);
+      const uint8_t* src = m_rows[y - m_y] + static_cast<size_t>(from - m_x) * 3;
+      if (!m_alpha) {
+        CopyToCanvas(dst, src, shown, step);
+        return;
+      }
+      BlendSpan<LayerCanvas::kPixelBytes>(dst, src, m_alpha[y - m_y] + (from - m_x), shown, step, invertOddAlpha,
+                                          brush, from - canvas.rect.left, y - canvas.rect.top);
+    });
   }
 }
 
@@ -233,33 +238,37 @@ void CLayer::DrawOutline(const LayerCanvas& canvas, const BrushFootprint* brush,
     const uint8_t* up = oy > 0 ? m_alpha[oy - 1] : nullptr;
     const uint8_t* down = oy < m_height - 1 ? m_alpha[oy + 1] : nullptr;
     const bool skipRuns = !brush && canvas.colStep == 1 && up && down;
-    for (int x = canvas.FirstColumnFrom(r.left); x < r.right; x += canvas.colStep) {
-      const int ox = x - m_x;
-      if (skipRuns && ox >= 1 && ox + 9 <= m_width && x + 8 <= r.right) {
-        // Inside an object most pixels have no hidden neighbour: eight at a time.
-        uint64_t self, left, right, above, below;
-        std::memcpy(&self, a + ox, 8);
-        std::memcpy(&left, a + ox - 1, 8);
-        std::memcpy(&right, a + ox + 1, 8);
-        std::memcpy(&above, up + ox, 8);
-        std::memcpy(&below, down + ox, 8);
-        constexpr uint64_t kHiddenBits = 0x8080808080808080ull;
-        if (!((left | right | above | below) & ~self & kHiddenBits)) {
-          x += 7;
-          continue;
+    auto scan = [&](int from, int to) {
+      for (int x = canvas.FirstColumnFrom(from); x < to; x += canvas.colStep) {
+        const int ox = x - m_x;
+        if (skipRuns && ox >= 1 && ox + 9 <= m_width && x + 8 <= to) {
+          // Inside an object most pixels have no hidden neighbour: eight at a time.
+          uint64_t self, left, right, above, below;
+          std::memcpy(&self, a + ox, 8);
+          std::memcpy(&left, a + ox - 1, 8);
+          std::memcpy(&right, a + ox + 1, 8);
+          std::memcpy(&above, up + ox, 8);
+          std::memcpy(&below, down + ox, 8);
+          constexpr uint64_t kHiddenBits = 0x8080808080808080ull;
+          if (!((left | right | above | below) & ~self & kHiddenBits)) {
+            x += 7;
+            continue;
+          }
         }
+        if (a[ox] & 0x80) continue;
+        bool outline = edgeRow || ox == 0 || ox == m_width - 1 ||
+                       ((a[ox - 1] | a[ox + 1] | up[ox] | down[ox]) & 0x80);
+        if (brush) {
+          // Pixels under the brush count as transparent (the trim tool's preview).
+          if (Hidden(*this, ox, oy, brush, bx, by)) continue;
+          outline = outline || Hidden(*this, ox - 1, oy, brush, bx, by) ||
+                    Hidden(*this, ox + 1, oy, brush, bx, by) || Hidden(*this, ox, oy - 1, brush, bx, by) ||
+                    Hidden(*this, ox, oy + 1, brush, bx, by);
+        }
+        if (outline) mark(x, y);
       }
-      if (a[ox] & 0x80) continue;
-      bool outline = edgeRow || ox == 0 || ox == m_width - 1 ||
-                     ((a[ox - 1] | a[ox + 1] | up[ox] | down[ox]) & 0x80);
-      if (brush) {
-        // Pixels under the brush count as transparent (the trim tool's preview).
-        if (Hidden(*this, ox, oy, brush, bx, by)) continue;
-        outline = outline || Hidden(*this, ox - 1, oy, brush, bx, by) || Hidden(*this, ox + 1, oy, brush, bx, by) ||
-                  Hidden(*this, ox, oy - 1, brush, bx, by) || Hidden(*this, ox, oy + 1, brush, bx, by);
-      }
-      if (outline) mark(x, y);
-    }
+    };
+    canvas.ForEachShown(y, r.left, r.right, scan);
   }
 }
 

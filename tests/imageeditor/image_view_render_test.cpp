@@ -92,6 +92,67 @@ TEST_F(RenderTest, AReducedViewShowsEveryFourthPixelOfObjectsToo) {
   EXPECT_EQ(Render(-4, {0, 0, 25, 25}, 30, {10, 10}), qRgb(40, 40, 7) & 0xFFFFFF);
 }
 
+// What lies under an opaque object is not drawn at all, and the view is
+// made in bands of rows: whatever the zoom and the clip, every shown pixel
+// is the image with the objects pressed into it bottom to top.
+TEST_F(RenderTest, ObjectsShowAsIfPressedIntoTheImageInOrder) {
+  auto weighted = [](int x, int y, int w, int h, edtest::Bgr c) {
+    CLayer* o = edtest::SolidObject(x, y, w, h, c, 0);
+    for (int r = 0; r < h; ++r)
+      for (int q = 0; q < w; ++q) o->m_alpha[r][q] = uint8_t((r * 7 + q * 3) % 160);  // weights and hidden pixels
+    return o;
+  };
+  doc.AddLayer(weighted(5, 5, 40, 40, {10, 200, 30}));
+  doc.AddLayer(edtest::SolidObject(20, 20, 30, 50, {0, 0, 220}, -1));    // opaque, over the first
+  doc.AddLayer(weighted(30, 10, 40, 30, {250, 40, 90}));                  // over both
+  doc.AddLayer(edtest::SolidObject(0, 40, 100, 3, {90, 90, 90}, -1));    // across a whole band edge
+  doc.AddLayer(edtest::SolidObject(60, 60, 35, 35, {5, 5, 5}, -1));
+  doc.AddLayer(edtest::SolidObject(62, 62, 10, 10, {60, 70, 80}, -1));   // inside the one below
+  view.m_outlineAll = 0;
+  RowBuffer pressed = CopyRows(doc.m_image, 100, 100, 3);
+  for (CLayer* o : doc.m_layers) o->Flatten(pressed, {0, 0, 100, 100});
+  struct Case {
+    int zoom;
+    plat::Rect clip;
+  } cases[] = {{1, {0, 0, 100, 100}}, {1, {7, 9, 83, 77}}, {2, {0, 0, 200, 200}}, {-3, {0, 0, 33, 33}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " clip " << c.clip.left << "," << c.clip.top);
+    view.SetZoom(c.zoom);
+    QImage target(200, 200, QImage::Format_RGB32);
+    target.fill(qRgb(1, 2, 3));
+    std::unique_ptr<plat::Dc> dc = plat::MakeImageDc(&target);
+    view.RenderImage(*dc, c.clip.left, c.clip.top, c.clip.right, c.clip.bottom, false, nullptr);
+    for (int y = c.clip.top; y < c.clip.bottom; ++y)
+      for (int x = c.clip.left; x < c.clip.right; ++x) {
+        const int ix = c.zoom > 0 ? x / c.zoom : x * -c.zoom, iy = c.zoom > 0 ? y / c.zoom : y * -c.zoom;
+        const edtest::Bgr want = edtest::At(pressed, ix, iy);
+        ASSERT_EQ(target.pixel(x, y) & 0xFFFFFF, qRgb(want.r, want.g, want.b) & 0xFFFFFF) << x << "," << y;
+      }
+  }
+  FreeRowBuffer(pressed, 100, 100);
+}
+
+// Marks drawn before an opaque object (the area's outline, a lower object's
+// outline) stay hidden under it; a sizing frame reaching into the rows
+// above its object is drawn there.
+TEST_F(RenderTest, MarksUnderAnOpaqueObjectStayHiddenAndASizingFrameShowsWhole) {
+  view.Area().ReplaceAreaWithBox(10, 10, 89, 89);
+  CLayer* low = edtest::SolidObject(40, 33, 20, 20, {0, 200, 0}, 0);
+  doc.AddLayer(low);
+  doc.AddLayer(edtest::SolidObject(5, 35, 50, 10, {0, 0, 200}, -1));
+  view.m_outlineAll = 1;
+  view.SetCurrentObject(low);
+  const QRgb blue = qRgb(200, 0, 0) & 0xFFFFFF;
+  EXPECT_EQ(Render(1, {0, 0, 100, 100}, 100, {10, 40}), blue);   // the area's outline under it
+  EXPECT_EQ(Render(1, {0, 0, 100, 100}, 100, {40, 40}), blue);   // the lower object's outline under it
+  EXPECT_EQ(Render(1, {0, 0, 100, 100}, 100, {10, 50}), qRgb(255, 255, 255) & 0xFFFFFF);  // ants beside it
+  EXPECT_EQ(Render(1, {0, 0, 100, 100}, 100, {40, 47}), qRgb(255, 0, 0) & 0xFFFFFF);      // current outline
+  // The sizing frame begins four rows above the object, in the band of rows before it.
+  view.m_toolNumber = 35;  // shows the sizing frame
+  EXPECT_EQ(Render(1, {0, 0, 100, 100}, 100, {50, 29}), 0u);                               // its outer ring
+  EXPECT_EQ(Render(-2, {0, 0, 50, 50}, 50, {25, 15}), qRgb(128, 128, 128) & 0xFFFFFF);    // its band at 1:2
+}
+
 TEST_F(RenderTest, GrabbingTheAreaMakesAnObjectOpaqueInsideAndTransparentOutside) {
   EXPECT_EQ(GrabObject(&view, "none"), nullptr);  // no area bounds yet
   view.Area().ReplaceAreaWithBox(10, 20, 14, 23);

@@ -19,6 +19,13 @@ constexpr quint32 kMask = 0xFFFFFF;
 
 // n pixels of one value (none when n is 0 or less), four at a time.
 void FillPixels(quint32* p, int n, quint32 value) {
+  if (n <= 0) return;
+  // A value of four equal bytes (white, black) is a byte fill: the C
+  // library's, which on long runs writes without reading the lines first.
+  if (value == (value & 0xFF) * 0x01010101u) {
+    std::memset(p, static_cast<int>(value & 0xFF), static_cast<size_t>(n) * 4);
+    return;
+  }
   int i = 0;
 #ifdef __SSE2__
   const __m128i four = _mm_set1_epi32(static_cast<int>(value));
