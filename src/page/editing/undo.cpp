@@ -1,5 +1,6 @@
 #include "page/editing/undo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -7,11 +8,16 @@
 namespace {
 
 void FillSlot(PageDocumentState& doc, int k, const UndoSelection& now) {
-  const int capacity = std::max(doc.m_nCapacity, doc.m_nLength);
-  // The copy is written over at once: no need to clear it first.
-  auto block = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(std::max(capacity, 1)));
-  if (doc.m_pText && doc.m_nLength > 0) std::memcpy(block.get(), doc.m_pText, static_cast<size_t>(doc.m_nLength));
-  doc.m_UndoText[k] = std::move(block);
+  // A block the text fits in is written over: a fresh block of a page of
+  // megabytes at every typed key cost more than the copy, each of its memory
+  // pages faulted in anew.
+  if (!doc.m_UndoText[k] || doc.m_UndoSize[k] < doc.m_nLength) {
+    const int size = std::max({doc.m_nCapacity, doc.m_nLength, 1});
+    // The copy is written over at once: no need to clear it first.
+    doc.m_UndoText[k] = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(size));
+    doc.m_UndoSize[k] = size;
+  }
+  if (doc.m_pText && doc.m_nLength > 0) std::memcpy(doc.m_UndoText[k].get(), doc.m_pText, static_cast<size_t>(doc.m_nLength));
   doc.m_UndoLength[k] = doc.m_nLength;
   doc.m_UndoCaret[k] = now.caret;
   doc.m_UndoSelEnd[k] = now.selEnd;
@@ -22,9 +28,12 @@ void FillSlot(PageDocumentState& doc, int k, const UndoSelection& now) {
 }  // namespace
 
 void SaveUndoSnapshot(PageDocumentState& doc, const UndoSelection& now) {
-  doc.m_UndoText[0].reset();
+  // The oldest copy drops out of the ring; its block takes the new one.
+  std::unique_ptr<char[]> oldest = std::move(doc.m_UndoText[0]);
+  const int oldestSize = doc.m_UndoSize[0];
   for (int k = 0; k < kUndoNewest; ++k) {
     doc.m_UndoText[k] = std::move(doc.m_UndoText[k + 1]);
+    doc.m_UndoSize[k] = doc.m_UndoSize[k + 1];
     doc.m_UndoLength[k] = doc.m_UndoLength[k + 1];
     doc.m_UndoCaret[k] = doc.m_UndoCaret[k + 1];
     doc.m_UndoSelEnd[k] = doc.m_UndoSelEnd[k + 1];
@@ -32,11 +41,14 @@ void SaveUndoSnapshot(PageDocumentState& doc, const UndoSelection& now) {
     doc.m_UndoGeneration[k] = doc.m_UndoGeneration[k + 1];
   }
   doc.m_nUndoTop = kUndoNewest;
+  doc.m_UndoText[kUndoNewest] = std::move(oldest);
+  doc.m_UndoSize[kUndoNewest] = oldestSize;
   FillSlot(doc, kUndoNewest, now);
 }
 
 void SaveUndoSnapshot(PageDocumentState& doc, const UndoSelection& now, UndoPushedOut& out) {
   out.text = std::move(doc.m_UndoText[0]);
+  out.size = doc.m_UndoSize[0];
   out.length = doc.m_UndoLength[0];
   out.caret = doc.m_UndoCaret[0];
   out.selEnd = doc.m_UndoSelEnd[0];
@@ -49,6 +61,7 @@ void SaveUndoSnapshot(PageDocumentState& doc, const UndoSelection& now, UndoPush
 void TakeBackUndoSnapshot(PageDocumentState& doc, UndoPushedOut& out) {
   for (int k = kUndoNewest; k > 0; --k) {
     doc.m_UndoText[k] = std::move(doc.m_UndoText[k - 1]);
+    doc.m_UndoSize[k] = doc.m_UndoSize[k - 1];
     doc.m_UndoLength[k] = doc.m_UndoLength[k - 1];
     doc.m_UndoCaret[k] = doc.m_UndoCaret[k - 1];
     doc.m_UndoSelEnd[k] = doc.m_UndoSelEnd[k - 1];
@@ -56,6 +69,7 @@ void TakeBackUndoSnapshot(PageDocumentState& doc, UndoPushedOut& out) {
     doc.m_UndoGeneration[k] = doc.m_UndoGeneration[k - 1];
   }
   doc.m_UndoText[0] = std::move(out.text);
+  doc.m_UndoSize[0] = out.size;
   doc.m_UndoLength[0] = out.length;
   doc.m_UndoCaret[0] = out.caret;
   doc.m_UndoSelEnd[0] = out.selEnd;

@@ -23,7 +23,7 @@ void SaveUndoSnapshot(PageDocumentState& doc, const UndoSelection& now);
 // before it), so that an edit that fails after its snapshot leaves no step.
 struct UndoPushedOut {
   std::unique_ptr<char[]> text;
-  int length = 0, caret = 0, selEnd = -1, modified = 0;
+  int size = 0, length = 0, caret = 0, selEnd = -1, modified = 0;
   long long generation = 0;
   int top = kUndoNewest;
 };

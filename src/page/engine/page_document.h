@@ -54,6 +54,7 @@ class PageDocumentState {
   std::map<std::string, std::shared_ptr<ImageCacheEntry>> DocImageCache;
   int m_nFieldNameCounter = -1;
   std::unique_ptr<char[]> m_UndoText[kUndoSlots];
+  int m_UndoSize[kUndoSlots] = {};  // bytes each slot's block holds (a block is written over when the text fits)
   int m_UndoLength[kUndoSlots] = {};
   int m_UndoCaret[kUndoSlots] = {};
   int m_UndoSelEnd[kUndoSlots] = {};

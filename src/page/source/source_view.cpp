@@ -3,6 +3,7 @@
 #include "page/source/source_view.h"
 
 #include <algorithm>
+#include <string>
 
 #include "page/source/checker_dialog.h"
 #include "page/view/quorin_doc.h"
@@ -58,7 +59,9 @@ void DrawCells(plat::Dc& dc, int x, int y, int cell, int lineHeight, const char*
 }
 
 // The screen paint: tags red, comments blue, text black, selected cells
-// inverted; the caret bar is drawn last, over everything.
+// inverted; the caret bar is drawn last, over everything. Neighbouring
+// tokens of one colour on a line are drawn as one string: a drawing call per
+// token cost several times what the walk does.
 struct PaintSink {
   plat::Dc& dc;
   std::string_view text;
@@ -67,23 +70,40 @@ struct PaintSink {
   SourceColouring colouring{};
   bool caret = false;
   int caretX = 0, caretY = 0;
+  // The tokens not drawn yet: their bytes, where they start, their colour.
+  std::string run{};
+  int runX = 0, runY = 0;
+  SourceColouring::Kind runKind = SourceColouring::kText;
 
   int StopBelow() const { return bottom; }
   bool Stopped() const { return false; }
   bool Visible(int y) const { return y + lineHeight >= top; }
+  void Flush() {
+    if (run.empty()) return;
+    dc.SetTextColor(runKind == SourceColouring::kComment ? kCommentBlue
+                    : runKind == SourceColouring::kTag   ? kTagRed
+                                                         : kBlack);
+    DrawCells(dc, runX, runY, cell, lineHeight, run.data(), static_cast<int>(run.size()), cellByCell, true);
+    run.clear();
+  }
   void LineRest(int x, int y) {
+    Flush();
     if (Visible(y) && x < width) dc.FillSolidRect({x, y, width, y + lineHeight}, kWhite);
   }
   void Token(int p, int n, int x, int y, int from, int to) {
     const SourceColouring::Kind kind = colouring.Step(text, p, n);
-    if (Visible(y)) {
-      dc.SetTextColor(kind == SourceColouring::kComment ? kCommentBlue : kind == SourceColouring::kTag ? kTagRed : kBlack);
-      DrawCells(dc, x, y, cell, lineHeight, text.data() + p, n, cellByCell, true);
-      if (to > from) dc.InvertRect({from, y, to, y + lineHeight});
+    if (!Visible(y)) return;
+    if (!run.empty() && (y != runY || kind != runKind || x != runX + static_cast<int>(run.size()) * cell)) Flush();
+    if (run.empty()) runX = x, runY = y, runKind = kind;
+    run.append(text.data() + p, static_cast<size_t>(n));
+    if (to > from) {
+      Flush();
+      dc.InvertRect({from, y, to, y + lineHeight});
     }
   }
   void Caret(int x, int y) { caret = true, caretX = x, caretY = y; }
   void TextEnd(int x, int y) {
+    Flush();
     if (x < width) dc.FillSolidRect({x, y, width, y + lineHeight}, kWhite);
   }
 };
@@ -267,6 +287,7 @@ int CSourceView::DrawSourceText(plat::Dc& dc) {
   StartWalkAt(w, start);
   if (start) sink.colouring = start->colouring;
   const int y = WalkSource(w, sink);
+  sink.Flush();  // the walk stopped below the window
   TakePositions(w);
   const int bottom = pos.y + client.Height();
   if (y < bottom) dc.FillSolidRect({pos.x, y, pos.x + client.Width(), bottom}, kWhite);

@@ -164,4 +164,22 @@ TEST(UndoRing, SnapshotAfterUndoPushesAtTheTop) {
   EXPECT_EQ(r.Text(), "v1");  // the state the first Undo restored, pushed again below
 }
 
+// The ring goes round several times with texts that grow past and shrink
+// below the blocks it drops and reuses: each step back restores its text.
+TEST(UndoRing, CopiesSurviveTheRingGoingRoundWithTextsOfEverySize) {
+  const auto textOf = [](int i) { return std::string(static_cast<size_t>((i * 1931) % 5000 + 1), static_cast<char>('a' + i % 26)); };
+  Ring r;
+  r.doc.SetText("start", 0);
+  std::vector<std::string> texts = {"start"};
+  for (int i = 0; i < 37; ++i) {
+    r.Edit(textOf(i));
+    texts.push_back(textOf(i));
+  }
+  for (int back = 1; back <= kUndoNewest + 1; ++back) {
+    ASSERT_TRUE(r.Undo()) << back;
+    EXPECT_EQ(r.Text(), texts[texts.size() - 1 - static_cast<size_t>(back)]) << back;
+  }
+  EXPECT_FALSE(r.Undo());
+}
+
 }  // namespace

@@ -33,18 +33,37 @@ TEST(SourceDisplayTest, TagsRedCommentsBlueTextBlack) {
     const char* text;
     const char* colours;
   } cases[] = {
+      // Neighbouring tokens of one colour are drawn as one run.
       {"<b>bold</b>", "<b>=#ff0000\nbold=#000000\n</b>=#ff0000\n"},
-      {"<!-- a <b> -->x",
-       "<!--=#0000ff\n =#0000ff\na=#0000ff\n =#0000ff\n<b>=#0000ff\n =#0000ff\n-=#0000ff\n-=#0000ff\n>=#0000ff\n"
-       "x=#000000\n"},
-      {"a < b>c", "a=#000000\n =#000000\n<=#ff0000\n =#ff0000\nb=#ff0000\n>=#ff0000\nc=#000000\n"},
-      {"<a href=x>y", "<a=#ff0000\n =#ff0000\nhref=#ff0000\n==#ff0000\nx=#ff0000\n>=#ff0000\ny=#000000\n"},
+      {"<!-- a <b> -->x", "<!-- a <b> -->=#0000ff\nx=#000000\n"},
+      {"a < b>c", "a =#000000\n< b>=#ff0000\nc=#000000\n"},
+      {"<a href=x>y", "<a href=x>=#ff0000\ny=#000000\n"},
       {"<!--x-->y", "<!--x-->=#0000ff\ny=#000000\n"},
+      {"<i>a</i><b>", "<i>=#ff0000\na=#000000\n</i><b>=#ff0000\n"},
   };
   for (const Case& c : cases) {
     SourceViewed s(c.text);
     EXPECT_EQ(DrawnColours(pvtest::RecordSourcePaint(s.view)), c.colours) << c.text;
   }
+}
+
+// Tokens of one colour are drawn as one run only within a line: a wrapped
+// line starts a run of its own.
+TEST(SourceDisplayTest, RunsOfOneColourEndAtTheLineEnd) {
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "word" + std::to_string(i) + (i % 4 == 3 ? " <br>" : " ");
+  SourceViewed s(text, 130, 400);
+  std::istringstream in(pvtest::RecordSourcePaint(s.view));
+  std::string line, drawn;
+  while (std::getline(in, line)) {
+    if (line.rfind("ExtTextOut ", 0) != 0) continue;
+    const int x = std::stoi(line.substr(11));
+    const size_t q = line.find('"');
+    const std::string run = line.substr(q + 1, line.size() - q - 2);
+    EXPECT_LE(x + static_cast<int>(run.size()) * s.view.m_nCellWidth, s.view.m_nLayoutWidth) << run;
+    drawn += run;
+  }
+  EXPECT_EQ(drawn, text);
 }
 
 TEST(SourceDisplayTest, FixedCellsOfTheMonoFace) {
