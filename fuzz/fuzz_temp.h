@@ -1,18 +1,25 @@
 #pragma once
-// The scratch folder of a fuzz target: made once, below $TMPDIR (else /tmp),
-// and removed with everything in it when the run ends (libFuzzer leaves
-// through exit(), so atexit handlers run; a crash keeps it for a look).
+// The scratch folder of a fuzz target: made once, below $TMPDIR (else
+// /dev/shm, else /tmp), and removed with everything in it when the run ends
+// (libFuzzer leaves through exit(), so atexit handlers run; a crash keeps
+// it for a look).
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 inline const std::string& FuzzTempFolder() {
   static const std::string folder = [] {
+    // Memory-backed when the system has it: on a busy disk, creating and
+    // removing a file per input made targets wait on the file system's
+    // journal for most of their run.
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/pvfuzz-XXXXXX";
+    std::error_code noShm;
+    if (!base || !*base) base = std::filesystem::is_directory("/dev/shm", noShm) ? "/dev/shm" : "/tmp";
+    std::string pattern = std::string(base) + "/pvfuzz-XXXXXX";
     if (!mkdtemp(pattern.data())) std::abort();
     static std::string made;
     made = pattern;
@@ -28,6 +35,9 @@ inline const std::string& FuzzTempFolder() {
 // Writes `bytes` to `name` in the scratch folder and returns its path.
 inline std::string WriteFuzzFile(std::string_view name, const uint8_t* data, size_t size) {
   const std::string path = FuzzTempFolder() + "/" + std::string(name);
+  // A new file rather than the last one cut short: ext4 writes a file that
+  // was truncated and rewritten out to disk when it is closed.
+  ::unlink(path.c_str());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   return path;

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <span>
 
+#include "fuzz_gif_bound.h"
+#include "fuzz_imaging_limits.h"
 #include "imagefiles/gif_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // Huge logical screens only cost time filling them; the limits that
+  // Huge screens and images only cost time filling them; the limits that
   // guard them are covered by the tests.
-  if (size >= 10 && int64_t{data[6] | (data[7] << 8)} * (data[8] | (data[9] << 8)) > (int64_t{1} << 22)) return 0;
+  if (!GifClaimsAtMost(std::span<const uint8_t>(data, size), kFuzzMaxPixels)) return 0;
   ZKTGif gif;
   if (!gif.LoadFromBytes(std::span<const uint8_t>(data, size))) return 0;
   // Writing back huge, mostly empty frames only slows the search down.

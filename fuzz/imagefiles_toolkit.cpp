@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz_gif_bound.h"
 #include "fuzz_imaging_limits.h"
 #include "fuzz_temp.h"
 #include "imagefiles/toolkit_image.h"
@@ -29,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   UseFuzzImagingLimits();
   // Every seed is under a kilobyte; larger inputs only make the library read more.
   if (size < 1 || size > 64 * 1024) return 0;
+  // A GIF image may claim more than its header's screen (see below).
+  if (!GifClaimsAtMost(std::span<const uint8_t>(data + 1, size - 1), kFuzzMaxPixels)) return 0;
   const std::string path = WriteFuzzFile(kNames[data[0] % std::size(kNames)], data + 1, size - 1);
 
   ToolkitFileInformation info;

@@ -7,12 +7,14 @@
 // a file plays is the library's business, the check is what is searched.
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <sanitizer/lsan_interface.h>
 
 #include <cstddef>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -31,6 +33,19 @@ void Check(bool ok, int line = __builtin_LINE()) {
 
 // Every seed is under 2 KB; a longer file only holds more samples.
 constexpr size_t kMaxInput = 4096;
+
+// At exit the library's sample cache waits for its loading thread while
+// holding the lock that thread needs to release a sample still queued to
+// it: the run would hang after its last input. The leak check and the
+// scratch folder's removal, which the exit would do, are done here, and
+// the process then ends without the library's teardown.
+void LeaveWithoutTheSampleCache() {
+  __lsan_do_leak_check();
+  std::error_code ignored;
+  std::filesystem::remove_all(FuzzTempFolder(), ignored);
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
 
 }  // namespace
 
@@ -56,6 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // One player for the whole run, as a page keeps one for its sounds.
   static plat::SoundPlayer* player = new plat::SoundPlayer;
   const bool started = player->Play(path, 1);
+  // The first file handed to the library makes its sample cache; registered
+  // after that, the handler runs before the cache's teardown.
+  static bool leavesEarly = false;
+  if (wave && !leavesEarly) leavesEarly = std::atexit(LeaveWithoutTheSampleCache) == 0;
   if (!wave) Check(!started);
   player->Stop();
   // Delivers what the library's loader posted so far, without waiting.
