@@ -80,10 +80,15 @@ struct PaintSink {
   bool Visible(int y) const { return y + lineHeight >= top; }
   void Flush() {
     if (run.empty()) return;
-    dc.SetTextColor(runKind == SourceColouring::kComment ? kCommentBlue
-                    : runKind == SourceColouring::kTag   ? kTagRed
-                                                         : kBlack);
-    DrawCells(dc, runX, runY, cell, lineHeight, run.data(), static_cast<int>(run.size()), cellByCell, true);
+    // The view never scrolls sideways: of a token wider than the window only
+    // the cells up to its right edge are ever seen, and only those are drawn.
+    const int shown = std::min(static_cast<int>(run.size()), std::max(0, (width - runX + cell - 1) / cell));
+    if (shown > 0) {
+      dc.SetTextColor(runKind == SourceColouring::kComment ? kCommentBlue
+                      : runKind == SourceColouring::kTag   ? kTagRed
+                                                           : kBlack);
+      DrawCells(dc, runX, runY, cell, lineHeight, run.data(), shown, cellByCell, true);
+    }
     run.clear();
   }
   void LineRest(int x, int y) {

@@ -66,6 +66,15 @@ TEST(SourceDisplayTest, RunsOfOneColourEndAtTheLineEnd) {
   EXPECT_EQ(drawn, text);
 }
 
+TEST(SourceDisplayTest, ATokenWiderThanTheWindowDrawsOnlyTheCellsThatShow) {
+  const std::string word(500, 'x');
+  SourceViewed s("<p>" + word + "</p>", 130, 200);
+  const std::string paint = pvtest::RecordSourcePaint(s.view);
+  const int cells = (s.view.m_nLayoutWidth + s.view.m_nCellWidth - 1) / s.view.m_nCellWidth;
+  EXPECT_NE(paint.find('"' + word.substr(0, static_cast<size_t>(cells)) + '"'), std::string::npos) << paint;
+  EXPECT_EQ(paint.find(word.substr(0, static_cast<size_t>(cells) + 1)), std::string::npos) << paint;
+}
+
 TEST(SourceDisplayTest, FixedCellsOfTheMonoFace) {
   SourceViewed s("x");
   EXPECT_GT(s.view.m_nLineHeight, 0);
