@@ -116,7 +116,9 @@ void CQuorinView::ResetTableStyle(PageRecord& page, int level, plat::Dc& dc) {
   page.m_nStyleFlags = 0;
   page.m_nSizeBits = 0;
   SetUnderline(page, 0), SetItalic(page, 0), SetBold(page, 0), SetStrikeOut(page, 0);
-  SetFontSizeIndex(page, 2);
+  // The size word holds the normal size too: big, small and the size shown at
+  // the caret count from it (a word of 0 made big text in a cell small).
+  SetFontSize(page, 2);
   SetStyleTextColor(page, plat::RGB(r, g, b), dc);
   SelectStyleFont(page, dc);
 }
@@ -128,7 +130,7 @@ void CQuorinView::RestoreTableStyle(PageRecord& page, int level, plat::Dc& dc) {
   const SavedLayoutState& s = *page.m_TableLevelStore[static_cast<size_t>(level)];
   page.m_nTextRed = s.textRed, page.m_nTextGreen = s.textGreen, page.m_nTextBlue = s.textBlue;
   page.m_nAlign = s.align;
-  SetFontSizeIndex(page, s.sizeBits & 7);
+  SetFontSize(page, s.sizeBits & 7);
   SetBold(page, (s.styleFlags & kStyleBold) != 0);
   page.m_nFontWeight = s.weight;
   const unsigned f = static_cast<unsigned>(s.styleFlags);

@@ -71,6 +71,13 @@ TEST(InlineStyleTest, SizesAndFacesOfTheFamily) {
       {"<listing>a</listing>", "a", 1, "SelectFont \"Courier New\" 12 w400"},
       {"<listing>a</listing>", "a", 2, "SelectFont \"Courier New\" 15 w400"},
       {"<xmp><b>a</b></xmp>", "b>a", 1, "SelectFont \"Courier New\" 15 w400"},
+      // A table's cells start at the normal size, and the text after a table
+      // returns to the size before it: big and small count from there.
+      {"<table><tr><td><big>a</big></td></tr></table>", "a", 1, "SelectFont \"Times New Roman\" 21 w500"},
+      {"<table><tr><td><small>a</small></td></tr></table>", "a", 1, "SelectFont \"Times New Roman\" 15 w400"},
+      {"<table><tr><td>b</td></tr></table><big>a</big>", "a", 1, "SelectFont \"Times New Roman\" 21 w500"},
+      {"<font size=+1><table><tr><td>b</td></tr></table><big>a</big></font>", "a", 1,
+       "SelectFont \"Times New Roman\" 28 w500"},
   };
   for (const Case& c : cases) {
     HandlerPage p(c.text, c.mode);
@@ -113,6 +120,9 @@ TEST(FontTagTest, SizesCountFromTheBaseFontSize) {
       {"<font size=+1>x</font>", 3},         {"<font size=-5>x</font>", 0},
       {"<font size=9>x</font>", 6},          {"<font size=\"\">x</font>", 2},
       {"<font size=+99999999999>x</font>", 6},
+      {"<table><tr><td>x</td></tr></table>", 2},
+      {"<table><tr><td><font size=+1>x</font></td></tr></table>", 3},
+      {"<table><tr><td>a</td></tr></table>x", 2},
       {"<basefont size=5><font size=+1>x</font>", 5},
       {"<basefont size=8><font size=+1>x</font>", 3},
       {"<basefont size=0><font size=+1>x</font>", 3},
