@@ -23,11 +23,11 @@ void ReadOneList(const plat::IniFile& ini, std::string_view prefix, std::vector<
     if (value.size() > kPtlValueMax) value.resize(kPtlValueMax);
 }
 
+// The count and the items in one rewrite of the file: a list of n entries
+// costs one write, not n + 1, and an entry that cannot be stored leaves the
+// list as it was instead of half replaced.
 bool WriteOneList(plat::IniFile& ini, std::string_view prefix, const std::vector<std::string>& items) {
-  if (!ini.WriteInt(kSection, std::string(prefix) + "_number", static_cast<int>(items.size()))) return false;
-  for (size_t i = 0; i < items.size(); ++i)
-    if (!ini.WriteString(kSection, std::string(prefix) + std::to_string(i), items[i])) return false;
-  return true;
+  return ini.WriteList(kSection, std::string(prefix) + "_number", prefix, items);
 }
 
 // A ".." between separators; pages written on Windows separate with '\\' too.

@@ -57,6 +57,19 @@ TEST(PathTranslationList, ShrinkingLeavesOldKeysUnread) {
   EXPECT_EQ(server, (Strings{"/x2"}));
 }
 
+// An entry the file cannot hold (a line break would split it into another
+// key) fails the write and leaves the list that was there whole.
+TEST(PathTranslationList, UnstorableEntryLeavesTheListWhole) {
+  pvtest::TempDir dir;
+  const auto path = (dir / "list.ptl").string();
+  ASSERT_TRUE(WritePathTranslationList(path, {"/a", "/b"}, {"/x", "/y"}));
+  EXPECT_FALSE(WritePathTranslationList(path, {"/c", "/d\nlocal_number=9", "/e"}, {"/z"}));
+  Strings local, server;
+  ReadPathTranslationList(path, local, server);
+  EXPECT_EQ(local, (Strings{"/a", "/b"}));
+  EXPECT_EQ(server, (Strings{"/x", "/y"}));
+}
+
 TEST(PathTranslationList, LongValuesAreCutTo255) {
   pvtest::TempDir dir;
   const auto path = (dir / "long.ptl").string();
