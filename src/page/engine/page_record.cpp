@@ -5,6 +5,7 @@ int g_LastDialogResult = 0;
 
 PageRecord::PageRecord() = default;
 PageRecord::~PageRecord() = default;
+PageRecord& PageRecord::operator=(PageRecord&&) = default;
 
 namespace {
 

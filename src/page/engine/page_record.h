@@ -299,6 +299,7 @@ struct PageRecord : PenState, TableCursor, FontStacks {
   int m_nElementChainDepth = 0;
 
   PageRecord();
+  PageRecord& operator=(PageRecord&&);
   ~PageRecord();
   PageRecord(const PageRecord&) = delete;
   PageRecord& operator=(const PageRecord&) = delete;

@@ -31,6 +31,10 @@ CQuorinView::CQuorinView() {
   MapEditingCommands();
   MapBrowseCommands();
   for (CommandFamily family : CommandFamilies()) (this->*family)();
+  ConfigureFromSettings();
+}
+
+void CQuorinView::ConfigureFromSettings() {
   plat::IniFile& settings = plat::UserSettings();
   Configure(ViewOptionsFromSettings(settings.GetInt("Settings", "default_browser", 0),
                                     settings.GetInt("Settings", "cursor_r", 0), settings.GetInt("Settings", "cursor_g", 0),
@@ -59,6 +63,64 @@ CQuorinView::~CQuorinView() {
   ReleaseLayoutObjects(m_Page, nullptr);
   ClearBrowseCaches();
   DeleteDownloadedFiles();
+}
+
+void CQuorinView::ResetForNewPage() {
+  if (m_Tools.m_pIntlCharsDlg) m_Tools.m_pIntlCharsDlg->DestroyWindow();
+  if (m_Tools.m_pSpellDlg) m_Tools.m_pSpellDlg->DestroyWindow();
+  CancelDownloadOnClose();
+  StopBackgroundSound();
+  FreeSubPages(m_Page);
+  ReleaseLayoutObjects(m_Page, nullptr);
+  ClearBrowseCaches();
+  DeleteDownloadedFiles();
+
+  // A new record, but the arrays each layout grows keep their room (emptied,
+  // as a new record's are): growing them again is most of a small page's cost.
+  PageRecord fresh;
+  SetPageDefaults(fresh);
+  for (auto array : {&PageRecord::m_TokenStart, &PageRecord::m_TokenEnd, &PageRecord::m_TokenX,
+                     &PageRecord::m_TokenY, &PageRecord::m_TokenWidth, &PageRecord::m_TokenHeight,
+                     &PageRecord::m_TokenLine, &PageRecord::m_TokenTop, &PageRecord::m_TokenBoxHeight,
+                     &PageRecord::m_TokenStyle, &PageRecord::m_LineY, &PageRecord::m_LineRight,
+                     &PageRecord::m_LineTop, &PageRecord::m_LineBottom, &PageRecord::m_CharWidths,
+                     &PageRecord::m_CharHeights}) {
+    (m_Page.*array).clear();
+    (fresh.*array).swap(m_Page.*array);
+  }
+  m_Page = std::move(fresh);
+
+  m_Display = {};
+  m_FrameEdit = {};
+  // The drop handler is installed once, by the image commands, when the view is made.
+  auto dropHandler = std::move(m_Mouse.m_DropFileHandler);
+  m_Mouse = {};
+  m_Mouse.m_DropFileHandler = std::move(dropHandler);
+  m_Caret = {};
+  m_Edit = {};
+  m_Browse = {};
+  m_Tools = {};
+  m_Paint = {};
+  m_Layout.m_AnchorNames.clear();
+  m_Layout.m_WarnedAnchors.clear();
+  m_Layout.m_ReferencedFolders.clear();
+  m_Layout.m_strTitle.clear();
+  m_Download.m_pDownload = NewDownloadRequest();
+  m_Download.m_bDownloading = m_Download.m_nDownloadKind = 0;
+  m_Download.m_bFrameSourceDownload = m_Download.m_bAddUrlToList = 0;
+  m_Download.m_strDownloadKey.clear(), m_Download.m_strDownloadFile.clear(), m_Download.m_strQueuedUrl.clear();
+
+  m_nFullLayouts = 0;
+  m_bSettlingBars = m_bSizeChanged = false;
+  m_szSettledFor = {-1, -1};
+  m_nPageHeight = m_nBaseLineHeight = m_nBaseAscent = 0;
+  m_bPaintStoppedEarly = false;
+  m_nPrintPages = 1;
+  // Nothing to scroll, at the origin, no bar kept.
+  KeepScrollBarsShown({});
+  SetScrollPositionRaw({0, 0});
+  SetScrollSizes({0, 0}, {0, 0}, {0, 0});
+  ConfigureFromSettings();
 }
 
 void CQuorinView::ClearBrowseCaches() {

@@ -82,6 +82,12 @@ class CQuorinView : public plat::ScrollView {
   // Takes the rendering mode, caret colour and install folder the program's
   // settings give a new view (the constructor reads them from the settings).
   void Configure(const ViewOptions& options);
+  // Puts the view back in the state of a new view (configured from the
+  // settings as the constructor does), keeping only what costs time to make again and changes no result: its
+  // fonts, the spare per-table lists and the room of its layout arrays. What
+  // the view held open (dialogs, a download, a sound) goes as when it is
+  // destroyed. Lets one view lay out page after page as fresh views would.
+  void ResetForNewPage();
 
   // The view's state by concern.
   DisplayState m_Display;
@@ -111,6 +117,7 @@ class CQuorinView : public plat::ScrollView {
   int GetFullLayoutCount() const { return m_nFullLayouts; }
 
  private:
+  void ConfigureFromSettings();
   int m_nFullLayouts = 0;
   bool m_bSettlingBars = false;
   bool m_bSizeChanged = false;         // the update under way follows a new size
