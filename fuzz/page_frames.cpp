@@ -5,6 +5,7 @@
 // paints that move the marquees.
 #include "page_fuzz_support.h"
 #include "fuzz_temp.h"
+#include "page_view_reuse.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -13,10 +14,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "page/view/quorin_doc.h"
 #include "page/view/frameset_layout.h"
 #include "page/view/page_sound.h"
-#include "page/view/quorin_view.h"
 #include "page/view/tag_handler_support.h"
 #include "page/view/tag_map_tables.h"
 
@@ -38,9 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Every frame source names this same file, so frames nest as deep as the view allows.
   const std::string path = g_Folder + "/f.htm";
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-  CQuorinDoc doc;
-  CQuorinView view;
-  doc.AddView(&view);
+  auto& [doc, view] = ResetPageView();
   doc.SetPathName(path, false);
   view.m_Display.m_nBrowserMode = data[0] % 3;
   view.m_Browse.m_bBrowseMode = 1;
@@ -57,7 +54,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     view.PaintPage(*dc, {0, 0, width, 300});
   }
   ResetMarqueeClockForTests();
-  view.FreeSubPages(view.m_Page);
-  doc.RemoveView(&view);
   return 0;
 }

@@ -3,14 +3,13 @@
 // leave an array, loop without end or divide by zero, in either mode.
 #include "page_fuzz_support.h"
 #include "fuzz_input_bound.h"
+#include "page_view_reuse.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "page/view/tag_map_tables.h"
-#include "page/view/quorin_doc.h"
-#include "page/view/quorin_view.h"
 #include "page/view/tag_handler_support.h"
 
 // Inputs past a page reach no code a smaller one cannot, and each byte more
@@ -27,9 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3 || size > kMaxInput) return 0;
-  CQuorinDoc doc;
-  CQuorinView view;
-  doc.AddView(&view);
+  auto& [doc, view] = ResetPageView();
   // The first bytes pick the rendering mode, the caret and the selection.
   view.m_Display.m_nBrowserMode = data[0] % 3;
   view.m_Display.m_bShowLineBreaks = data[0] & 4 ? 1 : 0;
@@ -41,6 +38,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   view.SetClientSize(120 + data[1], 400);
   auto dc = plat::MakeMeasureDc();
   view.PaintPage(*dc, {0, 0, 120 + data[1], 400});
-  doc.RemoveView(&view);
   return 0;
 }

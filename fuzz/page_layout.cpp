@@ -2,14 +2,12 @@
 // its arrays and leave layout and paint agreeing on the tokens.
 #include "page_fuzz_support.h"
 #include "fuzz_input_bound.h"
+#include "page_view_reuse.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "page/view/quorin_doc.h"
-#include "page/view/quorin_view.h"
 #include "page/view/tag_handler_support.h"
 #include "page/view/tag_map_tables.h"
 #include "page/view/tag_maps.h"
@@ -28,9 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2 || size > kMaxInput) return 0;
-  CQuorinDoc doc;
-  CQuorinView view;
-  doc.AddView(&view);
+  auto& [doc, view] = ResetPageView();
   // The first two bytes pick the caret and the rendering mode.
   view.m_Display.m_nBrowserMode = 1 + (data[0] & 1);
   std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
@@ -39,6 +35,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   view.SetClientSize(200 + data[1], 150);
   auto dc = plat::MakeMeasureDc();
   view.PaintPage(*dc, {0, 0, 200 + data[1], 150});
-  doc.RemoveView(&view);
   return 0;
 }
