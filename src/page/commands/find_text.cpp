@@ -73,21 +73,31 @@ MatchStartScreen ScreenFor(std::string_view pattern, bool matchCase) {
 // without stopping, wrapping or trying a match on the way, so the search
 // goes on from it as from the step-by-step walk.
 int NextPlaceDownwards(std::string_view text, int caret, int limit, const MatchStartScreen& screen) {
-  const int from = caret + 1;
-  const int candidate = FindBytePairIn(text, from, limit, screen.first, screen.other, screen.next);
-  const int mark = FindLastOfTwoBytes(text, from, candidate, '<', '>');
-  if (mark < 0) return candidate;  // no tag on the way: the step-by-step walk gets there too
-  if (text[mark] == '>') {
-    if (candidate < limit) return candidate;
-    if (mark + 1 < limit) return mark + 1;
+  for (int from = caret + 1;;) {
+    const int candidate = FindBytePairIn(text, from, limit, screen.first, screen.other, screen.next);
+    const int mark = FindLastOfTwoBytes(text, from, candidate, '<', '>');
+    if (mark < 0) return candidate;  // no tag on the way: the step-by-step walk gets there too
+    if (text[mark] == '>') {
+      if (candidate < limit) return candidate;
+      if (mark + 1 < limit) return mark + 1;
+    } else if (candidate < limit) {
+      // The candidate stands in a tag: the walk steps over that tag to the
+      // first '>' after the candidate (none stands between the tag's '<'
+      // and it). Landing before the limit, it goes on from there.
+      const size_t close = text.find('>', static_cast<size_t>(candidate));
+      if (close != std::string_view::npos && static_cast<int>(close) + 1 < limit) {
+        from = static_cast<int>(close) + 1;
+        continue;
+      }
+    }
+    // A tag that does not close before the limit, or that ends just before
+    // it, where the walk lands without the stop tests: go to the '<' where
+    // the walk enters that tag, and let it step over it.
+    const int open = text[mark] == '<' ? mark : FindLastOfTwoBytes(text, from, mark, '<', '<');
+    if (open < 0) return limit;
+    const int close = FindLastOfTwoBytes(text, from, open, '>', '>');
+    return FindAnyOfThreeBytes(text, close < 0 ? from : close + 1, open + 1, '<', '<', '<');
   }
-  // The candidate stands in a tag (it may not close), or the last tag ends
-  // just before the limit, where the walk lands without the stop tests: go
-  // to the '<' where the walk enters that tag, and let it step over it.
-  const int open = text[mark] == '<' ? mark : FindLastOfTwoBytes(text, from, mark, '<', '<');
-  if (open < 0) return limit;
-  const int close = FindLastOfTwoBytes(text, from, open, '>', '>');
-  return FindAnyOfThreeBytes(text, close < 0 ? from : close + 1, open + 1, '<', '<', '<');
 }
 
 }  // namespace
