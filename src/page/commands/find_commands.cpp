@@ -20,8 +20,10 @@ std::string_view PageTextOf(const CQuorinView& view) {
   return text ? std::string_view(text, static_cast<size_t>(length)) : std::string_view();
 }
 
+// A find changes no text, so the layout already knows where the found text
+// stands: the view scrolls it into sight now.
 void ShowCaret(CQuorinView& view) {
-  view.m_Page.m_bScrollToCaret = 1;
+  if (view.m_Page.m_nCaret >= 0) view.ScrollCaretIntoView();
   view.Invalidate(true);
 }
 
@@ -126,7 +128,7 @@ void CQuorinView::OnEditFind() {
       ShowFindMessage("Cannot find '%s'", dlg.m_strFindText);
     }
   }
-  Invalidate(true);
+  ShowCaret(*this);
 }
 
 void CQuorinView::OnEditReplace() {

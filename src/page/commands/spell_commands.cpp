@@ -129,7 +129,7 @@ bool CQuorinView::SpellCheckNextWord() {
   if (m_Tools.m_bSpellWalkSnapshot) UpdateAllViewsFull();
   if (done) return true;
   dlg->ShowWord(true);
-  page.m_bScrollToCaret = 1;
+  ScrollCaretIntoView();  // the misspelt word is shown where the page has it
   Invalidate(true);
   return false;
 }

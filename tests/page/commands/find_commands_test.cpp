@@ -5,6 +5,7 @@
 #include "marked_text.h"
 #include "page/commands/view_commands.h"
 #include "page/dialogs/find_dialogs.h"
+#include "page/editing/tokens.h"
 #include "page/view/quorin_view.h"
 #include "platform/ui/responder.h"
 #include "support/responder_gtest.h"
@@ -57,6 +58,27 @@ TEST(FindCommands, ReplaceInTheDialogReplacesTheFoundMatchAndStaysOpen) {
   });
   f.p.view.OnEditReplace();
   EXPECT_EQ(f.Text(), "<html><body>cat<i></i> and big dog</body></html>");
+}
+
+TEST(FindCommands, FindNextScrollsTheFoundTextIntoView) {
+  std::string body;
+  for (int i = 0; i < 300; ++i) body += "<p>Paragraph number " + std::to_string(i) + ".</p>";
+  LaidOut f("|<html><body>" + body + "</body></html>");
+  ASSERT_EQ(f.p.view.GetScrollPosition().y, 0);
+  Responder r;
+  r.Dialog(IDD_FIND, [](plat::Dialog& d) {
+    d.SetDlgItemText(IDC_FIND_TEXT, "number 250");
+    d.ClickButton(IDC_FIND_NEXT);
+    return plat::IDCANCEL;
+  });
+  f.p.view.OnEditFind();
+  const int k = TokenAt(f.page(), f.Text(), f.page().m_nCaret);
+  ASSERT_GE(k, 0);
+  const int top = f.page().m_TokenTop[static_cast<size_t>(k)];
+  const int y = f.p.view.GetScrollPosition().y;
+  const int height = f.p.view.GetClientRect().Height();
+  EXPECT_GE(top, y);
+  EXPECT_LE(top + f.page().m_TokenHeight[static_cast<size_t>(k)], y + height);
 }
 
 TEST(FindCommands, FindNextWalksASeriesUntilItComesRound) {

@@ -80,6 +80,23 @@ TEST_F(SpellCheck, TheWalkStopsAtEachUnknownWordOnce) {
   }
 }
 
+TEST_F(SpellCheck, TheWalkScrollsTheShownWordIntoView) {
+  std::string body;
+  for (int i = 0; i < 200; ++i) body += "<p>the cat sat on the mat</p>";
+  LaidOut f("|<html><body>" + body + "<p>kat</p></body></html>");
+  Responder r;
+  f.p.view.OnSpellCheck();
+  ASSERT_NE(Dialog(f), nullptr);
+  const int k = TokenAt(f.page(), f.Text(), f.page().m_nCaret);
+  ASSERT_GE(k, 0);
+  const int top = f.page().m_TokenTop[static_cast<size_t>(k)];
+  const int y = f.p.view.GetScrollPosition().y;
+  EXPECT_GE(top, y);
+  EXPECT_LE(top + f.page().m_TokenHeight[static_cast<size_t>(k)], y + f.p.view.GetClientRect().Height());
+  r.MessageBox(plat::IDOK);
+  Dialog(f)->ClickButton(IDC_SPELL_IGNORE);
+}
+
 TEST_F(SpellCheck, IgnoreAllPassesOverLaterOccurrences) {
   LaidOut f("|<html><body>kat Teh kat mta kat</body></html>");
   Responder r;
