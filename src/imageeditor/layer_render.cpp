@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 #if defined(__x86_64__) || defined(__i386__)
-#include <tmmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "imageeditor/blend_table.h"
@@ -74,10 +74,85 @@ inline __m128i BlendFour(__m128i d, __m128i s, uint32_t a4, bool invertOdd) {
 }
 #endif
 
+#if defined(__x86_64__) || defined(__i386__)
+
+// Sixteen source bytes at a time, one byte shuffle making four pixels.
+__attribute__((target("ssse3"))) int CopyRunByShuffle(uint8_t* dst, const uint8_t* src, int count) {
+  const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  int i = 0;
+  for (; i + 6 <= count; i += 4) {  // the 16-byte read stays within the run
+    _mm_prefetch(reinterpret_cast<const char*>(src + i * 3 + 640), _MM_HINT_T0);
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 3));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), _mm_or_si128(_mm_shuffle_epi8(v, spread), opaque));
+  }
+  return i;
+}
+
+const bool kHasShuffle = __builtin_cpu_supports("ssse3");
+
+// Sixteen channels widened to 16 bits: floor(d a / 127) + floor(s (127 - a) / 127).
+__attribute__((target("avx2"))) inline __m256i MixWide(__m256i d16, __m256i s16, __m256i a) {
+  const __m256i by127 = _mm256_set1_epi16(static_cast<int16_t>(33027));
+  const __m256i below = _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_mullo_epi16(d16, a), by127), 6);
+  const __m256i above = _mm256_srli_epi16(
+      _mm256_mulhi_epu16(_mm256_mullo_epi16(s16, _mm256_sub_epi16(_mm256_set1_epi16(127), a)), by127), 6);
+  return _mm256_add_epi16(below, above);
+}
+
+// Eight pixels at a time with 256-bit vectors: the same arithmetic as
+// BlendFour. Returns how many of the `count` pixels it has done.
+__attribute__((target("avx2"))) int BlendRunWide(uint8_t* dst, const uint8_t* src, const uint8_t* alpha, int count,
+                                                 bool invertOdd) {
+  // Pixels 0-3 from the first 16 source bytes, 4-7 from bytes 8-23.
+  const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,  //
+                                          4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15, -1);
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i zero = _mm256_setzero_si256();
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t a8;
+    std::memcpy(&a8, alpha + i, 8);
+    if ((a8 & 0x8080808080808080ull) == 0x8080808080808080ull) continue;  // all eight hidden
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 3));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 3 + 8));
+    const __m256i s = _mm256_or_si256(
+        _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1), spread), opaque);
+    __m256i* out = reinterpret_cast<__m256i*>(dst + i * 4);
+    if (a8 == 0) {
+      _mm256_storeu_si256(out, s);  // all eight opaque
+      continue;
+    }
+    const __m256i d = _mm256_loadu_si256(out);
+    // Each pixel's alpha as a 32-bit value, then as two 16-bit ones laid
+    // out like the pixels' channels once widened.
+    const __m256i a32 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(alpha + i)));
+    const __m256i pairs = _mm256_or_si256(a32, _mm256_slli_epi32(a32, 16));
+    const __m256i aLow = _mm256_unpacklo_epi32(pairs, pairs), aHigh = _mm256_unpackhi_epi32(pairs, pairs);
+    __m256i mixed = _mm256_packus_epi16(MixWide(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(s, zero), aLow),
+                                        MixWide(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(s, zero), aHigh));
+    if (invertOdd) {
+      const __m256i one = _mm256_set1_epi32(1);
+      const __m256i odd = _mm256_cmpeq_epi32(_mm256_and_si256(a32, one), one);
+      mixed = _mm256_blendv_epi8(mixed, _mm256_xor_si256(s, _mm256_set1_epi32(-1)), odd);
+    }
+    mixed = _mm256_or_si256(mixed, opaque);
+    const __m256i hidden = _mm256_cmpgt_epi32(a32, _mm256_set1_epi32(127));
+    _mm256_storeu_si256(out, _mm256_blendv_epi8(mixed, d, hidden));
+  }
+  return i;
+}
+
+const bool kHasWideVectors = __builtin_cpu_supports("avx2");
+#endif
+
 // Mixes `count` consecutive object pixels over canvas pixels by their alpha
 // bytes, four at a time where it can.
 void BlendRun(uint8_t* dst, const uint8_t* src, const uint8_t* alpha, int count, bool invertOdd) {
   int i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  if (kHasWideVectors) i = BlendRunWide(dst, src, alpha, count, invertOdd);
+#endif
   for (; i + 4 <= count; i += 4) {
     uint32_t a4;
     std::memcpy(&a4, alpha + i, 4);
@@ -123,25 +198,6 @@ inline bool Hidden(const CLayer& o, int x, int y, const BrushFootprint* brush, i
 
 }  // namespace
 
-#if defined(__x86_64__) || defined(__i386__)
-namespace {
-
-// Sixteen source bytes at a time, one byte shuffle making four pixels.
-__attribute__((target("ssse3"))) int CopyRunByShuffle(uint8_t* dst, const uint8_t* src, int count) {
-  const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
-  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  int i = 0;
-  for (; i + 6 <= count; i += 4) {  // the 16-byte read stays within the run
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 3));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), _mm_or_si128(_mm_shuffle_epi8(v, spread), opaque));
-  }
-  return i;
-}
-
-const bool kHasShuffle = __builtin_cpu_supports("ssse3");
-
-}  // namespace
-#endif
 
 void CopyToCanvas(uint8_t* dst, const uint8_t* src, int count, int step) {
   int i = 0;

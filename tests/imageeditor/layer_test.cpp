@@ -84,36 +84,42 @@ TEST(LayerComposite, TextObjectsInvertOddAlphaAndABrushHidesPixels) {
 // pair of values gives what the one-pixel rules give, for ordinary and text
 // objects, whatever the run's start within the canvas.
 TEST(LayerComposite, LongRunsMixLikeSinglePixelsForEveryAlphaAndValue) {
-  const int w = 259, h = 256;  // alpha = row; runs not a multiple of four
+  const int w = 259, h = 256;  // every alpha byte in each row; runs not a multiple of four or eight
   auto objectValue = [](int x, int y, int c) { return uint8_t(x * (c + 1) + y * 3); };
   auto belowValue = [](int x, int y, int c) { return uint8_t(x * 5 + y * (c + 2) + 17); };
-  for (bool text : {false, true}) {
-    for (int shift : {0, 1, 3}) {
-      SCOPED_TRACE(testing::Message() << (text ? "text" : "object") << " at " << shift);
-      std::unique_ptr<CLayer> o(text ? new CTextLayer(plat::Rect{shift, 0, shift + w, h}) : new CLayer(plat::Rect{shift, 0, shift + w, h}));
-      RowBuffer rows = AllocRowBuffer(w, h, 3), alpha = AllocRowBuffer(w, h, 1);
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-          for (int c = 0; c < 3; ++c) rows[y][x * 3 + c] = objectValue(x, y, c);
-          alpha[y][x] = uint8_t(y);
-        }
-      o->AdoptRows(rows, alpha, w, h);
-      o->m_x = shift;
-      TestCanvas t({0, 0, w + shift, h}, {0, 0, 0});
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) t.Set(x + shift, y, {belowValue(x, y, 0), belowValue(x, y, 1), belowValue(x, y, 2)});
-      o->Composite(t.canvas);
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-          uint8_t want[3];
-          for (int c = 0; c < 3; ++c) {
-            const uint8_t below = belowValue(x, y, c), above = objectValue(x, y, c);
-            if (y & 0x80) want[c] = below;
-            else if (text && (y & 1)) want[c] = uint8_t(255 - above);
-            else want[c] = uint8_t(below * y / 127 + above * (127 - y) / 127);
+  // One alpha per row, or alphas changing from pixel to pixel (hidden, odd
+  // and even ones side by side in every group of pixels mixed together).
+  for (bool perPixel : {false, true}) {
+    auto alphaAt = [perPixel](int x, int y) { return perPixel ? uint8_t((y + x * 37) & 0xFF) : uint8_t(y); };
+    for (bool text : {false, true}) {
+      for (int shift : {0, 1, 3}) {
+        SCOPED_TRACE(testing::Message() << (text ? "text" : "object") << " at " << shift << (perPixel ? ", alpha per pixel" : ""));
+        std::unique_ptr<CLayer> o(text ? new CTextLayer(plat::Rect{shift, 0, shift + w, h}) : new CLayer(plat::Rect{shift, 0, shift + w, h}));
+        RowBuffer rows = AllocRowBuffer(w, h, 3), alpha = AllocRowBuffer(w, h, 1);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            for (int c = 0; c < 3; ++c) rows[y][x * 3 + c] = objectValue(x, y, c);
+            alpha[y][x] = alphaAt(x, y);
           }
-          ASSERT_EQ(t.Get(x + shift, y), (Bgr{want[0], want[1], want[2]})) << "x " << x << ", alpha " << y;
-        }
+        o->AdoptRows(rows, alpha, w, h);
+        o->m_x = shift;
+        TestCanvas t({0, 0, w + shift, h}, {0, 0, 0});
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) t.Set(x + shift, y, {belowValue(x, y, 0), belowValue(x, y, 1), belowValue(x, y, 2)});
+        o->Composite(t.canvas);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x) {
+            uint8_t want[3];
+            const int a = alphaAt(x, y);
+            for (int c = 0; c < 3; ++c) {
+              const uint8_t below = belowValue(x, y, c), above = objectValue(x, y, c);
+              if (a & 0x80) want[c] = below;
+              else if (text && (a & 1)) want[c] = uint8_t(255 - above);
+              else want[c] = uint8_t(below * a / 127 + above * (127 - a) / 127);
+            }
+            ASSERT_EQ(t.Get(x + shift, y), (Bgr{want[0], want[1], want[2]})) << "x " << x << ", alpha " << a;
+          }
+      }
     }
   }
 }
