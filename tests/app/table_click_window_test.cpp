@@ -25,7 +25,7 @@ class TableClickTest : public apptest::PageWindowTest {
       if (text.compare(static_cast<size_t>(page.m_TokenStart[i]),
                        static_cast<size_t>(page.m_TokenEnd[i] - page.m_TokenStart[i]), run) == 0) {
         const plat::Point scroll = view->GetScrollPosition();
-        return {page.m_TokenX[i] + 2 - scroll.x, page.m_TokenTop[i] + 3 - scroll.y * std::max(1, page.m_nVScale)};
+        return {page.m_TokenX[i] + 2 - scroll.x, page.m_TokenTop[i] + 3 - scroll.y};
       }
     ADD_FAILURE() << run;
     return {};
@@ -117,7 +117,7 @@ TEST_F(TableClickTest, CtrlEndReachesTheTextAfterATableTallerThanSixteenBits) {
   EXPECT_EQ(page.m_nCaret, static_cast<int>(text.find("table</p>") + 5));
   // Below the last paragraph, and in view.
   EXPECT_GT(page.m_TokenY[after], page.m_TokenY[last]);
-  const int top = view->GetScrollPosition().y * std::max(1, page.m_nVScale);
+  const int top = view->GetScrollPosition().y;
   const int height = view->GetClientRect().Height();
   EXPECT_LE(top, page.m_TokenTop[after]);
   EXPECT_LT(page.m_TokenTop[after] + page.m_TokenHeight[after], top + height + 1);

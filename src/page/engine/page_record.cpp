@@ -28,7 +28,6 @@ void SetPageDefaults(PageRecord& page) {
   page.m_nFrameCount = 0;
   page.m_nHitFrame = -1;
   page.m_nFrameIndex = -1;
-  page.m_nVScale = 1;
   page.m_nCaret = -1;
   page.m_nSelEnd = -1;
   page.m_bActiveEndIsStart = 0;

@@ -292,7 +292,7 @@ struct PageRecord : PenState, TableCursor, FontStacks {
   const std::vector<std::string>* m_pEditedArea = nullptr;
   std::string m_strSelImageMap, m_strItemMenuText, m_strParentMenuText, m_strPropertiesTitle;
   int m_ptScrollOrigin[2] = {};
-  int m_nVScale = 0, m_nSelHotspot = 0;
+  int m_nSelHotspot = 0;
   std::unordered_map<std::string, int> m_Anchors;
   std::vector<std::unique_ptr<PageRecord>> m_SubPages;
   std::vector<int> m_ElementChain;

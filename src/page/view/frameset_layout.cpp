@@ -179,7 +179,6 @@ void CQuorinView::LayOutFramesAt(PageRecord& page, int depth) {
       LayoutUntilStable(sub->m_pPageText, sub->m_nPageTextLength, layout, *dc, *sub);
       height = layout.Height();
     }
-    sub->m_nVScale = 1;  // 32-bit scroll ranges: no scale
     std::shared_ptr<FrameScrollBar>& bar = page.m_FrameScrollBars[i];
     if (!bar) {
       bar = std::make_shared<FrameScrollBar>();

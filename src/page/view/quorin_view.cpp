@@ -251,7 +251,7 @@ void CQuorinView::LayOutAndSettleBars(plat::Dc& dc, bool fromFullArea) {
       m_Page.m_rcClient[2] = area.cx, m_Page.m_rcClient[3] = area.cy;
       FullRelayout(dc, client);
     }
-    return BarsFor(GetTotalSize(), m_Page.m_nVScale, {});
+    return BarsFor(GetTotalSize(), {});
   };
   Bars need = layOut(bars);
   if (need != bars && ((bars.horizontal && !need.horizontal) || (bars.vertical && !need.vertical))) {
@@ -274,7 +274,6 @@ void CQuorinView::FullRelayout(plat::Dc& dc, const plat::Rect& client) {
   ++m_nFullLayouts;
   int length = 0;
   const char* text = ViewText(&length);
-  m_Page.m_nVScale = 1;
   if (!text || length <= 0) {
     ReleaseLayoutObjects(m_Page, &dc);
     // No body tag gives the page its colour: the page reset's default, as on any page without one.
@@ -286,8 +285,7 @@ void CQuorinView::FullRelayout(plat::Dc& dc, const plat::Rect& client) {
   ReleaseLayoutObjects(m_Page, &dc);
   plat::Rect pageRect = client;
   LayoutUntilStable(text, length, pageRect, dc, m_Page);
-  // Scroll ranges are 32-bit: a page of any height scrolls pixel by pixel
-  // (the vertical scale stays 1; it only ever served 16-bit scroll bars).
+  // Scroll ranges are 32-bit: a page of any height scrolls pixel by pixel.
   const int height = pageRect.Height();
   m_nPageHeight = height;
   const int cw = client.Width(), ch = client.Height();
@@ -302,15 +300,13 @@ void CQuorinView::SetScaledScrollSizes(plat::Size total, plat::Size page, plat::
   if (page.cy == 0) page.cy = total.cy / 10;
   if (line.cx == 0) line.cx = page.cx / 10;
   if (line.cy == 0) line.cy = page.cy / 10;
-  // The framework clamps the position to whole client heights; with a
-  // vertical scale the visible part is smaller, so keep the position and
-  // clamp it by the scaled height instead.
+  // The framework clamps the position by the whole client area; the page
+  // keeps its position and clamps it by the room beside the bars it shows.
   const plat::Point keep = GetScrollPosition();
   SetScrollSizes(total, page, line);
-  const int scale = std::max(1, m_Page.m_nVScale);
-  const plat::Size client = ClientSizeBeside(BarsFor(total, scale, m_bSettlingBars ? Bars{} : KeptBars()));
+  const plat::Size client = ClientSizeBeside(BarsFor(total, m_bSettlingBars ? Bars{} : KeptBars()));
   SetScrollPositionRaw({std::clamp(keep.x, 0, std::max(0, total.cx - client.cx)),
-                        std::clamp(keep.y, 0, std::max(0, total.cy - client.cy / scale))});
+                        std::clamp(keep.y, 0, std::max(0, total.cy - client.cy))});
   UpdateScrollBars();
 }
 
@@ -318,34 +314,17 @@ void CQuorinView::UpdateScrollBars() {
   // While the bars are being settled they stay as they are: the view's own
   // layouts decide them once, at the end.
   if (m_bSettlingBars) return;
-  // Vertical positions count in units of the vertical scale: the bar's page
-  // is the client height divided by the scale.
-  const int scale = std::max(1, m_Page.m_nVScale);
   const plat::Size total = GetTotalSize();
-  const Bars bars = BarsFor(total, scale, KeptBars());
+  const Bars bars = BarsFor(total, KeptBars());
   const plat::Size client = ClientSizeBeside(bars);
   const plat::Point pos = GetScrollPosition();
-  const int pageY = client.cy / scale;
   SetScrollBar(true, std::max(0, total.cx - client.cx), client.cx, GetLineSize().cx, pos.x, bars.horizontal);
-  SetScrollBar(false, std::max(0, total.cy - pageY), pageY, GetLineSize().cy, pos.y, bars.vertical);
+  SetScrollBar(false, std::max(0, total.cy - client.cy), client.cy, GetLineSize().cy, pos.y, bars.vertical);
 }
 
 bool CQuorinView::OnScrollBy(plat::Size delta, bool doScroll) {
-  const plat::Rect client = GetClientRect();
-  const int scale = std::max(1, m_Page.m_nVScale);
-  const plat::Size total = GetTotalSize();
-  const plat::Point old = GetScrollPosition();
-  plat::Point next{old.x + delta.cx, old.y + delta.cy};
-  next.x = std::clamp(next.x, 0, std::max(0, total.cx - client.Width()));
-  next.y = std::clamp(next.y, 0, std::max(0, total.cy - client.Height() / scale));
-  if (next.x == old.x && next.y == old.y) return false;
-  if (!doScroll) return true;
-  SetScrollPositionRaw(next);
-  UpdateScrollBars();
-  // The window moves by the change of position times the scale: repaint it all.
-  Invalidate(true);
-  OnScrolled(old);
-  return true;
+  // Positions count in pixels on both axes: the framework's scroll as it is.
+  return plat::ScrollView::OnScrollBy(delta, doScroll);
 }
 
 void CQuorinView::OnSize(unsigned type, int cx, int cy) {
@@ -398,7 +377,7 @@ void CQuorinView::PaintPage(plat::Dc& dc, const plat::Rect& clipBox) {
   const plat::ColorRef background = plat::RGB(r, g, b);
   const plat::Point pos = GetScrollPosition();
   page.m_ptScrollOrigin[0] = pos.x;
-  page.m_ptScrollOrigin[1] = pos.y * std::max(1, page.m_nVScale);
+  page.m_ptScrollOrigin[1] = pos.y;
   plat::Rect clip = clipBox;
   clip.left += page.m_ptScrollOrigin[0], clip.right += page.m_ptScrollOrigin[0];
   clip.top += page.m_ptScrollOrigin[1], clip.bottom += page.m_ptScrollOrigin[1];

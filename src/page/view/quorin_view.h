@@ -150,7 +150,7 @@ class CQuorinView : public plat::ScrollView {
   void AdvancePen(PageRecord& page, plat::Dc& dc, int width, int top, int bottom);
   void AdvancePenInCell(PageRecord& page, plat::Dc& dc, int width, int top, int bottom);
   void SetScaledScrollSizes(plat::Size total, plat::Size page, plat::Size line);
-  // The height of the page as last laid out (before the vertical scale).
+  // The height of the page as last laid out.
   int GetPageHeight() const { return m_nPageHeight; }
 
  private:
@@ -533,7 +533,7 @@ class CQuorinView : public plat::ScrollView {
   void ScrollPointIntoView(int x, int y);
   void ScrollCaretIntoView();
   void ScrollCaretToTop();
-  // Window and page coordinates (the scroll position, vertically scaled).
+  // Window and page coordinates (they differ by the scroll position).
   void ClientToDoc(plat::Point& p) const;
   void ClientToDocRect(plat::Rect& r) const;
   void DocToClient(plat::Point& p) const;

@@ -87,7 +87,7 @@ void ScrollView::OnScrolled(Point) {}
 void ScrollView::UpdateScrollBars() {
   // Both bars are decided before either shows: the host does not report the
   // client size a bar of ours changes, so the ranges must already count it.
-  const Bars bars = BarsFor(total_, 1, kept_);
+  const Bars bars = BarsFor(total_, kept_);
   const Size client = ClientSizeBeside(bars);
   SetScrollBar(true, total_.cx - client.cx, client.cx, line_.cx, pos_.x, bars.horizontal);
   SetScrollBar(false, total_.cy - client.cy, client.cy, line_.cy, pos_.y, bars.vertical);
@@ -105,10 +105,9 @@ Size ScrollView::ClientSizeBeside(Bars bars) const {
   return {std::max(0, full.cx - (bars.vertical ? bar.cx : 0)), std::max(0, full.cy - (bars.horizontal ? bar.cy : 0))};
 }
 
-ScrollView::Bars ScrollView::BarsFor(Size total, int yScale, Bars kept) const {
+ScrollView::Bars ScrollView::BarsFor(Size total, Bars kept) const {
   const Size full = GetFullClientSize(), bar = GetScrollBarExtents();
-  const int scale = std::max(1, yScale);
-  auto tooTall = [&](bool horizontal) { return total.cy > (full.cy - (horizontal ? bar.cy : 0)) / scale; };
+  auto tooTall = [&](bool horizontal) { return total.cy > full.cy - (horizontal ? bar.cy : 0); };
   Bars b = kept;
   b.vertical = b.vertical || tooTall(b.horizontal);
   b.horizontal = b.horizontal || total.cx > full.cx - (b.vertical ? bar.cx : 0);

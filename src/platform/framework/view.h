@@ -138,9 +138,9 @@ class ScrollView : public View {
   // One bar: range 0..max, page and line steps, position, shown or not (no
   // effect without a host).
   void SetScrollBar(bool horizontal, int max, int page, int line, int pos, bool show);
-  // The bars a total needs beside the bars in `kept` (vertical total in
-  // units of `yScale` pixels): a bar that shows narrows the room for the other.
-  Bars BarsFor(Size total, int yScale, Bars kept) const;
+  // The bars a total needs beside the bars in `kept`: a bar that shows
+  // narrows the room for the other.
+  Bars BarsFor(Size total, Bars kept) const;
   int GetBarPosition(bool horizontal) const;
   void SetScrollPositionRaw(Point pos) { pos_ = pos; }
 

@@ -16,7 +16,6 @@ TEST(PageRecord, Defaults) {
   EXPECT_EQ(page.m_nSelEnd, -1);
   EXPECT_EQ(page.m_nFrameIndex, -1);
   EXPECT_EQ(page.m_nHitFrame, -1);
-  EXPECT_EQ(page.m_nVScale, 1);
   EXPECT_EQ(page.m_nElementChainDepth, 0);
   EXPECT_EQ(page.m_ElementChain, std::vector<int>(1000, 0));
   EXPECT_TRUE(page.m_TokenStart.empty());

@@ -28,7 +28,6 @@ TEST(LongPages, TextAfterATallTableStandsBelowItsLastParagraph) {
   EXPECT_GT(page.m_TableHeight[0], 3000 * 19);
   // The page is as tall as what it holds, and scrolls over all of it.
   EXPECT_GT(p.view.GetPageHeight(), page.m_TokenY[after]);
-  EXPECT_EQ(page.m_nVScale, 1);
   EXPECT_GT(p.view.GetTotalSize().cy, page.m_TokenY[after]);
 }
 

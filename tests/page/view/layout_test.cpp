@@ -92,7 +92,6 @@ TEST(LayoutTest, TallPagesScrollOverTheirWholeHeight) {
     std::string text;
     for (int i = 0; i < lines; ++i) text += "x<br>";
     ViewedPage p(text);
-    EXPECT_EQ(p.page().m_nVScale, 1) << lines;
     EXPECT_GE(p.view.GetTotalSize().cy, lines * lineHeight) << lines;
   }
 }

@@ -204,7 +204,6 @@ TEST(ViewTest, ScrollingATallPageCountsInPixels) {
   for (int i = 0; i < 40000 / lineHeight + 40; ++i) text += "line " + std::to_string(i) + "<br>";
   ViewedPage p(text, 400, 300);
   p.view.m_Display.m_bShowLineBreaks = 0;
-  ASSERT_EQ(p.page().m_nVScale, 1);
   ASSERT_GT(p.view.GetTotalSize().cy, 40000);
   // The bottom of the page can be reached: the visible part is the client's 300 pixels.
   p.view.ScrollToPosition({0, 1 << 20});

@@ -59,7 +59,7 @@ std::string DumpLayout(const PageRecord& page, const std::string& text) {
   for (int i = 0; i < page.m_nLineCount; ++i)
     out << "L" << i << " y=" << page.m_LineY[i] << " right=" << page.m_LineRight[i] << " top=" << page.m_LineTop[i]
         << " bottom=" << page.m_LineBottom[i] << "\n";
-  out << "maxX=" << page.m_nMaxX << " vscale=" << page.m_nVScale << "\n";
+  out << "maxX=" << page.m_nMaxX << "\n";
   return out.str();
 }
 

@@ -137,14 +137,12 @@ bool CQuorinView::OnCmdMsg(unsigned id, plat::CmdPhase phase, plat::CmdUI* ui) {
 
 void CQuorinView::ScrollPointIntoView(int x, int y) {
   const plat::Rect client = GetClientRect();
-  const int scale = std::max(1, m_Page.m_nVScale);
   const plat::Point pos = GetScrollPosition();
   const plat::Size total = GetTotalSize();
-  const ScrollBox box{pos.x, pos.y * scale, pos.x + client.Width(), pos.y * scale + client.Height(), total.cx,
-                      total.cy * scale};
-  int sx = pos.x, sy = pos.y * scale;
+  const ScrollBox box{pos.x, pos.y, pos.x + client.Width(), pos.y + client.Height(), total.cx, total.cy};
+  int sx = pos.x, sy = pos.y;
   if (!ScrollForPoint(box, x, y, sx, sy)) return;
-  ScrollToPosition({sx, sy / scale});
+  ScrollToPosition({sx, sy});
   Invalidate(true);
 }
 

@@ -87,18 +87,16 @@ void CQuorinView::PageCaretMove(bool down) {
   if (m_Page.m_nCaret >= static_cast<int>(c.text.size())) return;
   int goal = CaretXAt(c, m_Page.m_nCaret);
   if (m_Page.m_nGoalX != -1) goal = m_Page.m_nGoalX;
-  const int scale = std::max(1, m_Page.m_nVScale);
   const int visible = GetClientRect().Height();
-  const int scrollY = GetScrollPosition().y * scale;
+  const int scrollY = GetScrollPosition().y;
   const int offset = std::clamp(CaretTokenY(c, m_Page.m_nCaret) - scrollY, 0, visible);
   PageStep step;
-  const bool moves = down ? PageDownStep(m_Page, scrollY, visible, GetPageSize().cy * scale,
-                                         GetTotalSize().cy * scale, offset, step)
-                          : PageUpStep(m_Page, scrollY, visible, GetPageSize().cy * scale, offset, step);
+  const bool moves = down ? PageDownStep(m_Page, scrollY, visible, GetPageSize().cy, GetTotalSize().cy, offset, step)
+                          : PageUpStep(m_Page, scrollY, visible, GetPageSize().cy, offset, step);
   if (!moves) return;
   auto place = [&] { ::HitTestText(c.text, m_Page, goal, step.caretY, HitMode::kPlaceCaret); };
   if (step.placeBeforeScroll) place();
-  ScrollToPosition({GetScrollPosition().x, step.scrollY / scale});
+  ScrollToPosition({GetScrollPosition().x, step.scrollY});
   if (!step.placeBeforeScroll) place();
   m_Page.m_nGoalX = goal;
   UpdateWindow();

@@ -21,12 +21,12 @@ bool BeginsWith(std::string_view text, int pos, std::string_view prefix) { retur
 
 void CQuorinView::ClientToDoc(plat::Point& p) const {
   const plat::Point pos = GetScrollPosition();
-  p.x += pos.x, p.y += pos.y * std::max(1, m_Page.m_nVScale);
+  p.x += pos.x, p.y += pos.y;
 }
 
 void CQuorinView::DocToClient(plat::Point& p) const {
   const plat::Point pos = GetScrollPosition();
-  p.x -= pos.x, p.y -= pos.y * std::max(1, m_Page.m_nVScale);
+  p.x -= pos.x, p.y -= pos.y;
 }
 
 void CQuorinView::ClientToDocRect(plat::Rect& r) const {
@@ -47,7 +47,7 @@ void CQuorinView::ScrollCaretToTop() {
   const int k = TokenAt(m_Page, c.text, caretEnd ? m_Page.m_nCaret : m_Page.m_nSelEnd);
   if (k < 0) return plat::Beep();
   const int top = k < static_cast<int>(m_Page.m_TokenTop.size()) ? m_Page.m_TokenTop[k] : m_Page.m_TokenY[k];
-  ScrollToPosition({0, top / std::max(1, m_Page.m_nVScale)});
+  ScrollToPosition({0, top});
   Invalidate(true);
 }
 

@@ -104,6 +104,6 @@ void CQuorinView::HitTestText(PageRecord& page, int x, int y, int mode) {
   const HitResult r = ::HitTestText(c.text, page, x, y, static_cast<HitMode>(std::clamp(mode, 0, 3)));
   if (&page != &m_Page) return;
   if (r.scrollPoint) ScrollPointIntoView(r.pointX, r.pointY);
-  if (r.scrollTop) ScrollToPosition({GetScrollPosition().x, r.topY / std::max(1, m_Page.m_nVScale)});
+  if (r.scrollTop) ScrollToPosition({GetScrollPosition().x, r.topY});
   if (r.hit) Invalidate(true);
 }
