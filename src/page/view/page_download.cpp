@@ -17,27 +17,27 @@ namespace {
 
 // The worker runs as the view's background job; the view's timer takes its
 // result once the request's done flag is set.
-void StartDownloadJob(CQuorinView& view, int (*proc)(std::shared_ptr<DownloadRequest>)) {
-  std::shared_ptr<DownloadRequest> request = view.m_Download.m_pDownload;
-  if (!view.m_Download.m_DownloadJob.Start([proc, request](plat::JobControl&) { proc(request); }))
+void StartDownloadJob(DownloadState& download, int (*proc)(std::shared_ptr<DownloadRequest>)) {
+  std::shared_ptr<DownloadRequest> request = download.m_pDownload;
+  if (!download.m_DownloadJob.Start([proc, request](plat::JobControl&) { proc(request); }))
     request->m_bDone.store(1, std::memory_order_release);  // no thread: a failed download
 }
 
 }  // namespace
 
-std::string DownloadStatusText(const CQuorinView& view) {
-  if (!view.m_Download.m_bDownloading) return "Done";
-  const DownloadRequest& r = *view.m_Download.m_pDownload;
+std::string DownloadStatusText(const DownloadState& download) {
+  if (!download.m_bDownloading) return "Done";
+  const DownloadRequest& r = *download.m_pDownload;
   if (r.m_bCancel.load()) {
-    if (!view.m_Download.m_strQueuedUrl.empty())
-      return "Contacting Server for " + StripUrlUserInfo(view.m_Download.m_strQueuedUrl);
+    if (!download.m_strQueuedUrl.empty())
+      return "Contacting Server for " + StripUrlUserInfo(download.m_strQueuedUrl);
     return "Canceling Current Download";
   }
   const int received = r.m_nBytesReceived.load(), total = r.m_nTotalLength.load();
   // The URL belongs to the worker while it runs, but it is written only
   // before the worker starts: reading it here races with nothing.
   const std::string url = StripUrlUserInfo(r.m_strUrl);
-  if (view.m_Download.m_nDownloadKind == 0 && received == 0) return "Contacting Server for " + url;
+  if (download.m_nDownloadKind == 0 && received == 0) return "Contacting Server for " + url;
   if (total == 0) return "Downloading " + url;
   auto kb = [](int n) { return std::to_string((static_cast<int64_t>(n) + 512) / 1024); };
   return "Downloading " + url + ", " + kb(received) + "K of " + kb(total) + "K";
@@ -46,7 +46,7 @@ std::string DownloadStatusText(const CQuorinView& view) {
 void CQuorinView::ShowDownloadStatus() {
   auto* child = dynamic_cast<plat::ChildFrame*>(GetParentFrame());
   plat::MainFrame* main = child ? child->GetMDIFrame() : nullptr;
-  if (main) main->SetMessageText(DownloadStatusText(*this));
+  if (main) main->SetMessageText(DownloadStatusText(m_Download));
 }
 
 namespace {
@@ -83,7 +83,7 @@ void CQuorinView::StartPageDownload(const std::string& url) {
   if (!PrepareDownload(*this, full, 0)) return;
   m_Download.m_pDownload->m_strLocalFile.clear();
   ShowDownloadStatus();
-  StartDownloadJob(*this, &DownloadTextThreadProc);
+  StartDownloadJob(m_Download, &DownloadTextThreadProc);
 }
 
 void CQuorinView::StartFileDownload(const std::string& url, const std::string& localFile) {
@@ -91,21 +91,21 @@ void CQuorinView::StartFileDownload(const std::string& url, const std::string& l
   m_Download.m_pDownload->m_strLocalFile = localFile;
   m_Download.m_pDownload->m_strAllowedFolder = plat::PrivateTempFolder();
   ShowDownloadStatus();
-  StartDownloadJob(*this, &DownloadFileThreadProc);
+  StartDownloadJob(m_Download, &DownloadFileThreadProc);
 }
 
-void CQuorinView::CancelDownloadOnClose() {
-  if (!m_Download.m_bDownloading || !m_Download.m_pDownload) return;
-  DownloadRequest& r = *m_Download.m_pDownload;
+void CancelDownload(DownloadState& download) {
+  if (!download.m_bDownloading || !download.m_pDownload) return;
+  DownloadRequest& r = *download.m_pDownload;
   r.m_bCancel = 1;
-  m_Download.m_DownloadJob.Cancel();
+  download.m_DownloadJob.Cancel();
   // Once the worker has returned, nobody but the view knows of the file.
-  m_Download.m_DownloadJob.Wait();
-  if (m_Download.m_nDownloadKind == 1) {
+  download.m_DownloadJob.Wait();
+  if (download.m_nDownloadKind == 1) {
     std::error_code ec;
     std::filesystem::remove(r.m_strLocalFile, ec);
   }
-  m_Download.m_bDownloading = 0;
+  download.m_bDownloading = 0;
 }
 
 std::shared_ptr<DownloadRequest> NewDownloadRequest() { return std::make_shared<DownloadRequest>(); }

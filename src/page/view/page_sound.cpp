@@ -70,13 +70,13 @@ void CQuorinView::TickBackgroundSound() {
   }
 }
 
-void CQuorinView::StopBackgroundSound() {
-  if (m_Browse.m_pSoundPlayer) m_Browse.m_pSoundPlayer->Stop();
-  m_Page.m_nSoundDevice = kNoSoundDevice;
+void StopBackgroundSound(BrowseState& browse, PageRecord& page) {
+  if (browse.m_pSoundPlayer) browse.m_pSoundPlayer->Stop();
+  page.m_nSoundDevice = kNoSoundDevice;
 }
 
 void CQuorinView::OnKillFocus() {
   plat::ScrollView::OnKillFocus();
   // A page is heard only while it is the page being looked at.
-  StopBackgroundSound();
+  StopBackgroundSound(m_Browse, m_Page);
 }

@@ -1,9 +1,10 @@
 #pragma once
-// What moves with time on a page: the clock marquees step by,
-// the marquee step and the clipped drawing of marquee text.
+// What moves with time on a page: the clock marquees step by, the marquee
+// step and the clipped drawing of marquee text, and the background sound.
 
 #include <string_view>
 
+#include "page/view/state/browse_state.h"
 #include "platform/gdi/dc.h"
 
 struct PageRecord;
@@ -22,3 +23,6 @@ bool DrawMarqueeText(PageRecord& page, plat::Dc& dc, int x, int top, std::string
 
 // The loop count that stands for "play until stopped".
 constexpr int kSoundLoopsInfinite = 29999;
+
+// Stops the page's background sound (the view lost the focus or goes).
+void StopBackgroundSound(BrowseState& browse, PageRecord& page);

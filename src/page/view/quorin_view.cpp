@@ -6,6 +6,8 @@
 
 #include "page/view/quorin_doc.h"
 #include "page/view/layout_state.h"
+#include "page/view/page_download.h"
+#include "page/view/page_sound.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ui/dialog.h"
@@ -57,8 +59,8 @@ void CQuorinView::Configure(const ViewOptions& options) {
 CQuorinView::~CQuorinView() {
   if (m_Tools.m_pIntlCharsDlg) m_Tools.m_pIntlCharsDlg->DestroyWindow();
   if (m_Tools.m_pSpellDlg) m_Tools.m_pSpellDlg->DestroyWindow();
-  CancelDownloadOnClose();
-  StopBackgroundSound();
+  CancelDownload(m_Download);
+  StopBackgroundSound(m_Browse, m_Page);
   FreeSubPages(m_Page);
   ReleaseLayoutObjects(m_Page, nullptr);
   ClearBrowseCaches();
@@ -68,8 +70,8 @@ CQuorinView::~CQuorinView() {
 void CQuorinView::ResetForNewPage() {
   if (m_Tools.m_pIntlCharsDlg) m_Tools.m_pIntlCharsDlg->DestroyWindow();
   if (m_Tools.m_pSpellDlg) m_Tools.m_pSpellDlg->DestroyWindow();
-  CancelDownloadOnClose();
-  StopBackgroundSound();
+  CancelDownload(m_Download);
+  StopBackgroundSound(m_Browse, m_Page);
   FreeSubPages(m_Page);
   ReleaseLayoutObjects(m_Page, nullptr);
   ClearBrowseCaches();

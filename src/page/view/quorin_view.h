@@ -311,7 +311,6 @@ class CQuorinView : public plat::ScrollView {
   // ---- Background sound (page_sound.cpp): one step per timer tick of a
   // browse view with the focus; stopped when the view loses the focus or goes.
   void TickBackgroundSound();
-  void StopBackgroundSound();
   void OnKillFocus() override;
 
  private:
@@ -333,9 +332,6 @@ class CQuorinView : public plat::ScrollView {
   void StartFileDownload(const std::string& url, const std::string& localFile);
   // The download state in the main frame's status bar.
   void ShowDownloadStatus();
-  // The view goes: a running download is told to stop, its worker waited
-  // for, and a file it was writing removed.
-  void CancelDownloadOnClose();
   // Declared here, after the other state, so that a running download's job
   // goes first when the view is destroyed.
   DownloadState m_Download;
@@ -588,18 +584,12 @@ class CQuorinView : public plat::ScrollView {
   void OnRButtonDown(unsigned flags, plat::Point point) override;
   // The page view under a screen point (from the event's position), or null.
   static CQuorinView* ViewUnderPoint(int x, int y);
-  // The cursor for a document point: an arrow over the selected image and on
-  // frameset pages, the link cursor over a link in browse mode, the drag
-  // cursor while a text is dragged, else the I-beam.
-  unsigned CursorAt(plat::Point docPoint) const;
   // Draws m_Mouse.m_Overlay over the painted page (window coordinates).
   void PaintMouseOverlay(plat::Dc& dc);
   // Image resize by the corner handles: writes the new width and height.
   void ResizeImageTag(const std::string& name, const std::string& attrs, int width, int height);
-  // Context menus: the menu resource chosen for the caret (frameset page,
-  // form, link, element with a parent, otherwise), shown after the update
-  // handlers ran on its items.
-  unsigned ChooseContextMenu() const;
+  // The context menu chosen for the caret (pointer_choices.h), shown after
+  // the update handlers ran on its items.
   void ShowContextMenu(plat::Point screenPoint);
 
   // ---- Image maps of the selected image (src/page/view/input/view_image_map.cpp):

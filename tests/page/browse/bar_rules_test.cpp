@@ -84,10 +84,10 @@ TEST(StatusPanes, CaretPaneAndDownloadTexts) {
     v.m_Download.m_pDownload->m_nTotalLength = c.total;
     v.m_Download.m_pDownload->m_bCancel = c.cancel;
     v.m_Download.m_strQueuedUrl = c.queued;
-    EXPECT_EQ(DownloadStatusText(v), c.expected);
+    EXPECT_EQ(DownloadStatusText(v.m_Download), c.expected);
   }
   v.m_Download.m_bDownloading = 0;
-  EXPECT_EQ(DownloadStatusText(v), "Done");
+  EXPECT_EQ(DownloadStatusText(v.m_Download), "Done");
 }
 
 }  // namespace

@@ -191,9 +191,9 @@ TEST_F(WebBrowseTest, FetchedPagesFollowTheirLinksOnTheWebOnly) {
   const std::string one = server->url() + "/one.htm", two = server->url() + "/two.htm";
   v.NavigateTo(one);
   EXPECT_EQ(v.m_Browse.m_bLocalPage, 0);
-  EXPECT_EQ(DownloadStatusText(v), "Contacting Server for " + one);
+  EXPECT_EQ(DownloadStatusText(v.m_Download), "Contacting Server for " + one);
   b.WaitForDownload();
-  EXPECT_EQ(DownloadStatusText(v), "Done");
+  EXPECT_EQ(DownloadStatusText(v.m_Download), "Done");
   EXPECT_EQ(b.Shown(), pvtest::ReadFile(web / "one.htm"));
   EXPECT_EQ(v.m_Browse.m_strLocation, one);
   v.FollowLink("two.htm");
@@ -229,7 +229,7 @@ TEST_F(WebBrowseTest, ALinkDuringADownloadCancelsItAndIsFetchedAfterwards) {
   ASSERT_EQ(v.m_Download.m_bDownloading, 1);
   v.FollowLink(two);
   EXPECT_EQ(v.m_Download.m_strQueuedUrl, two);
-  EXPECT_EQ(DownloadStatusText(v), "Contacting Server for " + two);
+  EXPECT_EQ(DownloadStatusText(v.m_Download), "Contacting Server for " + two);
   b.WaitForDownload();
   b.WaitForDownload();
   EXPECT_EQ(b.Shown(), "<body>second page</body>");
@@ -237,9 +237,9 @@ TEST_F(WebBrowseTest, ALinkDuringADownloadCancelsItAndIsFetchedAfterwards) {
   // Stop Download alone: the download ends without a page.
   v.NavigateTo(slow);
   v.OnStopDownload();
-  EXPECT_EQ(DownloadStatusText(v), "Canceling Current Download");
+  EXPECT_EQ(DownloadStatusText(v.m_Download), "Canceling Current Download");
   b.WaitForDownload();
-  EXPECT_EQ(DownloadStatusText(v), "Done");
+  EXPECT_EQ(DownloadStatusText(v.m_Download), "Done");
   EXPECT_EQ(b.Shown(), "<body>second page</body>");
 }
 
@@ -248,7 +248,7 @@ TEST_F(WebBrowseTest, LoginsOfAnAddressAreNeitherKeptNorShown) {
   CQuorinView& v = b.view();
   const std::string withLogin = "http://user:secret@127.0.0.1:" + std::to_string(server->port()) + "/two.htm";
   v.NavigateTo(withLogin);
-  EXPECT_EQ(DownloadStatusText(v).find("secret"), std::string::npos);
+  EXPECT_EQ(DownloadStatusText(v.m_Download).find("secret"), std::string::npos);
   b.WaitForDownload();
   EXPECT_EQ(v.m_Browse.m_strLocation, server->url() + "/two.htm");
   for (const std::string& entry : v.m_Browse.m_VisitedUrls) EXPECT_EQ(entry.find("secret"), std::string::npos);

@@ -4,6 +4,7 @@
 
 #include "marked_text.h"
 #include "page/editing/image_map.h"
+#include "page/view/input/pointer_choices.h"
 
 namespace {
 
@@ -13,19 +14,19 @@ TEST(PageCursor, EachPlaceAndStateAsksForItsCursor) {
   LaidOut l("ab [<img src=\"none.gif\" width=40 height=30>] <a href=\"x.htm\">link</a>");
   CQuorinView& view = l.p.view;
   const int* box = l.page().m_SelImageBox;
-  EXPECT_EQ(view.CursorAt({box[0] + 5, box[1] + 5}), plat::IDC_ARROW);  // the selected image
-  EXPECT_EQ(view.CursorAt({box[0] + 45, box[1] + 5}), plat::IDC_IBEAM);
+  EXPECT_EQ(CursorAt(l.page(), view.m_Browse, {box[0] + 5, box[1] + 5}), plat::IDC_ARROW);  // the selected image
+  EXPECT_EQ(CursorAt(l.page(), view.m_Browse, {box[0] + 45, box[1] + 5}), plat::IDC_IBEAM);
   const int link = pvtest::TokenOf(l.page(), l.Text(), "link");
   const plat::Point onLink{l.page().m_TokenX[link] + 2, l.page().m_TokenY[link] + 2};
-  EXPECT_EQ(view.CursorAt(onLink), plat::IDC_IBEAM);  // links are text while editing
+  EXPECT_EQ(CursorAt(l.page(), view.m_Browse, onLink), plat::IDC_IBEAM);  // links are text while editing
   view.m_Browse.m_bBrowseMode = 1;
-  EXPECT_EQ(view.CursorAt(onLink), 247u);
+  EXPECT_EQ(CursorAt(l.page(), view.m_Browse, onLink), 247u);
   view.m_Browse.m_bBrowseMode = 0;
   l.page().m_bDragMove = 1;
-  EXPECT_EQ(view.CursorAt(onLink), 166u);
+  EXPECT_EQ(CursorAt(l.page(), view.m_Browse, onLink), 166u);
   l.page().m_bDragMove = 0;
   l.page().m_bFramesetPage = 1;
-  EXPECT_EQ(view.CursorAt(onLink), plat::IDC_ARROW);
+  EXPECT_EQ(CursorAt(l.page(), view.m_Browse, onLink), plat::IDC_ARROW);
   l.page().m_bFramesetPage = 0;
 }
 

@@ -53,7 +53,7 @@ TEST_F(DownloadTest, RemotePictureAppearsAfterTheTimerTakesIt) {
   EXPECT_EQ(v.m_Download.m_strDownloadKey, key);
   // The temporary file lies in the private folder, named with the "pvl" prefix.
   EXPECT_EQ(fs::path(v.m_Download.m_strDownloadFile).filename().string().rfind("pvl", 0), 0u);
-  EXPECT_EQ(DownloadStatusText(v).rfind("Downloading " + key, 0), 0u);
+  EXPECT_EQ(DownloadStatusText(v.m_Download).rfind("Downloading " + key, 0), 0u);
   b.WaitForDownload();
   ASSERT_EQ(v.m_Download.m_bDownloading, 0);
   ASSERT_EQ(v.m_Browse.BrowseImageCache.count(key), 1u);
@@ -61,7 +61,7 @@ TEST_F(DownloadTest, RemotePictureAppearsAfterTheTimerTakesIt) {
   ASSERT_EQ(v.m_Download.DownloadedFileMap.count(key), 1u);
   const std::string file = v.m_Download.DownloadedFileMap[key];
   EXPECT_TRUE(fs::exists(file));
-  EXPECT_EQ(DownloadStatusText(v), "Done");
+  EXPECT_EQ(DownloadStatusText(v.m_Download), "Done");
   const std::string text = Img("/pic.gif");
   const int t = imtest::TokenOf(v.m_Page, text, text.substr(6, text.size() - 13));
   ASSERT_GE(t, 0);
@@ -283,7 +283,7 @@ TEST(DownloadStatusTest, StatusBarTexts) {
   for (const auto& c : cases) {
     v.m_Download.m_bDownloading = c.downloading, v.m_Download.m_nDownloadKind = c.kind, v.m_Download.m_strQueuedUrl = c.queued;
     r.m_bCancel = c.cancel, r.m_nBytesReceived = c.received, r.m_nTotalLength = c.total;
-    EXPECT_EQ(DownloadStatusText(v), c.text);
+    EXPECT_EQ(DownloadStatusText(v.m_Download), c.text);
   }
   v.m_Download.m_bDownloading = 0;  // nothing runs: the view may go
 }

@@ -1,13 +1,12 @@
 // The right button of the page view: it finishes a polygon being drawn on
 // an image map, or moves the caret (a press inside the selection keeps it)
 // and shows the context menu that suits what lies at the caret.
+#include "page/view/input/pointer_choices.h"
 #include "page/view/quorin_view.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/menu.h"
 
 namespace {
-
-constexpr unsigned kFramesetMenu = 154, kFormMenu = 157, kLinkMenu = 228, kElementMenu = 150, kPageMenu = 158;
 
 // Every item of the menu and its submenus gets its command state, as the
 // items of a menu bar do before they show.
@@ -31,20 +30,9 @@ void UpdateMenuItems(plat::Menu& menu, plat::FrameWnd* frame, plat::CmdTarget& v
 
 }  // namespace
 
-unsigned CQuorinView::ChooseContextMenu() const {
-  const PageRecord& page = m_Page;
-  if (page.m_bFramesetPage) return kFramesetMenu;
-  if (page.m_bCaretInForm) return kFormMenu;
-  // The style at the caret joined with the style over the selection.
-  const int style = page.m_nSelStyleOr | page.m_nStyleAtCaret;
-  if ((style & kStyleLink) && page.m_nLinkKindAtCaret >= 0) return kLinkMenu;
-  if (!page.m_strParentMenuText.empty()) return kElementMenu;
-  return kPageMenu;
-}
-
 void CQuorinView::ShowContextMenu(plat::Point screenPoint) {
   plat::Menu menu;
-  m_Mouse.m_nContextMenuShown = ChooseContextMenu();
+  m_Mouse.m_nContextMenuShown = ChooseContextMenu(m_Page);
   if (!menu.LoadMenu(m_Mouse.m_nContextMenuShown)) return;
   plat::Menu* popup = menu.GetSubMenu(0);
   if (!popup) return;

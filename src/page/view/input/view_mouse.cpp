@@ -10,6 +10,7 @@
 #include "page/view/quorin_doc.h"
 #include "page/editing/tokens.h"
 #include "page/engine/tag_scanner.h"
+#include "page/view/input/pointer_choices.h"
 #include "page/view/quorin_view.h"
 #include "platform/ui/message_box.h"
 
@@ -126,31 +127,7 @@ int ResizeCornerAt(const ImageBoxRef& b, int x, int y) {
 
 plat::Rect RectOf(const int r[4]) { return {r[0], r[1], r[2], r[3]}; }
 
-// The cursors of the page view's own resources: a text being dragged, and a
-// link under the pointer in browse mode.
-constexpr unsigned kDragCursor = 166, kLinkCursor = 247;
-
 }  // namespace
-
-unsigned CQuorinView::CursorAt(plat::Point p) const {
-  const PageRecord& page = m_Page;
-  ImageBoxRef image;
-  if (SelectedImage(page, image) && p.x >= image.x && p.x < image.x + image.w && p.y >= image.y &&
-      p.y < image.y + image.h)
-    return plat::IDC_ARROW;
-  if (m_Browse.m_bBrowseMode) {
-    const int n = std::min(TokenCountOf(page), static_cast<int>(page.m_TokenStyle.size()));
-    for (int k = 0; k < n; ++k) {
-      const int x = page.m_TokenX[k], y = page.m_TokenY[k];
-      if (p.x >= x && p.x < x + page.m_TokenWidth[k] && p.y >= y && p.y < y + page.m_TokenHeight[k] &&
-          (page.m_TokenStyle[k] & kStyleLink))
-        return kLinkCursor;
-    }
-  }
-  if (page.m_bFramesetPage) return plat::IDC_ARROW;
-  if (page.m_bDragMove) return kDragCursor;
-  return plat::IDC_IBEAM;
-}
 
 CQuorinView* CQuorinView::ViewUnderPoint(int x, int y) {
   return dynamic_cast<CQuorinView*>(plat::Window::WindowFromPoint({x, y}));
@@ -211,7 +188,7 @@ void CQuorinView::OnLButtonDown(unsigned, plat::Point point) {
     m_Page.m_bDragMove = 1;
     m_Page.m_rcCaret[2] = 0;
     m_Mouse.m_pDropTarget = nullptr;
-    SetCursor(kDragCursor);
+    SetCursor(kPageDragCursor);
   } else {
     m_Mouse.m_bDragSelecting = 1;
   }
@@ -221,7 +198,7 @@ void CQuorinView::OnLButtonDown(unsigned, plat::Point point) {
 void CQuorinView::OnMouseMove(unsigned, plat::Point point) {
   plat::Point at = point;
   ClientToDoc(at);
-  SetCursor(CursorAt(at));
+  SetCursor(CursorAt(m_Page, m_Browse, at));
   if (ShowsOwnText(*this) || plat::Window::GetCapture() != this || m_Page.m_bFramesetPage) return;
   RunPendingLayout();
   plat::Point p = point;
