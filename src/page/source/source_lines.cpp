@@ -79,6 +79,7 @@ int SourceLineIndex::Update(const SourceWalk& walk) {
   const std::string_view text = walk.text;
   if (walk.width != width_ || walk.lineHeight != lineHeight_ || walk.cellWidth != cellWidth_) {
     Rebuild(walk);
+    text_.assign(text.data(), text.size());
   } else if (text != std::string_view(text_)) {  // empty texts may have no data pointer
     // The changed range: old [prefix, size - suffix) became new [prefix, size - suffix).
     const size_t prefix = CommonPrefix(text, text_);
@@ -117,10 +118,11 @@ int SourceLineIndex::Update(const SourceWalk& walk) {
     } else {
       height_ = height;
     }
+    // The copy takes the change alone: the bytes behind it move, the rest stay.
+    text_.replace(prefix, text_.size() - suffix - prefix, text, prefix, text.size() - suffix - prefix);
   } else {
     return height_;
   }
-  text_.assign(text.data(), text.size());
   width_ = walk.width, lineHeight_ = walk.lineHeight, cellWidth_ = walk.cellWidth;
   return height_;
 }
