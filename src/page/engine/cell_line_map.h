@@ -21,6 +21,8 @@ struct CellLineMap {
   // end exclusive) and the tables started inside it (first, end exclusive).
   int row = 0, column = 0, rowspan = 1, colspan = 1;
   int firstToken = 0, endToken = 0, firstTable = 0, endTable = 0;
+  // The layout of its page that met the cell last (PageRecord::m_nCellMapGeneration).
+  int generation = 0;
   void Clear() { lines.clear(), hasRecord = {}; }
   // As a new map, keeping the room of the line list.
   void Reset() { Clear(), records = {}; }

@@ -1,5 +1,7 @@
 #include "page/engine/page_record.h"
 
+#include <algorithm>
+
 std::string g_ParentButtonText;
 int g_LastDialogResult = 0;
 
@@ -52,12 +54,18 @@ void SetPageDefaults(PageRecord& page) {
                   &page.m_TokenHeight, &page.m_TokenLine, &page.m_LineY, &page.m_LineRight, &page.m_LineTop,
                   &page.m_LineBottom})
     a->clear();
+  page.m_nTokenRoom = 0;
   page.m_ElementChain.assign(kElementChainSize, 0);
 }
 
-void GrowTokenArrays(PageRecord& page, int index) {
+void GrowTokenArraysTo(PageRecord& page, int index) {
   GrowTo(index, page.m_TokenStart, page.m_TokenEnd, page.m_TokenX, page.m_TokenY, page.m_TokenWidth,
          page.m_TokenHeight, page.m_TokenLine, page.m_TokenTop, page.m_TokenBoxHeight, page.m_TokenStyle);
+  size_t room = page.m_TokenStart.size();
+  for (const auto* a : {&page.m_TokenEnd, &page.m_TokenX, &page.m_TokenY, &page.m_TokenWidth, &page.m_TokenHeight,
+                        &page.m_TokenLine, &page.m_TokenTop, &page.m_TokenBoxHeight, &page.m_TokenStyle})
+    room = std::min(room, a->size());
+  page.m_nTokenRoom = static_cast<int>(room);
 }
 
 void GrowLineArrays(PageRecord& page, int index) {

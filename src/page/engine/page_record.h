@@ -146,6 +146,8 @@ struct PageRecord : PenState, TableCursor, FontStacks {
   // Tokens
   std::vector<int> m_TokenStart, m_TokenEnd, m_TokenX, m_TokenY, m_TokenWidth, m_TokenHeight,
       m_TokenLine, m_TokenTop, m_TokenBoxHeight, m_TokenStyle;
+  // Entries every token array holds (GrowTokenArrays; 0 once any of them is emptied).
+  int m_nTokenRoom = 0;
   int m_nLine = 0, m_nLineCount = 0, m_nTokenCount = 0;
   // Tokens of the line being laid out whose box stands on the line: their
   // tops relative to the line's baseline (or, for boxes hung from the
@@ -171,6 +173,8 @@ struct PageRecord : PenState, TableCursor, FontStacks {
   std::vector<std::map<int, int>> m_TableSpanNeeds;
   std::vector<std::vector<int>> m_TableRowHeights, m_TableMinWidths, m_TableFixedWidths;
   std::unordered_map<long long, std::shared_ptr<CellLineMap>> CellRecordMap;
+  // Counts the page's layouts; the cells the current one met.
+  int m_nCellMapGeneration = 0, m_nCellMapsMet = 0;
   std::vector<int> m_SavedEnclosingIndex, m_TableLeftMargin, m_TableRightMargin, m_SavedRow,
       m_SavedColumn, m_SavedStartPos, m_SavedCellX, m_SavedRowY, m_SavedWidestLine,
       m_SavedContentHeight, m_SavedCellWidth, m_SavedCellHeight, m_SavedColspan, m_SavedVAlign,
@@ -310,7 +314,11 @@ void SetPageDefaults(PageRecord& page);
 
 // The token and line arrays grow 1024 entries at a time: called with the
 // index about to be written, they make sure it exists.
-void GrowTokenArrays(PageRecord& page, int index);
+void GrowTokenArraysTo(PageRecord& page, int index);
+inline void GrowTokenArrays(PageRecord& page, int index) {
+  // Called for every token of every layout: the arrays are checked only once they may be too short.
+  if (index >= page.m_nTokenRoom) GrowTokenArraysTo(page, index);
+}
 void GrowLineArrays(PageRecord& page, int index);
 
 // The program-wide record holding the layout state saved at the start of a nobr run.

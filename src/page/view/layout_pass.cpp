@@ -215,7 +215,7 @@ void CQuorinView::LayoutUntilStable(const char* text, int length, plat::Rect& pa
 }
 
 void CQuorinView::ReleaseLayoutObjects(PageRecord& page, plat::Dc*) {
-  ReleaseCellMaps(page, m_Layout.m_SpareCellMaps);
+  ReleaseCellMaps(page);
   if (!page.m_bRelayout) {
     page.m_ImageMaps.clear();
     page.m_MapAreas.clear();
@@ -243,7 +243,10 @@ void CQuorinView::DispatchTag(PageRecord& page, plat::Dc& dc, const plat::Rect& 
     const std::string_view bareName = closing ? std::string_view(name).substr(1) : std::string_view(name);
     const TagHandlerEntry* entry = HandlerIndexForMode(m_Display.m_nBrowserMode).Find(bareName);
     if (entry && entry->handler) {
-      const std::string bare(bareName);
+      // A start tag's name is its bare name already: only an end tag's is copied without its '/'.
+      std::string endTagName;
+      if (closing) endTagName.assign(bareName);
+      const std::string& bare = closing ? endTagName : name;
       if (!closing && page.m_nTableIndex >= 0 && !page.m_bCellOpen && IsCellContentTag(bare))
         OpenCellForContent(page, dc, clip);
       // The handler still sees the previous tag's name (the heading handler asks for it).

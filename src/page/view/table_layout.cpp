@@ -42,25 +42,23 @@ long long CellKey(int table, int row, int column) {
 
 int CellKeyTable(long long key) { return static_cast<int>(key >> 40); }
 
-CellLineMap& CellLinesOf(PageRecord& page, int table, int row, int column, CellMaps* spares) {
-  const long long key = CellKey(table, row, column);
-  // Each cell is looked up by every run of its table and by the paint walk:
-  // one search when it is there already.
-  if (auto it = page.CellRecordMap.find(key); it != page.CellRecordMap.end() && it->second) return *it->second;
-  if (spares && !spares->empty()) {
-    if (auto node = spares->extract(key); node && node.mapped() && node.mapped().use_count() == 1) {
-      node.mapped()->Reset();
-      return *page.CellRecordMap.insert(std::move(node)).position->second;
-    }
-  }
-  auto& slot = page.CellRecordMap[key];
-  if (!slot) slot = std::make_shared<CellLineMap>();
+CellLineMap& CellLinesOf(PageRecord& page, int table, int row, int column) {
+  std::shared_ptr<CellLineMap>& slot = page.CellRecordMap[CellKey(table, row, column)];
+  if (slot && slot->generation == page.m_nCellMapGeneration) return *slot;
+  // A map another page record still shares is left to it.
+  if (slot && slot.use_count() == 1) slot->Reset();
+  else slot = std::make_shared<CellLineMap>();
+  slot->generation = page.m_nCellMapGeneration;
+  ++page.m_nCellMapsMet;
   return *slot;
 }
 
-void ReleaseCellMaps(PageRecord& page, CellMaps& spares) {
-  spares.clear();
-  spares.swap(page.CellRecordMap);
+void ReleaseCellMaps(PageRecord& page) {
+  const int last = page.m_nCellMapGeneration;
+  if (page.CellRecordMap.size() > 2 * static_cast<size_t>(page.m_nCellMapsMet) + 256)
+    std::erase_if(page.CellRecordMap, [last](const auto& entry) { return !entry.second || entry.second->generation != last; });
+  ++page.m_nCellMapGeneration;
+  page.m_nCellMapsMet = 0;
 }
 
 namespace tables {
@@ -239,7 +237,10 @@ void PlaceTableContents(PageRecord& page, int index, int x) {
     const int content = cell->hasRecord[0] ? cell->records[0][1] : 0;
     const int valign = cell->records[1][2];
     const int dy = valign == 1 ? (inner - content) / 2 : valign == 2 ? inner - content : 0;
+    // Most cells hold only lines aligned left: their tokens need no search for their line.
+    const bool aligned = std::any_of(cell->lines.begin(), cell->lines.end(), [](const auto& l) { return l.second[3] != 0; });
     auto lineShift = [&](int y) {
+      if (!aligned) return 0;
       const CellLineMap::Line* line = cell->FindLine(y);
       return line ? AlignmentShift((*line)[3], innerWidth - (*line)[0]) : 0;
     };

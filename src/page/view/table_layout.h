@@ -71,14 +71,16 @@ void ShiftTable(PageRecord& page, int index, int dx);
 long long CellKey(int table, int row, int column);
 // The table of a cell key.
 int CellKeyTable(long long key);
-// The page's cell maps, keyed by CellKey.
-using CellMaps = std::unordered_map<long long, std::shared_ptr<CellLineMap>>;
-// The cell's map, created when missing: taken (emptied) from `spares` when it
-// holds this cell's map of an earlier layout. A page of many tables would
-// otherwise allocate every cell's map and line list anew on every layout.
-CellLineMap& CellLinesOf(PageRecord& page, int table, int row, int column, CellMaps* spares = nullptr);
-// Empties the page's cell maps; their entries go to `spares`.
-void ReleaseCellMaps(PageRecord& page, CellMaps& spares);
+// The cell's map in the page's cell maps (keyed by CellKey): the one an
+// earlier layout of the page left for this cell comes back emptied the
+// first time the current layout asks for it, so that a page of many tables
+// neither allocates every cell's map and line list anew on every layout nor
+// looks each cell up more than once.
+CellLineMap& CellLinesOf(PageRecord& page, int table, int row, int column);
+// Starts a new layout of the page: every cell map is as good as empty until
+// asked for again; those the last layout did not ask for are dropped once
+// they outnumber the others.
+void ReleaseCellMaps(PageRecord& page);
 
 // Replaces `out` with the attribute's value only when the tag has the attribute.
 bool ReadAttrIfPresent(const std::string& attrs, const char* name, std::string& out);

@@ -154,7 +154,7 @@ void CQuorinView::HandleTagTableCell(PageRecord& page, plat::Dc& dc, const plat:
 
 void CQuorinView::BeginCellArea(PageRecord& page, plat::Dc& dc, const std::string& attrs, const std::string& bgcolor) {
   const int table = page.m_nTableIndex, row = page.m_nRow, column = page.m_nColumn;
-  CellLineMap& cell = CellLinesOf(page, table, row, column, &m_Layout.m_SpareCellMaps);
+  CellLineMap& cell = CellLinesOf(page, table, row, column);
   if (!page.m_bPaintPass) {
     cell.Clear();
     cell.row = row, cell.column = column, cell.rowspan = page.m_nRowspan, cell.colspan = page.m_nColspan;

@@ -25,8 +25,6 @@ struct LayoutCaches {
   std::vector<std::string> m_ReferencedFolders;
   std::string m_strTitle;
   std::vector<std::unique_ptr<FontCacheEntry>> FontCache;
-  // Cell maps of earlier layouts, reused by the next ones.
-  decltype(PageRecord::CellRecordMap) m_SpareCellMaps;
   // The per-table lists of the last layout, by table, reused by the next one.
   TableListSpares m_TableListSpares;
 };
