@@ -162,8 +162,18 @@ struct PageRecord : PenState, TableCursor, FontStacks {
   // The current token's place was recorded before its tag's handler ran
   // (what the handler opens starts behind it).
   int m_bTagPlaced = 0;
-  // The selected image's token (-1 none) and its box's margins inside the token.
-  int m_nSelImageToken = -1, m_nSelImageHspace = 0, m_nSelImageVspace = 0;
+  // Every image the layout placed: its token, its box's margins inside the
+  // token, its size and the map it names in usemap (if it has the attribute).
+  // The selected image's box is read from here whenever a selection lands
+  // on an image.
+  struct ImagePlace {
+    int token, hspace, vspace, width, height, usesMap;
+    std::string map;
+  };
+  std::vector<ImagePlace> m_ImagePlaces;
+  // Every named map's end tag the layout met: the map's name and the offset
+  // of its end tag (where new areas of a selected image's map go).
+  std::vector<std::pair<std::string, int>> m_MapEnds;
 
   // Lines
   std::vector<int> m_LineY, m_LineRight, m_LineTop, m_LineBottom;
@@ -272,6 +282,9 @@ struct PageRecord : PenState, TableCursor, FontStacks {
   int m_nStyleAtCaret = 0, m_nSizeAtCaret = 0, m_nStyleAtSelEnd = 0, m_nSizeAtSelEnd = 0;
   int m_nSelStyleAnd = 0, m_nSelStyleOr = 0;
   int m_nCaret = 0, m_nSelEnd = 0, m_nHitPos = 0;
+  // Where the caret and the selection end stand on the page (the caret at a
+  // selected image: its top-left corner, with the image's size), placed from
+  // the layout whenever it or the caret changes; painting only reads them.
   int m_ptCaret[2] = {};
   int m_nCaretImageWidth = 0, m_nCaretImageHeight = 0;
   int m_ptSelEnd[2] = {};
@@ -282,9 +295,9 @@ struct PageRecord : PenState, TableCursor, FontStacks {
   char* m_pOwnText = nullptr;
   int m_nOwnTextLength = 0;
   int m_bScrollToCaret = 0, m_nResizeCorner = 0;
-  // The selected image (x, y, width, height), set by the image handler in
-  // every pass that meets it and emptied when a pass starts; kept apart from
-  // the caret rectangle, which also serves the 2-pixel drop caret.
+  // The selected image (x, y, width, height; width 0: none), placed with the
+  // caret from the layout; kept apart from the caret rectangle, which also
+  // serves the 2-pixel drop caret.
   int m_SelImageBox[4] = {};
   int m_rcResize[4] = {};
   int m_bAddCircleArea = 0, m_bAddPolygonArea = 0, m_bAddPolyPoint = 0, m_bAddRectArea = 0, m_bDeletePolyPoint = 0;

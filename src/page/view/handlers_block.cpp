@@ -71,7 +71,7 @@ void PaintRule(CQuorinView& view, PageRecord& page, plat::Dc& dc, const std::str
     page.m_bCaretDrawn = 1;
   }
   if (page.m_nPos == page.m_nCaret) {
-    page.m_ptCaret[0] = page.m_nX, page.m_ptCaret[1] = y0;
+    view.m_Paint.m_ptCaretBar = {page.m_nX, y0};
     if (!page.m_bCaretDrawn) DrawCaretBar(view, page, dc, page.m_nX, y0, page.m_nLineHeight);
     page.m_bCaretDrawn = 1;
   }

@@ -369,37 +369,24 @@ void MarkSelection(CQuorinView& view, PageRecord& page, plat::Dc& dc, const Imag
                         {b.x0 + b.w - 8, b.y0 + b.h - 8}})
       PatBltPage(page, dc, x, y, 8, 8, plat::DSTINVERT);
   }
-  page.m_ptCaret[0] = b.x0, page.m_ptCaret[1] = b.y0;
-  page.m_nCaretImageWidth = b.w, page.m_nCaretImageHeight = b.h;
+  view.m_Paint.m_ptCaretBar = {b.x0, b.y0};
   page.m_bCaretDrawn = 1;
   if (page.m_pEditedArea && !view.m_Browse.m_bBrowseMode) OutlineAreas(page, dc, b);
 }
 
-// The image is the selection: both passes record its box and its map (the
-// layout pass so that the map's end is known even where painting stops
-// short of it; the paint pass with the final position).
-void NoteSelectedImage(PageRecord& page, const ImageBox& b) {
-  // The layout takes its final box from its token when it ends; a selection
-  // made since (a click that only repaints) is boxed by the paint walk.
-  if (!page.m_bPaintPass)
-    page.m_nSelImageToken = page.m_nToken, page.m_nSelImageHspace = b.hspace, page.m_nSelImageVspace = b.vspace;
-  else
-    page.m_SelImageBox[0] = b.x0, page.m_SelImageBox[1] = b.y0;
-  page.m_SelImageBox[2] = b.w, page.m_SelImageBox[3] = b.h;
-  page.m_pEditedArea = nullptr;
-  page.m_strSelImageMap.clear();
-  if (!b.usemap) return;
-  std::string name = b.mapName;
-  if (!name.empty() && name[0] == '#') name.erase(0, 1);
-  page.m_strSelImageMap = name;
-  auto it = page.m_ImageMaps.find(name);
-  if (it != page.m_ImageMaps.end()) page.m_pEditedArea = &it->second;
+// The layout keeps every image's box inside its token and its map: a
+// selection that lands on the image later is boxed from them.
+void RecordImagePlace(PageRecord& page, const ImageBox& b) {
+  std::string map;
+  if (b.usemap) map = b.mapName.empty() || b.mapName[0] != '#' ? b.mapName : b.mapName.substr(1);
+  page.m_ImagePlaces.push_back({page.m_nToken, b.hspace, b.vspace, b.w, b.h, b.usemap ? 1 : 0, std::move(map)});
 }
 
 // The caret standing at the image (no selection): drawn at the pen.
 void CaretAtImage(CQuorinView& view, PageRecord& page, plat::Dc& dc) {
   // A bar drawn earlier is inverted back first.
-  if (page.m_bCaretDrawn) DrawCaretBar(view, page, dc, page.m_ptCaret[0], page.m_ptCaret[1], page.m_nLineHeight);
+  if (page.m_bCaretDrawn)
+    DrawCaretBar(view, page, dc, view.m_Paint.m_ptCaretBar.x, view.m_Paint.m_ptCaretBar.y, page.m_nLineHeight);
   PlaceCaretBar(view, page, dc, page.m_nX, CellTextTop(page), page.m_nLineHeight);
 }
 
@@ -460,7 +447,7 @@ void CQuorinView::HandleTagImg(PageRecord& page, plat::Dc& dc, const plat::Rect&
   ReadSizes(*this, page, dc, attrs, b);
   Align(*this, page, dc, attrs, b);
   PlaceToken(page, b);
-  if (page.m_nPos == page.m_nCaret && page.m_nSelEnd == page.m_nTagEnd + 1) NoteSelectedImage(page, b);
+  if (!page.m_bPaintPass) RecordImagePlace(page, b);
   if (page.m_bPaintPass) PaintImage(*this, page, dc, clip, entry.get(), b);
   Advance(*this, page, dc, b);
 }

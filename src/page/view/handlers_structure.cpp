@@ -161,12 +161,8 @@ void CQuorinView::HandleTagA(PageRecord& page, plat::Dc& dc, const plat::Rect&, 
 void CQuorinView::HandleTagMap(PageRecord& page, plat::Dc&, const plat::Rect&, const std::string&, int closing,
                                const std::string& attrs) {
   if (closing) {
-    // New areas of the selected image's map go before this end tag: known
-    // once the selected image has been met earlier in the pass.
-    if (!page.m_strMapName.empty() && !page.m_strSelImageMap.empty()) page.m_MapAreas[page.m_strMapName] = page.m_nPos;
-    if (page.m_pEditedArea && page.m_strMapName == page.m_strSelImageMap &&
-        page.m_nSelHotspot >= static_cast<int>(page.m_pEditedArea->size()))
-      page.m_nSelHotspot = 0;
+    // New areas of a selected image's map go before its end tag.
+    if (!page.m_bPaintPass && !page.m_strMapName.empty()) page.m_MapEnds.emplace_back(page.m_strMapName, page.m_nPos);
     return;
   }
   page.m_strMapName.clear();

@@ -9,6 +9,7 @@
 #include "page/engine/entities.h"
 #include "page/engine/tag_scanner.h"
 #include "page/engine/element_chain.h"
+#include "page/view/caret_place.h"
 #include "page/view/handlers_common.h"
 #include "page/view/layout_state.h"
 #include "page/view/paint_pass.h"
@@ -127,14 +128,6 @@ void ResetStacks(PageRecord& page) {
   ClearElementChain(page);
 }
 
-// The selected image's box inside its token, once the token's place is final.
-void PlaceSelectedImage(PageRecord& page) {
-  const int k = page.m_nSelImageToken;
-  if (k < 0 || k >= static_cast<int>(page.m_TokenX.size())) return;
-  page.m_SelImageBox[0] = page.m_TokenX[k] + page.m_nSelImageHspace;
-  page.m_SelImageBox[1] = page.m_TokenTop[k] + page.m_nSelImageVspace;
-}
-
 }  // namespace
 
 void CQuorinView::BuildPageStart(PageRecord& page, plat::Dc& dc, const char* text, int length,
@@ -148,13 +141,12 @@ void CQuorinView::BuildPageStart(PageRecord& page, plat::Dc& dc, const char* tex
     m_Layout.m_AnchorNames.clear();
     // The layout appends one entry per animated image; the paint finds it by counting again.
     page.m_AnimTime.clear(), page.m_AnimFrame.clear(), page.m_AnimCounter.clear();
+    // The images and map ends are met again; the selection is placed among
+    // them when the layout ends.
+    page.m_ImagePlaces.clear(), page.m_MapEnds.clear();
+    page.m_pEditedArea = nullptr;
   }
   page.m_nAnim = -1;
-  // The selected image is found again by the layout, its map by either pass.
-  page.m_SelImageBox[2] = page.m_SelImageBox[3] = 0;
-  if (mode == 0) page.m_nSelImageToken = -1;
-  page.m_pEditedArea = nullptr;
-  page.m_strSelImageMap.clear();
   ResetStacks(page);
   ResetFrameState(page, pageRect);
   // Every pass starts from the base font; on a printer it is scaled like any style font.
@@ -193,7 +185,7 @@ void CQuorinView::FormatPage(const char* text, int length, plat::Rect& pageRect,
     PlaceCaretBar(*this, page, dc, page.m_nX, LineTextTop(page), page.m_nLineHeight);
   }
   BreakLine(page, dc, 1, 3);
-  if (mode == 0) PlaceSelectedImage(page);
+  if (mode == 0) PlaceCaret(page, std::string_view(text, static_cast<size_t>(length)));
   pageRect.bottom = pageRect.top + page.m_nY + m_nBaseLineHeight;
   if (page.m_pOldFont) dc.SelectFont(*page.m_pOldFont);
   page.m_pOldFont.reset();
@@ -218,6 +210,7 @@ void CQuorinView::ReleaseLayoutObjects(PageRecord& page, plat::Dc*) {
   ReleaseCellMaps(page);
   if (!page.m_bRelayout) {
     page.m_ImageMaps.clear();
+    page.m_pEditedArea = nullptr;  // it pointed into the maps
     page.m_MapAreas.clear();
     page.m_pReadMapAreas = nullptr;
   }

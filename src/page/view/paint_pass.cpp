@@ -169,7 +169,7 @@ void DrawCaretBar(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int 
 
 void PlaceCaretBar(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, int height) {
   DrawCaretBar(view, page, dc, x, y, height);
-  page.m_ptCaret[0] = x, page.m_ptCaret[1] = y;
+  view.m_Paint.m_ptCaretBar = {x, y};
   page.m_bCaretDrawn = 1;
 }
 
@@ -209,20 +209,20 @@ void CQuorinView::PaintTextRun(PageRecord& page, plat::Dc& dc, const plat::Rect&
       PageTextInBand(page, top))
     DrawPageText(*this, page, dc, x0, top, DecodeRun(text, length, start, cut));
   // Caret and selection inside the run (most runs hold neither).
-  const bool marked = (caret >= start && caret < end) || (selEnd >= start && selEnd < end) ||
-                      (!noSelection && caret < end && selEnd > start);
+  const bool marked = (caret >= start && caret < end) || (!noSelection && caret < end && selEnd > start);
   int x = x0;
   for (int i = start; marked && i < end; ++i) {
     const int w = page.m_CharWidths[i];
     if (i == caret && !page.m_bCaretDrawn) {
       // With a selection the marked characters show where the caret is.
-      if (noSelection)
+      if (noSelection) {
         PlaceCaretBar(*this, page, dc, x, top, h);
-      else
-        page.m_ptCaret[0] = x, page.m_ptCaret[1] = top, page.m_bCaretDrawn = 1;
+      } else {
+        m_Paint.m_ptCaretBar = {x, top};
+        page.m_bCaretDrawn = 1;
+      }
     }
     if (!noSelection && i >= caret && i < selEnd && w > 0) FillPageRect(*this, page, dc, x, top, w, h);
-    if (i == selEnd) page.m_ptSelEnd[0] = x, page.m_ptSelEnd[1] = top;
     x += w;
   }
   const int asc = page.m_nAscent;
@@ -230,7 +230,6 @@ void CQuorinView::PaintTextRun(PageRecord& page, plat::Dc& dc, const plat::Rect&
   if (flags & kStyleSup) extTop = -asc - h / 2, extBottom = h - h / 2 - asc;
   else if (flags & kStyleSub) extTop = h / 2 - asc, extBottom = h + h / 2 - asc;
   AdvancePen(page, dc, page.m_TokenWidth[token], extTop, extBottom);
-  if (selEnd == end) page.m_ptSelEnd[0] = page.m_nX, page.m_ptSelEnd[1] = top;
   const char next = end < length ? text[end] : '\0';
   if (page.m_bWrap && next != '&' && next != '<') {
     if (flags & kStyleLink) DrawPageText(*this, page, dc, page.m_nX, top, " ");

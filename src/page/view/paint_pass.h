@@ -38,6 +38,6 @@ void FillPageRect(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int 
 // The caret bar, `height` high with its top left corner at (x, y).
 constexpr int kCaretBarWidth = 2;
 void DrawCaretBar(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, int height);
-// Draws the caret bar and records it as the caret's place on the page
-// (m_ptCaret, m_bCaretDrawn).
+// Draws the caret bar and records that this walk drew it, and where
+// (m_bCaretDrawn, the paint state's m_ptCaretBar).
 void PlaceCaretBar(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, int height);

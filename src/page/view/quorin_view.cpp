@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "page/view/quorin_doc.h"
+#include "page/view/caret_place.h"
 #include "page/view/layout_state.h"
 #include "page/view/page_download.h"
 #include "page/view/page_sound.h"
@@ -393,6 +394,9 @@ void CQuorinView::PaintPage(plat::Dc& dc, const plat::Rect& clipBox) {
   const char* text = ViewText(&length);
   if (!text || length <= 0) return;
   plat::Rect pageRect = client;
+  // The caret may have moved since the layout (a click, a key): its place
+  // and a selected image's box follow it before anything is drawn.
+  PlaceCaret(page, std::string_view(text, static_cast<size_t>(length)));
   FormatPage(text, length, pageRect, clip, dc, page, 1);
   if (m_Browse.m_bBrowseMode && page.m_pOwnText && page.m_bFramesetPage)
     DrawSubPages(dc, page, dc, {page.m_ptScrollOrigin[0], page.m_ptScrollOrigin[1]}, pageRect, clip);

@@ -61,20 +61,17 @@ int IsClosingHeadingTag();
 // pieces of a concern that need no view state live as free functions in
 // their concern's header.
 //
-// Which pass writes which array of the page record (hit testing, caret moves
-// and the Properties texts read them until the next layout):
-// - the layout pass: m_TokenStart, m_TokenEnd, m_TokenLine, m_TokenWidth,
-//   m_TokenStyle, m_CharWidths, m_CharHeights, the line arrays (m_LineY,
-//   m_LineRight, m_LineTop, m_LineBottom), the cell maps and table lists;
-//   m_TokenTop and m_TokenBoxHeight of text tokens, set when their line ends
-//   (final outside table cells); m_TokenX and m_TokenY before alignment and
-//   before placement in table cells; m_TokenHeight as the height of the
-//   token's font;
-// - the paint pass, for the tokens it walks (it stops below the clip):
-//   m_TokenX and m_TokenY where the token is drawn (aligned, placed in its
-//   cell), m_TokenHeight as the height of the token's line, and m_TokenTop
-//   and m_TokenBoxHeight of every box it draws (text in table cells moved by
-//   the cell's offset, images and form fields at their final place).
+// Which pass writes what of the page record (hit testing, caret moves and
+// the Properties texts read it until the next layout):
+// - the layout pass: every token's final place and size (m_TokenStart,
+//   m_TokenEnd, m_TokenLine, m_TokenX, m_TokenY, m_TokenTop, m_TokenWidth,
+//   m_TokenHeight, m_TokenBoxHeight, m_TokenStyle: aligned, placed in their
+//   cells), m_CharWidths, m_CharHeights, the line arrays, the cell maps and
+//   table lists, the images' boxes and the maps' ends; it ends by placing
+//   the caret, the selection end and a selected image's box from them
+//   (PlaceCaret, caret_place.h), as every caret move without a layout does;
+// - the paint pass: none of these; it draws where the layout placed things
+//   and keeps only its own walk state (m_bCaretDrawn, the bar it drew).
 class CQuorinView : public plat::ScrollView {
  public:
   CQuorinView();

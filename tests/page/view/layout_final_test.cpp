@@ -1,12 +1,15 @@
-// The layout leaves every token's final place: the paint walk only reads
-// it (and draws the text there), hit testing needs no paint, and a line
-// breaks only where white space allows it.
+// The layout leaves every token's final place, the caret's and a selected
+// image's box: the paint walk only reads them (and draws the text and the
+// caret there), hit testing needs no paint, and a line breaks only where
+// white space allows it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <sstream>
 
 #include "page/editing/hit_test.h"
+#include "page/view/caret_place.h"
+#include "page/view/paint_pass.h"
 #include "page/view/table_layout.h"
 #include "page/view_support/page_view_fixture.h"
 #include "platform/gdi/dc.h"
@@ -30,6 +33,8 @@ std::string Places(const PageRecord& page) {
             << cell->records[r][0] << " " << cell->records[r][1] << " " << cell->records[r][2] << "\n";
   }
   for (int k = 0; k < 4; ++k) out << page.m_SelImageBox[k] << " ";
+  out << "caret " << page.m_ptCaret[0] << "," << page.m_ptCaret[1] << " image " << page.m_nCaretImageWidth << "x"
+      << page.m_nCaretImageHeight << " selection end " << page.m_ptSelEnd[0] << "," << page.m_ptSelEnd[1];
   return out.str();
 }
 
@@ -81,6 +86,65 @@ TEST(LayoutFinal, PaintLeavesEveryPlaceAsTheLayoutLeftItAndDrawsTextThere) {
   }
 }
 
+std::string Pt(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+
+// The caret and a selection are placed from the layout (as a key or a click
+// that needs no new layout places them): the paint leaves the places as they
+// are, draws the caret bar there, and marks a selected image at its box.
+TEST(LayoutFinal, PaintDrawsTheCaretAndASelectedImageWhereTheLayoutPlacedThem) {
+  for (const char* text : kPages) {
+    SCOPED_TRACE(text);
+    ViewedPage p(text, 400, 300);
+    PageRecord& page = p.page();
+    const std::string t = text;
+    auto paintAndCompare = [&](int caret, int selEnd) {
+      page.m_nCaret = caret, page.m_nSelEnd = selEnd;
+      PlaceCaret(page, t);
+      const std::string before = Places(page);
+      const std::string recording = PaintWholePage(p);
+      EXPECT_EQ(before, Places(page)) << caret << " " << selEnd;
+      return recording;
+    };
+    // Runs whose spaces are tokens of their own (pre, nobr) are left to the
+    // tests of those elements.
+    auto unwrapped = [&](int s) {
+      for (const char* element : {"pre>", "nobr>"}) {
+        const size_t open = t.find(std::string("<") + element), close = t.find(std::string("</") + element);
+        if (open != std::string::npos && static_cast<size_t>(s) > open && static_cast<size_t>(s) < close) return true;
+      }
+      return false;
+    };
+    for (int i = 0; i < page.m_nTokenCount; ++i) {
+      const int s = page.m_TokenStart[i], e = page.m_TokenEnd[i];
+      if (t[s] == '<' && t.compare(static_cast<size_t>(s), 5, "<img ") == 0) {
+        const std::string recording = paintAndCompare(s, e);
+        EXPECT_GT(page.m_nCaretImageWidth, 0);
+        EXPECT_EQ(page.m_SelImageBox[2], page.m_nCaretImageWidth);
+        EXPECT_EQ(Pt(page.m_ptCaret[0], page.m_ptCaret[1]), Pt(page.m_SelImageBox[0], page.m_SelImageBox[1]));
+        const std::string tag = t.substr(static_cast<size_t>(s), static_cast<size_t>(e - s));
+        if (tag.find("align=left") != std::string::npos) continue;  // a float: its place is the float tests' concern
+        const std::string handle = "PatBlt " + Pt(page.m_SelImageBox[0], page.m_SelImageBox[1]) + " 8x8";
+        EXPECT_NE(recording.find(handle), std::string::npos) << handle;
+        continue;
+      }
+      if (e - s < 2 || t[s] == '<' || t[s] == ' ' || t[s] == '\n' || page.m_TokenY[i] <= 0 || unwrapped(s)) continue;
+      for (int caret : {s, s + 1, e}) {
+        const std::string recording = paintAndCompare(caret, -1);
+        EXPECT_EQ(page.m_nCaretImageWidth, 0);
+        const std::string bar = "InvertRect " + Pt(page.m_ptCaret[0], page.m_ptCaret[1]) + "," +
+                                std::to_string(page.m_ptCaret[0] + kCaretBarWidth) + ",";
+        EXPECT_NE(recording.find(bar), std::string::npos) << caret << " " << bar;
+      }
+      // A selection inside the run: the caret at its start, its end where the run's characters end.
+      paintAndCompare(s, s + 1);
+      int x = page.m_TokenX[i];
+      EXPECT_EQ(Pt(page.m_ptCaret[0], page.m_ptCaret[1]), Pt(x, page.m_TokenTop[i]));
+      x += page.m_CharWidths[static_cast<size_t>(s)];
+      EXPECT_EQ(Pt(page.m_ptSelEnd[0], page.m_ptSelEnd[1]), Pt(x, page.m_TokenTop[i]));
+    }
+  }
+}
+
 // A page laid out and never painted.
 TEST(LayoutFinal, ClicksFindTheirPlaceWithoutAnyPaint) {
   const std::string text = kPages[2];
@@ -92,6 +156,9 @@ TEST(LayoutFinal, ClicksFindTheirPlaceWithoutAnyPaint) {
     ASSERT_GE(k, 0);
     HitTestText(text, page, page.m_TokenX[k] + 2, page.m_TokenTop[k] + 2, HitMode::kPlaceCaret);
     EXPECT_EQ(page.m_nCaret, page.m_TokenStart[k]);
+    // The caret's place follows from the layout alone.
+    PlaceCaret(page, text);
+    EXPECT_EQ(Pt(page.m_ptCaret[0], page.m_ptCaret[1]), Pt(page.m_TokenX[k], page.m_TokenTop[k]));
   }
   // Columns stand side by side, rows one below the other; a right-aligned
   // cell's word at the cell's right.

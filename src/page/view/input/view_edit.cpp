@@ -7,6 +7,7 @@
 #include "page/editing/tokens.h"
 #include "page/editing/typing.h"
 #include "page/editing/undo.h"
+#include "page/view/caret_place.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
 #include "platform/framework/command_ids.h"
@@ -119,6 +120,7 @@ void CQuorinView::UpdateAllViewsFull() {
 }
 
 void CQuorinView::UpdateOtherViews() {
+  PlaceCaret(m_Page, MainCaretContext().text);
   Invalidate(true);
   if (CQuorinDoc* doc = GetQuorinDoc()) doc->UpdateAllViews(this, {0, 0, m_Page.m_nSelEnd}, &m_Page.m_nCaret);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Painting: the page's background image as 24-bit rows (set by the body
 // handler; empty: none) and the cache entry whose pixels they show, whether
-// the paint goes to a printer, and when the last paint ran.
+// the paint goes to a printer, when the last paint ran, and where the
+// running paint walk drew the caret bar (to invert it back).
 
 #include <memory>
 
@@ -14,4 +15,5 @@ struct PaintState {
   std::shared_ptr<ImageCacheEntry> m_BgEntry;
   int m_bPrinting = 0;
   unsigned m_nLastPaintTime = 0;
+  plat::Point m_ptCaretBar{};
 };

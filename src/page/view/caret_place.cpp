@@ -1,0 +1,95 @@
+#include "page/view/caret_place.h"
+
+#include <algorithm>
+
+#include "page/editing/tokens.h"
+#include "page/engine/page_record.h"
+
+namespace {
+
+struct Spot {
+  int x = 0, y = 0;
+};
+
+bool IsTag(const PageRecord& page, std::string_view text, int k) { return IsTagToken(page, text, k); }
+
+// A tag stands where the pen was when the walk met it.
+Spot AtTag(const PageRecord& page, int k) { return {page.m_TokenX[k], page.m_TokenTop[k]}; }
+
+Spot BehindRun(const PageRecord& page, int k) { return {page.m_TokenX[k] + page.m_TokenWidth[k], page.m_TokenTop[k]}; }
+
+// Where a caret at text offset `pos` stands.
+Spot SpotAt(const PageRecord& page, std::string_view text, int pos) {
+  const int count = std::min({TokenCountOf(page), static_cast<int>(page.m_TokenTop.size()),
+                              static_cast<int>(page.m_TokenWidth.size())});
+  if (count <= 0) return {};
+  int k = TokenAt(page, text, pos);
+  if (k < 0 || k >= count) {
+    const int last = count - 1;
+    return IsTag(page, text, last) ? AtTag(page, last) : BehindRun(page, last);
+  }
+  // Between two runs that touch, the caret belongs to the one it starts.
+  if (page.m_TokenEnd[k] == pos && k + 1 < count && page.m_TokenStart[k + 1] == pos && !IsTag(page, text, k + 1)) ++k;
+  const int start = page.m_TokenStart[k];
+  // In the white space behind a run: at the run's end.
+  if (pos < start && k > 0 && !IsTag(page, text, k - 1)) return BehindRun(page, k - 1);
+  if (IsTag(page, text, k)) return AtTag(page, k);
+  if (pos >= page.m_TokenEnd[k]) return BehindRun(page, k);
+  int x = page.m_TokenX[k];
+  for (int p = start; p < pos; ++p) x += CharWidthAt(page, p);
+  return {x, page.m_TokenTop[k]};
+}
+
+// The image whose tag is exactly the selection, or null.
+const PageRecord::ImagePlace* SelectedImagePlace(const PageRecord& page) {
+  if (page.m_nCaret < 0 || page.m_nSelEnd < 0) return nullptr;
+  const int count = std::min(TokenCountOf(page), static_cast<int>(page.m_TokenTop.size()));
+  for (const PageRecord::ImagePlace& image : page.m_ImagePlaces) {
+    const int k = image.token;
+    if (k < 0 || k >= count) continue;
+    if (page.m_TokenStart[k] == page.m_nCaret && page.m_TokenEnd[k] == page.m_nSelEnd) return &image;
+  }
+  return nullptr;
+}
+
+// The selected image's map: its areas, and its end tag behind the image
+// (where new areas go).
+void PlaceSelectedMap(PageRecord& page, const PageRecord::ImagePlace& image) {
+  page.m_strSelImageMap = image.map;
+  const auto found = page.m_ImageMaps.find(image.map);
+  if (found != page.m_ImageMaps.end()) page.m_pEditedArea = &found->second;
+  const int imageStart = page.m_TokenStart[image.token];
+  for (const auto& [name, offset] : page.m_MapEnds) {
+    if (offset <= imageStart) continue;
+    if (name == image.map && page.m_pEditedArea &&
+        page.m_nSelHotspot >= static_cast<int>(page.m_pEditedArea->size()))
+      page.m_nSelHotspot = 0;
+    page.m_MapAreas[name] = offset;
+  }
+}
+
+}  // namespace
+
+void PlaceCaret(PageRecord& page, std::string_view text) {
+  page.m_pEditedArea = nullptr;
+  page.m_strSelImageMap.clear();
+  page.m_SelImageBox[2] = page.m_SelImageBox[3] = 0;
+  page.m_nCaretImageWidth = page.m_nCaretImageHeight = 0;
+  if (page.m_nCaret >= 0) {
+    const Spot caret = SpotAt(page, text, page.m_nCaret);
+    page.m_ptCaret[0] = caret.x, page.m_ptCaret[1] = caret.y;
+  }
+  if (page.m_nSelEnd >= 0) {
+    const Spot end = SpotAt(page, text, page.m_nSelEnd);
+    page.m_ptSelEnd[0] = end.x, page.m_ptSelEnd[1] = end.y;
+  }
+  const PageRecord::ImagePlace* image = SelectedImagePlace(page);
+  if (!image) return;
+  const int k = image->token;
+  const int x = page.m_TokenX[k] + image->hspace, y = page.m_TokenTop[k] + image->vspace;
+  page.m_SelImageBox[0] = x, page.m_SelImageBox[1] = y;
+  page.m_SelImageBox[2] = image->width, page.m_SelImageBox[3] = image->height;
+  page.m_ptCaret[0] = x, page.m_ptCaret[1] = y;
+  page.m_nCaretImageWidth = image->width, page.m_nCaretImageHeight = image->height;
+  if (image->usesMap) PlaceSelectedMap(page, *image);
+}
