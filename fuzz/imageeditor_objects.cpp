@@ -10,8 +10,9 @@ namespace {
 
 void Exercise(LayerVector& read) {
   CLayerList list;
-  std::vector<uint8_t> canvasBits(16 * 16 * 3);
-  LayerCanvas canvas{canvasBits.data(), 16 * 3, {-4, -4, 12, 12}};
+  constexpr int kSide = 16;
+  std::vector<uint8_t> canvasBits(kSide * kSide * LayerCanvas::kPixelBytes);
+  LayerCanvas canvas{canvasBits.data(), kSide * LayerCanvas::kPixelBytes, {-4, -4, kSide - 4, kSide - 4}};
   for (auto& o : read) {
     o->Composite(canvas);
     o->DrawOutline(canvas, nullptr, false, 0, 0, 0);

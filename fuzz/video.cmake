@@ -1,1 +1,1 @@
-pv_fuzz(fuzz_video_frames video_frames.cpp DEPENDS pv_imagefiles plat_video)
+pv_fuzz(fuzz_video_frames video_frames.cpp DEPENDS pv_imagefiles plat_video plat_imaging)

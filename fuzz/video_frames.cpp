@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz_imaging_limits.h"
 #include "fuzz_temp.h"
 #include "imagefiles/app_palette.h"
 #include "imagefiles/avi_image.h"
@@ -27,6 +28,9 @@ constexpr const char* kNames[] = {"in.avi", "in.flc", "in.fli", "in.mov", "in.qt
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   BuildAppPalette();
+  // The picture targets' bound: larger claims only make the decoders clear
+  // more memory (a few header bytes can claim 8191 x 8191).
+  plat::SetMaxVideoFramePixels(kFuzzMaxPixels);
   return 0;
 }
 
@@ -38,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // frame again, is only asked about files that have one.
   if (!plat::ReadFirstKeyFrame(path, frame)) return 0;
   Check(frame.width > 0 && frame.height > 0);
-  Check(int64_t{frame.width} * frame.height <= plat::kMaxVideoFramePixels);
+  Check(int64_t{frame.width} * frame.height <= plat::MaxVideoFramePixels());
   Check(frame.bgr.size() == static_cast<size_t>(frame.width) * frame.height * 3);
   ZKTAVI avi;
   Check(avi.Load(path) == 1);

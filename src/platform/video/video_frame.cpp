@@ -9,7 +9,11 @@ extern "C" {
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cstring>
+#include <vector>
 
 namespace plat {
 
@@ -19,6 +23,15 @@ namespace {
 constexpr const char* kDemuxers = "avi,flic,mov,mp4";
 // A file whose first key frame is not within this many packets is given up.
 constexpr int kMaxPackets = 4096;
+
+std::atomic<int64_t> g_maxPixels{kMaxVideoFramePixels};
+
+// The limit handed to FFmpeg's decoders. They check the pictures they
+// allocate, not the frame: widths rounded up to a 64-byte row alignment
+// (room for a one pixel wide frame of the whole limit's height) and scratch
+// pictures with wide edges (192 x 280 for a 32 x 24 MPEG-4 frame), within
+// FFmpeg's own ceiling (its default). The exact limit is ours to check.
+int64_t DecoderPixelLimit() { return std::min<int64_t>(g_maxPixels * 64 + (int64_t{1} << 20), INT_MAX); }
 
 struct Input {
   AVFormatContext* ctx = nullptr;
@@ -54,7 +67,12 @@ bool OpenInput(const std::string& path, Input& in) {
     in.ctx = nullptr;
     return false;
   }
-  return avformat_find_stream_info(in.ctx, nullptr) >= 0;
+  // Probing decodes frames too: its decoders get the same size limit.
+  std::vector<AVDictionary*> streamOptions(in.ctx->nb_streams, nullptr);
+  for (AVDictionary*& o : streamOptions) av_dict_set_int(&o, "max_pixels", DecoderPixelLimit(), 0);
+  const bool found = avformat_find_stream_info(in.ctx, streamOptions.data()) >= 0;
+  for (AVDictionary*& o : streamOptions) av_dict_free(&o);
+  return found;
 }
 
 int FirstVideoStream(const AVFormatContext* ctx) {
@@ -69,10 +87,11 @@ bool OpenDecoder(const AVStream* stream, Codec& codec) {
   codec.ctx = avcodec_alloc_context3(decoder);
   if (!codec.ctx || avcodec_parameters_to_context(codec.ctx, stream->codecpar) < 0) return false;
   codec.ctx->thread_count = 1;
+  codec.ctx->max_pixels = DecoderPixelLimit();
   return avcodec_open2(codec.ctx, decoder, nullptr) >= 0;
 }
 
-bool SizeAllowed(int w, int h) { return w > 0 && h > 0 && int64_t{w} * h <= kMaxVideoFramePixels; }
+bool SizeAllowed(int w, int h) { return w > 0 && h > 0 && int64_t{w} * h <= g_maxPixels; }
 
 // Decodes from the first key packet of the stream on until one frame comes out.
 bool DecodeFirstKeyFrame(AVFormatContext* ctx, int streamIndex, AVCodecContext* codec, AVFrame* frame) {
@@ -124,6 +143,10 @@ bool ConvertToBgr(const AVFrame* frame, VideoFrame& out) {
 }
 
 }  // namespace
+
+void SetMaxVideoFramePixels(int64_t pixels) { g_maxPixels = std::clamp<int64_t>(pixels, 1, kMaxVideoFramePixels); }
+
+int64_t MaxVideoFramePixels() { return g_maxPixels; }
 
 bool ReadFirstKeyFrame(const std::string& path, VideoFrame& out) {
   av_log_set_level(AV_LOG_QUIET);

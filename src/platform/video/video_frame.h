@@ -17,6 +17,12 @@ struct VideoFrame {
 // Largest frame accepted (width x height).
 constexpr int64_t kMaxVideoFramePixels = int64_t{1} << 26;
 
+// Lowers the largest frame accepted (1 to kMaxVideoFramePixels). The
+// decoders refuse a larger picture before allocating it: a few header bytes
+// of a tiny file may claim tens of millions of pixels.
+void SetMaxVideoFramePixels(int64_t pixels);
+int64_t MaxVideoFramePixels();
+
 // The first key frame of the file's first video stream. False when the file
 // is not a video of an accepted container, has no video stream, or no frame
 // decodes. Only local files are opened: the name never selects a protocol.

@@ -95,6 +95,23 @@ TEST(VideoFrame, RefusesFilesWithoutAVideoStream) {
   EXPECT_FALSE(plat::ReadFirstKeyFrame(mkv, frame));
 }
 
+TEST(VideoFrame, AFrameLargerThanTheLimitIsRefused) {
+  pvtest::TempDir dir;
+  const std::string path = (dir / "clip.avi").string();
+  ASSERT_TRUE(MakeVideo(path, "mpeg4"));
+  struct Restore {
+    ~Restore() { plat::SetMaxVideoFramePixels(plat::kMaxVideoFramePixels); }
+  } restore;
+  plat::VideoFrame frame;
+  plat::SetMaxVideoFramePixels(32 * 24 - 1);
+  EXPECT_FALSE(plat::ReadFirstKeyFrame(path, frame));
+  plat::SetMaxVideoFramePixels(32 * 24);
+  EXPECT_TRUE(plat::ReadFirstKeyFrame(path, frame));
+  // The limit only ever lowers the built-in one.
+  plat::SetMaxVideoFramePixels(plat::kMaxVideoFramePixels * 2);
+  EXPECT_EQ(plat::MaxVideoFramePixels(), plat::kMaxVideoFramePixels);
+}
+
 TEST(VideoFrame, ANamedPipeIsRefusedAtOnce) {
   pvtest::TempDir dir;
   const std::string pipe = (dir / "clip.avi").string();
