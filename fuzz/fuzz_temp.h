@@ -10,6 +10,14 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <unistd.h>
+
+// For a target whose files are written with a sync to disk: the scratch
+// folder goes to the memory file system (when there is one), so the disk does
+// not set the pace. Call before the first FuzzTempFolder().
+inline void UseMemoryTempFolder() {
+  if (::access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
+}
 
 inline const std::string& FuzzTempFolder() {
   static const std::string folder = [] {

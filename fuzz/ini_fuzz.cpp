@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdint>
-#include <unistd.h>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -28,10 +27,9 @@ void Check(bool ok, int line = __builtin_LINE()) {
 
 }  // namespace
 
-// Every write of the store is synced to disk; a memory file system keeps
-// that from setting the pace.
+// Every write of the store is synced to disk.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (::access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
+  UseMemoryTempFolder();
   return 0;
 }
 

@@ -31,6 +31,12 @@ bool FollowsByteRule(const char* text, int length) {
 
 }  // namespace
 
+// The page's path translation list is written with a sync to disk.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  UseMemoryTempFolder();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > 512 * 1024) return 0;
   const PageDocKind kind = (data[0] & 1) ? PageDocKind::kText : PageDocKind::kPage;
