@@ -23,7 +23,7 @@ std::string_view PageTextOf(const CQuorinView& view) {
 // A find changes no text, so the layout already knows where the found text
 // stands: the view scrolls it into sight now.
 void ShowCaret(CQuorinView& view) {
-  if (view.m_Page.m_nCaret >= 0) view.ScrollCaretIntoView();
+  if (view.m_Page.m_nCaret >= 0) view.ScrollCaretIntoView(false);
   view.Invalidate(true);
 }
 

@@ -228,6 +228,12 @@ void CQuorinView::OnUpdate(plat::View*, const plat::UpdateHint& hint, void*) {
   const bool wasFramesetPage = page.m_bFramesetPage != 0;
   LayOutAndSettleBars(*dc, m_bSizeChanged);
   LayOutFramesAfterUpdate(wasFramesetPage);
+  // An edit asks to see the caret before its layout has run (typing defers
+  // it): this layout knows the caret's place, so it answers the request.
+  if (page.m_bScrollToCaret && page.m_nCaret >= 0) {
+    page.m_bScrollToCaret = 0;
+    ScrollCaretIntoView(false);
+  }
   Invalidate(true);
 }
 

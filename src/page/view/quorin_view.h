@@ -524,7 +524,9 @@ class CQuorinView : public plat::ScrollView {
   void OnLButtonUp(unsigned flags, plat::Point point) override;
   bool OnCmdMsg(unsigned id, plat::CmdPhase phase, plat::CmdUI* ui) override;
   void ScrollPointIntoView(int x, int y);
-  void ScrollCaretIntoView();
+  // Beeps when the active end stands in no token, unless asked not to (a
+  // scroll request answered by a layout is no key the user pressed).
+  void ScrollCaretIntoView(bool beepWhenUnplaced = true);
   void ScrollCaretToTop();
   // Window and page coordinates (they differ by the scroll position).
   void ClientToDoc(plat::Point& p) const;

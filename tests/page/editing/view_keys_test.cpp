@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "marked_text.h"
+#include "page/editing/tokens.h"
 #include "page/editing/undo.h"
 #include "platform/framework/input.h"
 #include "platform/framework/command_ids.h"
@@ -67,6 +68,28 @@ TEST(ViewKeys, BrowseViewsWithTheirOwnTextRefuseEdits) {
   EXPECT_FALSE(ui.enabled());
   view.m_Page.m_pOwnText = nullptr;
   view.m_Browse.m_bBrowseMode = 0;
+}
+
+// The caret's line after typing at the end of a page taller than the window
+// is in sight: the layout the typing waits for answers its scroll request.
+TEST(ViewKeys, TypingAtTheEndOfALongPageKeepsTheCaretInSight) {
+  std::string body;
+  for (int i = 0; i < 200; ++i) body += "<p>Paragraph " + std::to_string(i) + ".";
+  std::string words;
+  for (int i = 0; i < 60; ++i) words += "ab ";
+  for (const std::string& typed : {std::string("\rY"), words}) {
+    LaidOut l("<html><body>" + body + "|</body></html>");
+    CQuorinView& view = l.p.view;
+    view.OnKeyDown(plat::VK_END, 1, 0);  // the caret's line at the window's bottom
+    for (const char c : typed) view.OnChar(static_cast<unsigned char>(c), 1, 0);
+    view.RunPendingLayout(false);
+    const int k = TokenAt(l.page(), l.Text(), l.page().m_nCaret - 1);
+    ASSERT_GE(k, 0);
+    const int top = l.page().m_TokenTop[static_cast<size_t>(k)];
+    const int y = view.GetScrollPosition().y;
+    EXPECT_GE(top, y) << typed;
+    EXPECT_LE(top + l.page().m_TokenHeight[static_cast<size_t>(k)], y + view.GetClientRect().Height()) << typed;
+  }
 }
 
 }  // namespace

@@ -148,12 +148,15 @@ void CQuorinView::ScrollPointIntoView(int x, int y) {
   Invalidate(true);
 }
 
-void CQuorinView::ScrollCaretIntoView() {
+void CQuorinView::ScrollCaretIntoView(bool beepWhenUnplaced) {
   CaretContext c = MainCaretContext();
   const bool caretEnd = m_Page.m_nSelEnd == -1 || m_Page.m_bActiveEndIsStart;
   const int active = caretEnd ? m_Page.m_nCaret : m_Page.m_nSelEnd;
   const int k = TokenAt(m_Page, c.text, active);
-  if (k < 0) return plat::Beep();
+  if (k < 0) {
+    if (beepWhenUnplaced) plat::Beep();
+    return;
+  }
   const int x = CaretXAt(c, active);
   const int top = k < static_cast<int>(m_Page.m_TokenTop.size()) ? m_Page.m_TokenTop[k] : m_Page.m_TokenY[k];
   const int height = k < static_cast<int>(m_Page.m_TokenHeight.size()) ? m_Page.m_TokenHeight[k] : 0;
