@@ -33,7 +33,13 @@ Spot SpotAt(const PageRecord& page, std::string_view text, int pos) {
   const int start = page.m_TokenStart[k];
   // In the white space behind a run: at the run's end.
   if (pos < start && k > 0 && !IsTag(page, text, k - 1)) return BehindRun(page, k - 1);
-  if (IsTag(page, text, k)) return AtTag(page, k);
+  if (IsTag(page, text, k)) {
+    // A tag the layout gave no place (the head, a frameset): the caret shows
+    // where the page's first placed token stands after it.
+    for (int j = k; j < count; ++j)
+      if (page.m_TokenY[j] > 0) return AtTag(page, j);
+    return AtTag(page, k);
+  }
   if (pos >= page.m_TokenEnd[k]) return BehindRun(page, k);
   int x = page.m_TokenX[k];
   for (int p = start; p < pos; ++p) x += CharWidthAt(page, p);

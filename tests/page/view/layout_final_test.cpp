@@ -145,6 +145,23 @@ TEST(LayoutFinal, PaintDrawsTheCaretAndASelectedImageWhereTheLayoutPlacedThem) {
   }
 }
 
+// A caret in the head (tags the layout gives no place) stands where the
+// body's first line starts, as the paint draws it.
+TEST(LayoutFinal, ACaretInTheHeadStandsAtTheFirstLine) {
+  const std::string text = "<html><head><title>T</title></head><body>first line</body></html>";
+  ViewedPage p(text, 400, 300);
+  PageRecord& page = p.page();
+  for (const char* at : {"<head>", "<title>", "</head>"}) {
+    SCOPED_TRACE(at);
+    page.m_nCaret = static_cast<int>(text.find(at)), page.m_nSelEnd = -1;
+    PlaceCaret(page, text);
+    const int first = TokenOf(page, text, "first");
+    EXPECT_EQ(Pt(page.m_ptCaret[0], page.m_ptCaret[1]), Pt(page.m_TokenX[first], page.m_TokenTop[first]));
+    const std::string recording = PaintWholePage(p);
+    EXPECT_NE(recording.find("InvertRect " + Pt(page.m_ptCaret[0], page.m_ptCaret[1]) + ","), std::string::npos);
+  }
+}
+
 // A page laid out and never painted.
 TEST(LayoutFinal, ClicksFindTheirPlaceWithoutAnyPaint) {
   const std::string text = kPages[2];
