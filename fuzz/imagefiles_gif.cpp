@@ -1,5 +1,6 @@
 // GIF reader: any input loads or fails cleanly; whatever loads, written
 // again and read back, gives the same frames.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -25,7 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < gif.m_Frames.size(); ++i) {
     const GifFrame& a = gif.m_Frames[i];
     const GifFrame& b = back.m_Frames[i];
-    if (a.width != b.width || a.height != b.height || a.left != b.left || a.top != b.top || a.bits != b.bits)
+    // A one-frame file keeps its rows in the image, not the frame: compare
+    // what each frame shows.
+    const std::span<const uint8_t> aBits = gif.FrameBits(i), bBits = back.FrameBits(i);
+    if (a.width != b.width || a.height != b.height || a.left != b.left || a.top != b.top ||
+        !std::equal(aBits.begin(), aBits.end(), bBits.begin(), bBits.end()))
       __builtin_trap();
   }
   return 0;
