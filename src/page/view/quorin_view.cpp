@@ -57,7 +57,11 @@ void CQuorinView::Configure(const ViewOptions& options) {
   m_Display.m_strInstallFolder = options.installFolder;
 }
 
-CQuorinView::~CQuorinView() {
+CQuorinView::~CQuorinView() { ReleasePageResources(); }
+
+// Dialogs, a download, a sound, sub-pages, layout objects, caches and
+// downloaded files.
+void CQuorinView::ReleasePageResources() {
   if (m_Tools.m_pIntlCharsDlg) m_Tools.m_pIntlCharsDlg->DestroyWindow();
   if (m_Tools.m_pSpellDlg) m_Tools.m_pSpellDlg->DestroyWindow();
   CancelDownload(m_Download);
@@ -69,14 +73,7 @@ CQuorinView::~CQuorinView() {
 }
 
 void CQuorinView::ResetForNewPage() {
-  if (m_Tools.m_pIntlCharsDlg) m_Tools.m_pIntlCharsDlg->DestroyWindow();
-  if (m_Tools.m_pSpellDlg) m_Tools.m_pSpellDlg->DestroyWindow();
-  CancelDownload(m_Download);
-  StopBackgroundSound(m_Browse, m_Page);
-  FreeSubPages(m_Page);
-  ReleaseLayoutObjects(m_Page, nullptr);
-  ClearBrowseCaches();
-  DeleteDownloadedFiles();
+  ReleasePageResources();
 
   // A new record, but the arrays each layout grows keep their room (emptied,
   // as a new record's are): growing them again is most of a small page's cost.

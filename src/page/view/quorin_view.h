@@ -115,6 +115,8 @@ class CQuorinView : public plat::ScrollView {
 
  private:
   void ConfigureFromSettings();
+  // What the view holds beyond its record goes (at its end and at a reset).
+  void ReleasePageResources();
   int m_nFullLayouts = 0;
   bool m_bSettlingBars = false;
   bool m_bSizeChanged = false;         // the update under way follows a new size
