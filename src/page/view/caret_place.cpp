@@ -11,8 +11,6 @@ struct Spot {
   int x = 0, y = 0;
 };
 
-bool IsTag(const PageRecord& page, std::string_view text, int k) { return IsTagToken(page, text, k); }
-
 // A tag stands where the pen was when the walk met it.
 Spot AtTag(const PageRecord& page, int k) { return {page.m_TokenX[k], page.m_TokenTop[k]}; }
 
@@ -26,14 +24,14 @@ Spot SpotAt(const PageRecord& page, std::string_view text, int pos) {
   int k = TokenAt(page, text, pos);
   if (k < 0 || k >= count) {
     const int last = count - 1;
-    return IsTag(page, text, last) ? AtTag(page, last) : BehindRun(page, last);
+    return IsTagToken(page, text, last) ? AtTag(page, last) : BehindRun(page, last);
   }
   // Between two runs that touch, the caret belongs to the one it starts.
-  if (page.m_TokenEnd[k] == pos && k + 1 < count && page.m_TokenStart[k + 1] == pos && !IsTag(page, text, k + 1)) ++k;
+  if (page.m_TokenEnd[k] == pos && k + 1 < count && page.m_TokenStart[k + 1] == pos && !IsTagToken(page, text, k + 1)) ++k;
   const int start = page.m_TokenStart[k];
   // In the white space behind a run: at the run's end.
-  if (pos < start && k > 0 && !IsTag(page, text, k - 1)) return BehindRun(page, k - 1);
-  if (IsTag(page, text, k)) {
+  if (pos < start && k > 0 && !IsTagToken(page, text, k - 1)) return BehindRun(page, k - 1);
+  if (IsTagToken(page, text, k)) {
     // A tag the layout gave no place (the head, a frameset): the caret shows
     // where the page's first placed token stands after it.
     for (int j = k; j < count; ++j)
