@@ -396,6 +396,11 @@ void CQuorinView::EndTable(PageRecord& page, plat::Dc& dc, const plat::Rect& cli
   } else {
     width = tables::SumOf(ColumnWidths(page), 0, static_cast<int>(ColumnWidths(page).size())) + frame;
   }
+  // Rows grown for a cell spanning them move the rows below: the table is
+  // laid out again at the grown heights (which the next end tag finds met).
+  // Measured inside a cell not yet solved, the grown rows only count in the
+  // table's height: the enclosing table lays it out again anyway.
+  if (layout && !restart && GrowRowsForSpanningCells(page, index)) restart = mayNarrow;
   auto& rows = RowHeights(page);
   height = tables::SumOf(rows, 0, static_cast<int>(rows.size())) + frame;
   const int requestedHeight = TableEntry(page.m_TableHeight, index);

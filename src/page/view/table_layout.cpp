@@ -221,6 +221,21 @@ void ShiftTable(PageRecord& page, int index, int dx) {
   }
 }
 
+bool GrowRowsForSpanningCells(PageRecord& page, int index) {
+  std::vector<int>& rows = page.m_TableRowHeights[static_cast<size_t>(index)];
+  const int frame = 2 * page.m_nTableCellPadding + 2 + page.m_nTableCellSpacing;
+  bool grown = false;
+  for (const CellLineMap* cell : page.m_TableCells[static_cast<size_t>(index)]) {
+    if (cell->rowspan <= 1 || !cell->hasRecord[0]) continue;
+    const int need = cell->records[0][1] + frame;
+    const int held = tables::SumOf(rows, cell->row, cell->rowspan);
+    if (held >= need) continue;
+    tables::Spread(rows, cell->row, cell->rowspan, need - held, held);
+    grown = true;
+  }
+  return grown;
+}
+
 void PlaceTableContents(PageRecord& page, int index, int x) {
   ShiftTable(page, index, x - page.m_TableX[static_cast<size_t>(index)]);
   const auto& widths = page.m_TableColumnWidths[static_cast<size_t>(index)];

@@ -63,6 +63,11 @@ void PlaceTableContents(PageRecord& page, int index, int x);
 // How far a line moves right for its alignment (1 centre, 2 right) with
 // `room` pixels free to its right.
 int AlignmentShift(int align, int room);
+// At a table's end tag, once its cells are measured at their final widths:
+// the rows each cell spans grow, in proportion to their heights, until
+// together they hold the cell's content (a row's own cells only make it as
+// tall as they are). True when a row grew.
+bool GrowRowsForSpanningCells(PageRecord& page, int index);
 // Moves table `index` and every table nested in it right by dx: their
 // tokens, boxes and cell records.
 void ShiftTable(PageRecord& page, int index, int dx);

@@ -117,6 +117,57 @@ TEST(TableSolveTest, RowspanPushesTheNextRowsFirstCellRight) {
   EXPECT_FALSE(cells.count(CellKey(0, 1, 0)));
 }
 
+// A cell spanning rows that holds more than its rows: the rows grow until
+// they hold it, so its text stays inside the table and what follows the
+// table stands below its last line.
+TEST(TableSolveTest, RowsSpannedByATallCellHoldItsWholeContent) {
+  std::string lines;
+  for (int i = 0; i < 120; ++i) lines += "L" + std::to_string(i) + "<br>";
+  std::string words;  // wraps to more lines at the solved width than when measured
+  for (int i = 0; i < 300; ++i) words += "W" + std::to_string(i) + " ";
+  const struct {
+    const char* name;
+    std::string text;
+    std::string last;  // the spanning cell's last line
+    int mode;
+  } cases[] = {
+      {"three rows", "<table border=1><tr><td rowspan=3>" + lines +
+                         "</td><td>a</td></tr><tr><td>b</td></tr><tr><td>c</td></tr></table><p>After</p>", "L119", 1},
+      {"explorer mode", "<table border=1><tr><td rowspan=3>" + lines +
+                            "</td><td>a</td></tr><tr><td>b</td></tr><tr><td>c</td></tr></table><p>After</p>", "L119", 2},
+      {"a later row", "<table border=1><tr><td>top</td><td>x</td></tr><tr><td rowspan=2 valign=top>" + lines +
+                          "</td><td>a</td></tr><tr><td>b</td></tr><tr><td>c</td><td>d</td></tr></table><p>After</p>",
+       "L119", 1},
+      {"past the last row", "<table cellpadding=5><tr><td>a</td><td rowspan=4 valign=bottom>" + lines +
+                                "</td></tr><tr><td>b</td></tr></table><p>After</p>", "L119", 1},
+      {"nested", "<table border=2><tr><td>out<table border=1><tr><td rowspan=2>" + lines +
+                     "</td><td>a</td></tr><tr><td>b</td></tr></table></td><td>right</td></tr></table><p>After</p>",
+       "L119", 1},
+      {"wrapped at the solved width", "<table border=1 width=250><tr><td rowspan=2>" + words +
+                                          "</td><td>a</td></tr><tr><td>b</td></tr></table><p>After</p>", "W299", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TablePage p(c.text, c.mode);
+    const PageRecord& page = p.page();
+    const int first = pvtest::TokenOf(page, c.text, c.last == "L119" ? "L0" : "W0");
+    const int last = pvtest::TokenOf(page, c.text, c.last);
+    const int after = pvtest::TokenOf(page, c.text, "After");
+    ASSERT_GE(first, 0);
+    ASSERT_GE(last, 0);
+    ASSERT_GE(after, 0);
+    const int lastBottom = page.m_TokenTop[last] + page.m_TokenHeight[last];
+    EXPECT_GT(page.m_TokenY[last], page.m_TokenY[first] + 19 * 20);  // many lines
+    EXPECT_GE(page.m_TokenTop[first], page.m_TableY[0]);
+    EXPECT_LE(lastBottom, page.m_TableY[0] + page.m_TableHeight[0]);
+    EXPECT_GE(page.m_TokenTop[after], lastBottom);
+    EXPECT_GT(p.view.GetPageHeight(), page.m_TokenTop[after]);
+    // The cells beside it stay in their rows' order.
+    const int a = pvtest::TokenOf(page, c.text, "a"), b = pvtest::TokenOf(page, c.text, "b");
+    EXPECT_LT(page.m_TokenY[a], page.m_TokenY[b]);
+  }
+}
+
 TEST(TableSolveTest, PercentWidthIsCutAtTheAvailableWidth) {
   TablePage half("<table width=50%><tr><td>x</td></tr></table>", 1, 608);
   EXPECT_EQ(half.page().m_TableWidth[0], 300);
