@@ -148,6 +148,45 @@ TEST_F(TagMapsTest, FlagWordsMatchWhatTheirReadersExpect) {
   EXPECT_EQ(GetTagFlags("blorp"), 0u);
 }
 
+// The index is kept between walks: every change to its map's names, and a
+// map replaced by another's copy (new entries under the same names), must
+// reach the next look-up; a stale index would point into freed entries.
+TEST(TagHandlerIndexTest, FollowsEveryChangeToItsMap) {
+  TagHandlerMap map;
+  map["b"] = TagHandlerEntry{"HandleTagB", nullptr};
+  TagHandlerMap replacement;
+  replacement["b"] = TagHandlerEntry{"Replacement", nullptr};
+  replacement["tt"] = TagHandlerEntry{"HandleTagTt", nullptr};
+  struct Step {
+    const char* change;
+    void (*apply)(TagHandlerMap& map, const TagHandlerMap& replacement);
+    std::set<std::string> names;  // what the map then holds, of b, i, tt
+  };
+  const Step steps[] = {
+      {"nothing", [](TagHandlerMap&, const TagHandlerMap&) {}, {"b"}},
+      {"a name added", [](TagHandlerMap& m, const TagHandlerMap&) { m["i"] = TagHandlerEntry{"HandleTagI", nullptr}; },
+       {"b", "i"}},
+      {"a name removed", [](TagHandlerMap& m, const TagHandlerMap&) { m.erase("b"); }, {"i"}},
+      {"replaced by a copy", [](TagHandlerMap& m, const TagHandlerMap& r) { m = r; }, {"b", "tt"}},
+      {"emptied", [](TagHandlerMap& m, const TagHandlerMap&) { m.clear(); }, {}},
+  };
+  TagHandlerIndex index;
+  for (const Step& step : steps) {
+    step.apply(map, replacement);
+    index.Use(map);
+    for (const char* name : {"b", "i", "tt"}) {
+      const TagHandlerEntry* found = index.Find(name);
+      if (step.names.count(name))
+        EXPECT_EQ(found, &map.at(name)) << step.change << ": " << name;
+      else
+        EXPECT_EQ(found, nullptr) << step.change << ": " << name;
+    }
+  }
+  // Another map with the same names is indexed as itself.
+  index.Use(replacement);
+  EXPECT_EQ(index.Find("b"), &replacement.at("b"));
+}
+
 TEST_F(TagMapsTest, FillingAgainGivesTheSameMaps) {
   TagFlagMap flags = g_TagFlagMap;
   FillTagMaps();

@@ -38,8 +38,8 @@ bool IsCellContentTag(std::string_view name) {
   return std::binary_search(std::begin(kTags), std::end(kTags), name);
 }
 
-// The handler index of each rendering mode, built from the mode's map when
-// a walk starts (tests may replace the maps between walks).
+// The handler index of each rendering mode, brought up to date with the
+// mode's map when a walk starts (tests may replace the maps between walks).
 TagHandlerIndex& HandlerIndexForMode(int browserMode) {
   static TagHandlerIndex indexes[3];
   return indexes[browserMode == 2 ? 2 : browserMode == 1 ? 1 : 0];
@@ -133,7 +133,7 @@ void ResetStacks(PageRecord& page) {
 void CQuorinView::BuildPageStart(PageRecord& page, plat::Dc& dc, const char* text, int length,
                                  const plat::Rect& pageRect, int mode) {
   ResetStyle(*this, page, dc, text, length, pageRect, mode);
-  HandlerIndexForMode(m_Display.m_nBrowserMode).Build(TagHandlerMapForMode(m_Display.m_nBrowserMode));
+  HandlerIndexForMode(m_Display.m_nBrowserMode).Use(TagHandlerMapForMode(m_Display.m_nBrowserMode));
   if (mode == 0) {
     page.m_SoundPos.clear(), page.m_SoundFiles.clear(), page.m_SoundLoops.clear();
     page.m_nSoundDevice = -99;

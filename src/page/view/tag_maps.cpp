@@ -7,6 +7,11 @@ TagHandlerMap g_NavigatorTagHandlerMap;
 TagHandlerMap g_ExplorerTagHandlerMap;
 TagFlagMap g_TagFlagMap;
 
+unsigned long long TagHandlerMap::NextGeneration() {
+  static unsigned long long last = 0;
+  return ++last;
+}
+
 const TagHandlerMap& TagHandlerMapForMode(int browserMode) {
   if (browserMode == 2) return g_ExplorerTagHandlerMap;
   if (browserMode == 1) return g_NavigatorTagHandlerMap;
@@ -18,8 +23,14 @@ unsigned GetTagFlags(std::string_view name) {
   return it == g_TagFlagMap.end() ? 0 : it->second;
 }
 
+void TagHandlerIndex::Use(const TagHandlerMap& map) {
+  if (map_ == &map && generation_ == map.Generation()) return;
+  Build(map);
+}
+
 void TagHandlerIndex::Build(const TagHandlerMap& map) {
   map_ = &map;
+  generation_ = map.Generation();
   constexpr int kGroups = 26 * (kLongest + 1);
   entries_.clear();
   for (const auto& [name, entry] : map)

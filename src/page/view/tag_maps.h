@@ -33,7 +33,61 @@ struct TagHandlerEntry {
   TagHandler handler = nullptr;
 };
 
-using TagHandlerMap = std::map<std::string, TagHandlerEntry, std::less<>>;
+// A tag name's handler entries, keyed by the lower-case name. Every change
+// to a map's set of names gives it a new generation number, unique in the
+// process (copies and new maps take one too), so an index built from a map
+// knows when it is out of date; the map is otherwise used as a std::map.
+class TagHandlerMap : private std::map<std::string, TagHandlerEntry, std::less<>> {
+  using Names = std::map<std::string, TagHandlerEntry, std::less<>>;
+
+ public:
+  using Names::const_iterator;
+  using Names::iterator;
+  using Names::key_type;
+  using Names::mapped_type;
+  using Names::value_type;
+
+  TagHandlerMap() = default;
+  TagHandlerMap(const TagHandlerMap& other) : Names(other) {}
+  TagHandlerMap& operator=(const TagHandlerMap& other) {
+    Names::operator=(other);
+    generation_ = NextGeneration();
+    return *this;
+  }
+
+  // Reading, and changing an entry in place (the index points at entries).
+  using Names::at;
+  using Names::begin;
+  using Names::contains;
+  using Names::count;
+  using Names::empty;
+  using Names::end;
+  using Names::find;
+  using Names::size;
+
+  // Changes to the set of names.
+  TagHandlerEntry& operator[](std::string_view name) {
+    generation_ = NextGeneration();
+    return Names::try_emplace(std::string(name)).first->second;
+  }
+  size_t erase(std::string_view name) {
+    generation_ = NextGeneration();
+    auto it = Names::find(name);
+    if (it == Names::end()) return 0;
+    Names::erase(it);
+    return 1;
+  }
+  void clear() {
+    generation_ = NextGeneration();
+    Names::clear();
+  }
+
+  unsigned long long Generation() const { return generation_; }
+
+ private:
+  static unsigned long long NextGeneration();
+  unsigned long long generation_ = NextGeneration();
+};
 using TagFlagMap = std::map<std::string, unsigned, std::less<>>;
 
 // Rendering modes 0 (own), 1 (Navigator) and 2 (Internet Explorer).
@@ -48,12 +102,14 @@ extern TagFlagMap g_TagFlagMap;
 const TagHandlerMap& TagHandlerMapForMode(int browserMode);
 
 // A handler map looked up by a tag name with a few byte compares: the names
-// are grouped by first letter and length. Built from a map when a walk
-// starts (the maps may be replaced between walks, never during one); points
-// into that map.
+// are grouped by first letter and length. Points into its map; every walk
+// starts by asking for it, and it is built again only when the walk's map is
+// another one or has changed since (the maps are filled once at start-up, so
+// layout and paint passes no longer pay for an index each).
 class TagHandlerIndex {
  public:
-  void Build(const TagHandlerMap& map);
+  // Makes the index that of `map` as it stands now.
+  void Use(const TagHandlerMap& map);
   // The entry of a lower-case name; null when the map has none.
   const TagHandlerEntry* Find(std::string_view name) const;
 
@@ -64,7 +120,9 @@ class TagHandlerIndex {
     const int size = static_cast<int>(name.size());
     return first >= 0 && first < 26 && size <= kLongest ? first * (kLongest + 1) + size : -1;
   }
+  void Build(const TagHandlerMap& map);
   const TagHandlerMap* map_ = nullptr;
+  unsigned long long generation_ = 0;  // the map's when built; maps never have 0
   std::vector<std::pair<std::string_view, const TagHandlerEntry*>> entries_;  // by group
   std::vector<unsigned short> groupStart_;                                      // groups + 1 entries
 };
