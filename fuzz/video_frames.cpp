@@ -38,14 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > 1024 * 1024) return 0;
   const std::string path = WriteFuzzFile(kNames[data[0] % std::size(kNames)], data + 1, size - 1);
   plat::VideoFrame frame;
-  // Most inputs are no video: the picture object, which reads the same
-  // frame again, is only asked about files that have one.
   if (!plat::ReadFirstKeyFrame(path, frame)) return 0;
   Check(frame.width > 0 && frame.height > 0);
   Check(int64_t{frame.width} * frame.height <= plat::MaxVideoFramePixels());
   Check(frame.bgr.size() == static_cast<size_t>(frame.width) * frame.height * 3);
+  // The picture object is given the frame read above: reading the file a
+  // second time (as its Load does) doubled the cost of every video input
+  // and reaches no code of ours the first read did not.
   ZKTAVI avi;
-  Check(avi.Load(path) == 1);
+  Check(avi.LoadFromFrame(frame) == 1);
   Check(avi.GetWidth() == frame.width && avi.GetHeight() == frame.height);
   Check(avi.StorageBits() == 8 && avi.GetBits() != nullptr);
   return 0;

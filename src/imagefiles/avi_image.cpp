@@ -12,8 +12,11 @@ ZKTAVI::~ZKTAVI() = default;
 
 int ZKTAVI::LoadFromFile(const std::string& path) {
   plat::VideoFrame frame;
-  if (path.empty() || !plat::ReadFirstKeyFrame(path, frame) || !ImageSizeAllowed(frame.width, frame.height))
-    return 0;
+  return !path.empty() && plat::ReadFirstKeyFrame(path, frame) ? LoadFromFrame(frame) : 0;
+}
+
+int ZKTAVI::LoadFromFrame(const plat::VideoFrame& frame) {
+  if (!ImageSizeAllowed(frame.width, frame.height)) return 0;
   if (g_AppLogPalette.palNumEntries == 0) BuildAppPalette();
   if (!Create(frame.width, frame.height, 8)) return 0;
   m_nFileType = kFileTypeAvi;

@@ -6,6 +6,10 @@
 
 #include "imagefiles/dib_image.h"
 
+namespace plat {
+struct VideoFrame;
+}
+
 class ZKTAVI : public CDibImage {
  public:
   ZKTAVI();
@@ -15,6 +19,9 @@ class ZKTAVI : public CDibImage {
 
   // 1 when the first key frame was taken, else 0.
   int LoadFromFile(const std::string& path) override;
+  // The picture of a frame already read from a video file (the second half
+  // of LoadFromFile, for a caller that has the frame): 1 when taken, else 0.
+  int LoadFromFrame(const plat::VideoFrame& frame);
   // Video files are never written: does nothing and returns 1.
   int SaveToFile(const std::string& path) override;
 
