@@ -2,10 +2,11 @@
 // would reach for, run in the same process so the figures compare on one
 // machine:
 // - Replace All of a frequent word in the page view;
-// - the find of a word that is not there, in the page view (across tags)
-//   and in the source view, at 1 MB and 10 MB, beside an in-process search
-//   of the same bytes (memmem, and a case-blind Boyer-Moore-Horspool as the
-//   find itself is case-blind);
+// - finding every occurrence of a word, one Find Next after another from the
+//   top, in the page view (across tags) and in the source view, at 1 MB and
+//   10 MB, beside an in-process search of the same bytes for every
+//   occurrence (memmem, and a case-blind Boyer-Moore-Horspool as the find
+//   itself is case-blind);
 // - the spell walk over a page of correct words with the system's en_US
 //   dictionary, beside `hunspell -l` on the same file;
 // - Next Error on a page with 200 distinct unknown tags (goal: 50 ms a call).
@@ -39,10 +40,14 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr size_t kPageSize = 1 << 20;
-// Words the page does not hold: one whose first letter it never holds
-// either, and one whose first letter stands in many words and tag names.
-constexpr const char* kAbsentWords[] = {"zebrafish", "tabulated"};
-const char* AbsentWord(const benchmark::State& state) { return kAbsentWords[state.range(1)]; }
+// The words searched for, as page text: two the page does not hold (one
+// whose first letter it never holds either, one whose first letters stand in
+// many words and tag names), a frequent word, a word only tag names hold, a
+// word written with an entity ("Caf&eacute;": what the find makes of
+// "Café") and a single frequent letter. Each is written in the case the page
+// writes it, so that the exact-case baseline finds what the find finds.
+constexpr const char* kWords[] = {"zebrafish", "tabulated", "the", "td", "Caf&eacute;", "e"};
+const char* Word(const benchmark::State& state) { return kWords[state.range(1)]; }
 
 // A file in the temporary folder for the outside programs, removed at exit.
 struct BenchFile {
@@ -69,53 +74,90 @@ const std::string& FindPage(size_t size = kPageSize) {
 }
 
 void FindArguments(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"bytes", "word"})->ArgsProduct({{1 << 20, 10 << 20}, {0, 1}})->Unit(benchmark::kMillisecond);
+  b->ArgNames({"bytes", "word"})
+      ->ArgsProduct({{1 << 20, 10 << 20}, {0, 1, 2, 3, 4, 5}})
+      ->Unit(benchmark::kMillisecond);
 }
 
-void CountBytes(benchmark::State& state, const std::string& page) {
+// The bytes searched, and the occurrences found per pass.
+void Count(benchmark::State& state, const std::string& page, int found) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+  state.counters["found"] = found;
 }
 
-void BM_FindAbsentWordPageView(benchmark::State& state) {
+void BM_FindEveryMatchPageView(benchmark::State& state) {
   FillTagMaps();
   const std::string& page = FindPage(static_cast<size_t>(state.range(0)));
+  const std::string_view word = Word(state);
+  const int length = static_cast<int>(page.size());
+  int found = 0;
   for (auto _ : state) {
-    int caret = 0, selEnd = -1;
-    benchmark::DoNotOptimize(FindPageText(AbsentWord(state), page, caret, selEnd, {-1, false, false, true}));
+    found = 0;
+    // Each search goes on from the end of the match before, as Find Next does.
+    const FindRequest down{-1, false, false, true};
+    for (int caret = 0, selEnd = -1; caret < length && FindPageText(word, page, caret, selEnd, down); caret = selEnd)
+      ++found;
+    benchmark::DoNotOptimize(found);
   }
-  CountBytes(state, page);
+  Count(state, page, found);
 }
-BENCHMARK(BM_FindAbsentWordPageView)->Apply(FindArguments);
+BENCHMARK(BM_FindEveryMatchPageView)->Apply(FindArguments);
 
-void BM_FindAbsentWordSourceView(benchmark::State& state) {
+void BM_FindEveryMatchSourceView(benchmark::State& state) {
   const std::string& page = FindPage(static_cast<size_t>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(FindSourceText(page, AbsentWord(state), 0, false));
-  CountBytes(state, page);
+  const std::string_view word = Word(state);
+  const int size = static_cast<int>(word.size());
+  int found = 0;
+  for (auto _ : state) {
+    found = 0;
+    // The search wraps round to the top: a hit before the last one ends the pass.
+    for (int last = -1, hit = FindSourceText(page, word, 0, false); hit > last;
+         last = hit, hit = FindSourceText(page, word, hit + size, false))
+      ++found;
+    benchmark::DoNotOptimize(found);
+  }
+  Count(state, page, found);
 }
-BENCHMARK(BM_FindAbsentWordSourceView)->Apply(FindArguments);
+BENCHMARK(BM_FindEveryMatchSourceView)->Apply(FindArguments);
 
-// The baselines: the same bytes searched in-process, exactly (memmem) and
-// regardless of case (the standard Boyer-Moore-Horspool searcher).
-void BM_MemmemAbsentWord(benchmark::State& state) {
+// The baselines: the same bytes searched in-process for every occurrence,
+// exactly (memmem) and regardless of case (the standard Boyer-Moore-Horspool
+// searcher).
+void BM_MemmemEveryMatch(benchmark::State& state) {
   const std::string& page = FindPage(static_cast<size_t>(state.range(0)));
-  const char* word = AbsentWord(state);
-  for (auto _ : state) benchmark::DoNotOptimize(memmem(page.data(), page.size(), word, std::strlen(word)));
-  CountBytes(state, page);
+  const std::string_view word = Word(state);
+  const char* const end = page.data() + page.size();
+  int found = 0;
+  for (auto _ : state) {
+    found = 0;
+    for (const char* at = page.data();; at += word.size(), ++found) {
+      at = static_cast<const char*>(memmem(at, static_cast<size_t>(end - at), word.data(), word.size()));
+      if (!at) break;
+    }
+    benchmark::DoNotOptimize(found);
+  }
+  Count(state, page, found);
 }
-BENCHMARK(BM_MemmemAbsentWord)->Apply(FindArguments);
+BENCHMARK(BM_MemmemEveryMatch)->Apply(FindArguments);
 
 unsigned char FoldCase(char c) { return static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c))); }
 
-void BM_HorspoolCaseBlindAbsentWord(benchmark::State& state) {
+void BM_HorspoolCaseBlindEveryMatch(benchmark::State& state) {
   const std::string& page = FindPage(static_cast<size_t>(state.range(0)));
-  const std::string_view pattern(AbsentWord(state));
+  const std::string_view pattern(Word(state));
   const auto hash = [](char c) { return static_cast<size_t>(FoldCase(c)); };
   const auto equal = [](char a, char b) { return FoldCase(a) == FoldCase(b); };
   const std::boyer_moore_horspool_searcher searcher(pattern.begin(), pattern.end(), hash, equal);
-  for (auto _ : state) benchmark::DoNotOptimize(std::search(page.begin(), page.end(), searcher));
-  CountBytes(state, page);
+  int found = 0;
+  for (auto _ : state) {
+    found = 0;
+    for (auto at = page.begin(); (at = std::search(at, page.end(), searcher)) != page.end(); at += pattern.size())
+      ++found;
+    benchmark::DoNotOptimize(found);
+  }
+  Count(state, page, found);
 }
-BENCHMARK(BM_HorspoolCaseBlindAbsentWord)->Apply(FindArguments);
+BENCHMARK(BM_HorspoolCaseBlindEveryMatch)->Apply(FindArguments);
 
 // Every "paragraph" of the page (one in each few hundred bytes) replaced at once.
 void BM_ReplaceAllPageView1MB(benchmark::State& state) {
@@ -234,9 +276,9 @@ BENCHMARK(BM_NextErrorUnknownTags1MB)->Unit(benchmark::kMillisecond)->UseRealTim
 
 int main(int argc, char** argv) {
   return RunOffscreenBenchmarks<QApplication>(argc, argv,
-                                              {{"BM_FindAbsentWordPageView", "BM_MemmemAbsentWord"},
-                                               {"BM_FindAbsentWordPageView", "BM_HorspoolCaseBlindAbsentWord"},
-                                               {"BM_FindAbsentWordSourceView", "BM_MemmemAbsentWord"},
-                                               {"BM_FindAbsentWordSourceView", "BM_HorspoolCaseBlindAbsentWord"},
+                                              {{"BM_FindEveryMatchPageView", "BM_MemmemEveryMatch"},
+                                               {"BM_FindEveryMatchPageView", "BM_HorspoolCaseBlindEveryMatch"},
+                                               {"BM_FindEveryMatchSourceView", "BM_MemmemEveryMatch"},
+                                               {"BM_FindEveryMatchSourceView", "BM_HorspoolCaseBlindEveryMatch"},
                                                {"BM_SpellWalkCorrectWords1MB", "BM_HunspellListCorrectWords1MB"}});
 }

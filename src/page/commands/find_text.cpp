@@ -1,6 +1,7 @@
 #include "page/commands/find_text.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "page/editing/deletion.h"
 #include "page/editing/tokens.h"
@@ -11,6 +12,9 @@
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+
+// A byte that reads as itself on either side of a match.
+bool IsPlain(char c) { return c != '\0' && c != '<' && !IsBlank(c); }
 
 int Fold(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 
@@ -45,7 +49,9 @@ bool InsideEntity(std::string_view text, int position) {
 // blank when it is a space, or a tag, which the page reads over.
 struct MatchStartScreen {
   unsigned char first = 0, other = 0;
-  std::string next;  // empty: any byte may follow
+  char nextBytes[4] = {};
+  size_t nextCount = 0;  // none: any byte may follow
+  std::string_view Next() const { return {nextBytes, nextCount}; }
 };
 
 MatchStartScreen ScreenFor(std::string_view pattern, bool matchCase) {
@@ -55,49 +61,43 @@ MatchStartScreen ScreenFor(std::string_view pattern, bool matchCase) {
   MatchStartScreen screen;
   screen.first = static_cast<unsigned char>(matchCase ? first : Fold(first));
   screen.other = static_cast<unsigned char>(otherCase(screen.first));
+  const auto setNext = [&](std::initializer_list<char> bytes) {
+    std::copy(bytes.begin(), bytes.end(), screen.nextBytes);
+    screen.nextCount = bytes.size();
+  };
   if (second == ' ') {
-    screen.next = " \r\n<";
+    setNext({' ', '\r', '\n', '<'});
   } else if (second != 0) {
     const int lower = matchCase ? second : Fold(second);
-    screen.next = {static_cast<char>(lower), static_cast<char>(otherCase(lower)), '<'};
+    setNext({static_cast<char>(lower), static_cast<char>(otherCase(lower)), '<'});
   }
   return screen;
 }
 
-// Where the downward walk of FindPageText, having tried `caret`, stands next
-// when only the bytes of `screen` can begin a match: the first of them
-// before `limit` that the walk reaches, or a place on its way there. The
-// walk steps over a tag from its '<' to the first '>' after it, so it reaches
-// a byte when the last '<' or '>' between the caret and the byte is a '>' (or
-// there is none). Every place returned below `limit` is one the walk reaches
-// without stopping, wrapping or trying a match on the way, so the search
-// goes on from it as from the step-by-step walk.
-int NextPlaceDownwards(std::string_view text, int caret, int limit, const MatchStartScreen& screen) {
-  for (int from = caret + 1;;) {
-    const int candidate = FindBytePairIn(text, from, limit, screen.first, screen.other, screen.next);
-    const int mark = FindLastOfTwoBytes(text, from, candidate, '<', '>');
-    if (mark < 0) return candidate;  // no tag on the way: the step-by-step walk gets there too
-    if (text[mark] == '>') {
-      if (candidate < limit) return candidate;
-      if (mark + 1 < limit) return mark + 1;
-    } else if (candidate < limit) {
-      // The candidate stands in a tag: the walk steps over that tag to the
-      // first '>' after the candidate (none stands between the tag's '<'
-      // and it). Landing before the limit, it goes on from there.
-      const size_t close = text.find('>', static_cast<size_t>(candidate));
-      if (close != std::string_view::npos && static_cast<int>(close) + 1 < limit) {
-        from = static_cast<int>(close) + 1;
-        continue;
-      }
-    }
-    // A tag that does not close before the limit, or that ends just before
-    // it, where the walk lands without the stop tests: go to the '<' where
-    // the walk enters that tag, and let it step over it.
-    const int open = text[mark] == '<' ? mark : FindLastOfTwoBytes(text, from, mark, '<', '<');
-    if (open < 0) return limit;
-    const int close = FindLastOfTwoBytes(text, from, open, '>', '>');
-    return FindAnyOfThreeBytes(text, close < 0 ? from : close + 1, open + 1, '<', '<', '<');
-  }
+// Where the downward walk of FindPageText, having tried `caret`, stands
+// next when only the bytes of `screen` can begin a match: the first of them
+// before `limit` that the walk reaches and where `matches` says a match
+// begins, or a place on the walk's way to the limit. Every place returned
+// below `limit` is one the walk reaches without stopping, wrapping or
+// finding a match on the way, so the search goes on from it as from the
+// step-by-step walk.
+template <class Matches>
+int NextPlaceDownwards(std::string_view text, int caret, int limit, const MatchStartScreen& screen, Matches matches) {
+  const int from = caret + 1;
+  if (from >= limit) return from;  // a tag landed the walk at or past the limit: one step, then the stop tests
+  ReachedBytePairs candidates(text, from, limit, screen.first, screen.other, screen.Next());
+  for (int candidate = candidates.Next(); candidate < limit; candidate = candidates.Next())
+    if (text[candidate] == '<' || matches(candidate)) return candidate;  // the walk steps over a '<' itself
+  // No match before the limit. The walk gets there through the stop tests
+  // unless a tag reaches it: one that does not close before the limit, or
+  // that ends just before it, where the walk lands without the stop tests.
+  // Then go to the '<' where the walk enters that tag, and let it step over.
+  const int mark = FindLastOfTwoBytes(text, from, limit, '<', '>');
+  if (mark < 0 || (text[mark] == '>' && mark + 1 < limit)) return limit;
+  const int open = text[mark] == '<' ? mark : FindLastOfTwoBytes(text, from, mark, '<', '<');
+  if (open < 0) return limit;
+  const int close = FindLastOfTwoBytes(text, from, open, '>', '>');
+  return FindAnyOfThreeBytes(text, close < 0 ? from : close + 1, open + 1, '<', '<', '<');
 }
 
 }  // namespace
@@ -113,7 +113,6 @@ int NextPatternChar(std::string_view pattern, int& index) {
 int NextTextChar(std::string_view text, int& position, CrossedTags* collect) {
   const int length = static_cast<int>(text.size());
   bool space = false;
-  std::string name, attrs;
   while (position < length) {
     const char c = text[position];
     if (IsBlank(c)) {
@@ -122,10 +121,15 @@ int NextTextChar(std::string_view text, int& position, CrossedTags* collect) {
       continue;
     }
     if (c == '<') {
+      std::string name, attrs;
       const int close = ScanTagAt(text.data(), length, position, name, attrs);
-      for (char& ch : name) ch = static_cast<char>(Fold(static_cast<unsigned char>(ch)));
-      if (GetTagFlags(name) & (kTagLineBreak | kTagLineBreakStart)) space = true;
       const int next = std::min(std::max(close + 1, position + 1), length);
+      // Whether the tag breaks the line matters only while no blank has
+      // been read here, nor follows the tag.
+      if (!space && !(next < length && IsBlank(text[next]))) {
+        for (char& ch : name) ch = static_cast<char>(Fold(static_cast<unsigned char>(ch)));
+        if (GetTagFlags(name) & (kTagLineBreak | kTagLineBreakStart)) space = true;
+      }
       if (collect) {
         const std::string tag(text.substr(position, next - position));
         if (tag.size() > 1 && tag[1] == '/') {
@@ -158,8 +162,16 @@ bool MatchAt(std::string_view pattern, std::string_view text, int position, int&
              bool matchCase) {
   if (collect) collect->opened.clear(), collect->closed.clear();
   if (!pattern.empty() && InsideEntity(text, position)) return false;
+  const int length = static_cast<int>(text.size()), patternLength = static_cast<int>(pattern.size());
   int index = 0, pos = position;
   for (;;) {
+    // Where neither side has a blank or a tag, a byte is the character itself.
+    if (index < patternLength && pos < length && IsPlain(pattern[index]) && IsPlain(text[pos])) {
+      int p = static_cast<unsigned char>(pattern[index++]), t = static_cast<unsigned char>(text[pos++]);
+      if (!matchCase) p = Fold(p), t = Fold(t);
+      if (p != t) return false;
+      continue;
+    }
     int p = NextPatternChar(pattern, index);
     if (p == 0) break;
     int t = NextTextChar(text, pos, collect);
@@ -199,8 +211,8 @@ bool FindPageText(std::string_view pattern, std::string_view text, int& caret, i
     // Behind a tag the walk may stand on a byte no match can begin with.
     const auto here = static_cast<unsigned char>(text[caret]);
     int end = 0;
-    if ((!skip || here == screen.first || here == screen.other) &&
-        MatchAt(pattern, text, caret, end, nullptr, request.matchCase)) {
+    const auto matchesAt = [&](int at) { return MatchAt(pattern, text, at, end, nullptr, request.matchCase); };
+    if ((!skip || here == screen.first || here == screen.other) && matchesAt(caret)) {
       selEnd = end;
       return true;
     }
@@ -211,7 +223,12 @@ bool FindPageText(std::string_view pattern, std::string_view text, int& caret, i
       int limit = length;
       if (wrapped) limit = std::min(limit, start);
       if (series != -1 && (start < series || wrapped)) limit = std::min(limit, series + 1);
-      caret = NextPlaceDownwards(text, caret, limit, screen);
+      bool found = false;
+      caret = NextPlaceDownwards(text, caret, limit, screen, [&](int at) { return found = matchesAt(at); });
+      if (found) {
+        selEnd = end;
+        return true;
+      }
     } else {
       caret += request.up ? -1 : 1;
     }

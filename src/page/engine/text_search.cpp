@@ -7,11 +7,16 @@
 
 #include "page/engine/ascii_text.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Sixteen bytes compared at once (SSE2 on x86-64, NEON on ARM).
 using Bytes = unsigned char __attribute__((vector_size(16)));
 constexpr int kBlock = 16;
+constexpr int kRound = 4 * kBlock;  // a round of blocks, one bit a position in a 64-bit word
 
 Bytes Load(const char* p) {
   Bytes v;
@@ -62,6 +67,59 @@ bool ForEachLane(Bytes mask, Hit hit) {
     for (std::uint64_t w = words[half]; w != 0; w &= w - 1)
       if (hit(half * 8 + __builtin_ctzll(w) / 8)) return true;
   return false;
+}
+
+// One bit a lane of a mask (lanes are 0 or 0xFF), lane 0 lowest.
+std::uint64_t LaneBits(Bytes mask) {
+#if defined(__SSE2__)
+  return static_cast<std::uint16_t>(_mm_movemask_epi8(std::bit_cast<__m128i>(mask)));
+#else
+  std::uint64_t words[2];
+  std::memcpy(words, &mask, sizeof words);
+  // Each lane's top bit moved to bit 56 + lane by one multiplication.
+  const auto pack = [](std::uint64_t w) { return ((w >> 7) & 0x0101010101010101u) * 0x0102040810204080u >> 56; };
+  return pack(words[0]) | pack(words[1]) << 8;
+#endif
+}
+
+// The bits of the `count` lowest positions of a round (none below zero).
+std::uint64_t FirstBits(int count) {
+  if (count <= 0) return 0;
+  return count >= kRound ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+}
+
+// Whether the highest bit of `among` is set in `bits`.
+bool LastIsSet(std::uint64_t bits, std::uint64_t among) { return (bits >> (63 - std::countl_zero(among)) & 1) != 0; }
+
+// Sixteen bytes of `text` from `p`, zeros past its end.
+Bytes LoadOrZero(std::string_view text, int p) {
+  const int size = static_cast<int>(text.size());
+  if (p + kBlock <= size) return Load(text.data() + p);
+  Bytes v{};
+  if (p < size) std::memcpy(&v, text.data() + p, static_cast<size_t>(size - p));
+  return v;
+}
+
+// The bits of a round's four blocks' masks, the first block lowest.
+std::uint64_t RoundBits(Bytes m0, Bytes m1, Bytes m2, Bytes m3) {
+  return LaneBits(m0) | LaneBits(m1) << kBlock | LaneBits(m2) << 2 * kBlock | LaneBits(m3) << 3 * kBlock;
+}
+
+struct Round {
+  Bytes v[4];
+};
+
+[[gnu::noinline]] Round LoadRoundAtTheEnd(std::string_view text, int at) {
+  return {{LoadOrZero(text, at), LoadOrZero(text, at + kBlock), LoadOrZero(text, at + 2 * kBlock),
+           LoadOrZero(text, at + 3 * kBlock)}};
+}
+
+// The sixty-four bytes of `text` from `at`, zeros past its end. Inlined,
+// so that the round stays in registers.
+[[gnu::always_inline]] inline Round LoadRound(std::string_view text, int at) {
+  if (at + kRound > static_cast<int>(text.size())) return LoadRoundAtTheEnd(text, at);
+  const char* p = text.data() + at;
+  return {{Load(p), Load(p + kBlock), Load(p + 2 * kBlock), Load(p + 3 * kBlock)}};
 }
 
 bool Any(Bytes mask) {
@@ -151,47 +209,65 @@ int FindLastOfTwoBytes(std::string_view text, int from, int limit, unsigned char
   return -1;
 }
 
-int FindBytePairIn(std::string_view text, int from, int limit, unsigned char a, unsigned char b,
-                   std::string_view next) {
-  const int size = static_cast<int>(text.size());
-  limit = std::min(limit, size);
+ReachedBytePairs::ReachedBytePairs(std::string_view text, int from, int limit, unsigned char a, unsigned char b,
+                                   std::string_view next)
+    : text_(text), first_{a, b}, anyNext_(!next.empty()) {
   from = std::max(from, 0);
-  if (from >= limit) return from;
-  const Bytes va = Splat(a), vb = Splat(b);
-  constexpr int kMostNext = 4;
-  Bytes nexts[kMostNext];
-  for (int i = 0; i < kMostNext; ++i)
-    nexts[i] = Splat(next.empty() ? 0 : static_cast<unsigned char>(next[std::min<size_t>(i, next.size() - 1)]));
+  limit_ = std::max(from, std::min(limit, static_cast<int>(text.size())));
+  for (size_t i = 0; i < sizeof next_; ++i)
+    next_[i] = next.empty() ? 0 : static_cast<unsigned char>(next[std::min(i, next.size() - 1)]);
+  block_ = blockEnd_ = from;
+}
+
+int ReachedBytePairs::Next() {
+  while (pending_ != 0) {
+    const int lane = std::countr_zero(pending_);
+    pending_ &= pending_ - 1;
+    const std::uint64_t marksBefore = marks_ & ((std::uint64_t{1} << lane) - 1);
+    if (!(marksBefore != 0 ? LastIsSet(opens_, marksBefore) : inTag_)) return block_ + lane;
+  }
+  if (marks_ != 0) inTag_ = LastIsSet(opens_, marks_);
+  marks_ = 0;
+  const int size = static_cast<int>(text_.size());
+  const Bytes va = Splat(first_[0]), vb = Splat(first_[1]);
+  const Bytes n0 = Splat(next_[0]), n1 = Splat(next_[1]), n2 = Splat(next_[2]), n3 = Splat(next_[3]);
   const auto firstOf = [&](Bytes v) { return std::bit_cast<Bytes>((v == va) | (v == vb)); };
-  const auto nextOf = [&](Bytes w) {
-    return std::bit_cast<Bytes>((w == nexts[0]) | (w == nexts[1]) | (w == nexts[2]) | (w == nexts[3]));
-  };
-  const char* data = text.data();
-  int p = from;
-  // Four blocks a round, tested at once for the first byte, and only then
-  // for the next: most rounds of a long text hold no first byte.
-  for (; p + 4 * kBlock <= limit && p + 4 * kBlock < size; p += 4 * kBlock) {
-    Bytes m[4];
-    for (int i = 0; i < 4; ++i) m[i] = firstOf(Load(data + p + i * kBlock));
-    if (!Any(m[0] | m[1] | m[2] | m[3])) continue;
-    if (!next.empty())
-      for (int i = 0; i < 4; ++i) m[i] &= nextOf(Load(data + p + 1 + i * kBlock));
-    for (int i = 0; i < 4; ++i)
-      if (Any(m[i])) return p + i * kBlock + FirstLane(m[i]);
-  }
-  for (; p < limit; p += kBlock) {
-    const int count = std::min(kBlock, limit - p);
-    Bytes mask = firstOf(LoadIn(text, p, count));
-    if (count < kBlock) mask &= FirstLanes(count);
-    if (!next.empty() && Any(mask)) {
-      // A position at the text's last byte has no next byte.
-      const int following = std::min(count, size - p - 1);
-      if (following <= 0) break;
-      Bytes then = nextOf(LoadIn(text, p + 1, following));
-      if (following < kBlock) then &= FirstLanes(following);
-      mask &= then;
+  const auto nextOf = [&](Bytes w) { return std::bit_cast<Bytes>((w == n0) | (w == n1) | (w == n2) | (w == n3)); };
+  // Rounds screened for the pair alone: the tags of a round are read only
+  // when it holds a pair, and those of the rounds passed over only when one
+  // turns up behind them.
+  int at = blockEnd_;
+  std::uint64_t pairs = 0;
+  Round round;
+  for (; at < limit_; at += kRound) {
+    round = LoadRound(text_, at);
+    pairs = RoundBits(firstOf(round.v[0]), firstOf(round.v[1]), firstOf(round.v[2]), firstOf(round.v[3]));
+    if (pairs == 0) continue;
+    pairs &= FirstBits(limit_ - at);
+    if (anyNext_) {
+      const Round following = LoadRound(text_, at + 1);
+      pairs &= RoundBits(nextOf(following.v[0]), nextOf(following.v[1]), nextOf(following.v[2]),
+                         nextOf(following.v[3])) &
+               FirstBits(size - 1 - at);  // the text's last byte has no following byte
     }
-    if (Any(mask)) return p + FirstLane(mask);
+    if (pairs != 0) break;
   }
-  return limit;
+  if (at >= limit_) {
+    block_ = blockEnd_ = limit_;
+    return limit_;
+  }
+  if (at > blockEnd_) {
+    const int mark = FindLastOfTwoBytes(text_, blockEnd_, at, '<', '>');
+    if (mark >= 0) inTag_ = text_[mark] == '<';
+  }
+  const Bytes open = Splat('<'), close = Splat('>');
+  const auto openOf = [&](Bytes v) { return std::bit_cast<Bytes>(v == open); };
+  const auto markOf = [&](Bytes v) { return std::bit_cast<Bytes>((v == open) | (v == close)); };
+  const std::uint64_t inRange = FirstBits(limit_ - at);
+  block_ = at;
+  blockEnd_ = std::min(at + kRound, limit_);
+  pending_ = pairs;
+  opens_ = RoundBits(openOf(round.v[0]), openOf(round.v[1]), openOf(round.v[2]), openOf(round.v[3])) & inRange;
+  marks_ = RoundBits(markOf(round.v[0]), markOf(round.v[1]), markOf(round.v[2]), markOf(round.v[3])) & inRange;
+  return Next();
 }

@@ -3,6 +3,7 @@
 // finding an absent word in a page of many megabytes runs at the speed of
 // the memory rather than byte by byte. Letters fold as ASCII A-Z to a-z only.
 
+#include <cstdint>
 #include <string_view>
 
 // The first position p in [from, last] where `pattern` stands in `text`
@@ -18,9 +19,27 @@ int FindAnyOfThreeBytes(std::string_view text, int from, int limit, unsigned cha
 // The last position in [from, limit) whose byte is `a` or `b`, or -1.
 int FindLastOfTwoBytes(std::string_view text, int from, int limit, unsigned char a, unsigned char b);
 
-// The first position p in [from, limit) whose byte is `a` or `b` and, unless
-// `next` is empty, whose following byte is one of `next` (at most four bytes;
-// a position at the text's last byte then fails); `limit` when none (or
-// `from` if that is past it).
-int FindBytePairIn(std::string_view text, int from, int limit, unsigned char a, unsigned char b,
+// The positions of page text whose byte is `a` or `b` and, unless `next` is
+// empty, whose following byte is one of `next` (at most four bytes; the
+// text's last byte then has none), that a walk from `from` stands on: one
+// stepping over each tag from its '<' to the first '>' after it. The walk
+// stands on a position when the last '<' or '>' from `from` up to it is a
+// '>', or there is none. Sixty-four positions are screened at a time, and
+// the bytes of a stretch with no `a` or `b` only once.
+class ReachedBytePairs {
+ public:
+  ReachedBytePairs(std::string_view text, int from, int limit, unsigned char a, unsigned char b,
                    std::string_view next);
+  // The next such position before `limit`, in order; `limit` when none is
+  // left (or `from` if that is past it).
+  int Next();
+
+ private:
+  std::string_view text_;
+  int limit_;
+  unsigned char first_[2], next_[4];
+  bool anyNext_;
+  int block_, blockEnd_;  // the positions screened last; the walk's state is known up to blockEnd_
+  std::uint64_t pending_ = 0, opens_ = 0, marks_ = 0;  // one bit a position of the block
+  bool inTag_ = false;  // whether the last '<' or '>' before blockEnd_ is a '<'
+};

@@ -77,6 +77,53 @@ TEST_F(FindText, ASeriesEndsWhenItComesBackToItsStart) {
   EXPECT_TRUE(FindPageText("x", f.Text(), caret, selEnd, series));
 }
 
+// What a match reads between its letters: tags (line-breaking ones read as
+// a space), comments, blanks and entities, each where a letter of the
+// pattern would otherwise stand. `end` is where the match ends, -1 none.
+TEST_F(FindText, AMatchReadsOverTagsCommentsBlanksAndEntities) {
+  struct Case {
+    const char* text;
+    const char* pattern;
+    int position;
+    bool matchCase;
+    int end;
+  };
+  const Case cases[] = {
+      {"big <b>dog</b>", "big dog", 0, false, 10},
+      {"big<br>dog", "big dog", 0, false, 10},
+      {"big<BR>dog", "big dog", 0, false, 10},
+      {"big<br> dog", "big dog", 0, false, 11},
+      {"big  <br> \r\n dog", "big dog", 0, false, 16},
+      {"big<b>dog", "big dog", 0, false, -1},
+      {"big<b>dog", "bigdog", 0, false, 9},
+      {"big<b> dog", "bigdog", 0, false, -1},
+      {"x</td><td>y", "x y", 0, false, 11},
+      {"x</td><td>y", "xy", 0, false, -1},
+      {"b<!-- x -->ig", "big", 0, false, 13},
+      {"b<!-- <b> -->ig", "big", 0, false, 15},
+      {"b<!-- a > b -->ig", "big", 0, false, -1},  // the comment ends at its first '>'
+      {"c<a href=\"x>y\">af", "caf", 0, false, -1},  // so does a tag, quotes or not
+      {"c<a href=\"x>y\">af", "cy\">af", 0, false, 17},
+      {"Caf&eacute;", "caf&eacute;", 0, false, 11},
+      {"Caf&eacute;", "caf&eacute;", 0, true, -1},
+      {"caf<i>&eacute;</i>", "caf&eacute;", 0, false, 14},
+      {"caf&eacute;<br>x", "caf&eacute; x", 0, false, 16},
+      {"&amp;x", "amp", 1, false, -1},  // no match begins inside an entity
+      {"a &amp;x", "&amp;x", 2, false, 8},
+      {"a<b", "ab", 0, false, -1},      // a '<' that opens no tag before the end
+      {"a<<b>b", "a>b", 0, false, 6},   // nor one before the next '<'
+      {"ab<", "ab", 0, false, 2},
+      {"a<b>", "a ", 0, false, -1},
+      {"t<i>he</i>", "the", 0, false, 6},
+      {"t<i> he</i>", "the", 0, false, -1},
+  };
+  for (const Case& c : cases) {
+    int end = -1;
+    const bool found = MatchAt(c.pattern, c.text, c.position, end, nullptr, c.matchCase);
+    EXPECT_EQ(found ? end : -1, c.end) << c.pattern << " in " << c.text;
+  }
+}
+
 // The search walked one byte at a time, as the rules read: over a tag from
 // its '<' to the first '>' (none: not found), a match tried at every other
 // byte, and the stop, wrap and series tests after every step. The search

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 #include <string_view>
 #include <algorithm>
 
@@ -94,29 +95,43 @@ TEST(TextSearch, ByteScansAgreeWithALoopOverTheRange) {
 }
 
 // Texts of a few bytes in every order, so pairs fall on each lane, across
-// block edges and at the text's end.
-TEST(TextSearch, BytePairSearchAgreesWithALoopOverTheRange) {
+// block edges and at the text's end, with stretches of no first byte long
+// enough to be passed over, tags open across them or closed inside them.
+TEST(TextSearch, ReachedBytePairsAgreeWithAWalkOverTheRange) {
   std::string text;
   unsigned seed = 7;
-  for (int i = 0; i < 170; ++i) {
+  const auto random = [&](int n) {
     seed = seed * 1103515245u + 12345u;
-    text += "aAb<x \n"[(seed >> 16) % 7];
+    return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+  };
+  for (int i = 0; i < 400; ++i) {
+    if (random(40) == 0) {
+      std::string stretch(static_cast<size_t>(64 + random(150)), 'x');
+      stretch[static_cast<size_t>(random(static_cast<int>(stretch.size())))] = "<>"[random(2)];
+      text += stretch;
+    }
+    text += "aAb<x \n>"[random(8)];
   }
   const int size = static_cast<int>(text.size());
   for (const std::string_view next : {"", "b", "bB<", " \r\n<", "x"})
     for (int from = 0; from < size; from += 5)
-      for (int limit : {from, from + 1, from + 15, from + 64, from + 70, size, size + 9}) {
-        int expected = std::max(from, std::min(limit, size));
+      for (int limit : {from, from + 1, from + 15, from + 64, from + 70, from + 200, size, size + 9}) {
+        std::vector<int> expected;
+        bool inTag = false;  // the last '<' or '>' since `from` is a '<'
         for (int p = from; p < std::min(limit, size); ++p) {
           const bool firstByte = text[p] == 'a' || text[p] == 'A';
           const bool nextByte = next.empty() || (p + 1 < size && next.find(text[p + 1]) != std::string_view::npos);
-          if (firstByte && nextByte) {
-            expected = p;
-            break;
-          }
+          if (firstByte && nextByte && !inTag) expected.push_back(p);
+          if (text[p] == '<' || text[p] == '>') inTag = text[p] == '<';
         }
-        ASSERT_EQ(FindBytePairIn(text, from, limit, 'a', 'A', next), expected)
-            << "next " << next << " from " << from << " limit " << limit;
+        const int end = std::max(from, std::min(limit, size));
+        expected.push_back(end);
+        ReachedBytePairs pairs(text, from, limit, 'a', 'A', next);
+        std::vector<int> found;
+        do found.push_back(pairs.Next());
+        while (found.back() != end && found.size() <= expected.size());
+        ASSERT_EQ(found, expected) << "next " << next << " from " << from << " limit " << limit;
+        ASSERT_EQ(pairs.Next(), end);  // and stays at the end
       }
 }
 
