@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "page/view/quorin_view.h"
+#include "page/view/state/paint_state.h"
 
 namespace {
 const int kNoWidths[256] = {};
@@ -84,13 +85,13 @@ void CQuorinView::SetStyleTextColor(PageRecord& page, plat::ColorRef color, plat
   page.m_crTextColor = color;
 }
 
-int CQuorinView::ScalePixels(int n, const plat::Dc& dc) const {
-  if (!m_Paint.m_bPrinting) return n;
+int ScalePixels(const PaintState& paint, int n, const plat::Dc& dc) {
+  if (!paint.m_bPrinting) return n;
   return n * dc.GetDeviceCaps(plat::LOGPIXELSY) / 100;
 }
 
-int CQuorinView::ScaledFontHeight(const PageRecord& page, const plat::Dc& dc) const {
-  return ScalePixels(page.m_nFontHeight, dc);
+int ScaledFontHeight(const PaintState& paint, const PageRecord& page, const plat::Dc& dc) {
+  return ScalePixels(paint, page.m_nFontHeight, dc);
 }
 
 void CQuorinView::SelectStyleFont(PageRecord& page, plat::Dc& dc) {
@@ -99,7 +100,7 @@ void CQuorinView::SelectStyleFont(PageRecord& page, plat::Dc& dc) {
 }
 
 FontCacheEntry* CQuorinView::FindCachedFont(PageRecord& page, plat::Dc& dc) {
-  const int height = ScaledFontHeight(page, dc);
+  const int height = ScaledFontHeight(m_Paint, page, dc);
   for (auto it = m_Layout.FontCache.begin(); it != m_Layout.FontCache.end(); ++it) {
     FontCacheEntry& e = **it;
     if (e.height == height && e.weight == page.m_nFontWeight && e.italic == page.m_bItalic &&
@@ -119,7 +120,7 @@ FontCacheEntry* CQuorinView::FindCachedFont(PageRecord& page, plat::Dc& dc) {
 FontCacheEntry* CQuorinView::CreateCachedFont(PageRecord& page, plat::Dc& dc) {
   auto e = std::make_unique<FontCacheEntry>();
   e->face = page.m_strCreateFace;
-  e->height = ScaledFontHeight(page, dc);
+  e->height = ScaledFontHeight(m_Paint, page, dc);
   e->weight = page.m_nFontWeight;
   e->italic = page.m_bItalic;
   e->underline = page.m_bUnderline;

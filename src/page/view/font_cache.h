@@ -5,7 +5,11 @@
 
 #include <string>
 
+#include "platform/gdi/dc.h"
 #include "platform/gdi/font.h"
+
+struct PageRecord;
+struct PaintState;
 
 // StyleFlags: one bit per kind of element open at the text.
 constexpr int kStyleSamp = 0x1, kStyleXmp = 0x2, kStyleCenter = 0x4, kStyleRight = 0x8, kStyleItalic = 0x40,
@@ -34,3 +38,9 @@ struct FontCacheEntry {
 
 // Pixel heights of font size indices 0..6.
 int FontSizePixels(int index);
+
+// Screen pixel constants scaled to the printer while the paint goes to one.
+int ScalePixels(const PaintState& paint, int n, const plat::Dc& dc);
+// The pixel height fonts are made with: the page's font height, scaled to
+// the printer while printing.
+int ScaledFontHeight(const PaintState& paint, const PageRecord& page, const plat::Dc& dc);

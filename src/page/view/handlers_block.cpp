@@ -95,7 +95,7 @@ void BlockquoteTag(CQuorinView& view, PageRecord& page, plat::Dc& dc, int closin
   page.m_bLineBroken = 1;
   if (explorer) page.m_bBlockToken = 1;
   if (closing && page.m_nBlockquoteDepth == 0) return;
-  const int d = view.ScalePixels(40, dc);
+  const int d = ScalePixels(view.m_Paint, 40, dc);
   const bool atLineStart = page.m_nX == page.m_nLineStartX;
   const bool inPlace = explorer ? atLineStart && page.m_bPrevBlockToken : atLineStart;
   IndentBlockquote(view, page, dc, closing ? -d : d, inPlace);

@@ -26,8 +26,8 @@ constexpr int kMaxFieldCells = 1000;
 void DrawPiece(CQuorinView& view, PageRecord& page, plat::Dc& dc, int cell, int x, int y,
                uint32_t rop = plat::SRCCOPY) {
   const int h = cell == kDropButton ? 22 : 15;
-  handlers::DrawPicture(page, dc, handlers::GetPageArtwork().formField, x, y, view.ScalePixels(15, dc),
-                        view.ScalePixels(h, dc), cell, 0, 15, h, rop);
+  handlers::DrawPicture(page, dc, handlers::GetPageArtwork().formField, x, y, ScalePixels(view.m_Paint, 15, dc),
+                        ScalePixels(view.m_Paint, h, dc), cell, 0, 15, h, rop);
 }
 
 void Line(PageRecord& page, plat::Dc& dc, plat::ColorRef color, std::initializer_list<plat::Point> points) {
@@ -191,25 +191,25 @@ void EndFieldBox(PageRecord& page) {
 int BoxTop(const CQuorinView& view, const PageRecord& page, plat::Dc& dc, int h, int savedLineTop) {
   const int startY = page.m_FieldState[0];
   if (handlers::IsExplorerMode(view)) return startY - h / 2 - savedLineTop;
-  return startY + view.ScalePixels(4, dc) - savedLineTop - h;
+  return startY + ScalePixels(view.m_Paint, 4, dc) - savedLineTop - h;
 }
 
 void AdvanceBox(CQuorinView& view, PageRecord& page, plat::Dc& dc, int d, int h) {
-  const int four = view.ScalePixels(4, dc);
-  AdvanceField(view, page, dc, d + view.ScalePixels(6, dc), four - h, four, -h / 2, h - h / 2);
+  const int four = ScalePixels(view.m_Paint, 4, dc);
+  AdvanceField(view, page, dc, d + ScalePixels(view.m_Paint, 6, dc), four - h, four, -h / 2, h - h / 2);
 }
 
-int SelectHeight(CQuorinView& view, const PageRecord& page, plat::Dc& dc) {
-  return page.m_nFieldRows == 1 ? view.ScalePixels(24, dc) : page.m_nFieldRows * page.m_nLineHeight;
+int SelectHeight(const PaintState& paint, const PageRecord& page, const plat::Dc& dc) {
+  return page.m_nFieldRows == 1 ? ScalePixels(paint, 24, dc) : page.m_nFieldRows * page.m_nLineHeight;
 }
-int SelectWidth(CQuorinView& view, const PageRecord& page, plat::Dc& dc) {
-  return view.ScalePixels(16, dc) + page.m_nAvgCharWidth * page.m_nFieldCols;
+int SelectWidth(const PaintState& paint, const PageRecord& page, const plat::Dc& dc) {
+  return ScalePixels(paint, 16, dc) + page.m_nAvgCharWidth * page.m_nFieldCols;
 }
-int TextareaWidth(CQuorinView& view, const PageRecord& page, plat::Dc& dc) {
-  return view.ScalePixels(16, dc) + page.m_nSpaceWidth * page.m_nFieldCols;
+int TextareaWidth(const PaintState& paint, const PageRecord& page, const plat::Dc& dc) {
+  return ScalePixels(paint, 16, dc) + page.m_nSpaceWidth * page.m_nFieldCols;
 }
-int TextareaHeight(CQuorinView& view, const PageRecord& page, plat::Dc& dc) {
-  return view.ScalePixels(16, dc) + page.m_nLineHeight * page.m_nFieldRows;
+int TextareaHeight(const PaintState& paint, const PageRecord& page, const plat::Dc& dc) {
+  return ScalePixels(paint, 16, dc) + page.m_nLineHeight * page.m_nFieldRows;
 }
 
 void PaintSelectFrame(PageRecord& page, plat::Dc& dc, int x0, int y0, int d, int h, CQuorinView& view) {
@@ -272,9 +272,9 @@ int ShownOption(const char* text, int length, int from) {
 bool handlers::PlaceFieldText(CQuorinView& view, PageRecord& page, plat::Dc& dc, FieldTextPlace& place) {
   const int startY = page.m_FieldState[0], savedLineTop = page.m_FieldState[2];
   const int lineOffset = page.m_nY - startY;  // the field's own lines, one line height each
-  const int x0 = page.m_nFieldX + view.ScalePixels(2, dc);
+  const int x0 = page.m_nFieldX + ScalePixels(view.m_Paint, 2, dc);
   if (page.m_bInSelect) {
-    const int h = SelectHeight(view, page, dc), d = SelectWidth(view, page, dc);
+    const int h = SelectHeight(view.m_Paint, page, dc), d = SelectWidth(view.m_Paint, page, dc);
     const int y0 = BoxTop(view, page, dc, h, savedLineTop);
     place.right = x0 + d - 17, place.bottom = y0 + h;
     if (page.m_nFieldRows == 1) {
@@ -288,7 +288,7 @@ bool handlers::PlaceFieldText(CQuorinView& view, PageRecord& page, plat::Dc& dc,
     place.dx = x0 + 4 - page.m_nFieldX;
     return true;
   }
-  const int h = TextareaHeight(view, page, dc), d = TextareaWidth(view, page, dc);
+  const int h = TextareaHeight(view.m_Paint, page, dc), d = TextareaWidth(view.m_Paint, page, dc);
   const int y0 = BoxTop(view, page, dc, h, savedLineTop);
   place.right = x0 + d - 17, place.bottom = y0 + h - 16;  // left of and above the scroll bars
   place.top = y0 + lineOffset;
@@ -352,8 +352,8 @@ void CQuorinView::HandleTagSelect(PageRecord& page, plat::Dc& dc, const plat::Re
     if (page.m_nPos < page.m_nCaret) page.m_bCaretInSelect = 0, page.m_bCaretInFormField = 0;
     const int savedLineTop = page.m_FieldState[2];
     EndFieldBox(page);
-    const int h = SelectHeight(*this, page, dc), d = SelectWidth(*this, page, dc);
-    const int x0 = page.m_nFieldX + ScalePixels(2, dc), y0 = BoxTop(*this, page, dc, h, savedLineTop);
+    const int h = SelectHeight(m_Paint, page, dc), d = SelectWidth(m_Paint, page, dc);
+    const int x0 = page.m_nFieldX + ScalePixels(m_Paint, 2, dc), y0 = BoxTop(*this, page, dc, h, savedLineTop);
     if (page.m_bPaintPass) PaintSelectFrame(page, dc, x0, y0, d, h, *this);
     AdvanceBox(*this, page, dc, d, h);
     RestoreTextFont(*this, page, dc);
@@ -369,11 +369,11 @@ void CQuorinView::HandleTagSelect(PageRecord& page, plat::Dc& dc, const plat::Re
   SelectFieldFont(*this, page, dc, false);
   page.m_nFieldCols = 40;
   page.m_nFieldRows = std::clamp(handlers::AttrNumber(attrs, "size", 1), 0, kMaxFieldCells);
-  const int h = SelectHeight(*this, page, dc), d = SelectWidth(*this, page, dc);
+  const int h = SelectHeight(m_Paint, page, dc), d = SelectWidth(m_Paint, page, dc);
   const int savedLineTop = page.m_nLineTop;
   StartFieldBox(page, page.m_nX + page.m_nAvgCharWidth * page.m_nFieldCols, page.m_nY + h);
   if (page.m_bPaintPass)
-    PatBltPage(page, dc, page.m_nFieldX + ScalePixels(2, dc), BoxTop(*this, page, dc, h, savedLineTop), d, h,
+    PatBltPage(page, dc, page.m_nFieldX + ScalePixels(m_Paint, 2, dc), BoxTop(*this, page, dc, h, savedLineTop), d, h,
                plat::WHITENESS);
 }
 
@@ -398,8 +398,8 @@ void CQuorinView::HandleTagTextarea(PageRecord& page, plat::Dc& dc, const plat::
     if (page.m_nPos < page.m_nCaret) page.m_bCaretInTextarea = 0, page.m_bCaretInFormField = 0;
     const int savedLineTop = page.m_FieldState[2];
     EndFieldBox(page);
-    const int h = TextareaHeight(*this, page, dc), d = TextareaWidth(*this, page, dc);
-    const int x0 = page.m_nFieldX + ScalePixels(2, dc), y0 = BoxTop(*this, page, dc, h, savedLineTop);
+    const int h = TextareaHeight(m_Paint, page, dc), d = TextareaWidth(m_Paint, page, dc);
+    const int x0 = page.m_nFieldX + ScalePixels(m_Paint, 2, dc), y0 = BoxTop(*this, page, dc, h, savedLineTop);
     if (page.m_bPaintPass) PaintTextareaBars(page, dc, x0, y0, d, h, *this);
     AdvanceBox(*this, page, dc, d, h);
     page.m_bWrap = 1;
@@ -418,10 +418,10 @@ void CQuorinView::HandleTagTextarea(PageRecord& page, plat::Dc& dc, const plat::
   SelectFieldFont(*this, page, dc, true);
   page.m_nFieldCols = std::clamp(handlers::AttrNumber(attrs, "cols", 40), 0, kMaxFieldCells);
   page.m_nFieldRows = std::clamp(handlers::AttrNumber(attrs, "rows", 4), 0, kMaxFieldCells);
-  const int d = TextareaWidth(*this, page, dc), h = TextareaHeight(*this, page, dc);
+  const int d = TextareaWidth(m_Paint, page, dc), h = TextareaHeight(m_Paint, page, dc);
   const int savedLineTop = page.m_nLineTop;
   StartFieldBox(page, page.m_nX + d - 16, page.m_nY + h - 16);
   if (page.m_bPaintPass)
-    PatBltPage(page, dc, page.m_nFieldX + ScalePixels(2, dc), BoxTop(*this, page, dc, h, savedLineTop), d, h,
+    PatBltPage(page, dc, page.m_nFieldX + ScalePixels(m_Paint, 2, dc), BoxTop(*this, page, dc, h, savedLineTop), d, h,
                plat::WHITENESS);
 }

@@ -51,7 +51,7 @@ void ReadSizes(CQuorinView& view, PageRecord& page, plat::Dc& dc, const std::str
     b.border = hasBorder ? given : 0;
   b.hspace += b.border, b.vspace += b.border;
   if (view.m_Paint.m_bPrinting) {
-    for (int* v : {&b.w, &b.h, &b.hspace, &b.vspace, &b.border}) *v = view.ScalePixels(*v, dc);
+    for (int* v : {&b.w, &b.h, &b.hspace, &b.vspace, &b.border}) *v = ScalePixels(view.m_Paint, *v, dc);
   }
 }
 

@@ -81,7 +81,7 @@ void ExplorerListLine(CQuorinView& view, PageRecord& page, int d, bool ordered) 
 
 void BulletOrNumberedListStart(CQuorinView& view, PageRecord& page, plat::Dc& dc, const std::string& attrs,
                                bool ordered) {
-  const int d = view.ScalePixels(40, dc);
+  const int d = ScalePixels(view.m_Paint, 40, dc);
   bool ended = false;
   if (page.m_nListDepth == 0) {
     page.m_bBlockToken = 1;
@@ -126,7 +126,7 @@ void BulletOrNumberedListStart(CQuorinView& view, PageRecord& page, plat::Dc& dc
 }
 
 void BulletOrNumberedListEnd(CQuorinView& view, PageRecord& page, plat::Dc& dc, bool ordered) {
-  const int d = view.ScalePixels(40, dc);
+  const int d = ScalePixels(view.m_Paint, 40, dc);
   const bool beforeCaret = page.m_nPos < page.m_nCaret;
   if (beforeCaret) {
     const int kind = handlers::InnermostChainKind(page);
@@ -162,7 +162,7 @@ void BulletOrNumberedListEnd(CQuorinView& view, PageRecord& page, plat::Dc& dc, 
 
 // dir and menu: indented lists without element chain entries or caret flags.
 void PlainListTag(CQuorinView& view, PageRecord& page, plat::Dc& dc, int closing) {
-  const int d = view.ScalePixels(40, dc);
+  const int d = ScalePixels(view.m_Paint, 40, dc);
   if (page.m_nListDepth == (closing ? 1 : 0))
     ParagraphBreak(view, page, dc);
   else
@@ -184,7 +184,7 @@ void PlainListTag(CQuorinView& view, PageRecord& page, plat::Dc& dc, int closing
 }
 
 void PaintBullet(CQuorinView& view, PageRecord& page, plat::Dc& dc) {
-  const int t = view.ScalePixels(16, dc);
+  const int t = ScalePixels(view.m_Paint, 16, dc);
   const auto& bullet = handlers::GetPageArtwork().bullet[std::min(page.m_nListType, 2)];
   const int y = LineBaseline(page) - t;
   handlers::DrawPicture(page, dc, bullet, page.m_nX, y, t, t, 0, 0, 16, 16, plat::SRCAND);
@@ -212,7 +212,7 @@ void PaintItemNumber(CQuorinView& view, PageRecord& page, plat::Dc& dc, int w) {
   }
   constexpr unsigned kFormat = plat::DT_SINGLELINE | plat::DT_NOPREFIX;
   if (letters) {
-    plat::Rect box{page.m_nX, top, page.m_nX + view.ScalePixels(100, dc), top + page.m_nLineHeight};
+    plat::Rect box{page.m_nX, top, page.m_nX + ScalePixels(view.m_Paint, 100, dc), top + page.m_nLineHeight};
     DrawPageTextInRect(page, dc, text, box, kFormat | plat::DT_LEFT);
   } else {
     plat::Rect box{page.m_nX - w, top, page.m_nX + w / 2, top + page.m_nLineHeight};
@@ -271,7 +271,7 @@ void CQuorinView::HandleTagLi(PageRecord& page, plat::Dc& dc, const plat::Rect&,
   CaretMark(*this, page, dc, true);
   if (page.m_nX > page.m_nLineStartX || page.m_bListItemOpen) EndLine(*this, page, dc);
   page.m_bListItemOpen = 1;
-  const int w = ScalePixels(20, dc);
+  const int w = ScalePixels(m_Paint, 20, dc);
   const int floor = InTableCell(page) ? page.m_nCellX : page.m_nPageLeftMargin;
   page.m_nX = std::max(page.m_nX - w, floor);
   if (page.m_bPaintPass) {
@@ -287,7 +287,7 @@ void CQuorinView::HandleTagLi(PageRecord& page, plat::Dc& dc, const plat::Rect&,
 
 void CQuorinView::HandleTagDl(PageRecord& page, plat::Dc& dc, const plat::Rect&, const std::string&, int closing,
                               const std::string&) {
-  const int d = ScalePixels(40, dc);
+  const int d = ScalePixels(m_Paint, 40, dc);
   if (!closing) {
     if (page.m_nListDepth > 0) page.m_nLeftMargin = d + page.m_ListMarginStack[page.m_nListDepth - 1];
   } else {
@@ -331,7 +331,8 @@ void CQuorinView::HandleTagDt(PageRecord& page, plat::Dc& dc, const plat::Rect&,
 void CQuorinView::HandleTagDd(PageRecord& page, plat::Dc& dc, const plat::Rect&, const std::string&, int closing,
                               const std::string&) {
   if (closing) return;
-  if (page.m_nListDepth > 0) page.m_nLeftMargin = ScalePixels(40, dc) + page.m_ListMarginStack[page.m_nListDepth - 1];
+  if (page.m_nListDepth > 0)
+    page.m_nLeftMargin = ScalePixels(m_Paint, 40, dc) + page.m_ListMarginStack[page.m_nListDepth - 1];
   if (page.m_nX > page.m_nLineStartX)
     EndLine(*this, page, dc);
   else

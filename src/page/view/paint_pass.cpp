@@ -10,6 +10,7 @@
 #include "page/view/page_sound.h"
 #include "page/view/preformatted.h"
 #include "page/view/quorin_view.h"
+#include "page/view/state/paint_state.h"
 #include "page/view/tag_handler_support.h"
 
 namespace {
@@ -171,6 +172,17 @@ void PlaceCaretBar(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int
   DrawCaretBar(view, page, dc, x, y, height);
   view.m_Paint.m_ptCaretBar = {x, y};
   page.m_bCaretDrawn = 1;
+}
+
+void PaintBackgroundTiles(const PaintState& paint, const PageRecord& page, plat::Dc& dc, const plat::Rect& clipBox) {
+  const int w = paint.m_BgTile.width, h = paint.m_BgTile.height;
+  const int ox = page.m_ptScrollOrigin[0], oy = page.m_ptScrollOrigin[1];
+  const int startX = -(ox % w), startY = -(oy % h);
+  for (int y = startY; y < clipBox.bottom; y += h) {
+    if (y + h <= clipBox.top) continue;
+    for (int x = startX; x < clipBox.right; x += w)
+      if (x + w > clipBox.left) dc.StretchDIBits(x, y, w, h, 0, 0, w, h, paint.m_BgTile);
+  }
 }
 
 // ---- The paint walk

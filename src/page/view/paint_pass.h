@@ -9,6 +9,7 @@
 
 class CQuorinView;
 struct PageRecord;
+struct PaintState;
 
 void DrawPageText(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, std::string_view text);
 // Whether text at page y is near enough to the visible band to be drawn.
@@ -41,3 +42,8 @@ void DrawCaretBar(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int 
 // Draws the caret bar and records that this walk drew it, and where
 // (m_bCaretDrawn, the paint state's m_ptCaretBar).
 void PlaceCaretBar(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, int height);
+
+// Tiles the background image of the paint state over `clipBox` (window
+// coordinates) so that tiles sit at multiples of the image size in page
+// coordinates.
+void PaintBackgroundTiles(const PaintState& paint, const PageRecord& page, plat::Dc& dc, const plat::Rect& clipBox);

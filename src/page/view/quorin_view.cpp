@@ -9,6 +9,7 @@
 #include "page/view/layout_state.h"
 #include "page/view/page_download.h"
 #include "page/view/page_sound.h"
+#include "page/view/paint_pass.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ui/dialog.h"
@@ -390,7 +391,7 @@ void CQuorinView::PaintPage(plat::Dc& dc, const plat::Rect& clipBox) {
   dc.SetBkColor(background);
   dc.SetBkMode(plat::TRANSPARENT);
   if (m_Paint.m_BgTile.width > 0 && m_Paint.m_BgTile.height > 0 && m_Paint.m_BgTile.bits)
-    PaintBackgroundTiles(dc, clipBox);
+    PaintBackgroundTiles(m_Paint, page, dc, clipBox);
   else
     dc.FillSolidRect(clipBox, background);
   int length = 0;
@@ -403,15 +404,4 @@ void CQuorinView::PaintPage(plat::Dc& dc, const plat::Rect& clipBox) {
   FormatPage(text, length, pageRect, clip, dc, page, 1);
   if (m_Browse.m_bBrowseMode && page.m_pOwnText && page.m_bFramesetPage)
     DrawSubPages(dc, page, dc, {page.m_ptScrollOrigin[0], page.m_ptScrollOrigin[1]}, pageRect, clip);
-}
-
-void CQuorinView::PaintBackgroundTiles(plat::Dc& dc, const plat::Rect& clipBox) {
-  const int w = m_Paint.m_BgTile.width, h = m_Paint.m_BgTile.height;
-  const int ox = m_Page.m_ptScrollOrigin[0], oy = m_Page.m_ptScrollOrigin[1];
-  const int startX = -(ox % w), startY = -(oy % h);
-  for (int y = startY; y < clipBox.bottom; y += h) {
-    if (y + h <= clipBox.top) continue;
-    for (int x = startX; x < clipBox.right; x += w)
-      if (x + w > clipBox.left) dc.StretchDIBits(x, y, w, h, 0, 0, w, h, m_Paint.m_BgTile);
-  }
 }

@@ -178,9 +178,6 @@ class CQuorinView : public plat::ScrollView {
   // Whether the last paint walk stopped below the painted area instead of
   // walking to the page's end.
   bool PaintStoppedEarly() const { return m_bPaintStoppedEarly; }
-  // Tiles the background image over `clipBox` (window coordinates) so that
-  // tiles sit at multiples of the image size in page coordinates.
-  void PaintBackgroundTiles(plat::Dc& dc, const plat::Rect& clipBox);
 
  private:
   void PaintTextToken(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length, int i,
@@ -213,10 +210,6 @@ class CQuorinView : public plat::ScrollView {
   void SelectStyleFont(PageRecord& page, plat::Dc& dc);
   FontCacheEntry* FindCachedFont(PageRecord& page, plat::Dc& dc);
   FontCacheEntry* CreateCachedFont(PageRecord& page, plat::Dc& dc);
-  // The pixel height fonts are made with: scaled to the printer while printing.
-  int ScaledFontHeight(const PageRecord& page, const plat::Dc& dc) const;
-  // Screen pixel constants scaled to the printer while printing.
-  int ScalePixels(int n, const plat::Dc& dc) const;
 
   // ---- Snapshots (layout_state.cpp)
   void SaveNobrState(PageRecord& page);
