@@ -421,19 +421,28 @@ void CQuorinView::EndTable(PageRecord& page, plat::Dc& dc, const plat::Rect& cli
   PlaceTable(page, dc, clip, index, width, height);
 }
 
-// The second run of a table lays it out at its solved widths. A plain
-// outermost table of text cells can keep its measuring run instead: each of
-// its lines was broken against an edge at or right of the solved one (the
+// The second run of a table lays it out at its solved widths. A plain table
+// of text cells, holding no table, can keep its measuring run instead: each
+// of its lines was broken against an edge at or right of the solved one (the
 // area's edge in the first row, an unlimited one below), and no line reached
 // the solved edge, so every break falls where the second run would put it,
-// and the rows have the heights the second run would find.
+// and the rows have the heights the second run would find. A nested table
+// is asked only once its enclosing cell has its solved width, so the same
+// holds for it; keeping its run saves a third walk of its cells.
 bool CanKeepMeasuringRun(PageRecord& page, int index) {
-  if (page.m_nEnclosingTable >= 0 || page.m_nTableCount != index + 1) return false;
+  if (page.m_nTableCount != index + 1) return false;
   if (!page.m_TableSpanNeeds[static_cast<size_t>(index)].empty()) return false;
   for (int w : FixedWidths(page))
     if (w > 0) return false;
   for (int w : ColumnWidths(page))
     if (w >= kUnlimitedArea - 1) return false;
+  // Every line fits its cell at the solved widths. A table measured once
+  // more inside an enclosing table's later run keeps the columns solved
+  // before, which may be narrower than the lines of this run.
+  const int inset = 2 * page.m_nTableCellPadding + 2;
+  for (const CellLineMap* cell : page.m_TableCells[static_cast<size_t>(index)])
+    if (!cell->hasRecord[0] || cell->records[0][0] > tables::SumOf(ColumnWidths(page), cell->column, 1) - inset)
+      return false;
   const char* text = page.m_pPageText;
   if (!text) return false;
   int from = page.m_nTablePos;

@@ -172,15 +172,19 @@ Fit FitColumns(Columns c, int target, int available, int frame, bool mayNarrow) 
 }
 
 bool OnlySimpleCellTags(const char* text, int from, int to) {
-  static const char* const kAllowed[] = {"tr", "td", "th", "br", "/tr", "/td", "/th"};
+  // Besides rows, cells and line breaks, tags that only change the text's
+  // style: none of them looks at the right edge.
+  static const char* const kAllowed[] = {"tr", "td", "th", "br", "a", "b", "i", "u", "em", "strong", "code", "tt",
+                                         "font", "small", "big", "kbd", "samp", "var", "cite"};
   for (int i = from; i < to; ++i) {
     if (text[i] != '<') continue;
     int j = i + 1;
     std::string name;
     while (j < to && (std::isalnum(static_cast<unsigned char>(text[j])) || text[j] == '/') && name.size() < 8)
       name += static_cast<char>(std::tolower(static_cast<unsigned char>(text[j++])));
+    const std::string bare = !name.empty() && name[0] == '/' ? name.substr(1) : name;
     bool allowed = false;
-    for (const char* a : kAllowed) allowed = allowed || name == a;
+    for (const char* a : kAllowed) allowed = allowed || bare == a;
     if (!allowed) return false;
     std::string rest;
     for (; j < to && text[j] != '>'; ++j) rest += static_cast<char>(std::tolower(static_cast<unsigned char>(text[j])));

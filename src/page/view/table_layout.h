@@ -161,8 +161,8 @@ struct Fit {
 // nested or some table is already solved.
 Fit FitColumns(Columns c, int target, int available, int frame, bool mayNarrow);
 
-// True when the text from `from` to `to` holds no tags but tr, td, th and br
-// (and their end tags) without span attributes. The measuring run of such a
+// True when the text from `from` to `to` holds no tags but tr, td, th, br
+// and inline style tags (and their end tags) without span attributes. The measuring run of such a
 // table breaks its lines exactly where a run at the solved widths would, as
 // long as no column is wider than its widest line could have been without a
 // break at the unlimited edge: see CanKeepMeasuringRun.

@@ -3,6 +3,7 @@
 // tables that must lay out without crash or endless loop.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "page/view/table_layout.h"
@@ -239,6 +240,90 @@ TEST(TableSolveTest, PlainTableKeepsItsMeasuringRunWithTheSameResult) {
       };
       EXPECT_EQ(texts(pa), texts(pb));
     }
+  }
+}
+
+// Every placed token of a page but those of the tag <unknown>, as text:
+// its run, box and line. Two pages that differ only by such tags compare
+// equal when their layouts do.
+std::string PlacedTokensWithoutUnknownTags(const PageRecord& page, const std::string& text) {
+  std::ostringstream out;
+  for (int i = 0; i < page.m_nTokenCount; ++i) {
+    const int s = page.m_TokenStart[i], e = page.m_TokenEnd[i];
+    if (s < 0 || e <= s) continue;
+    const std::string run = text.substr(static_cast<size_t>(s), static_cast<size_t>(e - s));
+    if (run == "<unknown>") continue;
+    out << run << " x=" << page.m_TokenX[i] << " y=" << page.m_TokenY[i] << " top=" << page.m_TokenTop[i]
+        << " w=" << page.m_TokenWidth[i] << " h=" << page.m_TokenHeight[i] << " line=" << page.m_TokenLine[i]
+        << "\n";
+  }
+  return out.str();
+}
+
+// Random pages of tables nested up to three deep, whose cells hold words,
+// line breaks and inline style tags, laid out twice: as they are (a plain
+// table may keep its measuring run) and with <unknown> before every table's
+// end tag (every table takes its second run). Both must place every token,
+// size every table and paint alike.
+TEST(TableSolveTest, KeptMeasuringRunsOfGeneratedNestedTablesMatchSolvedRuns) {
+  unsigned seed = 4242;
+  const auto next = [&seed](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  const char* inlineTags[][2] = {{"<b>", "</b>"}, {"<a href=\"x.htm\">", "</a>"}, {"<code>", "</code>"},
+                                 {"<font size=+1>", "</font>"}, {"<i>", "</i>"}};
+  const char* tableStarts[] = {"<table>", "<table border=1>", "<table width=100% cellpadding=4>",
+                               "<table border=0 cellspacing=0 width=300>", "<table border=2 align=right>"};
+  std::function<std::string(int, bool)> table = [&](int depth, bool forced) -> std::string {
+    std::string t = tableStarts[next(5)];
+    const int rows = 1 + static_cast<int>(next(depth == 0 ? 3 : 2)), columns = 1 + static_cast<int>(next(3));
+    for (int r = 0; r < rows; ++r) {
+      t += "<tr>";
+      for (int c = 0; c < columns; ++c) {
+        t += next(4) == 0 ? "<td valign=top bgcolor=#eeeeee>" : "<td>";
+        const int words = static_cast<int>(next(depth == 0 ? 60 : 7));
+        for (int w = 0; w < words; ++w) {
+          const unsigned kind = next(12);
+          const std::string word = "w" + std::to_string(next(100000));
+          if (kind == 0) t += "<br>";
+          else if (kind == 1) t += std::string(inlineTags[next(5)][0]) + word + inlineTags[next(5)][1] + " ";
+          else t += word + " ";
+        }
+        if (depth < 3 && next(4) == 0) t += table(depth + 1, forced);
+        t += "</td>";
+      }
+      t += "</tr>";
+    }
+    return t + (forced ? "<unknown>" : "") + "</table>";
+  };
+  for (int round = 0; round < 60; ++round) {
+    const unsigned pageSeed = seed;
+    const std::string plain = "<p>before</p>" + table(0, false) + "after";
+    seed = pageSeed;
+    const std::string forced = "<p>before</p>" + table(0, true) + "after";
+    SCOPED_TRACE("round " + std::to_string(round) + ": " + plain.substr(0, 300));
+    const int mode = 1 + round % 2;
+    TablePage a(plain, mode, 500), b(forced, mode, 500);
+    EXPECT_EQ(PlacedTokensWithoutUnknownTags(a.page(), plain), PlacedTokensWithoutUnknownTags(b.page(), forced));
+    ASSERT_EQ(a.page().m_TableColumnWidths.size(), b.page().m_TableColumnWidths.size());
+    for (size_t t = 0; t < a.page().m_TableColumnWidths.size(); ++t) {
+      EXPECT_EQ(a.Columns(static_cast<int>(t)), b.Columns(static_cast<int>(t))) << t;
+      EXPECT_EQ(a.Rows(static_cast<int>(t)), b.Rows(static_cast<int>(t))) << t;
+      EXPECT_EQ(a.page().m_TableX[t], b.page().m_TableX[t]) << t;
+      EXPECT_EQ(a.page().m_TableY[t], b.page().m_TableY[t]) << t;
+      EXPECT_EQ(a.page().m_TableWidth[t], b.page().m_TableWidth[t]) << t;
+      EXPECT_EQ(a.page().m_TableHeight[t], b.page().m_TableHeight[t]) << t;
+    }
+    for (const auto& [key, cell] : a.page().CellRecordMap) {
+      if (cell->generation != a.page().m_nCellMapGeneration) continue;
+      ASSERT_TRUE(b.page().CellRecordMap.count(key));
+      EXPECT_EQ(cell->lines, b.page().CellRecordMap.at(key)->lines);
+      // Record 2 holds text offsets, which the extra tags move.
+      for (int r : {0, 1, 3}) EXPECT_EQ(cell->records[r], b.page().CellRecordMap.at(key)->records[r]) << r;
+    }
+    EXPECT_EQ(a.view.GetPageHeight(), b.view.GetPageHeight());
+    EXPECT_EQ(a.Paint(), b.Paint());
   }
 }
 
