@@ -28,16 +28,11 @@ void DrawAreaMarks(const CImageView& view, uint8_t* dst, const uint8_t* maskRow,
   const AreaSelection& area = view.Area();
   // The outline is drawn only for an explicit area.
   const uint8_t marks = area.m_wholeImage ? MASK_HIGHLIGHT : (MASK_HIGHLIGHT | MASK_OUTLINE);
-  const uint64_t anyMark = marks * 0x0101010101010101ull;
   for (int x = left; x < right; x += step) {
-    // Rows are mostly unmarked: eight mask bytes are passed over at once.
-    if (step == 1 && x + 8 <= right) {
-      uint64_t eight;
-      std::memcpy(&eight, maskRow + x, 8);
-      if (!(eight & anyMark)) {
-        x += 7;
-        continue;
-      }
+    // Rows are mostly unmarked: the mask is passed over many bytes at a time.
+    if (step == 1) {
+      x = NextByteWithBits(maskRow, x, right, marks);
+      if (x == right) break;
     }
     const uint8_t m = maskRow[x];
     if (!(m & marks)) continue;
@@ -100,7 +95,8 @@ LayerCanvas Compose(CImageView& view, CImageDoc& doc, plat::Rect r, bool preview
     const int count = canvas.ColumnsBetween(from, to);
     if (count == 0) return;
     uint8_t* dst = canvas.PixelAt(from, y);
-    CopyToCanvas(dst, doc.m_image[y] + from * 3, count, step);
+    const bool nextRowCopied = step == 1 && y + 1 < inImage.bottom;
+    CopyToCanvas(dst, doc.m_image[y] + from * 3, count, step, nextRowCopied ? doc.m_image[y + 1] + from * 3 : nullptr);
     if (showMask)
       for (int i = 0; i < count; ++i) {
         uint8_t* p = dst + i * LayerCanvas::kPixelBytes;

@@ -99,8 +99,18 @@ void LayerCanvas::ForEachShown(int y, int left, int right, Draw draw) const {
 }
 
 // Copies `count` 3-byte pixels (blue, green, red), taking every `step`-th
-// one from `src`, into canvas pixels at `dst`.
-void CopyToCanvas(uint8_t* dst, const uint8_t* src, int count, int step);
+// one from `src`, into canvas pixels at `dst`. `next`, when given, are the
+// same pixels of the row copied next: fetched into the cache meanwhile.
+void CopyToCanvas(uint8_t* dst, const uint8_t* src, int count, int step, const uint8_t* next = nullptr);
+
+// Scans over rows of one byte a pixel, many bytes at a time. The first index
+// in [from, to) whose byte has any of `bits`, or `to`.
+int NextByteWithBits(const uint8_t* row, int from, int to, uint8_t bits);
+// The first index i in [from, to) of an alpha row whose pixel is shown and
+// has a hidden one beside it: left (alpha[i - 1]), right (alpha[i + 1]),
+// above (up[i]) or below (down[i]); or `to`. alpha[from - 1] and alpha[to]
+// must be readable.
+int NextShownBesideHidden(const uint8_t* alpha, const uint8_t* up, const uint8_t* down, int from, int to);
 
 // A brush footprint: rows of 24 bytes, nonzero = inside; anchored at the
 // canvas rectangle's top-left.

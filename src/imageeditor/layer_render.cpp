@@ -1,5 +1,5 @@
 // Drawing objects into the view's off-screen bitmap and pressing them into
-// the image: opaque objects copied by span, the others mixed four pixels at
+// the image: opaque objects copied by span, the others mixed several pixels at
 // a time with the blending table's arithmetic.
 #include <algorithm>
 #include <cstring>
@@ -89,6 +89,32 @@ __attribute__((target("ssse3"))) int CopyRunByShuffle(uint8_t* dst, const uint8_
   return i;
 }
 
+// Eight 3-byte pixels (exactly 24 bytes read) as eight canvas pixels: pixels
+// 0-3 from source bytes 0-15, 4-7 from bytes 8-23.
+__attribute__((target("avx2"))) inline __m256i ExpandEight(const uint8_t* src) {
+  const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,  //
+                                          4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15, -1);
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 8));
+  return _mm256_or_si256(_mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1), spread),
+                         _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+
+// Sixteen pixels at a time with 256-bit vectors, asking for the source bytes
+// of the next row (or further along this one) ahead. Returns how many of
+// the `count` pixels it has done.
+__attribute__((target("avx2"))) int CopyRunWide(uint8_t* dst, const uint8_t* src, int count, const uint8_t* next) {
+  const uint8_t* ahead = next ? next : src + 640;
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    _mm_prefetch(reinterpret_cast<const char*>(ahead + i * 3), _MM_HINT_T1);
+    const __m256i first = ExpandEight(src + i * 3), second = ExpandEight(src + i * 3 + 24);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4), first);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4 + 32), second);
+  }
+  return i;
+}
+
 const bool kHasShuffle = __builtin_cpu_supports("ssse3");
 
 // Sixteen channels widened to 16 bits: floor(d a / 127) + floor(s (127 - a) / 127).
@@ -104,9 +130,6 @@ __attribute__((target("avx2"))) inline __m256i MixWide(__m256i d16, __m256i s16,
 // BlendFour. Returns how many of the `count` pixels it has done.
 __attribute__((target("avx2"))) int BlendRunWide(uint8_t* dst, const uint8_t* src, const uint8_t* alpha, int count,
                                                  bool invertOdd) {
-  // Pixels 0-3 from the first 16 source bytes, 4-7 from bytes 8-23.
-  const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,  //
-                                          4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15, -1);
   const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
   const __m256i zero = _mm256_setzero_si256();
   int i = 0;
@@ -114,10 +137,7 @@ __attribute__((target("avx2"))) int BlendRunWide(uint8_t* dst, const uint8_t* sr
     uint64_t a8;
     std::memcpy(&a8, alpha + i, 8);
     if ((a8 & 0x8080808080808080ull) == 0x8080808080808080ull) continue;  // all eight hidden
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 3));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 3 + 8));
-    const __m256i s = _mm256_or_si256(
-        _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1), spread), opaque);
+    const __m256i s = ExpandEight(src + i * 3);
     __m256i* out = reinterpret_cast<__m256i*>(dst + i * 4);
     if (a8 == 0) {
       _mm256_storeu_si256(out, s);  // all eight opaque
@@ -144,6 +164,39 @@ __attribute__((target("avx2"))) int BlendRunWide(uint8_t* dst, const uint8_t* sr
 }
 
 const bool kHasWideVectors = __builtin_cpu_supports("avx2");
+#endif
+
+#if defined(__x86_64__) || defined(__i386__)
+// The scans below, 32 bytes at a time: each stops at what it looks for or
+// where fewer than 32 bytes are left, and returns where it stopped.
+__attribute__((target("avx2"))) inline __m256i LoadWide(const uint8_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+__attribute__((target("avx2"))) int NextByteWithBitsWide(const uint8_t* row, int from, int to, uint8_t bits) {
+  const __m256i wanted = _mm256_set1_epi8(static_cast<char>(bits));
+  const __m256i zero = _mm256_setzero_si256();
+  int i = from;
+  for (; i + 32 <= to; i += 32) {
+    const __m256i v = _mm256_and_si256(LoadWide(row + i), wanted);
+    const auto found = ~static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, zero)));
+    if (found) return i + __builtin_ctz(found);
+  }
+  return i;
+}
+
+__attribute__((target("avx2"))) int NextShownBesideHiddenWide(const uint8_t* alpha, const uint8_t* up,
+                                                              const uint8_t* down, int from, int to) {
+  int i = from;
+  for (; i + 32 <= to; i += 32) {
+    const __m256i around = _mm256_or_si256(_mm256_or_si256(LoadWide(alpha + i - 1), LoadWide(alpha + i + 1)),
+                                           _mm256_or_si256(LoadWide(up + i), LoadWide(down + i)));
+    // Bit 7 of each byte: a hidden neighbour and the pixel itself shown.
+    const auto found = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_andnot_si256(LoadWide(alpha + i), around)));
+    if (found) return i + __builtin_ctz(found);
+  }
+  return i;
+}
 #endif
 
 // Mixes `count` consecutive object pixels over canvas pixels by their alpha
@@ -199,11 +252,12 @@ inline bool Hidden(const CLayer& o, int x, int y, const BrushFootprint* brush, i
 }  // namespace
 
 
-void CopyToCanvas(uint8_t* dst, const uint8_t* src, int count, int step) {
+void CopyToCanvas(uint8_t* dst, const uint8_t* src, int count, int step, const uint8_t* next) {
   int i = 0;
   if (step == 1) {
 #if defined(__x86_64__) || defined(__i386__)
-    if (kHasShuffle) i = CopyRunByShuffle(dst, src, count);
+    if (kHasWideVectors) i = CopyRunWide(dst, src, count, next);
+    if (kHasShuffle) i += CopyRunByShuffle(dst + i * 4, src + i * 3, count - i);
 #endif
     for (; i + 4 <= count; i += 4) {
       uint32_t four[4];
@@ -216,6 +270,42 @@ void CopyToCanvas(uint8_t* dst, const uint8_t* src, int count, int step) {
     uint8_t* d = dst + i * 4;
     d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 255;
   }
+}
+
+int NextByteWithBits(const uint8_t* row, int from, int to, uint8_t bits) {
+  int i = from;
+#if defined(__x86_64__) || defined(__i386__)
+  if (kHasWideVectors) i = NextByteWithBitsWide(row, from, to, bits);
+#endif
+  const uint64_t anyOfBits = bits * 0x0101010101010101ull;
+  for (; i + 8 <= to; i += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, row + i, 8);
+    if (eight & anyOfBits) break;
+  }
+  for (; i < to; ++i)
+    if (row[i] & bits) return i;
+  return to;
+}
+
+int NextShownBesideHidden(const uint8_t* alpha, const uint8_t* up, const uint8_t* down, int from, int to) {
+  int i = from;
+#if defined(__x86_64__) || defined(__i386__)
+  if (kHasWideVectors) i = NextShownBesideHiddenWide(alpha, up, down, from, to);
+#endif
+  constexpr uint64_t kHiddenBits = 0x8080808080808080ull;
+  for (; i + 8 <= to; i += 8) {
+    uint64_t self, left, right, above, below;
+    std::memcpy(&self, alpha + i, 8);
+    std::memcpy(&left, alpha + i - 1, 8);
+    std::memcpy(&right, alpha + i + 1, 8);
+    std::memcpy(&above, up + i, 8);
+    std::memcpy(&below, down + i, 8);
+    if ((left | right | above | below) & ~self & kHiddenBits) break;
+  }
+  for (; i < to; ++i)
+    if (!(alpha[i] & 0x80) && ((alpha[i - 1] | alpha[i + 1] | up[i] | down[i]) & 0x80)) return i;
+  return to;
 }
 
 void CLayer::Composite(const LayerCanvas& canvas, const BrushFootprint* brush) const {
@@ -239,7 +329,8 @@ void CLayer::CompositeRows(const LayerCanvas& canvas, const BrushFootprint* brus
       uint8_t* dst = canvas.PixelAt(from, y);
       const uint8_t* src = m_rows[y - m_y] + static_cast<size_t>(from - m_x) * 3;
       if (!m_alpha) {
-        CopyToCanvas(dst, src, shown, step);
+        const bool nextRowCopied = step == 1 && y + 1 < r.bottom;
+        CopyToCanvas(dst, src, shown, step, nextRowCopied ? m_rows[y + 1 - m_y] + (from - m_x) * 3 : nullptr);
         return;
       }
       BlendSpan<LayerCanvas::kPixelBytes>(dst, src, m_alpha[y - m_y] + (from - m_x), shown, step, invertOddAlpha,
@@ -293,21 +384,19 @@ void CLayer::DrawOutline(const LayerCanvas& canvas, const BrushFootprint* brush,
     const uint8_t* a = m_alpha[oy];
     const uint8_t* up = oy > 0 ? m_alpha[oy - 1] : nullptr;
     const uint8_t* down = oy < m_height - 1 ? m_alpha[oy + 1] : nullptr;
+    // Inside an object most pixels have no hidden neighbour: those between
+    // the first and last columns are passed over many at a time.
     const bool skipRuns = !brush && canvas.colStep == 1 && up && down;
     auto scan = [&](int from, int to) {
       for (int x = canvas.FirstColumnFrom(from); x < to; x += canvas.colStep) {
         const int ox = x - m_x;
-        if (skipRuns && ox >= 1 && ox + 9 <= m_width && x + 8 <= to) {
-          // Inside an object most pixels have no hidden neighbour: eight at a time.
-          uint64_t self, left, right, above, below;
-          std::memcpy(&self, a + ox, 8);
-          std::memcpy(&left, a + ox - 1, 8);
-          std::memcpy(&right, a + ox + 1, 8);
-          std::memcpy(&above, up + ox, 8);
-          std::memcpy(&below, down + ox, 8);
-          constexpr uint64_t kHiddenBits = 0x8080808080808080ull;
-          if (!((left | right | above | below) & ~self & kHiddenBits)) {
-            x += 7;
+        if (skipRuns && ox >= 1) {
+          const int innerEnd = std::min(to - m_x, m_width - 1);
+          if (ox < innerEnd) {
+            const int found = NextShownBesideHidden(a, up, down, ox, innerEnd);
+            if (found < innerEnd) mark(found + m_x, y);
+            x = found + m_x;
+            if (found == innerEnd) x -= canvas.colStep;  // the column there is looked at one by one
             continue;
           }
         }

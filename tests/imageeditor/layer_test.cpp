@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "editor_test_util.h"
 #include "imageeditor/text_layer.h"
@@ -119,6 +121,69 @@ TEST(LayerComposite, LongRunsMixLikeSinglePixelsForEveryAlphaAndValue) {
             }
             ASSERT_EQ(t.Get(x + shift, y), (Bgr{want[0], want[1], want[2]})) << "x " << x << ", alpha " << a;
           }
+      }
+    }
+  }
+}
+
+// Rows are widened to canvas pixels many at a time: every length and
+// start, with and without the next row given, gives the one-pixel result
+// and writes nothing past the last pixel.
+TEST(LayerComposite, WideningCopiesEveryLengthExactly) {
+  std::vector<uint8_t> source(3 * 3 * 130 + 64), next(source.size(), 0x5A);
+  for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t(i * 13 + 7);
+  for (int step : {1, 2, 3}) {
+    for (int count = 0; count <= 130; ++count) {
+      for (int start : {0, 1, 5}) {
+        for (bool withNext : {false, true}) {
+          SCOPED_TRACE(testing::Message() << "step " << step << ", " << count << " pixels from " << start << (withNext ? ", next row" : ""));
+          std::vector<uint8_t> canvas(size_t(count) * 4 + 32, 0xEE);
+          const uint8_t* src = source.data() + start * 3;
+          CopyToCanvas(canvas.data(), src, count, step, withNext ? next.data() : nullptr);
+          for (int i = 0; i < count; ++i) {
+            const uint8_t* s = src + size_t(i) * step * 3;
+            const uint8_t want[4] = {s[0], s[1], s[2], 255};
+            ASSERT_EQ(std::memcmp(canvas.data() + i * 4, want, 4), 0) << "pixel " << i;
+          }
+          for (size_t i = size_t(count) * 4; i < canvas.size(); ++i) ASSERT_EQ(canvas[i], 0xEE) << "byte " << i;
+        }
+      }
+    }
+  }
+}
+
+// The scans that pass over unmarked stretches find the first byte wanted
+// wherever it lies: before, inside and after the stretches looked at many
+// bytes at a time, or nowhere.
+TEST(RowScans, FindTheFirstWantedByteWhereverItLies) {
+  const int length = 160;
+  for (int wanted : {-1, 0, 1, 7, 8, 31, 32, 33, 63, 64, 65, 100, 158}) {
+    for (int from : {1, 2, 9, 40}) {
+      for (int to : {from, from + 7, from + 31, from + 64, length - 1}) {
+        SCOPED_TRACE(testing::Message() << "wanted at " << wanted << " in [" << from << ", " << to << ")");
+        const int expected = wanted >= from && wanted < to ? wanted : to;
+        // Mask bytes: other bits everywhere, the bits looked for at one place.
+        std::vector<uint8_t> mask(length, 0x80 | 0x20 | 0x01);
+        if (wanted >= 0) mask[size_t(wanted)] |= 0x10;
+        EXPECT_EQ(NextByteWithBits(mask.data(), from, to, 0x50), expected);
+        // Alpha rows: shown pixels everywhere but one hidden pixel beside the
+        // wanted one, in each of the four places it can be.
+        for (int side = 0; side < 4; ++side) {
+          std::vector<uint8_t> alpha(length, 3), up(length, 0), down(length, 100);
+          if (wanted >= 0) {
+            if (side == 0) alpha[size_t(wanted) - 1 + (wanted == 0 ? 2 : 0)] = 0x80;
+            if (side == 1) alpha[size_t(wanted) + 1] = 0xFF;
+            if (side == 2) up[size_t(wanted)] = 0x80;
+            if (side == 3) down[size_t(wanted)] = 0xC0;
+          }
+          int want = to;
+          for (int i = from; i < to && want == to; ++i)
+            if (!(alpha[i] & 0x80) && ((alpha[i - 1] | alpha[i + 1] | up[i] | down[i]) & 0x80)) want = i;
+          EXPECT_EQ(NextShownBesideHidden(alpha.data(), up.data(), down.data(), from, to), want) << "side " << side;
+          if (wanted >= from && wanted < to && side >= 2) {
+            EXPECT_EQ(want, wanted);  // above or below: exactly the wanted pixel
+          }
+        }
       }
     }
   }
