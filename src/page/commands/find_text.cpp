@@ -121,12 +121,13 @@ int NextTextChar(std::string_view text, int& position, CrossedTags* collect) {
       continue;
     }
     if (c == '<') {
-      std::string name, attrs;
-      const int close = ScanTagAt(text.data(), length, position, name, attrs);
+      const int close = TagEndAt(text.data(), length, position);
       const int next = std::min(std::max(close + 1, position + 1), length);
       // Whether the tag breaks the line matters only while no blank has
       // been read here, nor follows the tag.
       if (!space && !(next < length && IsBlank(text[next]))) {
+        std::string name, attrs;
+        ScanTagAt(text.data(), length, position, name, attrs);
         for (char& ch : name) ch = static_cast<char>(Fold(static_cast<unsigned char>(ch)));
         if (GetTagFlags(name) & (kTagLineBreak | kTagLineBreakStart)) space = true;
       }
@@ -165,12 +166,17 @@ bool MatchAt(std::string_view pattern, std::string_view text, int position, int&
   const int length = static_cast<int>(text.size()), patternLength = static_cast<int>(pattern.size());
   int index = 0, pos = position;
   for (;;) {
-    // Where neither side has a blank or a tag, a byte is the character itself.
-    if (index < patternLength && pos < length && IsPlain(pattern[index]) && IsPlain(text[pos])) {
-      int p = static_cast<unsigned char>(pattern[index++]), t = static_cast<unsigned char>(text[pos++]);
-      if (!matchCase) p = Fold(p), t = Fold(t);
-      if (p != t) return false;
-      continue;
+    // Where neither side has a blank or a tag, a byte is the character
+    // itself; a blank in the text reads as a space (or the end), which no
+    // other character matches.
+    if (index < patternLength && pos < length && IsPlain(pattern[index])) {
+      if (IsBlank(text[pos])) return false;
+      if (IsPlain(text[pos])) {
+        int p = static_cast<unsigned char>(pattern[index++]), t = static_cast<unsigned char>(text[pos++]);
+        if (!matchCase) p = Fold(p), t = Fold(t);
+        if (p != t) return false;
+        continue;
+      }
     }
     int p = NextPatternChar(pattern, index);
     if (p == 0) break;

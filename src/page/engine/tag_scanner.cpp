@@ -35,6 +35,13 @@ int WalkComment(const char* text, int p, int end) {
   return end;
 }
 
+// The first '>' or '<' from `p`, or `end`: a tag ends at the first '>',
+// unless a '<' comes first.
+int TagCloseFrom(const char* text, int p, int end) {
+  while (p < end && text[p] != '>' && text[p] != '<') ++p;
+  return p;
+}
+
 }  // namespace
 
 int SkipWhitespace(const char* text, int& pos, int end) {
@@ -91,8 +98,7 @@ int ParseTag(const char* text, int end, int pos, std::string& name, std::string&
     attrs.append(2, '\0');
     return WalkComment(text, start, end);
   }
-  int gt = start;
-  while (gt < end && text[gt] != '>' && text[gt] != '<') ++gt;
+  const int gt = TagCloseFrom(text, start, end);
   if (gt >= end || text[gt] == '<') {
     attrs.append(2, '\0');
     return start + 1;
@@ -132,6 +138,13 @@ int ParseTag(const char* text, int end, int pos, std::string& name, std::string&
   }
   attrs.append(2, '\0');
   return gt;
+}
+
+int TagEndAt(const char* text, int end, int pos) {
+  const int start = (pos < end && text[pos] == '<') ? pos + 1 : pos;
+  if (StartsComment(text, start, end)) return WalkComment(text, start, end);
+  const int gt = TagCloseFrom(text, start, end);
+  return gt < end && text[gt] == '>' ? gt : start + 1;
 }
 
 int ScanTagAt(const char* text, int end, int pos, std::string& name, std::string& attrs) {

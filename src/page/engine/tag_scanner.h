@@ -33,6 +33,10 @@ void ScanToken(const char* text, int& pos, int end, PageRecord& page, char* out 
 // returns the scan start + 1.
 int ParseTag(const char* text, int end, int pos, std::string& name, std::string& attrs);
 
+// Where ParseTag returns for the tag at `pos`, without reading its name or
+// attributes.
+int TagEndAt(const char* text, int end, int pos);
+
 // The view's entry point: the same as ParseTag.
 int ScanTagAt(const char* text, int end, int pos, std::string& name, std::string& attrs);
 

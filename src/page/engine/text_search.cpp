@@ -209,16 +209,6 @@ int FindLastOfTwoBytes(std::string_view text, int from, int limit, unsigned char
   return -1;
 }
 
-ReachedBytePairs::ReachedBytePairs(std::string_view text, int from, int limit, unsigned char a, unsigned char b,
-                                   std::string_view next)
-    : text_(text), first_{a, b}, anyNext_(!next.empty()) {
-  from = std::max(from, 0);
-  limit_ = std::max(from, std::min(limit, static_cast<int>(text.size())));
-  for (size_t i = 0; i < sizeof next_; ++i)
-    next_[i] = next.empty() ? 0 : static_cast<unsigned char>(next[std::min(i, next.size() - 1)]);
-  block_ = blockEnd_ = from;
-}
-
 int ReachedBytePairs::Next() {
   while (pending_ != 0) {
     const int lane = std::countr_zero(pending_);
@@ -241,15 +231,18 @@ int ReachedBytePairs::Next() {
   Round round;
   for (; at < limit_; at += kRound) {
     round = LoadRound(text_, at);
-    pairs = RoundBits(firstOf(round.v[0]), firstOf(round.v[1]), firstOf(round.v[2]), firstOf(round.v[3]));
-    if (pairs == 0) continue;
-    pairs &= FirstBits(limit_ - at);
+    const Bytes f0 = firstOf(round.v[0]), f1 = firstOf(round.v[1]), f2 = firstOf(round.v[2]),
+                f3 = firstOf(round.v[3]);
+    if (LaneBits(f0 | f1 | f2 | f3) == 0) continue;
     if (anyNext_) {
       const Round following = LoadRound(text_, at + 1);
-      pairs &= RoundBits(nextOf(following.v[0]), nextOf(following.v[1]), nextOf(following.v[2]),
-                         nextOf(following.v[3])) &
-               FirstBits(size - 1 - at);  // the text's last byte has no following byte
+      pairs = RoundBits(f0 & nextOf(following.v[0]), f1 & nextOf(following.v[1]), f2 & nextOf(following.v[2]),
+                        f3 & nextOf(following.v[3])) &
+              FirstBits(size - 1 - at);  // the text's last byte has no following byte
+    } else {
+      pairs = RoundBits(f0, f1, f2, f3);
     }
+    pairs &= FirstBits(limit_ - at);
     if (pairs != 0) break;
   }
   if (at >= limit_) {

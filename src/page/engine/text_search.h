@@ -29,7 +29,15 @@ int FindLastOfTwoBytes(std::string_view text, int from, int limit, unsigned char
 class ReachedBytePairs {
  public:
   ReachedBytePairs(std::string_view text, int from, int limit, unsigned char a, unsigned char b,
-                   std::string_view next);
+                   std::string_view next)
+      : text_(text), first_{a, b}, anyNext_(!next.empty()) {
+    from = from < 0 ? 0 : from;
+    const int end = limit < static_cast<int>(text.size()) ? limit : static_cast<int>(text.size());
+    limit_ = end > from ? end : from;
+    for (size_t i = 0; i < sizeof next_; ++i)
+      next_[i] = next.empty() ? 0 : static_cast<unsigned char>(next[i < next.size() ? i : next.size() - 1]);
+    block_ = blockEnd_ = from;
+  }
   // The next such position before `limit`, in order; `limit` when none is
   // left (or `from` if that is past it).
   int Next();
