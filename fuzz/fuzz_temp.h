@@ -3,13 +3,13 @@
 // /dev/shm, else /tmp), and removed with everything in it when the run ends
 // (libFuzzer leaves through exit(), so atexit handlers run; a crash keeps
 // it for a look).
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <fcntl.h>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <unistd.h>
 
 // For a target whose files are written with a sync to disk: the scratch
@@ -44,9 +44,18 @@ inline const std::string& FuzzTempFolder() {
 inline std::string WriteFuzzFile(std::string_view name, const uint8_t* data, size_t size) {
   const std::string path = FuzzTempFolder() + "/" + std::string(name);
   // A new file rather than the last one cut short: ext4 writes a file that
-  // was truncated and rewritten out to disk when it is closed.
+  // was truncated and rewritten out to disk when it is closed. Plain system
+  // calls: a file stream cost more than the smaller inputs' whole run (its
+  // buffer and locale set-up per file).
   ::unlink(path.c_str());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) std::abort();
+  for (size_t done = 0; done < size;) {
+    const ssize_t n = ::write(fd, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) std::abort();
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
   return path;
 }

@@ -4,13 +4,13 @@
 // array, recurse without end or loop without end, in layout or in repeated
 // paints that move the marquees.
 #include "page_fuzz_support.h"
+#include "fuzz_input_bound.h"
 #include "fuzz_temp.h"
 #include "page_view_reuse.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -20,24 +20,28 @@
 #include "page/view/tag_map_tables.h"
 
 namespace {
-std::string g_Folder;
+// A frameset page is short; each frame lays the whole text out again, as
+// deep as frames nest, so every byte past this only costs time.
+constexpr size_t kMaxInput = 2 * 1024;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  DefaultMaxLen(argc, argv, kMaxInput);
   StartOffscreenApplication(argc, argv);
   FillTagMaps();
-  g_Folder = FuzzTempFolder();
+  FuzzTempFolder();  // made before the first input
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 2 || size > 16 * 1024) return 0;
+  if (size < 2 || size > kMaxInput) return 0;
   std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
   SplitFrameSizes(text, data[0] * 7, data[0] & 1);
   // Every frame source names this same file, so frames nest as deep as the view allows.
-  const std::string path = g_Folder + "/f.htm";
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-  auto& [doc, view] = ResetPageView();
+  const std::string path = WriteFuzzFile("f.htm", reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  PageViewForInput shown;
+  CQuorinDoc& doc = shown.doc();
+  CQuorinView& view = shown.view();
   doc.SetPathName(path, false);
   view.m_Display.m_nBrowserMode = data[0] % 3;
   view.m_Browse.m_bBrowseMode = 1;

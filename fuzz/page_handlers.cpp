@@ -26,7 +26,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3 || size > kMaxInput) return 0;
-  auto& [doc, view] = ResetPageView();
+  PageViewForInput shown;
+  CQuorinDoc& doc = shown.doc();
+  CQuorinView& view = shown.view();
   // The first bytes pick the rendering mode, the caret and the selection.
   view.m_Display.m_nBrowserMode = data[0] % 3;
   view.m_Display.m_bShowLineBreaks = data[0] & 4 ? 1 : 0;

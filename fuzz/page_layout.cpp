@@ -26,7 +26,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2 || size > kMaxInput) return 0;
-  auto& [doc, view] = ResetPageView();
+  PageViewForInput shown;
+  CQuorinDoc& doc = shown.doc();
+  CQuorinView& view = shown.view();
   // The first two bytes pick the caret and the rendering mode.
   view.m_Display.m_nBrowserMode = 1 + (data[0] & 1);
   std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
