@@ -42,6 +42,13 @@ size_t Decode(int minCodeSize, const uint8_t* data, size_t size, uint8_t* out, s
   bool havePrev = false;
   const uint8_t* prevSource = nullptr;
   size_t prevLength = 0;
+  // Noise-like data are mostly one-character codes, written without the
+  // table; elsewhere the two kinds mix too unpredictably for a branch to pay.
+  // Each clear code chooses for the codes up to the next one by what the
+  // codes since the last one gave: under 1.125 characters a code on average
+  // means seven in eight or more of them had one.
+  bool rootsMostly = false;
+  size_t cycleStart = 0;
 
   uint64_t bits = 0;
   int bitCount = 0;
@@ -78,6 +85,9 @@ size_t Decode(int minCodeSize, const uint8_t* data, size_t size, uint8_t* out, s
 
     if (static_cast<unsigned>(code - clear) <= 1) {
       if (code == end) break;
+      const size_t codesInCycle = static_cast<size_t>(nextFree - clear - 2) + 1;
+      rootsMostly = (written - cycleStart) * 8 < codesInCycle * 9;
+      cycleStart = written;
       codeSize = minCodeSize + 1;
       limit = 1 << codeSize;
       nextFree = clear + 2;
@@ -96,9 +106,17 @@ size_t Decode(int minCodeSize, const uint8_t* data, size_t size, uint8_t* out, s
         limit <<= 1;
       }
     }
+    uint8_t* dst = out + written;
+    if (rootsMostly && code < clear) {
+      *dst = static_cast<uint8_t>(code);
+      prevSource = dst;
+      prevLength = 1;
+      havePrev = true;
+      ++written;
+      continue;
+    }
     const uint8_t* src = source[code];
     const size_t len = length[code];
-    uint8_t* dst = out + written;
     if (total - written >= len + 16 && Apart(src, dst, 16)) {
       // Whole 16-byte pieces: the bytes written past the string are written
       // over by the next codes, and reading 16 or more bytes behind the

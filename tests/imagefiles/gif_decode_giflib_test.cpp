@@ -19,20 +19,24 @@ using gifdata::ImageBlock;
 
 namespace {
 
-enum class Kind { kPhoto, kGraphics, kNoise, kIcon };
+// kNoiseAndPhoto: bands of 64 rows of each in turn, so the data change
+// character while decoding, both ways.
+enum class Kind { kPhoto, kGraphics, kNoise, kIcon, kNoiseAndPhoto };
 
 // Pixels of a kind in `colors` colours, top row first.
 Bytes Picture(Kind kind, int w, int h, int colors, uint32_t seed) {
   const Bytes noise = imgtest::NoisePixels(size_t(w) * h, 256, seed);
   Bytes p(size_t(w) * h);
+  auto photo = [&](int x, int y) {
+    return int((colors / 2) * (1 + std::sin(x * 0.05) * std::cos(y * 0.07))) + noise[size_t(y) * w + x] % 3 - 1;
+  };
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const size_t i = size_t(y) * w + x;
       int v = 0;
       switch (kind) {
-        case Kind::kPhoto:
-          v = int((colors / 2) * (1 + std::sin(x * 0.05) * std::cos(y * 0.07))) + noise[i] % 3 - 1;
-          break;
+        case Kind::kPhoto: v = photo(x, y); break;
+        case Kind::kNoiseAndPhoto: v = (y / 64) % 2 ? photo(x, y) : noise[i]; break;
         case Kind::kGraphics:
           v = (x / 13 + y / 7) % 5;
           if (x % 13 == 0 || y % 7 == 0) v = colors - 1;
@@ -144,6 +148,7 @@ TEST(GifDecodeLikeGiflib, EveryKindAndCodeSize) {
       {"noise, 8 bits", Kind::kNoise, 256, 256, 8, false},
       {"noise, 6 bits, interlaced", Kind::kNoise, 111, 99, 6, true},
       {"noise, 2 bits", Kind::kNoise, 97, 61, 2, false},
+      {"noise and photo in turn, 8 bits", Kind::kNoiseAndPhoto, 300, 512, 8, false},
       {"icon, 4 bits", Kind::kIcon, 32, 32, 4, false},
       {"icon, 3 bits, interlaced", Kind::kIcon, 16, 16, 3, true},
       {"one pixel", Kind::kIcon, 1, 1, 2, false},
