@@ -185,6 +185,16 @@ struct PageRecord : PenState, TableCursor, FontStacks {
   std::unordered_map<long long, std::shared_ptr<CellLineMap>> CellRecordMap;
   // Counts the page's layouts; the cells the current one met.
   int m_nCellMapGeneration = 0, m_nCellMapsMet = 0;
+  // Where the layout found each table's cells in CellRecordMap, in the order
+  // the table's run asked for them: a table laid out again asks for the same
+  // cells in the same order and finds each without a search of the map.
+  // They point into the map they were taken from (m_pCellMapHintsOf) only.
+  struct CellMapHint {
+    long long key = -1;
+    std::shared_ptr<CellLineMap>* slot = nullptr;
+  };
+  std::vector<std::vector<CellMapHint>> m_CellMapHints;
+  const void* m_pCellMapHintsOf = nullptr;
   std::vector<int> m_SavedEnclosingIndex, m_TableLeftMargin, m_TableRightMargin, m_SavedRow,
       m_SavedColumn, m_SavedStartPos, m_SavedCellX, m_SavedRowY, m_SavedWidestLine,
       m_SavedContentHeight, m_SavedCellWidth, m_SavedCellHeight, m_SavedColspan, m_SavedVAlign,

@@ -42,8 +42,35 @@ long long CellKey(int table, int row, int column) {
 
 int CellKeyTable(long long key) { return static_cast<int>(key >> 40); }
 
+namespace {
+
+// The map's slot for the cell: through the hint of the table's `ordinal`-th
+// cell when it names the same cell, else found in the map (and hinted).
+std::shared_ptr<CellLineMap>& CellSlot(PageRecord& page, long long key, int table, size_t ordinal) {
+  if (page.m_pCellMapHintsOf != &page.CellRecordMap) {  // a copied or moved record: its hints are another map's
+    page.m_CellMapHints.clear();
+    page.m_pCellMapHintsOf = &page.CellRecordMap;
+  }
+  auto& hints = page.m_CellMapHints;
+  if (static_cast<size_t>(table) >= hints.size()) hints.resize(static_cast<size_t>(table) + 1);
+  std::vector<PageRecord::CellMapHint>& list = hints[static_cast<size_t>(table)];
+  if (ordinal < list.size() && list[ordinal].key == key) return *list[ordinal].slot;
+  std::shared_ptr<CellLineMap>& slot = page.CellRecordMap[key];
+  if (ordinal >= list.size()) list.resize(ordinal + 1);
+  list[ordinal] = {key, &slot};
+  return slot;
+}
+
+}  // namespace
+
 CellLineMap& CellLinesOf(PageRecord& page, int table, int row, int column) {
-  std::shared_ptr<CellLineMap>& slot = page.CellRecordMap[CellKey(table, row, column)];
+  return CellLinesOf(page, table, row, column, static_cast<size_t>(-1));
+}
+
+CellLineMap& CellLinesOf(PageRecord& page, int table, int row, int column, size_t ordinal) {
+  const long long key = CellKey(table, row, column);
+  std::shared_ptr<CellLineMap>& slot =
+      ordinal == static_cast<size_t>(-1) || table < 0 ? page.CellRecordMap[key] : CellSlot(page, key, table, ordinal);
   if (slot && slot->generation == page.m_nCellMapGeneration) return *slot;
   // A map another page record still shares is left to it.
   if (slot && slot.use_count() == 1) slot->Reset();
@@ -55,8 +82,10 @@ CellLineMap& CellLinesOf(PageRecord& page, int table, int row, int column) {
 
 void ReleaseCellMaps(PageRecord& page) {
   const int last = page.m_nCellMapGeneration;
-  if (page.CellRecordMap.size() > 2 * static_cast<size_t>(page.m_nCellMapsMet) + 256)
+  if (page.CellRecordMap.size() > 2 * static_cast<size_t>(page.m_nCellMapsMet) + 256) {
     std::erase_if(page.CellRecordMap, [last](const auto& entry) { return !entry.second || entry.second->generation != last; });
+    page.m_CellMapHints.clear();  // they may point at erased slots
+  }
   ++page.m_nCellMapGeneration;
   page.m_nCellMapsMet = 0;
 }

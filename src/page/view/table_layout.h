@@ -82,6 +82,10 @@ int CellKeyTable(long long key);
 // neither allocates every cell's map and line list anew on every layout nor
 // looks each cell up more than once.
 CellLineMap& CellLinesOf(PageRecord& page, int table, int row, int column);
+// The same, for the table's `ordinal`-th cell of the current run of the
+// table: found without a search when the last run's cell at that place was
+// this one.
+CellLineMap& CellLinesOf(PageRecord& page, int table, int row, int column, size_t ordinal);
 // Starts a new layout of the page: every cell map is as good as empty until
 // asked for again; those the last layout did not ask for are dropped once
 // they outnumber the others.

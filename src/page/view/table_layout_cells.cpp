@@ -154,7 +154,9 @@ void CQuorinView::HandleTagTableCell(PageRecord& page, plat::Dc& dc, const plat:
 
 void CQuorinView::BeginCellArea(PageRecord& page, plat::Dc& dc, const std::string& attrs, const std::string& bgcolor) {
   const int table = page.m_nTableIndex, row = page.m_nRow, column = page.m_nColumn;
-  CellLineMap& cell = CellLinesOf(page, table, row, column);
+  // A layout run lists the table's cells as it meets them: the next one's place in that list.
+  CellLineMap& cell = page.m_bPaintPass ? CellLinesOf(page, table, row, column)
+                                        : CellLinesOf(page, table, row, column, page.m_TableCells[static_cast<size_t>(table)].size());
   if (!page.m_bPaintPass) {
     cell.Clear();
     cell.row = row, cell.column = column, cell.rowspan = page.m_nRowspan, cell.colspan = page.m_nColspan;
