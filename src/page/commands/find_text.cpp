@@ -178,6 +178,7 @@ bool MatchAt(std::string_view pattern, std::string_view text, int position, int&
         continue;
       }
     }
+    if (index >= patternLength) break;
     int p = NextPatternChar(pattern, index);
     if (p == 0) break;
     int t = NextTextChar(text, pos, collect);

@@ -11,12 +11,3 @@ int TokenAt(const PageRecord& page, std::string_view text, int p, std::string_vi
   }
   return -1;
 }
-
-int BackToEntityStart(std::string_view text, int pos, int floor) {
-  for (int i = pos - 1; i >= floor; --i) {
-    const char c = ByteAt(text, i);
-    if (c == '&') return i;
-    if (c == ';' || c == '<' || c == '>' || static_cast<unsigned char>(c) <= 32) break;
-  }
-  return pos;
-}

@@ -39,5 +39,13 @@ inline bool IsEntityEnd(const PageRecord& page, std::string_view text, int pos) 
   return ByteAt(text, pos) == ';' && CharWidthAt(page, pos) == 0;
 }
 
-// Steps from an entity's ';' back to its '&' (at most to `floor`).
-int BackToEntityStart(std::string_view text, int pos, int floor = 0);
+// Steps from an entity's ';' back to its '&' (at most to `floor`). Inline:
+// the find asks it at every place a match may begin.
+inline int BackToEntityStart(std::string_view text, int pos, int floor = 0) {
+  for (int i = pos - 1; i >= floor; --i) {
+    const char c = ByteAt(text, i);
+    if (c == '&') return i;
+    if (c == ';' || c == '<' || c == '>' || static_cast<unsigned char>(c) <= 32) break;
+  }
+  return pos;
+}
