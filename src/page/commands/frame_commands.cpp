@@ -34,21 +34,28 @@ plat::Rect FrameBoxAtCaret(const PageRecord& page) {
   return {};
 }
 
-}  // namespace
-
-FrameCursor CQuorinView::FrameCursorAtCaret() {
-  FrameCursor cursor;
+// The text the view shows (empty: none).
+std::string_view ShownText(const CQuorinView& view) {
   int length = 0;
-  const char* text = ViewText(&length);
-  if (text) FindFrameCursor({text, static_cast<size_t>(length)}, m_Page.m_nCaret, cursor.framesetPos, cursor.index);
-  m_FrameEdit.m_nFramesetPos = cursor.framesetPos, m_FrameEdit.m_nCaretFrameIndex = cursor.index;
+  const char* text = view.ViewText(&length);
+  return text ? std::string_view(text, static_cast<size_t>(length)) : std::string_view();
+}
+
+// The frame or frameset tag at the caret of `page` in `text`; the frame
+// editing keeps it as the frame at the caret.
+FrameCursor FrameCursorAtCaret(std::string_view text, const PageRecord& page, FrameEditState& frameEdit) {
+  FrameCursor cursor;
+  if (text.data()) FindFrameCursor(text, page.m_nCaret, cursor.framesetPos, cursor.index);
+  frameEdit.m_nFramesetPos = cursor.framesetPos, frameEdit.m_nCaretFrameIndex = cursor.index;
   return cursor;
 }
+
+}  // namespace
 
 void CQuorinView::OnDeleteFrameset() {
   if (ShowsOwnPage(*this) || !GetQuorinDoc() || !GetQuorinDoc()->m_pText) return;
   const CommandContext ctx = CommandContextOf(*this);
-  FrameCursor cursor = FrameCursorAtCaret();
+  FrameCursor cursor = FrameCursorAtCaret(ShownText(*this), m_Page, m_FrameEdit);
   if (!IsFrameTagAt(ctx.text(), m_Page.m_nCaret)) return;
   DeleteFrameset(ctx, cursor);
   m_FrameEdit.m_nFramesetPos = cursor.framesetPos, m_FrameEdit.m_nCaretFrameIndex = cursor.index;
@@ -60,7 +67,7 @@ void CQuorinView::OnUpdateDeleteFrameset(plat::CmdUI& ui) {
   const char* text = ViewText(&length);
   const int caret = m_Page.m_nCaret;
   bool enable = text && caret >= 0 && caret <= length - 7 && IsFrameTagAt({text, static_cast<size_t>(length)}, caret);
-  if (enable) enable = FrameCursorAtCaret().framesetPos != -1;
+  if (enable) enable = FrameCursorAtCaret({text, static_cast<size_t>(length)}, m_Page, m_FrameEdit).framesetPos != -1;
   ui.Enable(enable);
 }
 
@@ -72,7 +79,8 @@ void CQuorinView::OnDeleteAllFrames() {
 void CQuorinView::OnSplitFrame(bool vertical) {
   if (ShowsOwnPage(*this) || !GetQuorinDoc() || !GetQuorinDoc()->m_pText) return;
   const CommandContext ctx = CommandContextOf(*this);
-  SplitFrame(ctx, vertical, FrameCursorAtCaret(), m_FrameEdit.m_ptFramesetClick, FrameBoxAtCaret(m_Page));
+  SplitFrame(ctx, vertical, FrameCursorAtCaret(ShownText(*this), m_Page, m_FrameEdit), m_FrameEdit.m_ptFramesetClick,
+             FrameBoxAtCaret(m_Page));
 }
 
 void CQuorinView::SetBrowserMode(int mode) {
@@ -108,7 +116,7 @@ void CQuorinView::EditFrameAtCaret(plat::Point click) {
   const std::string_view view(text, static_cast<size_t>(length));
   const CommandContext ctx = CommandContextOf(*this);
   if (IsFramesetTagAt(view, m_Page.m_nCaret)) return EditEmptyCell(ctx, attrs, click, m_FrameEdit.m_rcFramesetHit);
-  if (IsFrameTagAt(view, m_Page.m_nCaret)) EditEmptyFrame(ctx, attrs, FrameCursorAtCaret());
+  if (IsFrameTagAt(view, m_Page.m_nCaret)) EditEmptyFrame(ctx, attrs, FrameCursorAtCaret(view, m_Page, m_FrameEdit));
 }
 
 void CQuorinView::MapFrameCommands() {

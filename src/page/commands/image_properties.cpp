@@ -7,6 +7,7 @@
 #include "page/commands/view_commands.h"
 #include "page/dialogs/image_dialogs.h"
 #include "page/engine/ascii_text.h"
+#include "page/view/input/browse_page.h"
 #include "page/view/page_images.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
@@ -83,7 +84,7 @@ void CQuorinView::OnUpdateEditImage(plat::CmdUI& ui) {
 
 void CQuorinView::OnReloadImages() {
   if (CQuorinDoc* doc = GetQuorinDoc()) doc->ClearImageCache();
-  ClearBrowseCaches();
+  ClearBrowseCaches(m_Browse);
   UpdateAllViewsFull();
 }
 

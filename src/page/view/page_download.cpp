@@ -109,3 +109,11 @@ void CancelDownload(DownloadState& download) {
 }
 
 std::shared_ptr<DownloadRequest> NewDownloadRequest() { return std::make_shared<DownloadRequest>(); }
+
+void DeleteDownloadedFiles(DownloadState& download) {
+  for (const auto& [url, file] : download.DownloadedFileMap) {
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+  }
+  download.DownloadedFileMap.clear();
+}

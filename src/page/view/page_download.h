@@ -13,3 +13,5 @@ std::string DownloadStatusText(const DownloadState& download);
 // The view goes: a running download is told to stop, its worker waited
 // for, and a file it was writing removed.
 void CancelDownload(DownloadState& download);
+// Deletes every local file fetched for the page and empties the map.
+void DeleteDownloadedFiles(DownloadState& download);

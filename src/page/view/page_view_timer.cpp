@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "page/engine/paths.h"
+#include "page/view/input/browse_page.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/page_download.h"
 #include "page/view/page_images.h"
@@ -94,15 +95,8 @@ void TakePageText(CQuorinView& view, const Finished& f, bool addToList) {
     view.m_Browse.m_nHistoryIndex = static_cast<int>(view.m_Browse.m_VisitedUrls.size()) - 1;
   }
   view.FreeSubPages(view.m_Page);  // sub-pages own their texts
-  view.ClearBrowseCaches();
-  const size_t length = f.text.size();
-  const size_t capacity = (length / 1024 + 1) * 1024;
-  view.m_Browse.m_OwnText = std::make_unique<char[]>(capacity);
-  std::memcpy(view.m_Browse.m_OwnText.get(), f.text.data(), length);
-  view.m_Browse.m_OwnText[length] = '\0';
-  view.m_Browse.m_nOwnTextLength = static_cast<int>(length);
-  view.m_Page.m_pOwnText = view.m_Browse.m_OwnText.get();
-  view.m_Page.m_nOwnTextLength = view.m_Browse.m_nOwnTextLength;
+  ClearBrowseCaches(view.m_Browse);
+  TakeCopyOfText(view.m_Browse, view.m_Page, f.text);
   view.m_Page.m_nCaret = 0, view.m_Page.m_nSelEnd = -1;
   view.OnUpdate(nullptr, {}, nullptr);
   view.UpdateWindow();

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 
 #include "page/view/quorin_doc.h"
 #include "page/view/caret_place.h"
+#include "page/view/input/browse_page.h"
 #include "page/view/layout_state.h"
 #include "page/view/page_download.h"
 #include "page/view/page_sound.h"
@@ -69,8 +69,8 @@ void CQuorinView::ReleasePageResources() {
   StopBackgroundSound(m_Browse, m_Page);
   FreeSubPages(m_Page);
   ReleaseLayoutObjects(m_Page, nullptr);
-  ClearBrowseCaches();
-  DeleteDownloadedFiles();
+  ClearBrowseCaches(m_Browse);
+  DeleteDownloadedFiles(m_Download);
 }
 
 void CQuorinView::ResetForNewPage() {
@@ -124,19 +124,6 @@ void CQuorinView::ResetForNewPage() {
   ConfigureFromSettings();
 }
 
-void CQuorinView::ClearBrowseCaches() {
-  m_Browse.BrowseImageCache.clear();
-  m_Browse.FailedUrlSet.clear();
-}
-
-void CQuorinView::DeleteDownloadedFiles() {
-  for (const auto& [url, file] : m_Download.DownloadedFileMap) {
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
-  }
-  m_Download.DownloadedFileMap.clear();
-}
-
 CQuorinDoc* CQuorinView::GetQuorinDoc() const { return dynamic_cast<CQuorinDoc*>(GetDocument()); }
 
 const char* CQuorinView::ViewText(int* length) const {
@@ -182,7 +169,7 @@ void CQuorinView::OnInitialUpdate() {
     // A test page: the view browses its own copy of the text.
     m_Browse.m_bBrowseMode = 1;
     const int length = doc->m_nLength;
-    TakeOwnText(doc->TakeText(), length);
+    TakeOwnText(m_Browse, m_Page, doc->TakeText(), length);
     doc->m_bTestPage = 0;
     OnUpdate(nullptr, {}, nullptr);
   }

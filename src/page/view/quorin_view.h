@@ -33,7 +33,6 @@
 
 class CQuorinDoc;
 class SpellEngine;
-struct FrameCursor;
 namespace plat {
 class Dialog;
 class PrintJob;
@@ -311,10 +310,6 @@ class CQuorinView : public plat::ScrollView {
  public:
   // ---- Pictures of pages and browse caches (page_images.cpp, quorin_view.cpp)
   void LoadPageBackground(PageRecord& page, const std::string& key);
-  // Forgets the images and failed addresses of browsing.
-  void ClearBrowseCaches();
-  // Deletes every local file fetched for the page and empties the map.
-  void DeleteDownloadedFiles();
 
   // ---- Background downloads (page_download.cpp)
   // Fetch a page's text into the request ("http://" is put in front of an
@@ -476,8 +471,6 @@ class CQuorinView : public plat::ScrollView {
   // A help page: browsed with Navigator rendering, `text` as the view's own
   // copy, `path` its address and only history entry.
   void BrowseHelpPage(const std::string& path, std::string_view text);
-  // The view browses `text` (`length` characters, NUL-terminated) as its own copy.
-  void TakeOwnText(std::unique_ptr<char[]> text, int length);
   // Activation sets the main frame's bars for this view (view_activation.cpp).
   void OnActivateView(bool activate, plat::View* activateView, plat::View* deactiveView) override;
   void ShowBarsForActivation();
@@ -605,8 +598,6 @@ class CQuorinView : public plat::ScrollView {
 
  private:
   void RewriteAreaTagWith(int offset, const std::string& attrs, const std::string* coords);
-  // m_Mouse.m_Overlay after a step of an image-map drag.
-  void ShowAreaOverlay();
 
  public:
 
@@ -617,9 +608,7 @@ class CQuorinView : public plat::ScrollView {
   void FramesetButtonDown(int x, int y);
   void FramesetButtonUp(int x, int y);
 
-  // ---- Frame commands (src/page/commands/frame_commands.cpp): the view's
-  // record of the frame at the caret, read from the text.
-  FrameCursor FrameCursorAtCaret();
+  // ---- Frame commands (src/page/commands/frame_commands.cpp)
   void OnDeleteFrameset();
   void OnUpdateDeleteFrameset(plat::CmdUI& ui);
   void OnDeleteAllFrames();

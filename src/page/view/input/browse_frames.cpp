@@ -7,6 +7,7 @@
 #include "page/engine/ascii_text.h"
 #include "page/engine/paths.h"
 #include "page/view/font_cache.h"
+#include "page/view/input/browse_page.h"
 #include "page/view/quorin_view.h"
 #include "platform/archive/whole_file.h"
 
@@ -91,7 +92,7 @@ void CQuorinView::LoadFrame(PageRecord& page, int frameIndex, const std::string&
   delete[] sub->m_pPageText;
   sub->m_pPageText = text;
   sub->m_nPageTextLength = length;
-  ClearBrowseCaches();
+  ClearBrowseCaches(m_Browse);
   sub->m_nHitFrame = -1;
   sub->m_nCaret = 0;
   sub->m_nSelEnd = -1;

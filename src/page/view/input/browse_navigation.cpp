@@ -8,6 +8,7 @@
 
 #include "page/engine/ascii_text.h"
 #include "page/engine/paths.h"
+#include "page/view/input/browse_page.h"
 #include "page/view/page_view_timer.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
@@ -110,13 +111,13 @@ void CQuorinView::OnTestView() {
   v->m_Display.m_nBrowserMode = m_Display.m_nBrowserMode;
   v->m_Page.m_bFramesetPage = m_Page.m_bFramesetPage;
   v->FreeSubPages(v->m_Page);
-  v->ClearBrowseCaches();
+  ClearBrowseCaches(v->m_Browse);
   const int length = doc->m_pText ? doc->m_nLength : 0;
   const size_t capacity = std::max<size_t>(static_cast<size_t>(doc->m_nCapacity), length + 1);
   auto copy = std::make_unique<char[]>(capacity);
   if (length) std::memcpy(copy.get(), doc->m_pText, length);
   copy[length] = '\0';
-  v->TakeOwnText(std::move(copy), length);
+  TakeOwnText(v->m_Browse, v->m_Page, std::move(copy), length);
   v->m_Browse.m_VisitedUrls.assign(1, doc->GetPathName());
   v->m_Browse.m_nHistoryIndex = 0;
   v->m_Browse.m_strLocation = doc->GetPathName();
@@ -188,22 +189,13 @@ void CQuorinView::OnReload() {
 
 // ---- Showing a text of the view's own
 
-void CQuorinView::TakeOwnText(std::unique_ptr<char[]> text, int length) {
-  m_Browse.m_OwnText = std::move(text);
-  m_Browse.m_nOwnTextLength = length;
-  m_Page.m_pOwnText = m_Browse.m_OwnText.get();
-  m_Page.m_nOwnTextLength = length;
-}
-
 void CQuorinView::BrowseHelpPage(const std::string& path, std::string_view text) {
   m_Browse.m_bBrowseMode = 1;
   m_Display.m_nBrowserMode = kRenderNavigator;
   m_Page.m_bFramesetPage = 0;
   m_Browse.m_nHistoryIndex = 0;
   m_Browse.m_strLocation = path;
-  auto copy = std::make_unique<char[]>((text.size() / 1024 + 1) * 1024);  // zeroed: NUL-terminated
-  std::memcpy(copy.get(), text.data(), text.size());
-  TakeOwnText(std::move(copy), static_cast<int>(text.size()));
+  TakeCopyOfText(m_Browse, m_Page, text);
 }
 
 // ---- Showing a local file
@@ -228,8 +220,8 @@ bool CQuorinView::ShowLocalEntry(const std::string& entry, HistoryStep step, boo
     case HistoryStep::kNone: break;
   }
   FreeSubPages(m_Page);
-  ClearBrowseCaches();
-  TakeOwnText(std::move(text), length);
+  ClearBrowseCaches(m_Browse);
+  TakeOwnText(m_Browse, m_Page, std::move(text), length);
   m_Page.m_nHitFrame = -1;
   m_Page.m_nCaret = 0;
   m_Page.m_nSelEnd = -1;

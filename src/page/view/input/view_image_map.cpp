@@ -22,6 +22,25 @@ int AreaCount(const PageRecord& page) {
   return page.m_pEditedArea ? static_cast<int>(page.m_pEditedArea->size()) : 0;
 }
 
+// The rubber band of an image-map drag after a step: the area being edited
+// or drawn, from the page's hotspot box and polygon.
+void SetAreaOverlay(MouseOverlay& o, const PageRecord& page) {
+  o.ClearShape();
+  const int* r = page.m_rcHotspot;
+  o.box = {r[0], r[1], r[2], r[3]};
+  if (page.m_nRectEdit || page.m_bAddRectArea) {
+    o.shape = MouseOverlay::Shape::kFocusRect;
+  } else if (page.m_nCircleEdit || page.m_bAddCircleArea) {
+    o.shape = MouseOverlay::Shape::kEllipse;
+  } else if (page.m_nPolyEdit || page.m_bAddPolygonArea) {
+    o.shape = MouseOverlay::Shape::kPolyline;
+    for (size_t k = 0; k < page.m_PolyX.size() && k < page.m_PolyY.size(); ++k)
+      o.points.push_back({page.m_PolyX[k], page.m_PolyY[k]});
+    // An area being edited is always closed; one being drawn from its third vertex on.
+    o.closed = page.m_nPolyEdit ? true : o.points.size() >= 3;
+  }
+}
+
 }  // namespace
 
 void CQuorinView::HitTestHotspots(int x, int y) { ::HitTestHotspots(m_Page, x, y); }
@@ -121,33 +140,14 @@ void CQuorinView::DeleteSelectedHotspot() {
   UpdateAllViewsFull();
 }
 
-void CQuorinView::ShowAreaOverlay() {
-  const PageRecord& page = m_Page;
-  MouseOverlay& o = m_Mouse.m_Overlay;
-  o.ClearShape();
-  const int* r = page.m_rcHotspot;
-  o.box = {r[0], r[1], r[2], r[3]};
-  if (page.m_nRectEdit || page.m_bAddRectArea) {
-    o.shape = MouseOverlay::Shape::kFocusRect;
-  } else if (page.m_nCircleEdit || page.m_bAddCircleArea) {
-    o.shape = MouseOverlay::Shape::kEllipse;
-  } else if (page.m_nPolyEdit || page.m_bAddPolygonArea) {
-    o.shape = MouseOverlay::Shape::kPolyline;
-    for (size_t k = 0; k < page.m_PolyX.size() && k < page.m_PolyY.size(); ++k)
-      o.points.push_back({page.m_PolyX[k], page.m_PolyY[k]});
-    // An area being edited is always closed; one being drawn from its third vertex on.
-    o.closed = page.m_nPolyEdit ? true : o.points.size() >= 3;
-  }
-  Invalidate(true);
-}
-
 bool CQuorinView::ImageMapButtonDown(int x, int y) {
   PageRecord& page = m_Page;
   if (page.m_nRectEdit || page.m_nCircleEdit || page.m_nPolyEdit) {
     m_Mouse.m_bAreaDrag = 1;
-    ShowAreaOverlay();
+    SetAreaOverlay(m_Mouse.m_Overlay, page);
     // A vertex drag shows nothing until the pointer moves.
     if (page.m_nPolyEdit >= 2) m_Mouse.m_Overlay.ClearShape();
+    Invalidate(true);
     return true;
   }
   if (!page.m_bAddRectArea && !page.m_bAddCircleArea && !page.m_bAddPolygonArea) return false;
@@ -160,7 +160,8 @@ bool CQuorinView::ImageMapButtonDown(int x, int y) {
     const int copies = page.m_PolyX.empty() ? 2 : 1;
     for (int k = 0; k < copies; ++k) page.m_PolyX.push_back(x), page.m_PolyY.push_back(y);
   }
-  ShowAreaOverlay();
+  SetAreaOverlay(m_Mouse.m_Overlay, page);
+  Invalidate(true);
   return true;
 }
 
@@ -182,7 +183,8 @@ bool CQuorinView::ImageMapMouseMove(int x, int y) {
   } else if (page.m_nPolyEdit) {
     ApplyPolyEdit(page, x, y);
   }
-  ShowAreaOverlay();
+  SetAreaOverlay(m_Mouse.m_Overlay, page);
+  Invalidate(true);
   return true;
 }
 
