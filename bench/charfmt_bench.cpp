@@ -35,11 +35,12 @@ std::string NestedPage() {
   return html;
 }
 
-void BM_BoldThenUnboldInFiveNestedElements(benchmark::State& state) {
+void BoldThenUnboldInFiveNestedElements(benchmark::State& state, bool resumable) {
   const std::string html = NestedPage();
   FillTagMaps();
   CQuorinDoc doc;
   CQuorinView view;
+  view.EnableResumedLayout(resumable);
   doc.AddView(&view);
   doc.SetText(html, static_cast<int>((html.size() / 1024 + 4) * 1024));
   view.SetClientSize(kWidth, kHeight);
@@ -69,6 +70,11 @@ void BM_BoldThenUnboldInFiveNestedElements(benchmark::State& state) {
   doc.RemoveView(&view);
 }
 
+// The layouts go on from the last resumable point before the edit.
+void BM_BoldThenUnboldInFiveNestedElements(benchmark::State& state) { BoldThenUnboldInFiveNestedElements(state, true); }
+// Every layout walks the whole page, as before resumable points.
+void BM_BoldThenUnboldWholeLayout(benchmark::State& state) { BoldThenUnboldInFiveNestedElements(state, false); }
+
 void BM_QTextCursorMergeCharFormat(benchmark::State& state) {
   const std::string html = NestedPage();
   QTextDocument doc;
@@ -91,11 +97,13 @@ void BM_QTextCursorMergeCharFormat(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BoldThenUnboldInFiveNestedElements)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoldThenUnboldWholeLayout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTextCursorMergeCharFormat)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return RunOffscreenBenchmarks<QGuiApplication>(
-      argc, argv, {{"BM_BoldThenUnboldInFiveNestedElements", "BM_QTextCursorMergeCharFormat"}});
+      argc, argv, {{"BM_BoldThenUnboldInFiveNestedElements", "BM_QTextCursorMergeCharFormat"},
+                 {"BM_BoldThenUnboldWholeLayout", "BM_QTextCursorMergeCharFormat"}});
 }

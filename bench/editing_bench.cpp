@@ -47,9 +47,10 @@ int MiddleOfText(const std::string& html) {
   return static_cast<int>(html.find("wrap ", html.size() / 2) + 2);
 }
 
-void BM_TypedCharacterToRepaint(benchmark::State& state) {
+void TypedCharacterToRepaint(benchmark::State& state, bool resumable) {
   const std::string html = MakePage(100 << 10);
   ViewedDoc v(html);
+  v.view.EnableResumedLayout(resumable);
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   v.view.m_Page.m_nCaret = MiddleOfText(html);
   for (auto _ : state) {
@@ -59,6 +60,11 @@ void BM_TypedCharacterToRepaint(benchmark::State& state) {
   }
   state.counters["tokens"] = v.view.m_Page.m_nTokenCount;
 }
+
+// The layout goes on from the last resumable point before the edit.
+void BM_TypedCharacterToRepaint(benchmark::State& state) { TypedCharacterToRepaint(state, true); }
+// Every layout walks the whole page, as before resumable points.
+void BM_TypedCharacterToRepaintWholeLayout(benchmark::State& state) { TypedCharacterToRepaint(state, false); }
 
 void BM_QTextCursorInsertAndRelayout(benchmark::State& state) {
   const std::string html = MakePage(100 << 10);
@@ -123,6 +129,7 @@ void BM_DragMoveOver100kTokens(benchmark::State& state) {
 }
 
 BENCHMARK(BM_TypedCharacterToRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedCharacterToRepaintWholeLayout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTextCursorInsertAndRelayout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoSnapshot4MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HitTest100kTokens)->Unit(benchmark::kMillisecond);
@@ -132,5 +139,6 @@ BENCHMARK(BM_DragMoveOver100kTokens)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   return RunOffscreenBenchmarks<QGuiApplication>(argc, argv,
-                                                 {{"BM_TypedCharacterToRepaint", "BM_QTextCursorInsertAndRelayout"}});
+                                                 {{"BM_TypedCharacterToRepaint", "BM_QTextCursorInsertAndRelayout"},
+                                                  {"BM_TypedCharacterToRepaintWholeLayout", "BM_QTextCursorInsertAndRelayout"}});
 }

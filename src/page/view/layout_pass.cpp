@@ -180,6 +180,19 @@ void CQuorinView::FormatPage(const char* text, int length, plat::Rect& pageRect,
     LayoutPass(text, length, pageRect, clip, dc, page);
   else
     PaintPass(text, length, pageRect, work, dc, page);
+  FinishFormat(text, length, pageRect, dc, page, mode);
+}
+
+void CQuorinView::ContinueLayout(const char* text, int length, plat::Rect& pageRect, const plat::Rect& clip,
+                                 plat::Dc& dc, PageRecord& page) {
+  HandlerIndexForMode(m_Display.m_nBrowserMode).Use(TagHandlerMapForMode(m_Display.m_nBrowserMode));
+  m_bPaintStoppedEarly = false;
+  ContinueLayoutPass(text, length, clip, dc, page);
+  FinishFormat(text, length, pageRect, dc, page, 0);
+}
+
+void CQuorinView::FinishFormat(const char* text, int length, plat::Rect& pageRect, plat::Dc& dc, PageRecord& page,
+                               int mode) {
   if (page.m_nSelStyleAnd == -1) page.m_nSelStyleAnd = 0;
   if (mode == 1 && !page.m_bCaretDrawn && page.m_nCaret >= 0 && !m_bPaintStoppedEarly) {
     PlaceCaretBar(*this, page, dc, page.m_nX, LineTextTop(page), page.m_nLineHeight);
@@ -197,7 +210,12 @@ void CQuorinView::LayoutUntilStable(const char* text, int length, plat::Rect& pa
                                     PageRecord& page) {
   page.m_bRelayout = 0;
   const plat::Rect clip = pageRect;
+  // Points recorded over another layout of the page than the view's own no longer describe it.
+  if (&page == &m_Page && !m_Checkpoints.recording) m_Checkpoints.Clear();
   FormatPage(text, length, pageRect, clip, dc, page, 0);
+  // A page laid out more than once may depend on its earlier runs: no point of it is resumable.
+  m_Checkpoints.recording = false;
+  if (page.m_bRelayout && &page == &m_Page) m_Checkpoints.Clear();
   for (int run = 1; page.m_bRelayout && run < kMaxPageRuns; ++run) {
     ReleaseLayoutObjects(page, &dc);
     page.m_bRelayout = 0;
@@ -218,7 +236,7 @@ void CQuorinView::ReleaseLayoutObjects(PageRecord& page, plat::Dc*) {
   page.m_FrameSrc.clear(), page.m_FrameName.clear();
   ReleaseTableLists(page);
   page.m_Anchors.clear();
-  if (&page == &m_Page) m_Layout.m_ReferencedFolders.clear();
+  if (&page == &m_Page) m_Layout.m_ReferencedFolders.clear(), m_Checkpoints.Clear();
   page.m_nLineCount = 0, page.m_nTokenCount = 0, page.m_nFrameCount = 0;
   ReleaseTableLevelObjects();
 }

@@ -272,6 +272,7 @@ void CQuorinView::LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& cl
   std::string name, attrs;
   page.m_nPos = start;
   page.m_nTagEnd = ScanTagAt(text, length, start, name, attrs);
+  m_Checkpoints.readEnd = std::max(m_Checkpoints.readEnd, page.m_nTagEnd);
   const int x = page.m_nX;
   page.m_bTagPlaced = 1;
   DispatchTag(page, dc, clip, name, attrs);
@@ -360,7 +361,9 @@ void CQuorinView::LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& c
 
 void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text,
                                int length) {
+  const bool recording = m_Checkpoints.recording && &page == &m_Page;
   while (page.m_nPos < length) {
+    if (recording && page.m_nPos >= m_Checkpoints.nextPos) RecordLayoutCheckpoint(page);
     page.m_bPrevBlockToken = page.m_bBlockToken;
     page.m_bBlockToken = 0;
     if (page.m_bWrap) {
@@ -374,12 +377,18 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
     }
     const int token = page.m_nToken;
     GrowTokenArrays(page, token);
+    // What a token's kind leaves unwritten (a hidden run's place, a tag's
+    // style) is zero in every layout, not what an earlier layout left there.
+    for (std::vector<int>* list : {&page.m_TokenX, &page.m_TokenY, &page.m_TokenWidth, &page.m_TokenHeight,
+                                   &page.m_TokenLine, &page.m_TokenTop, &page.m_TokenBoxHeight, &page.m_TokenStyle})
+      (*list)[static_cast<size_t>(token)] = 0;
     page.m_TokenStart[token] = page.m_nPos;
     page.m_TokenEnd[token] = -1;
     if (page.m_nPos >= length) break;
     const int start = page.m_nPos;
     int end = start;
     ScanToken(text, end, length, page, nullptr, 0);
+    m_Checkpoints.readEnd = std::max(m_Checkpoints.readEnd, end);
     page.m_TokenEnd[token] = end;
     if (text[start] == '<' && !page.m_bRawText && end - start > 1) {
       LayoutTag(page, dc, clip, text, length);
@@ -398,6 +407,11 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
 void CQuorinView::LayoutPass(const char* text, int length, plat::Rect&, const plat::Rect& clip, plat::Dc& dc,
                              PageRecord& page) {
   page.m_nTokenCount = 0;
+  ContinueLayoutPass(text, length, clip, dc, page);
+}
+
+void CQuorinView::ContinueLayoutPass(const char* text, int length, const plat::Rect& clip, plat::Dc& dc,
+                                     PageRecord& page) {
   // The end of a text without a body end tag closes its open tables as that
   // tag would; a table laid out again there goes back to its start tag.
   do {

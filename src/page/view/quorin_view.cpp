@@ -276,9 +276,17 @@ void CQuorinView::FullRelayout(plat::Dc& dc, const plat::Rect& client) {
     SetScaledScrollSizes({100, 100}, {10, 10}, {1, 1});
     return;
   }
-  ReleaseLayoutObjects(m_Page, &dc);
   plat::Rect pageRect = client;
-  LayoutUntilStable(text, length, pageRect, dc, m_Page);
+  if (!ResumeLayout(text, length, pageRect, dc)) {
+    ReleaseLayoutObjects(m_Page, &dc);
+    // The walk records its resumable points for the next edit.
+    m_Checkpoints.readEnd = 0, m_Checkpoints.nextPos = 0, m_Checkpoints.recording = true;
+    LayoutUntilStable(text, length, pageRect, dc, m_Page);
+    m_Checkpoints.valid = !m_Checkpoints.points.empty();
+    m_Checkpoints.text.assign(text, static_cast<size_t>(length));
+    m_Checkpoints.client = client;
+    m_Checkpoints.display = LayoutDisplayKey();
+  }
   // Scroll ranges are 32-bit: a page of any height scrolls pixel by pixel.
   const int height = pageRect.Height();
   m_nPageHeight = height;

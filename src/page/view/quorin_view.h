@@ -17,6 +17,7 @@
 #include "page/engine/page_record.h"
 #include "page/engine/paths.h"
 #include "page/view/font_cache.h"
+#include "page/view/layout_checkpoints.h"
 #include "page/view/state/browse_state.h"
 #include "page/view/state/caret_state.h"
 #include "page/view/state/display_state.h"
@@ -111,6 +112,10 @@ class CQuorinView : public plat::ScrollView {
   void LayOutAndSettleBars(plat::Dc& dc, bool fromFullArea);
   // Full re-layouts run since the view was made (a resize should cost at most two).
   int GetFullLayoutCount() const { return m_nFullLayouts; }
+  // Of those, the ones that went on from a resumable point instead of the top.
+  int GetResumedLayoutCount() const { return m_Checkpoints.resumes; }
+  // Off: every layout walks the whole page (for comparisons).
+  void EnableResumedLayout(bool on) { m_Checkpoints.enabled = on; }
 
  private:
   void ConfigureFromSettings();
@@ -162,6 +167,19 @@ class CQuorinView : public plat::ScrollView {
   bool WrapRun(PageRecord& page, plat::Dc& dc, int width, int& cursorOut);
   void MoveWordToNextLine(PageRecord& page, plat::Dc& dc);
   void UpdateTitle(PageRecord& page, const char* text, int length);
+  // The walk's loop and the closing of tables left open, from where the page record stands.
+  void ContinueLayoutPass(const char* text, int length, const plat::Rect& clip, plat::Dc& dc, PageRecord& page);
+  // What follows either walk: the last line, the page's height, the font given back.
+  void FinishFormat(const char* text, int length, plat::Rect& pageRect, plat::Dc& dc, PageRecord& page, int mode);
+  // ---- Resumable layout (layout_checkpoints.cpp)
+  void RecordLayoutCheckpoint(PageRecord& page);
+  // Lays the view's page out again from the last point before what changed
+  // since its last layout; false (nothing changed) when no point serves.
+  bool ResumeLayout(const char* text, int length, plat::Rect& pageRect, plat::Dc& dc);
+  void ContinueLayout(const char* text, int length, plat::Rect& pageRect, const plat::Rect& clip, plat::Dc& dc,
+                      PageRecord& page);
+  std::array<int, 4> LayoutDisplayKey() const;
+  LayoutCheckpointStore m_Checkpoints;
   void BuildPageStart(PageRecord& page, plat::Dc& dc, const char* text, int length, const plat::Rect& pageRect,
                       int mode);
   int m_nPageHeight = 0;
