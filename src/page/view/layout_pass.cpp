@@ -74,6 +74,11 @@ void ResetStyle(CQuorinView& view, PageRecord& page, plat::Dc& dc, const char* t
   const int width = rect.Width();
   page.m_nRightMargin = width;
   page.m_nLeftMargin = page.m_nLineStartX = page.m_nPageLeftMargin = 8;
+  // The first line starts empty at the margin, as every later line does; not
+  // with what the previous walk's last line left.
+  page.m_nLineMaxX = page.m_nLineStartX;
+  page.m_nLineAlign = 0, page.m_nLineAlignRight = width;
+  page.m_nLineFirstToken = 0, page.m_nLineFirstTable = 0;
   page.m_nPageRightMargin = width;
   page.m_nLeftFloatCount = page.m_nRightFloatCount = 0;
   page.m_nLineTop = page.m_nLineBottom = 0;
