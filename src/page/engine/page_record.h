@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -103,9 +104,85 @@ void ForEachFontStack(FontStacks& stacks, Fn fn) {
   ForEachFontStack(stacks, stacks, [&](auto& stack, auto&) { fn(stack); });
 }
 
-// The pen, the open table's cursor and the font stacks are held as the
-// structs above (their fields keep their names on the record).
-struct PageRecord : PenState, TableCursor, FontStacks {
+// Every list the layout walk appends to or fills by table number as it goes.
+// A layout starts by cutting them all back to nothing, and a walk going on
+// from a resumable point cuts them back to where they stood there, both
+// through one function (CutWalkLists): a list kept here is covered by both.
+// Each one is named in one of the three groups below, by how it is cut back;
+// the size check after the struct fails while one is missing.
+struct WalkLists {
+  // Every image the layout placed: its token, its box's margins inside the
+  // token, its size and the map it names in usemap (if it has the attribute).
+  // The selected image's box is read from here whenever a selection lands
+  // on an image.
+  struct ImagePlace {
+    int token, hspace, vspace, width, height, usesMap;
+    std::string map;
+    bool operator==(const ImagePlace&) const = default;
+  };
+  std::vector<ImagePlace> m_ImagePlaces;
+  // Every named map's end tag the layout met: the map's name and the offset
+  // of its end tag (where new areas of a selected image's map go).
+  std::vector<std::pair<std::string, int>> m_MapEnds;
+  // Background sounds: each tag's offset; the file and loop count of each with a source.
+  std::vector<int> m_SoundPos;
+  std::vector<std::string> m_SoundFiles;
+  std::vector<int> m_SoundLoops;
+  // Animated images, in page order.
+  std::vector<int> m_AnimTime, m_AnimFrame, m_AnimCounter;
+  // Frames, in page order.
+  std::vector<int> m_FrameX, m_FrameY, m_FrameWidth, m_FrameHeight, m_FrameMarginWidth, m_FrameMarginHeight;
+  std::vector<std::string> m_FrameSrc, m_FrameName;
+
+  // By table number.
+  std::vector<int> m_TableX, m_TableY, m_TableWidth, m_TableHeight, m_TableLeftMargin, m_TableRightMargin,
+      m_TableEndPos, m_TableAlign, m_TableCaptionBottom, m_TableLineMaxX, m_TableLineTop, m_TableLineBottom;
+  // Per table: its tokens (from behind its start tag to its end, exclusive),
+  // the table it is nested in (-1 none), the last table nested in it, and
+  // the cells of its last run.
+  std::vector<int> m_TableFirstToken, m_TableEndToken, m_TableParent, m_TableLastNested;
+  // The line the table stands on, as it started (PenState::m_nLineFirstToken and the three after it).
+  std::vector<std::array<int, 4>> m_TableLineStart;
+  std::vector<std::string> m_TableCaptions;
+  std::vector<std::map<int, int>> m_TableSpanNeeds;
+  // Their entries cut back are kept for their room (LayoutCaches::m_TableListSpares).
+  std::vector<std::vector<int>> m_TableColumnWidths, m_TableRowHeights, m_TableMinWidths, m_TableFixedWidths;
+  std::vector<std::vector<CellLineMap*>> m_TableCells;
+
+  // Named anchors: offset by name.
+  std::unordered_map<std::string, int> m_Anchors;
+
+  // Appended in page order: cut back to their lengths.
+  auto InPageOrder() {
+    return std::tie(m_ImagePlaces, m_MapEnds, m_SoundPos, m_SoundFiles, m_SoundLoops, m_AnimTime, m_AnimFrame,
+                    m_AnimCounter, m_FrameX, m_FrameY, m_FrameWidth, m_FrameHeight, m_FrameMarginWidth,
+                    m_FrameMarginHeight, m_FrameSrc, m_FrameName);
+  }
+  // By table number: cut back to the number of tables (the last four keep
+  // what they cut for a later table's room).
+  auto ByTable() {
+    return std::tie(m_TableX, m_TableY, m_TableWidth, m_TableHeight, m_TableLeftMargin, m_TableRightMargin,
+                    m_TableEndPos, m_TableAlign, m_TableCaptionBottom, m_TableLineMaxX, m_TableLineTop,
+                    m_TableLineBottom, m_TableFirstToken, m_TableEndToken, m_TableParent, m_TableLastNested,
+                    m_TableLineStart, m_TableCaptions, m_TableSpanNeeds, m_TableColumnWidths, m_TableRowHeights,
+                    m_TableMinWidths, m_TableFixedWidths, m_TableCells);
+  }
+  // By offset: cut back to the entries before it.
+  auto ByOffset() { return std::tie(m_Anchors); }
+};
+
+template <class... T>
+constexpr size_t SizeOfAll(std::tuple<T&...>*) {
+  return (sizeof(T) + ...);
+}
+static_assert(sizeof(WalkLists) == SizeOfAll(static_cast<decltype(std::declval<WalkLists&>().InPageOrder())*>(nullptr)) +
+                                       SizeOfAll(static_cast<decltype(std::declval<WalkLists&>().ByTable())*>(nullptr)) +
+                                       SizeOfAll(static_cast<decltype(std::declval<WalkLists&>().ByOffset())*>(nullptr)),
+              "every list of WalkLists is named in one of its groups");
+
+// The pen, the open table's cursor, the font stacks and the walk's lists are
+// held as the structs above (their fields keep their names on the record).
+struct PageRecord : PenState, TableCursor, FontStacks, WalkLists {
   // Identity
   int m_nFrameIndex = 0;
 
@@ -162,26 +239,11 @@ struct PageRecord : PenState, TableCursor, FontStacks {
   // The current token's place was recorded before its tag's handler ran
   // (what the handler opens starts behind it).
   int m_bTagPlaced = 0;
-  // Every image the layout placed: its token, its box's margins inside the
-  // token, its size and the map it names in usemap (if it has the attribute).
-  // The selected image's box is read from here whenever a selection lands
-  // on an image.
-  struct ImagePlace {
-    int token, hspace, vspace, width, height, usesMap;
-    std::string map;
-  };
-  std::vector<ImagePlace> m_ImagePlaces;
-  // Every named map's end tag the layout met: the map's name and the offset
-  // of its end tag (where new areas of a selected image's map go).
-  std::vector<std::pair<std::string, int>> m_MapEnds;
 
   // Lines
   std::vector<int> m_LineY, m_LineRight, m_LineTop, m_LineBottom;
 
-  // Table layout: per-table objects by table number
-  std::vector<std::vector<int>> m_TableColumnWidths;
-  std::vector<std::map<int, int>> m_TableSpanNeeds;
-  std::vector<std::vector<int>> m_TableRowHeights, m_TableMinWidths, m_TableFixedWidths;
+  // Table layout (the per-table lists are WalkLists)
   std::unordered_map<long long, std::shared_ptr<CellLineMap>> CellRecordMap;
   // Counts the page's layouts; the cells the current one met.
   int m_nCellMapGeneration = 0, m_nCellMapsMet = 0;
@@ -195,14 +257,13 @@ struct PageRecord : PenState, TableCursor, FontStacks {
   };
   std::vector<std::vector<CellMapHint>> m_CellMapHints;
   const void* m_pCellMapHintsOf = nullptr;
-  std::vector<int> m_SavedEnclosingIndex, m_TableLeftMargin, m_TableRightMargin, m_SavedRow,
+  std::vector<int> m_SavedEnclosingIndex, m_SavedRow,
       m_SavedColumn, m_SavedStartPos, m_SavedCellX, m_SavedRowY, m_SavedWidestLine,
       m_SavedContentHeight, m_SavedCellWidth, m_SavedCellHeight, m_SavedColspan, m_SavedVAlign,
-      m_SavedCellAlign, m_SavedContentOffset, m_TableEndPos;
+      m_SavedCellAlign, m_SavedContentOffset;
   std::vector<std::string> m_SavedColorTexts1, m_SavedColorTexts2, m_SavedColorTexts3,
       m_SavedColorTexts4, m_SavedColorTexts5, m_SavedColorTexts6, m_SavedColorTexts7;
-  std::vector<int> m_TableX, m_TableY, m_TableWidth, m_TableHeight, m_SavedBorder, m_SavedHasBorder,
-      m_SavedCellSpacing, m_SavedCellPadding;
+  std::vector<int> m_SavedBorder, m_SavedHasBorder, m_SavedCellSpacing, m_SavedCellPadding;
   struct TableState {
     std::vector<int>* columnWidths = nullptr;
     std::map<int, int>* spanNeeds = nullptr;
@@ -214,17 +275,7 @@ struct PageRecord : PenState, TableCursor, FontStacks {
     // innermost table within it.
     int flatTables = 0;
   } m_TableState;
-  std::vector<int> m_TableLineMaxX, m_TableLineTop, m_TableLineBottom, m_TableAlign;
-  // Per table: its tokens (from behind its start tag to its end, exclusive),
-  // the table it is nested in (-1 none), the last table nested in it, and
-  // the cells of its last run.
-  std::vector<int> m_TableFirstToken, m_TableEndToken, m_TableParent, m_TableLastNested;
-  // The line the table stands on, as it started (PenState::m_nLineFirstToken and the three after it).
-  std::vector<std::array<int, 4>> m_TableLineStart;
-  std::vector<std::vector<CellLineMap*>> m_TableCells;
   std::unordered_map<long long, int> CellOccupancyMap;
-  std::vector<std::string> m_TableCaptions;
-  std::vector<int> m_TableCaptionBottom;
   int m_nFieldCols = 0, m_nFieldRows = 0, m_nFieldX = 0;
   int m_FieldState[4] = {};
   int m_nFieldClipRight = 0, m_nFieldClipBottom = 0;
@@ -247,17 +298,12 @@ struct PageRecord : PenState, TableCursor, FontStacks {
   std::vector<int> m_AlignStack;
   int m_nAlignStackDepth = 0;
 
-  // Background sounds
-  std::vector<int> m_SoundPos;
-  std::vector<std::string> m_SoundFiles;
-  std::vector<int> m_SoundLoops;
+  // Background sounds (their lists are WalkLists)
   int m_nSoundDevice = 0;
 
   // Frames
   std::vector<int> m_FrameRects;
   int m_bFramesetPage = 0, m_bAnimated = 0;
-  std::vector<int> m_FrameX, m_FrameY, m_FrameWidth, m_FrameHeight, m_FrameMarginWidth, m_FrameMarginHeight;
-  std::vector<std::string> m_FrameSrc, m_FrameName;
   std::vector<std::shared_ptr<FrameScrollBar>> m_FrameScrollBars;
   std::vector<int> m_FrameScrollPos;
   int m_nFrameCount = 0, m_nHitFrame = 0;
@@ -266,7 +312,6 @@ struct PageRecord : PenState, TableCursor, FontStacks {
   std::vector<int> m_MarqueeWidth, m_MarqueeHeight, m_MarqueeTextWidth, m_MarqueeOffset, m_MarqueeStep,
       m_MarqueeBehavior, m_MarqueeTime, m_MarqueeDelay, m_MarqueeLoops, m_MarqueeHspace, m_MarqueeVspace;
   int m_nMarquee = 0, m_nMarqueeX = 0, m_nMarqueeY = 0;
-  std::vector<int> m_AnimTime, m_AnimFrame, m_AnimCounter;
   int m_nAnim = 0;
   int m_rcArea[4] = {};
   int m_bRelayout = 0, m_nSolvedTablePos = 0;
@@ -320,7 +365,6 @@ struct PageRecord : PenState, TableCursor, FontStacks {
   std::string m_strSelImageMap, m_strItemMenuText, m_strParentMenuText, m_strPropertiesTitle;
   int m_ptScrollOrigin[2] = {};
   int m_nSelHotspot = 0;
-  std::unordered_map<std::string, int> m_Anchors;
   std::vector<std::unique_ptr<PageRecord>> m_SubPages;
   std::vector<int> m_ElementChain;
   int m_nElementChainDepth = 0;

@@ -156,17 +156,8 @@ void CQuorinView::ResetFrameState(PageRecord& page, const plat::Rect& pageRect) 
   PushFrameRect(page, {0, 0, 0, 0, pageRect.Width(), pageRect.Height()});
   page.m_bFramesetPage = 0;
   page.m_nMarquee = -1;
-  // Both walks record the sound tags' offsets: start each from none, or
-  // every repaint of an animated page would add another copy.
-  page.m_SoundPos.clear();
-  if (!page.m_bPaintPass) {
-    // The frame records are rebuilt by every layout walk, all lists together.
-    for (auto* list : {&page.m_FrameX, &page.m_FrameY, &page.m_FrameWidth, &page.m_FrameHeight,
-                       &page.m_FrameMarginWidth, &page.m_FrameMarginHeight})
-      list->clear();
-    page.m_FrameSrc.clear(), page.m_FrameName.clear();
-    page.m_nFrameCount = 0;
-  }
+  // The frame lists are rebuilt by every layout walk (cut back with the walk's other lists).
+  if (!page.m_bPaintPass) page.m_nFrameCount = 0;
   if (&page == &m_Page) m_FrameEdit.m_nFramesetPos = -1;
 }
 

@@ -160,10 +160,11 @@ void CQuorinView::EndMarquee(PageRecord& page, plat::Dc& dc) {
 
 void CQuorinView::HandleTagBgsound(PageRecord& page, plat::Dc&, const plat::Rect&, const std::string&, int closing,
                                    const std::string& attrs) {
-  if (closing) return;
+  // Only the layout records the sounds: a paint that stops below the window would leave some out.
+  if (closing || page.m_bPaintPass) return;
   page.m_SoundPos.push_back(page.m_nPos);
   std::string src;
-  if (page.m_bPaintPass || !Attr(attrs, "src", src)) return;
+  if (!Attr(attrs, "src", src)) return;
   RememberReferencedFolder(*this, src);
   page.m_SoundFiles.push_back(src);
   // Every sound gets a count so the two lists stay paired: once without a loop attribute.

@@ -56,12 +56,6 @@ void GrowLists(std::vector<std::vector<int>>& lists, std::vector<std::vector<int
   }
 }
 
-// Empties `lists`, keeping its entries in `spares` by table.
-void ReleaseLists(std::vector<std::vector<int>>& lists, std::vector<std::vector<int>>& spares) {
-  lists.swap(spares);
-  lists.clear();
-}
-
 // Makes sure every per-table list has an entry for `index`.
 void EnsureTableLists(PageRecord& p, TableListSpares& spares, int index) {
   const size_t n = static_cast<size_t>(index) + 1;
@@ -139,23 +133,6 @@ void FillTableBackground(CQuorinView& view, PageRecord& p, plat::Dc& dc, const s
   int red, green, blue;
   ParseColorText(bgcolor, red, green, blue);
   FillPageRectWithBrush(p, dc, r, plat::Brush::Solid(plat::RGB(red, green, blue)));
-}
-
-void CQuorinView::ReleaseTableLists(PageRecord& page) {
-  ReleaseLists(page.m_TableRowHeights, m_Layout.m_TableListSpares.rowHeights);
-  for (auto& cells : page.m_TableCells) cells.clear();  // the cell maps are released
-  if (page.m_bRelayout) return;  // a page run again for a pending restart keeps the columns
-  ReleaseLists(page.m_TableColumnWidths, m_Layout.m_TableListSpares.columnWidths), page.m_TableSpanNeeds.clear();
-  ReleaseLists(page.m_TableMinWidths, m_Layout.m_TableListSpares.minWidths);
-  ReleaseLists(page.m_TableFixedWidths, m_Layout.m_TableListSpares.fixedWidths);
-  for (std::vector<int>* v : {&page.m_TableX, &page.m_TableY, &page.m_TableWidth, &page.m_TableHeight,
-                              &page.m_TableLeftMargin, &page.m_TableRightMargin, &page.m_TableEndPos,
-                              &page.m_TableAlign, &page.m_TableCaptionBottom, &page.m_TableLineMaxX,
-                              &page.m_TableLineTop, &page.m_TableLineBottom, &page.m_TableFirstToken,
-                              &page.m_TableEndToken, &page.m_TableParent, &page.m_TableLastNested})
-    v->clear();
-  page.m_TableCaptions.clear();
-  page.CellOccupancyMap.clear();
 }
 
 void CQuorinView::HandleTagCaption(PageRecord& page, plat::Dc&, const plat::Rect&, const std::string&, int closing,

@@ -8,7 +8,6 @@
 #include "page/engine/tag_flags.h"
 #include "page/view/quorin_view.h"
 #include "page/view/layout_state.h"
-#include "page/view/table_layout.h"
 
 namespace {
 
@@ -48,11 +47,6 @@ int FirstCaretPlace(std::initializer_list<int> places) {
   return first;
 }
 
-template <class V>
-void TruncateTo(V& list, size_t n) {
-  if (list.size() > n) list.resize(n);
-}
-
 }  // namespace
 
 std::array<int, 4> CQuorinView::LayoutDisplayKey() const {
@@ -72,11 +66,7 @@ void CQuorinView::RecordLayoutCheckpoint(PageRecord& page) {
   PV_CHECKPOINT_FIELDS(PV_CHECKPOINT_SAVE)
 #undef PV_CHECKPOINT_SAVE
   for (int k = std::max(page.m_nLineFirstToken, 0); k < page.m_nToken; ++k) cp.lineTokenX.push_back(page.m_TokenX[k]);
-  cp.anchorNames = m_Layout.m_AnchorNames.size();
-  cp.referencedFolders = m_Layout.m_ReferencedFolders.size();
-  cp.sounds = page.m_SoundPos.size();
-  cp.anims = page.m_AnimTime.size();
-  cp.imagePlaces = page.m_ImagePlaces.size(), cp.mapEnds = page.m_MapEnds.size();
+  cp.lists = MarkWalkLists(page, m_Layout);
   cp.lastTagName = g_LastTagName;
   cp.charWidths = g_CharWidths;
   cp.caret = page.m_nCaret, cp.selEnd = page.m_nSelEnd;
@@ -108,49 +98,14 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
     if (e->widths == cp->charWidths) font = e.get();
   if (!font) return false;
   // An anchor name defined again behind the point: the place it had before is gone.
-  std::unordered_set<std::string> laterNames(m_Layout.m_AnchorNames.begin() + static_cast<std::ptrdiff_t>(cp->anchorNames),
-                                             m_Layout.m_AnchorNames.end());
-  for (size_t i = 0; i < cp->anchorNames; ++i)
-    if (laterNames.count(m_Layout.m_AnchorNames[i])) return false;
+  const auto names = m_Layout.m_AnchorNames.begin();
+  const std::unordered_set<std::string> laterNames(names + static_cast<std::ptrdiff_t>(cp->lists.anchorNames),
+                                                   m_Layout.m_AnchorNames.end());
+  for (auto it = names; it != names + static_cast<std::ptrdiff_t>(cp->lists.anchorNames); ++it)
+    if (laterNames.count(*it)) return false;
 
   // What the walk made behind the point goes; what it made before stays.
-  for (const std::string& name : laterNames) page.m_Anchors.erase(name);
-  m_Layout.m_AnchorNames.resize(cp->anchorNames);
-  TruncateTo(m_Layout.m_ReferencedFolders, cp->referencedFolders);
-  TruncateTo(page.m_SoundPos, cp->sounds), TruncateTo(page.m_SoundFiles, cp->sounds);
-  TruncateTo(page.m_SoundLoops, cp->sounds);
-  TruncateTo(page.m_AnimTime, cp->anims), TruncateTo(page.m_AnimFrame, cp->anims);
-  TruncateTo(page.m_AnimCounter, cp->anims);
-  TruncateTo(page.m_ImagePlaces, cp->imagePlaces), TruncateTo(page.m_MapEnds, cp->mapEnds);
-  const int tables = cp->table.m_nTableCount;
-  const size_t n = static_cast<size_t>(std::max(tables, 0));
-  auto& spares = m_Layout.m_TableListSpares;
-  for (auto [lists, spare] : {std::pair{&page.m_TableColumnWidths, &spares.columnWidths},
-                              std::pair{&page.m_TableRowHeights, &spares.rowHeights},
-                              std::pair{&page.m_TableMinWidths, &spares.minWidths},
-                              std::pair{&page.m_TableFixedWidths, &spares.fixedWidths}}) {
-    if (spare->size() < lists->size()) spare->resize(lists->size());
-    for (size_t t = n; t < lists->size(); ++t) (*spare)[t] = std::move((*lists)[t]);
-    TruncateTo(*lists, n);
-  }
-  TruncateTo(page.m_TableSpanNeeds, n);
-  for (std::vector<int>* v : {&page.m_TableX, &page.m_TableY, &page.m_TableWidth, &page.m_TableHeight,
-                              &page.m_TableLeftMargin, &page.m_TableRightMargin, &page.m_TableEndPos,
-                              &page.m_TableAlign, &page.m_TableCaptionBottom, &page.m_TableLineMaxX,
-                              &page.m_TableLineTop, &page.m_TableLineBottom, &page.m_TableFirstToken,
-                              &page.m_TableEndToken, &page.m_TableParent, &page.m_TableLastNested})
-    TruncateTo(*v, n);
-  TruncateTo(page.m_TableCaptions, n);
-  for (size_t t = n; t < page.m_TableCells.size(); ++t) page.m_TableCells[t].clear();
-  for (size_t t = n; t < page.m_TableLevelStore.size(); ++t)
-    if (page.m_TableLevelStore[t]) page.m_TableLevelStore[t]->hasLayout = false;
-  // The cells of the tables before the point stay current; those behind it are met afresh.
-  const int generation = page.m_nCellMapGeneration + 1;
-  page.m_nCellMapsMet = 0;
-  for (auto& [key, map] : page.CellRecordMap)
-    if (map && map->generation == page.m_nCellMapGeneration && CellKeyTable(key) < tables)
-      map->generation = generation, ++page.m_nCellMapsMet;
-  page.m_nCellMapGeneration = generation;
+  CutWalkLists(page, m_Layout, cp->lists);
 
   // The walk's state at the point.
   static_cast<PenState&>(page) = cp->pen;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "page/engine/page_record.h"
+#include "page/view/walk_lists.h"
 #include "platform/gdi/geometry.h"
 
 // The page record's fields a walk writes besides its pen, table cursor and
@@ -63,8 +64,8 @@ struct LayoutCheckpoint {
 #undef PV_CHECKPOINT_MEMBER
   // The x of the tokens already on the line (its alignment moves them at its end).
   std::vector<int> lineTokenX;
-  // Counts of the lists the walk appends to.
-  size_t anchorNames = 0, referencedFolders = 0, sounds = 0, anims = 0, imagePlaces = 0, mapEnds = 0;
+  // Where the walk stood in the lists it appends to.
+  WalkListMarks lists;
   std::string lastTagName;
   const int* charWidths = nullptr;
   // The caret and selection end the walk saw: no caret-dependent record was

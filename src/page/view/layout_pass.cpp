@@ -16,6 +16,7 @@
 #include "page/view/quorin_view.h"
 #include "page/view/tag_handler_support.h"
 #include "page/view/tag_maps.h"
+#include "page/view/walk_lists.h"
 
 std::string g_LastTagName;
 
@@ -140,15 +141,8 @@ void CQuorinView::BuildPageStart(PageRecord& page, plat::Dc& dc, const char* tex
   ResetStyle(*this, page, dc, text, length, pageRect, mode);
   HandlerIndexForMode(m_Display.m_nBrowserMode).Use(TagHandlerMapForMode(m_Display.m_nBrowserMode));
   if (mode == 0) {
-    page.m_SoundPos.clear(), page.m_SoundFiles.clear(), page.m_SoundLoops.clear();
+    // The lists the walk appends to were cut back to nothing (ReleaseLayoutObjects).
     page.m_nSoundDevice = -99;
-    page.m_Anchors.clear();
-    m_Layout.m_AnchorNames.clear();
-    // The layout appends one entry per animated image; the paint finds it by counting again.
-    page.m_AnimTime.clear(), page.m_AnimFrame.clear(), page.m_AnimCounter.clear();
-    // The images and map ends are met again; the selection is placed among
-    // them when the layout ends.
-    page.m_ImagePlaces.clear(), page.m_MapEnds.clear();
     page.m_pEditedArea = nullptr;
   }
   page.m_nAnim = -1;
@@ -230,20 +224,18 @@ void CQuorinView::LayoutUntilStable(const char* text, int length, plat::Rect& pa
 }
 
 void CQuorinView::ReleaseLayoutObjects(PageRecord& page, plat::Dc*) {
-  ReleaseCellMaps(page);
+  WalkListMarks nothing;
+  // The folders referred to are the whole view's: only its own page's layout starts them again.
+  if (&page != &m_Page) nothing.referencedFolders = m_Layout.m_ReferencedFolders.size();
+  CutWalkLists(page, m_Layout, nothing, page.m_bRelayout ? WalkCut::kKeepSolvedTables : WalkCut::kAll);
   if (!page.m_bRelayout) {
     page.m_ImageMaps.clear();
     page.m_pEditedArea = nullptr;  // it pointed into the maps
     page.m_MapAreas.clear();
     page.m_pReadMapAreas = nullptr;
   }
-  page.m_FrameX.clear(), page.m_FrameY.clear(), page.m_FrameWidth.clear(), page.m_FrameHeight.clear();
-  page.m_FrameSrc.clear(), page.m_FrameName.clear();
-  ReleaseTableLists(page);
-  page.m_Anchors.clear();
-  if (&page == &m_Page) m_Layout.m_ReferencedFolders.clear(), m_Checkpoints.Clear();
+  if (&page == &m_Page) m_Checkpoints.Clear();
   page.m_nLineCount = 0, page.m_nTokenCount = 0, page.m_nFrameCount = 0;
-  ReleaseTableLevelObjects();
 }
 
 void CQuorinView::DispatchTag(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, std::string& name,

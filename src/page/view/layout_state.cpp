@@ -165,11 +165,3 @@ void CQuorinView::RestoreTableStyle(PageRecord& page, int level, plat::Dc& dc) {
   SetStyleTextColor(page, plat::RGB(s.textRed, s.textGreen, s.textBlue), dc);
   SelectStyleFont(page, dc);
 }
-
-void CQuorinView::ReleaseTableLevelObjects() {
-  // The slots are kept for the next layout (a page of many tables would
-  // otherwise build them all anew on every keystroke); what they held is
-  // forgotten, and every table's start tag saves into its slot afresh.
-  for (auto& slot : m_Page.m_TableLevelStore)
-    if (slot) slot->hasLayout = false;
-}

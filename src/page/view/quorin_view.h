@@ -236,7 +236,6 @@ class CQuorinView : public plat::ScrollView {
   void StoreLevelStyle(PageRecord& page, int level);
   void ResetTableStyle(PageRecord& page, int level, plat::Dc& dc);
   void RestoreTableStyle(PageRecord& page, int level, plat::Dc& dc);
-  void ReleaseTableLevelObjects();
 
   // ---- Element chain and the line-break marks (element_chain.cpp)
   void PreparePropertiesMenuText(const char* text, int length, PageRecord& page, int depth);
@@ -284,7 +283,6 @@ class CQuorinView : public plat::ScrollView {
   void DrawCellFrame(PageRecord& page, plat::Dc& dc);
   // A new update drops every per-table list; a page run again for a pending
   // restart drops only the row heights.
-  void ReleaseTableLists(PageRecord& page);
 
   // ---- Framesets and frames (frameset_layout.cpp, handlers_frames.cpp)
   // The page's sub-page for frame `frameIndex`, created and loaded on demand

@@ -7,6 +7,9 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 #include "page/commands/char_style_engine.h"
 #include "page/commands/view_commands.h"
@@ -99,6 +102,14 @@ std::string FirstDifference(const V& a, const V& b) {
   return "";
 }
 
+// Calls fn(l, r) for each pair of lists of two groups.
+template <class Tuple, class Fn>
+void ForEachPair(Tuple l, Tuple r, Fn fn) {
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    (fn(std::get<I>(l), std::get<I>(r)), ...);
+  }(std::make_index_sequence<std::tuple_size_v<Tuple>>{});
+}
+
 std::string CellMapsOf(const PageRecord& page) {
   std::map<long long, std::string> cells;
   for (const auto& [key, map] : page.CellRecordMap) {
@@ -150,42 +161,38 @@ void ExpectSameLayout(ViewedPage& a, ViewedPage& b, const std::string& what) {
   // Tables.
   const int tables = x.m_nTableCount;
   SAME(m_nTableCount);
-  SAME_HEAD(m_TableColumnWidths, tables);
-  SAME_HEAD(m_TableRowHeights, tables);
-  SAME_HEAD(m_TableMinWidths, tables);
-  SAME_HEAD(m_TableFixedWidths, tables);
-  SAME_HEAD(m_TableSpanNeeds, tables);
-  for (auto list : {&PageRecord::m_TableX, &PageRecord::m_TableY, &PageRecord::m_TableWidth, &PageRecord::m_TableHeight,
-                    &PageRecord::m_TableLeftMargin, &PageRecord::m_TableRightMargin, &PageRecord::m_TableEndPos,
-                    &PageRecord::m_TableAlign, &PageRecord::m_TableCaptionBottom, &PageRecord::m_TableLineMaxX,
-                    &PageRecord::m_TableLineTop, &PageRecord::m_TableLineBottom, &PageRecord::m_TableFirstToken,
-                    &PageRecord::m_TableEndToken, &PageRecord::m_TableParent, &PageRecord::m_TableLastNested})
-    EXPECT_EQ(FirstDifference(Head(x.*list, tables), Head(y.*list, tables)), "") << what << ": a table list";
-  SAME_HEAD(m_TableCaptions, tables);
-  SAME_HEAD(m_TableLineStart, tables);
-  for (int t = 0; t < tables && t < static_cast<int>(x.m_TableCells.size()); ++t)
-    EXPECT_EQ(x.m_TableCells[static_cast<size_t>(t)].size(), y.m_TableCells[static_cast<size_t>(t)].size()) << what;
+  // Every list the walk appends to, by its group on the record: a list added
+  // to a group is compared too.
+  ForEachPair(const_cast<PageRecord&>(x).ByTable(), const_cast<PageRecord&>(y).ByTable(), [&](const auto& l, const auto& r) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(l)>, std::vector<std::vector<CellLineMap*>>>) {
+      // Cells of two views: only their number per table is comparable.
+      for (int t = 0; t < tables && t < static_cast<int>(l.size()); ++t)
+        EXPECT_EQ(l[static_cast<size_t>(t)].size(), r[static_cast<size_t>(t)].size()) << what << ": cells of a table";
+    } else {
+      EXPECT_EQ(FirstDifference(Head(l, tables), Head(r, tables)), "") << what << ": a list by table";
+    }
+  });
+  ForEachPair(const_cast<PageRecord&>(x).InPageOrder(), const_cast<PageRecord&>(y).InPageOrder(),
+              [&](const auto& l, const auto& r) {
+                // Animation times are clock readings: only their number is the layout's.
+                if (static_cast<const void*>(&l) == &x.m_AnimTime)
+                  EXPECT_EQ(l.size(), r.size()) << what << ": animation times";
+                else
+                  EXPECT_EQ(FirstDifference(l, r), "") << what << ": a list in page order";
+              });
+  ForEachPair(const_cast<PageRecord&>(x).ByOffset(), const_cast<PageRecord&>(y).ByOffset(),
+              [&](const auto& l, const auto& r) { EXPECT_TRUE(l == r) << what << ": a list by offset"; });
   EXPECT_EQ(CellMapsOf(x), CellMapsOf(y)) << what;
   SAME(CellOccupancyMap);
-  // The lists the walk appends to.
-  SAME(m_Anchors);
   EXPECT_EQ(a.view.m_Layout.m_AnchorNames, b.view.m_Layout.m_AnchorNames) << what;
   EXPECT_EQ(a.view.m_Layout.m_ReferencedFolders, b.view.m_Layout.m_ReferencedFolders) << what;
   EXPECT_EQ(a.view.m_Layout.m_strTitle, b.view.m_Layout.m_strTitle) << what;
-  SAME(m_SoundPos);
-  SAME(m_SoundFiles);
-  SAME(m_SoundLoops);
   SAME(m_nSoundDevice);
-  // Animation times are clock readings: only their number is the layout's.
-  EXPECT_EQ(x.m_AnimTime.size(), y.m_AnimTime.size()) << what;
-  SAME(m_AnimFrame);
-  SAME(m_AnimCounter);
   SAME(m_nMarquee);
   SAME_HEAD(m_MarqueeWidth, x.m_nMarquee + 1);
   SAME_HEAD(m_MarqueeTextWidth, x.m_nMarquee + 1);
   SAME(m_ImageMaps);
   SAME(m_MapAreas);
-  SAME(m_FrameX);
   SAME(m_nFrameCount);
   // Page colours and structure.
   SAME(m_nBgRed); SAME(m_nBgGreen); SAME(m_nBgBlue); SAME(m_nLinkRed); SAME(m_nLinkGreen); SAME(m_nLinkBlue);

@@ -11,7 +11,7 @@
 #include "page/view/font_cache.h"
 #include "platform/gdi/font.h"
 
-// Per-table lists of an earlier layout kept for their room (see ReleaseTableLists).
+// Per-table lists of an earlier layout kept for their room (see CutWalkLists).
 struct TableListSpares {
   std::vector<std::vector<int>> columnWidths, rowHeights, minWidths, fixedWidths;
 };
