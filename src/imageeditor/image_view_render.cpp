@@ -86,8 +86,10 @@ LayerCanvas Compose(CImageView& view, CImageDoc& doc, plat::Rect r, bool preview
     if (o->IsOpaque()) covers.push_back(o->GetRect());
     coversAbove.push_back(covers.size());
   }
-  LayerCanvas underObjects = canvas;
-  underObjects.covered = covers;
+  // Per band, the covers reaching its rows (most rows cross few of them),
+  // and for each count of covers how many of those are kept.
+  std::vector<plat::Rect> bandCovers;
+  std::vector<size_t> keptBefore(covers.size() + 1);
   // The image's pixels in [from, to) of row y (`from` a kept column) with
   // the colour-mask display and the area's marks over them.
   auto imageSpan = [&](int from, int to, int y) {
@@ -95,8 +97,12 @@ LayerCanvas Compose(CImageView& view, CImageDoc& doc, plat::Rect r, bool preview
     const int count = canvas.ColumnsBetween(from, to);
     if (count == 0) return;
     uint8_t* dst = canvas.PixelAt(from, y);
-    const bool nextRowCopied = step == 1 && y + 1 < inImage.bottom;
-    CopyToCanvas(dst, doc.m_image[y] + from * 3, count, step, nextRowCopied ? doc.m_image[y + 1] + from * 3 : nullptr);
+    if (step == 1 && y + 1 < inImage.bottom) {
+      // The same stretch of the next row is drawn next.
+      FetchAhead(doc.m_image[y + 1] + from * 3, static_cast<size_t>(count) * 3);
+      if (mask) FetchAhead(mask[y + 1] + 1 + from, static_cast<size_t>(count));
+    }
+    CopyToCanvas(dst, doc.m_image[y] + from * 3, count, step);
     if (showMask)
       for (int i = 0; i < count; ++i) {
         uint8_t* p = dst + i * LayerCanvas::kPixelBytes;
@@ -112,6 +118,13 @@ LayerCanvas Compose(CImageView& view, CImageDoc& doc, plat::Rect r, bool preview
   const int bandRows = trimmed ? r.Height() : kBandRows * step;
   for (int top = r.top; top < r.bottom; top += bandRows) {
     const LayerCanvas band = canvas.Band(top, top + bandRows);
+    bandCovers.clear();
+    for (size_t c = 0; c < covers.size(); ++c) {
+      if (covers[c].top < band.rect.bottom && covers[c].bottom > band.rect.top) bandCovers.push_back(covers[c]);
+      keptBefore[c + 1] = bandCovers.size();
+    }
+    LayerCanvas underObjects = band;
+    underObjects.covered = bandCovers;
     for (int y = top; y < band.rect.bottom; y += step) {
       uint8_t* row = canvas.PixelAt(r.left, y);
       if (inside == 0 || y < inImage.top || y >= inImage.bottom) {
@@ -130,7 +143,7 @@ LayerCanvas Compose(CImageView& view, CImageDoc& doc, plat::Rect r, bool preview
       if (sizing) reach.Inflate(4, 4);
       if (!reach.Intersects(band.rect)) continue;
       LayerCanvas objectBand = band;
-      objectBand.covered = std::span<const plat::Rect>(covers).subspan(coversAbove[i]);
+      objectBand.covered = std::span<const plat::Rect>(bandCovers).subspan(keptBefore[coversAbove[i]]);
       if (!preview && (o == current || view.Selection().Contains(o))) {
         o->Composite(objectBand);
         if (view.m_outlineCurrent) {

@@ -99,9 +99,11 @@ void LayerCanvas::ForEachShown(int y, int left, int right, Draw draw) const {
 }
 
 // Copies `count` 3-byte pixels (blue, green, red), taking every `step`-th
-// one from `src`, into canvas pixels at `dst`. `next`, when given, are the
-// same pixels of the row copied next: fetched into the cache meanwhile.
-void CopyToCanvas(uint8_t* dst, const uint8_t* src, int count, int step, const uint8_t* next = nullptr);
+// one from `src`, into canvas pixels at `dst`.
+void CopyToCanvas(uint8_t* dst, const uint8_t* src, int count, int step);
+// Asks for `count` bytes to be brought into the cache while other work goes
+// on: the rows drawn next (drawing waits on memory more than on arithmetic).
+void FetchAhead(const uint8_t* bytes, size_t count);
 
 // Scans over rows of one byte a pixel, many bytes at a time. The first index
 // in [from, to) whose byte has any of `bits`, or `to`.

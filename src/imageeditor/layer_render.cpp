@@ -100,14 +100,11 @@ __attribute__((target("avx2"))) inline __m256i ExpandEight(const uint8_t* src) {
                          _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
 }
 
-// Sixteen pixels at a time with 256-bit vectors, asking for the source bytes
-// of the next row (or further along this one) ahead. Returns how many of
-// the `count` pixels it has done.
-__attribute__((target("avx2"))) int CopyRunWide(uint8_t* dst, const uint8_t* src, int count, const uint8_t* next) {
-  const uint8_t* ahead = next ? next : src + 640;
+// Sixteen pixels at a time with 256-bit vectors. Returns how many of the
+// `count` pixels it has done.
+__attribute__((target("avx2"))) int CopyRunWide(uint8_t* dst, const uint8_t* src, int count) {
   int i = 0;
   for (; i + 16 <= count; i += 16) {
-    _mm_prefetch(reinterpret_cast<const char*>(ahead + i * 3), _MM_HINT_T1);
     const __m256i first = ExpandEight(src + i * 3), second = ExpandEight(src + i * 3 + 24);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4), first);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4 + 32), second);
@@ -252,11 +249,15 @@ inline bool Hidden(const CLayer& o, int x, int y, const BrushFootprint* brush, i
 }  // namespace
 
 
-void CopyToCanvas(uint8_t* dst, const uint8_t* src, int count, int step, const uint8_t* next) {
+void FetchAhead(const uint8_t* bytes, size_t count) {
+  for (size_t i = 0; i < count; i += 64) __builtin_prefetch(bytes + i, 0, 2);
+}
+
+void CopyToCanvas(uint8_t* dst, const uint8_t* src, int count, int step) {
   int i = 0;
   if (step == 1) {
 #if defined(__x86_64__) || defined(__i386__)
-    if (kHasWideVectors) i = CopyRunWide(dst, src, count, next);
+    if (kHasWideVectors) i = CopyRunWide(dst, src, count);
     if (kHasShuffle) i += CopyRunByShuffle(dst + i * 4, src + i * 3, count - i);
 #endif
     for (; i + 4 <= count; i += 4) {
@@ -328,9 +329,13 @@ void CLayer::CompositeRows(const LayerCanvas& canvas, const BrushFootprint* brus
       if (shown == 0) return;
       uint8_t* dst = canvas.PixelAt(from, y);
       const uint8_t* src = m_rows[y - m_y] + static_cast<size_t>(from - m_x) * 3;
+      if (step == 1 && y + 1 < r.bottom) {
+        // The same stretch of the next row is drawn next.
+        FetchAhead(m_rows[y + 1 - m_y] + static_cast<size_t>(from - m_x) * 3, static_cast<size_t>(shown) * 3);
+        if (m_alpha) FetchAhead(m_alpha[y + 1 - m_y] + (from - m_x), static_cast<size_t>(shown));
+      }
       if (!m_alpha) {
-        const bool nextRowCopied = step == 1 && y + 1 < r.bottom;
-        CopyToCanvas(dst, src, shown, step, nextRowCopied ? m_rows[y + 1 - m_y] + (from - m_x) * 3 : nullptr);
+        CopyToCanvas(dst, src, shown, step);
         return;
       }
       BlendSpan<LayerCanvas::kPixelBytes>(dst, src, m_alpha[y - m_y] + (from - m_x), shown, step, invertOddAlpha,

@@ -127,26 +127,23 @@ TEST(LayerComposite, LongRunsMixLikeSinglePixelsForEveryAlphaAndValue) {
 }
 
 // Rows are widened to canvas pixels many at a time: every length and
-// start, with and without the next row given, gives the one-pixel result
-// and writes nothing past the last pixel.
+// start gives the one-pixel result and writes nothing past the last pixel.
 TEST(LayerComposite, WideningCopiesEveryLengthExactly) {
-  std::vector<uint8_t> source(3 * 3 * 130 + 64), next(source.size(), 0x5A);
+  std::vector<uint8_t> source(3 * 3 * 130 + 64);
   for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t(i * 13 + 7);
   for (int step : {1, 2, 3}) {
     for (int count = 0; count <= 130; ++count) {
       for (int start : {0, 1, 5}) {
-        for (bool withNext : {false, true}) {
-          SCOPED_TRACE(testing::Message() << "step " << step << ", " << count << " pixels from " << start << (withNext ? ", next row" : ""));
-          std::vector<uint8_t> canvas(size_t(count) * 4 + 32, 0xEE);
-          const uint8_t* src = source.data() + start * 3;
-          CopyToCanvas(canvas.data(), src, count, step, withNext ? next.data() : nullptr);
-          for (int i = 0; i < count; ++i) {
-            const uint8_t* s = src + size_t(i) * step * 3;
-            const uint8_t want[4] = {s[0], s[1], s[2], 255};
-            ASSERT_EQ(std::memcmp(canvas.data() + i * 4, want, 4), 0) << "pixel " << i;
-          }
-          for (size_t i = size_t(count) * 4; i < canvas.size(); ++i) ASSERT_EQ(canvas[i], 0xEE) << "byte " << i;
+        SCOPED_TRACE(testing::Message() << "step " << step << ", " << count << " pixels from " << start);
+        std::vector<uint8_t> canvas(size_t(count) * 4 + 32, 0xEE);
+        const uint8_t* src = source.data() + start * 3;
+        CopyToCanvas(canvas.data(), src, count, step);
+        for (int i = 0; i < count; ++i) {
+          const uint8_t* s = src + size_t(i) * step * 3;
+          const uint8_t want[4] = {s[0], s[1], s[2], 255};
+          ASSERT_EQ(std::memcmp(canvas.data() + i * 4, want, 4), 0) << "pixel " << i;
         }
+        for (size_t i = size_t(count) * 4; i < canvas.size(); ++i) ASSERT_EQ(canvas[i], 0xEE) << "byte " << i;
       }
     }
   }
