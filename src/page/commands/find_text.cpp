@@ -121,7 +121,7 @@ int NextTextChar(std::string_view text, int& position, CrossedTags* collect) {
       continue;
     }
     if (c == '<') {
-      const int close = TagEndAt(text.data(), length, position);
+      const int close = ParseTagEnd(text.data(), length, position);
       const int next = std::min(std::max(close + 1, position + 1), length);
       // Whether the tag breaks the line matters only while no blank has
       // been read here, nor follows the tag.

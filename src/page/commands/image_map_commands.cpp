@@ -23,8 +23,7 @@ constexpr unsigned ID_INSERT_IMAGE_MAP = 33086;
 // The '>' of the tag at `pos` plus one, or -1 when no tag stands there.
 int TagEndAt(std::string_view text, int pos) {
   if (pos < 0 || static_cast<size_t>(pos) >= text.size() || text[static_cast<size_t>(pos)] != '<') return -1;
-  std::string name, attrs;
-  const int gt = ParseTag(text.data(), static_cast<int>(text.size()), pos, name, attrs);
+  const int gt = ParseTagEnd(text.data(), static_cast<int>(text.size()), pos);
   return gt > pos && static_cast<size_t>(gt) < text.size() && text[static_cast<size_t>(gt)] == '>' ? gt + 1 : -1;
 }
 

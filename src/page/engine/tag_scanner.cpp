@@ -140,7 +140,7 @@ int ParseTag(const char* text, int end, int pos, std::string& name, std::string&
   return gt;
 }
 
-int TagEndAt(const char* text, int end, int pos) {
+int ParseTagEnd(const char* text, int end, int pos) {
   const int start = (pos < end && text[pos] == '<') ? pos + 1 : pos;
   if (StartsComment(text, start, end)) return WalkComment(text, start, end);
   const int gt = TagCloseFrom(text, start, end);

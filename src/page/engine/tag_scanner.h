@@ -35,7 +35,7 @@ int ParseTag(const char* text, int end, int pos, std::string& name, std::string&
 
 // Where ParseTag returns for the tag at `pos`, without reading its name or
 // attributes.
-int TagEndAt(const char* text, int end, int pos);
+int ParseTagEnd(const char* text, int end, int pos);
 
 // The view's entry point: the same as ParseTag.
 int ScanTagAt(const char* text, int end, int pos, std::string& name, std::string& attrs);

@@ -57,7 +57,7 @@ TEST(ParseTag, Table) {
     EXPECT_EQ(ScanTagAt(text.data(), static_cast<int>(text.size()), c.pos, n2, a2), r);
     EXPECT_EQ(n2, name);
     EXPECT_EQ(a2, attrs);
-    EXPECT_EQ(TagEndAt(text.data(), static_cast<int>(text.size()), c.pos), r) << c.text;
+    EXPECT_EQ(ParseTagEnd(text.data(), static_cast<int>(text.size()), c.pos), r) << c.text;
   }
 }
 
