@@ -367,9 +367,15 @@ void CQuorinView::EndTable(PageRecord& page, plat::Dc& dc, const plat::Rect& cli
     const tables::Fit fit = tables::FitColumns(ColumnsOf(page), TableEntry(page.m_TableWidth, index), available,
                                                frame, mayNarrow);
     width = fit.width, restart = fit.restart;
-    if (!restart && !solved && available < kUnlimitedArea && mayNarrow &&
-        !(width <= available && CanKeepMeasuringRun(page, index)))
-      restart = true;
+    if (!restart && !solved && available < kUnlimitedArea && mayNarrow) {
+      if (width <= available && CanKeepMeasuringRun(page, index))
+        // Kept as its second run would leave it: this table is the solved
+        // one from here on (a later spanning cell of the enclosing table
+        // reads that).
+        page.m_nSolvedTablePos = page.m_nTablePos;
+      else
+        restart = true;
+    }
   } else {
     width = tables::SumOf(ColumnWidths(page), 0, static_cast<int>(ColumnWidths(page).size())) + frame;
   }

@@ -261,7 +261,7 @@ std::string PlacedTokensWithoutUnknownTags(const PageRecord& page, const std::st
 }
 
 // Random pages of tables nested up to three deep, whose cells hold words,
-// line breaks and inline style tags, laid out twice: as they are (a plain
+// line breaks and inline style tags (some spanning two rows), laid out twice: as they are (a plain
 // table may keep its measuring run) and with <unknown> before every table's
 // end tag (every table takes its second run). Both must place every token,
 // size every table and paint alike.
@@ -281,7 +281,8 @@ TEST(TableSolveTest, KeptMeasuringRunsOfGeneratedNestedTablesMatchSolvedRuns) {
     for (int r = 0; r < rows; ++r) {
       t += "<tr>";
       for (int c = 0; c < columns; ++c) {
-        t += next(4) == 0 ? "<td valign=top bgcolor=#eeeeee>" : "<td>";
+        const unsigned cellKind = next(8);
+        t += cellKind < 2 ? "<td valign=top bgcolor=#eeeeee>" : cellKind == 2 ? "<td rowspan=2>" : "<td>";
         const int words = static_cast<int>(next(depth == 0 ? 60 : 7));
         for (int w = 0; w < words; ++w) {
           const unsigned kind = next(12);
