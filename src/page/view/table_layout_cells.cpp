@@ -28,10 +28,11 @@ std::vector<int>& Of(std::vector<std::vector<int>>& lists, const PageRecord& p) 
 
 long long Key(const PageRecord& p, int row, int column) { return CellKey(p.m_nTableIndex, row, column); }
 
-bool Covered(const PageRecord& p, int row, int column) {
-  if (p.CellOccupancyMap.empty()) return false;
+// The position's mark (1 covered, 0 a cell starts there); null when it has none.
+int* PositionMark(PageRecord& p, int row, int column) {
+  if (p.CellOccupancyMap.empty()) return nullptr;
   auto it = p.CellOccupancyMap.find(Key(p, row, column));
-  return it != p.CellOccupancyMap.end() && it->second == 1;
+  return it != p.CellOccupancyMap.end() ? &it->second : nullptr;
 }
 
 void ApplyCellWidth(PageRecord& p, int width, bool hasWidth) {
@@ -99,14 +100,15 @@ void CQuorinView::HandleTagTableCell(PageRecord& page, plat::Dc& dc, const plat:
   // Column: behind the previous cell, then past positions covered from above or the left.
   page.m_nColumn = std::min(page.m_nColumn + page.m_nColspan, tables::kMaxColumns - 1);
   auto& widths = Of(page.m_TableColumnWidths, page);
-  while (page.m_nColumn < tables::kMaxColumns - 1 && Covered(page, page.m_nRow, page.m_nColumn)) {
+  int* mark = PositionMark(page, page.m_nRow, page.m_nColumn);
+  while (page.m_nColumn < tables::kMaxColumns - 1 && mark && *mark == 1) {
     if (page.m_bPaintPass && page.m_nColumn < static_cast<int>(widths.size()))
       page.m_nCellX += widths[static_cast<size_t>(page.m_nColumn)];
     ++page.m_nColumn;
+    mark = PositionMark(page, page.m_nRow, page.m_nColumn);
   }
   // An absent position counts as 0: only positions once covered need the mark.
-  if (auto it = page.CellOccupancyMap.find(Key(page, page.m_nRow, page.m_nColumn)); it != page.CellOccupancyMap.end())
-    it->second = 0;
+  if (mark) *mark = 0;
   page.m_nCellWidestLine = page.m_nCellContentHeight = page.m_nCellWidestItem = 0;
   page.m_nRowspan = page.m_nColspan = 1;
   std::string v;
