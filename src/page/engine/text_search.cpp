@@ -209,6 +209,40 @@ int FindLastOfTwoBytes(std::string_view text, int from, int limit, unsigned char
   return -1;
 }
 
+namespace {
+
+// Whether `a` and `b` are one letter in its two cases, `a` the lower.
+bool IsLetterInBothCases(unsigned char a, unsigned char b) { return a >= 'a' && a <= 'z' && b == (a ^ 0x20); }
+
+// The first round from `at`, before `limit`, that holds a position whose
+// byte passes `firstOf` and (with `anyNext`) whose following byte passes
+// `nextOf`: its start, with those positions' bits in `pairs` and its bytes
+// in `round`; `limit` or past it when there is none.
+template <class FirstOf, class NextOf>
+int FindPairRound(std::string_view text, int at, int limit, bool anyNext, FirstOf firstOf, NextOf nextOf,
+                  std::uint64_t& pairs, Round& round) {
+  const int size = static_cast<int>(text.size());
+  for (; at < limit; at += kRound) {
+    round = LoadRound(text, at);
+    const Bytes f0 = firstOf(round.v[0]), f1 = firstOf(round.v[1]), f2 = firstOf(round.v[2]),
+                f3 = firstOf(round.v[3]);
+    if (LaneBits(f0 | f1 | f2 | f3) == 0) continue;
+    if (anyNext) {
+      const Round following = LoadRound(text, at + 1);
+      pairs = RoundBits(f0 & nextOf(following.v[0]), f1 & nextOf(following.v[1]), f2 & nextOf(following.v[2]),
+                        f3 & nextOf(following.v[3])) &
+              FirstBits(size - 1 - at);  // the text's last byte has no following byte
+    } else {
+      pairs = RoundBits(f0, f1, f2, f3);
+    }
+    pairs &= FirstBits(limit - at);
+    if (pairs != 0) break;
+  }
+  return at;
+}
+
+}  // namespace
+
 int ReachedBytePairs::Next() {
   while (pending_ != 0) {
     const int lane = std::countr_zero(pending_);
@@ -218,32 +252,29 @@ int ReachedBytePairs::Next() {
   }
   if (marks_ != 0) inTag_ = LastIsSet(opens_, marks_);
   marks_ = 0;
-  const int size = static_cast<int>(text_.size());
-  const Bytes va = Splat(first_[0]), vb = Splat(first_[1]);
-  const Bytes n0 = Splat(next_[0]), n1 = Splat(next_[1]), n2 = Splat(next_[2]), n3 = Splat(next_[3]);
-  const auto firstOf = [&](Bytes v) { return std::bit_cast<Bytes>((v == va) | (v == vb)); };
-  const auto nextOf = [&](Bytes w) { return std::bit_cast<Bytes>((w == n0) | (w == n1) | (w == n2) | (w == n3)); };
   // Rounds screened for the pair alone: the tags of a round are read only
   // when it holds a pair, and those of the rounds passed over only when one
-  // turns up behind them.
+  // turns up behind them. A letter's two cases are one compare after
+  // setting the case bit.
+  const Bytes caseBit = Splat(0x20), va = Splat(first_[0]), vb = Splat(first_[1]);
+  const Bytes n0 = Splat(next_[0]), n1 = Splat(next_[1]), n2 = Splat(next_[2]), n3 = Splat(next_[3]);
+  const auto eitherOf = [&](Bytes v) { return std::bit_cast<Bytes>((v == va) | (v == vb)); };
+  const auto letterOf = [&](Bytes v) { return std::bit_cast<Bytes>((v | caseBit) == va); };
+  const auto anyOf = [&](Bytes w) { return std::bit_cast<Bytes>((w == n0) | (w == n1) | (w == n2) | (w == n3)); };
+  const auto letterOrOf = [&](Bytes w) { return std::bit_cast<Bytes>(((w | caseBit) == n0) | (w == n2)); };
   int at = blockEnd_;
   std::uint64_t pairs = 0;
   Round round;
-  for (; at < limit_; at += kRound) {
-    round = LoadRound(text_, at);
-    const Bytes f0 = firstOf(round.v[0]), f1 = firstOf(round.v[1]), f2 = firstOf(round.v[2]),
-                f3 = firstOf(round.v[3]);
-    if (LaneBits(f0 | f1 | f2 | f3) == 0) continue;
-    if (anyNext_) {
-      const Round following = LoadRound(text_, at + 1);
-      pairs = RoundBits(f0 & nextOf(following.v[0]), f1 & nextOf(following.v[1]), f2 & nextOf(following.v[2]),
-                        f3 & nextOf(following.v[3])) &
-              FirstBits(size - 1 - at);  // the text's last byte has no following byte
-    } else {
-      pairs = RoundBits(f0, f1, f2, f3);
-    }
-    pairs &= FirstBits(limit_ - at);
-    if (pairs != 0) break;
+  const bool letterFirst = IsLetterInBothCases(first_[0], first_[1]);
+  const bool letterNext = anyNext_ && IsLetterInBothCases(next_[0], next_[1]) && next_[2] == next_[3];
+  if (letterFirst && letterNext) {
+    at = FindPairRound(text_, at, limit_, true, letterOf, letterOrOf, pairs, round);
+  } else if (letterFirst) {
+    at = FindPairRound(text_, at, limit_, anyNext_, letterOf, anyOf, pairs, round);
+  } else if (letterNext) {
+    at = FindPairRound(text_, at, limit_, true, eitherOf, letterOrOf, pairs, round);
+  } else {
+    at = FindPairRound(text_, at, limit_, anyNext_, eitherOf, anyOf, pairs, round);
   }
   if (at >= limit_) {
     block_ = blockEnd_ = limit_;

@@ -113,26 +113,29 @@ TEST(TextSearch, ReachedBytePairsAgreeWithAWalkOverTheRange) {
     text += "aAb<x \n>"[random(8)];
   }
   const int size = static_cast<int>(text.size());
-  for (const std::string_view next : {"", "b", "bB<", " \r\n<", "x"})
-    for (int from = 0; from < size; from += 5)
-      for (int limit : {from, from + 1, from + 15, from + 64, from + 70, from + 200, size, size + 9}) {
-        std::vector<int> expected;
-        bool inTag = false;  // the last '<' or '>' since `from` is a '<'
-        for (int p = from; p < std::min(limit, size); ++p) {
-          const bool firstByte = text[p] == 'a' || text[p] == 'A';
-          const bool nextByte = next.empty() || (p + 1 < size && next.find(text[p + 1]) != std::string_view::npos);
-          if (firstByte && nextByte && !inTag) expected.push_back(p);
-          if (text[p] == '<' || text[p] == '>') inTag = text[p] == '<';
+  // A letter in both cases, or one byte; each with every kind of following set.
+  for (const std::string_view first : {"aA", "bb"})
+    for (const std::string_view next : {"", "b", "bB<", " \r\n<", "x"})
+      for (int from = 0; from < size; from += 5)
+        for (int limit : {from, from + 1, from + 15, from + 64, from + 70, from + 200, size, size + 9}) {
+          std::vector<int> expected;
+          bool inTag = false;  // the last '<' or '>' since `from` is a '<'
+          for (int p = from; p < std::min(limit, size); ++p) {
+            const bool firstByte = first.find(text[p]) != std::string_view::npos;
+            const bool nextByte = next.empty() || (p + 1 < size && next.find(text[p + 1]) != std::string_view::npos);
+            if (firstByte && nextByte && !inTag) expected.push_back(p);
+            if (text[p] == '<' || text[p] == '>') inTag = text[p] == '<';
+          }
+          const int end = std::max(from, std::min(limit, size));
+          expected.push_back(end);
+          ReachedBytePairs pairs(text, from, limit, static_cast<unsigned char>(first[0]),
+                                 static_cast<unsigned char>(first[1]), next);
+          std::vector<int> found;
+          do found.push_back(pairs.Next());
+          while (found.back() != end && found.size() <= expected.size());
+          ASSERT_EQ(found, expected) << first << " next " << next << " from " << from << " limit " << limit;
+          ASSERT_EQ(pairs.Next(), end);  // and stays at the end
         }
-        const int end = std::max(from, std::min(limit, size));
-        expected.push_back(end);
-        ReachedBytePairs pairs(text, from, limit, 'a', 'A', next);
-        std::vector<int> found;
-        do found.push_back(pairs.Next());
-        while (found.back() != end && found.size() <= expected.size());
-        ASSERT_EQ(found, expected) << "next " << next << " from " << from << " limit " << limit;
-        ASSERT_EQ(pairs.Next(), end);  // and stays at the end
-      }
 }
 
 }  // namespace
