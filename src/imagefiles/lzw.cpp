@@ -42,8 +42,9 @@ size_t Decode(int minCodeSize, const uint8_t* data, size_t size, uint8_t* out, s
   bool havePrev = false;
   const uint8_t* prevSource = nullptr;
   size_t prevLength = 0;
-  // Noise-like data are mostly one-character codes, written without the
-  // table; elsewhere the two kinds mix too unpredictably for a branch to pay.
+  // Noise-like data are mostly one-character codes, written in a loop of
+  // their own without the table; elsewhere the two kinds mix too
+  // unpredictably for that loop to pay.
   // Each clear code chooses for the codes up to the next one by what the
   // codes since the last one gave: under 1.125 characters a code on average
   // means seven in eight or more of them had one.
@@ -54,31 +55,62 @@ size_t Decode(int minCodeSize, const uint8_t* data, size_t size, uint8_t* out, s
   int bitCount = 0;
   size_t pos = 0, written = 0;
   size_t blockEnd = kSubBlocks ? 0 : size;  // end of the bytes read without a break
-  while (written < total) {
-    if (bitCount < codeSize) {
-      if (pos + 8 <= blockEnd) {
-        // Bits above bitCount are read again identically next time, so
-        // ORing a whole word in is safe.
-        uint64_t word;
-        std::memcpy(&word, data + pos, 8);
-        bits |= word << bitCount;
-        pos += (63 - bitCount) >> 3;
-        bitCount |= 56;
-      } else {
-        while (bitCount <= 56) {
-          if (pos == blockEnd) {
-            // The next sub-block; a zero length or the end of the data ends them.
-            if (!kSubBlocks || pos >= size || data[pos] == 0) break;
-            blockEnd = std::min(size, pos + 1 + data[pos]);
-            ++pos;
-            continue;
-          }
-          bits |= uint64_t{data[pos++]} << bitCount;
-          bitCount += 8;
-        }
-        if (bitCount < codeSize) break;
-      }
+  // Makes at least codeSize bits ready; false when the data end first.
+  auto refill = [&] {
+    if (pos + 8 <= blockEnd) {
+      // Bits above bitCount are read again identically next time, so
+      // ORing a whole word in is safe.
+      uint64_t word;
+      std::memcpy(&word, data + pos, 8);
+      bits |= word << bitCount;
+      pos += (63 - bitCount) >> 3;
+      bitCount |= 56;
+      return true;
     }
+    while (bitCount <= 56) {
+      if (pos == blockEnd) {
+        // The next sub-block; a zero length or the end of the data ends them.
+        if (!kSubBlocks || pos >= size || data[pos] == 0) break;
+        blockEnd = std::min(size, pos + 1 + data[pos]);
+        ++pos;
+        continue;
+      }
+      bits |= uint64_t{data[pos++]} << bitCount;
+      bitCount += 8;
+    }
+    return bitCount >= codeSize;
+  };
+  // A new table entry: the previous string and the first character of the
+  // one written next.
+  auto addEntry = [&] {
+    if (!havePrev || nextFree >= kMaxCodes) return;
+    source[nextFree] = prevSource;
+    length[nextFree] = static_cast<uint32_t>(prevLength + 1);
+    if (++nextFree == limit && codeSize < 12) {
+      ++codeSize;
+      limit <<= 1;
+    }
+  };
+  while (written < total) {
+    if (rootsMostly) {
+      // A run of one-character codes, never looking at the table; any other
+      // code is left for the general steps below.
+      while (written < total) {
+        if (bitCount < codeSize && !refill()) return written;
+        const int code = static_cast<int>(bits & ((1u << codeSize) - 1));
+        if (code >= clear) break;
+        bits >>= codeSize;
+        bitCount -= codeSize;
+        addEntry();
+        out[written] = static_cast<uint8_t>(code);
+        prevSource = out + written;
+        prevLength = 1;
+        havePrev = true;
+        ++written;
+      }
+      if (written == total) break;
+    }
+    if (bitCount < codeSize && !refill()) break;
     const int code = static_cast<int>(bits & ((1u << codeSize) - 1));
     bits >>= codeSize;
     bitCount -= codeSize;
@@ -97,24 +129,8 @@ size_t Decode(int minCodeSize, const uint8_t* data, size_t size, uint8_t* out, s
     // Right after a clear code nextFree is clear + 2, so only a root
     // passes; later, code == nextFree is the string not yet in the table.
     if (code >= nextFree && (code != nextFree || !havePrev || nextFree >= kMaxCodes)) break;
-    if (havePrev && nextFree < kMaxCodes) {
-      // The new entry ends with the first character written below.
-      source[nextFree] = prevSource;
-      length[nextFree] = static_cast<uint32_t>(prevLength + 1);
-      if (++nextFree == limit && codeSize < 12) {
-        ++codeSize;
-        limit <<= 1;
-      }
-    }
+    addEntry();
     uint8_t* dst = out + written;
-    if (rootsMostly && code < clear) {
-      *dst = static_cast<uint8_t>(code);
-      prevSource = dst;
-      prevLength = 1;
-      havePrev = true;
-      ++written;
-      continue;
-    }
     const uint8_t* src = source[code];
     const size_t len = length[code];
     if (total - written >= len + 16 && Apart(src, dst, 16)) {
