@@ -67,12 +67,12 @@ void PaintRule(CQuorinView& view, PageRecord& page, plat::Dc& dc, const std::str
   }
   dc.SelectPen(old);
   if (page.m_nPos >= page.m_nCaret && page.m_nSelEnd >= page.m_nTagEnd) {
-    FillPageRect(view, page, dc, x, y0, w, h);
+    FillPageRect(view.m_Paint, view.m_Caret, page, dc, x, y0, w, h);
     page.m_bCaretDrawn = 1;
   }
   if (page.m_nPos == page.m_nCaret) {
     view.m_Paint.m_ptCaretBar = {page.m_nX, y0};
-    if (!page.m_bCaretDrawn) DrawCaretBar(view, page, dc, page.m_nX, y0, page.m_nLineHeight);
+    if (!page.m_bCaretDrawn) DrawCaretBar(view.m_Paint, view.m_Caret, page, dc, page.m_nX, y0, page.m_nLineHeight);
     page.m_bCaretDrawn = 1;
   }
 }

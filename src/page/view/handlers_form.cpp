@@ -52,7 +52,7 @@ void FillBox(PageRecord& page, plat::Dc& dc, int x1, int y1, int x2, int y2, pla
 void FieldSelectionAndCaret(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, int w, int h) {
   if (!page.m_bPaintPass) return;
   if (page.m_nPos >= page.m_nCaret && page.m_nSelEnd >= page.m_nTagEnd && w > 0) {
-    FillPageRect(view, page, dc, x, y, w, h);
+    FillPageRect(view.m_Paint, view.m_Caret, page, dc, x, y, w, h);
     page.m_bCaretDrawn = 1;
   }
   CaretMark(view, page, dc, false);

@@ -386,7 +386,8 @@ void RecordImagePlace(PageRecord& page, const ImageBox& b) {
 void CaretAtImage(CQuorinView& view, PageRecord& page, plat::Dc& dc) {
   // A bar drawn earlier is inverted back first.
   if (page.m_bCaretDrawn)
-    DrawCaretBar(view, page, dc, view.m_Paint.m_ptCaretBar.x, view.m_Paint.m_ptCaretBar.y, page.m_nLineHeight);
+    DrawCaretBar(view.m_Paint, view.m_Caret, page, dc, view.m_Paint.m_ptCaretBar.x, view.m_Paint.m_ptCaretBar.y,
+                 page.m_nLineHeight);
   PlaceCaretBar(view, page, dc, page.m_nX, CellTextTop(page), page.m_nLineHeight);
 }
 

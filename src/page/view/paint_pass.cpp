@@ -10,6 +10,7 @@
 #include "page/view/page_sound.h"
 #include "page/view/preformatted.h"
 #include "page/view/quorin_view.h"
+#include "page/view/state/caret_state.h"
 #include "page/view/state/paint_state.h"
 #include "page/view/tag_handler_support.h"
 
@@ -154,22 +155,24 @@ void FillPageRectWithBrush(PageRecord& page, plat::Dc& dc, plat::Rect r, const p
   dc.FillRect({s.x1, s.y1, s.x2, s.y2}, brush);
 }
 
-void FillPageRect(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, int width, int height) {
-  if (view.m_Paint.m_bPrinting) return;
+void FillPageRect(const PaintState& paint, const CaretState& caret, const PageRecord& page, plat::Dc& dc, int x, int y,
+                  int width, int height) {
+  if (paint.m_bPrinting) return;
   const plat::Rect r{x - OriginX(page), ClampY(y - OriginY(page)), x - OriginX(page) + width,
                      ClampY(y - OriginY(page) + height)};
-  if (view.m_Caret.m_bInvertCaret)
+  if (caret.m_bInvertCaret)
     dc.InvertRect(r);
   else
-    dc.FillRect(r, plat::Brush::Solid(view.m_Caret.m_crCaret));
+    dc.FillRect(r, plat::Brush::Solid(caret.m_crCaret));
 }
 
-void DrawCaretBar(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, int height) {
-  FillPageRect(view, page, dc, x, y, kCaretBarWidth, height);
+void DrawCaretBar(const PaintState& paint, const CaretState& caret, const PageRecord& page, plat::Dc& dc, int x, int y,
+                  int height) {
+  FillPageRect(paint, caret, page, dc, x, y, kCaretBarWidth, height);
 }
 
 void PlaceCaretBar(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, int height) {
-  DrawCaretBar(view, page, dc, x, y, height);
+  DrawCaretBar(view.m_Paint, view.m_Caret, page, dc, x, y, height);
   view.m_Paint.m_ptCaretBar = {x, y};
   page.m_bCaretDrawn = 1;
 }
@@ -234,7 +237,7 @@ void CQuorinView::PaintTextRun(PageRecord& page, plat::Dc& dc, const plat::Rect&
         page.m_bCaretDrawn = 1;
       }
     }
-    if (!noSelection && i >= caret && i < selEnd && w > 0) FillPageRect(*this, page, dc, x, top, w, h);
+    if (!noSelection && i >= caret && i < selEnd && w > 0) FillPageRect(m_Paint, m_Caret, page, dc, x, top, w, h);
     x += w;
   }
   const int asc = page.m_nAscent;
@@ -248,7 +251,8 @@ void CQuorinView::PaintTextRun(PageRecord& page, plat::Dc& dc, const plat::Rect&
     if (caret == end && noSelection && !page.m_bCaretDrawn) {
       PlaceCaretBar(*this, page, dc, page.m_nX, top, h);
     }
-    if (!noSelection && caret <= end && selEnd > end) FillPageRect(*this, page, dc, page.m_nX, top, page.m_nSpaceWidth, h);
+    if (!noSelection && caret <= end && selEnd > end)
+      FillPageRect(m_Paint, m_Caret, page, dc, page.m_nX, top, page.m_nSpaceWidth, h);
   } else if (next == '<' && caret == end && noSelection && !page.m_bCaretDrawn &&
              !(length - end >= 5 && std::string_view(text + end, 5) == "<img ")) {
     PlaceCaretBar(*this, page, dc, page.m_nX, top, h);

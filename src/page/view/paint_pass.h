@@ -9,6 +9,7 @@
 
 class CQuorinView;
 struct PageRecord;
+struct CaretState;
 struct PaintState;
 
 void DrawPageText(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, std::string_view text);
@@ -34,11 +35,13 @@ void FillPageRectWithBrush(PageRecord& page, plat::Dc& dc, plat::Rect r, const p
 
 // Caret and selection marks: inverted (or filled with the caret colour) at
 // page coordinates; nothing while printing.
-void FillPageRect(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, int width, int height);
+void FillPageRect(const PaintState& paint, const CaretState& caret, const PageRecord& page, plat::Dc& dc, int x, int y,
+                  int width, int height);
 
 // The caret bar, `height` high with its top left corner at (x, y).
 constexpr int kCaretBarWidth = 2;
-void DrawCaretBar(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, int height);
+void DrawCaretBar(const PaintState& paint, const CaretState& caret, const PageRecord& page, plat::Dc& dc, int x, int y,
+                  int height);
 // Draws the caret bar and records that this walk drew it, and where
 // (m_bCaretDrawn, the paint state's m_ptCaretBar).
 void PlaceCaretBar(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, int height);

@@ -363,7 +363,7 @@ void CQuorinView::OnDraw(plat::Dc& dc) {
   RunPendingLayout(false);  // the paint under way shows it
   dc.SetViewportOrg(0, 0);
   PaintPage(dc, dc.GetClipBox());
-  PaintMouseOverlay(dc);
+  PaintMouseOverlay(m_Mouse.m_Overlay, GetScrollPosition(), dc);
   m_Paint.m_nLastPaintTime = static_cast<unsigned>(
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
           .count());

@@ -587,8 +587,6 @@ class CQuorinView : public plat::ScrollView {
   void OnRButtonDown(unsigned flags, plat::Point point) override;
   // The page view under a screen point (from the event's position), or null.
   static CQuorinView* ViewUnderPoint(int x, int y);
-  // Draws m_Mouse.m_Overlay over the painted page (window coordinates).
-  void PaintMouseOverlay(plat::Dc& dc);
   // Image resize by the corner handles: writes the new width and height.
   void ResizeImageTag(const std::string& name, const std::string& attrs, int width, int height);
   // The context menu chosen for the caret (pointer_choices.h), shown after

@@ -8,6 +8,10 @@
 
 #include "platform/gdi/geometry.h"
 
+namespace plat {
+class Dc;
+}  // namespace plat
+
 struct MouseOverlay {
   enum class Shape { kNone, kFocusRect, kEllipse, kPolyline };
   Shape shape = Shape::kNone;
@@ -22,3 +26,7 @@ struct MouseOverlay {
     closed = false;
   }
 };
+
+// Draws the overlay over the painted page into `dc` (window coordinates);
+// `scroll` is the view's scroll position, page minus window coordinates.
+void PaintMouseOverlay(const MouseOverlay& overlay, plat::Point scroll, plat::Dc& dc);

@@ -346,16 +346,14 @@ void CQuorinView::DropDraggedText(plat::Point point) {
   if (!sameDoc) UpdateAllViewsFull();
 }
 
-void CQuorinView::PaintMouseOverlay(plat::Dc& dc) {
-  const MouseOverlay& o = m_Mouse.m_Overlay;
+void PaintMouseOverlay(const MouseOverlay& o, plat::Point scroll, plat::Dc& dc) {
   if (o.shape == MouseOverlay::Shape::kNone && o.dropCaret.IsEmpty()) return;
-  auto client = [this](plat::Point q) {
-    DocToClient(q);
-    return q;
+  auto client = [scroll](plat::Point q) { return plat::Point{q.x - scroll.x, q.y - scroll.y}; };
+  auto clientRect = [scroll](const plat::Rect& r) {
+    return plat::Rect{r.left - scroll.x, r.top - scroll.y, r.right - scroll.x, r.bottom - scroll.y};
   };
   if (!o.dropCaret.IsEmpty()) {
-    plat::Rect r = o.dropCaret;
-    DocToClientRect(r);
+    const plat::Rect r = clientRect(o.dropCaret);
     dc.PatBlt(r.left, r.top, r.Width(), r.Height(), plat::DSTINVERT);
   }
   if (o.shape == MouseOverlay::Shape::kNone) return;
@@ -364,7 +362,7 @@ void CQuorinView::PaintMouseOverlay(plat::Dc& dc) {
   const int oldRop = dc.SetROP2(plat::R2_NOT);
   plat::Rect box = o.box;
   box.Normalize();
-  DocToClientRect(box);
+  box = clientRect(box);
   if (o.shape == MouseOverlay::Shape::kFocusRect) {
     dc.DrawFocusRect({box.left, box.top, box.right + 1, box.bottom + 1});
   } else if (o.shape == MouseOverlay::Shape::kEllipse) {
