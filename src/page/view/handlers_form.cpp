@@ -393,7 +393,7 @@ void CQuorinView::HandleTagTextarea(PageRecord& page, plat::Dc& dc, const plat::
     if (!page.m_bInTextarea) return;  // no text area open: nothing to close
     page.m_bInTextarea = 0, page.m_bFieldText = 0;
     if (page.m_bPaintPass && !page.m_bCaretDrawn && page.m_nPos >= page.m_nCaret && page.m_nCaret >= 0) {
-      PlaceCaretBar(*this, page, dc, page.m_nX + 4, LineTextTop(page) + 4, page.m_nLineHeight);
+      PlaceCaretBar(m_Paint, m_Caret, page, dc, page.m_nX + 4, LineTextTop(page) + 4, page.m_nLineHeight);
     }
     if (page.m_nPos < page.m_nCaret) page.m_bCaretInTextarea = 0, page.m_bCaretInFormField = 0;
     const int savedLineTop = page.m_FieldState[2];

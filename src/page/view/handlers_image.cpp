@@ -388,7 +388,7 @@ void CaretAtImage(CQuorinView& view, PageRecord& page, plat::Dc& dc) {
   if (page.m_bCaretDrawn)
     DrawCaretBar(view.m_Paint, view.m_Caret, page, dc, view.m_Paint.m_ptCaretBar.x, view.m_Paint.m_ptCaretBar.y,
                  page.m_nLineHeight);
-  PlaceCaretBar(view, page, dc, page.m_nX, CellTextTop(page), page.m_nLineHeight);
+  PlaceCaretBar(view.m_Paint, view.m_Caret, page, dc, page.m_nX, CellTextTop(page), page.m_nLineHeight);
 }
 
 void PaintImage(CQuorinView& view, PageRecord& page, plat::Dc& dc, const plat::Rect& clip, ImageCacheEntry* e,

@@ -194,7 +194,7 @@ void CQuorinView::FinishFormat(const char* text, int length, plat::Rect& pageRec
                                int mode) {
   if (page.m_nSelStyleAnd == -1) page.m_nSelStyleAnd = 0;
   if (mode == 1 && !page.m_bCaretDrawn && page.m_nCaret >= 0 && !m_bPaintStoppedEarly) {
-    PlaceCaretBar(*this, page, dc, page.m_nX, LineTextTop(page), page.m_nLineHeight);
+    PlaceCaretBar(m_Paint, m_Caret, page, dc, page.m_nX, LineTextTop(page), page.m_nLineHeight);
   }
   BreakLine(page, dc, 1, 3);
   if (mode == 0) PlaceCaret(page, std::string_view(text, static_cast<size_t>(length)));

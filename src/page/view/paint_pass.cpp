@@ -171,9 +171,10 @@ void DrawCaretBar(const PaintState& paint, const CaretState& caret, const PageRe
   FillPageRect(paint, caret, page, dc, x, y, kCaretBarWidth, height);
 }
 
-void PlaceCaretBar(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, int height) {
-  DrawCaretBar(view.m_Paint, view.m_Caret, page, dc, x, y, height);
-  view.m_Paint.m_ptCaretBar = {x, y};
+void PlaceCaretBar(PaintState& paint, const CaretState& caret, PageRecord& page, plat::Dc& dc, int x, int y,
+                   int height) {
+  DrawCaretBar(paint, caret, page, dc, x, y, height);
+  paint.m_ptCaretBar = {x, y};
   page.m_bCaretDrawn = 1;
 }
 
@@ -231,7 +232,7 @@ void CQuorinView::PaintTextRun(PageRecord& page, plat::Dc& dc, const plat::Rect&
     if (i == caret && !page.m_bCaretDrawn) {
       // With a selection the marked characters show where the caret is.
       if (noSelection) {
-        PlaceCaretBar(*this, page, dc, x, top, h);
+        PlaceCaretBar(m_Paint, m_Caret, page, dc, x, top, h);
       } else {
         m_Paint.m_ptCaretBar = {x, top};
         page.m_bCaretDrawn = 1;
@@ -249,13 +250,13 @@ void CQuorinView::PaintTextRun(PageRecord& page, plat::Dc& dc, const plat::Rect&
   if (page.m_bWrap && next != '&' && next != '<') {
     if (flags & kStyleLink) DrawPageText(*this, page, dc, page.m_nX, top, " ");
     if (caret == end && noSelection && !page.m_bCaretDrawn) {
-      PlaceCaretBar(*this, page, dc, page.m_nX, top, h);
+      PlaceCaretBar(m_Paint, m_Caret, page, dc, page.m_nX, top, h);
     }
     if (!noSelection && caret <= end && selEnd > end)
       FillPageRect(m_Paint, m_Caret, page, dc, page.m_nX, top, page.m_nSpaceWidth, h);
   } else if (next == '<' && caret == end && noSelection && !page.m_bCaretDrawn &&
              !(length - end >= 5 && std::string_view(text + end, 5) == "<img ")) {
-    PlaceCaretBar(*this, page, dc, page.m_nX, top, h);
+    PlaceCaretBar(m_Paint, m_Caret, page, dc, page.m_nX, top, h);
   }
 }
 
@@ -279,7 +280,7 @@ void CQuorinView::PaintPass(const char* text, int length, plat::Rect&, const pla
       // A caret in the white space stands where the walk goes on, also at a
       // line's start (before a table there, not below it at the page's end).
       if (page.m_nCaret >= prevEnd && page.m_nCaret < start && page.m_nSelEnd < 0 && !page.m_bCaretDrawn)
-        PlaceCaretBar(*this, page, dc, page.m_nX, top, page.m_nLineHeight);
+        PlaceCaretBar(m_Paint, m_Caret, page, dc, page.m_nX, top, page.m_nLineHeight);
       if (spaced) page.m_nX += page.m_nSpaceWidth;
     }
     // Only a '<' token needs scanning again: raw text may end at its tag.
@@ -341,7 +342,7 @@ void CQuorinView::PaintTextToken(PageRecord& page, plat::Dc& dc, const plat::Rec
   if (first == ' ' && !page.m_bWrap) {
     const int top = LineTextTop(page);
     if (page.m_nCaret == start && !page.m_bCaretDrawn && !page.m_bFieldText)
-      PlaceCaretBar(*this, page, dc, page.m_nX, top, page.m_nLineHeight);
+      PlaceCaretBar(m_Paint, m_Caret, page, dc, page.m_nX, top, page.m_nLineHeight);
     const int w = page.m_bFieldText ? page.m_nSpaceWidth : page.m_CharWidths[start];
     AdvancePen(page, dc, w, -page.m_nAscent, page.m_nLineHeight - page.m_nAscent);
     return;

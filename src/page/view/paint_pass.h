@@ -44,7 +44,8 @@ void DrawCaretBar(const PaintState& paint, const CaretState& caret, const PageRe
                   int height);
 // Draws the caret bar and records that this walk drew it, and where
 // (m_bCaretDrawn, the paint state's m_ptCaretBar).
-void PlaceCaretBar(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, int height);
+void PlaceCaretBar(PaintState& paint, const CaretState& caret, PageRecord& page, plat::Dc& dc, int x, int y,
+                   int height);
 
 // Tiles the background image of the paint state over `clipBox` (window
 // coordinates) so that tiles sit at multiples of the image size in page
