@@ -48,20 +48,25 @@ struct LayerCanvas {
   // Rectangles that opaque objects are drawn over afterwards: what lies
   // under them is never seen, so drawing passes them over.
   std::span<const plat::Rect> covered = {};
-  int RowCount() const { return (rect.Height() + rowStep - 1) / rowStep; }
-  int ColumnCount() const { return (rect.Width() + colStep - 1) / colStep; }
-  bool HasRow(int y) const { return (y - rect.top) % rowStep == 0; }
-  bool HasColumn(int x) const { return (x - rect.left) % colStep == 0; }
+  // These are asked for every row drawn: at 1:1 (steps of 1) they divide
+  // nothing, a division costing more than the rest of them.
+  static int Divide(int v, int step) { return step == 1 ? v : v / step; }
+  static int Remainder(int v, int step) { return step == 1 ? 0 : v % step; }
+  int RowCount() const { return Divide(rect.Height() + rowStep - 1, rowStep); }
+  int ColumnCount() const { return Divide(rect.Width() + colStep - 1, colStep); }
+  bool HasRow(int y) const { return Remainder(y - rect.top, rowStep) == 0; }
+  bool HasColumn(int x) const { return Remainder(x - rect.left, colStep) == 0; }
   // The first kept column at or right of x (x inside the rectangle).
   int FirstColumnFrom(int x) const {
-    const int past = (x - rect.left) % colStep;
+    const int past = Remainder(x - rect.left, colStep);
     return past == 0 ? x : x + colStep - past;
   }
   // Kept columns from `from` (a kept one) up to `to`, excluded.
-  int ColumnsBetween(int from, int to) const { return to > from ? (to - from + colStep - 1) / colStep : 0; }
+  int ColumnsBetween(int from, int to) const { return to > from ? Divide(to - from + colStep - 1, colStep) : 0; }
   uint8_t* PixelAt(int x, int y) const {
-    const int row = RowCount() - 1 - (y - rect.top) / rowStep;
-    return bits + static_cast<ptrdiff_t>(row) * stride + static_cast<ptrdiff_t>((x - rect.left) / colStep) * kPixelBytes;
+    const int row = RowCount() - 1 - Divide(y - rect.top, rowStep);
+    return bits + static_cast<ptrdiff_t>(row) * stride +
+           static_cast<ptrdiff_t>(Divide(x - rect.left, colStep)) * kPixelBytes;
   }
   // Calls draw(from, to) for each stretch of image row y within [left,
   // right) that no rectangle of `covered` holds.
