@@ -97,10 +97,11 @@ LayerCanvas Compose(CImageView& view, CImageDoc& doc, plat::Rect r, bool preview
     const int count = canvas.ColumnsBetween(from, to);
     if (count == 0) return;
     uint8_t* dst = canvas.PixelAt(from, y);
-    if (step == 1 && y + 1 < inImage.bottom) {
-      // The same stretch of the next row is drawn next.
-      FetchAhead(doc.m_image[y + 1] + from * 3, static_cast<size_t>(count) * 3);
-      if (mask) FetchAhead(mask[y + 1] + 1 + from, static_cast<size_t>(count));
+    if (y + step < inImage.bottom) {
+      // The same stretch of the next kept row is drawn next.
+      const size_t reach = static_cast<size_t>(count - 1) * step + 1;
+      FetchAhead(doc.m_image[y + step] + from * 3, reach * 3);
+      if (mask) FetchAhead(mask[y + step] + 1 + from, reach);
     }
     CopyToCanvas(dst, doc.m_image[y] + from * 3, count, step);
     if (showMask)

@@ -329,10 +329,12 @@ void CLayer::CompositeRows(const LayerCanvas& canvas, const BrushFootprint* brus
       if (shown == 0) return;
       uint8_t* dst = canvas.PixelAt(from, y);
       const uint8_t* src = m_rows[y - m_y] + static_cast<size_t>(from - m_x) * 3;
-      if (step == 1 && y + 1 < r.bottom) {
-        // The same stretch of the next row is drawn next.
-        FetchAhead(m_rows[y + 1 - m_y] + static_cast<size_t>(from - m_x) * 3, static_cast<size_t>(shown) * 3);
-        if (m_alpha) FetchAhead(m_alpha[y + 1 - m_y] + (from - m_x), static_cast<size_t>(shown));
+      if (y + canvas.rowStep < r.bottom) {
+        // The same stretch of the next kept row is drawn next.
+        const size_t reach = static_cast<size_t>(shown - 1) * step + 1;
+        const int next = y + canvas.rowStep - m_y;
+        FetchAhead(m_rows[next] + static_cast<size_t>(from - m_x) * 3, reach * 3);
+        if (m_alpha) FetchAhead(m_alpha[next] + (from - m_x), reach);
       }
       if (!m_alpha) {
         CopyToCanvas(dst, src, shown, step);
