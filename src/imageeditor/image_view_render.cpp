@@ -241,9 +241,11 @@ void CImageView::RenderImage(plat::Dc& dc, int x1, int y1, int x2, int y2, bool 
   } else {
     const int k = -m_zoom;
     const int reducedW = doc->m_imageWidth / k, reducedH = doc->m_imageHeight / k;
-    // Beyond the reduced image the window is white.
-    if (x2 > reducedW) dc.FillSolidRect({std::max(x1, reducedW), y1, x2, y2}, plat::RGB(255, 255, 255));
-    if (y2 > reducedH) dc.FillSolidRect({x1, std::max(y1, reducedH), std::min(x2, reducedW), y2}, plat::RGB(255, 255, 255));
+    // Beyond the reduced image the window is white: the rows below it whole
+    // (one fill where they lie back to back), then the rest right of it.
+    if (y2 > reducedH) dc.FillSolidRect({x1, std::max(y1, reducedH), x2, y2}, plat::RGB(255, 255, 255));
+    if (x2 > reducedW && y1 < reducedH)
+      dc.FillSolidRect({std::max(x1, reducedW), y1, x2, std::min(y2, reducedH)}, plat::RGB(255, 255, 255));
     x2 = std::min(x2, reducedW);
     y2 = std::min(y2, reducedH);
     r = {x1 * k, y1 * k, x2 * k, y2 * k};

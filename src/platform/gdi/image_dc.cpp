@@ -18,7 +18,7 @@ namespace {
 constexpr quint32 kMask = 0xFFFFFF;
 
 // n pixels of one value (none when n is 0 or less), four at a time.
-void FillPixels(quint32* p, int n, quint32 value) {
+void FillPixels(quint32* p, qsizetype n, quint32 value) {
   if (n <= 0) return;
   // A value of four equal bytes (white, black) is a byte fill: the C
   // library's, which on long runs writes without reading the lines first.
@@ -26,7 +26,7 @@ void FillPixels(quint32* p, int n, quint32 value) {
     std::memset(p, static_cast<int>(value & 0xFF), static_cast<size_t>(n) * 4);
     return;
   }
-  int i = 0;
+  qsizetype i = 0;
 #ifdef __SSE2__
   const __m128i four = _mm_set1_epi32(static_cast<int>(value));
   for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
@@ -277,6 +277,14 @@ void ImageDc::Ellipse(const Rect& logical) {
 void ImageDc::FillRect(const Rect& logical, const Brush& brush) {
   if (brush.hollow) return;
   QRect r = ImageRectOf(logical) & ClipRect();
+  if (r.isEmpty()) return;
+  const QImage& image = *surface_.image;
+  if (r.width() == image.width() && image.bytesPerLine() == qsizetype(image.width()) * 4) {
+    // Whole rows lying back to back: one fill, which on long runs writes
+    // without reading the lines first.
+    FillPixels(Row(r.top()), qsizetype(r.width()) * r.height(), 0xFF000000u | ToPixel(brush.color));
+    return;
+  }
   for (int y = r.top(); y <= r.bottom(); ++y) Span(y, r.left(), r.right() + 1, ToPixel(brush.color), R2_COPYPEN, r);
 }
 

@@ -342,3 +342,19 @@ TEST(GdiRaster, RestoreBringsBackObjectsAndModes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GdiRaster, FillOfWholeRowsStopsAtTheirEnds) {
+  // White (a byte fill) and a colour of unequal bytes over rows 2 and 3,
+  // reaching past both sides.
+  for (QRgb colour : {qRgb(255, 255, 255), qRgb(0x33, 0x66, 0xCC)}) {
+    Canvas canvas(7, 6, qRgb(1, 2, 3));
+    canvas.dc->FillSolidRect({-5, 2, 50, 4}, gditest::Ref(colour));
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 7; ++x)
+        EXPECT_EQ(canvas.At(x, y), (y == 2 || y == 3) ? colour & 0xFFFFFF : qRgb(1, 2, 3) & 0xFFFFFF) << x << ", " << y;
+  }
+}
+
+}  // namespace
