@@ -256,7 +256,7 @@ void ShiftTable(PageRecord& page, int index, int dx) {
 
 bool GrowRowsForSpanningCells(PageRecord& page, int index) {
   std::vector<int>& rows = page.m_TableRowHeights[static_cast<size_t>(index)];
-  const int frame = 2 * page.m_nTableCellPadding + 2 + page.m_nTableCellSpacing;
+  const int frame = CellFrameExtent(page);
   bool grown = false;
   for (const CellLineMap* cell : page.m_TableCells[static_cast<size_t>(index)]) {
     if (cell->rowspan <= 1 || !cell->hasRecord[0]) continue;

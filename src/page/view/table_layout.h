@@ -60,6 +60,11 @@ bool TableSolved(const PageRecord& page);
 // by their vertical alignment, and the cells' records are written, so that
 // hit testing, the caret and the paint walk read final places.
 void PlaceTableContents(PageRecord& page, int index, int x);
+// What a cell takes beyond its content, across and down: its padding on both
+// sides, its 1-pixel frame on both sides and the spacing to the next cell.
+inline int CellFrameExtent(const PageRecord& page) {
+  return 2 * page.m_nTableCellPadding + 2 + page.m_nTableCellSpacing;
+}
 // How far a line moves right for its alignment (1 centre, 2 right) with
 // `room` pixels free to its right.
 int AlignmentShift(int align, int room);

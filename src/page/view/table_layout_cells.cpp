@@ -243,7 +243,7 @@ void CQuorinView::MeasureClosedCell(PageRecord& page, plat::Dc& dc) {
   page.m_nCellWidestLine = std::max(page.m_nCellWidestLine, page.m_nX - page.m_nCellX);
   BreakLine(page, dc, 1, 3);
   page.m_nCellContentHeight = std::max(page.m_nCellContentHeight, page.m_nY - page.m_nRowY);
-  const int extra = 2 * page.m_nTableCellPadding + 2 + page.m_nTableCellSpacing;
+  const int extra = CellFrameExtent(page);
   // 32-bit sizes: a cell holding a long document is as tall as its text.
   const int needW = page.m_nCellWidestLine + extra;
   const int needH = page.m_nCellContentHeight + extra;
