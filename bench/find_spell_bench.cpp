@@ -2,11 +2,14 @@
 // would reach for, run in the same process so the figures compare on one
 // machine:
 // - Replace All of a frequent word in the page view;
-// - finding every occurrence of a word, one Find Next after another from the
-//   top, in the page view (across tags) and in the source view, at 1 MB and
-//   10 MB, beside an in-process search of the same bytes for every
-//   occurrence (memmem, and a case-blind Boyer-Moore-Horspool as the find
-//   itself is case-blind);
+// - finding every occurrence of a word from the top, as Replace All collects
+//   them (one Find Next after another, each from the end of the match
+//   before), in the page view (across tags, text only) and in the source
+//   view (raw bytes), at 1 MB and 10 MB. Two peers search the same bytes in
+//   the same process for every occurrence: memmem, which matches the exact
+//   case only (the words are written in the case the page holds them), and
+//   std::boyer_moore_horspool_searcher with a case-blind hash and compare,
+//   as our find is case-blind;
 // - the spell walk over a page of correct words with the system's en_US
 //   dictionary, beside `hunspell -l` on the same file;
 // - Next Error on a page with 200 distinct unknown tags (goal: 50 ms a call).
@@ -93,10 +96,11 @@ void BM_FindEveryMatchPageView(benchmark::State& state) {
   int found = 0;
   for (auto _ : state) {
     found = 0;
-    // Each search goes on from the end of the match before, as Find Next does.
-    const FindRequest down{-1, false, false, true};
-    for (int caret = 0, selEnd = -1; caret < length && FindPageText(word, page, caret, selEnd, down); caret = selEnd)
-      ++found;
+    // One Find Next after another from the top, each from the end of the
+    // match before, with one finder, as Replace All collects them (which
+    // also keeps each match; the peers only count theirs).
+    PageTextFinder finder(word, page, {-1, false, false, true});
+    for (int caret = 0, selEnd = -1; caret < length && finder.Find(caret, selEnd); caret = selEnd) ++found;
     benchmark::DoNotOptimize(found);
   }
   Count(state, page, found);

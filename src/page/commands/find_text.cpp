@@ -43,22 +43,11 @@ bool InsideEntity(std::string_view text, int position) {
   return BackToEntityStart(text, position, std::max(0, position - kLongestEntity)) != position;
 }
 
-// The bytes a match of the pattern can begin with: its first character
-// (in both cases unless the case must match), followed by a byte from which
-// the page reads the pattern's second character next: that character, a
-// blank when it is a space, or a tag, which the page reads over.
-struct MatchStartScreen {
-  unsigned char first = 0, other = 0;
-  char nextBytes[4] = {};
-  size_t nextCount = 0;  // none: any byte may follow
-  std::string_view Next() const { return {nextBytes, nextCount}; }
-};
-
-MatchStartScreen ScreenFor(std::string_view pattern, bool matchCase) {
+PageTextFinder::MatchStartScreen ScreenFor(std::string_view pattern, bool matchCase) {
   int index = 0;
   const int first = NextPatternChar(pattern, index), second = NextPatternChar(pattern, index);
   const auto otherCase = [&](int c) { return matchCase || c < 'a' || c > 'z' ? c : c - 'a' + 'A'; };
-  MatchStartScreen screen;
+  PageTextFinder::MatchStartScreen screen;
   screen.first = static_cast<unsigned char>(matchCase ? first : Fold(first));
   screen.other = static_cast<unsigned char>(otherCase(screen.first));
   const auto setNext = [&](std::initializer_list<char> bytes) {
@@ -72,32 +61,6 @@ MatchStartScreen ScreenFor(std::string_view pattern, bool matchCase) {
     setNext({static_cast<char>(lower), static_cast<char>(otherCase(lower)), '<'});
   }
   return screen;
-}
-
-// Where the downward walk of FindPageText, having tried `caret`, stands
-// next when only the bytes of `screen` can begin a match: the first of them
-// before `limit` that the walk reaches and where `matches` says a match
-// begins, or a place on the walk's way to the limit. Every place returned
-// below `limit` is one the walk reaches without stopping, wrapping or
-// finding a match on the way, so the search goes on from it as from the
-// step-by-step walk.
-template <class Matches>
-int NextPlaceDownwards(std::string_view text, int caret, int limit, const MatchStartScreen& screen, Matches matches) {
-  const int from = caret + 1;
-  if (from >= limit) return from;  // a tag landed the walk at or past the limit: one step, then the stop tests
-  ReachedBytePairs candidates(text, from, limit, screen.first, screen.other, screen.Next());
-  for (int candidate = candidates.Next(); candidate < limit; candidate = candidates.Next())
-    if (text[candidate] == '<' || matches(candidate)) return candidate;  // the walk steps over a '<' itself
-  // No match before the limit. The walk gets there through the stop tests
-  // unless a tag reaches it: one that does not close before the limit, or
-  // that ends just before it, where the walk lands without the stop tests.
-  // Then go to the '<' where the walk enters that tag, and let it step over.
-  const int mark = FindLastOfTwoBytes(text, from, limit, '<', '>');
-  if (mark < 0 || (text[mark] == '>' && mark + 1 < limit)) return limit;
-  const int open = text[mark] == '<' ? mark : FindLastOfTwoBytes(text, from, mark, '<', '<');
-  if (open < 0) return limit;
-  const int close = FindLastOfTwoBytes(text, from, open, '>', '>');
-  return FindAnyOfThreeBytes(text, close < 0 ? from : close + 1, open + 1, '<', '<', '<');
 }
 
 }  // namespace
@@ -190,15 +153,60 @@ bool MatchAt(std::string_view pattern, std::string_view text, int position, int&
 }
 
 bool FindPageText(std::string_view pattern, std::string_view text, int& caret, int& selEnd, const FindRequest& request) {
+  return PageTextFinder(pattern, text, request).Find(caret, selEnd);
+}
+
+PageTextFinder::PageTextFinder(std::string_view pattern, std::string_view text, const FindRequest& request)
+    : pattern_(pattern), text_(text), request_(request), screen_(ScreenFor(pattern, request.matchCase)) {}
+
+bool PageTextFinder::MatchesAt(int position, int& selEnd) const {
+  return MatchAt(pattern_, text_, position, selEnd, nullptr, request_.matchCase);
+}
+
+// Where the downward walk, having tried `caret`, stands next when only the
+// bytes of the screen can begin a match: the first of them before `limit`
+// that the walk reaches and where a match begins (`found`), or a place on
+// the walk's way to the limit. Every place returned below `limit` is one the
+// walk reaches without stopping, wrapping or finding a match on the way, so
+// the search goes on from it as from the step-by-step walk. The screen of
+// the run before goes on when this run goes on from where it stopped.
+int PageTextFinder::NextPlaceDownwards(int caret, int limit, bool& found, int& selEnd) {
+  const int from = caret + 1;
+  if (from >= limit) return from;  // a tag landed the walk at or past the limit: one step, then the stop tests
+  if (!candidates_ || candidatesLimit_ != limit || !candidates_->SkipTo(from)) {
+    candidates_.emplace(text_, from, limit, screen_.first, screen_.other, screen_.Next());
+    candidatesLimit_ = limit;
+  }
+  for (int candidate = candidates_->Next(); candidate < limit; candidate = candidates_->Next()) {
+    if (text_[candidate] == '<') return candidate;  // the walk steps over a '<' itself
+    if (MatchesAt(candidate, selEnd)) {
+      found = true;
+      return candidate;
+    }
+  }
+  // No match before the limit. The walk gets there through the stop tests
+  // unless a tag reaches it: one that does not close before the limit, or
+  // that ends just before it, where the walk lands without the stop tests.
+  // Then go to the '<' where the walk enters that tag, and let it step over.
+  const int mark = FindLastOfTwoBytes(text_, from, limit, '<', '>');
+  if (mark < 0 || (text_[mark] == '>' && mark + 1 < limit)) return limit;
+  const int open = text_[mark] == '<' ? mark : FindLastOfTwoBytes(text_, from, mark, '<', '<');
+  if (open < 0) return limit;
+  const int close = FindLastOfTwoBytes(text_, from, open, '>', '>');
+  return FindAnyOfThreeBytes(text_, close < 0 ? from : close + 1, open + 1, '<', '<', '<');
+}
+
+bool PageTextFinder::Find(int& caret, int& selEnd) {
+  const std::string_view text = text_;
   const int length = static_cast<int>(text.size());
   if (length == 0) return false;
   caret = std::clamp(caret, 0, length - 1);
-  const int start = caret, series = request.seriesStart;
-  bool noWrap = request.noWrap, wrapped = false;
-  const MatchStartScreen screen = ScreenFor(pattern, request.matchCase);
-  const bool skip = !request.up && screen.first != 0 && screen.first != ' ';
+  const int start = caret, series = request_.seriesStart;
+  bool noWrap = request_.noWrap, wrapped = false;
+  const bool up = request_.up;
+  const bool skip = !up && screen_.first != 0 && screen_.first != ' ';
   for (;;) {
-    if (!request.up && text[caret] == '<') {
+    if (!up && text[caret] == '<') {
       const size_t close = text.find('>', caret);
       if (close == std::string_view::npos) return false;
       caret = static_cast<int>(close) + 1;
@@ -209,7 +217,7 @@ bool FindPageText(std::string_view pattern, std::string_view text, int& caret, i
       }
       continue;
     }
-    if (request.up && text[caret] == '>') {
+    if (up && text[caret] == '>') {
       const size_t open = text.rfind('<', caret);
       if (open == std::string_view::npos || open == 0) return false;
       caret = static_cast<int>(open) - 1;
@@ -217,12 +225,7 @@ bool FindPageText(std::string_view pattern, std::string_view text, int& caret, i
     }
     // Behind a tag the walk may stand on a byte no match can begin with.
     const auto here = static_cast<unsigned char>(text[caret]);
-    int end = 0;
-    const auto matchesAt = [&](int at) { return MatchAt(pattern, text, at, end, nullptr, request.matchCase); };
-    if ((!skip || here == screen.first || here == screen.other) && matchesAt(caret)) {
-      selEnd = end;
-      return true;
-    }
+    if ((!skip || here == screen_.first || here == screen_.other) && MatchesAt(caret, selEnd)) return true;
     if (skip) {
       // Only a byte the pattern can begin with can start a match: run over
       // the others and the whole tags between, but never past the first
@@ -231,13 +234,10 @@ bool FindPageText(std::string_view pattern, std::string_view text, int& caret, i
       if (wrapped) limit = std::min(limit, start);
       if (series != -1 && (start < series || wrapped)) limit = std::min(limit, series + 1);
       bool found = false;
-      caret = NextPlaceDownwards(text, caret, limit, screen, [&](int at) { return found = matchesAt(at); });
-      if (found) {
-        selEnd = end;
-        return true;
-      }
+      caret = NextPlaceDownwards(caret, limit, found, selEnd);
+      if (found) return true;
     } else {
-      caret += request.up ? -1 : 1;
+      caret += up ? -1 : 1;
     }
     if (caret >= length || caret < 0) {
       if (noWrap) return false;
@@ -273,25 +273,10 @@ bool ReplaceMatch(const PageEdit& e, std::string_view pattern, std::string_view 
 int ReplaceAllMatches(const PageEdit& e, std::string_view pattern, std::string_view replacement, bool up) {
   PageRecord& page = e.page;
   const std::string_view text = e.view();
-  const int length = static_cast<int>(text.size());
-  if (pattern.empty()) return 0;
   // Every match the text holds now, none overlapping another, found first
   // and then written in one pass: a page with thousands of matches is
   // spliced once, not once per match.
-  std::vector<std::pair<int, int>> matches;
-  for (int caret = page.m_nCaret;;) {
-    int at = caret, end = -1;
-    if (!FindPageText(pattern, text, at, end, {-1, up, false, true})) break;
-    if (up) {
-      if (matches.empty() || end <= matches.back().first) matches.emplace_back(at, end);
-      if (at == 0) break;
-      caret = at - 1;
-    } else {
-      matches.emplace_back(at, end);
-      caret = end;
-      if (caret >= length) break;
-    }
-  }
+  std::vector<std::pair<int, int>> matches = EveryPageMatch(pattern, text, page.m_nCaret, up);
   if (matches.empty()) return 0;
   if (up) std::reverse(matches.begin(), matches.end());
   const int first = matches.front().first, last = matches.back().second;
@@ -315,4 +300,26 @@ int ReplaceAllMatches(const PageEdit& e, std::string_view pattern, std::string_v
   e.MarkModified();
   page.m_nCaret = caretAfter;
   return static_cast<int>(matches.size());
+}
+
+std::vector<std::pair<int, int>> EveryPageMatch(std::string_view pattern, std::string_view text, int caret, bool up) {
+  std::vector<std::pair<int, int>> matches;
+  if (pattern.empty()) return matches;  // it would match at every place without moving
+  const int length = static_cast<int>(text.size());
+  // One Find Next after another, each from where the one before stopped.
+  PageTextFinder finder(pattern, text, {-1, up, false, true});
+  for (;;) {
+    int at = caret, end = -1;
+    if (!finder.Find(at, end)) break;
+    if (up) {
+      if (matches.empty() || end <= matches.back().first) matches.emplace_back(at, end);
+      if (at == 0) break;
+      caret = at - 1;
+    } else {
+      matches.emplace_back(at, end);
+      caret = end;
+      if (caret >= length) break;
+    }
+  }
+  return matches;
 }

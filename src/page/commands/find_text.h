@@ -5,11 +5,14 @@
 // matched text crossed. Pure functions over the page text, the page record
 // and the edit primitives.
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "page/editing/primitives.h"
+#include "page/engine/text_search.h"
 
 // The tags a match crossed, each as written from '<' to '>': start tags of
 // elements the match leaves open (oldest first), and end tags of elements
@@ -41,6 +44,37 @@ struct FindRequest {
 // end. On a miss `caret` is left where the search stopped.
 bool FindPageText(std::string_view pattern, std::string_view text, int& caret, int& selEnd, const FindRequest& request);
 
+// One search after another over the same text with the same request, each
+// as FindPageText from its caret: a series going down (each from where the
+// one before stopped, as Replace All takes every match) screens the text
+// once, not once a search. The text must not change while it is in use.
+class PageTextFinder {
+ public:
+  PageTextFinder(std::string_view pattern, std::string_view text, const FindRequest& request);
+  bool Find(int& caret, int& selEnd);
+
+  // The bytes a match of the pattern can begin with: its first character
+  // (in both cases unless the case must match), followed by a byte from
+  // which the page reads the pattern's second character next: that
+  // character, a blank when it is a space, or a tag, which the page reads over.
+  struct MatchStartScreen {
+    unsigned char first = 0, other = 0;
+    char nextBytes[4] = {};
+    size_t nextCount = 0;  // none: any byte may follow
+    std::string_view Next() const { return {nextBytes, nextCount}; }
+  };
+
+ private:
+  int NextPlaceDownwards(int caret, int limit, bool& found, int& selEnd);
+  bool MatchesAt(int position, int& selEnd) const;
+
+  std::string_view pattern_, text_;
+  FindRequest request_;
+  MatchStartScreen screen_;
+  std::optional<ReachedBytePairs> candidates_;  // of the last downward run, up to candidatesLimit_
+  int candidatesLimit_ = -1;
+};
+
 // Replaces the match at the page's caret by `replacement` (page text): the
 // end tags the match crossed before it, the start tags after it; the
 // replacement and the re-opened tags are left selected. False when the text
@@ -50,3 +84,6 @@ bool ReplaceMatch(const PageEdit& e, std::string_view pattern, std::string_view 
 // text put in is never searched again; the caret ends behind the last
 // replacement made. The count replaced.
 int ReplaceAllMatches(const PageEdit& e, std::string_view pattern, std::string_view replacement, bool up);
+// The matches Replace All takes, [start, end) each, in the order it finds
+// them: from `caret` to the end (up: to the top), none overlapping another.
+std::vector<std::pair<int, int>> EveryPageMatch(std::string_view pattern, std::string_view text, int caret, bool up);

@@ -243,12 +243,31 @@ int FindPairRound(std::string_view text, int at, int limit, bool anyNext, FirstO
 
 }  // namespace
 
+bool ReachedBytePairs::SkipTo(int from) {
+  if (from < block_ || from <= returned_) return false;
+  // Made anew from `from`, the walk's state starts there: the marks and
+  // pairs before it no longer count.
+  inTag_ = false;
+  limit_ = std::max(limit_, from);
+  returned_ = from - 1;
+  if (from >= blockEnd_) {
+    block_ = blockEnd_ = from;
+    pending_ = opens_ = marks_ = 0;
+    return true;
+  }
+  const std::uint64_t after = ~FirstBits(from - block_);
+  pending_ &= after;
+  opens_ &= after;
+  marks_ &= after;
+  return true;
+}
+
 int ReachedBytePairs::Next() {
   while (pending_ != 0) {
     const int lane = std::countr_zero(pending_);
     pending_ &= pending_ - 1;
     const std::uint64_t marksBefore = marks_ & ((std::uint64_t{1} << lane) - 1);
-    if (!(marksBefore != 0 ? LastIsSet(opens_, marksBefore) : inTag_)) return block_ + lane;
+    if (!(marksBefore != 0 ? LastIsSet(opens_, marksBefore) : inTag_)) return returned_ = block_ + lane;
   }
   if (marks_ != 0) inTag_ = LastIsSet(opens_, marks_);
   marks_ = 0;
@@ -277,7 +296,7 @@ int ReachedBytePairs::Next() {
     at = FindPairRound(text_, at, limit_, anyNext_, eitherOf, anyOf, pairs, round);
   }
   if (at >= limit_) {
-    block_ = blockEnd_ = limit_;
+    block_ = blockEnd_ = returned_ = limit_;
     return limit_;
   }
   if (at > blockEnd_) {

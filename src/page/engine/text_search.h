@@ -37,10 +37,16 @@ class ReachedBytePairs {
     for (size_t i = 0; i < sizeof next_; ++i)
       next_[i] = next.empty() ? 0 : static_cast<unsigned char>(next[i < next.size() ? i : next.size() - 1]);
     block_ = blockEnd_ = from;
+    returned_ = from - 1;
   }
   // The next such position before `limit`, in order; `limit` when none is
   // left (or `from` if that is past it).
   int Next();
+  // Goes on as one made anew from `from` (to the same limit) would, keeping
+  // the round already screened: true, unless `from` lies before that round
+  // or is not past the position returned last. A search that goes on from
+  // each place it stops screens the text once.
+  bool SkipTo(int from);
 
  private:
   std::string_view text_;
@@ -48,6 +54,7 @@ class ReachedBytePairs {
   unsigned char first_[2], next_[4];
   bool anyNext_;
   int block_, blockEnd_;  // the positions screened last; the walk's state is known up to blockEnd_
+  int returned_;          // the position Next() returned last (before `from` at first)
   std::uint64_t pending_ = 0, opens_ = 0, marks_ = 0;  // one bit a position of the block
   bool inTag_ = false;  // whether the last '<' or '>' before blockEnd_ is a '<'
 };

@@ -171,15 +171,15 @@ bool FindByteByByte(std::string_view pattern, std::string_view text, int& caret,
   }
 }
 
-TEST_F(FindText, EndsWhereAWalkOverEveryByteEnds) {
-  // Pages that put the pattern's first letter where the walk never stands
-  // (in attributes, comments, tags that do not close, tags opened inside
-  // tags), tags that end the text or end just before where the search
-  // started, stray '>', entities, and one long enough for the wide scans.
+// Pages that put the pattern's first letter where the walk never stands
+// (in attributes, comments, tags that do not close, tags opened inside
+// tags), tags that end the text or end just before where the search
+// started, stray '>', entities, and one long enough for the wide scans.
+std::vector<std::string> WalkPages() {
   std::string wide;
   for (int i = 0; i < 6; ++i)
     wide += std::string(static_cast<size_t>(i * 5 % 17), 'x') + "<td class=\"zebra\">Zebra</td>\r\n zeb<br>ra ";
-  const std::string pages[] = {
+  return {
       "big <b>dog</b> and <i>Big</i> Dog zebra",
       "a<b>b</b>c <span class=\"zebra\">zeb</span>ra z",
       "x zebra <unclosed zebra",
@@ -196,11 +196,15 @@ TEST_F(FindText, EndsWhereAWalkOverEveryByteEnds) {
       "<b>Z</b>ebra z<i>e</i>bra z\r\n ebra z<br>ebra",
       wide,
   };
-  const char* patterns[] = {"zebra", "ZEBRA", "z", "a", "ra z", "zeb ra", " zebra", "z ebra", ">", "<", "&", "t", "e"};
-  for (const std::string& page : pages) {
+}
+constexpr const char* kWalkPatterns[] = {"zebra", "ZEBRA", "z",  "a", "ra z", "zeb ra", " zebra",
+                                         "z ebra", ">",     "<",  "&", "t",    "e"};
+
+TEST_F(FindText, EndsWhereAWalkOverEveryByteEnds) {
+  for (const std::string& page : WalkPages()) {
     const int length = static_cast<int>(page.size());
     const int step = length > 100 ? 5 : 1;
-    for (const char* pattern : patterns)
+    for (const char* pattern : kWalkPatterns)
       for (int series = -1; series < length; series += series < 0 ? 1 : 3 * step)
         for (const bool up : {false, true})
           for (const bool matchCase : {false, true})
@@ -217,6 +221,51 @@ TEST_F(FindText, EndsWhereAWalkOverEveryByteEnds) {
                   ASSERT_EQ(selEnd, walkSelEnd) << pattern << " from " << from << " in " << page;
                 }
               }
+  }
+}
+
+// One finder used for search after search keeps its screen between them:
+// each must still end where the walk from the same caret ends. Carets go on
+// from each match's end (as Replace All goes), from every place in order
+// (so later searches start inside, at the end of and beyond the part
+// screened before) and then back up (where the screen must start anew).
+TEST_F(FindText, OneFinderSearchAfterSearchEndsWhereEachWalkEnds) {
+  for (const std::string& page : WalkPages()) {
+    const int length = static_cast<int>(page.size());
+    for (const char* pattern : kWalkPatterns)
+      for (const int series : {-1, 0, length / 2})
+        for (const bool up : {false, true})
+          for (const bool matchCase : {false, true})
+            for (const bool noWrap : {true, false}) {
+              const FindRequest request{series, up, matchCase, noWrap};
+              std::vector<int> carets;
+              for (int from = 0; from < length; ++from) carets.push_back(from);
+              for (int from = length - 1; from >= 0; from -= 7) carets.push_back(from);
+              PageTextFinder finder(pattern, page, request);
+              PageTextFinder chained(pattern, page, request);
+              int next = 0;  // the chain's caret: the end of its last match
+              for (const int from : carets) {
+                int caret = from, selEnd = -1, walkCaret = from, walkSelEnd = -1;
+                const bool found = finder.Find(caret, selEnd);
+                const bool walkFound = FindByteByByte(pattern, page, walkCaret, walkSelEnd, request);
+                ASSERT_EQ(found, walkFound) << pattern << " from " << from << " series " << series << " up " << up
+                                            << " case " << matchCase << " no wrap " << noWrap << " in " << page;
+                ASSERT_EQ(caret, walkCaret) << pattern << " from " << from << " in " << page;
+                if (found) {
+                  ASSERT_EQ(selEnd, walkSelEnd) << pattern << " from " << from << " in " << page;
+                }
+                if (next < 0 || next >= length) continue;
+                caret = walkCaret = next;
+                const bool chainFound = chained.Find(caret, selEnd);
+                ASSERT_EQ(chainFound, FindByteByByte(pattern, page, walkCaret, walkSelEnd, request))
+                    << pattern << " chained from " << next << " in " << page;
+                ASSERT_EQ(caret, walkCaret) << pattern << " chained from " << next << " in " << page;
+                if (chainFound) {
+                  ASSERT_EQ(selEnd, walkSelEnd) << pattern << " chained from " << next;
+                }
+                next = chainFound && selEnd > next ? selEnd : -1;
+              }
+            }
   }
 }
 

@@ -94,12 +94,28 @@ TEST(TextSearch, ByteScansAgreeWithALoopOverTheRange) {
     }
 }
 
-// Texts of a few bytes in every order, so pairs fall on each lane, across
+// The positions the walk from `from` stands on whose byte is in `first`
+// and whose following byte is in `next` (any, when empty), then the end.
+std::vector<int> WalkedPairs(std::string_view text, std::string_view first, std::string_view next, int from,
+                             int limit) {
+  const int size = static_cast<int>(text.size());
+  std::vector<int> expected;
+  bool inTag = false;  // the last '<' or '>' since `from` is a '<'
+  for (int p = from; p < std::min(limit, size); ++p) {
+    const bool firstByte = first.find(text[p]) != std::string_view::npos;
+    const bool nextByte = next.empty() || (p + 1 < size && next.find(text[p + 1]) != std::string_view::npos);
+    if (firstByte && nextByte && !inTag) expected.push_back(p);
+    if (text[p] == '<' || text[p] == '>') inTag = text[p] == '<';
+  }
+  expected.push_back(std::max(from, std::min(limit, size)));
+  return expected;
+}
+
+// Bytes of a few kinds in every order, so pairs fall on each lane, across
 // block edges and at the text's end, with stretches of no first byte long
 // enough to be passed over, tags open across them or closed inside them.
-TEST(TextSearch, ReachedBytePairsAgreeWithAWalkOverTheRange) {
+std::string PairsText(unsigned seed) {
   std::string text;
-  unsigned seed = 7;
   const auto random = [&](int n) {
     seed = seed * 1103515245u + 12345u;
     return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
@@ -112,22 +128,22 @@ TEST(TextSearch, ReachedBytePairsAgreeWithAWalkOverTheRange) {
     }
     text += "aAb<x \n>"[random(8)];
   }
+  return text;
+}
+
+// A letter in both cases, or one byte; each with every kind of following set.
+constexpr std::string_view kFirstBytes[] = {"aA", "bb"};
+constexpr std::string_view kNextBytes[] = {"", "b", "bB<", " \r\n<", "x"};
+
+TEST(TextSearch, ReachedBytePairsAgreeWithAWalkOverTheRange) {
+  const std::string text = PairsText(7);
   const int size = static_cast<int>(text.size());
-  // A letter in both cases, or one byte; each with every kind of following set.
-  for (const std::string_view first : {"aA", "bb"})
-    for (const std::string_view next : {"", "b", "bB<", " \r\n<", "x"})
+  for (const std::string_view first : kFirstBytes)
+    for (const std::string_view next : kNextBytes)
       for (int from = 0; from < size; from += 5)
         for (int limit : {from, from + 1, from + 15, from + 64, from + 70, from + 200, size, size + 9}) {
-          std::vector<int> expected;
-          bool inTag = false;  // the last '<' or '>' since `from` is a '<'
-          for (int p = from; p < std::min(limit, size); ++p) {
-            const bool firstByte = first.find(text[p]) != std::string_view::npos;
-            const bool nextByte = next.empty() || (p + 1 < size && next.find(text[p + 1]) != std::string_view::npos);
-            if (firstByte && nextByte && !inTag) expected.push_back(p);
-            if (text[p] == '<' || text[p] == '>') inTag = text[p] == '<';
-          }
-          const int end = std::max(from, std::min(limit, size));
-          expected.push_back(end);
+          const std::vector<int> expected = WalkedPairs(text, first, next, from, limit);
+          const int end = expected.back();
           ReachedBytePairs pairs(text, from, limit, static_cast<unsigned char>(first[0]),
                                  static_cast<unsigned char>(first[1]), next);
           std::vector<int> found;
@@ -135,6 +151,45 @@ TEST(TextSearch, ReachedBytePairsAgreeWithAWalkOverTheRange) {
           while (found.back() != end && found.size() <= expected.size());
           ASSERT_EQ(found, expected) << first << " next " << next << " from " << from << " limit " << limit;
           ASSERT_EQ(pairs.Next(), end);  // and stays at the end
+        }
+}
+
+// A search that stops at a position and goes on from a later one (past a
+// match, or behind a tag) keeps its screen: it must give what one made anew
+// from there gives, from inside the round it stands in, from its end, from
+// beyond the rounds not yet screened and from past the limit; and it must
+// refuse a place before the round it stands in or one it returned already.
+TEST(TextSearch, ReachedBytePairsGoOnFromALaterPlaceAsIfMadeAnew) {
+  const std::string text = PairsText(11);
+  const int size = static_cast<int>(text.size());
+  unsigned seed = 3;
+  const auto random = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+  };
+  for (const std::string_view first : kFirstBytes)
+    for (const std::string_view next : kNextBytes)
+      for (const int limit : {size, size / 2, 90})
+        for (int run = 0; run < 20; ++run) {
+          int from = random(40);
+          ReachedBytePairs pairs(text, from, limit, static_cast<unsigned char>(first[0]),
+                                 static_cast<unsigned char>(first[1]), next);
+          for (int steps = 0; steps < 400; ++steps) {
+            const std::vector<int> expected = WalkedPairs(text, first, next, from, std::max(limit, from));
+            // Take a few positions, then skip on from the last one taken.
+            const int taken = std::min(1 + random(4), static_cast<int>(expected.size()));
+            int last = from;
+            for (int i = 0; i < taken; ++i) {
+              last = pairs.Next();
+              ASSERT_EQ(last, expected[static_cast<size_t>(i)])
+                  << first << " next " << next << " from " << from << " limit " << limit;
+            }
+            if (last >= size) break;
+            from = last + 1 + (random(3) == 0 ? random(200) : random(8));
+            ASSERT_FALSE(pairs.SkipTo(last - 64)) << "a place before the round read";
+            ASSERT_FALSE(pairs.SkipTo(last)) << "a place already returned";
+            ASSERT_TRUE(pairs.SkipTo(from)) << from;
+          }
         }
 }
 
