@@ -31,7 +31,7 @@
 #include "page/commands/find_text.h"
 #include "page/commands/spell_check_dialog.h"
 #include "page/source/checker_html.h"
-#include "page/source/source_find.h"
+#include "page/engine/text_search.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
 #include "page/view/tag_map_tables.h"
@@ -110,14 +110,14 @@ BENCHMARK(BM_FindEveryMatchPageView)->Apply(FindArguments);
 void BM_FindEveryMatchSourceView(benchmark::State& state) {
   const std::string& page = FindPage(static_cast<size_t>(state.range(0)));
   const std::string_view word = Word(state);
-  const int size = static_cast<int>(word.size());
+  const int size = static_cast<int>(word.size()), last = static_cast<int>(page.size()) - size;
   int found = 0;
   for (auto _ : state) {
     found = 0;
-    // The search wraps round to the top: a hit before the last one ends the pass.
-    for (int last = -1, hit = FindSourceText(page, word, 0, false); hit > last;
-         last = hit, hit = FindSourceText(page, word, hit + size, false))
-      ++found;
+    // Each search from the end of the hit before, with one finder, as the
+    // source view's Replace All collects its hits (the find is case-blind).
+    PatternFinder finder(page, word, false);
+    for (int hit = finder.Find(0, last); hit >= 0; hit = finder.Find(hit + size, last)) ++found;
     benchmark::DoNotOptimize(found);
   }
   Count(state, page, found);

@@ -56,19 +56,6 @@ int LastLane(Bytes mask) {
   return words[1] ? 15 - std::countl_zero(words[1]) / 8 : 7 - std::countl_zero(words[0]) / 8;
 }
 
-// Each lane of `mask` is 0 or 0xFF; calls `hit(lane)` in lane order until it
-// returns true, and returns whether one did.
-template <class Hit>
-bool ForEachLane(Bytes mask, Hit hit) {
-  mask &= Splat(0x80);  // one bit per lane, so that w & (w - 1) drops a lane
-  std::uint64_t words[2];
-  std::memcpy(words, &mask, sizeof words);
-  for (int half = 0; half < 2; ++half)
-    for (std::uint64_t w = words[half]; w != 0; w &= w - 1)
-      if (hit(half * 8 + __builtin_ctzll(w) / 8)) return true;
-  return false;
-}
-
 // One bit a lane of a mask (lanes are 0 or 0xFF), lane 0 lowest.
 std::uint64_t LaneBits(Bytes mask) {
 #if defined(__SSE2__)
@@ -139,34 +126,66 @@ bool SameAt(const char* text, std::string_view pattern, bool matchCase) {
 }  // namespace
 
 int FindPatternIn(std::string_view text, std::string_view pattern, int from, int last, bool matchCase) {
-  if (pattern.empty() || pattern.size() > text.size()) return -1;
-  const int n = static_cast<int>(pattern.size());
-  last = std::min(last, static_cast<int>(text.size()) - n);
-  from = std::max(from, 0);
-  if (from > last) return -1;
+  return PatternFinder(text, pattern, matchCase).Find(from, last);
+}
+
+PatternFinder::PatternFinder(std::string_view text, std::string_view pattern, bool matchCase)
+    : text_(text), pattern_(pattern), matchCase_(matchCase), screenIsHit_(pattern.size() <= 2) {
+  static_assert(kRoundStarts == kRound);
   // A start passes the screen when the pattern's first and last bytes stand
   // there in either case; only those are compared in full.
-  const auto first = static_cast<unsigned char>(pattern.front()), end = static_cast<unsigned char>(pattern.back());
-  const unsigned char f1 = matchCase ? first : Fold(first), f2 = matchCase ? first : Upper(f1);
-  const unsigned char e1 = matchCase ? end : Fold(end), e2 = matchCase ? end : Upper(e1);
-  const Bytes firstLo = Splat(f1), firstUp = Splat(f2), endLo = Splat(e1), endUp = Splat(e2);
-  const char* data = text.data();
-  int p = from;
-  for (; p + kBlock - 1 <= last; p += kBlock) {
-    const Bytes head = Load(data + p), tail = Load(data + p + n - 1);
-    const Bytes mask = std::bit_cast<Bytes>((head == firstLo) | (head == firstUp)) &
-                       std::bit_cast<Bytes>((tail == endLo) | (tail == endUp));
-    if (!Any(mask)) continue;
-    int found = -1;
-    if (ForEachLane(mask, [&](int lane) {
-          if (!SameAt(data + p + lane, pattern, matchCase)) return false;
-          found = p + lane;
-          return true;
-        }))
-      return found;
+  const auto first = static_cast<unsigned char>(pattern.empty() ? 0 : pattern.front());
+  const auto end = static_cast<unsigned char>(pattern.empty() ? 0 : pattern.back());
+  first_[0] = matchCase ? first : Fold(first);
+  first_[1] = matchCase ? first : Upper(first_[0]);
+  end_[0] = matchCase ? end : Fold(end);
+  end_[1] = matchCase ? end : Upper(end_[0]);
+}
+
+// The first of `lanes` of the round at `round` where the pattern stands, or
+// -1; the lanes after it are kept for the next search.
+int PatternFinder::Take(int round, std::uint64_t lanes, int last) {
+  for (; lanes != 0; lanes &= lanes - 1) {
+    const int at = round + std::countr_zero(lanes);
+    if (!screenIsHit_ && !SameAt(text_.data() + at, pattern_, matchCase_)) continue;
+    round_ = round, roundLast_ = last, hit_ = at;
+    untested_ = lanes & (lanes - 1);
+    return at;
   }
-  for (; p <= last; ++p)
-    if (SameAt(data + p, pattern, matchCase)) return p;
+  untested_ = 0;
+  return -1;
+}
+
+int PatternFinder::Screen(int from, int last) {
+  if (pattern_.empty() || pattern_.size() > text_.size()) return -1;
+  int p = from;
+  if (const std::uint64_t lanes = LanesLeft(from, last); lanes != 0) {
+    if (const int at = Take(round_, lanes, last); at >= 0) return at;
+    p = round_ + kRound;
+  }
+  untested_ = 0;
+  const int n = static_cast<int>(pattern_.size()), lastStart = std::min(last, static_cast<int>(text_.size()) - n);
+  p = std::max(p, 0);
+  if (p > lastStart) return -1;
+  const char* data = text_.data();
+  const Bytes firstLo = Splat(first_[0]), firstUp = Splat(first_[1]), endLo = Splat(end_[0]),
+              endUp = Splat(end_[1]);
+  const auto starts = [&](const char* at) {
+    const Bytes head = Load(at), tail = Load(at + n - 1);
+    return std::bit_cast<Bytes>((head == firstLo) | (head == firstUp)) &
+           std::bit_cast<Bytes>((tail == endLo) | (tail == endUp));
+  };
+  // Sixty-four starts a round, so that the hits of a frequent pattern come
+  // several to a round.
+  for (; p + kRound - 1 <= lastStart; p += kRound) {
+    const char* at = data + p;
+    const std::uint64_t lanes =
+        RoundBits(starts(at), starts(at + kBlock), starts(at + 2 * kBlock), starts(at + 3 * kBlock));
+    if (lanes != 0)
+      if (const int hit = Take(p, lanes, last); hit >= 0) return hit;
+  }
+  for (; p <= lastStart; ++p)
+    if (SameAt(data + p, pattern_, matchCase_)) return p;
   return -1;
 }
 

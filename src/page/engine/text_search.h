@@ -1,8 +1,9 @@
 #pragma once
-// Searches over page bytes that screen sixteen positions at a time, so that
+// Searches over page bytes that screen sixteen or sixty-four positions at a time, so that
 // finding an absent word in a page of many megabytes runs at the speed of
 // the memory rather than byte by byte. Letters fold as ASCII A-Z to a-z only.
 
+#include <bit>
 #include <cstdint>
 #include <string_view>
 
@@ -10,6 +11,43 @@
 // (case-blind unless `matchCase`), or -1. `last` is clamped so the pattern
 // fits in the text.
 int FindPatternIn(std::string_view text, std::string_view pattern, int from, int last, bool matchCase);
+
+// One FindPatternIn after another for the same pattern in the same text: a
+// search from past the hit found last, to the same `last`, goes on with the
+// round of sixty-four starts screened for that hit, so that taking every
+// hit of a frequent pattern screens each round once. The text must not change meanwhile.
+class PatternFinder {
+ public:
+  PatternFinder(std::string_view text, std::string_view pattern, bool matchCase);
+  int Find(int from, int last) {
+    // The next lane of the round before is a hit when the screen is the whole test.
+    if (const std::uint64_t lanes = LanesLeft(from, last); lanes != 0 && screenIsHit_) {
+      untested_ = lanes & (lanes - 1);
+      return hit_ = round_ + std::countr_zero(lanes);
+    }
+    return Screen(from, last);
+  }
+
+ private:
+  // The lanes of the round screened last that passed the screen and are
+  // still to be compared, from `from` on; none when the search from `from`
+  // to `last` cannot go on with that round.
+  std::uint64_t LanesLeft(int from, int last) const {
+    if (untested_ == 0 || last != roundLast_ || from <= hit_ || from - round_ >= kRoundStarts) return 0;
+    return untested_ & (~std::uint64_t{0} << (from - round_));  // from > hit_ >= round_
+  }
+  int Screen(int from, int last);
+  int Take(int round, std::uint64_t lanes, int last);
+
+  static constexpr int kRoundStarts = 64;
+  std::string_view text_, pattern_;
+  bool matchCase_;
+  bool screenIsHit_;                 // the pattern has one or two bytes, which the screen tests
+  unsigned char first_[2], end_[2];  // the pattern's first and last bytes, in both cases unless the case matters
+  int round_ = 0, roundLast_ = 0;    // the round screened last, and the `last` it was screened for
+  int hit_ = -1;                     // the hit returned last, in that round
+  std::uint64_t untested_ = 0;       // the round's lanes after the hit that passed the screen
+};
 
 // The first position in [from, limit) whose byte is `a`, `b` or `c`; when
 // there is none, `limit` (or `from` if that is past it).

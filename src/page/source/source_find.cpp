@@ -18,7 +18,9 @@ std::vector<int> ReplaceAllHits(std::string_view text, std::string_view pattern,
   if (pattern.empty() || pattern.size() > text.size()) return hits;
   start = std::clamp(start, 0, static_cast<int>(text.size()));
   const int size = static_cast<int>(pattern.size()), lastStart = static_cast<int>(text.size()) - size;
-  const auto find = [&](int from, int last) { return FindPatternIn(text, pattern, from, last, false); };
+  // One finder for every hit: each search goes on from the end of the hit before.
+  PatternFinder finder(text, pattern, false);
+  const auto find = [&](int from, int last) { return finder.Find(from, last); };
   for (int hit = find(start, lastStart); hit >= 0; hit = find(hit + size, lastStart)) hits.push_back(hit);
   // The wrapped part ends before the first hit already taken.
   const int wrapEnd = hits.empty() ? static_cast<int>(text.size()) : hits.front();

@@ -42,12 +42,13 @@ TEST(TextSearch, FindPatternAgreesWithAByteByByteSearch) {
       {"[@", "{`", false},                // bytes next to the letters do not fold
   };
   const std::string filler = "the quick brown fox jumps over the lazy dog <p> &amp; 0123456789 the end of it all";
+  const size_t size = 140;  // more than two rounds of sixty-four starts
   for (const Case& c : cases) {
-    for (size_t at = 0; at + std::strlen(c.planted) <= 70; ++at) {
-      std::string text = filler.substr(0, 70);
+    for (size_t at = 0; at + std::strlen(c.planted) <= size; ++at) {
+      std::string text = (filler + filler).substr(0, size);
       text.replace(at, std::strlen(c.planted), c.planted);
-      for (int from = 0; from < 70; from += 3)
-        for (int last : {from, from + 15, from + 16, 69, 1000})
+      for (int from = 0; from < static_cast<int>(size); from += 3)
+        for (int last : {from, from + 15, from + 16, from + 63, from + 64, static_cast<int>(size) - 1, 1000})
           ASSERT_EQ(FindPatternIn(text, c.pattern, from, last, c.matchCase),
                     NaiveFind(text, c.pattern, from, last, c.matchCase))
               << c.pattern << " in " << text << " from " << from << " to " << last;
@@ -55,6 +56,41 @@ TEST(TextSearch, FindPatternAgreesWithAByteByByteSearch) {
   }
   EXPECT_EQ(FindPatternIn("abc", "abcd", 0, 10, false), -1);
   EXPECT_EQ(FindPatternIn("abc", "", 0, 10, false), -1);
+}
+
+// One finder used for search after search keeps the block it screened
+// last: each search must still give what a fresh one gives, whether it goes
+// on from past the hit before (inside the block, at its edge, beyond it) or
+// from a place at or before that hit, or to another `last`.
+TEST(TextSearch, PatternFinderSearchAfterSearchAgreesWithAByteByByteSearch) {
+  std::string text;
+  for (const char* part : {"The end: these three trees, <p>every EVE eve</p>", " &eacute;&Eacute; here; ee eee ",
+                           "e E the theme then", "                       xx                         e"})
+    text += std::string(part) + part;
+  const int size = static_cast<int>(text.size());
+  for (const char* pattern : {"e", "E", "ee", "the", "e e", " ", "ea"})
+    for (const bool matchCase : {false, true})
+      for (const int last : {size, size - 20, 40}) {
+        const int n = static_cast<int>(std::strlen(pattern));
+        for (int step = 1; step <= n + 2; ++step) {
+          // From each hit's end (step n, as Replace All goes), inside it, past it.
+          PatternFinder finder(text, pattern, matchCase);
+          for (int from = 0, hit = 0; hit >= 0; from = hit + step) {
+            hit = finder.Find(from, last);
+            ASSERT_EQ(hit, NaiveFind(text, pattern, from, last, matchCase))
+                << pattern << " from " << from << " to " << last << " step " << step;
+          }
+        }
+        // Every start in order, then some back up, then another last.
+        PatternFinder finder(text, pattern, matchCase);
+        std::vector<std::pair<int, int>> searches;
+        for (int from = 0; from < size; ++from) searches.emplace_back(from, last);
+        for (int from = size - 1; from >= 0; from -= 9) searches.emplace_back(from, last);
+        for (int from = 0; from < size; from += 5) searches.emplace_back(from, from % 2 ? last : from + 17);
+        for (const auto& [from, to] : searches)
+          ASSERT_EQ(finder.Find(from, to), NaiveFind(text, pattern, from, to, matchCase))
+              << pattern << " from " << from << " to " << to;
+      }
 }
 
 TEST(TextSearch, FindAnyOfThreeBytesStopsAtTheFirstOfThemBeforeTheLimit) {
