@@ -1,6 +1,8 @@
 #include "page/commands/find_text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 
 #include "page/editing/deletion.h"
@@ -40,7 +42,56 @@ bool InsideEntity(std::string_view text, int position) {
   constexpr int kLongestEntity = 12;
   const char c = position < static_cast<int>(text.size()) ? text[position] : 0;
   if (c == '<' || c == '>' || static_cast<unsigned char>(c) <= 32) return false;
+  // Most text has no '&' near: sixteen bytes before the place tested at once.
+  if (position >= 16) {
+    std::uint64_t words[2];
+    std::memcpy(words, text.data() + position - 16, sizeof words);
+    const auto holdsAmpersand = [](std::uint64_t word) {
+      constexpr std::uint64_t kOnes = 0x0101010101010101u;
+      const std::uint64_t x = word ^ (kOnes * '&');  // a zero byte where '&' stands
+      return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
+    };
+    static_assert(kLongestEntity <= 16);
+    if (!holdsAmpersand(words[0]) && !holdsAmpersand(words[1])) return false;
+  }
   return BackToEntityStart(text, position, std::max(0, position - kLongestEntity)) != position;
+}
+
+// The pattern's bytes from its start up to the first that is not plain (at
+// most sixteen): where the text holds them, a match reads them as they stand.
+std::string_view PlainHead(std::string_view pattern) {
+  size_t n = 0;
+  while (n < pattern.size() && n < 16 && IsPlain(pattern[n])) ++n;
+  return pattern.substr(0, n);
+}
+
+// Whether the pattern from `index` matches the text from `pos` on;
+// `matchEnd` is the text position after the last character taken.
+bool MatchFrom(std::string_view pattern, std::string_view text, int index, int pos, int& matchEnd,
+               CrossedTags* collect, bool matchCase) {
+  const int length = static_cast<int>(text.size()), patternLength = static_cast<int>(pattern.size());
+  for (;;) {
+    // Where neither side has a blank or a tag, a byte is the character
+    // itself; a blank in the text reads as a space (or the end), which no
+    // other character matches.
+    if (index < patternLength && pos < length && IsPlain(pattern[index])) {
+      if (IsBlank(text[pos])) return false;
+      if (IsPlain(text[pos])) {
+        int p = static_cast<unsigned char>(pattern[index++]), t = static_cast<unsigned char>(text[pos++]);
+        if (!matchCase) p = Fold(p), t = Fold(t);
+        if (p != t) return false;
+        continue;
+      }
+    }
+    if (index >= patternLength) break;
+    int p = NextPatternChar(pattern, index);
+    if (p == 0) break;
+    int t = NextTextChar(text, pos, collect);
+    if (!matchCase) p = Fold(p), t = Fold(t);
+    if (p != t) return false;
+  }
+  matchEnd = pos;
+  return true;
 }
 
 PageTextFinder::MatchStartScreen ScreenFor(std::string_view pattern, bool matchCase) {
@@ -126,30 +177,7 @@ bool MatchAt(std::string_view pattern, std::string_view text, int position, int&
              bool matchCase) {
   if (collect) collect->opened.clear(), collect->closed.clear();
   if (!pattern.empty() && InsideEntity(text, position)) return false;
-  const int length = static_cast<int>(text.size()), patternLength = static_cast<int>(pattern.size());
-  int index = 0, pos = position;
-  for (;;) {
-    // Where neither side has a blank or a tag, a byte is the character
-    // itself; a blank in the text reads as a space (or the end), which no
-    // other character matches.
-    if (index < patternLength && pos < length && IsPlain(pattern[index])) {
-      if (IsBlank(text[pos])) return false;
-      if (IsPlain(text[pos])) {
-        int p = static_cast<unsigned char>(pattern[index++]), t = static_cast<unsigned char>(text[pos++]);
-        if (!matchCase) p = Fold(p), t = Fold(t);
-        if (p != t) return false;
-        continue;
-      }
-    }
-    if (index >= patternLength) break;
-    int p = NextPatternChar(pattern, index);
-    if (p == 0) break;
-    int t = NextTextChar(text, pos, collect);
-    if (!matchCase) p = Fold(p), t = Fold(t);
-    if (p != t) return false;
-  }
-  matchEnd = pos;
-  return true;
+  return MatchFrom(pattern, text, 0, position, matchEnd, collect, matchCase);
 }
 
 bool FindPageText(std::string_view pattern, std::string_view text, int& caret, int& selEnd, const FindRequest& request) {
@@ -157,10 +185,21 @@ bool FindPageText(std::string_view pattern, std::string_view text, int& caret, i
 }
 
 PageTextFinder::PageTextFinder(std::string_view pattern, std::string_view text, const FindRequest& request)
-    : pattern_(pattern), text_(text), request_(request), screen_(ScreenFor(pattern, request.matchCase)) {}
+    : pattern_(pattern),
+      text_(text),
+      request_(request),
+      screen_(ScreenFor(pattern, request.matchCase)),
+      head_(PlainHead(pattern), request.matchCase) {}
 
-bool PageTextFinder::MatchesAt(int position, int& selEnd) const {
-  return MatchAt(pattern_, text_, position, selEnd, nullptr, request_.matchCase);
+// As MatchAt, with the pattern's plain head compared in one go: where the
+// text holds it, the byte-by-byte match would have taken it as it stands.
+// `screened`: the byte at `position` passed the screen's first byte, which
+// is the head's first byte.
+bool PageTextFinder::MatchesAt(int position, int& selEnd, bool screened) const {
+  if (!pattern_.empty() && InsideEntity(text_, position)) return false;
+  const int head = head_.size();
+  const int taken = head > 0 && ((head == 1 && screened) || head_.At(text_, position)) ? head : 0;
+  return MatchFrom(pattern_, text_, taken, position + taken, selEnd, nullptr, request_.matchCase);
 }
 
 // Where the downward walk, having tried `caret`, stands next when only the
@@ -179,7 +218,7 @@ int PageTextFinder::NextPlaceDownwards(int caret, int limit, bool& found, int& s
   }
   for (int candidate = candidates_->Next(); candidate < limit; candidate = candidates_->Next()) {
     if (text_[candidate] == '<') return candidate;  // the walk steps over a '<' itself
-    if (MatchesAt(candidate, selEnd)) {
+    if (MatchesAt(candidate, selEnd, true)) {
       found = true;
       return candidate;
     }
@@ -225,7 +264,8 @@ bool PageTextFinder::Find(int& caret, int& selEnd) {
     }
     // Behind a tag the walk may stand on a byte no match can begin with.
     const auto here = static_cast<unsigned char>(text[caret]);
-    if ((!skip || here == screen_.first || here == screen_.other) && MatchesAt(caret, selEnd)) return true;
+    const bool screened = skip && (here == screen_.first || here == screen_.other);
+    if ((!skip || screened) && MatchesAt(caret, selEnd, screened)) return true;
     if (skip) {
       // Only a byte the pattern can begin with can start a match: run over
       // the others and the whole tags between, but never past the first

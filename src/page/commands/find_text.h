@@ -66,11 +66,12 @@ class PageTextFinder {
 
  private:
   int NextPlaceDownwards(int caret, int limit, bool& found, int& selEnd);
-  bool MatchesAt(int position, int& selEnd) const;
+  bool MatchesAt(int position, int& selEnd, bool screened) const;
 
   std::string_view pattern_, text_;
   FindRequest request_;
   MatchStartScreen screen_;
+  LeadingBytes head_;  // the pattern's bytes up to its first blank or '<'
   std::optional<ReachedBytePairs> candidates_;  // of the last downward run, up to candidatesLimit_
   int candidatesLimit_ = -1;
 };

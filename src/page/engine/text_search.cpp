@@ -189,6 +189,31 @@ int PatternFinder::Screen(int from, int last) {
   return -1;
 }
 
+LeadingBytes::LeadingBytes(std::string_view bytes, bool matchCase)
+    : size_(static_cast<int>(std::min<size_t>(bytes.size(), kBlock))) {
+  for (int i = 0; i < size_; ++i) {
+    const auto c = static_cast<unsigned char>(bytes[static_cast<size_t>(i)]);
+    const bool letter = !matchCase && Fold(c) != Upper(Fold(c));
+    folded_[i] = matchCase ? c : Fold(c);
+    caseBits_[i] = letter ? 0x20 : 0;  // a letter's two cases differ in this bit only
+    lanes_[i] = 0xFF;
+  }
+}
+
+bool LeadingBytes::At(std::string_view text, int position) const {
+  if (position < 0 || position + size_ > static_cast<int>(text.size())) return false;
+  if (position + kBlock <= static_cast<int>(text.size())) {
+    const Bytes v = Load(text.data() + position) | Load(reinterpret_cast<const char*>(caseBits_));
+    const Bytes same = std::bit_cast<Bytes>(v == Load(reinterpret_cast<const char*>(folded_))) |
+                       ~Load(reinterpret_cast<const char*>(lanes_));
+    return LaneBits(same) == 0xFFFF;
+  }
+  for (int i = 0; i < size_; ++i)
+    if ((static_cast<unsigned char>(text[static_cast<size_t>(position + i)]) | caseBits_[i]) != folded_[i])
+      return false;
+  return true;
+}
+
 int FindAnyOfThreeBytes(std::string_view text, int from, int limit, unsigned char a, unsigned char b,
                         unsigned char c) {
   limit = std::min(limit, static_cast<int>(text.size()));
@@ -262,32 +287,7 @@ int FindPairRound(std::string_view text, int at, int limit, bool anyNext, FirstO
 
 }  // namespace
 
-bool ReachedBytePairs::SkipTo(int from) {
-  if (from < block_ || from <= returned_) return false;
-  // Made anew from `from`, the walk's state starts there: the marks and
-  // pairs before it no longer count.
-  inTag_ = false;
-  limit_ = std::max(limit_, from);
-  returned_ = from - 1;
-  if (from >= blockEnd_) {
-    block_ = blockEnd_ = from;
-    pending_ = opens_ = marks_ = 0;
-    return true;
-  }
-  const std::uint64_t after = ~FirstBits(from - block_);
-  pending_ &= after;
-  opens_ &= after;
-  marks_ &= after;
-  return true;
-}
-
-int ReachedBytePairs::Next() {
-  while (pending_ != 0) {
-    const int lane = std::countr_zero(pending_);
-    pending_ &= pending_ - 1;
-    const std::uint64_t marksBefore = marks_ & ((std::uint64_t{1} << lane) - 1);
-    if (!(marksBefore != 0 ? LastIsSet(opens_, marksBefore) : inTag_)) return returned_ = block_ + lane;
-  }
+int ReachedBytePairs::NextRound() {
   if (marks_ != 0) inTag_ = LastIsSet(opens_, marks_);
   marks_ = 0;
   // Rounds screened for the pair alone: the tags of a round are read only

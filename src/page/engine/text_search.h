@@ -49,6 +49,20 @@ class PatternFinder {
   std::uint64_t untested_ = 0;       // the round's lanes after the hit that passed the screen
 };
 
+// Up to sixteen bytes compared with text at a place in one go, letters
+// 'A' to 'Z' in either case unless the case must match.
+class LeadingBytes {
+ public:
+  LeadingBytes(std::string_view bytes, bool matchCase);  // the first sixteen of `bytes`
+  int size() const { return size_; }
+  // Whether `text` holds the bytes at `position`.
+  bool At(std::string_view text, int position) const;
+
+ private:
+  unsigned char folded_[16] = {}, caseBits_[16] = {}, lanes_[16] = {};
+  int size_;
+};
+
 // The first position in [from, limit) whose byte is `a`, `b` or `c`; when
 // there is none, `limit` (or `from` if that is past it).
 int FindAnyOfThreeBytes(std::string_view text, int from, int limit, unsigned char a, unsigned char b,
@@ -79,14 +93,43 @@ class ReachedBytePairs {
   }
   // The next such position before `limit`, in order; `limit` when none is
   // left (or `from` if that is past it).
-  int Next();
+  int Next() {
+    while (pending_ != 0) {
+      const int lane = std::countr_zero(pending_);
+      pending_ &= pending_ - 1;
+      const std::uint64_t marksBefore = marks_ & ((std::uint64_t{1} << lane) - 1);
+      // The walk stands there unless the last mark before it is a '<'.
+      const bool inTag = marksBefore != 0 ? (opens_ >> (63 - std::countl_zero(marksBefore)) & 1) != 0 : inTag_;
+      if (!inTag) return returned_ = block_ + lane;
+    }
+    return NextRound();
+  }
   // Goes on as one made anew from `from` (to the same limit) would, keeping
   // the round already screened: true, unless `from` lies before that round
   // or is not past the position returned last. A search that goes on from
   // each place it stops screens the text once.
-  bool SkipTo(int from);
+  bool SkipTo(int from) {
+    if (from < block_ || from <= returned_) return false;
+    // Made anew from `from`, the walk's state starts there: the marks and
+    // pairs before it no longer count.
+    inTag_ = false;
+    limit_ = from > limit_ ? from : limit_;
+    returned_ = from - 1;
+    if (from >= blockEnd_) {
+      block_ = blockEnd_ = from;
+      pending_ = opens_ = marks_ = 0;
+      return true;
+    }
+    const std::uint64_t after = ~std::uint64_t{0} << (from - block_);  // from - block_ < 64
+    pending_ &= after;
+    opens_ &= after;
+    marks_ &= after;
+    return true;
+  }
 
  private:
+  int NextRound();
+
   std::string_view text_;
   int limit_;
   unsigned char first_[2], next_[4];

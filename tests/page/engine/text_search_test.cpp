@@ -93,6 +93,26 @@ TEST(TextSearch, PatternFinderSearchAfterSearchAgreesWithAByteByByteSearch) {
       }
 }
 
+// Leading bytes against a byte-by-byte compare at every place of a text,
+// with sixteen bytes or more behind the place and with fewer (the text's end).
+TEST(TextSearch, LeadingBytesAgreeWithAByteByByteCompare) {
+  const std::string text = "Caf&eacute; CAF&EACUTE; caf@ cAF` [x{X} zebra ZEBRA zebrafish-and-sixteen-more Caf";
+  const int size = static_cast<int>(text.size());
+  for (const char* bytes : {"caf&eacute;", "CAF", "c", "@", "`", "[x", "{X}", "zebrafish-and-sixteen", "Caf"})
+    for (const bool matchCase : {false, true}) {
+      const LeadingBytes head(bytes, matchCase);
+      const std::string_view leading = std::string_view(bytes).substr(0, 16);
+      ASSERT_EQ(head.size(), static_cast<int>(leading.size()));
+      for (int at = -1; at <= size; ++at) {
+        bool same = at >= 0 && at + head.size() <= size;
+        for (int i = 0; same && i < head.size(); ++i)
+          same = matchCase ? text[static_cast<size_t>(at + i)] == leading[static_cast<size_t>(i)]
+                           : Fold(text[static_cast<size_t>(at + i)]) == Fold(leading[static_cast<size_t>(i)]);
+        ASSERT_EQ(head.At(text, at), same) << bytes << " at " << at << " case " << matchCase;
+      }
+    }
+}
+
 TEST(TextSearch, FindAnyOfThreeBytesStopsAtTheFirstOfThemBeforeTheLimit) {
   std::string text(80, 'x');
   for (size_t at = 0; at < text.size(); ++at) {
