@@ -20,9 +20,10 @@
 #include "page/view/tag_map_tables.h"
 
 namespace {
-// A frameset page is short; each frame lays the whole text out again, as
-// deep as frames nest, so every byte past this only costs time.
-constexpr size_t kMaxInput = 2 * 1024;
+// A frameset page is short (the seeds are under 200 bytes); each frame lays
+// the whole text out again, as deep as frames nest, so every byte past this
+// only costs time.
+constexpr size_t kMaxInput = 512;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {

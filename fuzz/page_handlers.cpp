@@ -12,10 +12,12 @@
 #include "page/view/tag_map_tables.h"
 #include "page/view/tag_handler_support.h"
 
-// Inputs past a page reach no code a smaller one cannot, and each byte more
-// costs layout and paint time (tables nested a dozen deep already cost
-// milliseconds): seeds are cut to this size too.
-constexpr size_t kMaxInput = 2 * 1024;
+// Half a kilobyte holds tables nested past the nesting bound and a tag of
+// every handler (the seeds are pages of that size); each byte more costs
+// layout time that grows faster than the page (nested tables are laid out
+// again at every level), so in the same CPU time a 2 KB bound ran half as
+// many inputs and reached fewer branches. Longer seeds are cut to this size.
+constexpr size_t kMaxInput = 512;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   DefaultMaxLen(argc, argv, kMaxInput);
