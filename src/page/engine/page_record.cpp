@@ -11,14 +11,17 @@ PageRecord& PageRecord::operator=(PageRecord&&) = default;
 
 namespace {
 
-constexpr int kArrayStep = 1024;
+// An empty page's arrays first take room for this many entries, then double:
+// a frame's short page needs a few dozen, and a frameset page may lay out
+// hundreds of frames, each with arrays of its own that start empty.
+constexpr size_t kFirstArrayRoom = 64;
 constexpr int kElementChainSize = 1000;
 
 template <typename... Arrays>
 void GrowTo(int index, Arrays&... arrays) {
   if (index < 0) return;
-  // Extend to the next whole step so that the arrays grow 1024 entries at a time.
-  const size_t wanted = static_cast<size_t>(index / kArrayStep + 1) * kArrayStep;
+  size_t wanted = kFirstArrayRoom;
+  while (wanted <= static_cast<size_t>(index)) wanted *= 2;
   ((arrays.size() < wanted ? arrays.resize(wanted) : void()), ...);
 }
 

@@ -26,20 +26,34 @@ TEST(PageRecord, Defaults) {
   EXPECT_EQ(page.m_pEditedArea, nullptr);
 }
 
-TEST(PageRecord, ArraysGrowInSteps) {
+TEST(PageRecord, ArraysGrowFromSmallRoomByDoubling) {
   PageRecord page;
   SetPageDefaults(page);
-  GrowTokenArrays(page, 0);
-  EXPECT_EQ(page.m_TokenStart.size(), 1024u);
-  EXPECT_EQ(page.m_TokenStyle.size(), 1024u);
-  GrowTokenArrays(page, 1023);
-  EXPECT_EQ(page.m_TokenEnd.size(), 1024u);
-  GrowTokenArrays(page, 1024);
-  EXPECT_EQ(page.m_TokenX.size(), 2048u);
-  GrowLineArrays(page, 1500);
-  EXPECT_EQ(page.m_LineBottom.size(), 2048u);
-  GrowTokenArrays(page, 10);  // never shrinks
-  EXPECT_EQ(page.m_TokenY.size(), 2048u);
+  struct Step {
+    bool tokens;  // else the line arrays
+    int index;
+    size_t tokenRoom, lineRoom;
+  };
+  const Step steps[] = {
+      {true, 0, 64, 0},      {true, 63, 64, 0},    {true, 64, 128, 0},
+      {true, 1000, 1024, 0}, {true, 1024, 2048, 0}, {false, 1500, 2048, 2048},
+      {false, 0, 2048, 2048},  // never shrinks
+      {true, 10, 2048, 2048},
+  };
+  for (const Step& s : steps) {
+    if (s.tokens) GrowTokenArrays(page, s.index);
+    else GrowLineArrays(page, s.index);
+    for (const std::vector<int>* a : {&page.m_TokenStart, &page.m_TokenEnd, &page.m_TokenX, &page.m_TokenY,
+                                      &page.m_TokenWidth, &page.m_TokenHeight, &page.m_TokenLine, &page.m_TokenTop,
+                                      &page.m_TokenBoxHeight, &page.m_TokenStyle})
+      EXPECT_EQ(a->size(), s.tokenRoom) << "token index " << s.index;
+    EXPECT_EQ(page.m_nTokenRoom, static_cast<int>(s.tokenRoom));
+    for (const std::vector<int>* a : {&page.m_LineY, &page.m_LineRight, &page.m_LineTop, &page.m_LineBottom})
+      EXPECT_EQ(a->size(), s.lineRoom) << "line index " << s.index;
+  }
+  // What a growth adds reads as zero.
+  EXPECT_EQ(page.m_TokenX[2047], 0);
+  EXPECT_EQ(page.m_LineBottom[2047], 0);
 }
 
 TEST(PageRecord, SubPagesAreOwned) {
