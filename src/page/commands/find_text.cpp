@@ -38,7 +38,7 @@ bool SameNoCase(std::string_view a, std::string_view b) {
 // text the page shows, so no match may begin there (a replacement would break
 // the entity). Names are short; the look back is bounded so that a long run of
 // letters costs nothing.
-bool InsideEntity(std::string_view text, int position) {
+[[gnu::always_inline]] inline bool InsideEntity(std::string_view text, int position) {
   constexpr int kLongestEntity = 12;
   const char c = position < static_cast<int>(text.size()) ? text[position] : 0;
   if (c == '<' || c == '>' || static_cast<unsigned char>(c) <= 32) return false;
@@ -112,6 +112,20 @@ PageTextFinder::MatchStartScreen ScreenFor(std::string_view pattern, bool matchC
     setNext({static_cast<char>(lower), static_cast<char>(otherCase(lower)), '<'});
   }
   return screen;
+}
+
+// Where the downward walk from `from` stands next when no match begins
+// before `limit`. The walk gets there through the stop tests unless a tag
+// reaches it: one that does not close before the limit, or that ends just
+// before it, where the walk lands without the stop tests. Then it is the
+// '<' where the walk enters that tag, and the walk steps over it itself.
+[[gnu::noinline]] int PlaceBeforeLimit(std::string_view text, int from, int limit) {
+  const int mark = FindLastOfTwoBytes(text, from, limit, '<', '>');
+  if (mark < 0 || (text[mark] == '>' && mark + 1 < limit)) return limit;
+  const int open = text[mark] == '<' ? mark : FindLastOfTwoBytes(text, from, mark, '<', '<');
+  if (open < 0) return limit;
+  const int close = FindLastOfTwoBytes(text, from, open, '>', '>');
+  return FindAnyOfThreeBytes(text, close < 0 ? from : close + 1, open + 1, '<', '<', '<');
 }
 
 }  // namespace
@@ -195,10 +209,14 @@ PageTextFinder::PageTextFinder(std::string_view pattern, std::string_view text, 
 // text holds it, the byte-by-byte match would have taken it as it stands.
 // `screened`: the byte at `position` passed the screen's first byte, which
 // is the head's first byte.
-bool PageTextFinder::MatchesAt(int position, int& selEnd, bool screened) const {
+[[gnu::always_inline]] inline bool PageTextFinder::MatchesAt(int position, int& selEnd, bool screened) const {
   if (!pattern_.empty() && InsideEntity(text_, position)) return false;
   const int head = head_.size();
   const int taken = head > 0 && ((head == 1 && screened) || head_.At(text_, position)) ? head : 0;
+  if (taken == static_cast<int>(pattern_.size())) {  // all of it: the match ends behind the head
+    selEnd = position + taken;
+    return true;
+  }
   return MatchFrom(pattern_, text_, taken, position + taken, selEnd, nullptr, request_.matchCase);
 }
 
@@ -209,7 +227,7 @@ bool PageTextFinder::MatchesAt(int position, int& selEnd, bool screened) const {
 // walk reaches without stopping, wrapping or finding a match on the way, so
 // the search goes on from it as from the step-by-step walk. The screen of
 // the run before goes on when this run goes on from where it stopped.
-int PageTextFinder::NextPlaceDownwards(int caret, int limit, bool& found, int& selEnd) {
+inline int PageTextFinder::NextPlaceDownwards(int caret, int limit, bool& found, int& selEnd) {
   const int from = caret + 1;
   if (from >= limit) return from;  // a tag landed the walk at or past the limit: one step, then the stop tests
   if (!candidates_ || candidatesLimit_ != limit || !candidates_->SkipTo(from)) {
@@ -223,16 +241,7 @@ int PageTextFinder::NextPlaceDownwards(int caret, int limit, bool& found, int& s
       return candidate;
     }
   }
-  // No match before the limit. The walk gets there through the stop tests
-  // unless a tag reaches it: one that does not close before the limit, or
-  // that ends just before it, where the walk lands without the stop tests.
-  // Then go to the '<' where the walk enters that tag, and let it step over.
-  const int mark = FindLastOfTwoBytes(text_, from, limit, '<', '>');
-  if (mark < 0 || (text_[mark] == '>' && mark + 1 < limit)) return limit;
-  const int open = text_[mark] == '<' ? mark : FindLastOfTwoBytes(text_, from, mark, '<', '<');
-  if (open < 0) return limit;
-  const int close = FindLastOfTwoBytes(text_, from, open, '>', '>');
-  return FindAnyOfThreeBytes(text_, close < 0 ? from : close + 1, open + 1, '<', '<', '<');
+  return PlaceBeforeLimit(text_, from, limit);
 }
 
 bool PageTextFinder::Find(int& caret, int& selEnd) {
