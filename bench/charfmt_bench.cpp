@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -56,6 +57,7 @@ void BoldThenUnboldInFiveNestedElements(benchmark::State& state, bool resumable)
     ToggleInlineStyle(CommandContextOf(view), kStyleBold, style_code::kB, "<b>", "</b>");
     if (std::string(doc.m_pText, static_cast<size_t>(doc.m_nLength)) != html) state.SkipWithError("unbold left tags");
   }
+  const int splicedBefore = view.GetSplicedLayoutCount();
   for (auto _ : state) {
     view.m_Page.m_nCaret = start, view.m_Page.m_nSelEnd = start + length;
     const CommandContext ctx = CommandContextOf(view);
@@ -67,6 +69,9 @@ void BoldThenUnboldInFiveNestedElements(benchmark::State& state, bool resumable)
     state.ResumeTiming();
   }
   state.counters["bytes"] = static_cast<double>(html.size());
+  // Layouts per iteration that took the rest of the page over from the last one.
+  state.counters["taken_over"] = static_cast<double>(view.GetSplicedLayoutCount() - splicedBefore) /
+                                 static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   doc.RemoveView(&view);
 }
 

@@ -11,22 +11,16 @@
 
 namespace {
 
-template <class To, class From>
-void CopyField(To& to, const From& from) {
-  to = from;
-}
-template <class T, size_t N>
-void CopyField(std::array<T, N>& to, const T (&from)[N]) {
-  std::copy(from, from + N, to.begin());
-}
-template <class T, size_t N>
-void CopyField(T (&to)[N], const std::array<T, N>& from) {
-  std::copy(from.begin(), from.end(), to);
+// The lowest of the caret places that are set (-1: none).
+int FirstCaretPlace(std::initializer_list<int> places) {
+  int first = -1;
+  for (int p : places)
+    if (p >= 0 && (first < 0 || p < first)) first = p;
+  return first;
 }
 
-// A point may be taken only where the walk's state is all in the page record
-// and the lists it appends to: at a line start on which nothing took room,
-// outside every construct whose end reaches back to what came before it.
+}  // namespace
+
 bool IsResumablePoint(const PageRecord& page) {
   return page.m_nTableIndex < 0 && !page.m_TableState.cellLines && page.m_TableState.flatTables == 0 &&
          page.m_nLeftFloatCount == 0 && page.m_nRightFloatCount == 0 && page.m_nListDepth == 0 &&
@@ -39,16 +33,6 @@ bool IsResumablePoint(const PageRecord& page) {
          page.m_nLine == page.m_nLineCount && !page.m_bPaintPass;
 }
 
-// The lowest of the caret places that are set (-1: none).
-int FirstCaretPlace(std::initializer_list<int> places) {
-  int first = -1;
-  for (int p : places)
-    if (p >= 0 && (first < 0 || p < first)) first = p;
-  return first;
-}
-
-}  // namespace
-
 std::array<int, 4> CQuorinView::LayoutDisplayKey() const {
   return {m_Display.m_nBrowserMode, m_Display.m_bFramesShown, m_Display.m_bShowLineBreaks, m_Browse.m_bBrowseMode};
 }
@@ -59,19 +43,33 @@ void CQuorinView::RecordLayoutCheckpoint(PageRecord& page) {
   // A walk that went back (a restart) records its points again.
   while (!s.points.empty() && s.points.back().pen.m_nPos >= page.m_nPos) s.points.pop_back();
   LayoutCheckpoint& cp = s.points.emplace_back();
+  SaveWalkState(page, m_Layout, cp);
+  cp.readEnd = s.readEnd;
+  s.nextPos = page.m_nPos + kCheckpointSpacing;
+}
+
+void CQuorinView::RecordLayoutEnd(PageRecord& page) {
+  LayoutCheckpointStore& s = m_Checkpoints;
+  if (!s.recording || &page != &m_Page) return;
+  // Line boxes wait for their line's end: none may be pending where a walk is taken over.
+  s.hasEnd = page.m_LineBoxes.empty();
+  SaveWalkState(page, m_Layout, s.end);
+  s.end.readEnd = s.readEnd;
+}
+
+void SaveWalkState(const PageRecord& page, const LayoutCaches& caches, LayoutCheckpoint& cp) {
   cp.pen = page;
   cp.table = page;
   cp.fonts = page;
-#define PV_CHECKPOINT_SAVE(f) CopyField(cp.f, page.f);
-  PV_CHECKPOINT_FIELDS(PV_CHECKPOINT_SAVE)
+#define PV_CHECKPOINT_SAVE(group, f, kind, live) CopyField(cp.extra.f, page.f);
+  PV_RECORD_FIELDS(PV_CHECKPOINT_SAVE)
 #undef PV_CHECKPOINT_SAVE
+  cp.lineTokenX.clear();
   for (int k = std::max(page.m_nLineFirstToken, 0); k < page.m_nToken; ++k) cp.lineTokenX.push_back(page.m_TokenX[k]);
-  cp.lists = MarkWalkLists(page, m_Layout);
+  cp.lists = MarkWalkLists(page, caches);
   cp.lastTagName = g_LastTagName;
   cp.charWidths = g_CharWidths;
   cp.caret = page.m_nCaret, cp.selEnd = page.m_nSelEnd;
-  cp.readEnd = s.readEnd;
-  s.nextPos = page.m_nPos + kCheckpointSpacing;
 }
 
 bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRect, plat::Dc& dc) {
@@ -89,7 +87,9 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
   const LayoutCheckpoint* cp = nullptr;
   for (auto it = s.points.rbegin(); it != s.points.rend() && !cp; ++it) {
     const int caret = FirstCaretPlace({it->caret, it->selEnd, page.m_nCaret, page.m_nSelEnd});
-    if (it->readEnd + kLookAhead < changed && (caret < 0 || it->pen.m_nPos + 2 < caret)) cp = &*it;
+    // A walk with a caret records at every link before it: without one, none.
+    const bool sameCaretRecords = (it->caret < 0) == (page.m_nCaret < 0);
+    if (it->readEnd + kLookAhead < changed && sameCaretRecords && (caret < 0 || it->pen.m_nPos + 2 < caret)) cp = &*it;
   }
   if (!cp) return false;
   // The widths the walk measured with at the point belong to a cached font.
@@ -104,6 +104,8 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
   for (auto it = names; it != names + static_cast<std::ptrdiff_t>(cp->lists.anchorNames); ++it)
     if (laterNames.count(*it)) return false;
 
+  // Where the walk meets the last one's state again behind the edit, it takes that walk's results over.
+  ArmSplice(s, page, m_Layout, *cp, text, length, changed);
   // What the walk made behind the point goes; what it made before stays.
   CutWalkLists(page, m_Layout, cp->lists);
 
@@ -111,8 +113,8 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
   static_cast<PenState&>(page) = cp->pen;
   static_cast<TableCursor&>(page) = cp->table;
   static_cast<FontStacks&>(page) = cp->fonts;
-#define PV_CHECKPOINT_LOAD(f) CopyField(page.f, cp->f);
-  PV_CHECKPOINT_FIELDS(PV_CHECKPOINT_LOAD)
+#define PV_CHECKPOINT_LOAD(group, f, kind, live) CopyField(page.f, cp->extra.f);
+  PV_RECORD_FIELDS(PV_CHECKPOINT_LOAD)
 #undef PV_CHECKPOINT_LOAD
   for (size_t i = 0; i < cp->lineTokenX.size(); ++i)
     page.m_TokenX[static_cast<size_t>(std::max(page.m_nLineFirstToken, 0)) + i] = cp->lineTokenX[i];
@@ -138,6 +140,8 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
   const plat::Rect clip = pageRect;
   ContinueLayout(text, length, pageRect, clip, dc, page);
   s.recording = false;
+  s.splice.armed = s.splice.spliced = false;
+  s.splice.candidates.clear();
   if (page.m_bRelayout) {
     // A run again would depend on this one: the caller lays the page out whole.
     page.m_bRelayout = 0;

@@ -5,8 +5,11 @@
 // an edit the walk starts again from the last such point before the first
 // changed byte instead of from the top: the per-token, per-line and
 // per-table results before that point are the same for the old and the new
-// text, so they are kept, and everything from there on is laid out again.
+// text, so they are kept. The walk goes on from there until its state is the
+// earlier walk's again at one of that walk's points behind the edit; from
+// there on that walk's results are kept, moved by the edit (layout_splice.cpp).
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -16,34 +19,8 @@
 
 #include "page/engine/page_record.h"
 #include "page/view/walk_lists.h"
+#include "page/view/walk_state_fields.h"
 #include "platform/gdi/geometry.h"
-
-// The page record's fields a walk writes besides its pen, table cursor and
-// font stacks, each copied as it stands at the point. X(field).
-#define PV_CHECKPOINT_FIELDS(X)                                                                                    \
-  X(m_nBgRed) X(m_nBgGreen) X(m_nBgBlue) X(m_nTextRed) X(m_nTextGreen) X(m_nTextBlue) X(m_nBodyTextRed)           \
-  X(m_nBodyTextGreen) X(m_nBodyTextBlue) X(m_nLinkRed) X(m_nLinkGreen) X(m_nLinkBlue) X(m_nVisitedRed)              \
-  X(m_nVisitedGreen) X(m_nVisitedBlue) X(m_nActiveRed) X(m_nActiveGreen) X(m_nActiveBlue) X(m_nPageLeftMargin)      \
-  X(m_nPageRightMargin) X(m_bInForm) X(m_bFieldText) X(m_bInTextarea) X(m_bInSelect) X(m_nLinkKindAtCaret)          \
-  X(m_strLinkAtCaret) X(m_strLinkTargetAtCaret) X(m_bInLinkAtCaret) X(m_nLinkAtCaretStart) X(m_nLinkAtCaretEnd)     \
-  X(m_strFixedFace) X(m_strProportionalFace) X(m_bListItemOpen) X(m_bCaretAfterTag) X(m_bLineBroken)                \
-  X(m_bCaretDrawn) X(m_nFormTop) X(m_nFormBottom) X(m_nBlockquoteDepth) X(m_nLine) X(m_nLineCount)                 \
-  X(m_nTokenCount) X(m_bTagPlaced)                                                                                 \
-  X(m_nFieldCols) X(m_nFieldRows) X(m_nFieldX) X(m_FieldState) X(m_nFieldClipRight) X(m_nFieldClipBottom)           \
-  X(m_nFieldOption) X(m_nFieldShownOption) X(m_nHeadStart) X(m_nHeadEnd) X(m_nHtmlStart) X(m_nHtmlEnd)              \
-  X(m_nTitleStart) X(m_nTitleEnd) X(m_nBodyStart) X(m_nBodyEnd) X(m_nBodyStartGt) X(m_nBodyEndGt)                   \
-  X(m_nNoframesStart) X(m_nNoframesEnd) X(m_nNoframesStartGt) X(m_nNoframesEndGt) X(m_strMapName) X(m_ImageMaps)    \
-  X(m_MapAreas) X(m_AlignStack) X(m_nAlignStackDepth) X(m_nSoundDevice) X(m_FrameRects) X(m_bFramesetPage)         \
-  X(m_bAnimated) X(m_nMarquee) X(m_nMarqueeX) X(m_nMarqueeY) X(m_nAnim) X(m_rcArea) X(m_bRelayout)                  \
-  X(m_nSolvedTablePos) X(m_InlineStylePos) X(m_InlineStyleCode) X(m_nInlineStyleDepth) X(m_pBgRows)                \
-  X(m_nBgWidth) X(m_nBgHeight) X(m_pBgImage) X(m_strColorAtCaret) X(m_strFaceAtCaret) X(m_CaretInlinePos)           \
-  X(m_CaretInlineCode) X(m_nCaretInlineDepth) X(m_bCaretInListItem) X(m_bCaretInOrderedList)                        \
-  X(m_bCaretInBulletList) X(m_bCaretInDl) X(m_bCaretInDd) X(m_bCaretInForm) X(m_bCaretInTextarea)                   \
-  X(m_bCaretInFormField) X(m_bCaretInSelect) X(m_bItemIsInput) X(m_nStyleAtCaret) X(m_nSizeAtCaret)                 \
-  X(m_nStyleAtSelEnd) X(m_nSizeAtSelEnd) X(m_nSelStyleAnd) X(m_nSelStyleOr) X(m_ptCaret) X(m_nCaretImageWidth)      \
-  X(m_nCaretImageHeight) X(m_ptSelEnd) X(m_rcCaret) X(m_SelImageBox) X(m_pEditedArea) X(m_strSelImageMap)           \
-  X(m_strItemMenuText) X(m_strParentMenuText) X(m_strPropertiesTitle) X(m_ElementChain) X(m_nElementChainDepth)     \
-  X(m_TableState) X(CellOccupancyMap)
 
 template <class T>
 struct CheckpointField {
@@ -54,14 +31,37 @@ struct CheckpointField<T[N]> {
   using type = std::array<T, N>;
 };
 
+template <class To, class From>
+void CopyField(To& to, const From& from) {
+  to = from;
+}
+template <class T, size_t N>
+void CopyField(std::array<T, N>& to, const T (&from)[N]) {
+  std::copy(from, from + N, to.begin());
+}
+template <class T, size_t N>
+void CopyField(T (&to)[N], const std::array<T, N>& from) {
+  std::copy(from.begin(), from.end(), to);
+}
+template <class T, size_t N>
+void CopyField(T (&to)[N], const T (&from)[N]) {
+  std::copy(from, from + N, to);
+}
+
+// The page record's fields of the walk state beside its pen, table cursor
+// and font stacks, each as it stands at a point.
+struct CheckpointRecordFields {
+#define PV_CHECKPOINT_MEMBER(group, f, kind, live) CheckpointField<decltype(PageRecord::f)>::type f;
+  PV_RECORD_FIELDS(PV_CHECKPOINT_MEMBER)
+#undef PV_CHECKPOINT_MEMBER
+};
+
 // One resumable point: the walk's whole state where a token starts.
 struct LayoutCheckpoint {
   PenState pen;
   TableCursor table;
   FontStacks fonts;
-#define PV_CHECKPOINT_MEMBER(f) CheckpointField<decltype(PageRecord::f)>::type f;
-  PV_CHECKPOINT_FIELDS(PV_CHECKPOINT_MEMBER)
-#undef PV_CHECKPOINT_MEMBER
+  CheckpointRecordFields extra;
   // The x of the tokens already on the line (its alignment moves them at its end).
   std::vector<int> lineTokenX;
   // Where the walk stood in the lists it appends to.
@@ -73,6 +73,40 @@ struct LayoutCheckpoint {
   int caret = -1, selEnd = -1;
   // The furthest byte the walk had read: an edit at or before it may change what came before.
   int readEnd = 0;
+};
+
+// What the earlier walk made from its first point behind an edit on, taken
+// apart before the walk after the edit writes over it.
+struct LayoutTail {
+  int fromToken = 0, fromLine = 0, fromPos = 0, fromTable = 0;
+  WalkListMarks fromLists;
+  std::vector<std::vector<int>> tokens;  // as PV_TOKEN_LISTS
+  std::vector<std::vector<int>> lines;   // as PV_LINE_LISTS
+  std::vector<int> charWidths, charHeights;
+  WalkLists lists;  // entries from the first point on (anchors: those at or behind it)
+  std::vector<std::string> anchorNames, referencedFolders;  // the whole lists
+};
+
+// A walk going on from a point after an edit stops at a later point of the
+// earlier walk where its state is that walk's, moved by the edit's deltas,
+// and takes that walk's results from there on, moved the same way.
+struct LayoutSplice {
+  bool armed = false, spliced = false;
+  // The earlier walk's points behind the edit, in order, and the next to try.
+  std::vector<LayoutCheckpoint> candidates;
+  size_t next = 0;
+  int nextPos = 0;  // where the next one stands in the new text
+  int triesLeft = 0;
+  LayoutCheckpoint end;
+  LayoutTail tail;
+  // The edit: the first changed byte, where the unchanged rest of the old
+  // text starts, and how many bytes longer the text became.
+  int changeStart = 0, oldSuffixStart = 0, bytes = 0;
+  // Where the walk after the edit started: token, line and table numbers
+  // before these are the same in both walks.
+  int tokenBase = 0, lineBase = 0, tableBase = 0;
+  // The cell maps the earlier walk left.
+  int oldGeneration = 0;
 };
 
 // The points of the last layout of the view's page, with what that layout
@@ -89,10 +123,36 @@ struct LayoutCheckpointStore {
   int readEnd = 0;
   int resumes = 0;
   bool enabled = true;
+  // Where the last walk ended (behind its last line), for a later walk that
+  // meets its state again to take its results over.
+  LayoutCheckpoint end;
+  bool hasEnd = false;
+  LayoutSplice splice;
+  int splices = 0;
   void Clear() {
-    points.clear(), valid = false, recording = false;
+    points.clear(), valid = false, recording = false, hasEnd = false, splice = {};
   }
 };
+
+// A point may be taken only where the walk's state is all in the page record
+// and the lists it appends to: at a line start on which nothing took room,
+// outside every construct whose end reaches back to what came before it.
+bool IsResumablePoint(const PageRecord& page);
+// The walk's state as it stands (its list marks and caret included).
+void SaveWalkState(const PageRecord& page, const LayoutCaches& caches, LayoutCheckpoint& cp);
+
+namespace plat {
+class Dc;
+}
+// Before a walk goes on from `from` after an edit: the earlier walk's points
+// behind the edit become the places to try, and what that walk made from
+// the first of them on is taken apart (the page's lists still hold it).
+void ArmSplice(LayoutCheckpointStore& s, PageRecord& page, const LayoutCaches& caches, const LayoutCheckpoint& from,
+               const char* text, int length, int changeStart);
+// Where the walk stands at the next place to try: when its state is the
+// earlier walk's there, moved by the edit, the page takes that walk's
+// results and end state, moved the same way, and the walk is over (true).
+bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches, plat::Dc& dc);
 
 // Bytes of text between two points.
 constexpr int kCheckpointSpacing = 2048;

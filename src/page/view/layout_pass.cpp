@@ -196,7 +196,9 @@ void CQuorinView::FinishFormat(const char* text, int length, plat::Rect& pageRec
   if (mode == 1 && !page.m_bCaretDrawn && page.m_nCaret >= 0 && !m_bPaintStoppedEarly) {
     PlaceCaretBar(m_Paint, m_Caret, page, dc, page.m_nX, LineTextTop(page), page.m_nLineHeight);
   }
-  BreakLine(page, dc, 1, 3);
+  // A walk that took an earlier walk's end over has that walk's last line.
+  if (!(mode == 0 && &page == &m_Page && m_Checkpoints.splice.spliced)) BreakLine(page, dc, 1, 3);
+  if (mode == 0) RecordLayoutEnd(page);
   if (mode == 0) PlaceCaret(page, std::string_view(text, static_cast<size_t>(length)));
   pageRect.bottom = pageRect.top + page.m_nY + m_nBaseLineHeight;
   if (page.m_pOldFont) dc.SelectFont(*page.m_pOldFont);

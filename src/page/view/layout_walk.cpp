@@ -363,6 +363,9 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
                                int length) {
   const bool recording = m_Checkpoints.recording && &page == &m_Page;
   while (page.m_nPos < length) {
+    if (recording && m_Checkpoints.splice.armed && page.m_nPos >= m_Checkpoints.splice.nextPos &&
+        TrySplice(m_Checkpoints, page, m_Layout, dc))
+      return;
     if (recording && page.m_nPos >= m_Checkpoints.nextPos) RecordLayoutCheckpoint(page);
     page.m_bPrevBlockToken = page.m_bBlockToken;
     page.m_bBlockToken = 0;

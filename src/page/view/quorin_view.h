@@ -114,6 +114,8 @@ class CQuorinView : public plat::ScrollView {
   int GetFullLayoutCount() const { return m_nFullLayouts; }
   // Of those, the ones that went on from a resumable point instead of the top.
   int GetResumedLayoutCount() const { return m_Checkpoints.resumes; }
+  // Of those, the ones that took the rest of the last layout over where they met its state again.
+  int GetSplicedLayoutCount() const { return m_Checkpoints.splices; }
   // Off: every layout walks the whole page (for comparisons).
   void EnableResumedLayout(bool on) { m_Checkpoints.enabled = on; }
 
@@ -173,6 +175,8 @@ class CQuorinView : public plat::ScrollView {
   void FinishFormat(const char* text, int length, plat::Rect& pageRect, plat::Dc& dc, PageRecord& page, int mode);
   // ---- Resumable layout (layout_checkpoints.cpp)
   void RecordLayoutCheckpoint(PageRecord& page);
+  // Where the walk of the view's page ends, for a later walk to take over.
+  void RecordLayoutEnd(PageRecord& page);
   // Lays the view's page out again from the last point before what changed
   // since its last layout; false (nothing changed) when no point serves.
   bool ResumeLayout(const char* text, int length, plat::Rect& pageRect, plat::Dc& dc);

@@ -1,7 +1,8 @@
 // A layout after an edit that goes on from a resumable point of the walk
 // must leave exactly what a layout of the whole new text leaves: every
 // per-token, per-line and per-table result, the lists the walk appends to,
-// what it records at the caret, and the paint.
+// what it records at the caret, and the paint; also where it took the rest
+// of the earlier layout over, moved by the edit.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -37,11 +38,14 @@ std::string Filler(int n, size_t bytes) {
 
 // The page every edit is made in: the `middle` between about 6 KB of filler
 // before and after, and more of everything a walk records behind it.
-std::string PageAround(const std::string& middle) {
+// A page without the image map: a map's areas are read up to the next one,
+// so no point follows it.
+std::string PageAround(const std::string& middle, bool withMap = true) {
   return "<html><head><title>Resume</title></head><body bgcolor=white link=green>\r\n" + Filler(1, 6000) + middle +
          Filler(2, 3000) +
          "<a name=later>later</a> <bgsound src=\"late.wav\" loop=2> <img src=\"" PV_TEST_DATA
-         "/imagefiles/animation.gif\"> <map name=m><area shape=rect coords=0,0,5,5 href=x.htm></map>\r\n"
+         "/imagefiles/animation.gif\"> " +
+         std::string(withMap ? "<map name=m><area shape=rect coords=0,0,5,5 href=x.htm></map>" : "") + "\r\n"
          "<table border=1><caption>Cap</caption><tr><td rowspan=2>a<td>b</tr><tr><td>c<table><tr><td>in</table>"
          "</table>\r\n<marquee>moving</marquee><form><input type=text value=v><select><option>one</select>"
          "<textarea>t</textarea></form>\r\n" +
@@ -55,6 +59,9 @@ struct Edit {
   int offset;           // ...moved by this much
   int selection;        // bytes selected behind the caret (0 none)
   std::function<void(ViewedPage&)> act;
+  // Whether the walk must take the rest of the last layout over where it
+  // meets its state again behind the edit (kEither: it may).
+  enum Splice { kEither, kSpliced, kNotSpliced } splice = kEither;
 };
 
 void Type(ViewedPage& p, unsigned code) { p.view.OnChar(code, 1, 0); }
@@ -220,27 +227,34 @@ TEST(IncrementalLayout, AnEditLaysOutAsTheWholeNewTextDoes) {
                               "for a while. <img align=right width=40 height=30 src=g.gif>More text.</p>\r\n";
   const Edit edits[] = {
       {"letter in a paragraph", "<p>Edit here in the middle of words.</p>\r\n", "here", 2, 0,
-       [](ViewedPage& p) { Type(p, 'a'); }},
+       [](ViewedPage& p) { Type(p, 'a'); }, Edit::kSpliced},
       {"Backspace", "<p>Edit here in the middle of words.</p>\r\n", "here", 2, 0,
-       [](ViewedPage& p) { Key(p, plat::VK_BACK); }},
-      {"Enter", "<p>Edit here in the middle of words.</p>\r\n", "here", 2, 0, [](ViewedPage& p) { Type(p, 13); }},
+       [](ViewedPage& p) { Key(p, plat::VK_BACK); }, Edit::kSpliced},
+      {"Enter", "<p>Edit here in the middle of words.</p>\r\n", "here", 2, 0, [](ViewedPage& p) { Type(p, 13); },
+       Edit::kNotSpliced},
       {"bold on", "<p><i><u><tt><small><font color=red>before the words after</font></small></tt></u></i></p>\r\n",
-       "the words", 0, 9, [](ViewedPage& p) { Bold(p); }},
+       "the words", 0, 9, [](ViewedPage& p) { Bold(p); }, Edit::kSpliced},
       {"bold on and off", "<p><i><u><tt><small><font color=red>before the words after</font></small></tt></u></i></p>\r\n",
-       "the words", 0, 9, [](ViewedPage& p) { Bold(p), Bold(p); }},
+       "the words", 0, 9, [](ViewedPage& p) { Bold(p), Bold(p); }, Edit::kSpliced},
       {"letter in a table cell", "<table border=1><tr><td>cell one<td>cell two</table>\r\n", "two", 1, 0,
        [](ViewedPage& p) { Type(p, 'x'); }},
       {"letter in a nested cell", "<table><tr><td><table border=2><tr><td>deep cell</table></table>\r\n", "deep", 2, 0,
        [](ViewedPage& p) { Type(p, 'x'); }},
       {"letter in a list item", "<ol><li>first<li>second item<ul><li>inner</ul></ol>\r\n", "second", 3, 0,
        [](ViewedPage& p) { Type(p, 'y'); }},
-      {"Enter in a list item", "<ul><li>first<li>second item</ul>\r\n", "second", 3, 0, [](ViewedPage& p) { Type(p, 13); }},
+      {"Enter in a list item", "<ul><li>first<li>second item</ul>\r\n", "second", 3, 0, [](ViewedPage& p) { Type(p, 13); },
+       Edit::kNotSpliced},
+      {"a cell widened past the page", "<table border=1><tr><td>cell<td>other</table>\r\n", "cell", 0, 0,
+       Replace(0, "averyveryverylongwordthatcannotfitbesideitsneighboursonthisnarrowpageatall")},
+      {"a letter in a cell of a table beside text", "<p>text <table align=left><tr><td>cell</table> beside</p>\r\n",
+       "cell", 1, 0, [](ViewedPage& p) { Type(p, 'x'); }},
       {"letter before floats", "<p>Just before.</p>\r\n" + kFloats, "before.", 0, 0, [](ViewedPage& p) { Type(p, 'z'); }},
       {"letter beside a float", kFloats, "beside", 0, 0, [](ViewedPage& p) { Type(p, 'z'); }},
       {"letter after floats", kFloats + "<p>Just after.</p>\r\n", "after.", 0, 0, [](ViewedPage& p) { Type(p, 'z'); }},
       {"a word that breaks the line", "<p>Short line here.</p>\r\n", "here", 0, 0,
        Replace(0, "averyveryverylongwordthatcannotfitbesideitsneighboursonthisnarrowpageatall ")},
-      {"a heading inserted", "<p>Plain line here.</p>\r\n", "here", 0, 0, Replace(0, "<h1>Big heading</h1>")},
+      {"a heading inserted", "<p>Plain line here.</p>\r\n", "here", 0, 0, Replace(0, "<h1>Big heading</h1>"),
+       Edit::kNotSpliced},
       {"a table's end deleted", "<table border=1><tr><td>cell</table>\r\n", "</table>", 0, 0, Replace(8, "")},
       {"a table opened", "<p>open here</p>\r\n", "here", 0, 0, Replace(0, "<table><tr><td>")},
       {"a range deleted", "<p>Delete from here</p>\r\n", "here", 0, 0, Replace(3000, "")},
@@ -269,9 +283,10 @@ TEST(IncrementalLayout, AnEditLaysOutAsTheWholeNewTextDoes) {
        [](ViewedPage& p) { p.page().m_nCaret = p.doc.m_nLength, Replace(0, "tail")(p); }},
   };
   int resumed = 0;
+  for (bool withMap : {true, false})
   for (const Edit& e : edits) {
     // Two views make the same edit; the second lays every page out whole.
-    const std::string page = PageAround(e.middle);
+    const std::string page = PageAround(e.middle, withMap);
     ViewedPage edited(page, kWidth, kHeight), whole(page, kWidth, kHeight);
     whole.view.EnableResumedLayout(false);
     ASSERT_FALSE(edited.page().m_AnimTime.empty()) << "the page holds an animated image";
@@ -282,11 +297,17 @@ TEST(IncrementalLayout, AnEditLaysOutAsTheWholeNewTextDoes) {
     for (ViewedPage* v : {&edited, &whole}) {
       v->page().m_nCaret = static_cast<int>(at) + e.offset;
       v->page().m_nSelEnd = e.selection > 0 ? v->page().m_nCaret + e.selection : -1;
+      // Laid out with the caret placed, as the view is once the user clicked.
+      v->Relayout();
     }
-    const int before = edited.view.GetResumedLayoutCount();
+    const int before = edited.view.GetResumedLayoutCount(), splicedBefore = edited.view.GetSplicedLayoutCount();
     e.act(edited);
     e.act(whole);
     resumed += edited.view.GetResumedLayoutCount() > before;
+    const bool spliced = edited.view.GetSplicedLayoutCount() > splicedBefore;
+    if (e.splice != Edit::kEither && !withMap) {
+      EXPECT_EQ(spliced, e.splice == Edit::kSpliced) << e.name << ": taken over";
+    }
     ASSERT_EQ(whole.view.GetResumedLayoutCount(), 0);
     ASSERT_EQ(Text(edited), Text(whole)) << e.name;
     ExpectSameLayout(edited, whole, e.name);
@@ -306,7 +327,7 @@ TEST(IncrementalLayout, AnEditLaysOutAsTheWholeNewTextDoes) {
     }
   }
   // Most edits stand behind a resumable point: the comparison is of the resumed walk.
-  EXPECT_GE(resumed, static_cast<int>(std::size(edits)) - 4);
+  EXPECT_GE(resumed, 2 * (static_cast<int>(std::size(edits)) - 4));
 }
 
 // A page laid out for printing or at another width is not resumed from the

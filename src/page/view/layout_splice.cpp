@@ -1,0 +1,445 @@
+// Taking over the rest of an earlier layout walk: after an edit, the walk
+// that went on from a resumable point stops where its state is the earlier
+// walk's state at one of that walk's points, moved by the edit's deltas.
+// From there on both walks would do the same over the same bytes, so the
+// earlier walk's results behind that point are kept, moved the same way.
+// What is compared and what is moved are both read from one classification
+// of the walk's state (walk_state_fields.h).
+#include <algorithm>
+#include <climits>
+#include <iterator>
+#include <optional>
+#include <type_traits>
+
+#include "page/engine/cell_line_map.h"
+#include "page/view/font_cache.h"
+#include "page/view/layout_checkpoints.h"
+#include "page/view/quorin_view.h"
+#include "page/view/table_layout.h"
+#include "platform/gdi/dc.h"
+
+namespace {
+
+// Places tried past the edit before the walk goes on to the end.
+constexpr int kPlacesTried = 4;
+// A caret or selection end this close before a point may still be recorded at it.
+constexpr int kCaretMargin = 2;
+
+// How the earlier walk's values behind the point become the new walk's.
+struct Deltas {
+  int changeStart = 0, oldSuffixStart = 0, bytes = 0;
+  int tokenBase = 0, tokens = 0, lineBase = 0, lines = 0, tableBase = 0, tables = 0, y = 0;
+  int maxX = 0;  // the running maximum where the walks meet
+
+  // The value an old one stands for in the new walk; none for an offset
+  // into the bytes the edit changed.
+  std::optional<int> Exact(FieldKind kind, int v) const {
+    switch (kind) {
+      case FieldKind::kOffset:
+        if (v < changeStart) return v;
+        if (v >= oldSuffixStart) return v + bytes;
+        return std::nullopt;
+      case FieldKind::kToken: return v < tokenBase ? v : v + tokens;
+      case FieldKind::kLine: return v < lineBase ? v : v + lines;
+      case FieldKind::kTable: return v < tableBase ? v : v + tables;
+      case FieldKind::kY: return v + y;
+      case FieldKind::kRunningMax: return std::max(v, maxX);
+      default: return v;
+    }
+  }
+  // Values behind the point always stand for one.
+  int Moved(FieldKind kind, int v) const { return Exact(kind, v).value_or(v); }
+};
+
+// Moves `n` values of one kind from `from` to `to` (a loop per kind: a page's
+// tokens are many).
+void MoveValues(FieldKind kind, const int* from, int* to, size_t n, const Deltas& d) {
+  auto each = [&](auto move) {
+    for (size_t i = 0; i < n; ++i) to[i] = move(from[i]);
+  };
+  auto above = [&](int base, int delta) { each([=](int v) { return v < base ? v : v + delta; }); };
+  switch (kind) {
+    case FieldKind::kOffset:
+      // Values behind the point are all behind the changed bytes (or none, -1).
+      return above(d.changeStart, d.bytes);
+    case FieldKind::kToken: return above(d.tokenBase, d.tokens);
+    case FieldKind::kLine: return above(d.lineBase, d.lines);
+    case FieldKind::kTable: return above(d.tableBase, d.tables);
+    case FieldKind::kY: return each([&](int v) { return v + d.y; });
+    default: std::copy(from, from + n, to);
+  }
+}
+
+// The length of the bytes two texts end with, up to `room`.
+int CommonSuffix(const char* a, size_t aLength, const char* b, size_t bLength, int room) {
+  constexpr int kBlock = 4096;
+  int suffix = 0;
+  while (suffix + kBlock <= room &&
+         std::equal(a + aLength - suffix - kBlock, a + aLength - suffix, b + bLength - suffix - kBlock))
+    suffix += kBlock;
+  while (suffix < room && a[aLength - 1 - suffix] == b[bLength - 1 - suffix]) ++suffix;
+  return suffix;
+}
+
+template <class T>
+constexpr bool kIsIntList = false;
+template <>
+constexpr bool kIsIntList<std::vector<int>> = true;
+template <size_t N>
+constexpr bool kIsIntList<int[N]> = true;
+template <size_t N>
+constexpr bool kIsIntList<std::array<int, N>> = true;
+template <class T>
+constexpr bool kIsVector = false;
+template <class T>
+constexpr bool kIsVector<std::vector<T>> = true;
+
+template <class T>
+bool SameValue(const T& a, const T& b) {
+  return a == b;
+}
+bool SameValue(const PageRecord::TableState& a, const PageRecord::TableState& b) {
+  return a.columnWidths == b.columnWidths && a.spanNeeds == b.spanNeeds && a.rowHeights == b.rowHeights &&
+         a.minWidths == b.minWidths && a.fixedWidths == b.fixedWidths && a.cellLines == b.cellLines &&
+         a.flatTables == b.flatTables;
+}
+template <class T, size_t N>
+bool SameValue(const T (&a)[N], const T (&b)[N]) {
+  return std::equal(a, a + N, b);
+}
+
+// The first `live` entries (kWholeList: all, of equal lengths) of two lists.
+template <class A, class B, class Same>
+bool SameEntries(const A& now, const B& old, int live, Same same) {
+  const size_t nNow = std::size(now), nOld = std::size(old);
+  size_t n = nNow;
+  if (live < 0 && nNow != nOld) return false;
+  if (live >= 0) {
+    n = static_cast<size_t>(live);
+    if (nNow < n || nOld < n) return false;
+  }
+  for (size_t i = 0; i < n; ++i)
+    if (!same(now[i], old[i])) return false;
+  return true;
+}
+
+// The new walk's field against the old walk's at the point.
+template <FieldKind K, class A, class B>
+bool SameField(const A& now, const B& old, int live, const Deltas& d) {
+  if constexpr (K == FieldKind::kCaret || K == FieldKind::kText || K == FieldKind::kRunningMax) {
+    return true;  // the walk's own, or a maximum (compared apart)
+  } else if constexpr (std::is_same_v<A, int>) {
+    return d.Exact(K, old) == now;
+  } else if constexpr (kIsIntList<A>) {
+    return SameEntries(now, old, live, [&](int n, int o) { return d.Exact(K, o) == n; });
+  } else {
+    static_assert(K == FieldKind::kPlain, "only numbers and lists of them move");
+    if constexpr (kIsVector<A>)
+      return SameEntries(now, old, live, [](const auto& n, const auto& o) { return n == o; });
+    else
+      return SameValue(now, old);
+  }
+}
+
+// The old walk's field as the new walk would have it.
+template <FieldKind K, class A, class B>
+void LoadMoved(A& to, const B& from, const Deltas& d) {
+  if constexpr (K == FieldKind::kCaret || K == FieldKind::kText) {
+    return;  // the walk's own
+  } else if constexpr (std::is_same_v<A, int>) {
+    to = d.Moved(K, from);
+  } else if constexpr (kIsIntList<A>) {
+    CopyField(to, from);
+    for (int& v : to) v = d.Moved(K, v);
+  } else if (!SameValue(to, from)) {
+    // Equal ones are left alone: pointers into them (an image map's areas) stay good.
+    CopyField(to, from);
+  }
+}
+
+// An old point's field as the new walk would have it there: what the walk
+// records at the caret is the new walk's (it stands before the point).
+template <FieldKind K, class C, class P>
+void MoveInPoint(C& field, const P& now, const Deltas& d) {
+  if constexpr (K == FieldKind::kCaret || K == FieldKind::kText) {
+    CopyField(field, now);
+  } else if constexpr (std::is_same_v<C, int>) {
+    field = d.Moved(K, field);
+  } else if constexpr (kIsIntList<C>) {
+    for (int& v : field) v = d.Moved(K, v);
+  }
+}
+
+// One entry of a list of WalkLists, by the kind of its list.
+void MoveEntry(FieldKind kind, int& v, const Deltas& d) { v = d.Moved(kind, v); }
+void MoveEntry(FieldKind, std::array<int, 4>& lineStart, const Deltas& d) {
+  lineStart[0] = d.Moved(FieldKind::kToken, lineStart[0]);
+  lineStart[1] = d.Moved(FieldKind::kTable, lineStart[1]);
+}
+void MoveEntry(FieldKind, WalkLists::ImagePlace& place, const Deltas& d) {
+  place.token = d.Moved(FieldKind::kToken, place.token);
+}
+void MoveEntry(FieldKind, std::pair<std::string, int>& mapEnd, const Deltas& d) {
+  mapEnd.second = d.Moved(FieldKind::kOffset, mapEnd.second);
+}
+template <class T>
+void MoveEntry(FieldKind kind, T&, const Deltas&) {
+  (void)kind;  // plain entries stay
+}
+
+// Calls fn(page list, tail list, kind, index) for each list of a group.
+template <class Tuple, size_t N, class Fn>
+void ForEachList(Tuple page, Tuple tail, const FieldKind (&kinds)[N], Fn fn) {
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    (fn(std::get<I>(page), std::get<I>(tail), kinds[I], I), ...);
+  }(std::make_index_sequence<N>{});
+}
+
+template <class List>
+void AppendTail(List& to, const List& tail, size_t skip, FieldKind kind, const Deltas& d) {
+  for (size_t i = skip; i < tail.size(); ++i) {
+    to.push_back(tail[i]);
+    MoveEntry(kind, to.back(), d);
+  }
+}
+
+// The caret and selection end stand before a point (nothing the walk
+// records at them is made behind it).
+bool CaretBefore(int caret, int selEnd, int pos) {
+  const int last = std::max(caret, selEnd);
+  return last < 0 || last + kCaretMargin < pos;
+}
+
+void CaptureTail(LayoutSplice& sp, PageRecord& page, const LayoutCaches& caches, int oldLength) {
+  const LayoutCheckpoint& first = sp.candidates[sp.next];
+  LayoutTail& t = sp.tail;
+  t.fromToken = first.pen.m_nToken, t.fromLine = first.extra.m_nLine, t.fromPos = first.pen.m_nPos;
+  t.fromTable = first.table.m_nTableCount, t.fromLists = first.lists;
+  const size_t tokenEnd = static_cast<size_t>(sp.end.extra.m_nTokenCount) + 1;
+  t.tokens.clear();
+#define PV_TAKE_TOKENS(list, kind)                                                                                 \
+  t.tokens.emplace_back(page.list.begin() + std::min<size_t>(t.fromToken, page.list.size()),                     \
+                        page.list.begin() + std::min(tokenEnd, page.list.size()));
+  PV_TOKEN_LISTS(PV_TAKE_TOKENS)
+#undef PV_TAKE_TOKENS
+  const size_t lineEnd = static_cast<size_t>(sp.end.extra.m_nLineCount);
+  t.lines.clear();
+#define PV_TAKE_LINES(list, kind)                                                                                  \
+  t.lines.emplace_back(page.list.begin() + std::min<size_t>(t.fromLine, page.list.size()),                       \
+                       page.list.begin() + std::min(lineEnd, page.list.size()));
+  PV_LINE_LISTS(PV_TAKE_LINES)
+#undef PV_TAKE_LINES
+  const size_t textEnd = std::min(static_cast<size_t>(oldLength), page.m_CharWidths.size());
+  const size_t from = std::min(static_cast<size_t>(t.fromPos), textEnd);
+  t.charWidths.assign(page.m_CharWidths.begin() + from, page.m_CharWidths.begin() + textEnd);
+  t.charHeights.assign(page.m_CharHeights.begin() + from, page.m_CharHeights.begin() + textEnd);
+  ForEachList(page.InPageOrder(), t.lists.InPageOrder(), kInPageOrderKinds, [&](auto& list, auto& tail, FieldKind, size_t n) {
+    const size_t skip = std::min(first.lists.inPageOrder[n], list.size());
+    tail.assign(list.begin() + static_cast<std::ptrdiff_t>(skip), list.end());
+  });
+  const size_t tables = static_cast<size_t>(std::max(t.fromTable, 0));
+  ForEachList(page.ByTable(), t.lists.ByTable(), kByTableKinds, [&](auto& list, auto& tail, FieldKind, size_t) {
+    // Moved out: the walk's cut would give them to later tables as room.
+    const size_t skip = std::min(tables, list.size());
+    tail.assign(std::make_move_iterator(list.begin() + static_cast<std::ptrdiff_t>(skip)),
+                std::make_move_iterator(list.end()));
+  });
+  t.lists.m_Anchors.clear();
+  for (const auto& [name, at] : page.m_Anchors)
+    if (at >= t.fromPos) t.lists.m_Anchors.emplace(name, at);
+  t.anchorNames = caches.m_AnchorNames;
+  t.referencedFolders = caches.m_ReferencedFolders;
+}
+
+}  // namespace
+
+void ArmSplice(LayoutCheckpointStore& s, PageRecord& page, const LayoutCaches& caches, const LayoutCheckpoint& from,
+               const char* text, int length, int changeStart) {
+  LayoutSplice& sp = s.splice;
+  sp.armed = sp.spliced = false;
+  sp.candidates.clear();
+  if (!s.hasEnd) return;
+  const int oldLength = static_cast<int>(s.text.size());
+  // The bytes both texts end with, not reaching back into the common start.
+  const int room = std::min(oldLength, length) - changeStart;
+  const int suffix = CommonSuffix(text, static_cast<size_t>(length), s.text.data(), s.text.size(), room);
+  sp.changeStart = changeStart, sp.oldSuffixStart = oldLength - suffix, sp.bytes = length - oldLength;
+  // The old walk's points behind the one the walk goes on from, moved here
+  // (the walk records its own): tried from the first behind the edit on.
+  for (LayoutCheckpoint& cp : s.points)
+    if (cp.pen.m_nPos > from.pen.m_nPos) sp.candidates.push_back(std::move(cp));
+  sp.next = 0;
+  while (sp.next < sp.candidates.size() && sp.candidates[sp.next].pen.m_nPos < sp.oldSuffixStart) ++sp.next;
+  if (sp.next >= sp.candidates.size()) return;
+  sp.triesLeft = kPlacesTried;
+  sp.end = s.end;
+  sp.tokenBase = from.pen.m_nToken, sp.lineBase = from.extra.m_nLine, sp.tableBase = from.table.m_nTableCount;
+  sp.oldGeneration = page.m_nCellMapGeneration;
+  CaptureTail(sp, page, caches, oldLength);
+  sp.nextPos = sp.candidates[sp.next].pen.m_nPos + sp.bytes;
+  sp.armed = true;
+}
+
+bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches, plat::Dc& dc) {
+  LayoutSplice& sp = s.splice;
+  // The places the walk went past (its tokens do not start there) are not tried.
+  while (sp.next < sp.candidates.size() && sp.candidates[sp.next].pen.m_nPos + sp.bytes < page.m_nPos) ++sp.next;
+  if (sp.next >= sp.candidates.size() || sp.triesLeft <= 0) {
+    sp.armed = false, sp.nextPos = INT_MAX;
+    return false;
+  }
+  const LayoutCheckpoint& old = sp.candidates[sp.next];
+  if (old.pen.m_nPos + sp.bytes != page.m_nPos) {
+    sp.nextPos = old.pen.m_nPos + sp.bytes;
+    return false;
+  }
+  const size_t at = sp.next++;
+  --sp.triesLeft;
+  sp.nextPos = sp.next < sp.candidates.size() ? sp.candidates[sp.next].pen.m_nPos + sp.bytes : INT_MAX;
+  if (!IsResumablePoint(page) || !CaretBefore(page.m_nCaret, page.m_nSelEnd, page.m_nPos) || page.m_bInLinkAtCaret ||
+      !CaretBefore(old.caret, old.selEnd, old.pen.m_nPos))
+    return false;
+
+  Deltas d;
+  d.changeStart = sp.changeStart, d.oldSuffixStart = sp.oldSuffixStart, d.bytes = sp.bytes;
+  d.tokenBase = sp.tokenBase, d.tokens = page.m_nToken - old.pen.m_nToken;
+  d.lineBase = sp.lineBase, d.lines = page.m_nLine - old.extra.m_nLine;
+  d.tableBase = sp.tableBase, d.tables = page.m_nTableCount - old.table.m_nTableCount;
+  d.y = page.m_nY - old.pen.m_nY;
+  d.maxX = page.m_nMaxX;
+  // Heights and table numbers that moved would move the cell maps' keys and
+  // lines: then the walk goes on to the end instead.
+  if (d.y != 0 || d.tables != 0) return false;
+
+  // The whole state, field by field as classified.
+  const PageRecord& P = page;
+  bool same = page.m_nMaxX >= old.pen.m_nMaxX;
+#define PV_SAME(group, f, kind, live) same = same && SameField<FieldKind::kind>(P.f, old.group.f, (live), d);
+  PV_WALK_STATE_FIELDS(PV_SAME)
+#undef PV_SAME
+  if (!same) return false;
+  // The tokens already on the line, which its end moves.
+  const int lineFirst = std::max(page.m_nLineFirstToken, 0);
+  if (static_cast<int>(old.lineTokenX.size()) != page.m_nToken - lineFirst ||
+      !std::equal(old.lineTokenX.begin(), old.lineTokenX.end(), page.m_TokenX.begin() + lineFirst))
+    return false;
+  if (g_LastTagName != old.lastTagName || g_CharWidths != old.charWidths) return false;
+  // A folder is listed once: which ones the rest lists depends on those listed before.
+  const LayoutTail& t = sp.tail;
+  if (caches.m_ReferencedFolders.size() != old.lists.referencedFolders ||
+      !std::equal(caches.m_ReferencedFolders.begin(), caches.m_ReferencedFolders.end(), t.referencedFolders.begin()))
+    return false;
+  const LayoutCheckpoint& end = sp.end;
+  const FontCacheEntry* font = nullptr;
+  for (const auto& e : caches.FontCache)
+    if (e->widths == end.charWidths) font = e.get();
+  if (!font) return false;
+  // A map's areas record their offsets in their text: a map read behind the
+  // point is not moved, and areas being read point into the maps.
+  if (end.extra.m_pReadMapAreas || !(end.extra.m_ImageMaps == page.m_ImageMaps)) return false;
+
+  // The walks meet: the old walk's results from here on, moved.
+  const WalkListMarks here = MarkWalkLists(page, caches);
+  const int oldEndTokens = end.extra.m_nTokenCount, oldEndLines = end.extra.m_nLineCount;
+  GrowTokenArrays(page, oldEndTokens + d.tokens);
+  {
+    size_t n = 0;
+#define PV_PUT_TOKENS(list, kind)                                                                                  \
+  {                                                                                                               \
+    const std::vector<int>& tail = t.tokens[n++];                                                                 \
+    const size_t skip = std::min(static_cast<size_t>(old.pen.m_nToken - t.fromToken), tail.size());              \
+    MoveValues(FieldKind::kind, tail.data() + skip, page.list.data() + (old.pen.m_nToken + d.tokens),             \
+               tail.size() - skip, d);                                                                            \
+  }
+    PV_TOKEN_LISTS(PV_PUT_TOKENS)
+#undef PV_PUT_TOKENS
+  }
+  if (oldEndLines + d.lines > 0) GrowLineArrays(page, oldEndLines + d.lines - 1);
+  {
+    size_t n = 0;
+#define PV_PUT_LINES(list, kind)                                                                                   \
+  {                                                                                                               \
+    const std::vector<int>& tail = t.lines[n++];                                                                  \
+    const size_t skip = std::min(static_cast<size_t>(old.extra.m_nLine - t.fromLine), tail.size());              \
+    MoveValues(FieldKind::kind, tail.data() + skip, page.list.data() + (old.extra.m_nLine + d.lines),             \
+               tail.size() - skip, d);                                                                            \
+  }
+    PV_LINE_LISTS(PV_PUT_LINES)
+#undef PV_PUT_LINES
+  }
+  {
+    const size_t skip = std::min(static_cast<size_t>(old.pen.m_nPos - t.fromPos), t.charWidths.size());
+    const size_t to = static_cast<size_t>(old.pen.m_nPos + d.bytes);
+    const size_t n = std::min(t.charWidths.size() - skip, page.m_CharWidths.size() - std::min(to, page.m_CharWidths.size()));
+    std::copy_n(t.charWidths.begin() + static_cast<std::ptrdiff_t>(skip), n, page.m_CharWidths.begin() + static_cast<std::ptrdiff_t>(to));
+    std::copy_n(t.charHeights.begin() + static_cast<std::ptrdiff_t>(skip), n, page.m_CharHeights.begin() + static_cast<std::ptrdiff_t>(to));
+  }
+  ForEachList(page.InPageOrder(), const_cast<WalkLists&>(t.lists).InPageOrder(), kInPageOrderKinds,
+              [&](auto& list, auto& tail, FieldKind kind, size_t n) {
+                AppendTail(list, tail, old.lists.inPageOrder[n] - t.fromLists.inPageOrder[n], kind, d);
+              });
+  const size_t tables = static_cast<size_t>(page.m_nTableCount);
+  ForEachList(page.ByTable(), const_cast<WalkLists&>(t.lists).ByTable(), kByTableKinds,
+              [&](auto& list, auto& tail, FieldKind kind, size_t) {
+                list.resize(tables);
+                AppendTail(list, tail, static_cast<size_t>(old.table.m_nTableCount - t.fromTable), kind, d);
+              });
+  for (const auto& [name, pos] : t.lists.m_Anchors)
+    if (pos >= old.pen.m_nPos) page.m_Anchors[name] = d.Moved(FieldKind::kOffset, pos);
+  caches.m_AnchorNames.insert(caches.m_AnchorNames.end(),
+                              t.anchorNames.begin() + static_cast<std::ptrdiff_t>(old.lists.anchorNames),
+                              t.anchorNames.end());
+  caches.m_ReferencedFolders = t.referencedFolders;
+  // The cells of the tables behind the point are this layout's too.
+  for (auto& [key, map] : page.CellRecordMap) {
+    if (!map || map->generation != sp.oldGeneration || CellKeyTable(key) < page.m_nTableCount) continue;
+    map->generation = page.m_nCellMapGeneration, ++page.m_nCellMapsMet;
+    map->firstToken = d.Moved(FieldKind::kToken, map->firstToken);
+    map->endToken = d.Moved(FieldKind::kToken, map->endToken);
+    map->firstTable = d.Moved(FieldKind::kTable, map->firstTable);
+    map->endTable = d.Moved(FieldKind::kTable, map->endTable);
+    // Where the cell's start tag stands: its offset, its end and its token.
+    auto& start = map->records[2];
+    start[0] = d.Moved(FieldKind::kOffset, start[0]), start[1] = d.Moved(FieldKind::kOffset, start[1]);
+    start[2] = d.Moved(FieldKind::kToken, start[2]);
+  }
+
+  // The old walk's later points, and its end state, as the new walk's.
+  std::vector<LayoutCheckpoint> later(std::make_move_iterator(sp.candidates.begin() + static_cast<std::ptrdiff_t>(at)),
+                                      std::make_move_iterator(sp.candidates.end()));
+  auto movePoint = [&](LayoutCheckpoint& cp) {
+#define PV_MOVE(group, f, kind, live) MoveInPoint<FieldKind::kind>(cp.group.f, P.f, d);
+    PV_WALK_STATE_FIELDS(PV_MOVE)
+#undef PV_MOVE
+    for (size_t n = 0; n < cp.lists.inPageOrder.size(); ++n)
+      cp.lists.inPageOrder[n] = here.inPageOrder[n] + cp.lists.inPageOrder[n] - old.lists.inPageOrder[n];
+    cp.lists.tables += d.tables;
+    cp.lists.offset = d.Moved(FieldKind::kOffset, cp.lists.offset);
+    cp.lists.anchorNames = here.anchorNames + cp.lists.anchorNames - old.lists.anchorNames;
+    cp.lists.referencedFolders = here.referencedFolders + cp.lists.referencedFolders - old.lists.referencedFolders;
+    cp.caret = page.m_nCaret, cp.selEnd = page.m_nSelEnd;
+    cp.readEnd = d.Moved(FieldKind::kOffset, cp.readEnd);
+  };
+  // The points the old walk recorded from here on (the first is this place).
+  while (!s.points.empty() && s.points.back().pen.m_nPos >= page.m_nPos) s.points.pop_back();
+  for (LayoutCheckpoint& cp : later) {
+    movePoint(cp);
+    s.points.push_back(std::move(cp));
+  }
+  s.readEnd = d.Moved(FieldKind::kOffset, end.readEnd);
+#define PV_LOAD(group, f, kind, live) LoadMoved<FieldKind::kind>(page.f, end.group.f, d);
+  PV_WALK_STATE_FIELDS(PV_LOAD)
+#undef PV_LOAD
+  g_LastTagName = end.lastTagName;
+  g_CharWidths = end.charWidths;
+  dc.SelectFont(font->font);
+  dc.SetTextColor(page.m_crTextColor);
+  sp.armed = false, sp.spliced = true;
+  ++s.splices;
+  return true;
+}
+
+// A field added to the pen, the table cursor or the font stacks must be classified.
+PV_STRUCT_IS_LISTED(PenState, PV_PEN_FIELDS);
+PV_STRUCT_IS_LISTED(TableCursor, PV_TABLE_CURSOR_FIELDS);
+PV_STRUCT_IS_LISTED(FontStacks, PV_FONT_STACK_FIELDS);
