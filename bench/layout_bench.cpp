@@ -1,7 +1,11 @@
 // Page layout beside QTextDocument, each pair in the same run:
-// - re-layout + paint: the document kept, the whole page laid out again and
-//   one screen painted, against QTextDocument with its document kept, its
-//   contents marked dirty, laid out and one screen drawn;
+// - re-layout + paint after a width change: the document kept, the view made
+//   800 or 790 pixels wide in turn (the whole page laid out again) and one
+//   screen painted, against QTextDocument with its document kept, its text
+//   width set to 800 or 790 in turn, laid out and one screen drawn;
+// - re-layout + paint of contents marked dirty: the same width each time,
+//   ours with every result of earlier layouts dropped (as after an edit),
+//   against QTextDocument with its contents marked dirty;
 // - first layout: SetText + the first layout + one screen, against setHtml +
 //   layout + one screen.
 // On three kinds of page: the mixed sample page (100 KB, 1 MB), reference
@@ -69,15 +73,27 @@ void Describe(benchmark::State& state, const std::string& html, const CQuorinVie
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(html.size()));
 }
 
-void ParvelleRelayoutAndPaint(benchmark::State& state, const std::string& html) {
+// The two widths a width-change iteration alternates between.
+constexpr int kNarrowerWidth = kWidth - 10;
+int IterationWidth(int64_t iteration) { return iteration % 2 == 0 ? kNarrowerWidth : kWidth; }
+
+enum class Relayout { kWidthChanged, kContentsDirty };
+
+void ParvelleRelayoutAndPaint(benchmark::State& state, const std::string& html, Relayout kind) {
   PageViewOf p;
   p.doc.SetText(html, BufferSize(html));
   p.view.SetClientSize(kWidth, kHeight);
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   p.view.OnUpdate(nullptr, {}, nullptr);  // the scroll bars settled before the loop
   const int layoutsBefore = p.view.GetFullLayoutCount();
+  int64_t iteration = 0;
   for (auto _ : state) {
-    p.view.OnUpdate(nullptr, {}, nullptr);
+    if (kind == Relayout::kWidthChanged) {
+      p.view.SetClientSize(IterationWidth(iteration++), kHeight);  // lays the page out at the new width
+    } else {
+      p.view.ForgetLayoutResults();
+      p.view.OnUpdate(nullptr, {}, nullptr);
+    }
     p.PaintScreen(image);
   }
   state.counters["layouts_per_iteration"] =
@@ -92,14 +108,16 @@ void QtLayoutAndDraw(QTextDocument& doc, QImage& image) {
   doc.drawContents(&painter, QRectF(0, 0, kWidth, kHeight));
 }
 
-void QTextDocumentRelayoutAndPaint(benchmark::State& state, const std::string& html) {
+void QTextDocumentRelayoutAndPaint(benchmark::State& state, const std::string& html, Relayout kind) {
   QTextDocument doc;
   doc.setHtml(QString::fromLatin1(html));
   doc.setTextWidth(kWidth);
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   QtLayoutAndDraw(doc, image);
+  int64_t iteration = 0;
   for (auto _ : state) {
-    doc.markContentsDirty(0, doc.characterCount());
+    if (kind == Relayout::kWidthChanged) doc.setTextWidth(IterationWidth(iteration++));
+    else doc.markContentsDirty(0, doc.characterCount());
     QtLayoutAndDraw(doc, image);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(html.size()));
@@ -137,14 +155,29 @@ void PageArguments(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond);
 }
 
+void ParvelleWidthChange(benchmark::State& state, const std::string& html) {
+  ParvelleRelayoutAndPaint(state, html, Relayout::kWidthChanged);
+}
+void QTextDocumentWidthChange(benchmark::State& state, const std::string& html) {
+  QTextDocumentRelayoutAndPaint(state, html, Relayout::kWidthChanged);
+}
+void ParvelleContentsDirty(benchmark::State& state, const std::string& html) {
+  ParvelleRelayoutAndPaint(state, html, Relayout::kContentsDirty);
+}
+void QTextDocumentContentsDirty(benchmark::State& state, const std::string& html) {
+  QTextDocumentRelayoutAndPaint(state, html, Relayout::kContentsDirty);
+}
+
 using PageBenchmark = void (*)(benchmark::State&, const std::string&);
 struct NamedBenchmark {
   const char* name;
   PageBenchmark run;
 };
 constexpr NamedBenchmark kPageBenchmarks[] = {
-    {"BM_ParvelleRelayoutAndPaint", ParvelleRelayoutAndPaint},
-    {"BM_QTextDocumentRelayoutAndPaint", QTextDocumentRelayoutAndPaint},
+    {"BM_ParvelleRelayoutAndPaint", ParvelleWidthChange},
+    {"BM_QTextDocumentRelayoutAndPaint", QTextDocumentWidthChange},
+    {"BM_ParvelleDirtyRelayoutAndPaint", ParvelleContentsDirty},
+    {"BM_QTextDocumentDirtyRelayoutAndPaint", QTextDocumentContentsDirty},
     {"BM_ParvelleFirstLayout", ParvelleFirstLayout},
     {"BM_QTextDocumentFirstLayout", QTextDocumentFirstLayout},
 };
@@ -167,7 +200,7 @@ void RegisterDeeplyNestedTables() {
   for (int i = 0; i < kDepth; ++i) html += "</td></tr></table>";
   html += "after</body></html>";
   auto page = std::make_shared<const std::string>(std::move(html));
-  for (const NamedBenchmark& b : {kPageBenchmarks[0], kPageBenchmarks[2]})
+  for (const NamedBenchmark& b : {kPageBenchmarks[0], kPageBenchmarks[4]})
     benchmark::RegisterBenchmark((b.name + std::string("/tables_nested:5000")).c_str(),
                                  [run = b.run, page](benchmark::State& state) { run(state, *page); })
         ->Unit(benchmark::kMillisecond);
@@ -200,5 +233,6 @@ int main(int argc, char** argv) {
   return RunOffscreenBenchmarks<QGuiApplication>(
       argc, argv,
       {{"BM_ParvelleRelayoutAndPaint", "BM_QTextDocumentRelayoutAndPaint"},
+       {"BM_ParvelleDirtyRelayoutAndPaint", "BM_QTextDocumentDirtyRelayoutAndPaint"},
        {"BM_ParvelleFirstLayout", "BM_QTextDocumentFirstLayout"}});
 }

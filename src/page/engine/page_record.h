@@ -61,6 +61,7 @@ struct PenState {
   // Lists
   std::vector<int> m_ListCounterStack, m_ListTypeStack, m_ListMarginStack, m_ListYStack;
   int m_nListDepth = 0, m_nListCounter = 0, m_nListType = 0;
+  bool operator==(const PenState&) const = default;
 };
 
 // The open table's running state: what a nested table's end, a restart or a
@@ -77,6 +78,7 @@ struct TableCursor {
   // The caption of the open table, collected as words while it is laid out.
   std::string m_strCaption;
   int m_bCaptionBottom = 0, m_bCollectCaption = 0;
+  bool operator==(const TableCursor&) const = default;
 };
 
 // The font stacks: what each open font-changing tag gives back at its end,
@@ -87,6 +89,7 @@ struct FontStacks {
       m_FontStackStrikeOut, m_FontStackUnderline, m_FontStackColor;
   std::vector<std::string> m_FontStackColorText;
   int m_nFontStackDepth = 0;
+  bool operator==(const FontStacks&) const = default;
 };
 
 // Calls fn(a's stack, b's stack) for each stack of two FontStacks; with one,

@@ -4,6 +4,7 @@
 // solved at its end tag, and laid out once more from its start tag at the
 // solved widths; the paint walk runs the same handlers and draws.
 #include <algorithm>
+#include <cctype>
 
 #include "page/engine/color_text.h"
 #include "page/engine/render_mode.h"
@@ -15,6 +16,7 @@
 #include "page/view/paint_pass.h"
 #include "page/view/quorin_view.h"
 #include "page/view/table_layout.h"
+#include "page/view/table_measures.h"
 #include "page/view/tag_handler_support.h"
 #include "page/view/tag_maps.h"
 
@@ -339,6 +341,7 @@ void CQuorinView::HandleTagTable(PageRecord& page, plat::Dc& dc, const plat::Rec
   page.m_nX += inset, page.m_nY += inset;
   page.m_nCellX = page.m_nX, page.m_nRowY = page.m_nY;
   page.m_TableState.cellLines = nullptr;
+  if (!page.m_bPaintPass && page.m_nEnclosingTable < 0 && !TableSolved(page)) UseKeptTableMeasure(page, dc, clip, index);
 }
 
 void CQuorinView::EndTable(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name) {
@@ -351,6 +354,12 @@ void CQuorinView::EndTable(PageRecord& page, plat::Dc& dc, const plat::Rect& cli
   TableEntry(page.m_TableEndPos, index) = page.m_nPos;
   page.m_nLeftMargin = TableEntry(page.m_TableLeftMargin, index);
   page.m_nRightMargin = TableEntry(page.m_TableRightMargin, index);
+  if (!page.m_bPaintPass && m_TableMeasures.run.active && m_TableMeasures.run.table == index)
+    KeepTableMeasure(page, index);
+  SolveTable(page, dc, clip, index);
+}
+
+void CQuorinView::SolveTable(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, int index) {
   const bool solved = TableSolved(page);
   const bool layout = !page.m_bPaintPass;
   if (layout && !solved) {
@@ -402,6 +411,85 @@ void CQuorinView::EndTable(PageRecord& page, plat::Dc& dc, const plat::Rect& cli
     return;
   }
   PlaceTable(page, dc, clip, index, width, height);
+}
+
+namespace {
+
+bool IsTableEndTag(const PageRecord& page) {
+  const char* text = page.m_pPageText;
+  static constexpr char kEnd[] = "</table";
+  constexpr int n = sizeof kEnd - 1;
+  if (!text || page.m_nPos < 0 || page.m_nPos + n > page.m_nPageTextLength) return false;
+  for (int i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(text[page.m_nPos + i])) != kEnd[i]) return false;
+  return true;
+}
+
+// Whether the end tag of the table, with `measured`'s columns, lays it out
+// again (rather than keeping the run that measured them).
+bool KeptMeasureRestarts(PageRecord& page, const table_measures::MeasuredTable& measured, int index) {
+  using table_measures::FirstTableEntry;
+  const auto* widths = FirstTableEntry(page, measured, page.m_TableColumnWidths);
+  const auto* mins = FirstTableEntry(page, measured, page.m_TableMinWidths);
+  const auto* fixed = FirstTableEntry(page, measured, page.m_TableFixedWidths);
+  const auto* spans = FirstTableEntry(page, measured, page.m_TableSpanNeeds);
+  if (!widths || !mins || !fixed || !spans) return false;
+  std::vector<int> w = *widths, m = *mins, f = *fixed;
+  const tables::Columns columns{w, m, f};
+  tables::DistributeSpanNeeds(columns, *spans);
+  tables::ApplyFixedWidths(columns);
+  const int available = page.m_nRightMargin - page.m_nLeftMargin;
+  const tables::Fit fit =
+      tables::FitColumns(columns, TableEntry(page.m_TableWidth, index), available, Frame(page), true);
+  // A table holding tables never keeps its measuring run (CanKeepMeasuringRun).
+  return fit.restart || available < kUnlimitedArea;
+}
+
+}  // namespace
+
+bool CQuorinView::UseKeptTableMeasure(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, int index) {
+  table_measures::Cache& cache = m_TableMeasures;
+  cache.run = {};
+  if (!cache.allowed || !m_bKeepTableMeasures || &page != &m_Page) return false;
+  // With the view's settings the walk reads.
+  const std::array<int, 4> display = LayoutDisplayKey();
+  table_measures::StartState start = table_measures::CaptureStart(
+      page, {display[0], display[1], display[2], display[3], handlers::ShowsFormatMarks(*this) ? 1 : 0,
+             m_nBaseLineHeight, m_nBaseAscent});
+  const auto kept = cache.tables.find(page.m_nTablePos);
+  if (kept != cache.tables.end() && kept->second.start == start &&
+      table_measures::SameText(kept->second, page.m_pPageText, page.m_nPageTextLength, page.m_nTablePos) &&
+      KeptMeasureRestarts(page, kept->second, index)) {
+    // As the measuring run would leave it at the end tag, then solved as there.
+    const table_measures::MeasuredTable& measured = kept->second;
+    EnsureTableLists(page, m_Layout.m_TableListSpares, index + measured.tables - 1);
+    table_measures::RestoreTables(page, index, measured);
+    page.m_nTableCount = index + measured.tables;
+    kept->second.usedIn = cache.layout;
+    ++m_nKeptTableMeasures;
+    SolveTable(page, dc, clip, index);
+    return true;
+  }
+  cache.run.active = true;
+  cache.run.table = index;
+  cache.run.start = std::move(start);
+  return false;
+}
+
+void CQuorinView::KeepTableMeasure(PageRecord& page, int index) {
+  table_measures::Cache& cache = m_TableMeasures;
+  table_measures::Cache::Run run = std::move(cache.run);
+  cache.run = {};
+  const char* text = page.m_pPageText;
+  // Only a table holding tables is worth it (a plain one may keep its run anyway).
+  if (run.tainted || page.m_nTableCount <= index + 1 || !IsTableEndTag(page) || page.m_nTagEnd < page.m_nPos ||
+      !table_measures::OnlyKeptTags(text, page.m_nTablePos, page.m_nTagEnd + 1))
+    return;
+  table_measures::MeasuredTable& measured = cache.tables[page.m_nTablePos];
+  measured.start = std::move(run.start);
+  table_measures::KeepText(measured, text, page.m_nPageTextLength, page.m_nTablePos, page.m_nTagEnd + 1);
+  table_measures::SaveTables(page, index, page.m_nTableCount - index, measured);
+  measured.usedIn = cache.layout;
 }
 
 // The second run of a table lays it out at its solved widths. A plain table
@@ -463,6 +551,8 @@ void CQuorinView::PlaceTable(PageRecord& page, plat::Dc& dc, const plat::Rect& c
     if (page.m_nPos < page.m_nCaret) page.m_bCaretInCell = 0;
     if (!page.m_bPaintPass) page.m_nSolvedTablePos = -1;
   }
+  // A float's margin comes back below it, outside any cell at the page's edge.
+  if (align != 0 && !page.m_bPaintPass) m_TableMeasures.Taint();
   if (align == 1) {
     PushTableFloat(page, true, y + height);
     page.m_nLeftMargin = page.m_nX = x + width;

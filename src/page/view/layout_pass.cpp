@@ -213,16 +213,19 @@ void CQuorinView::LayoutUntilStable(const char* text, int length, plat::Rect& pa
   const plat::Rect clip = pageRect;
   // Points recorded over another layout of the page than the view's own no longer describe it.
   if (&page == &m_Page && !m_Checkpoints.recording) m_Checkpoints.Clear();
+  m_TableMeasures.BeginWalk(&page == &m_Page);
   FormatPage(text, length, pageRect, clip, dc, page, 0);
   // A page laid out more than once may depend on its earlier runs: no point of it is resumable.
   m_Checkpoints.recording = false;
-  if (page.m_bRelayout && &page == &m_Page) m_Checkpoints.Clear();
+  if (page.m_bRelayout && &page == &m_Page) m_Checkpoints.Clear(), m_TableMeasures.Clear();
+  m_TableMeasures.BeginWalk(false);
   for (int run = 1; page.m_bRelayout && run < kMaxPageRuns; ++run) {
     ReleaseLayoutObjects(page, &dc);
     page.m_bRelayout = 0;
     FormatPage(text, length, pageRect, clip, dc, page, 0);
   }
   page.m_bRelayout = 0;
+  if (&page == &m_Page) m_TableMeasures.EndWalk();
 }
 
 void CQuorinView::ReleaseLayoutObjects(PageRecord& page, plat::Dc*) {

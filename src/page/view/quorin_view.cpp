@@ -71,6 +71,12 @@ void CQuorinView::ReleasePageResources() {
   ReleaseLayoutObjects(m_Page, nullptr);
   ClearBrowseCaches(m_Browse);
   DeleteDownloadedFiles(m_Download);
+  m_TableMeasures.Clear();
+}
+
+void CQuorinView::ForgetLayoutResults() {
+  m_Checkpoints.Clear();
+  m_TableMeasures.Clear();
 }
 
 void CQuorinView::ResetForNewPage() {

@@ -18,6 +18,7 @@
 #include "page/engine/paths.h"
 #include "page/view/font_cache.h"
 #include "page/view/layout_checkpoints.h"
+#include "page/view/table_measures.h"
 #include "page/view/state/browse_state.h"
 #include "page/view/state/caret_state.h"
 #include "page/view/state/display_state.h"
@@ -118,6 +119,12 @@ class CQuorinView : public plat::ScrollView {
   int GetSplicedLayoutCount() const { return m_Checkpoints.splices; }
   // Off: every layout walks the whole page (for comparisons).
   void EnableResumedLayout(bool on) { m_Checkpoints.enabled = on; }
+  // Off: every outermost table is measured again in every layout (for comparisons).
+  void EnableKeptTableMeasures(bool on) { m_bKeepTableMeasures = on; }
+  // Tables laid out since the view was made without their measuring run.
+  int GetKeptTableMeasureCount() const { return m_nKeptTableMeasures; }
+  // The next layout starts from nothing an earlier one left (as after an edit).
+  void ForgetLayoutResults();
 
  private:
   void ConfigureFromSettings();
@@ -184,6 +191,18 @@ class CQuorinView : public plat::ScrollView {
                       PageRecord& page);
   std::array<int, 4> LayoutDisplayKey() const;
   LayoutCheckpointStore m_Checkpoints;
+  table_measures::Cache m_TableMeasures;
+  bool m_bKeepTableMeasures = true;
+  int m_nKeptTableMeasures = 0;
+  // At an outermost table's start tag: lays it out at once at the widths its
+  // kept measuring run solves to (true), or starts keeping this run.
+  bool UseKeptTableMeasure(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, int index);
+  // At its end tag, before the solve: keeps the run just made, when it read nothing of the view's width.
+  void KeepTableMeasure(PageRecord& page, int index);
+  // The columns solved at a table's end tag; the table laid out again at them or placed.
+  void SolveTable(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, int index);
+  // A cell of the outermost table whose measuring run is being kept, in that run.
+  bool MeasuresOwnCell(const PageRecord& page) const;
   void BuildPageStart(PageRecord& page, plat::Dc& dc, const char* text, int length, const plat::Rect& pageRect,
                       int mode);
   int m_nPageHeight = 0;

@@ -138,6 +138,8 @@ void CQuorinView::HandleTagTableCell(PageRecord& page, plat::Dc& dc, const plat:
   // at a share of the unlimited edge (a 3% spacer column hundreds of
   // pixels wide).
   const int area = page.m_TableRightMargin[static_cast<size_t>(table)] - page.m_TableLeftMargin[static_cast<size_t>(table)];
+  // A percentage of the table's area is a share of the view's width.
+  if (hasWidth && !v.empty() && v.back() == '%' && MeasuresOwnCell(page)) m_TableMeasures.Taint();
   if (!(hasWidth && tables::PercentOfUnknownArea(v, area)))
     ApplyCellWidth(page, hasWidth ? tables::WidthValue(v, base) : 0, hasWidth);
   std::string bgcolor = page.m_TableColorTexts[kRowBg];
@@ -152,6 +154,11 @@ void CQuorinView::HandleTagTableCell(PageRecord& page, plat::Dc& dc, const plat:
     }
   }
   BeginCellArea(page, dc, attrs, bgcolor);
+}
+
+bool CQuorinView::MeasuresOwnCell(const PageRecord& page) const {
+  return m_TableMeasures.run.active && page.m_nTableIndex == m_TableMeasures.run.table && !page.m_bPaintPass &&
+         !TableSolved(page);
 }
 
 void CQuorinView::BeginCellArea(PageRecord& page, plat::Dc& dc, const std::string& attrs, const std::string& bgcolor) {
@@ -191,6 +198,9 @@ void CQuorinView::BeginCellArea(PageRecord& page, plat::Dc& dc, const std::strin
   } else if (page.m_nCellWidth != 0) {
     // Natural widths are measured against an unlimited edge until the table is solved.
     page.m_nRightMargin = TableSolved(page) ? x + page.m_nCellWidth - 2 * pad - 2 : x + kUnlimitedRight;
+    if (MeasuresOwnCell(page)) m_TableMeasures.run.edgeFromArea = false;
+  } else if (MeasuresOwnCell(page) && m_TableMeasures.run.edgeFromArea) {
+    m_TableMeasures.Taint();  // a cell of a column not measured yet keeps the area's edge
   }
   if (!page.m_bPaintPass && IsExplorerMode(*this) && Attr(attrs, "background", background))
     RememberReferencedFolder(*this, background);

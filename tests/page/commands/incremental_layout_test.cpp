@@ -6,22 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <string>
-#include <tuple>
-#include <type_traits>
-#include <utility>
 
 #include "page/commands/char_style_engine.h"
 #include "page/commands/view_commands.h"
-#include "page/engine/cell_line_map.h"
-#include "page/view/layout_state.h"
+#include "page/view_support/layout_comparison.h"
 #include "page/view_support/page_view_fixture.h"
 #include "platform/framework/input.h"
 
 namespace {
 
 using pvtest::DumpLayout;
+using pvtest::ExpectSameLayout;
 using pvtest::ViewedPage;
 
 constexpr int kWidth = 420, kHeight = 300;
@@ -88,138 +84,6 @@ std::string Paint(ViewedPage& p) {
   auto dc = plat::MakeRecordingDc(&out, {kWidth, kHeight});
   p.view.PaintPage(*dc, p.view.GetClientRect());
   return out;
-}
-
-template <class V>
-std::vector<typename V::value_type> Head(const V& v, int n) {
-  return std::vector<typename V::value_type>(v.begin(), v.begin() + std::clamp<std::ptrdiff_t>(n, 0, v.size()));
-}
-
-// The first place two lists differ, for a readable failure.
-template <class V>
-std::string FirstDifference(const V& a, const V& b) {
-  if (a.size() != b.size()) return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
-  for (size_t i = 0; i < a.size(); ++i)
-    if (!(a[i] == b[i])) {
-      if constexpr (std::is_arithmetic_v<typename V::value_type>)
-        return "at " + std::to_string(i) + ": " + std::to_string(a[i]) + " and " + std::to_string(b[i]);
-      else
-        return "at " + std::to_string(i);
-    }
-  return "";
-}
-
-// Calls fn(l, r) for each pair of lists of two groups.
-template <class Tuple, class Fn>
-void ForEachPair(Tuple l, Tuple r, Fn fn) {
-  [&]<size_t... I>(std::index_sequence<I...>) {
-    (fn(std::get<I>(l), std::get<I>(r)), ...);
-  }(std::make_index_sequence<std::tuple_size_v<Tuple>>{});
-}
-
-std::string CellMapsOf(const PageRecord& page) {
-  std::map<long long, std::string> cells;
-  for (const auto& [key, map] : page.CellRecordMap) {
-    if (!map || (key >> 40) >= page.m_nTableCount) continue;
-    std::ostringstream o;
-    for (const auto& [y, l] : map->lines) o << y << ':' << l[0] << ',' << l[1] << ',' << l[2] << ',' << l[3] << ' ';
-    for (size_t k = 0; k < 4; ++k)
-      if (map->hasRecord[k]) o << 'r' << k << '=' << map->records[k][0] << ',' << map->records[k][1] << ',' << map->records[k][2];
-    o << " at " << map->row << ',' << map->column << ',' << map->rowspan << ',' << map->colspan << " tokens "
-      << map->firstToken << '-' << map->endToken << " tables " << map->firstTable << '-' << map->endTable;
-    cells[key] = o.str();
-  }
-  std::ostringstream out;
-  for (const auto& [key, s] : cells) out << key << ' ' << s << '\n';
-  return out.str();
-}
-
-// Everything the two layouts left, compared field by field.
-void ExpectSameLayout(ViewedPage& a, ViewedPage& b, const std::string& what) {
-  const PageRecord &x = a.page(), &y = b.page();
-  const int tokens = x.m_nTokenCount;
-#define SAME(expr) EXPECT_EQ(x.expr, y.expr) << what << ": " #expr
-#define SAME_HEAD(list, n) \
-  EXPECT_EQ(FirstDifference(Head(x.list, n), Head(y.list, n)), "") << what << ": " #list
-  SAME(m_nTokenCount);
-  SAME(m_nLineCount);
-  for (auto list : {&PageRecord::m_TokenStart, &PageRecord::m_TokenEnd, &PageRecord::m_TokenX, &PageRecord::m_TokenY,
-                    &PageRecord::m_TokenWidth, &PageRecord::m_TokenHeight, &PageRecord::m_TokenLine,
-                    &PageRecord::m_TokenTop, &PageRecord::m_TokenBoxHeight, &PageRecord::m_TokenStyle})
-    EXPECT_EQ(FirstDifference(Head(x.*list, tokens), Head(y.*list, tokens)), "") << what << ": a token list";
-  EXPECT_EQ(x.m_TokenStart[static_cast<size_t>(tokens)], y.m_TokenStart[static_cast<size_t>(tokens)]) << what;
-  SAME_HEAD(m_LineY, x.m_nLineCount);
-  SAME_HEAD(m_LineRight, x.m_nLineCount);
-  SAME_HEAD(m_LineTop, x.m_nLineCount);
-  SAME_HEAD(m_LineBottom, x.m_nLineCount);
-  // The measured widths of every visible run.
-  for (int k = 0; k < tokens; ++k) {
-    const int s = x.m_TokenStart[static_cast<size_t>(k)], e = x.m_TokenEnd[static_cast<size_t>(k)];
-    if (x.m_TokenWidth[static_cast<size_t>(k)] == 0 || e <= s || a.doc.m_pText[s] == '<') continue;
-    ASSERT_EQ(Head(std::vector<int>(x.m_CharWidths.begin() + s, x.m_CharWidths.begin() + e), e - s),
-              Head(std::vector<int>(y.m_CharWidths.begin() + s, y.m_CharWidths.begin() + e), e - s))
-        << what << ": widths of token " << k;
-  }
-  SAME(m_nMaxX);
-  SAME(m_nY);
-  EXPECT_EQ(a.view.GetPageHeight(), b.view.GetPageHeight()) << what;
-  EXPECT_EQ(a.view.GetTotalSize().cx, b.view.GetTotalSize().cx) << what;
-  EXPECT_EQ(a.view.GetTotalSize().cy, b.view.GetTotalSize().cy) << what;
-  // Tables.
-  const int tables = x.m_nTableCount;
-  SAME(m_nTableCount);
-  // Every list the walk appends to, by its group on the record: a list added
-  // to a group is compared too.
-  ForEachPair(const_cast<PageRecord&>(x).ByTable(), const_cast<PageRecord&>(y).ByTable(), [&](const auto& l, const auto& r) {
-    if constexpr (std::is_same_v<std::decay_t<decltype(l)>, std::vector<std::vector<CellLineMap*>>>) {
-      // Cells of two views: only their number per table is comparable.
-      for (int t = 0; t < tables && t < static_cast<int>(l.size()); ++t)
-        EXPECT_EQ(l[static_cast<size_t>(t)].size(), r[static_cast<size_t>(t)].size()) << what << ": cells of a table";
-    } else {
-      EXPECT_EQ(FirstDifference(Head(l, tables), Head(r, tables)), "") << what << ": a list by table";
-    }
-  });
-  ForEachPair(const_cast<PageRecord&>(x).InPageOrder(), const_cast<PageRecord&>(y).InPageOrder(),
-              [&](const auto& l, const auto& r) {
-                // Animation times are clock readings: only their number is the layout's.
-                if (static_cast<const void*>(&l) == &x.m_AnimTime)
-                  EXPECT_EQ(l.size(), r.size()) << what << ": animation times";
-                else
-                  EXPECT_EQ(FirstDifference(l, r), "") << what << ": a list in page order";
-              });
-  ForEachPair(const_cast<PageRecord&>(x).ByOffset(), const_cast<PageRecord&>(y).ByOffset(),
-              [&](const auto& l, const auto& r) { EXPECT_TRUE(l == r) << what << ": a list by offset"; });
-  EXPECT_EQ(CellMapsOf(x), CellMapsOf(y)) << what;
-  SAME(CellOccupancyMap);
-  EXPECT_EQ(a.view.m_Layout.m_AnchorNames, b.view.m_Layout.m_AnchorNames) << what;
-  EXPECT_EQ(a.view.m_Layout.m_ReferencedFolders, b.view.m_Layout.m_ReferencedFolders) << what;
-  EXPECT_EQ(a.view.m_Layout.m_strTitle, b.view.m_Layout.m_strTitle) << what;
-  SAME(m_nSoundDevice);
-  SAME(m_nMarquee);
-  SAME_HEAD(m_MarqueeWidth, x.m_nMarquee + 1);
-  SAME_HEAD(m_MarqueeTextWidth, x.m_nMarquee + 1);
-  SAME(m_ImageMaps);
-  SAME(m_MapAreas);
-  SAME(m_nFrameCount);
-  // Page colours and structure.
-  SAME(m_nBgRed); SAME(m_nBgGreen); SAME(m_nBgBlue); SAME(m_nLinkRed); SAME(m_nLinkGreen); SAME(m_nLinkBlue);
-  SAME(m_nBodyStart); SAME(m_nBodyEnd); SAME(m_nHeadStart); SAME(m_nHeadEnd); SAME(m_nTitleStart); SAME(m_nTitleEnd);
-  // What the walk records at the caret and over the selection.
-  SAME(m_nCaret); SAME(m_nSelEnd);
-  SAME(m_nStyleAtCaret); SAME(m_nSizeAtCaret); SAME(m_strColorAtCaret); SAME(m_strFaceAtCaret);
-  SAME(m_nStyleAtSelEnd); SAME(m_nSizeAtSelEnd); SAME(m_nSelStyleAnd); SAME(m_nSelStyleOr);
-  SAME(m_bCaretInListItem); SAME(m_bCaretInOrderedList); SAME(m_bCaretInBulletList); SAME(m_bCaretInForm);
-  SAME(m_bCaretInCell); SAME(m_nTableAtCaret); SAME(m_bCaretAfterTag); SAME(m_bInLinkAtCaret);
-  SAME(m_strLinkAtCaret);
-  SAME(m_nElementChainDepth);
-  SAME_HEAD(m_ElementChain, x.m_nElementChainDepth);
-  SAME(m_ptCaret[0]); SAME(m_ptCaret[1]); SAME(m_ptSelEnd[0]); SAME(m_ptSelEnd[1]);
-  SAME(m_nCaretImageWidth); SAME(m_nCaretImageHeight); SAME(m_strSelImageMap);
-  EXPECT_EQ(std::vector<int>(x.m_SelImageBox, x.m_SelImageBox + 4), std::vector<int>(y.m_SelImageBox, y.m_SelImageBox + 4))
-      << what;
-  SAME(m_strItemMenuText); SAME(m_strParentMenuText); SAME(m_strPropertiesTitle);
-#undef SAME
-#undef SAME_HEAD
 }
 
 TEST(IncrementalLayout, AnEditLaysOutAsTheWholeNewTextDoes) {

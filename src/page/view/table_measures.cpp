@@ -1,0 +1,177 @@
+// Keeping the measuring runs of outermost tables across layouts.
+#include "page/view/table_measures.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string_view>
+
+#include "page/view/table_layout.h"
+
+namespace table_measures {
+
+namespace {
+
+// Bytes past a table's end tag, and before its start tag, a run may have
+// looked at (an entity, a word's end, the byte before a token).
+constexpr int kLookAhead = 16;
+
+// A vector cut to its first n entries (entries beyond are left over from before).
+template <class T>
+std::vector<T> FirstOf(const std::vector<T>& v, int n) {
+  return std::vector<T>(v.begin(), v.begin() + std::clamp(n, 0, static_cast<int>(v.size())));
+}
+
+}  // namespace
+
+StartState CaptureStart(const PageRecord& page, std::vector<int> viewNumbers) {
+  StartState s;
+  s.pen = page;
+  // The view's width: the run reads it only where the run is tainted.
+  s.pen.m_nRightMargin = 0, s.pen.m_nLineAlignRight = 0;
+  // Written only, or the text's place in memory.
+  s.pen.m_nMaxX = 0, s.pen.m_pPageText = nullptr, s.pen.m_nPageTextLength = 0;
+  s.pen.m_LeftFloatMargins = FirstOf(page.m_LeftFloatMargins, page.m_nLeftFloatCount);
+  s.pen.m_LeftFloatBottoms = FirstOf(page.m_LeftFloatBottoms, page.m_nLeftFloatCount);
+  s.pen.m_RightFloatMargins = FirstOf(page.m_RightFloatMargins, page.m_nRightFloatCount);
+  s.pen.m_RightFloatBottoms = FirstOf(page.m_RightFloatBottoms, page.m_nRightFloatCount);
+  // Stacks beyond their depth, and the word's line before it when no word is open, are stale.
+  const int lists = page.m_nListDepth;
+  for (auto stack : {&PenState::m_ListCounterStack, &PenState::m_ListTypeStack, &PenState::m_ListMarginStack,
+                     &PenState::m_ListYStack})
+    s.pen.*stack = FirstOf(page.*stack, lists);
+  if (page.m_nWordToken < 0) s.pen.m_nWordX = s.pen.m_nWordLineMaxX = s.pen.m_nWordLineTop = s.pen.m_nWordLineBottom = 0;
+  s.cursor = page;
+  const int depth = page.m_nFontStackDepth + 1;
+  s.fonts.m_nFontStackDepth = page.m_nFontStackDepth;
+  ForEachFontStack(s.fonts, const_cast<PageRecord&>(page),
+                   [depth](auto& kept, const auto& live) { kept = FirstOf(live, depth); });
+  s.numbers = std::move(viewNumbers);
+  for (int n : {page.m_nCaret, page.m_nSelEnd, page.m_bInForm, page.m_bFieldText, page.m_bInTextarea,
+                page.m_bInSelect, page.m_bListItemOpen, page.m_bCaretAfterTag, page.m_bLineBroken,
+                page.m_bCaretDrawn, page.m_nBlockquoteDepth, page.m_nAlignStackDepth, page.m_nInlineStyleDepth,
+                page.m_nElementChainDepth, page.m_TableState.flatTables, page.m_nTableCount,
+                static_cast<int>(page.CellOccupancyMap.size()), page.m_nBodyTextRed, page.m_nBodyTextGreen,
+                page.m_nBodyTextBlue, page.m_nLinkRed, page.m_nLinkGreen, page.m_nLinkBlue, page.m_nTextRed,
+                page.m_nTextGreen, page.m_nTextBlue, page.m_nBgRed, page.m_nBgGreen, page.m_nBgBlue,
+                page.m_nPageLeftMargin, page.m_bTagPlaced, page.m_nLine, page.m_nLineCount, page.m_nTokenCount})
+    s.numbers.push_back(n);
+  const std::vector<int> align = FirstOf(page.m_AlignStack, page.m_nAlignStackDepth + 1);
+  s.numbers.insert(s.numbers.end(), align.begin(), align.end());
+  const std::vector<int> stylePos = FirstOf(page.m_InlineStylePos, page.m_nInlineStyleDepth);
+  const std::vector<int> styleCode = FirstOf(page.m_InlineStyleCode, page.m_nInlineStyleDepth);
+  s.numbers.insert(s.numbers.end(), stylePos.begin(), stylePos.end());
+  s.numbers.insert(s.numbers.end(), styleCode.begin(), styleCode.end());
+  s.texts = {page.m_strFixedFace, page.m_strProportionalFace};
+  return s;
+}
+
+void Cache::BeginWalk(bool allow) {
+  allowed = allow;
+  run = {};
+  if (allow) ++layout;
+}
+
+void Cache::EndWalk() {
+  std::erase_if(tables, [this](const auto& entry) { return entry.second.usedIn != layout; });
+  run = {};
+  allowed = false;
+}
+
+bool SameText(const MeasuredTable& measured, const char* text, int length, int start) {
+  const int from = std::max(0, start - kLookAhead);
+  const size_t n = measured.bytes.size();
+  if (!text || from != measured.bytesFrom || static_cast<size_t>(length - from) < n) return false;
+  if (measured.toTextEnd && static_cast<size_t>(length - from) != n) return false;
+  return std::memcmp(text + from, measured.bytes.data(), n) == 0;
+}
+
+void KeepText(MeasuredTable& measured, const char* text, int length, int start, int readEnd) {
+  const int from = std::max(0, start - kLookAhead);
+  const int end = std::min(length, std::max(readEnd, start) + kLookAhead);
+  measured.bytes.assign(text + from, static_cast<size_t>(end - from));
+  measured.bytesFrom = from;
+  measured.toTextEnd = end == length;
+}
+
+bool OnlyKeptTags(const char* text, int from, int to) {
+  // Rows, cells, line breaks, paragraphs and blocks, headings, lists and the
+  // tags that only style text: their handlers read the walk state, the
+  // table's area (whose use taints the run) and the view's modes only.
+  // Sorted, for the search below.
+  static constexpr std::string_view kKept[] = {
+      "a",  "address", "b",  "big", "blockquote", "br", "center", "cite", "code", "dd",    "div",   "dl", "dt",
+      "em", "font",    "h1", "h2",  "h3",         "h4", "h5",     "h6",   "hr",   "i",     "kbd",   "li", "ol",
+      "p",  "pre",     "samp", "small", "strong", "table", "td", "th", "tr", "tt", "u", "ul", "var"};
+  const char* const end = text + to;
+  for (const char* p = text + from; p < end;) {
+    p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(end - p)));
+    if (!p) break;
+    const char* q = p + 1;
+    if (q < end && *q == '/') ++q;
+    char name[12];
+    size_t n = 0;
+    while (q < end && std::isalnum(static_cast<unsigned char>(*q)) && n < sizeof name)
+      name[n++] = static_cast<char>(std::tolower(static_cast<unsigned char>(*q++)));
+    const std::string_view bare(name, n);
+    if (!std::binary_search(std::begin(kKept), std::end(kKept), bare)) return false;
+    while (q < end && *q != '>') {
+      if (*q == '<') return false;
+      ++q;
+    }
+    if (q >= end) return false;  // a tag running past the table
+    p = q + 1;
+  }
+  return true;
+}
+
+void SaveTables(const PageRecord& page, int first, int count, MeasuredTable& measured) {
+  measured.tables = count;
+  std::apply(
+      [&](auto&... slice) {
+        std::apply(
+            [&](const auto&... list) {
+              auto one = [&](auto& s, const auto& l) {
+                const int end = std::min(first + count, static_cast<int>(l.size()));
+                s.assign(l.begin() + std::min(first, end), l.begin() + end);
+              };
+              (one(slice, list), ...);
+            },
+            const_cast<PageRecord&>(page).ByTable());
+      },
+      measured.lists);
+  measured.occupancy.clear();
+  for (const auto& [key, mark] : page.CellOccupancyMap) {
+    const int table = CellKeyTable(key);
+    if (table >= first && table < first + count) measured.occupancy.emplace_back(key, mark);
+  }
+}
+
+void RestoreTables(PageRecord& page, int first, const MeasuredTable& measured) {
+  // What the first table's measuring run writes into its own entries.
+  const void* const measuredOwn[] = {&page.m_TableEndPos,    &page.m_TableCaptionBottom, &page.m_TableCaptions,
+                                     &page.m_TableSpanNeeds, &page.m_TableColumnWidths,  &page.m_TableRowHeights,
+                                     &page.m_TableMinWidths, &page.m_TableFixedWidths};
+  std::apply(
+      [&](const auto&... slice) {
+        std::apply(
+            [&](auto&... list) {
+              auto one = [&](const auto& s, auto& l) {
+                const bool own = std::find(std::begin(measuredOwn), std::end(measuredOwn),
+                                           static_cast<const void*>(&l)) != std::end(measuredOwn);
+                for (size_t i = own ? 0 : 1; i < s.size(); ++i) {
+                  const size_t at = static_cast<size_t>(first) + i;
+                  if (at < l.size()) l[at] = s[i];
+                }
+              };
+              (one(slice, list), ...);
+            },
+            page.ByTable());
+      },
+      measured.lists);
+  for (int t = first; t < first + measured.tables && t < static_cast<int>(page.m_TableCells.size()); ++t)
+    page.m_TableCells[static_cast<size_t>(t)].clear();
+  for (const auto& [key, mark] : measured.occupancy) page.CellOccupancyMap[key] = mark;
+}
+
+}  // namespace table_measures

@@ -1,0 +1,126 @@
+#pragma once
+// The measuring runs of outermost tables, kept across whole layouts of the
+// view's page. A table is laid out twice: once at unlimited cell widths to
+// measure its columns and rows, then at its solved widths. The first run
+// reads nothing of the view's width when
+// - the table starts with the same walk state (pen, margins but the right
+//   one, fonts, caret, the table cursor) and view settings as before,
+// - its text (to its end tag and a little beyond) is the same,
+// - none of its own cells was laid out against the area's right edge (a
+//   cell of a column with no width yet keeps the edge it finds), none gives
+//   a percentage width, and nothing in it floats,
+// - it holds only tags whose handlers read no other outside input (no
+//   images, forms, frames, maps, sounds or raw text).
+// Then what that run leaves for the solved run (the per-table lists of the
+// table and of those nested in it, and their covered-cell marks) is the
+// same as last time, and a width change lays the table out once.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "page/engine/page_record.h"
+
+namespace table_measures {
+
+template <class Tuple>
+struct ValuesOf;
+template <class... T>
+struct ValuesOf<std::tuple<T&...>> {
+  using type = std::tuple<T...>;
+};
+// Entries of each per-table list, for a run of consecutive tables.
+using ByTableSlice = ValuesOf<decltype(std::declval<PageRecord&>().ByTable())>::type;
+
+// What a measuring run may read from outside the table, at its start tag.
+struct StartState {
+  PenState pen;
+  TableCursor cursor;
+  FontStacks fonts;
+  // The page's and the view's other inputs of the walk (modes, caret, faces...).
+  std::vector<int> numbers;
+  std::vector<std::string> texts;
+  bool operator==(const StartState&) const = default;
+};
+
+// The page's state at a table's start, without what depends on the view's
+// width (the right margin and what follows from it) or is only written.
+// `viewNumbers`: the view's settings the walk reads.
+StartState CaptureStart(const PageRecord& page, std::vector<int> viewNumbers);
+
+struct MeasuredTable {
+  StartState start;
+  // The text from the start tag to where the run read, with room for a look ahead.
+  std::string bytes;
+  int bytesFrom = 0;
+  bool toTextEnd = false;
+  // The table and those nested in it.
+  int tables = 0;
+  ByTableSlice lists;
+  std::vector<std::pair<long long, int>> occupancy;
+  int usedIn = 0;  // the layout that stored or used it last
+};
+
+struct Cache {
+  std::map<int, MeasuredTable> tables;  // by the offset of the start tag
+  // The measuring run of an outermost table under way.
+  struct Run {
+    bool active = false, tainted = false;
+    // The right margin in force is still the table's area's edge.
+    bool edgeFromArea = true;
+    int table = -1;
+    StartState start;
+  } run;
+  // The walk under way may use and store measured tables (a whole layout of
+  // the view's page, not a run again of a page with a pending restart).
+  bool allowed = false;
+  int layout = 0;
+
+  // Taints the run when it reads the area's edge or width.
+  void Taint() { run.tainted = true; }
+  // Starts a walk: `allowed` as given; a run of an earlier walk is over.
+  void BeginWalk(bool allow);
+  // Drops what no layout since the last call used.
+  void EndWalk();
+  void Clear() { tables.clear(), run = {}; }
+};
+
+// The bytes a stored run read, compared with the text now.
+bool SameText(const MeasuredTable& measured, const char* text, int length, int start);
+// The bytes from `start` to `readEnd` (and a look ahead), for SameText.
+void KeepText(MeasuredTable& measured, const char* text, int length, int start, int readEnd);
+// True when the text from `from` to `to` holds only tags whose handlers read
+// nothing but the text, the walk state and the view's modes.
+bool OnlyKeptTags(const char* text, int from, int to);
+// Copies tables [first, first + count) of every per-table list, and their covered-cell marks.
+void SaveTables(const PageRecord& page, int first, int count, MeasuredTable& measured);
+// The first table's entry of a per-table list of the page, as kept (null when none).
+template <class List>
+const typename List::value_type* FirstTableEntry(const PageRecord& page, const MeasuredTable& measured,
+                                                 const List& pageList) {
+  const typename List::value_type* found = nullptr;
+  std::apply(
+      [&](const auto&... slice) {
+        std::apply(
+            [&](const auto&... list) {
+              auto one = [&](const auto& s, const auto& l) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(l)>, List>)
+                  if (&l == &pageList && !s.empty()) found = &s[0];
+              };
+              (one(slice, list), ...);
+            },
+            const_cast<PageRecord&>(page).ByTable());
+      },
+      measured.lists);
+  return found;
+}
+// Puts them back: every list of the nested tables; of the first table, only
+// what its measuring run wrote (its start tag has written the rest). The
+// cell lists come back empty (every run of a table lists its cells afresh).
+void RestoreTables(PageRecord& page, int first, const MeasuredTable& measured);
+
+}  // namespace table_measures
