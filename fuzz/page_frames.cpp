@@ -54,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int width = 100 + data[1] * 2;
   view.SetClientSize(width, 300);
   auto dc = plat::MakeMeasureDc();
-  for (unsigned step = 0; step < 4; ++step) {
+  // Later paints differ from the first only on an animated page (marquees,
+  // blinking text), as the view's own timer repaints only such a page.
+  for (unsigned step = 0; step < 4 && (step == 0 || view.m_Page.m_bAnimated); ++step) {
     SetMarqueeClockForTests(1000u + step * 700u);
     view.PaintPage(*dc, {0, 0, width, 300});
   }
