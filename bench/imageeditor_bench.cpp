@@ -147,8 +147,11 @@ void BM_QPainterPeer(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_RepaintView)->Arg(1)->Arg(8)->Arg(-8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QPainterPeer)->Arg(1)->Arg(8)->Arg(-8)->Unit(benchmark::kMillisecond);
+// CPU time of the whole process: QPainter hands parts of large fills and
+// blends to Qt's pool of threads (at 1:1 here), whose time the calling
+// thread's clock leaves out.
+BENCHMARK(BM_RepaintView)->Arg(1)->Arg(8)->Arg(-8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_QPainterPeer)->Arg(1)->Arg(8)->Arg(-8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // ---- Selection-mask operations on 8000 x 8000 ----
 
