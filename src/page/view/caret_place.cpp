@@ -86,6 +86,8 @@ void PlaceCaret(PageRecord& page, std::string_view text) {
   if (page.m_nSelEnd >= 0) {
     const Spot end = SpotAt(page, text, page.m_nSelEnd);
     page.m_ptSelEnd[0] = end.x, page.m_ptSelEnd[1] = end.y;
+  } else {
+    page.m_ptSelEnd[0] = page.m_ptSelEnd[1] = 0;  // no selection end: not the last one's place
   }
   const PageRecord::ImagePlace* image = SelectedImagePlace(page);
   if (!image) return;

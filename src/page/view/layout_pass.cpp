@@ -158,6 +158,8 @@ void CQuorinView::BuildPageStart(PageRecord& page, plat::Dc& dc, const char* tex
   page.m_bTagPlaced = 0;
   page.m_strColorText.clear();
   page.m_nStyleAtCaret = 0, page.m_nSizeAtCaret = 2;
+  // Without a selection nothing records these: not what an earlier walk left.
+  page.m_nStyleAtSelEnd = 0, page.m_nSizeAtSelEnd = 2;
   page.m_nSelStyleAnd = -1, page.m_nSelStyleOr = 0;
   page.m_strColorAtCaret.clear(), page.m_strFaceAtCaret.clear();
   if (mode == 0) page.m_nLineCount = 0;

@@ -194,6 +194,43 @@ TEST(IncrementalLayout, AnEditLaysOutAsTheWholeNewTextDoes) {
   EXPECT_GE(resumed, 2 * (static_cast<int>(std::size(edits)) - 4));
 }
 
+// Edits one after another at places stepping across the page, some right
+// before a resumable point: each walk goes on from points an earlier walk
+// may have taken over and moved, and takes the rest over in turn.
+TEST(IncrementalLayout, EditsInARowLayOutAsTheWholeTextDoes) {
+  const std::string page = PageAround("<p><i><u><b>middle words</b></u></i></p>\r\n", false);
+  ViewedPage edited(page, kWidth, kHeight), whole(page, kWidth, kHeight);
+  whole.view.EnableResumedLayout(false);
+  const int middle = static_cast<int>(page.find("middle words"));
+  struct Step {
+    int offset;  // from the middle words
+    int selection;
+    std::function<void(ViewedPage&)> act;
+  };
+  std::vector<Step> steps;
+  for (int offset = -2600; offset <= 2600; offset += 173)
+    steps.push_back({offset, 0, [](ViewedPage& p) { Type(p, 'k'); }});
+  for (int offset : {-1500, 0, 900})
+    steps.push_back({offset, 4, [](ViewedPage& p) { Bold(p); }});
+  steps.push_back({40, 0, [](ViewedPage& p) { Key(p, plat::VK_BACK); }});
+  steps.push_back({0, 6, [](ViewedPage& p) { Bold(p), Bold(p); }});
+  const int splicedBefore = edited.view.GetSplicedLayoutCount();
+  for (const Step& step : steps) {
+    const std::string name = "step at " + std::to_string(step.offset);
+    for (ViewedPage* v : {&edited, &whole}) {
+      v->page().m_nCaret = middle + step.offset;
+      v->page().m_nSelEnd = step.selection > 0 ? middle + step.offset + step.selection : -1;
+    }
+    step.act(edited);
+    step.act(whole);
+    ASSERT_EQ(Text(edited), Text(whole)) << name;
+    ExpectSameLayout(edited, whole, name);
+  }
+  EXPECT_EQ(Paint(edited), Paint(whole));
+  EXPECT_GT(edited.view.GetSplicedLayoutCount() - splicedBefore, static_cast<int>(steps.size()) / 2)
+      << "most of the walks took the rest over";
+}
+
 // A page laid out for printing or at another width is not resumed from the
 // points of the screen layout.
 TEST(IncrementalLayout, PointsServeOnlyTheWidthTheyWereRecordedAt) {
