@@ -161,6 +161,75 @@ __attribute__((target("avx2"))) int BlendRunWide(uint8_t* dst, const uint8_t* sr
 }
 
 const bool kHasWideVectors = __builtin_cpu_supports("avx2");
+
+// GCC 12's 512-bit intrinsics start some results from an undefined vector,
+// which it then warns about.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// With 512-bit vectors, sixteen pixels a step: one load of their 48 bytes
+// (the bytes past them masked off, so nothing beyond the run is touched)
+// and one byte permutation.
+#define PV_WIDEST_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+PV_WIDEST_TARGET inline __m512i ExpandSixteen(const uint8_t* src) {
+  const __m512i spread = _mm512_set_epi8(
+      -1, 47, 46, 45, -1, 44, 43, 42, -1, 41, 40, 39, -1, 38, 37, 36, -1, 35, 34, 33, -1, 32, 31, 30, -1, 29, 28, 27,
+      -1, 26, 25, 24, -1, 23, 22, 21, -1, 20, 19, 18, -1, 17, 16, 15, -1, 14, 13, 12, -1, 11, 10, 9, -1, 8, 7, 6, -1,
+      5, 4, 3, -1, 2, 1, 0);
+  const __m512i bytes = _mm512_maskz_loadu_epi8(0xFFFFFFFFFFFFull, src);
+  return _mm512_or_si512(_mm512_permutexvar_epi8(spread, bytes), _mm512_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+
+PV_WIDEST_TARGET int CopyRunWidest(uint8_t* dst, const uint8_t* src, int count) {
+  int i = 0;
+  for (; i + 16 <= count; i += 16) _mm512_storeu_si512(dst + i * 4, ExpandSixteen(src + i * 3));
+  return i;
+}
+
+// Sixteen channels' mix as MixWide, 32 at a time.
+PV_WIDEST_TARGET inline __m512i MixWidest(__m512i d16, __m512i s16, __m512i a) {
+  const __m512i by127 = _mm512_set1_epi16(static_cast<int16_t>(33027));
+  const __m512i below = _mm512_srli_epi16(_mm512_mulhi_epu16(_mm512_mullo_epi16(d16, a), by127), 6);
+  const __m512i above = _mm512_srli_epi16(
+      _mm512_mulhi_epu16(_mm512_mullo_epi16(s16, _mm512_sub_epi16(_mm512_set1_epi16(127), a)), by127), 6);
+  return _mm512_add_epi16(below, above);
+}
+
+// BlendRunWide sixteen pixels a step.
+PV_WIDEST_TARGET int BlendRunWidest(uint8_t* dst, const uint8_t* src, const uint8_t* alpha, int count,
+                                    bool invertOdd) {
+  const __m512i zero = _mm512_setzero_si512();
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const __m128i a8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + i));
+    const int hiddenBits = _mm_movemask_epi8(a8);
+    if (hiddenBits == 0xFFFF) continue;  // all sixteen hidden
+    const __m512i s = ExpandSixteen(src + i * 3);
+    uint8_t* out = dst + i * 4;
+    if (_mm_test_all_zeros(a8, a8)) {
+      _mm512_storeu_si512(out, s);  // all sixteen opaque
+      continue;
+    }
+    const __m512i d = _mm512_loadu_si512(out);
+    const __m512i a32 = _mm512_cvtepu8_epi32(a8);
+    const __m512i pairs = _mm512_or_si512(a32, _mm512_slli_epi32(a32, 16));
+    const __m512i aLow = _mm512_unpacklo_epi32(pairs, pairs), aHigh = _mm512_unpackhi_epi32(pairs, pairs);
+    __m512i mixed = _mm512_packus_epi16(MixWidest(_mm512_unpacklo_epi8(d, zero), _mm512_unpacklo_epi8(s, zero), aLow),
+                                        MixWidest(_mm512_unpackhi_epi8(d, zero), _mm512_unpackhi_epi8(s, zero), aHigh));
+    if (invertOdd) {
+      const __mmask16 odd = _mm512_test_epi32_mask(a32, _mm512_set1_epi32(1));
+      mixed = _mm512_mask_mov_epi32(mixed, odd, _mm512_xor_si512(s, _mm512_set1_epi32(-1)));
+    }
+    mixed = _mm512_or_si512(mixed, _mm512_set1_epi32(static_cast<int>(0xFF000000u)));
+    _mm512_storeu_si512(out, _mm512_mask_mov_epi32(mixed, static_cast<__mmask16>(hiddenBits), d));
+  }
+  return i;
+}
+
+#undef PV_WIDEST_TARGET
+#pragma GCC diagnostic pop
+
+const bool kHasWidestVectors = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                               __builtin_cpu_supports("avx512vbmi");
 #endif
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -201,7 +270,8 @@ __attribute__((target("avx2"))) int NextShownBesideHiddenWide(const uint8_t* alp
 void BlendRun(uint8_t* dst, const uint8_t* src, const uint8_t* alpha, int count, bool invertOdd) {
   int i = 0;
 #if defined(__x86_64__) || defined(__i386__)
-  if (kHasWideVectors) i = BlendRunWide(dst, src, alpha, count, invertOdd);
+  if (kHasWidestVectors) i = BlendRunWidest(dst, src, alpha, count, invertOdd);
+  if (kHasWideVectors) i += BlendRunWide(dst + i * 4, src + i * 3, alpha + i, count - i, invertOdd);
 #endif
   for (; i + 4 <= count; i += 4) {
     uint32_t a4;
@@ -257,7 +327,8 @@ void CopyToCanvas(uint8_t* dst, const uint8_t* src, int count, int step) {
   int i = 0;
   if (step == 1) {
 #if defined(__x86_64__) || defined(__i386__)
-    if (kHasWideVectors) i = CopyRunWide(dst, src, count);
+    if (kHasWidestVectors) i = CopyRunWidest(dst, src, count);
+    if (kHasWideVectors) i += CopyRunWide(dst + i * 4, src + i * 3, count - i);
     if (kHasShuffle) i += CopyRunByShuffle(dst + i * 4, src + i * 3, count - i);
 #endif
     for (; i + 4 <= count; i += 4) {
