@@ -67,7 +67,10 @@ struct PageViewOf {
   }
 };
 
-void Describe(benchmark::State& state, const std::string& html, const CQuorinView& view) {
+// `keptBefore`: the view's count of tables laid out from a kept measuring run before the loop.
+void Describe(benchmark::State& state, const std::string& html, const CQuorinView& view, int keptBefore) {
+  state.counters["kept_tables_per_iteration"] =
+      static_cast<double>(view.GetKeptTableMeasureCount() - keptBefore) / static_cast<double>(state.iterations());
   state.counters["tokens"] = view.m_Page.m_nTokenCount;
   state.counters["height"] = view.GetTotalSize().cy;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(html.size()));
@@ -86,6 +89,7 @@ void ParvelleRelayoutAndPaint(benchmark::State& state, const std::string& html, 
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   p.view.OnUpdate(nullptr, {}, nullptr);  // the scroll bars settled before the loop
   const int layoutsBefore = p.view.GetFullLayoutCount();
+  const int keptBefore = p.view.GetKeptTableMeasureCount();
   int64_t iteration = 0;
   for (auto _ : state) {
     if (kind == Relayout::kWidthChanged) {
@@ -98,7 +102,7 @@ void ParvelleRelayoutAndPaint(benchmark::State& state, const std::string& html, 
   }
   state.counters["layouts_per_iteration"] =
       static_cast<double>(p.view.GetFullLayoutCount() - layoutsBefore) / static_cast<double>(state.iterations());
-  Describe(state, html, p.view);
+  Describe(state, html, p.view, keptBefore);
 }
 
 // QTextDocument's layout, forced to the end, and one screen drawn.
@@ -127,12 +131,14 @@ void ParvelleFirstLayout(benchmark::State& state, const std::string& html) {
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   PageViewOf p;
   p.view.SetClientSize(kWidth, kHeight);
+  const int keptBefore = p.view.GetKeptTableMeasureCount();
   for (auto _ : state) {
+    p.view.ForgetLayoutResults();  // a first layout: nothing of the last iteration's layout serves
     p.doc.SetText(html, BufferSize(html));
     p.view.OnUpdate(nullptr, {}, nullptr);
     p.PaintScreen(image);
   }
-  Describe(state, html, p.view);
+  Describe(state, html, p.view, keptBefore);
 }
 
 void QTextDocumentFirstLayout(benchmark::State& state, const std::string& bytes) {
