@@ -97,11 +97,12 @@ LayerCanvas Compose(CImageView& view, CImageDoc& doc, plat::Rect r, bool preview
     const int count = canvas.ColumnsBetween(from, to);
     if (count == 0) return;
     uint8_t* dst = canvas.PixelAt(from, y);
-    if (y + step < inImage.bottom) {
-      // The same stretch of the next kept row is drawn next.
+    const int ahead = y + step * RowsFetchedAhead(step);
+    if (ahead < inImage.bottom) {
+      // The same stretch of a kept row ahead is drawn soon.
       const size_t reach = static_cast<size_t>(count - 1) * step + 1;
-      FetchAhead(doc.m_image[y + step] + from * 3, reach * 3);
-      if (mask) FetchAhead(mask[y + step] + 1 + from, reach);
+      FetchAhead(doc.m_image[ahead] + from * 3, reach * 3);
+      if (mask) FetchAhead(mask[ahead] + 1 + from, reach);
     }
     CopyToCanvas(dst, doc.m_image[y] + from * 3, count, step);
     if (showMask)

@@ -109,6 +109,10 @@ void CopyToCanvas(uint8_t* dst, const uint8_t* src, int count, int step);
 // Asks for `count` bytes to be brought into the cache while other work goes
 // on: the rows drawn next (drawing waits on memory more than on arithmetic).
 void FetchAhead(const uint8_t* bytes, size_t count);
+// How many kept rows ahead of the one drawn FetchAhead asks for: at 1:1 a
+// row is drawn in less time than memory takes to answer, so two; a reduced
+// view's kept rows lie far apart already.
+inline int RowsFetchedAhead(int rowStep) { return rowStep == 1 ? 2 : 1; }
 
 // Scans over rows of one byte a pixel, many bytes at a time. The first index
 // in [from, to) whose byte has any of `bits`, or `to`.

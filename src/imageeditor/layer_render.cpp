@@ -400,10 +400,12 @@ void CLayer::CompositeRows(const LayerCanvas& canvas, const BrushFootprint* brus
       if (shown == 0) return;
       uint8_t* dst = canvas.PixelAt(from, y);
       const uint8_t* src = m_rows[y - m_y] + static_cast<size_t>(from - m_x) * 3;
-      if (y + canvas.rowStep < r.bottom) {
-        // The same stretch of the next kept row is drawn next.
+      // The same stretch of a kept row ahead, drawn soon: also when it lies
+      // in the next band of rows.
+      const int ahead = y + canvas.rowStep * RowsFetchedAhead(canvas.rowStep);
+      if (ahead < m_y + m_height) {
         const size_t reach = static_cast<size_t>(shown - 1) * step + 1;
-        const int next = y + canvas.rowStep - m_y;
+        const int next = ahead - m_y;
         FetchAhead(m_rows[next] + static_cast<size_t>(from - m_x) * 3, reach * 3);
         if (m_alpha) FetchAhead(m_alpha[next] + (from - m_x), reach);
       }
