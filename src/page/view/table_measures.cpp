@@ -42,6 +42,12 @@ StartState CaptureStart(const PageRecord& page, std::vector<int> viewNumbers) {
     s.pen.*stack = FirstOf(page.*stack, lists);
   if (page.m_nWordToken < 0) s.pen.m_nWordX = s.pen.m_nWordLineMaxX = s.pen.m_nWordLineTop = s.pen.m_nWordLineBottom = 0;
   s.cursor = page;
+  // Where the table starts down the page: the run measures from there, and
+  // what it leaves for the solved run holds no y (row heights, widths, the
+  // nested tables' entries their start tags write again).
+  s.pen.m_nY = 0;
+  s.cursor.m_nRowY -= page.m_nY;
+  s.cursor.m_nCellStartY = 0;  // written when a cell opens, before it is read
   const int depth = page.m_nFontStackDepth + 1;
   s.fonts.m_nFontStackDepth = page.m_nFontStackDepth;
   ForEachFontStack(s.fonts, const_cast<PageRecord&>(page),
@@ -54,7 +60,7 @@ StartState CaptureStart(const PageRecord& page, std::vector<int> viewNumbers) {
                 static_cast<int>(page.CellOccupancyMap.size()), page.m_nBodyTextRed, page.m_nBodyTextGreen,
                 page.m_nBodyTextBlue, page.m_nLinkRed, page.m_nLinkGreen, page.m_nLinkBlue, page.m_nTextRed,
                 page.m_nTextGreen, page.m_nTextBlue, page.m_nBgRed, page.m_nBgGreen, page.m_nBgBlue,
-                page.m_nPageLeftMargin, page.m_bTagPlaced, page.m_nLine, page.m_nLineCount, page.m_nTokenCount})
+                page.m_nPageLeftMargin, page.m_bTagPlaced, page.m_nTokenCount})
     s.numbers.push_back(n);
   const std::vector<int> align = FirstOf(page.m_AlignStack, page.m_nAlignStackDepth + 1);
   s.numbers.insert(s.numbers.end(), align.begin(), align.end());

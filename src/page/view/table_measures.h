@@ -3,8 +3,8 @@
 // view's page. A table is laid out twice: once at unlimited cell widths to
 // measure its columns and rows, then at its solved widths. The first run
 // reads nothing of the view's width when
-// - the table starts with the same walk state (pen, margins but the right
-//   one, fonts, caret, the table cursor) and view settings as before,
+// - the table starts with the same walk state (pen but its y, margins but
+//   the right one, fonts, caret, the table cursor) and view settings as before,
 // - its text (to its end tag and a little beyond) is the same,
 // - none of its own cells was laid out against the area's right edge (a
 //   cell of a column with no width yet keeps the edge it finds), none gives

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -61,14 +62,15 @@ struct KeptCase {
   std::string text;
   bool kept;  // some table is laid out from its kept run after a width change
   std::function<int(const std::string&)> caret = nullptr;
+  bool everyLayout = false;  // ...in every layout at a new width, wherever the table stands
 };
 
 std::vector<KeptCase> Cases() {
   const std::string page = "<html><body bgcolor=white>";
   return {
       {"reference page", page + Banner(0) + LayoutTable(4) + Banner(1) + "<p>after</p></body></html>", true},
-      {"text above the table",
-       page + "<p>" + Words(60, 3) + "</p>" + LayoutTable(3) + "after", true},
+      {"text above the table wraps at each width",
+       page + "<p>" + Words(60, 3) + "</p>" + LayoutTable(3) + "after", true, nullptr, true},
       {"caret inside the layout table", page + Banner(0) + LayoutTable(3) + "after", true,
        [](const std::string& t) { return static_cast<int>(t.find("Class 1")); }},
       {"selection across the table's end", page + LayoutTable(2) + "<p>after the table</p>", true,
@@ -89,7 +91,8 @@ std::vector<KeptCase> Cases() {
            "</td></tr><tr><td>" + Words(30, 6) + "</td><td>" + Summary(6) + "</td></tr><tr><td colspan=3>" +
            Words(50, 7) + "</td></tr></table>tail",
        true},
-      {"tables one after another", page + LayoutTable(1) + Banner(3) + LayoutTable(2) + "<p>end</p>", true},
+      {"tables one after another", page + LayoutTable(1) + Banner(3) + LayoutTable(2) + "<p>end</p>", true, nullptr,
+       true},
       {"a percentage width nested in an unlimited cell",
        page + "<table><tr><td width=100>a</td><td><table width=\"60%\" border=1><tr><td width=\"20%\">x</td><td>" +
            Words(40, 9) + "</td></tr></table></td></tr></table>",
@@ -99,14 +102,19 @@ std::vector<KeptCase> Cases() {
 
 void LayOutAt(ViewedPage& p, int width) { p.view.SetClientSize(width, kHeight); }
 
-void ExpectSameAtEveryWidth(ViewedPage& kept, ViewedPage& measured, const std::string& what) {
+// Returns the number of layouts that laid a table out from its kept run.
+int ExpectSameAtEveryWidth(ViewedPage& kept, ViewedPage& measured, const std::string& what) {
+  int keeping = 0;
   for (int width : kWidths) {
+    const int before = kept.view.GetKeptTableMeasureCount();
     LayOutAt(kept, width);
+    keeping += kept.view.GetKeptTableMeasureCount() > before ? 1 : 0;
     LayOutAt(measured, width);
     const std::string at = what + " at width " + std::to_string(width);
     pvtest::ExpectSameLayout(kept, measured, at);
     EXPECT_EQ(pvtest::RecordPaint(kept, width, kHeight), pvtest::RecordPaint(measured, width, kHeight)) << at;
   }
+  return keeping;
 }
 
 TEST(KeptTableMeasure, LayoutsAtChangedWidthsEqualLayoutsThatMeasureAgain) {
@@ -125,9 +133,16 @@ TEST(KeptTableMeasure, LayoutsAtChangedWidthsEqualLayoutsThatMeasureAgain) {
       }
       kept.Relayout(), measured.Relayout();
       const int before = kept.view.GetKeptTableMeasureCount();
-      ExpectSameAtEveryWidth(kept, measured, what);
-      if (c.kept) EXPECT_GT(kept.view.GetKeptTableMeasureCount(), before) << what;
-      else EXPECT_EQ(kept.view.GetKeptTableMeasureCount(), before) << what;
+      const int keeping = ExpectSameAtEveryWidth(kept, measured, what);
+      if (c.everyLayout) {
+        // The first width is the one the page was opened at: no new layout.
+        EXPECT_EQ(keeping, static_cast<int>(std::size(kWidths)) - 1) << what;
+      }
+      if (c.kept) {
+        EXPECT_GT(kept.view.GetKeptTableMeasureCount(), before) << what;
+      } else {
+        EXPECT_EQ(kept.view.GetKeptTableMeasureCount(), before) << what;
+      }
       EXPECT_EQ(measured.view.GetKeptTableMeasureCount(), 0) << what;
     }
   }
