@@ -105,6 +105,7 @@ struct LayoutSplice {
   // Where the walk after the edit started: token, line and table numbers
   // before these are the same in both walks.
   int tokenBase = 0, lineBase = 0, tableBase = 0;
+  int yBase = 0;  // y's above it, too
   // The cell maps the earlier walk left.
   int oldGeneration = 0;
 };

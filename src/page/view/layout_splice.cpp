@@ -28,7 +28,7 @@ constexpr int kCaretMargin = 2;
 // How the earlier walk's values behind the point become the new walk's.
 struct Deltas {
   int changeStart = 0, oldSuffixStart = 0, bytes = 0;
-  int tokenBase = 0, tokens = 0, lineBase = 0, lines = 0, tableBase = 0, tables = 0, y = 0;
+  int tokenBase = 0, tokens = 0, lineBase = 0, lines = 0, tableBase = 0, tables = 0, yBase = 0, y = 0;
   int maxX = 0;  // the running maximum where the walks meet
 
   // The value an old one stands for in the new walk; none for an offset
@@ -42,7 +42,7 @@ struct Deltas {
       case FieldKind::kToken: return v < tokenBase ? v : v + tokens;
       case FieldKind::kLine: return v < lineBase ? v : v + lines;
       case FieldKind::kTable: return v < tableBase ? v : v + tables;
-      case FieldKind::kY: return v + y;
+      case FieldKind::kY: return v < yBase ? v : v + y;
       case FieldKind::kRunningMax: return std::max(v, maxX);
       default: return v;
     }
@@ -65,7 +65,7 @@ void MoveValues(FieldKind kind, const int* from, int* to, size_t n, const Deltas
     case FieldKind::kToken: return above(d.tokenBase, d.tokens);
     case FieldKind::kLine: return above(d.lineBase, d.lines);
     case FieldKind::kTable: return above(d.tableBase, d.tables);
-    case FieldKind::kY: return each([&](int v) { return v + d.y; });
+    case FieldKind::kY: return above(d.yBase, d.y);
     default: std::copy(from, from + n, to);
   }
 }
@@ -128,6 +128,8 @@ template <FieldKind K, class A, class B>
 bool SameField(const A& now, const B& old, int live, const Deltas& d) {
   if constexpr (K == FieldKind::kCaret || K == FieldKind::kText || K == FieldKind::kRunningMax) {
     return true;  // the walk's own, or a maximum (compared apart)
+  } else if (live == kDeadValue) {
+    return true;
   } else if constexpr (std::is_same_v<A, int>) {
     return d.Exact(K, old) == now;
   } else if constexpr (kIsIntList<A>) {
@@ -274,6 +276,7 @@ void ArmSplice(LayoutCheckpointStore& s, PageRecord& page, const LayoutCaches& c
   sp.triesLeft = kPlacesTried;
   sp.end = s.end;
   sp.tokenBase = from.pen.m_nToken, sp.lineBase = from.extra.m_nLine, sp.tableBase = from.table.m_nTableCount;
+  sp.yBase = from.pen.m_nY;
   sp.oldGeneration = page.m_nCellMapGeneration;
   CaptureTail(sp, page, caches, oldLength);
   sp.nextPos = sp.candidates[sp.next].pen.m_nPos + sp.bytes;
@@ -305,11 +308,10 @@ bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches,
   d.tokenBase = sp.tokenBase, d.tokens = page.m_nToken - old.pen.m_nToken;
   d.lineBase = sp.lineBase, d.lines = page.m_nLine - old.extra.m_nLine;
   d.tableBase = sp.tableBase, d.tables = page.m_nTableCount - old.table.m_nTableCount;
-  d.y = page.m_nY - old.pen.m_nY;
+  d.yBase = sp.yBase, d.y = page.m_nY - old.pen.m_nY;
   d.maxX = page.m_nMaxX;
-  // Heights and table numbers that moved would move the cell maps' keys and
-  // lines: then the walk goes on to the end instead.
-  if (d.y != 0 || d.tables != 0) return false;
+  // Table numbers that moved would move the cell maps' keys: then the walk goes on to the end instead.
+  if (d.tables != 0) return false;
 
   // The whole state, field by field as classified.
   const PageRecord& P = page;
@@ -398,7 +400,11 @@ bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches,
     map->endToken = d.Moved(FieldKind::kToken, map->endToken);
     map->firstTable = d.Moved(FieldKind::kTable, map->firstTable);
     map->endTable = d.Moved(FieldKind::kTable, map->endTable);
-    // Where the cell's start tag stands: its offset, its end and its token.
+    // Its lines are kept under their y; where it stands; where its start tag
+    // stands (offset, end, token).
+    if (d.y != 0)
+      for (auto& line : map->lines) line.first = d.Moved(FieldKind::kY, line.first);
+    map->records[1][1] = d.Moved(FieldKind::kY, map->records[1][1]);
     auto& start = map->records[2];
     start[0] = d.Moved(FieldKind::kOffset, start[0]), start[1] = d.Moved(FieldKind::kOffset, start[1]);
     start[2] = d.Moved(FieldKind::kToken, start[2]);

@@ -28,10 +28,16 @@ enum class FieldKind {
 // How many entries of a stack are in use (those above are written before
 // they are read again); kWholeList: every entry counts.
 constexpr int kWholeList = -1;
+// A value read only while the walk is inside what set it (a form, a field):
+// outside, it is what the last one left and is written before it is read.
+constexpr int kDeadValue = -2;
+
+// Inside a form field's text, a select or a textarea.
+inline bool InField(const PageRecord& page) { return page.m_bFieldText || page.m_bInSelect || page.m_bInTextarea; }
 
 // X(group, field, kind, live): the group of LayoutCheckpoint holding the
 // field, and for lists the number of entries in use, read from the page
-// record `P`. Listed in the order of declaration: the layout check below
+// record `P` (kDeadValue: not compared). Listed in the order of declaration: the layout check below
 // fails the build when a field is added to one of the three structs and
 // not here.
 #define PV_PEN_FIELDS(X)                                                                                               \
@@ -100,11 +106,12 @@ constexpr int kWholeList = -1;
   X(extra, m_nLinkAtCaretStart, kCaret, 0) X(extra, m_nLinkAtCaretEnd, kCaret, 0)                                   \
   X(extra, m_strFixedFace, kPlain, 0) X(extra, m_strProportionalFace, kPlain, 0) X(extra, m_bListItemOpen, kPlain, 0) \
   X(extra, m_bCaretAfterTag, kCaret, 0) X(extra, m_bLineBroken, kPlain, 0) X(extra, m_bCaretDrawn, kCaret, 0)       \
-  X(extra, m_nFormTop, kY, 0) X(extra, m_nFormBottom, kY, 0) X(extra, m_nBlockquoteDepth, kPlain, 0)                \
+  X(extra, m_nFormTop, kY, P.m_bInForm ? 0 : kDeadValue)                   \
+  X(extra, m_nFormBottom, kY, P.m_bInForm ? 0 : kDeadValue) X(extra, m_nBlockquoteDepth, kPlain, 0)                \
   X(extra, m_nLine, kLine, 0) X(extra, m_nLineCount, kLine, 0) X(extra, m_nTokenCount, kToken, 0)                   \
   X(extra, m_bTagPlaced, kPlain, 0) X(extra, m_nFieldCols, kPlain, 0) X(extra, m_nFieldRows, kPlain, 0)             \
-  X(extra, m_nFieldX, kPlain, 0) X(extra, m_FieldState, kPlain, kWholeList) X(extra, m_nFieldClipRight, kPlain, 0)           \
-  X(extra, m_nFieldClipBottom, kY, 0) X(extra, m_nFieldOption, kPlain, 0) X(extra, m_nFieldShownOption, kPlain, 0)  \
+  X(extra, m_nFieldX, kPlain, 0) X(extra, m_FieldState, kPlain, InField(P) ? kWholeList : kDeadValue) X(extra, m_nFieldClipRight, kPlain, 0)           \
+  X(extra, m_nFieldClipBottom, kY, InField(P) ? 0 : kDeadValue) X(extra, m_nFieldOption, kPlain, 0) X(extra, m_nFieldShownOption, kPlain, 0)  \
   X(extra, m_nHeadStart, kOffset, 0) X(extra, m_nHeadEnd, kOffset, 0) X(extra, m_nHtmlStart, kOffset, 0)            \
   X(extra, m_nHtmlEnd, kOffset, 0) X(extra, m_nTitleStart, kOffset, 0) X(extra, m_nTitleEnd, kOffset, 0)            \
   X(extra, m_nBodyStart, kOffset, 0) X(extra, m_nBodyEnd, kOffset, 0) X(extra, m_nBodyStartGt, kOffset, 0)          \

@@ -95,7 +95,7 @@ TEST(IncrementalLayout, AnEditLaysOutAsTheWholeNewTextDoes) {
       {"Backspace", "<p>Edit here in the middle of words.</p>\r\n", "here", 2, 0,
        [](ViewedPage& p) { Key(p, plat::VK_BACK); }, Edit::kSpliced},
       {"Enter", "<p>Edit here in the middle of words.</p>\r\n", "here", 2, 0, [](ViewedPage& p) { Type(p, 13); },
-       Edit::kNotSpliced},
+       Edit::kSpliced},
       {"bold on", "<p><i><u><tt><small><font color=red>before the words after</font></small></tt></u></i></p>\r\n",
        "the words", 0, 9, [](ViewedPage& p) { Bold(p); }, Edit::kSpliced},
       {"bold on and off", "<p><i><u><tt><small><font color=red>before the words after</font></small></tt></u></i></p>\r\n",
@@ -107,7 +107,7 @@ TEST(IncrementalLayout, AnEditLaysOutAsTheWholeNewTextDoes) {
       {"letter in a list item", "<ol><li>first<li>second item<ul><li>inner</ul></ol>\r\n", "second", 3, 0,
        [](ViewedPage& p) { Type(p, 'y'); }},
       {"Enter in a list item", "<ul><li>first<li>second item</ul>\r\n", "second", 3, 0, [](ViewedPage& p) { Type(p, 13); },
-       Edit::kNotSpliced},
+       Edit::kSpliced},
       {"a cell widened past the page", "<table border=1><tr><td>cell<td>other</table>\r\n", "cell", 0, 0,
        Replace(0, "averyveryverylongwordthatcannotfitbesideitsneighboursonthisnarrowpageatall")},
       {"a letter in a cell of a table beside text", "<p>text <table align=left><tr><td>cell</table> beside</p>\r\n",
@@ -118,14 +118,14 @@ TEST(IncrementalLayout, AnEditLaysOutAsTheWholeNewTextDoes) {
       {"a word that breaks the line", "<p>Short line here.</p>\r\n", "here", 0, 0,
        Replace(0, "averyveryverylongwordthatcannotfitbesideitsneighboursonthisnarrowpageatall ")},
       {"a heading inserted", "<p>Plain line here.</p>\r\n", "here", 0, 0, Replace(0, "<h1>Big heading</h1>"),
-       Edit::kNotSpliced},
+       Edit::kSpliced},
       {"a table's end deleted", "<table border=1><tr><td>cell</table>\r\n", "</table>", 0, 0, Replace(8, "")},
-      {"a table opened", "<p>open here</p>\r\n", "here", 0, 0, Replace(0, "<table><tr><td>")},
+      {"a table opened", "<p>open here</p>\r\n", "here", 0, 0, Replace(0, "<table><tr><td>"), Edit::kNotSpliced},
       {"a range deleted", "<p>Delete from here</p>\r\n", "here", 0, 0, Replace(3000, "")},
       {"an anchor defined again later", "<p>anchor here</p>\r\n", "here", 0, 0, Replace(0, "<a name=later>x</a>")},
       {"an anchor inserted", "<p>anchor here</p>\r\n", "here", 0, 0, Replace(0, "<a name=fresh>x</a>")},
       {"a tag left open", "<p>open tag here</p>\r\n", "here", 0, 0, Replace(0, "<b")},
-      {"a comment opened", "<p>comment here</p>\r\n", "here", 0, 0, Replace(0, "<!--")},
+      {"a comment opened", "<p>comment here</p>\r\n", "here", 0, 0, Replace(0, "<!--"), Edit::kNotSpliced},
       {"an entity completed", "<p>entity &am here</p>\r\n", " here", 0, 0, Replace(0, "p;")},
       {"a letter in preformatted text", "<pre>pre line one\r\npre line two</pre>\r\n", "two", 0, 0,
        [](ViewedPage& p) { Type(p, 'q'); }},
@@ -213,6 +213,7 @@ TEST(IncrementalLayout, EditsInARowLayOutAsTheWholeTextDoes) {
   for (int offset : {-1500, 0, 900})
     steps.push_back({offset, 4, [](ViewedPage& p) { Bold(p); }});
   steps.push_back({40, 0, [](ViewedPage& p) { Key(p, plat::VK_BACK); }});
+  for (int offset : {-2000, 300, 1700}) steps.push_back({offset, 0, [](ViewedPage& p) { Type(p, 13); }});
   steps.push_back({0, 6, [](ViewedPage& p) { Bold(p), Bold(p); }});
   const int splicedBefore = edited.view.GetSplicedLayoutCount();
   for (const Step& step : steps) {
