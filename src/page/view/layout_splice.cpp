@@ -70,6 +70,14 @@ void MoveValues(FieldKind kind, const int* from, int* to, size_t n, const Deltas
   }
 }
 
+// Writes an old per-token or per-line list's tail back from the old index
+// `oldAt` on (the tail was taken from `tailFrom`), moved, at oldAt + shift.
+void PutTailMoved(FieldKind kind, const std::vector<int>& tail, int tailFrom, int oldAt, int shift,
+                  std::vector<int>& list, const Deltas& d) {
+  const size_t skip = std::min(static_cast<size_t>(oldAt - tailFrom), tail.size());
+  MoveValues(kind, tail.data() + skip, list.data() + (oldAt + shift), tail.size() - skip, d);
+}
+
 // The length of the bytes two texts end with, up to `room`.
 int CommonSuffix(const char* a, size_t aLength, const char* b, size_t bLength, int room) {
   constexpr int kBlock = 4096;
@@ -346,26 +354,16 @@ bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches,
   GrowTokenArrays(page, oldEndTokens + d.tokens);
   {
     size_t n = 0;
-#define PV_PUT_TOKENS(list, kind)                                                                                  \
-  {                                                                                                               \
-    const std::vector<int>& tail = t.tokens[n++];                                                                 \
-    const size_t skip = std::min(static_cast<size_t>(old.pen.m_nToken - t.fromToken), tail.size());              \
-    MoveValues(FieldKind::kind, tail.data() + skip, page.list.data() + (old.pen.m_nToken + d.tokens),             \
-               tail.size() - skip, d);                                                                            \
-  }
+#define PV_PUT_TOKENS(list, kind) \
+  PutTailMoved(FieldKind::kind, t.tokens[n++], t.fromToken, old.pen.m_nToken, d.tokens, page.list, d);
     PV_TOKEN_LISTS(PV_PUT_TOKENS)
 #undef PV_PUT_TOKENS
   }
   if (oldEndLines + d.lines > 0) GrowLineArrays(page, oldEndLines + d.lines - 1);
   {
     size_t n = 0;
-#define PV_PUT_LINES(list, kind)                                                                                   \
-  {                                                                                                               \
-    const std::vector<int>& tail = t.lines[n++];                                                                  \
-    const size_t skip = std::min(static_cast<size_t>(old.extra.m_nLine - t.fromLine), tail.size());              \
-    MoveValues(FieldKind::kind, tail.data() + skip, page.list.data() + (old.extra.m_nLine + d.lines),             \
-               tail.size() - skip, d);                                                                            \
-  }
+#define PV_PUT_LINES(list, kind) \
+  PutTailMoved(FieldKind::kind, t.lines[n++], t.fromLine, old.extra.m_nLine, d.lines, page.list, d);
     PV_LINE_LISTS(PV_PUT_LINES)
 #undef PV_PUT_LINES
   }
