@@ -220,15 +220,14 @@ PageTextFinder::PageTextFinder(std::string_view pattern, std::string_view text, 
   return MatchFrom(pattern_, text_, taken, position + taken, selEnd, nullptr, request_.matchCase);
 }
 
-// Where the downward walk, having tried `caret`, stands next when only the
-// bytes of the screen can begin a match: the first of them before `limit`
-// that the walk reaches and where a match begins (`found`), or a place on
+// Where the downward walk, having tried the places before `from`, stands
+// next when only the bytes of the screen can begin a match: the first of
+// them before `limit` that the walk reaches and where a match begins (`found`), or a place on
 // the walk's way to the limit. Every place returned below `limit` is one the
 // walk reaches without stopping, wrapping or finding a match on the way, so
 // the search goes on from it as from the step-by-step walk. The screen of
 // the run before goes on when this run goes on from where it stopped.
-inline int PageTextFinder::NextPlaceDownwards(int caret, int limit, bool& found, int& selEnd) {
-  const int from = caret + 1;
+inline int PageTextFinder::NextPlaceDownwards(int from, int limit, bool& found, int& selEnd) {
   if (from >= limit) return from;  // a tag landed the walk at or past the limit: one step, then the stop tests
   if (!candidates_ || candidatesLimit_ != limit || !candidates_->SkipTo(from)) {
     candidates_.emplace(text_, from, limit, screen_.first, screen_.other, screen_.Next());
@@ -253,6 +252,31 @@ bool PageTextFinder::Find(int& caret, int& selEnd) {
   bool noWrap = request_.noWrap, wrapped = false;
   const bool up = request_.up;
   const bool skip = !up && screen_.first != 0 && screen_.first != ' ';
+  // Only a byte the pattern can begin with can start a match: the walk runs
+  // over the others and the whole tags between, but never past the first
+  // place where the search must stop or wrap.
+  const auto limitHere = [&] {
+    int limit = length;
+    if (wrapped) limit = std::min(limit, start);
+    if (series != -1 && (start < series || wrapped)) limit = std::min(limit, series + 1);
+    return limit;
+  };
+  // The screen from the caret on steps over tags as the walk does, and it
+  // holds the caret itself when a match can begin there, so the first match
+  // it finds is the walk's next. Where it finds none, the walk's own steps
+  // decide where the search stops or wraps, and the screen need not run over
+  // that stretch again.
+  int screenedTo = -1;
+  if (skip && screen_.first != '<') {
+    bool found = false;
+    const int limit = limitHere();
+    const int match = NextPlaceDownwards(caret, limit, found, selEnd);
+    if (found) {
+      caret = match;
+      return true;
+    }
+    screenedTo = limit;
+  }
   for (;;) {
     if (!up && text[caret] == '<') {
       const size_t close = text.find('>', caret);
@@ -276,14 +300,12 @@ bool PageTextFinder::Find(int& caret, int& selEnd) {
     const bool screened = skip && (here == screen_.first || here == screen_.other);
     if ((!skip || screened) && MatchesAt(caret, selEnd, screened)) return true;
     if (skip) {
-      // Only a byte the pattern can begin with can start a match: run over
-      // the others and the whole tags between, but never past the first
-      // place where the search must stop or wrap.
-      int limit = length;
-      if (wrapped) limit = std::min(limit, start);
-      if (series != -1 && (start < series || wrapped)) limit = std::min(limit, series + 1);
       bool found = false;
-      caret = NextPlaceDownwards(caret, limit, found, selEnd);
+      const int limit = limitHere();
+      if (!wrapped && limit == screenedTo)  // the walk from the start holds no match before the limit
+        caret = caret + 1 >= limit ? caret + 1 : PlaceBeforeLimit(text, caret + 1, limit);
+      else
+        caret = NextPlaceDownwards(caret + 1, limit, found, selEnd);
       if (found) return true;
     } else {
       caret += up ? -1 : 1;

@@ -65,7 +65,7 @@ class PageTextFinder {
   };
 
  private:
-  int NextPlaceDownwards(int caret, int limit, bool& found, int& selEnd);
+  int NextPlaceDownwards(int from, int limit, bool& found, int& selEnd);
   bool MatchesAt(int position, int& selEnd, bool screened) const;
 
   std::string_view pattern_, text_;
