@@ -220,6 +220,12 @@ bool CaretBefore(int caret, int selEnd, int pos) {
   return last < 0 || last + kCaretMargin < pos;
 }
 
+// A list's entries from `from` up to `end`, both bounded by the list.
+std::vector<int> CopyOfRange(const std::vector<int>& list, size_t from, size_t end) {
+  end = std::min(end, list.size());
+  return {list.begin() + std::min(from, end), list.begin() + end};
+}
+
 void CaptureTail(LayoutSplice& sp, PageRecord& page, const LayoutCaches& caches, int oldLength) {
   const LayoutCheckpoint& first = sp.candidates[sp.next];
   LayoutTail& t = sp.tail;
@@ -227,16 +233,14 @@ void CaptureTail(LayoutSplice& sp, PageRecord& page, const LayoutCaches& caches,
   t.fromTable = first.table.m_nTableCount, t.fromLists = first.lists;
   const size_t tokenEnd = static_cast<size_t>(sp.end.extra.m_nTokenCount) + 1;
   t.tokens.clear();
-#define PV_TAKE_TOKENS(list, kind)                                                                                 \
-  t.tokens.emplace_back(page.list.begin() + std::min<size_t>(t.fromToken, page.list.size()),                     \
-                        page.list.begin() + std::min(tokenEnd, page.list.size()));
+#define PV_TAKE_TOKENS(list, kind) \
+  t.tokens.push_back(CopyOfRange(page.list, static_cast<size_t>(t.fromToken), tokenEnd));
   PV_TOKEN_LISTS(PV_TAKE_TOKENS)
 #undef PV_TAKE_TOKENS
   const size_t lineEnd = static_cast<size_t>(sp.end.extra.m_nLineCount);
   t.lines.clear();
-#define PV_TAKE_LINES(list, kind)                                                                                  \
-  t.lines.emplace_back(page.list.begin() + std::min<size_t>(t.fromLine, page.list.size()),                       \
-                       page.list.begin() + std::min(lineEnd, page.list.size()));
+#define PV_TAKE_LINES(list, kind) \
+  t.lines.push_back(CopyOfRange(page.list, static_cast<size_t>(t.fromLine), lineEnd));
   PV_LINE_LISTS(PV_TAKE_LINES)
 #undef PV_TAKE_LINES
   const size_t textEnd = std::min(static_cast<size_t>(oldLength), page.m_CharWidths.size());
