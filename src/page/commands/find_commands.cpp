@@ -14,12 +14,6 @@ namespace {
 
 constexpr unsigned kEditFind = 57636, kEditReplace = 57641;
 
-std::string_view PageTextOf(const CQuorinView& view) {
-  int length = 0;
-  const char* text = view.ViewText(&length);
-  return text ? std::string_view(text, static_cast<size_t>(length)) : std::string_view();
-}
-
 // A find changes no text, so the layout already knows where the found text
 // stands: the view scrolls it into sight now.
 void ShowCaret(CQuorinView& view) {
@@ -36,7 +30,7 @@ void FindDialogNext(CQuorinView& view, CFindDlg& dlg, bool newSeries) {
   const int caretBefore = page.m_nCaret, selBefore = page.m_nSelEnd;
   int caret = page.m_nCaret, selEnd = -1;
   const FindRequest request{dlg.m_nSeriesStart, dlg.m_nScope == kFindScopeUp, dlg.m_bMatchCase != 0, false};
-  if (FindPageText(UserTextToPageText(dlg.m_strFindText), PageTextOf(view), caret, selEnd, request)) {
+  if (FindPageText(UserTextToPageText(dlg.m_strFindText), view.ShownText(), caret, selEnd, request)) {
     page.m_nCaret = caret, page.m_nSelEnd = selEnd;
     // The first hit of a series is where the series comes back to.
     if (newSeries || dlg.m_nSeriesStart == -1) {
@@ -59,7 +53,7 @@ bool FindFromCaret(CQuorinView& view, const std::string& findText, int scope) {
   PageRecord& page = view.m_Page;
   if (scope == kFindScopeAll) page.m_nCaret = 0;
   int caret = page.m_nCaret, selEnd = -1;
-  if (!FindPageText(UserTextToPageText(findText), PageTextOf(view), caret, selEnd,
+  if (!FindPageText(UserTextToPageText(findText), view.ShownText(), caret, selEnd,
                     {-1, scope == kFindScopeUp, false, true}))
     return false;
   page.m_nCaret = caret, page.m_nSelEnd = selEnd;
@@ -120,7 +114,7 @@ void CQuorinView::OnEditFind() {
     m_Tools.m_strLastFind = dlg.m_strFindText;
     const int caretBefore = m_Page.m_nCaret;
     int caret = dlg.m_nScope == kFindScopeAll ? 0 : m_Page.m_nCaret, selEnd = -1;
-    if (FindPageText(UserTextToPageText(dlg.m_strFindText), PageTextOf(*this), caret, selEnd,
+    if (FindPageText(UserTextToPageText(dlg.m_strFindText), ShownText(), caret, selEnd,
                      {-1, dlg.m_nScope == kFindScopeUp, dlg.m_bMatchCase != 0, true})) {
       m_Page.m_nCaret = caret, m_Page.m_nSelEnd = selEnd;
     } else {

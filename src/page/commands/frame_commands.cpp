@@ -34,13 +34,6 @@ plat::Rect FrameBoxAtCaret(const PageRecord& page) {
   return {};
 }
 
-// The text the view shows (empty: none).
-std::string_view ShownText(const CQuorinView& view) {
-  int length = 0;
-  const char* text = view.ViewText(&length);
-  return text ? std::string_view(text, static_cast<size_t>(length)) : std::string_view();
-}
-
 // The frame or frameset tag at the caret of `page` in `text`; the frame
 // editing keeps it as the frame at the caret.
 FrameCursor FrameCursorAtCaret(std::string_view text, const PageRecord& page, FrameEditState& frameEdit) {
@@ -55,7 +48,7 @@ FrameCursor FrameCursorAtCaret(std::string_view text, const PageRecord& page, Fr
 void CQuorinView::OnDeleteFrameset() {
   if (ShowsOwnPage(*this) || !GetQuorinDoc() || !GetQuorinDoc()->m_pText) return;
   const CommandContext ctx = CommandContextOf(*this);
-  FrameCursor cursor = FrameCursorAtCaret(ShownText(*this), m_Page, m_FrameEdit);
+  FrameCursor cursor = FrameCursorAtCaret(ShownText(), m_Page, m_FrameEdit);
   if (!IsFrameTagAt(ctx.text(), m_Page.m_nCaret)) return;
   DeleteFrameset(ctx, cursor);
   m_FrameEdit.m_nFramesetPos = cursor.framesetPos, m_FrameEdit.m_nCaretFrameIndex = cursor.index;
@@ -79,7 +72,7 @@ void CQuorinView::OnDeleteAllFrames() {
 void CQuorinView::OnSplitFrame(bool vertical) {
   if (ShowsOwnPage(*this) || !GetQuorinDoc() || !GetQuorinDoc()->m_pText) return;
   const CommandContext ctx = CommandContextOf(*this);
-  SplitFrame(ctx, vertical, FrameCursorAtCaret(ShownText(*this), m_Page, m_FrameEdit), m_FrameEdit.m_ptFramesetClick,
+  SplitFrame(ctx, vertical, FrameCursorAtCaret(ShownText(), m_Page, m_FrameEdit), m_FrameEdit.m_ptFramesetClick,
              FrameBoxAtCaret(m_Page));
 }
 

@@ -15,12 +15,6 @@ namespace {
 
 constexpr unsigned kSpellCheck = 33103;
 
-std::string_view PageText(const CQuorinView& view) {
-  int length = 0;
-  const char* text = view.ViewText(&length);
-  return text ? std::string_view(text, static_cast<size_t>(length)) : std::string_view();
-}
-
 int IndexOf(const std::vector<std::string>& list, const std::string& word) {
   const auto it = std::find(list.begin(), list.end(), word);
   return it == list.end() ? -1 : static_cast<int>(it - list.begin());
@@ -39,7 +33,7 @@ void CQuorinView::OnSpellCheck() {
 
 bool CQuorinView::SkipWordAtCaret() {
   RunPendingLayout(false);
-  const int k = SpellTokenAt(m_Page, PageText(*this), m_Page.m_nCaret);
+  const int k = SpellTokenAt(m_Page, ShownText(), m_Page.m_nCaret);
   if (k < 0) return false;
   m_Page.m_nCaret = m_Page.m_TokenEnd[k];
   m_Page.m_nSelEnd = -1;
@@ -83,7 +77,7 @@ bool CQuorinView::SpellCheckNextWord() {
   int shift = 0;
   const bool done = [&] {
     for (;;) {
-      const std::string_view text = PageText(*this);
+      const std::string_view text = ShownText();
       int& caret = page.m_nCaret;
       if (caret > rangeEnd) return true;
       if (caret >= static_cast<int>(text.size())) {

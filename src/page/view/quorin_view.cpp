@@ -142,6 +142,12 @@ const char* CQuorinView::ViewText(int* length) const {
   return doc ? doc->m_pText : nullptr;
 }
 
+std::string_view CQuorinView::ShownText() const {
+  int length = 0;
+  const char* text = ViewText(&length);
+  return text ? std::string_view(text, static_cast<size_t>(length)) : std::string_view();
+}
+
 PageRecord* CQuorinView::GetPage(int frameIndex) {
   if (frameIndex < 0) return &m_Page;
   return m_Browse.m_bBrowseMode ? GetPage(&m_Page, frameIndex) : nullptr;

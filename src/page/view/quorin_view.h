@@ -9,6 +9,7 @@
 #include <set>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "page/editing/caret.h"
@@ -141,6 +142,8 @@ class CQuorinView : public plat::ScrollView {
   CQuorinDoc* GetQuorinDoc() const;
   // The text the view shows: a browse view's own copy, else the document's.
   const char* ViewText(int* length) const;
+  // The same text as a view (empty: none).
+  std::string_view ShownText() const;
   // Every part of the view reaches a page through here: -1 the main page.
   PageRecord* GetPage(int frameIndex);
   // What link resolution needs of the view and its document.
