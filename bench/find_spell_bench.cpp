@@ -31,6 +31,7 @@
 #include "page/commands/find_text.h"
 #include "page/commands/spell_check_dialog.h"
 #include "page/source/checker_html.h"
+#include "page/source/source_find.h"
 #include "page/engine/text_search.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
@@ -92,15 +93,12 @@ void BM_FindEveryMatchPageView(benchmark::State& state) {
   FillTagMaps();
   const std::string& page = FindPage(static_cast<size_t>(state.range(0)));
   const std::string_view word = Word(state);
-  const int length = static_cast<int>(page.size());
   int found = 0;
   for (auto _ : state) {
-    found = 0;
-    // One Find Next after another from the top, each from the end of the
-    // match before, with one finder, as Replace All collects them (which
-    // also keeps each match; the peers only count theirs).
-    PageTextFinder finder(word, page, {-1, false, false, true});
-    for (int caret = 0, selEnd = -1; caret < length && finder.Find(caret, selEnd); caret = selEnd) ++found;
+    // Every match from the top as Replace All collects them: one Find Next
+    // after another with one finder (it keeps each match; the peers only
+    // count theirs).
+    found = static_cast<int>(EveryPageMatch(word, page, 0, false).size());
     benchmark::DoNotOptimize(found);
   }
   Count(state, page, found);
@@ -110,14 +108,10 @@ BENCHMARK(BM_FindEveryMatchPageView)->Apply(FindArguments);
 void BM_FindEveryMatchSourceView(benchmark::State& state) {
   const std::string& page = FindPage(static_cast<size_t>(state.range(0)));
   const std::string_view word = Word(state);
-  const int size = static_cast<int>(word.size()), last = static_cast<int>(page.size()) - size;
   int found = 0;
   for (auto _ : state) {
-    found = 0;
-    // Each search from the end of the hit before, with one finder, as the
-    // source view's Replace All collects its hits (the find is case-blind).
-    PatternFinder finder(page, word, false);
-    for (int hit = finder.Find(0, last); hit >= 0; hit = finder.Find(hit + size, last)) ++found;
+    // The source view's Replace All hits from the top (case-blind).
+    found = static_cast<int>(ReplaceAllHits(page, word, 0).size());
     benchmark::DoNotOptimize(found);
   }
   Count(state, page, found);

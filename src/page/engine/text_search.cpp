@@ -75,9 +75,6 @@ std::uint64_t FirstBits(int count) {
   return count >= kRound ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
 }
 
-// Whether the highest bit of `among` is set in `bits`.
-bool LastIsSet(std::uint64_t bits, std::uint64_t among) { return (bits >> (63 - std::countl_zero(among)) & 1) != 0; }
-
 // Sixteen bytes of `text` from `p`, zeros past its end.
 Bytes LoadOrZero(std::string_view text, int p) {
   const int size = static_cast<int>(text.size());

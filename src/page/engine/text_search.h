@@ -99,7 +99,7 @@ class ReachedBytePairs {
       pending_ &= pending_ - 1;
       const std::uint64_t marksBefore = marks_ & ((std::uint64_t{1} << lane) - 1);
       // The walk stands there unless the last mark before it is a '<'.
-      const bool inTag = marksBefore != 0 ? (opens_ >> (63 - std::countl_zero(marksBefore)) & 1) != 0 : inTag_;
+      const bool inTag = marksBefore != 0 ? LastIsSet(opens_, marksBefore) : inTag_;
       if (!inTag) return returned_ = block_ + lane;
     }
     return NextRound();
@@ -129,6 +129,10 @@ class ReachedBytePairs {
 
  private:
   int NextRound();
+  // Whether the highest bit of `among` (not 0) is set in `bits`.
+  static bool LastIsSet(std::uint64_t bits, std::uint64_t among) {
+    return (bits >> (63 - std::countl_zero(among)) & 1) != 0;
+  }
 
   std::string_view text_;
   int limit_;
