@@ -277,6 +277,7 @@ struct PageRecord : PenState, TableCursor, FontStacks, WalkLists {
     // Tables open beyond the nesting bound, laid out as plain content of the
     // innermost table within it.
     int flatTables = 0;
+    bool operator==(const TableState&) const = default;
   } m_TableState;
   std::unordered_map<long long, int> CellOccupancyMap;
   int m_nFieldCols = 0, m_nFieldRows = 0, m_nFieldX = 0;

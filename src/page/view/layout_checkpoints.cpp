@@ -93,9 +93,7 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
   }
   if (!cp) return false;
   // The widths the walk measured with at the point belong to a cached font.
-  const FontCacheEntry* font = nullptr;
-  for (const auto& e : m_Layout.FontCache)
-    if (e->widths == cp->charWidths) font = e.get();
+  const FontCacheEntry* font = m_Layout.FontWithWidths(cp->charWidths);
   if (!font) return false;
   // An anchor name defined again behind the point: the place it had before is gone.
   const auto names = m_Layout.m_AnchorNames.begin();

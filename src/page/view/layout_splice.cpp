@@ -106,11 +106,6 @@ template <class T>
 bool SameValue(const T& a, const T& b) {
   return a == b;
 }
-bool SameValue(const PageRecord::TableState& a, const PageRecord::TableState& b) {
-  return a.columnWidths == b.columnWidths && a.spanNeeds == b.spanNeeds && a.rowHeights == b.rowHeights &&
-         a.minWidths == b.minWidths && a.fixedWidths == b.fixedWidths && a.cellLines == b.cellLines &&
-         a.flatTables == b.flatTables;
-}
 template <class T, size_t N>
 bool SameValue(const T (&a)[N], const T (&b)[N]) {
   return std::equal(a, a + N, b);
@@ -344,9 +339,7 @@ bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches,
       !std::equal(caches.m_ReferencedFolders.begin(), caches.m_ReferencedFolders.end(), t.referencedFolders.begin()))
     return false;
   const LayoutCheckpoint& end = sp.end;
-  const FontCacheEntry* font = nullptr;
-  for (const auto& e : caches.FontCache)
-    if (e->widths == end.charWidths) font = e.get();
+  const FontCacheEntry* font = caches.FontWithWidths(end.charWidths);
   if (!font) return false;
   // A map's areas record their offsets in their text: a map read behind the
   // point is not moved, and areas being read point into the maps.

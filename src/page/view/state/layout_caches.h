@@ -25,6 +25,12 @@ struct LayoutCaches {
   std::vector<std::string> m_ReferencedFolders;
   std::string m_strTitle;
   std::vector<std::unique_ptr<FontCacheEntry>> FontCache;
+  // The cached font whose width table is `widths` (null: none).
+  const FontCacheEntry* FontWithWidths(const int* widths) const {
+    for (const auto& e : FontCache)
+      if (e->widths == widths) return e.get();
+    return nullptr;
+  }
   // The per-table lists of the last layout, by table, reused by the next one.
   TableListSpares m_TableListSpares;
 };
