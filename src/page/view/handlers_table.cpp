@@ -4,8 +4,8 @@
 // solved at its end tag, and laid out once more from its start tag at the
 // solved widths; the paint walk runs the same handlers and draws.
 #include <algorithm>
-#include <cctype>
 
+#include "page/engine/ascii_text.h"
 #include "page/engine/color_text.h"
 #include "page/engine/render_mode.h"
 #include "page/engine/entities.h"
@@ -417,12 +417,8 @@ namespace {
 
 bool IsTableEndTag(const PageRecord& page) {
   const char* text = page.m_pPageText;
-  static constexpr char kEnd[] = "</table";
-  constexpr int n = sizeof kEnd - 1;
-  if (!text || page.m_nPos < 0 || page.m_nPos + n > page.m_nPageTextLength) return false;
-  for (int i = 0; i < n; ++i)
-    if (std::tolower(static_cast<unsigned char>(text[page.m_nPos + i])) != kEnd[i]) return false;
-  return true;
+  if (!text || page.m_nPos < 0 || page.m_nPos > page.m_nPageTextLength) return false;
+  return StartsWithNoCase({text + page.m_nPos, static_cast<size_t>(page.m_nPageTextLength - page.m_nPos)}, "</table");
 }
 
 // Whether the end tag of the table, with `measured`'s columns, lays it out
@@ -434,15 +430,14 @@ bool KeptMeasureRestarts(PageRecord& page, const table_measures::MeasuredTable& 
   const auto* fixed = FirstTableEntry(page, measured, page.m_TableFixedWidths);
   const auto* spans = FirstTableEntry(page, measured, page.m_TableSpanNeeds);
   if (!widths || !mins || !fixed || !spans) return false;
+  // A table holding tables never keeps its measuring run (CanKeepMeasuringRun).
+  const int available = page.m_nRightMargin - page.m_nLeftMargin;
+  if (available < kUnlimitedArea) return true;
   std::vector<int> w = *widths, m = *mins, f = *fixed;
   const tables::Columns columns{w, m, f};
   tables::DistributeSpanNeeds(columns, *spans);
   tables::ApplyFixedWidths(columns);
-  const int available = page.m_nRightMargin - page.m_nLeftMargin;
-  const tables::Fit fit =
-      tables::FitColumns(columns, TableEntry(page.m_TableWidth, index), available, Frame(page), true);
-  // A table holding tables never keeps its measuring run (CanKeepMeasuringRun).
-  return fit.restart || available < kUnlimitedArea;
+  return tables::FitColumns(columns, TableEntry(page.m_TableWidth, index), available, Frame(page), true).restart;
 }
 
 }  // namespace
