@@ -374,15 +374,21 @@ int ReplaceAllMatches(const PageEdit& e, std::string_view pattern, std::string_v
 }
 
 std::vector<std::pair<int, int>> EveryPageMatch(std::string_view pattern, std::string_view text, int caret, bool up) {
+  if (pattern.empty()) return {};  // it would match at every place without moving
+  return PageTextFinder(pattern, text, {-1, up, false, true}).EveryMatch(caret);
+}
+
+std::vector<std::pair<int, int>> PageTextFinder::EveryMatch(int caret) {
   std::vector<std::pair<int, int>> matches;
-  if (pattern.empty()) return matches;  // it would match at every place without moving
-  const int length = static_cast<int>(text.size());
-  // One Find Next after another, each from where the one before stopped.
-  PageTextFinder finder(pattern, text, {-1, up, false, true});
+  const int length = static_cast<int>(text_.size());
+  if (!request_.up && screen_.first != 0 && screen_.first != ' ' && screen_.first != '<') {
+    EveryMatchDownwards(caret, matches);
+    return matches;
+  }
   for (;;) {
     int at = caret, end = -1;
-    if (!finder.Find(at, end)) break;
-    if (up) {
+    if (!Find(at, end)) break;
+    if (request_.up) {
       if (matches.empty() || end <= matches.back().first) matches.emplace_back(at, end);
       if (at == 0) break;
       caret = at - 1;
@@ -393,4 +399,23 @@ std::vector<std::pair<int, int>> EveryPageMatch(std::string_view pattern, std::s
     }
   }
   return matches;
+}
+
+// One Find after another going down, each from the end of the match before,
+// without the searches: each such Find screens on from its caret (where
+// the walk stands out of any tag) to the end of the text and takes the
+// first candidate that matches, so the one screen, restarted at each
+// match's end, hands out the same matches.
+void PageTextFinder::EveryMatchDownwards(int caret, std::vector<std::pair<int, int>>& matches) {
+  const int length = static_cast<int>(text_.size());
+  if (length == 0) return;
+  ReachedBytePairs candidates(text_, std::clamp(caret, 0, length - 1), length, screen_.first, screen_.other,
+                              screen_.Next());
+  for (int at = candidates.Next(); at < length; at = candidates.Next()) {
+    int end = 0;
+    if (!MatchesAt(at, end, true)) continue;
+    matches.emplace_back(at, end);
+    if (end >= length) break;
+    candidates.SkipTo(end);  // past `at`, the place returned, so it goes on
+  }
 }

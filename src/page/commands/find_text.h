@@ -52,6 +52,13 @@ class PageTextFinder {
  public:
   PageTextFinder(std::string_view pattern, std::string_view text, const FindRequest& request);
   bool Find(int& caret, int& selEnd);
+  // Every match Replace All takes, [start, end) each, in the order it finds
+  // them: one Find after another, the first from `caret`, each next from
+  // the end of the match before (up: from the place before its start,
+  // keeping only matches that end before the one taken last), until one
+  // finds none. For a request that neither wraps nor runs a series, as
+  // Replace All's; going down, the screen runs on from match to match.
+  std::vector<std::pair<int, int>> EveryMatch(int caret);
 
   // The bytes a match of the pattern can begin with: its first character
   // (in both cases unless the case must match), followed by a byte from
@@ -66,6 +73,7 @@ class PageTextFinder {
 
  private:
   int NextPlaceDownwards(int from, int limit, bool& found, int& selEnd);
+  void EveryMatchDownwards(int caret, std::vector<std::pair<int, int>>& matches);
   bool MatchesAt(int position, int& selEnd, bool screened) const;
 
   std::string_view pattern_, text_;

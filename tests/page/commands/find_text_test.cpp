@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "marked_text.h"
 #include "page/commands/find_text.h"
@@ -174,7 +176,9 @@ bool FindByteByByte(std::string_view pattern, std::string_view text, int& caret,
 // Pages that put the pattern's first letter where the walk never stands
 // (in attributes, comments, tags that do not close, tags opened inside
 // tags), tags that end the text or end just before where the search
-// started, stray '>', entities, and one long enough for the wide scans.
+// started, stray '>', entities, a match that reads over a '<' opening no
+// tag and ends before the '>' where the walk would have left that "tag",
+// and one long enough for the wide scans.
 std::vector<std::string> WalkPages() {
   std::string wide;
   for (int i = 0; i < 6; ++i)
@@ -194,6 +198,7 @@ std::vector<std::string> WalkPages() {
       "Zebra\r\n<br>\r\nzebra  ZEBRA\r\n",
       "zzz<zz>zz<z z>z",
       "<b>Z</b>ebra z<i>e</i>bra z\r\n ebra z<br>ebra",
+      "ze<b<bra zebra> zebra",
       wide,
   };
 }
@@ -266,6 +271,45 @@ TEST_F(FindText, OneFinderSearchAfterSearchEndsWhereEachWalkEnds) {
                 next = chainFound && selEnd > next ? selEnd : -1;
               }
             }
+  }
+}
+
+// Replace All's matches as one walk after another collects them: each from
+// the end of the match before (up: from the place before its start, a match
+// kept only when it ends before the one kept last), until one finds none.
+std::vector<std::pair<int, int>> EveryMatchByteByByte(std::string_view pattern, std::string_view text, int caret,
+                                                     const FindRequest& request) {
+  std::vector<std::pair<int, int>> matches;
+  for (;;) {
+    int at = caret, end = -1;
+    if (!FindByteByByte(pattern, text, at, end, request)) return matches;
+    if (request.up) {
+      if (matches.empty() || end <= matches.back().first) matches.emplace_back(at, end);
+      if (at == 0) return matches;
+      caret = at - 1;
+    } else {
+      matches.emplace_back(at, end);
+      caret = end;
+      if (caret >= static_cast<int>(text.size())) return matches;
+    }
+  }
+}
+
+// Replace All takes its matches in one go: from every caret, both ways and
+// cases, they must be the ones the walks find one after another.
+TEST_F(FindText, EveryMatchIsWhatOneWalkAfterAnotherFinds) {
+  for (const std::string& page : WalkPages()) {
+    const int length = static_cast<int>(page.size());
+    const int step = length > 100 ? 3 : 1;
+    for (const char* pattern : kWalkPatterns)
+      for (const bool up : {false, true})
+        for (const bool matchCase : {false, true})
+          for (int from = 0; from < length; from += step) {
+            const FindRequest request{-1, up, matchCase, true};
+            ASSERT_EQ(PageTextFinder(pattern, page, request).EveryMatch(from),
+                      EveryMatchByteByByte(pattern, page, from, request))
+                << pattern << " from " << from << " up " << up << " case " << matchCase << " in " << page;
+          }
   }
 }
 
