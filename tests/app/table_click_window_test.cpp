@@ -123,4 +123,32 @@ TEST_F(TableClickTest, CtrlEndReachesTheTextAfterATableTallerThanSixteenBits) {
   EXPECT_LT(page.m_TokenTop[after] + page.m_TokenHeight[after], top + height + 1);
 }
 
+TEST_F(TableClickTest, CtrlHomeAndCtrlEndReachTheTextOfAPageThatStartsWithATallTable) {
+  // The first cell is short beside a tall one: its text is drawn halfway down the row.
+  std::string text = "<html><body>\r\n<table border=1><tr><td>First cell</td><td>";
+  for (int i = 0; i < 300; ++i) text += "<p>Paragraph " + std::to_string(i) + " of the cell.</p>\r\n";
+  text += "</td></tr></table>\r\n<p>After the table</p>\r\n</body></html>";
+  CQuorinView* view = StartOnPageWithFocus(file, text);
+  ASSERT_NE(view, nullptr);
+  const PageRecord& page = view->m_Page;
+  const int height = view->GetClientRect().Height();
+  auto inView = [&](int token) {
+    const int top = view->GetScrollPosition().y;
+    return top <= page.m_TokenTop[token] && page.m_TokenTop[token] + page.m_TokenHeight[token] <= top + height;
+  };
+  QTest::keyClick(view->host(), Qt::Key_End, Qt::ControlModifier);
+  Idle();
+  EXPECT_EQ(page.m_nCaret, static_cast<int>(text.find("table</p>") + 5));
+  EXPECT_TRUE(inView(TokenAtText(view, "After")));
+  QTest::keyClick(view->host(), Qt::Key_Home, Qt::ControlModifier);
+  Idle();
+  const int first = TokenAtText(view, "First");
+  EXPECT_EQ(page.m_nCaret, static_cast<int>(text.find("First cell")));
+  EXPECT_GT(page.m_TokenTop[first], height);  // the view had to scroll back up to it, not to the top
+  EXPECT_TRUE(inView(first)) << view->GetScrollPosition().y << " " << page.m_TokenTop[first];
+  QTest::keyClicks(view->host(), "X");
+  Idle();
+  EXPECT_NE(Text(view).find("<td>XFirst cell</td>"), std::string::npos);
+}
+
 }  // namespace

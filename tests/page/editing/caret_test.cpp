@@ -66,6 +66,34 @@ TEST(CaretMoves, Table) {
   for (const Case& c : cases) EXPECT_EQ(RunSteps(c), c.after) << c.before;
 }
 
+// Ctrl+Home and Ctrl+End reach the first and last text the page shows,
+// also when that text stands in a table's cell.
+TEST(CaretMoves, DocumentEdgesReachTextInTables) {
+  const std::vector<Case> cases = {
+      {"<table border=1><tr><td>one</td><td>two</td></tr></table><p>af|ter</p>", {Top}, false,
+       "<table border=1><tr><td>|one</td><td>two</td></tr></table><p>after</p>"},
+      {"<table><tr><td><table><tr><td>inner</td></tr></table>outer</td></tr></table>af|ter", {Top}, false,
+       "<table><tr><td><table><tr><td>|inner</td></tr></table>outer</td></tr></table>after"},
+      {"<h1>Title</h1><table><tr><td>cell</td></tr></table>te|xt", {Top}, false,
+       "<h1>|Title</h1><table><tr><td>cell</td></tr></table>text"},
+      {"be|fore<table><tr><td>one</td><td>two</td></tr></table>", {Bottom}, false,
+       "before<table><tr><td>one</td><td>two|</td></tr></table>"},
+      {"be|fore<table><tr><td>a<table><tr><td>deep</td></tr></table></td></tr></table>", {Bottom}, false,
+       "before<table><tr><td>a<table><tr><td>deep|</td></tr></table></td></tr></table>"},
+      {"<p>one</p><p>tw|o</p>", {Top}, false, "<p>|one</p><p>two</p>"},
+      {"<p>o|ne</p><p>two</p>", {Bottom}, false, "<p>one</p><p>two|</p>"},
+      {"<table><tr><td></td><td>two</td></tr></table>af|ter", {Top}, false,
+       "<table><tr><td></td><td>|two</td></tr></table>after"},
+      {"<table><tr><td></td><td></td></tr><tr><td>three</td></tr></table>af|ter", {Top}, false,
+       "<table><tr><td></td><td></td></tr><tr><td>|three</td></tr></table>after"},
+      {"<table><tr><td>one|", {Top}, false, "<table><tr><td>|one"},
+      {"|<table><tr><td>one", {Bottom}, false, "<table><tr><td>one|"},
+      {"<table><tr><td>one</td></tr></table>af|ter", {Top}, true, "<table><tr><td>[one</td></tr></table>af]ter"},
+      {"be|fore<table><tr><td>one</td></tr></table>", {Bottom}, true, "be[fore<table><tr><td>one]</td></tr></table>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RunSteps(c), c.after) << c.before;
+}
+
 TEST(CaretMoves, RefusedMovesSayTheyWereRefused) {
   LaidOut l("|abc");
   EXPECT_EQ(CaretLeft(l.Caret()), CaretMove::kRefused);
