@@ -444,15 +444,19 @@ bool KeptMeasureRestarts(PageRecord& page, const table_measures::MeasuredTable& 
 
 bool CQuorinView::UseKeptTableMeasure(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, int index) {
   table_measures::Cache& cache = m_TableMeasures;
-  cache.run = {};
+  cache.run.Reset();
   if (!cache.allowed || !m_bKeepTableMeasures || &page != &m_Page) return false;
+  const auto kept = cache.tables.find(page.m_nTablePos);
+  // Only a table holding tables is kept: the start state of one that holds
+  // none is neither compared nor stored.
+  const bool mayKeep = table_measures::MayHoldTable(page.m_pPageText, page.m_nPageTextLength, page.m_nTablePos);
+  if (kept == cache.tables.end() && !mayKeep) return false;
   // With the view's settings the walk reads.
   const std::array<int, 4> display = LayoutDisplayKey();
-  table_measures::StartState start = table_measures::CaptureStart(
-      page, {display[0], display[1], display[2], display[3], handlers::ShowsFormatMarks(*this) ? 1 : 0,
-             m_nBaseLineHeight, m_nBaseAscent});
-  const auto kept = cache.tables.find(page.m_nTablePos);
-  if (kept != cache.tables.end() && kept->second.start == start &&
+  const int viewNumbers[] = {display[0], display[1], display[2], display[3], handlers::ShowsFormatMarks(*this) ? 1 : 0,
+                             m_nBaseLineHeight, m_nBaseAscent};
+  table_measures::CaptureStart(page, viewNumbers, cache.run.start);
+  if (kept != cache.tables.end() && kept->second.start == cache.run.start &&
       table_measures::SameText(kept->second, page.m_pPageText, page.m_nPageTextLength, page.m_nTablePos) &&
       KeptMeasureRestarts(page, kept->second, index)) {
     // As the measuring run would leave it at the end tag, then solved as there.
@@ -465,23 +469,22 @@ bool CQuorinView::UseKeptTableMeasure(PageRecord& page, plat::Dc& dc, const plat
     SolveTable(page, dc, clip, index);
     return true;
   }
-  cache.run.active = true;
+  cache.run.active = mayKeep;
   cache.run.table = index;
-  cache.run.start = std::move(start);
   return false;
 }
 
 void CQuorinView::KeepTableMeasure(PageRecord& page, int index) {
   table_measures::Cache& cache = m_TableMeasures;
-  table_measures::Cache::Run run = std::move(cache.run);
-  cache.run = {};
+  const bool tainted = cache.run.tainted;
+  cache.run.Reset();
   const char* text = page.m_pPageText;
   // Only a table holding tables is worth it (a plain one may keep its run anyway).
-  if (run.tainted || page.m_nTableCount <= index + 1 || !IsTableEndTag(page) || page.m_nTagEnd < page.m_nPos ||
+  if (tainted || page.m_nTableCount <= index + 1 || !IsTableEndTag(page) || page.m_nTagEnd < page.m_nPos ||
       !table_measures::OnlyKeptTags(text, page.m_nTablePos, page.m_nTagEnd + 1))
     return;
   table_measures::MeasuredTable& measured = cache.tables[page.m_nTablePos];
-  measured.start = std::move(run.start);
+  measured.start = std::move(cache.run.start);
   table_measures::KeepText(measured, text, page.m_nPageTextLength, page.m_nTablePos, page.m_nTagEnd + 1);
   table_measures::SaveTables(page, index, page.m_nTableCount - index, measured);
   measured.usedIn = cache.layout;

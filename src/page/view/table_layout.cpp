@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <iterator>
 
+#include "page/engine/ascii_text.h"
 #include "page/engine/page_record.h"
 #include "page/engine/tag_scanner.h"
 
@@ -203,22 +206,29 @@ Fit FitColumns(Columns c, int target, int available, int frame, bool mayNarrow) 
 bool OnlySimpleCellTags(const char* text, int from, int to) {
   // Besides rows, cells and line breaks, tags that only change the text's
   // style: none of them looks at the right edge.
-  static const char* const kAllowed[] = {"tr", "td", "th", "br", "a", "b", "i", "u", "em", "strong", "code", "tt",
-                                         "font", "small", "big", "kbd", "samp", "var", "cite"};
-  for (int i = from; i < to; ++i) {
-    if (text[i] != '<') continue;
-    int j = i + 1;
-    std::string name;
-    while (j < to && (std::isalnum(static_cast<unsigned char>(text[j])) || text[j] == '/') && name.size() < 8)
-      name += static_cast<char>(std::tolower(static_cast<unsigned char>(text[j++])));
-    const std::string bare = !name.empty() && name[0] == '/' ? name.substr(1) : name;
-    bool allowed = false;
-    for (const char* a : kAllowed) allowed = allowed || bare == a;
-    if (!allowed) return false;
-    std::string rest;
-    for (; j < to && text[j] != '>'; ++j) rest += static_cast<char>(std::tolower(static_cast<unsigned char>(text[j])));
-    if (rest.find("span") != std::string::npos || rest.find('<') != std::string::npos) return false;
-    i = j;
+  static constexpr std::string_view kAllowed[] = {"tr", "td", "th", "br", "a", "b", "i", "u", "em", "strong", "code",
+                                                  "tt", "font", "small", "big", "kbd", "samp", "var", "cite"};
+  // The name: up to 8 letters, digits or '/' (one leading '/' is the end tag's).
+  constexpr size_t kNameLimit = 8;
+  const char* const end = text + std::max(to, from);
+  for (const char* p = text + from; p < end; ++p) {
+    p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(end - p)));
+    if (!p) break;
+    const char* q = p + 1;
+    char name[kNameLimit];
+    size_t n = 0;
+    while (q < end && (std::isalnum(static_cast<unsigned char>(*q)) || *q == '/') && n < kNameLimit)
+      name[n++] = static_cast<char>(std::tolower(static_cast<unsigned char>(*q++)));
+    std::string_view bare(name, n);
+    if (!bare.empty() && bare[0] == '/') bare.remove_prefix(1);
+    if (std::find(std::begin(kAllowed), std::end(kAllowed), bare) == std::end(kAllowed)) return false;
+    // The rest of the tag: no span attribute, no '<' before its '>'.
+    const char* close = static_cast<const char*>(std::memchr(q, '>', static_cast<size_t>(end - q)));
+    if (!close) close = end;
+    if (std::memchr(q, '<', static_cast<size_t>(close - q))) return false;
+    for (const char* r = q; r + 4 <= close; ++r)
+      if ((*r | 0x20) == 's' && StartsWithNoCase({r, static_cast<size_t>(close - r)}, "span")) return false;
+    p = close;
   }
   return true;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "page/engine/ascii_text.h"
 #include "page/view/table_layout.h"
 
 namespace table_measures {
@@ -16,30 +17,40 @@ namespace {
 // looked at (an entity, a word's end, the byte before a token).
 constexpr int kLookAhead = 16;
 
-// A vector cut to its first n entries (entries beyond are left over from before).
+// The first n entries of `from` (entries beyond are left over from before).
 template <class T>
-std::vector<T> FirstOf(const std::vector<T>& v, int n) {
-  return std::vector<T>(v.begin(), v.begin() + std::clamp(n, 0, static_cast<int>(v.size())));
+auto FirstEntries(const std::vector<T>& from, int n) {
+  return std::pair(from.begin(), from.begin() + std::clamp(n, 0, static_cast<int>(from.size())));
+}
+template <class T>
+void AssignFirst(std::vector<T>& to, const std::vector<T>& from, int n) {
+  const auto [first, last] = FirstEntries(from, n);
+  to.assign(first, last);
+}
+template <class T>
+void AppendFirst(std::vector<T>& to, const std::vector<T>& from, int n) {
+  const auto [first, last] = FirstEntries(from, n);
+  to.insert(to.end(), first, last);
 }
 
 }  // namespace
 
-StartState CaptureStart(const PageRecord& page, std::vector<int> viewNumbers) {
-  StartState s;
+void CaptureStart(const PageRecord& page, std::span<const int> viewNumbers, StartState& s) {
+  // Assigned in place: a page of many tables captures one at each of them.
   s.pen = page;
   // The view's width: the run reads it only where the run is tainted.
   s.pen.m_nRightMargin = 0, s.pen.m_nLineAlignRight = 0;
   // Written only, or the text's place in memory.
   s.pen.m_nMaxX = 0, s.pen.m_pPageText = nullptr, s.pen.m_nPageTextLength = 0;
-  s.pen.m_LeftFloatMargins = FirstOf(page.m_LeftFloatMargins, page.m_nLeftFloatCount);
-  s.pen.m_LeftFloatBottoms = FirstOf(page.m_LeftFloatBottoms, page.m_nLeftFloatCount);
-  s.pen.m_RightFloatMargins = FirstOf(page.m_RightFloatMargins, page.m_nRightFloatCount);
-  s.pen.m_RightFloatBottoms = FirstOf(page.m_RightFloatBottoms, page.m_nRightFloatCount);
+  AssignFirst(s.pen.m_LeftFloatMargins, page.m_LeftFloatMargins, page.m_nLeftFloatCount);
+  AssignFirst(s.pen.m_LeftFloatBottoms, page.m_LeftFloatBottoms, page.m_nLeftFloatCount);
+  AssignFirst(s.pen.m_RightFloatMargins, page.m_RightFloatMargins, page.m_nRightFloatCount);
+  AssignFirst(s.pen.m_RightFloatBottoms, page.m_RightFloatBottoms, page.m_nRightFloatCount);
   // Stacks beyond their depth, and the word's line before it when no word is open, are stale.
   const int lists = page.m_nListDepth;
   for (auto stack : {&PenState::m_ListCounterStack, &PenState::m_ListTypeStack, &PenState::m_ListMarginStack,
                      &PenState::m_ListYStack})
-    s.pen.*stack = FirstOf(page.*stack, lists);
+    AssignFirst(s.pen.*stack, page.*stack, lists);
   if (page.m_nWordToken < 0) s.pen.m_nWordX = s.pen.m_nWordLineMaxX = s.pen.m_nWordLineTop = s.pen.m_nWordLineBottom = 0;
   s.cursor = page;
   // Where the table starts down the page: the run measures from there, and
@@ -51,8 +62,8 @@ StartState CaptureStart(const PageRecord& page, std::vector<int> viewNumbers) {
   const int depth = page.m_nFontStackDepth + 1;
   s.fonts.m_nFontStackDepth = page.m_nFontStackDepth;
   ForEachFontStack(s.fonts, const_cast<PageRecord&>(page),
-                   [depth](auto& kept, const auto& live) { kept = FirstOf(live, depth); });
-  s.numbers = std::move(viewNumbers);
+                   [depth](auto& kept, const auto& live) { AssignFirst(kept, live, depth); });
+  s.numbers.assign(viewNumbers.begin(), viewNumbers.end());
   for (int n : {page.m_nCaret, page.m_nSelEnd, page.m_bInForm, page.m_bFieldText, page.m_bInTextarea,
                 page.m_bInSelect, page.m_bListItemOpen, page.m_bCaretAfterTag, page.m_bLineBroken,
                 page.m_bCaretDrawn, page.m_nBlockquoteDepth, page.m_nAlignStackDepth, page.m_nInlineStyleDepth,
@@ -62,25 +73,39 @@ StartState CaptureStart(const PageRecord& page, std::vector<int> viewNumbers) {
                 page.m_nTextGreen, page.m_nTextBlue, page.m_nBgRed, page.m_nBgGreen, page.m_nBgBlue,
                 page.m_nPageLeftMargin, page.m_bTagPlaced, page.m_nTokenCount})
     s.numbers.push_back(n);
-  const std::vector<int> align = FirstOf(page.m_AlignStack, page.m_nAlignStackDepth + 1);
-  s.numbers.insert(s.numbers.end(), align.begin(), align.end());
-  const std::vector<int> stylePos = FirstOf(page.m_InlineStylePos, page.m_nInlineStyleDepth);
-  const std::vector<int> styleCode = FirstOf(page.m_InlineStyleCode, page.m_nInlineStyleDepth);
-  s.numbers.insert(s.numbers.end(), stylePos.begin(), stylePos.end());
-  s.numbers.insert(s.numbers.end(), styleCode.begin(), styleCode.end());
-  s.texts = {page.m_strFixedFace, page.m_strProportionalFace};
-  return s;
+  AppendFirst(s.numbers, page.m_AlignStack, page.m_nAlignStackDepth + 1);
+  AppendFirst(s.numbers, page.m_InlineStylePos, page.m_nInlineStyleDepth);
+  AppendFirst(s.numbers, page.m_InlineStyleCode, page.m_nInlineStyleDepth);
+  s.texts.resize(2);
+  s.texts[0] = page.m_strFixedFace, s.texts[1] = page.m_strProportionalFace;
+}
+
+bool MayHoldTable(const char* text, int length, int start) {
+  if (!text || start < 0 || start >= length) return false;
+  const char* const end = text + length;
+  for (const char* p = text + start + 1; p < end; ++p) {
+    p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(end - p)));
+    if (!p) return false;
+    const char* q = p + 1;
+    const bool closing = q < end && *q == '/';
+    if (closing) ++q;
+    if (!StartsWithNoCase({q, static_cast<size_t>(end - q)}, "table")) continue;
+    // The table's own end (or a nested one's, whose start came first).
+    if (closing) return false;
+    return true;
+  }
+  return false;
 }
 
 void Cache::BeginWalk(bool allow) {
   allowed = allow;
-  run = {};
+  run.Reset();
   if (allow) ++layout;
 }
 
 void Cache::EndWalk() {
   std::erase_if(tables, [this](const auto& entry) { return entry.second.usedIn != layout; });
-  run = {};
+  run.Reset();
   allowed = false;
 }
 

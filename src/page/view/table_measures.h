@@ -16,6 +16,7 @@
 // same as last time, and a width change lays the table out once.
 
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -48,9 +49,13 @@ struct StartState {
 };
 
 // The page's state at a table's start, without what depends on the view's
-// width (the right margin and what follows from it) or is only written.
-// `viewNumbers`: the view's settings the walk reads.
-StartState CaptureStart(const PageRecord& page, std::vector<int> viewNumbers);
+// width (the right margin and what follows from it) or is only written, into
+// `into` (whose room it reuses). `viewNumbers`: the view's settings the walk reads.
+void CaptureStart(const PageRecord& page, std::span<const int> viewNumbers, StartState& into);
+// Whether the table whose start tag is at `start` may hold a table: false
+// when no table start tag comes before the first table end tag after it
+// (such a table is never kept, so its start state need not be captured).
+bool MayHoldTable(const char* text, int length, int start);
 
 struct MeasuredTable {
   StartState start;
@@ -74,6 +79,8 @@ struct Cache {
     bool edgeFromArea = true;
     int table = -1;
     StartState start;
+    // No run under way; the start state's room is kept for the next capture.
+    void Reset() { active = tainted = false, edgeFromArea = true, table = -1; }
   } run;
   // The walk under way may use and store measured tables (a whole layout of
   // the view's page, not a run again of a page with a pending restart).

@@ -243,6 +243,42 @@ TEST(TableSolveTest, PlainTableKeepsItsMeasuringRunWithTheSameResult) {
   }
 }
 
+// The tag check that lets a plain table keep its measuring run: rows, cells,
+// line breaks and style tags in either case pass; any other tag, a span
+// attribute, a '<' inside a tag or a name past its length does not.
+TEST(TableSolveTest, OnlySimpleCellTagsPassesRowsCellsAndStyleTagsOnly) {
+  const struct {
+    std::string text;
+    bool simple;
+  } cases[] = {
+      {"", true},
+      {"words only", true},
+      {"<td>a <b>b</b><br><i>c</i></td></tr>", true},
+      {"<TR><TD ALIGN=right VALIGN=top>x</TD>", true},
+      {"<font size=-1><code>int</code></font><a href=\"#m\">m</a>", true},
+      {"<td", true},  // a tag running to the end of the range
+      {"<p>x", false},
+      {"<td>1 < 2</td>", false},
+      {"<td colspan=2>x", false},
+      {"<TD ROWSPAN=2>x", false},
+      {"<td title=Spanish>x", false},
+      {"<font face=\"<b>\">x", false},
+      {"<strongest>x", false},
+      {"<a/b>x", false},
+      {"<img src=x.gif>", false},
+      {"<table>", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(tables::OnlySimpleCellTags(c.text.data(), 0, static_cast<int>(c.text.size())), c.simple);
+  }
+  // Only the range counts.
+  const std::string text = "<img><td>ab<p>";
+  EXPECT_TRUE(tables::OnlySimpleCellTags(text.data(), 5, 11));
+  EXPECT_FALSE(tables::OnlySimpleCellTags(text.data(), 5, 12));
+  EXPECT_TRUE(tables::OnlySimpleCellTags(text.data(), 9, 5));
+}
+
 // Every placed token of a page but those of the tag <unknown>, as text:
 // its run, box and line. Two pages that differ only by such tags compare
 // equal when their layouts do.
