@@ -41,8 +41,8 @@ void CQuorinView::RecordLayoutCheckpoint(PageRecord& page) {
   LayoutCheckpointStore& s = m_Checkpoints;
   if (!IsResumablePoint(page)) return;
   // A walk that went back (a restart) records its points again.
-  while (!s.points.empty() && s.points.back().pen.m_nPos >= page.m_nPos) s.points.pop_back();
-  LayoutCheckpoint& cp = s.points.emplace_back();
+  while (!s.points.empty() && s.points.back().pen.m_nPos >= page.m_nPos) s.DropLastPoint();
+  LayoutCheckpoint& cp = s.AddPoint();
   SaveWalkState(page, m_Layout, cp);
   cp.readEnd = s.readEnd;
   s.nextPos = page.m_nPos + kCheckpointSpacing;
@@ -132,7 +132,7 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
   // The points behind this one are recorded again by the walk.
   const int from = cp->pen.m_nPos;
   s.readEnd = cp->readEnd;
-  while (!s.points.empty() && s.points.back().pen.m_nPos > from) s.points.pop_back();
+  while (!s.points.empty() && s.points.back().pen.m_nPos > from) s.DropLastPoint();
   s.nextPos = from + kCheckpointSpacing;
   s.recording = true;
   const plat::Rect clip = pageRect;

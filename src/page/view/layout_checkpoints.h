@@ -130,8 +130,24 @@ struct LayoutCheckpointStore {
   bool hasEnd = false;
   LayoutSplice splice;
   int splices = 0;
+  // Points cleared or cut back, kept for the room of their lists: every
+  // layout records its points again, and one taken from here is written
+  // over without allocating.
+  std::vector<LayoutCheckpoint> spares;
+  // A new last point, to be written over whole (SaveWalkState).
+  LayoutCheckpoint& AddPoint() {
+    if (spares.empty()) return points.emplace_back();
+    points.push_back(std::move(spares.back()));
+    spares.pop_back();
+    return points.back();
+  }
+  void DropLastPoint() {
+    spares.push_back(std::move(points.back()));
+    points.pop_back();
+  }
   void Clear() {
-    points.clear(), valid = false, recording = false, hasEnd = false, splice = {};
+    while (!points.empty()) DropLastPoint();
+    valid = false, recording = false, hasEnd = false, splice = {};
   }
 };
 

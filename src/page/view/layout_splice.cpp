@@ -422,7 +422,7 @@ bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches,
     cp.readEnd = d.Moved(FieldKind::kOffset, cp.readEnd);
   };
   // The points the old walk recorded from here on (the first is this place).
-  while (!s.points.empty() && s.points.back().pen.m_nPos >= page.m_nPos) s.points.pop_back();
+  while (!s.points.empty() && s.points.back().pen.m_nPos >= page.m_nPos) s.DropLastPoint();
   for (LayoutCheckpoint& cp : later) {
     movePoint(cp);
     s.points.push_back(std::move(cp));

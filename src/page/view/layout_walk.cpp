@@ -258,7 +258,8 @@ void CQuorinView::MoveWordToNextLine(PageRecord& page, plat::Dc& dc) {
   AdvancePen(page, dc, penX - wordX, page.m_nLineTop, page.m_nLineBottom);
 }
 
-void CQuorinView::LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length) {
+void CQuorinView::LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length,
+                            std::string& name, std::string& attrs) {
   const int start = page.m_TokenStart[page.m_nToken];
   const int end = page.m_TokenEnd[page.m_nToken];
   page.m_TokenX[page.m_nToken] = page.m_nX;
@@ -269,7 +270,6 @@ void CQuorinView::LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& cl
   page.m_TokenTop[page.m_nToken] = page.m_nY;
   page.m_TokenHeight[page.m_nToken] = page.m_TokenBoxHeight[page.m_nToken] = 0;
   RecordCaretStyleAtTag(page, start, end);
-  std::string name, attrs;
   page.m_nPos = start;
   page.m_nTagEnd = ScanTagAt(text, length, start, name, attrs);
   m_Checkpoints.readEnd = std::max(m_Checkpoints.readEnd, page.m_nTagEnd);
@@ -362,6 +362,8 @@ void CQuorinView::LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& c
 void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text,
                                int length) {
   const bool recording = m_Checkpoints.recording && &page == &m_Page;
+  // Each tag's name and attributes, read into the same strings every time.
+  std::string tagName, tagAttrs;
   while (page.m_nPos < length) {
     if (recording && m_Checkpoints.splice.armed && page.m_nPos >= m_Checkpoints.splice.nextPos &&
         TrySplice(m_Checkpoints, page, m_Layout, dc))
@@ -382,9 +384,9 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
     GrowTokenArrays(page, token);
     // What a token's kind leaves unwritten (a hidden run's place, a tag's
     // style) is zero in every layout, not what an earlier layout left there.
-    for (std::vector<int>* list : {&page.m_TokenX, &page.m_TokenY, &page.m_TokenWidth, &page.m_TokenHeight,
-                                   &page.m_TokenLine, &page.m_TokenTop, &page.m_TokenBoxHeight, &page.m_TokenStyle})
-      (*list)[static_cast<size_t>(token)] = 0;
+    const auto t = static_cast<size_t>(token);
+    page.m_TokenX[t] = page.m_TokenY[t] = page.m_TokenWidth[t] = page.m_TokenHeight[t] = 0;
+    page.m_TokenLine[t] = page.m_TokenTop[t] = page.m_TokenBoxHeight[t] = page.m_TokenStyle[t] = 0;
     page.m_TokenStart[token] = page.m_nPos;
     page.m_TokenEnd[token] = -1;
     if (page.m_nPos >= length) break;
@@ -394,7 +396,7 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
     m_Checkpoints.readEnd = std::max(m_Checkpoints.readEnd, end);
     page.m_TokenEnd[token] = end;
     if (text[start] == '<' && !page.m_bRawText && end - start > 1) {
-      LayoutTag(page, dc, clip, text, length);
+      LayoutTag(page, dc, clip, text, length, tagName, tagAttrs);
       // A '<' without a '>' ends where the walk goes on, not at the end of the text.
       if (!page.m_bRelayout && page.m_nPos > start && page.m_nPos < end) page.m_TokenEnd[token] = page.m_nPos;
     } else {

@@ -171,7 +171,9 @@ class CQuorinView : public plat::ScrollView {
  private:
   // The token loop of the layout walk, up to the end of the text.
   void LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length);
-  void LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length);
+  // `name` and `attrs` take the tag's name and attribute list (the caller's, kept for their room).
+  void LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length,
+                 std::string& name, std::string& attrs);
   void LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length, int start,
                   int end);
   void RecordCaretStyleAtTag(PageRecord& page, int tagStart, int tagEnd);
