@@ -10,6 +10,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -252,17 +255,24 @@ int FindLastOfTwoBytes(std::string_view text, int from, int limit, unsigned char
 
 namespace {
 
+// A round's bits: its pairs, its '<', and its '<' and '>'.
+struct PairRound {
+  std::uint64_t pairs = 0, opens = 0, marks = 0;
+};
+
 // Whether `a` and `b` are one letter in its two cases, `a` the lower.
 bool IsLetterInBothCases(unsigned char a, unsigned char b) { return a >= 'a' && a <= 'z' && b == (a ^ 0x20); }
 
 // The first round from `at`, before `limit`, that holds a position whose
 // byte passes `firstOf` and (with `anyNext`) whose following byte passes
-// `nextOf`: its start, with those positions' bits in `pairs` and its bytes
-// in `round`; `limit` or past it when there is none.
+// `nextOf`: its start, with those positions' bits in `found`, and the bits
+// of its tag marks; `limit` or past it when there is none.
 template <class FirstOf, class NextOf>
 int FindPairRound(std::string_view text, int at, int limit, bool anyNext, FirstOf firstOf, NextOf nextOf,
-                  std::uint64_t& pairs, Round& round) {
+                  PairRound& found) {
   const int size = static_cast<int>(text.size());
+  std::uint64_t pairs = 0;
+  Round round;
   for (; at < limit; at += kRound) {
     round = LoadRound(text, at);
     const Bytes f0 = firstOf(round.v[0]), f1 = firstOf(round.v[1]), f2 = firstOf(round.v[2]),
@@ -279,10 +289,83 @@ int FindPairRound(std::string_view text, int at, int limit, bool anyNext, FirstO
     pairs &= FirstBits(limit - at);
     if (pairs != 0) break;
   }
+  if (at >= limit) return at;
+  const Bytes open = Splat('<'), close = Splat('>');
+  const auto openOf = [&](Bytes v) { return std::bit_cast<Bytes>(v == open); };
+  const auto markOf = [&](Bytes v) { return std::bit_cast<Bytes>((v == open) | (v == close)); };
+  found.pairs = pairs;
+  found.opens = RoundBits(openOf(round.v[0]), openOf(round.v[1]), openOf(round.v[2]), openOf(round.v[3]));
+  found.marks = RoundBits(markOf(round.v[0]), markOf(round.v[1]), markOf(round.v[2]), markOf(round.v[3]));
   return at;
 }
 
+#if defined(__x86_64__)
+#define PV_WIDE_ROUNDS __attribute__((target("avx512f,avx512bw")))
+
+// The sixty-four bytes of `text` from `at`; past its end nothing is read:
+// those lanes load as zeros.
+PV_WIDE_ROUNDS inline __m512i LoadRoundWide(std::string_view text, int at) {
+  const int size = static_cast<int>(text.size());
+  if (at + kRound <= size) return _mm512_loadu_si512(text.data() + at);
+  return _mm512_maskz_loadu_epi8(at < size ? FirstBits(size - at) : 0, text.data() + at);
+}
+
+// FindPairRound with a round in one 64-byte register: each test is one
+// compare straight into the round's bits. A byte passes the first test when
+// it, with `caseBits` set, is `first[0]`, or it is `first[1]`; the following
+// byte likewise with `next`.
+PV_WIDE_ROUNDS int FindPairRoundWide(std::string_view text, int at, int limit, bool anyNext, unsigned char caseBits,
+                                     const unsigned char first[2], unsigned char nextCaseBits,
+                                     const unsigned char next[4], PairRound& found) {
+  const int size = static_cast<int>(text.size());
+  const __m512i firstCase = _mm512_set1_epi8(static_cast<char>(caseBits)),
+                firstA = _mm512_set1_epi8(static_cast<char>(first[0])),
+                firstB = _mm512_set1_epi8(static_cast<char>(first[1]));
+  const __m512i nextCase = _mm512_set1_epi8(static_cast<char>(nextCaseBits)),
+                next0 = _mm512_set1_epi8(static_cast<char>(next[0])),
+                next1 = _mm512_set1_epi8(static_cast<char>(next[1])),
+                next2 = _mm512_set1_epi8(static_cast<char>(next[2])),
+                next3 = _mm512_set1_epi8(static_cast<char>(next[3]));
+  std::uint64_t pairs = 0;
+  __m512i round = _mm512_setzero_si512();
+  for (; at < limit; at += kRound) {
+    round = LoadRoundWide(text, at);
+    pairs = _mm512_cmpeq_epi8_mask(_mm512_or_si512(round, firstCase), firstA) |
+            _mm512_cmpeq_epi8_mask(round, firstB);
+    if (pairs == 0) continue;
+    if (anyNext) {
+      const __m512i following = LoadRoundWide(text, at + 1);
+      pairs &= (_mm512_cmpeq_epi8_mask(_mm512_or_si512(following, nextCase), next0) |
+                _mm512_cmpeq_epi8_mask(following, next1) | _mm512_cmpeq_epi8_mask(following, next2) |
+                _mm512_cmpeq_epi8_mask(following, next3)) &
+               FirstBits(size - 1 - at);  // the text's last byte has no following byte
+    }
+    pairs &= FirstBits(limit - at);
+    if (pairs != 0) break;
+  }
+  if (at >= limit) return at;
+  const std::uint64_t opens = _mm512_cmpeq_epi8_mask(round, _mm512_set1_epi8('<'));
+  found.pairs = pairs;
+  found.opens = opens;
+  found.marks = opens | _mm512_cmpeq_epi8_mask(round, _mm512_set1_epi8('>'));
+  return at;
+}
+#undef PV_WIDE_ROUNDS
+
+bool wideRounds = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+#else
+bool wideRounds = false;
+#endif
+
 }  // namespace
+
+void UseWideRounds(bool on) {
+#if defined(__x86_64__)
+  wideRounds = on && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+#else
+  (void)on;
+#endif
+}
 
 int ReachedBytePairs::NextRound() {
   if (marks_ != 0) inTag_ = LastIsSet(opens_, marks_);
@@ -291,25 +374,32 @@ int ReachedBytePairs::NextRound() {
   // when it holds a pair, and those of the rounds passed over only when one
   // turns up behind them. A letter's two cases are one compare after
   // setting the case bit.
-  const Bytes caseBit = Splat(0x20), va = Splat(first_[0]), vb = Splat(first_[1]);
-  const Bytes n0 = Splat(next_[0]), n1 = Splat(next_[1]), n2 = Splat(next_[2]), n3 = Splat(next_[3]);
-  const auto eitherOf = [&](Bytes v) { return std::bit_cast<Bytes>((v == va) | (v == vb)); };
-  const auto letterOf = [&](Bytes v) { return std::bit_cast<Bytes>((v | caseBit) == va); };
-  const auto anyOf = [&](Bytes w) { return std::bit_cast<Bytes>((w == n0) | (w == n1) | (w == n2) | (w == n3)); };
-  const auto letterOrOf = [&](Bytes w) { return std::bit_cast<Bytes>(((w | caseBit) == n0) | (w == n2)); };
-  int at = blockEnd_;
-  std::uint64_t pairs = 0;
-  Round round;
   const bool letterFirst = IsLetterInBothCases(first_[0], first_[1]);
   const bool letterNext = anyNext_ && IsLetterInBothCases(next_[0], next_[1]) && next_[2] == next_[3];
-  if (letterFirst && letterNext) {
-    at = FindPairRound(text_, at, limit_, true, letterOf, letterOrOf, pairs, round);
-  } else if (letterFirst) {
-    at = FindPairRound(text_, at, limit_, anyNext_, letterOf, anyOf, pairs, round);
-  } else if (letterNext) {
-    at = FindPairRound(text_, at, limit_, true, eitherOf, letterOrOf, pairs, round);
-  } else {
-    at = FindPairRound(text_, at, limit_, anyNext_, eitherOf, anyOf, pairs, round);
+  int at = blockEnd_;
+  PairRound found;
+#if defined(__x86_64__)
+  if (wideRounds) {
+    at = FindPairRoundWide(text_, at, limit_, anyNext_, letterFirst ? 0x20 : 0, first_, letterNext ? 0x20 : 0, next_,
+                           found);
+  } else
+#endif
+  {
+    const Bytes caseBit = Splat(0x20), va = Splat(first_[0]), vb = Splat(first_[1]);
+    const Bytes n0 = Splat(next_[0]), n1 = Splat(next_[1]), n2 = Splat(next_[2]), n3 = Splat(next_[3]);
+    const auto eitherOf = [&](Bytes v) { return std::bit_cast<Bytes>((v == va) | (v == vb)); };
+    const auto letterOf = [&](Bytes v) { return std::bit_cast<Bytes>((v | caseBit) == va); };
+    const auto anyOf = [&](Bytes w) { return std::bit_cast<Bytes>((w == n0) | (w == n1) | (w == n2) | (w == n3)); };
+    const auto letterOrOf = [&](Bytes w) { return std::bit_cast<Bytes>(((w | caseBit) == n0) | (w == n2)); };
+    if (letterFirst && letterNext) {
+      at = FindPairRound(text_, at, limit_, true, letterOf, letterOrOf, found);
+    } else if (letterFirst) {
+      at = FindPairRound(text_, at, limit_, anyNext_, letterOf, anyOf, found);
+    } else if (letterNext) {
+      at = FindPairRound(text_, at, limit_, true, eitherOf, letterOrOf, found);
+    } else {
+      at = FindPairRound(text_, at, limit_, anyNext_, eitherOf, anyOf, found);
+    }
   }
   if (at >= limit_) {
     block_ = blockEnd_ = returned_ = limit_;
@@ -319,14 +409,11 @@ int ReachedBytePairs::NextRound() {
     const int mark = FindLastOfTwoBytes(text_, blockEnd_, at, '<', '>');
     if (mark >= 0) inTag_ = text_[mark] == '<';
   }
-  const Bytes open = Splat('<'), close = Splat('>');
-  const auto openOf = [&](Bytes v) { return std::bit_cast<Bytes>(v == open); };
-  const auto markOf = [&](Bytes v) { return std::bit_cast<Bytes>((v == open) | (v == close)); };
   const std::uint64_t inRange = FirstBits(limit_ - at);
   block_ = at;
   blockEnd_ = std::min(at + kRound, limit_);
-  pending_ = pairs;
-  opens_ = RoundBits(openOf(round.v[0]), openOf(round.v[1]), openOf(round.v[2]), openOf(round.v[3])) & inRange;
-  marks_ = RoundBits(markOf(round.v[0]), markOf(round.v[1]), markOf(round.v[2]), markOf(round.v[3])) & inRange;
+  pending_ = found.pairs;
+  opens_ = found.opens & inRange;
+  marks_ = found.marks & inRange;
   return Next();
 }

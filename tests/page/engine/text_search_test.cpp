@@ -191,23 +191,38 @@ std::string PairsText(unsigned seed) {
 constexpr std::string_view kFirstBytes[] = {"aA", "bb"};
 constexpr std::string_view kNextBytes[] = {"", "b", "bB<", " \r\n<", "x"};
 
+// Both ways of screening a round, the processor's widest and blocks of
+// sixteen, each in turn; the default again after.
+template <class Run>
+void ForBothRoundWidths(Run run) {
+  for (const bool wide : {true, false}) {
+    SCOPED_TRACE(wide ? "wide rounds" : "blocks of sixteen");
+    UseWideRounds(wide);
+    run();
+    if (::testing::Test::HasFatalFailure()) break;
+  }
+  UseWideRounds(true);
+}
+
 TEST(TextSearch, ReachedBytePairsAgreeWithAWalkOverTheRange) {
   const std::string text = PairsText(7);
   const int size = static_cast<int>(text.size());
-  for (const std::string_view first : kFirstBytes)
-    for (const std::string_view next : kNextBytes)
-      for (int from = 0; from < size; from += 5)
-        for (int limit : {from, from + 1, from + 15, from + 64, from + 70, from + 200, size, size + 9}) {
-          const std::vector<int> expected = WalkedPairs(text, first, next, from, limit);
-          const int end = expected.back();
-          ReachedBytePairs pairs(text, from, limit, static_cast<unsigned char>(first[0]),
-                                 static_cast<unsigned char>(first[1]), next);
-          std::vector<int> found;
-          do found.push_back(pairs.Next());
-          while (found.back() != end && found.size() <= expected.size());
-          ASSERT_EQ(found, expected) << first << " next " << next << " from " << from << " limit " << limit;
-          ASSERT_EQ(pairs.Next(), end);  // and stays at the end
-        }
+  ForBothRoundWidths([&] {
+    for (const std::string_view first : kFirstBytes)
+      for (const std::string_view next : kNextBytes)
+        for (int from = 0; from < size; from += 5)
+          for (int limit : {from, from + 1, from + 15, from + 64, from + 70, from + 200, size, size + 9}) {
+            const std::vector<int> expected = WalkedPairs(text, first, next, from, limit);
+            const int end = expected.back();
+            ReachedBytePairs pairs(text, from, limit, static_cast<unsigned char>(first[0]),
+                                   static_cast<unsigned char>(first[1]), next);
+            std::vector<int> found;
+            do found.push_back(pairs.Next());
+            while (found.back() != end && found.size() <= expected.size());
+            ASSERT_EQ(found, expected) << first << " next " << next << " from " << from << " limit " << limit;
+            ASSERT_EQ(pairs.Next(), end);  // and stays at the end
+          }
+  });
 }
 
 // A search that stops at a position and goes on from a later one (past a
@@ -223,30 +238,32 @@ TEST(TextSearch, ReachedBytePairsGoOnFromALaterPlaceAsIfMadeAnew) {
     seed = seed * 1103515245u + 12345u;
     return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
   };
-  for (const std::string_view first : kFirstBytes)
-    for (const std::string_view next : kNextBytes)
-      for (const int limit : {size, size / 2, 90})
-        for (int run = 0; run < 20; ++run) {
-          int from = random(40);
-          ReachedBytePairs pairs(text, from, limit, static_cast<unsigned char>(first[0]),
-                                 static_cast<unsigned char>(first[1]), next);
-          for (int steps = 0; steps < 400; ++steps) {
-            const std::vector<int> expected = WalkedPairs(text, first, next, from, std::max(limit, from));
-            // Take a few positions, then skip on from the last one taken.
-            const int taken = std::min(1 + random(4), static_cast<int>(expected.size()));
-            int last = from;
-            for (int i = 0; i < taken; ++i) {
-              last = pairs.Next();
-              ASSERT_EQ(last, expected[static_cast<size_t>(i)])
-                  << first << " next " << next << " from " << from << " limit " << limit;
+  ForBothRoundWidths([&] {
+    for (const std::string_view first : kFirstBytes)
+      for (const std::string_view next : kNextBytes)
+        for (const int limit : {size, size / 2, 90})
+          for (int run = 0; run < 20; ++run) {
+            int from = random(40);
+            ReachedBytePairs pairs(text, from, limit, static_cast<unsigned char>(first[0]),
+                                   static_cast<unsigned char>(first[1]), next);
+            for (int steps = 0; steps < 400; ++steps) {
+              const std::vector<int> expected = WalkedPairs(text, first, next, from, std::max(limit, from));
+              // Take a few positions, then skip on from the last one taken.
+              const int taken = std::min(1 + random(4), static_cast<int>(expected.size()));
+              int last = from;
+              for (int i = 0; i < taken; ++i) {
+                last = pairs.Next();
+                ASSERT_EQ(last, expected[static_cast<size_t>(i)])
+                    << first << " next " << next << " from " << from << " limit " << limit;
+              }
+              if (last >= size) break;
+              from = last + 1 + (random(3) == 0 ? random(200) : random(8));
+              ASSERT_FALSE(pairs.SkipTo(last - 64)) << "a place before the round read";
+              ASSERT_FALSE(pairs.SkipTo(last)) << "a place already returned";
+              ASSERT_TRUE(pairs.SkipTo(from)) << from;
             }
-            if (last >= size) break;
-            from = last + 1 + (random(3) == 0 ? random(200) : random(8));
-            ASSERT_FALSE(pairs.SkipTo(last - 64)) << "a place before the round read";
-            ASSERT_FALSE(pairs.SkipTo(last)) << "a place already returned";
-            ASSERT_TRUE(pairs.SkipTo(from)) << from;
           }
-        }
+  });
 }
 
 }  // namespace
