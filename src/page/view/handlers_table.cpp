@@ -495,14 +495,14 @@ void CQuorinView::KeepTableMeasure(PageRecord& page, int index) {
 // of its lines was broken against an edge at or right of the solved one (the
 // area's edge in the first row, an unlimited one below), and no line reached
 // the solved edge, so every break falls where the second run would put it,
-// and the rows have the heights the second run would find. A nested table
+// and the rows have the heights the second run would find. Cells spanning
+// columns and columns of a fixed width change only the solved widths, which
+// the lines are checked against; the second run would write no column list
+// (widths and spans are measured by the first run only). A nested table
 // is asked only once its enclosing cell has its solved width, so the same
 // holds for it; keeping its run saves a third walk of its cells.
 bool CanKeepMeasuringRun(PageRecord& page, int index) {
   if (page.m_nTableCount != index + 1) return false;
-  if (!page.m_TableSpanNeeds[static_cast<size_t>(index)].empty()) return false;
-  for (int w : FixedWidths(page))
-    if (w > 0) return false;
   for (int w : ColumnWidths(page))
     if (w >= kUnlimitedArea - 1) return false;
   // Every line fits its cell at the solved widths. A table measured once
@@ -510,7 +510,8 @@ bool CanKeepMeasuringRun(PageRecord& page, int index) {
   // before, which may be narrower than the lines of this run.
   const int inset = 2 * page.m_nTableCellPadding + 2;
   for (const CellLineMap* cell : page.m_TableCells[static_cast<size_t>(index)])
-    if (!cell->hasRecord[0] || cell->records[0][0] > tables::SumOf(ColumnWidths(page), cell->column, 1) - inset)
+    if (!cell->hasRecord[0] ||
+        cell->records[0][0] > tables::SumOf(ColumnWidths(page), cell->column, cell->colspan) - inset)
       return false;
   const char* text = page.m_pPageText;
   if (!text) return false;

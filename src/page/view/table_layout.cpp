@@ -222,12 +222,14 @@ bool OnlySimpleCellTags(const char* text, int from, int to) {
     std::string_view bare(name, n);
     if (!bare.empty() && bare[0] == '/') bare.remove_prefix(1);
     if (std::find(std::begin(kAllowed), std::end(kAllowed), bare) == std::end(kAllowed)) return false;
-    // The rest of the tag: no span attribute, no '<' before its '>'.
+    // The rest of the tag: no span attribute but colspan, no '<' before its '>'.
     const char* close = static_cast<const char*>(std::memchr(q, '>', static_cast<size_t>(end - q)));
     if (!close) close = end;
     if (std::memchr(q, '<', static_cast<size_t>(close - q))) return false;
     for (const char* r = q; r + 4 <= close; ++r)
-      if ((*r | 0x20) == 's' && StartsWithNoCase({r, static_cast<size_t>(close - r)}, "span")) return false;
+      if ((*r | 0x20) == 's' && StartsWithNoCase({r, static_cast<size_t>(close - r)}, "span") &&
+          !(r - q >= 3 && EqualsNoCase({r - 3, 3}, "col")))
+        return false;
     p = close;
   }
   return true;

@@ -36,7 +36,8 @@ void SaveTableCursor(const PageRecord& page, SavedTableCursor& cursor);
 // Ends the open row: the next row starts below its height.
 void CloseTableRow(PageRecord& page);
 // The table just ended may keep the measuring run it was laid out in (no
-// enclosing table, no spans, fixed or unlimited widths, only simple cells).
+// table inside, no unlimited widths, only simple cells, every line within
+// its cell's solved width).
 bool CanKeepMeasuringRun(PageRecord& page, int index);
 // Paint walk, inside a measured table cell: starts the line recorded at the
 // pen's y in the cell's line map, placed for the alignment; the pen's x.
@@ -171,7 +172,8 @@ struct Fit {
 Fit FitColumns(Columns c, int target, int available, int frame, bool mayNarrow);
 
 // True when the text from `from` to `to` holds no tags but tr, td, th, br
-// and inline style tags (and their end tags) without span attributes. The measuring run of such a
+// and inline style tags (and their end tags) without span attributes other
+// than colspan (a row grown for a cell spanning rows moves the rows below it). The measuring run of such a
 // table breaks its lines exactly where a run at the solved widths would, as
 // long as no column is wider than its widest line could have been without a
 // break at the unlimited edge: see CanKeepMeasuringRun.

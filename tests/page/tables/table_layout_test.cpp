@@ -3,6 +3,7 @@
 // tables that must lay out without crash or endless loop.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <sstream>
 
@@ -244,8 +245,9 @@ TEST(TableSolveTest, PlainTableKeepsItsMeasuringRunWithTheSameResult) {
 }
 
 // The tag check that lets a plain table keep its measuring run: rows, cells,
-// line breaks and style tags in either case pass; any other tag, a span
-// attribute, a '<' inside a tag or a name past its length does not.
+// line breaks and style tags in either case pass, cells spanning columns too;
+// any other tag, a rowspan or other span attribute, a '<' inside a tag or a
+// name past its length does not.
 TEST(TableSolveTest, OnlySimpleCellTagsPassesRowsCellsAndStyleTagsOnly) {
   const struct {
     std::string text;
@@ -259,7 +261,8 @@ TEST(TableSolveTest, OnlySimpleCellTagsPassesRowsCellsAndStyleTagsOnly) {
       {"<td", true},  // a tag running to the end of the range
       {"<p>x", false},
       {"<td>1 < 2</td>", false},
-      {"<td colspan=2>x", false},
+      {"<td colspan=2>x", true},
+      {"<TD COLSPAN=2 ROWSPAN=2>x", false},
       {"<TD ROWSPAN=2>x", false},
       {"<td title=Spanish>x", false},
       {"<font face=\"<b>\">x", false},
@@ -296,12 +299,13 @@ std::string PlacedTokensWithoutUnknownTags(const PageRecord& page, const std::st
   return out.str();
 }
 
-// Random pages of tables nested up to three deep, whose cells hold words,
-// line breaks and inline style tags (some spanning two rows), laid out twice: as they are (a plain
-// table may keep its measuring run) and with <unknown> before every table's
-// end tag (every table takes its second run). Both must place every token,
-// size every table and paint alike.
-TEST(TableSolveTest, KeptMeasuringRunsOfGeneratedNestedTablesMatchSolvedRuns) {
+// Random pages of tables nested up to three deep, whose cells (started by
+// one of `cellStarts`, picked at random) hold words, line breaks and inline
+// style tags, laid out twice: as they are (a plain table may keep its
+// measuring run) and with <unknown> before every table's end tag (every
+// table takes its second run). Both must place every token, size every
+// table and paint alike.
+void ExpectKeptRunsOfGeneratedTablesMatchSolvedRuns(const std::array<const char*, 8>& cellStarts) {
   unsigned seed = 4242;
   const auto next = [&seed](unsigned n) {
     seed = seed * 1103515245u + 12345u;
@@ -318,7 +322,7 @@ TEST(TableSolveTest, KeptMeasuringRunsOfGeneratedNestedTablesMatchSolvedRuns) {
       t += "<tr>";
       for (int c = 0; c < columns; ++c) {
         const unsigned cellKind = next(8);
-        t += cellKind < 2 ? "<td valign=top bgcolor=#eeeeee>" : cellKind == 2 ? "<td rowspan=2>" : "<td>";
+        t += cellStarts[cellKind];
         const int words = static_cast<int>(next(depth == 0 ? 60 : 7));
         for (int w = 0; w < words; ++w) {
           const unsigned kind = next(12);
@@ -363,6 +367,20 @@ TEST(TableSolveTest, KeptMeasuringRunsOfGeneratedNestedTablesMatchSolvedRuns) {
     EXPECT_EQ(a.Paint(), b.Paint());
   }
 }
+
+TEST(TableSolveTest, KeptMeasuringRunsOfGeneratedNestedTablesMatchSolvedRuns) {
+  // Some cells spanning two rows.
+  ExpectKeptRunsOfGeneratedTablesMatchSolvedRuns({"<td valign=top bgcolor=#eeeeee>", "<td valign=top bgcolor=#eeeeee>",
+                                                   "<td rowspan=2>", "<td>", "<td>", "<td>", "<td>", "<td>"});
+}
+
+TEST(TableSolveTest, KeptMeasuringRunsOfTablesWithColumnSpansAndFixedWidthsMatchSolvedRuns) {
+  // Cells spanning columns, columns given a width in pixels or as a share, head cells, aligned cells.
+  ExpectKeptRunsOfGeneratedTablesMatchSolvedRuns({"<td colspan=2>", "<th COLSPAN=3 align=left>", "<td width=40>",
+                                                   "<td width=\"20%\" nowrap>", "<th>", "<td align=right>",
+                                                   "<td width=1%>", "<td>"});
+}
+
 
 TEST(TableCaptionTest, BrowseViewDrawsCaptionsAboveAndBelowTheirTables) {
   const std::string text =
