@@ -359,6 +359,10 @@ void CQuorinView::EndTable(PageRecord& page, plat::Dc& dc, const plat::Rect& cli
   SolveTable(page, dc, clip, index);
 }
 
+namespace {
+bool KeepsRunAtFittedColumns(PageRecord& page, int index, int available, int frame, int& width);
+}  // namespace
+
 void CQuorinView::SolveTable(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, int index) {
   const bool solved = TableSolved(page);
   const bool layout = !page.m_bPaintPass;
@@ -376,12 +380,14 @@ void CQuorinView::SolveTable(PageRecord& page, plat::Dc& dc, const plat::Rect& c
     const tables::Fit fit = tables::FitColumns(ColumnsOf(page), TableEntry(page.m_TableWidth, index), available,
                                                frame, mayNarrow);
     width = fit.width, restart = fit.restart;
-    if (!restart && !solved && available < kUnlimitedArea && mayNarrow) {
-      if (width <= available && CanKeepMeasuringRun(page, index))
+    if (!solved && available < kUnlimitedArea && mayNarrow) {
+      if (!restart && width <= available && CanKeepMeasuringRun(page, index))
         // Kept as its second run would leave it: this table is the solved
         // one from here on (a later spanning cell of the enclosing table
         // reads that).
         page.m_nSolvedTablePos = page.m_nTablePos;
+      else if (restart && KeepsRunAtFittedColumns(page, index, available, frame, width))
+        restart = false, page.m_nSolvedTablePos = page.m_nTablePos;
       else
         restart = true;
     }
@@ -489,6 +495,26 @@ void CQuorinView::KeepTableMeasure(PageRecord& page, int index) {
   table_measures::SaveTables(page, index, page.m_nTableCount - index, measured);
   measured.usedIn = cache.layout;
 }
+
+namespace {
+
+// Columns narrowed (or changed otherwise) by the fit: the second run would
+// lay the cells out at these widths and its end tag fit them once more (a
+// run at solved widths measures no column). When every line fits its cell
+// at these widths and that fit changes nothing that takes a third run, the
+// measuring run is kept and the columns get what that fit gives them, as
+// the second run's end tag would leave them.
+bool KeepsRunAtFittedColumns(PageRecord& page, int index, int available, int frame, int& width) {
+  if (!CanKeepMeasuringRun(page, index)) return false;
+  std::vector<int> widths = ColumnWidths(page), mins = MinWidths(page), fixed = FixedWidths(page);
+  const int target = TableEntry(page.m_TableWidth, index);
+  const tables::Fit again = tables::FitColumns({widths, mins, fixed}, target, available, frame, true);
+  if (again.restart || again.width > available) return false;
+  width = tables::FitColumns(ColumnsOf(page), target, available, frame, true).width;
+  return true;
+}
+
+}  // namespace
 
 // The second run of a table lays it out at its solved widths. A plain table
 // of text cells, holding no table, can keep its measuring run instead: each

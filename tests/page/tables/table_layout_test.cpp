@@ -212,6 +212,9 @@ TEST(TableSolveTest, PlainTableKeepsItsMeasuringRunWithTheSameResult) {
       "<table border=1><tr><td>" + words + "<td>short<br>two</tr><tr><td>x<td>" + words + "</tr>",
       "<table width=100% cellpadding=4><tr><th>head<td>" + words + "<tr><td>" + words + words + "<td>b",
       "<table border=0 cellspacing=0><tr></tr><tr><td>after an empty row<td><td>third " + words,
+      // Wider than the page at its minimum: the fixed width is given up and
+      // the columns narrowed once more, which breaks the first cell's line.
+      "<table width=100%><tr><td width=300>a1 b2 c3 d4 e5 f6 g7 h8 i9 j0 k1 l2<td>Averylongwordthatcannotbreak",
   };
   for (int mode : {1, 2}) {
     for (const std::string& t : tables) {
