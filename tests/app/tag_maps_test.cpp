@@ -187,6 +187,26 @@ TEST(TagHandlerIndexTest, FollowsEveryChangeToItsMap) {
   EXPECT_EQ(index.Find("b"), &replacement.at("b"));
 }
 
+// Each mode's index finds every name of its map as that name's own entry,
+// the longest names and names sharing a first letter and length included, and
+// a name one letter off, shorter or longer finds no entry of another name.
+TEST_F(TagMapsTest, IndexFindsEveryNameOfEachModeAndNothingElse) {
+  for (const TagHandlerMap* map : kHandlerMaps) {
+    TagHandlerIndex index;
+    index.Use(*map);
+    for (const auto& [name, entry] : *map) {
+      EXPECT_EQ(index.Find(name), &entry) << name;
+      std::string changed = name;
+      changed.back() = changed.back() == 'z' ? 'y' : static_cast<char>(changed.back() + 1);
+      for (const std::string& other : {changed, name.substr(0, name.size() - 1), name + "a"}) {
+        const TagHandlerEntry* found = index.Find(other);
+        const auto it = map->find(other);
+        EXPECT_EQ(found, it == map->end() ? nullptr : &it->second) << name << " as " << other;
+      }
+    }
+  }
+}
+
 TEST_F(TagMapsTest, FillingAgainGivesTheSameMaps) {
   TagFlagMap flags = g_TagFlagMap;
   FillTagMaps();

@@ -44,12 +44,6 @@ int TagCloseFrom(const char* text, int p, int end) {
 
 }  // namespace
 
-int SkipWhitespace(const char* text, int& pos, int end) {
-  int start = pos;
-  while (pos < end && IsSeparatorByte(static_cast<unsigned char>(text[pos]))) ++pos;
-  return pos > start ? 1 : 0;
-}
-
 void ScanToken(const char* text, int& pos, int end, PageRecord& page, char* out, int outSize) {
   if (pos >= end) return;
   const int start = pos;

@@ -15,8 +15,13 @@ inline bool IsPrintableByte(unsigned char c) { return c > 32 && c < 127; }
 // Longest tag name kept; longer names are cut and the scan moves past the rest.
 constexpr int kMaxTagName = 60;
 
-// Moves `pos` over separators up to `end`; 1 when it moved, else 0.
-int SkipWhitespace(const char* text, int& pos, int end);
+// Moves `pos` over separators up to `end`; 1 when it moved, else 0. Inline:
+// the layout walk asks before every token.
+inline int SkipWhitespace(const char* text, int& pos, int end) {
+  const int start = pos;
+  while (pos < end && IsSeparatorByte(static_cast<unsigned char>(text[pos]))) ++pos;
+  return pos > start ? 1 : 0;
+}
 
 // Reads one token at `pos` (one separator, one tag or comment, a lone '<' or a
 // run of printable bytes) and moves `pos` behind it. Raw-text mode is read

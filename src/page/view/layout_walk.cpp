@@ -320,16 +320,25 @@ void CQuorinView::LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& c
   }
   if (IsSeparatorByte(first)) return;  // other separators take no room
   int width = 0;
+  // Held in locals: the loop's stores then need no reload of the lists' places.
+  int* const charWidths = page.m_CharWidths.data();
+  int* const charHeights = page.m_CharHeights.data();
+  const int* const glyphWidths = g_CharWidths;
   for (int i = start; i < end;) {
     int code = static_cast<unsigned char>(text[i]);
-    int covered = 1;
-    if (code == '&') {
-      code = DecodeEntity(page, i, covered);
-      covered = std::max(1, std::min(covered, end - i));
+    if (code != '&') {
+      const int w = code >= 32 ? glyphWidths[code - 32] : 0;
+      charWidths[i] = w, charHeights[i] = h;
+      width += w;
+      ++i;
+      continue;
     }
-    const int w = code >= 32 && code <= 255 ? g_CharWidths[code - 32] : 0;
-    page.m_CharWidths[i] = w, page.m_CharHeights[i] = h;
-    for (int k = i + 1; k < i + covered; ++k) page.m_CharWidths[k] = 0, page.m_CharHeights[k] = 0;
+    int covered = 1;
+    code = DecodeEntity(page, i, covered);
+    covered = std::max(1, std::min(covered, end - i));
+    const int w = code >= 32 && code <= 255 ? glyphWidths[code - 32] : 0;
+    charWidths[i] = w, charHeights[i] = h;
+    for (int k = i + 1; k < i + covered; ++k) charWidths[k] = 0, charHeights[k] = 0;
     width += w;
     i += covered;
   }

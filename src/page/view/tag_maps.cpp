@@ -32,15 +32,20 @@ void TagHandlerIndex::Build(const TagHandlerMap& map) {
   map_ = &map;
   generation_ = map.Generation();
   constexpr int kGroups = 26 * (kLongest + 1);
-  entries_.clear();
+  std::vector<std::pair<std::string_view, const TagHandlerEntry*>> named;
   for (const auto& [name, entry] : map)
-    if (Group(name) >= 0) entries_.emplace_back(name, &entry);
-  std::stable_sort(entries_.begin(), entries_.end(),
+    if (Group(name) >= 0) named.emplace_back(name, &entry);
+  std::stable_sort(named.begin(), named.end(),
                    [](const auto& a, const auto& b) { return Group(a.first) < Group(b.first); });
+  entries_.assign(named.size(), {});
+  for (size_t k = 0; k < named.size(); ++k) {
+    std::copy(named[k].first.begin(), named[k].first.end(), entries_[k].name);
+    entries_[k].entry = named[k].second;
+  }
   groupStart_.assign(kGroups + 1, 0);
   size_t i = 0;
   for (int g = 0; g <= kGroups; ++g) {
-    while (i < entries_.size() && Group(entries_[i].first) < g) ++i;
+    while (i < named.size() && Group(named[i].first) < g) ++i;
     groupStart_[static_cast<size_t>(g)] = static_cast<unsigned short>(i);
   }
 }
@@ -55,10 +60,10 @@ const TagHandlerEntry* TagHandlerIndex::Find(std::string_view name) const {
   }
   // The names of a group have the same length: compared byte by byte.
   for (size_t i = groupStart_[static_cast<size_t>(group)]; i < groupStart_[static_cast<size_t>(group) + 1]; ++i) {
-    const std::string_view candidate = entries_[i].first;
+    const char* candidate = entries_[i].name;
     size_t k = 0;
     while (k < name.size() && candidate[k] == name[k]) ++k;
-    if (k == name.size()) return entries_[i].second;
+    if (k == name.size()) return entries_[i].entry;
   }
   return nullptr;
 }

@@ -123,7 +123,12 @@ class TagHandlerIndex {
   void Build(const TagHandlerMap& map);
   const TagHandlerMap* map_ = nullptr;
   unsigned long long generation_ = 0;  // the map's when built; maps never have 0
-  std::vector<std::pair<std::string_view, const TagHandlerEntry*>> entries_;  // by group
+  // Each name held in the entry itself: a look-up reads one small table, not the map's nodes.
+  struct Named {
+    char name[kLongest] = {};
+    const TagHandlerEntry* entry = nullptr;
+  };
+  std::vector<Named> entries_;  // by group
   std::vector<unsigned short> groupStart_;                                      // groups + 1 entries
 };
 // The flag word of a (lower-case) tag or end-tag name; 0 when unknown.
