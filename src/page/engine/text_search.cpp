@@ -123,6 +123,39 @@ bool SameAt(const char* text, std::string_view pattern, bool matchCase) {
   return EqualsNoCase(std::string_view(text, pattern.size()), pattern);
 }
 
+#if defined(__x86_64__)
+#define PV_WIDE_ROUNDS __attribute__((target("avx512f,avx512bw")))
+
+// Whether the scans take sixty-four bytes in one register (AVX-512BW).
+bool wideRounds = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+
+// The sixty-four bytes of `text` from `at`; past its end nothing is read:
+// those lanes load as zeros.
+PV_WIDE_ROUNDS inline __m512i LoadRoundWide(std::string_view text, int at) {
+  const int size = static_cast<int>(text.size());
+  if (at + kRound <= size) return _mm512_loadu_si512(text.data() + at);
+  return _mm512_maskz_loadu_epi8(at < size ? FirstBits(size - at) : 0, text.data() + at);
+}
+
+// FindLastOfTwoBytes over [from, limit) of the text, sixty-four bytes a step.
+PV_WIDE_ROUNDS int FindLastOfTwoBytesWide(std::string_view text, int from, int limit, unsigned char a,
+                                          unsigned char b) {
+  const __m512i va = _mm512_set1_epi8(static_cast<char>(a)), vb = _mm512_set1_epi8(static_cast<char>(b));
+  for (int end = limit; end > from; end -= kRound) {
+    const int count = std::min(kRound, end - from), at = end - count;
+    const __m512i v = count == kRound ? _mm512_loadu_si512(text.data() + at)
+                                      : _mm512_maskz_loadu_epi8(FirstBits(count), text.data() + at);
+    const std::uint64_t found =
+        (_mm512_cmpeq_epi8_mask(v, va) | _mm512_cmpeq_epi8_mask(v, vb)) & FirstBits(count);
+    if (found != 0) return at + 63 - std::countl_zero(found);
+  }
+  return -1;
+}
+#undef PV_WIDE_ROUNDS
+#else
+bool wideRounds = false;
+#endif
+
 }  // namespace
 
 int FindPatternIn(std::string_view text, std::string_view pattern, int from, int last, bool matchCase) {
@@ -242,6 +275,9 @@ int FindAnyOfThreeBytes(std::string_view text, int from, int limit, unsigned cha
 int FindLastOfTwoBytes(std::string_view text, int from, int limit, unsigned char a, unsigned char b) {
   limit = std::min(limit, static_cast<int>(text.size()));
   from = std::max(from, 0);
+#if defined(__x86_64__)
+  if (wideRounds) return FindLastOfTwoBytesWide(text, from, limit, a, b);
+#endif
   const Bytes va = Splat(a), vb = Splat(b);
   for (int end = limit; end > from; end -= kBlock) {
     const int count = std::min(kBlock, end - from);
@@ -302,14 +338,6 @@ int FindPairRound(std::string_view text, int at, int limit, bool anyNext, FirstO
 #if defined(__x86_64__)
 #define PV_WIDE_ROUNDS __attribute__((target("avx512f,avx512bw")))
 
-// The sixty-four bytes of `text` from `at`; past its end nothing is read:
-// those lanes load as zeros.
-PV_WIDE_ROUNDS inline __m512i LoadRoundWide(std::string_view text, int at) {
-  const int size = static_cast<int>(text.size());
-  if (at + kRound <= size) return _mm512_loadu_si512(text.data() + at);
-  return _mm512_maskz_loadu_epi8(at < size ? FirstBits(size - at) : 0, text.data() + at);
-}
-
 // FindPairRound with a round in one 64-byte register: each test is one
 // compare straight into the round's bits. A byte passes the first test when
 // it, with `caseBits` set, is `first[0]`, or it is `first[1]`; the following
@@ -351,10 +379,6 @@ PV_WIDE_ROUNDS int FindPairRoundWide(std::string_view text, int at, int limit, b
   return at;
 }
 #undef PV_WIDE_ROUNDS
-
-bool wideRounds = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-#else
-bool wideRounds = false;
 #endif
 
 }  // namespace

@@ -68,13 +68,13 @@ class LeadingBytes {
 int FindAnyOfThreeBytes(std::string_view text, int from, int limit, unsigned char a, unsigned char b,
                         unsigned char c);
 
+// Whether the candidate screen of page text and the backward byte scan take
+// sixty-four bytes in one register where the processor can (the default):
+// off, sixteen at a time, as the other searches here; both give the same.
+void UseWideRounds(bool on);
+
 // The last position in [from, limit) whose byte is `a` or `b`, or -1.
 int FindLastOfTwoBytes(std::string_view text, int from, int limit, unsigned char a, unsigned char b);
-
-// Whether the screens below take a round of sixty-four bytes in one
-// register where the processor can (the default): off, they take it in
-// blocks of sixteen, as everywhere else; both must give the same.
-void UseWideRounds(bool on);
 
 // The positions of page text whose byte is `a` or `b` and, unless `next` is
 // empty, whose following byte is one of `next` (at most four bytes; the

@@ -127,27 +127,42 @@ TEST(TextSearch, FindAnyOfThreeBytesStopsAtTheFirstOfThemBeforeTheLimit) {
   }
 }
 
+// Both ways of screening a round, the processor's widest and blocks of
+// sixteen, each in turn; the default again after.
+template <class Run>
+void ForBothRoundWidths(Run run) {
+  for (const bool wide : {true, false}) {
+    SCOPED_TRACE(wide ? "wide rounds" : "blocks of sixteen");
+    UseWideRounds(wide);
+    run();
+    if (::testing::Test::HasFatalFailure()) break;
+  }
+  UseWideRounds(true);
+}
+
 // Two bytes planted at every pair of offsets of a text longer than the wide
 // rounds of four blocks, searched forwards and backwards over many ranges.
 TEST(TextSearch, ByteScansAgreeWithALoopOverTheRange) {
   const int size = 150;
-  for (int first = 0; first < size; first += 3)
-    for (int second = first; second < size; second += 11) {
-      std::string text(size, 'x');
-      text[first] = '<';
-      text[second] = '>';
-      for (int from = 0; from < size; from += 7)
-        for (int limit : {from, from + 1, from + 16, from + 63, from + 64, from + 65, size}) {
-          const int end = std::min(limit, size);
-          int firstOf = std::max(from, end), lastOf = -1;  // none: the end of the range
-          for (int p = end - 1; p >= from; --p)
-            if (text[p] != 'x') firstOf = p, lastOf = std::max(lastOf, p);
-          ASSERT_EQ(FindAnyOfThreeBytes(text, from, limit, '<', '>', '>'), firstOf)
-              << first << " " << second << " " << from << " " << limit;
-          ASSERT_EQ(FindLastOfTwoBytes(text, from, limit, '<', '>'), lastOf)
-              << first << " " << second << " " << from << " " << limit;
-        }
-    }
+  ForBothRoundWidths([&] {
+    for (int first = 0; first < size; first += 3)
+      for (int second = first; second < size; second += 11) {
+        std::string text(size, 'x');
+        text[first] = '<';
+        text[second] = '>';
+        for (int from = 0; from < size; from += 7)
+          for (int limit : {from, from + 1, from + 16, from + 63, from + 64, from + 65, size}) {
+            const int end = std::min(limit, size);
+            int firstOf = std::max(from, end), lastOf = -1;  // none: the end of the range
+            for (int p = end - 1; p >= from; --p)
+              if (text[p] != 'x') firstOf = p, lastOf = std::max(lastOf, p);
+            ASSERT_EQ(FindAnyOfThreeBytes(text, from, limit, '<', '>', '>'), firstOf)
+                << first << " " << second << " " << from << " " << limit;
+            ASSERT_EQ(FindLastOfTwoBytes(text, from, limit, '<', '>'), lastOf)
+                << first << " " << second << " " << from << " " << limit;
+          }
+      }
+  });
 }
 
 // The positions the walk from `from` stands on whose byte is in `first`
@@ -191,18 +206,6 @@ std::string PairsText(unsigned seed) {
 constexpr std::string_view kFirstBytes[] = {"aA", "bb"};
 constexpr std::string_view kNextBytes[] = {"", "b", "bB<", " \r\n<", "x"};
 
-// Both ways of screening a round, the processor's widest and blocks of
-// sixteen, each in turn; the default again after.
-template <class Run>
-void ForBothRoundWidths(Run run) {
-  for (const bool wide : {true, false}) {
-    SCOPED_TRACE(wide ? "wide rounds" : "blocks of sixteen");
-    UseWideRounds(wide);
-    run();
-    if (::testing::Test::HasFatalFailure()) break;
-  }
-  UseWideRounds(true);
-}
 
 TEST(TextSearch, ReachedBytePairsAgreeWithAWalkOverTheRange) {
   const std::string text = PairsText(7);
