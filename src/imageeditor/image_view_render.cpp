@@ -1,6 +1,7 @@
 // Painting the image view: the invalid rectangle is composed at image
 // resolution (only the pixels shown when reduced) in one off-screen 32-bit
-// bitmap kept by the view, or at 1:1 straight into the window (image,
+// bitmap kept by the view, or at 1:1 and reduced straight into the window
+// where its pixels can be written (image,
 // colour-mask display, area outline and highlight, objects, brush preview),
 // band of rows by band of rows, passing over whatever an opaque object
 // covers; a bitmap is sent to the screen in one scaled transfer.
@@ -15,11 +16,10 @@
 namespace {
 
 constexpr uint32_t kBeyondImage = 0xFF7F7F7Fu;  // grey where the image ends
+constexpr uint32_t kBeyondReduced = 0xFFFFFFFFu;  // white where a reduced image ends
 
 // `count` canvas pixels of the grey beyond the image.
-void FillBeyond(uint8_t* dst, int count) {
-  for (int i = 0; i < count; ++i) std::memcpy(dst + i * LayerCanvas::kPixelBytes, &kBeyondImage, 4);
-}
+void FillBeyond(uint8_t* dst, int count) { FillCanvas(dst, static_cast<size_t>(count), kBeyondImage); }
 
 // The marks of the area on one canvas row: the outline's ants and the
 // highlight. A kept pixel x of the row lies at dst + 4 (x - left) / step.
@@ -28,14 +28,10 @@ void DrawAreaMarks(const CImageView& view, uint8_t* dst, const uint8_t* maskRow,
   const AreaSelection& area = view.Area();
   // The outline is drawn only for an explicit area.
   const uint8_t marks = area.m_wholeImage ? MASK_HIGHLIGHT : (MASK_HIGHLIGHT | MASK_OUTLINE);
-  for (int x = left; x < right; x += step) {
-    // Rows are mostly unmarked: the mask is passed over many bytes at a time.
-    if (step == 1) {
-      x = NextByteWithBits(maskRow, x, right, marks);
-      if (x == right) break;
-    }
+  // Rows are mostly unmarked: the mask is passed over many bytes at a time.
+  for (int x = NextByteWithBits(maskRow, left, right, marks, step); x < right;
+       x = NextByteWithBits(maskRow, x + step, right, marks, step)) {
     const uint8_t m = maskRow[x];
-    if (!(m & marks)) continue;
     uint8_t* p = dst + (x - left) / step * LayerCanvas::kPixelBytes;
     if (m & marks & MASK_OUTLINE) {
       const RgbColor& c = ((x + y) & 4) ? view.m_antsColor1 : view.m_antsColor2;
@@ -239,30 +235,42 @@ void CImageView::RenderImage(plat::Dc& dc, int x1, int y1, int x2, int y2, bool 
   if (m_zoom >= 1) {
     const int k = m_zoom;
     r = {x1 / k, y1 / k, (x2 + k - 1) / k, (y2 + k - 1) / k};
-  } else {
+  }
+  const bool palette = dc.GetDeviceCaps(plat::BITSPIXEL) * dc.GetDeviceCaps(plat::PLANES) <= 8;
+  // Unscaled or reduced onto a 32-bit surface every composed pixel is one
+  // window pixel: the view is composed where it shows.
+  int directStride = 0;
+  uint8_t* direct = m_zoom <= 1 && !palette ? dc.DirectPixels({x1, y1, x2, y2}, &directStride) : nullptr;
+  if (m_zoom < 0) {
     const int k = -m_zoom;
     const int reducedW = doc->m_imageWidth / k, reducedH = doc->m_imageHeight / k;
-    // Beyond the reduced image the window is white: the rows below it whole
-    // (one fill where they lie back to back), then the rest right of it.
-    if (y2 > reducedH) dc.FillSolidRect({x1, std::max(y1, reducedH), x2, y2}, plat::RGB(255, 255, 255));
-    if (x2 > reducedW && y1 < reducedH)
-      dc.FillSolidRect({std::max(x1, reducedW), y1, x2, std::min(y2, reducedH)}, plat::RGB(255, 255, 255));
+    // Beyond the reduced image the window is white: the rows below it, then
+    // the rest right of it.
+    const plat::Rect below{x1, std::max(y1, reducedH), x2, y2};
+    const plat::Rect right{std::max(x1, reducedW), y1, x2, std::min(y2, reducedH)};
+    for (const plat::Rect& white : {below, right}) {
+      if (white.IsEmpty()) continue;
+      if (!direct) {
+        dc.FillSolidRect(white, plat::RGB(255, 255, 255));
+        continue;
+      }
+      uint8_t* row = direct + static_cast<ptrdiff_t>(white.top - y1) * directStride +
+                     static_cast<ptrdiff_t>(white.left - x1) * LayerCanvas::kPixelBytes;
+      for (int y = white.top; y < white.bottom; ++y, row += directStride)
+        FillCanvas(row, static_cast<size_t>(white.Width()), kBeyondReduced);
+    }
     x2 = std::min(x2, reducedW);
     y2 = std::min(y2, reducedH);
     r = {x1 * k, y1 * k, x2 * k, y2 * k};
   }
   if (r.Width() <= 0 || r.Height() <= 0) return;
-  const bool palette = dc.GetDeviceCaps(plat::BITSPIXEL) * dc.GetDeviceCaps(plat::PLANES) <= 8;
-  int directStride = 0;
-  uint8_t* direct = m_zoom == 1 && !palette ? dc.DirectPixels({x1, y1, x2, y2}, &directStride) : nullptr;
-  if (direct) {
-    // Unscaled onto a 32-bit surface: composed where it shows.
-    Compose(*this, *doc, r, preview, trimmed, 1, direct, directStride);
-    return;
-  }
   // A reduced view shows every k-th pixel of every k-th row only, so only
   // those are made.
   const int k = m_zoom < 0 ? -m_zoom : 1;
+  if (direct) {
+    Compose(*this, *doc, r, preview, trimmed, k, direct, directStride);
+    return;
+  }
   const LayerCanvas canvas = Compose(*this, *doc, r, preview, trimmed, k);
   if (palette) {
     DrawOnPalette(dc, canvas, m_zoom, x1, y1, x2, y2);

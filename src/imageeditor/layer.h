@@ -56,10 +56,15 @@ struct LayerCanvas {
   int ColumnCount() const { return Divide(rect.Width() + colStep - 1, colStep); }
   bool HasRow(int y) const { return Remainder(y - rect.top, rowStep) == 0; }
   bool HasColumn(int x) const { return Remainder(x - rect.left, colStep) == 0; }
-  // The first kept column at or right of x (x inside the rectangle).
+  // The first kept column at or right of x, row at or below y (inside the
+  // rectangle).
   int FirstColumnFrom(int x) const {
     const int past = Remainder(x - rect.left, colStep);
     return past == 0 ? x : x + colStep - past;
+  }
+  int FirstRowFrom(int y) const {
+    const int past = Remainder(y - rect.top, rowStep);
+    return past == 0 ? y : y + rowStep - past;
   }
   // Kept columns from `from` (a kept one) up to `to`, excluded.
   int ColumnsBetween(int from, int to) const { return to > from ? Divide(to - from + colStep - 1, colStep) : 0; }
@@ -106,6 +111,9 @@ void LayerCanvas::ForEachShown(int y, int left, int right, Draw draw) const {
 // Copies `count` 3-byte pixels (blue, green, red), taking every `step`-th
 // one from `src`, into canvas pixels at `dst`.
 void CopyToCanvas(uint8_t* dst, const uint8_t* src, int count, int step);
+// Fills `count` canvas pixels at `dst` with `pixel` (its bytes blue, green,
+// red, 255 in memory order).
+void FillCanvas(uint8_t* dst, size_t count, uint32_t pixel);
 // Asks for `count` bytes to be brought into the cache while other work goes
 // on: the rows drawn next (drawing waits on memory more than on arithmetic).
 void FetchAhead(const uint8_t* bytes, size_t count);
@@ -115,8 +123,8 @@ void FetchAhead(const uint8_t* bytes, size_t count);
 inline int RowsFetchedAhead(int rowStep) { return rowStep == 1 ? 2 : 1; }
 
 // Scans over rows of one byte a pixel, many bytes at a time. The first index
-// in [from, to) whose byte has any of `bits`, or `to`.
-int NextByteWithBits(const uint8_t* row, int from, int to, uint8_t bits);
+// of from, from + step, ... below `to` whose byte has any of `bits`, or `to`.
+int NextByteWithBits(const uint8_t* row, int from, int to, uint8_t bits, int step = 1);
 // The first index i in [from, to) of an alpha row whose pixel is shown and
 // has a hidden one beside it: left (alpha[i - 1]), right (alpha[i + 1]),
 // above (up[i]) or below (down[i]); or `to`. alpha[from - 1] and alpha[to]

@@ -162,10 +162,20 @@ __attribute__((target("avx2"))) int BlendRunWide(uint8_t* dst, const uint8_t* sr
 
 const bool kHasWideVectors = __builtin_cpu_supports("avx2");
 
-// GCC 12's 512-bit intrinsics start some results from an undefined vector,
-// which it then warns about.
+// Eight canvas pixels a store. Returns how many of the `count` pixels it
+// has done.
+__attribute__((target("avx2"))) size_t FillRunWide(uint8_t* dst, size_t count, uint32_t pixel) {
+  const __m256i eight = _mm256_set1_epi32(static_cast<int>(pixel));
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4), eight);
+  return i;
+}
+
+// GCC 12's 512-bit intrinsics start some results (permutes, gathers) from
+// an undefined vector, which it then warns about.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 // With 512-bit vectors, sixteen pixels a step: one load of their 48 bytes
 // (the bytes past them masked off, so nothing beyond the run is touched)
 // and one byte permutation.
@@ -177,6 +187,11 @@ PV_WIDEST_TARGET inline __m512i ExpandSixteen(const uint8_t* src) {
       5, 4, 3, -1, 2, 1, 0);
   const __m512i bytes = _mm512_maskz_loadu_epi8(0xFFFFFFFFFFFFull, src);
   return _mm512_or_si512(_mm512_permutexvar_epi8(spread, bytes), _mm512_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+
+// 0 to 15, one to each of sixteen 32-bit lanes.
+PV_WIDEST_TARGET inline __m512i Sixteen() {
+  return _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
 }
 
 PV_WIDEST_TARGET int CopyRunWidest(uint8_t* dst, const uint8_t* src, int count) {
@@ -194,33 +209,84 @@ PV_WIDEST_TARGET inline __m512i MixWidest(__m512i d16, __m512i s16, __m512i a) {
   return _mm512_add_epi16(below, above);
 }
 
+// Sixteen 3-byte pixels `step` pixels apart from `src` as canvas pixels,
+// each fetched as four bytes (the next pixel's first one dropped).
+PV_WIDEST_TARGET inline __m512i GatherSixteenPixels(const uint8_t* src, int step) {
+  const __m512i offsets = _mm512_mullo_epi32(Sixteen(), _mm512_set1_epi32(step * 3));
+  return _mm512_or_si512(_mm512_i32gather_epi32(offsets, src, 1), _mm512_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+
+// Sixteen bytes `step` apart from `bytes`, each fetched as four bytes (so
+// the three after the last one are read too).
+PV_WIDEST_TARGET inline __m128i GatherSixteenBytes(const uint8_t* bytes, int step) {
+  const __m512i offsets = _mm512_mullo_epi32(Sixteen(), _mm512_set1_epi32(step));
+  return _mm512_cvtepi32_epi8(_mm512_i32gather_epi32(offsets, bytes, 1));
+}
+
+// Sixteen object pixels, every `step`-th from `src`, over the canvas pixels
+// at `out` by their alpha bytes `a8`, with BlendRunWide's arithmetic.
+PV_WIDEST_TARGET inline void MixSixteen(uint8_t* out, const uint8_t* src, int step, __m128i a8, bool invertOdd) {
+  const int hiddenBits = _mm_movemask_epi8(a8);
+  if (hiddenBits == 0xFFFF) return;  // all sixteen hidden
+  const __m512i s = step == 1 ? ExpandSixteen(src) : GatherSixteenPixels(src, step);
+  if (_mm_test_all_zeros(a8, a8)) {
+    _mm512_storeu_si512(out, s);  // all sixteen opaque
+    return;
+  }
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i d = _mm512_loadu_si512(out);
+  const __m512i a32 = _mm512_cvtepu8_epi32(a8);
+  const __m512i pairs = _mm512_or_si512(a32, _mm512_slli_epi32(a32, 16));
+  const __m512i aLow = _mm512_unpacklo_epi32(pairs, pairs), aHigh = _mm512_unpackhi_epi32(pairs, pairs);
+  __m512i mixed = _mm512_packus_epi16(MixWidest(_mm512_unpacklo_epi8(d, zero), _mm512_unpacklo_epi8(s, zero), aLow),
+                                      MixWidest(_mm512_unpackhi_epi8(d, zero), _mm512_unpackhi_epi8(s, zero), aHigh));
+  if (invertOdd) {
+    const __mmask16 odd = _mm512_test_epi32_mask(a32, _mm512_set1_epi32(1));
+    mixed = _mm512_mask_mov_epi32(mixed, odd, _mm512_xor_si512(s, _mm512_set1_epi32(-1)));
+  }
+  mixed = _mm512_or_si512(mixed, _mm512_set1_epi32(static_cast<int>(0xFF000000u)));
+  _mm512_storeu_si512(out, _mm512_mask_mov_epi32(mixed, static_cast<__mmask16>(hiddenBits), d));
+}
+
 // BlendRunWide sixteen pixels a step.
 PV_WIDEST_TARGET int BlendRunWidest(uint8_t* dst, const uint8_t* src, const uint8_t* alpha, int count,
                                     bool invertOdd) {
-  const __m512i zero = _mm512_setzero_si512();
   int i = 0;
-  for (; i + 16 <= count; i += 16) {
-    const __m128i a8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + i));
-    const int hiddenBits = _mm_movemask_epi8(a8);
-    if (hiddenBits == 0xFFFF) continue;  // all sixteen hidden
-    const __m512i s = ExpandSixteen(src + i * 3);
-    uint8_t* out = dst + i * 4;
-    if (_mm_test_all_zeros(a8, a8)) {
-      _mm512_storeu_si512(out, s);  // all sixteen opaque
-      continue;
-    }
-    const __m512i d = _mm512_loadu_si512(out);
-    const __m512i a32 = _mm512_cvtepu8_epi32(a8);
-    const __m512i pairs = _mm512_or_si512(a32, _mm512_slli_epi32(a32, 16));
-    const __m512i aLow = _mm512_unpacklo_epi32(pairs, pairs), aHigh = _mm512_unpackhi_epi32(pairs, pairs);
-    __m512i mixed = _mm512_packus_epi16(MixWidest(_mm512_unpacklo_epi8(d, zero), _mm512_unpacklo_epi8(s, zero), aLow),
-                                        MixWidest(_mm512_unpackhi_epi8(d, zero), _mm512_unpackhi_epi8(s, zero), aHigh));
-    if (invertOdd) {
-      const __mmask16 odd = _mm512_test_epi32_mask(a32, _mm512_set1_epi32(1));
-      mixed = _mm512_mask_mov_epi32(mixed, odd, _mm512_xor_si512(s, _mm512_set1_epi32(-1)));
-    }
-    mixed = _mm512_or_si512(mixed, _mm512_set1_epi32(static_cast<int>(0xFF000000u)));
-    _mm512_storeu_si512(out, _mm512_mask_mov_epi32(mixed, static_cast<__mmask16>(hiddenBits), d));
+  for (; i + 16 <= count; i += 16)
+    MixSixteen(dst + i * 4, src + i * 3, 1, _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + i)), invertOdd);
+  return i;
+}
+
+// CopyToCanvas of every `step`-th pixel, sixteen a step, as far as no
+// fetch reaches past the last pixel. Returns how many it has done.
+PV_WIDEST_TARGET int CopyStepsWidest(uint8_t* dst, const uint8_t* src, int count, int step) {
+  int i = 0;
+  for (; i + 16 < count; i += 16)
+    _mm512_storeu_si512(dst + i * 4, GatherSixteenPixels(src + static_cast<size_t>(i) * step * 3, step));
+  return i;
+}
+
+// BlendSpan of every `step`-th pixel, sixteen a step, as far as no fetch
+// reaches past the last pixel or alpha byte. Returns how many it has done.
+PV_WIDEST_TARGET int BlendStepsWidest(uint8_t* dst, const uint8_t* src, const uint8_t* alpha, int count, int step,
+                                      bool invertOdd) {
+  int i = 0;
+  for (; (i + 15) * step + 3 <= (count - 1) * step; i += 16)
+    MixSixteen(dst + i * 4, src + static_cast<size_t>(i) * step * 3, step,
+               GatherSixteenBytes(alpha + static_cast<size_t>(i) * step, step), invertOdd);
+  return i;
+}
+
+// NextByteWithBits over every `step`-th byte, sixteen a step, as far as no
+// fetch reaches `to`: the first such index with any of `bits`, or where it
+// stopped.
+PV_WIDEST_TARGET int NextByteWithBitsStepsWidest(const uint8_t* row, int from, int to, uint8_t bits, int step) {
+  const __m128i wanted = _mm_set1_epi8(static_cast<char>(bits));
+  int i = from;
+  for (; i + 15 * step + 3 < to; i += 16 * step) {
+    const auto found = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(GatherSixteenBytes(row + i, step), wanted), _mm_setzero_si128())));
+    if (found != 0xFFFF) return i + __builtin_ctz(~found) * step;
   }
   return i;
 }
@@ -302,7 +368,12 @@ template <int bytes>
 void BlendSpan(uint8_t* dst, const uint8_t* src, const uint8_t* alpha, int count, int step, bool invertOdd,
                const BrushFootprint* brush, int brushX, int brushY) {
   if (bytes == LayerCanvas::kPixelBytes && step == 1 && !brush) return BlendRun(dst, src, alpha, count, invertOdd);
-  for (int i = 0; i < count; ++i) {
+  int i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  if (bytes == LayerCanvas::kPixelBytes && !brush && kHasWidestVectors)
+    i = BlendStepsWidest(dst, src, alpha, count, step, invertOdd);
+#endif
+  for (; i < count; ++i) {
     const int a = brush && brush->Covers(brushX + i * step, brushY) ? 128 : alpha[i * step];
     BlendPixel<bytes>(dst + i * bytes, src + i * step * 3, a, invertOdd);
   }
@@ -318,6 +389,18 @@ inline bool Hidden(const CLayer& o, int x, int y, const BrushFootprint* brush, i
 
 }  // namespace
 
+
+void FillCanvas(uint8_t* dst, size_t count, uint32_t pixel) {
+  size_t i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+  if (kHasWideVectors) i = FillRunWide(dst, count, pixel);
+#endif
+#ifdef __SSE2__
+  const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
+  for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), four);
+#endif
+  for (; i < count; ++i) std::memcpy(dst + i * 4, &pixel, 4);
+}
 
 void FetchAhead(const uint8_t* bytes, size_t count) {
   for (size_t i = 0; i < count; i += 64) __builtin_prefetch(bytes + i, 0, 2);
@@ -337,6 +420,9 @@ void CopyToCanvas(uint8_t* dst, const uint8_t* src, int count, int step) {
       std::memcpy(dst + i * 4, four, 16);
     }
   }
+#if defined(__x86_64__) || defined(__i386__)
+  else if (kHasWidestVectors) i = CopyStepsWidest(dst, src, count, step);
+#endif
   for (; i < count; ++i) {
     const uint8_t* s = src + static_cast<size_t>(i) * step * 3;
     uint8_t* d = dst + i * 4;
@@ -344,7 +430,16 @@ void CopyToCanvas(uint8_t* dst, const uint8_t* src, int count, int step) {
   }
 }
 
-int NextByteWithBits(const uint8_t* row, int from, int to, uint8_t bits) {
+int NextByteWithBits(const uint8_t* row, int from, int to, uint8_t bits, int step) {
+  if (step != 1) {
+    int i = from;
+#if defined(__x86_64__) || defined(__i386__)
+    if (kHasWidestVectors) i = NextByteWithBitsStepsWidest(row, from, to, bits, step);
+#endif
+    for (; i < to; i += step)
+      if (row[i] & bits) return i;
+    return to;
+  }
   int i = from;
 #if defined(__x86_64__) || defined(__i386__)
   if (kHasWideVectors) i = NextByteWithBitsWide(row, from, to, bits);
@@ -392,8 +487,7 @@ void CLayer::CompositeRows(const LayerCanvas& canvas, const BrushFootprint* brus
   const int count = canvas.ColumnsBetween(left, r.right);
   if (count == 0) return;
   const int step = canvas.colStep;
-  for (int y = r.top; y < r.bottom; ++y) {
-    if (!canvas.HasRow(y)) continue;
+  for (int y = canvas.FirstRowFrom(r.top); y < r.bottom; y += canvas.rowStep) {
     canvas.ForEachShown(y, left, r.right, [&](int from, int to) {
       from = canvas.FirstColumnFrom(from);
       const int shown = canvas.ColumnsBetween(from, to);
@@ -448,8 +542,7 @@ void CLayer::DrawOutline(const LayerCanvas& canvas, const BrushFootprint* brush,
     }
   };
   const int bx = canvas.rect.left, by = canvas.rect.top;
-  for (int y = r.top; y < r.bottom; ++y) {
-    if (!canvas.HasRow(y)) continue;
+  for (int y = canvas.FirstRowFrom(r.top); y < r.bottom; y += canvas.rowStep) {
     const int oy = y - m_y;
     const bool edgeRow = oy == 0 || oy == m_height - 1;
     if (borderOnly) {
@@ -502,8 +595,7 @@ void CLayer::DrawSizingFrame(const LayerCanvas& canvas, int red, int green, int 
   const int cx = std::min(W / 3, 32), cy = std::min(H / 3, 32);
   const plat::Rect box{m_x - 4, m_y - 4, m_x - 4 + W, m_y - 4 + H};
   const plat::Rect r = box.Intersected(canvas.rect);
-  for (int y = r.top; y < r.bottom; ++y) {
-    if (!canvas.HasRow(y)) continue;
+  for (int y = canvas.FirstRowFrom(r.top); y < r.bottom; y += canvas.rowStep) {
     const int row = y - box.top;
     for (int x = canvas.FirstColumnFrom(r.left); x < r.right; x += canvas.colStep) {
       const int col = x - box.left;

@@ -44,12 +44,15 @@ inline CLayer* SolidObject(int x, int y, int w, int h, Bgr c, int alpha) {
 struct TestCanvas {
   std::vector<uint8_t> bits;
   LayerCanvas canvas;
-  TestCanvas(plat::Rect r, Bgr fill) {
-    const int stride = r.Width() * LayerCanvas::kPixelBytes;
-    bits.assign(static_cast<size_t>(stride) * r.Height(), 0);
-    canvas = {bits.data(), stride, r};
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) Set(x, y, fill);
+  // With a step, only every step-th row and column from the top-left is
+  // kept, as in a reduced view.
+  TestCanvas(plat::Rect r, Bgr fill, int step = 1) {
+    canvas = {nullptr, 0, r, step, step};
+    canvas.stride = canvas.ColumnCount() * LayerCanvas::kPixelBytes;
+    bits.assign(static_cast<size_t>(canvas.stride) * canvas.RowCount(), 0);
+    canvas.bits = bits.data();
+    for (int y = r.top; y < r.bottom; y += step)
+      for (int x = r.left; x < r.right; x += step) Set(x, y, fill);
   }
   void Set(int x, int y, Bgr c) {
     uint8_t* p = canvas.PixelAt(x, y);

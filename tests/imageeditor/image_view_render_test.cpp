@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <memory>
 
 #include "editor_test_util.h"
 #include "imageeditor/image_doc.h"
 #include "imageeditor/image_view.h"
+#include "imageeditor/text_layer.h"
 #include "imagefiles/app_palette.h"
 #include "imagefiles/dither.h"
 #include "platform/gdi/qt_dc.h"
@@ -130,6 +132,63 @@ TEST_F(RenderTest, ObjectsShowAsIfPressedIntoTheImageInOrder) {
       }
   }
   FreeRowBuffer(pressed, 100, 100);
+}
+
+// A reduced view shows every k-th pixel of every k-th row of the full-size
+// view (image, area marks, objects and outlines alike) and white beyond the
+// reduced image, whether it is written straight into the window or, where
+// the clip reaches past the window, through a bitmap.
+TEST_F(RenderTest, AReducedViewShowsEveryKthPixelOfTheFullSizeView) {
+  const int w = 301, h = 150;  // an odd width, wide enough for many pixels a step at 1:8
+  RowBuffer rows = AllocRowBuffer(w, h, 3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      rows[y][x * 3] = uint8_t(x * 5 + y), rows[y][x * 3 + 1] = uint8_t(y * 3 + x), rows[y][x * 3 + 2] = uint8_t(x ^ y);
+  doc.SetImage(rows, w, h);
+  view.SyncAreaImage();
+  view.Area().ReplaceAreaWithBox(20, 10, 260, 120);
+  const MaskBrush pixel;
+  for (int y = 30; y < 60; ++y) view.Area().OrMaskBits(40, y, MASK_HIGHLIGHT, 200, 1, pixel);
+  auto patterned = [](CLayer* o, int modulus) {
+    for (int r = 0; r < o->m_height; ++r)
+      for (int q = 0; q < o->m_width; ++q) o->m_alpha[r][q] = uint8_t((r * 7 + q * 3) % modulus);
+    return o;
+  };
+  doc.AddLayer(edtest::SolidObject(30, 20, 180, 40, {0, 0, 220}, -1));
+  CLayer* weighted = patterned(edtest::SolidObject(150, 40, 100, 90, {250, 40, 90}, 0), 160);  // hidden pixels too
+  doc.AddLayer(weighted);
+  auto* text = new CTextLayer(plat::Rect{10, 90, 260, 140});
+  text->AdoptRows(edtest::SolidRows(250, 50, {30, 60, 90}), AllocRowBuffer(250, 50, 1), 250, 50);
+  doc.AddLayer(patterned(text, 127));  // odd weights invert
+  view.m_outlineAll = 1;
+  view.SetCurrentObject(weighted);
+
+  view.SetZoom(1);
+  QImage full(w, h, QImage::Format_RGB32);
+  std::unique_ptr<plat::Dc> fullDc = plat::MakeImageDc(&full);
+  view.RenderImage(*fullDc, 0, 0, w, h, false, nullptr);
+  struct Case {
+    int zoom;
+    plat::Rect clip;
+    int targetW, targetH;
+  } cases[] = {
+      {-2, {0, 0, 200, 100}, 200, 100}, {-3, {5, 7, 120, 70}, 130, 80}, {-5, {0, 0, 80, 40}, 80, 40},
+      {-8, {0, 0, 60, 30}, 60, 30},     {-8, {3, 2, 60, 30}, 40, 30},  // the clip reaches past the window
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "1:" << -c.zoom << " clip " << c.clip.left << "," << c.clip.top);
+    const int k = -c.zoom;
+    view.SetZoom(c.zoom);
+    QImage target(c.targetW, c.targetH, QImage::Format_RGB32);
+    target.fill(qRgb(1, 2, 3));
+    std::unique_ptr<plat::Dc> dc = plat::MakeImageDc(&target);
+    view.RenderImage(*dc, c.clip.left, c.clip.top, c.clip.right, c.clip.bottom, false, nullptr);
+    for (int y = c.clip.top; y < std::min(c.clip.bottom, c.targetH); ++y)
+      for (int x = c.clip.left; x < std::min(c.clip.right, c.targetW); ++x) {
+        const QRgb want = x < w / k && y < h / k ? full.pixel(x * k, y * k) : qRgb(255, 255, 255);
+        ASSERT_EQ(target.pixel(x, y) & 0xFFFFFF, want & 0xFFFFFF) << x << "," << y;
+      }
+  }
 }
 
 // Marks drawn before an opaque object (the area's outline, a lower object's

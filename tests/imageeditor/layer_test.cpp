@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "editor_test_util.h"
@@ -84,7 +85,8 @@ TEST(LayerComposite, TextObjectsInvertOddAlphaAndABrushHidesPixels) {
 
 // Long runs are mixed several pixels at a time: every alpha byte over every
 // pair of values gives what the one-pixel rules give, for ordinary and text
-// objects, whatever the run's start within the canvas.
+// objects, whatever the run's start within the canvas, and on reduced
+// canvases (every step-th pixel kept).
 TEST(LayerComposite, LongRunsMixLikeSinglePixelsForEveryAlphaAndValue) {
   const int w = 259, h = 256;  // every alpha byte in each row; runs not a multiple of four or eight
   auto objectValue = [](int x, int y, int c) { return uint8_t(x * (c + 1) + y * 3); };
@@ -93,35 +95,38 @@ TEST(LayerComposite, LongRunsMixLikeSinglePixelsForEveryAlphaAndValue) {
   // and even ones side by side in every group of pixels mixed together).
   for (bool perPixel : {false, true}) {
     auto alphaAt = [perPixel](int x, int y) { return perPixel ? uint8_t((y + x * 37) & 0xFF) : uint8_t(y); };
-    for (bool text : {false, true}) {
-      for (int shift : {0, 1, 3}) {
-        SCOPED_TRACE(testing::Message() << (text ? "text" : "object") << " at " << shift << (perPixel ? ", alpha per pixel" : ""));
-        std::unique_ptr<CLayer> o(text ? new CTextLayer(plat::Rect{shift, 0, shift + w, h}) : new CLayer(plat::Rect{shift, 0, shift + w, h}));
-        RowBuffer rows = AllocRowBuffer(w, h, 3), alpha = AllocRowBuffer(w, h, 1);
-        for (int y = 0; y < h; ++y)
-          for (int x = 0; x < w; ++x) {
-            for (int c = 0; c < 3; ++c) rows[y][x * 3 + c] = objectValue(x, y, c);
-            alpha[y][x] = alphaAt(x, y);
+    for (auto [text, shift, step] : {std::tuple{false, 0, 1}, {false, 1, 1}, {false, 3, 1}, {true, 0, 1}, {true, 1, 1},
+                                     {true, 3, 1}, {false, 0, 2}, {true, 1, 3}, {false, 3, 8}, {true, 0, 8}}) {
+      SCOPED_TRACE(testing::Message() << (text ? "text" : "object") << " at " << shift << ", step " << step
+                                      << (perPixel ? ", alpha per pixel" : ""));
+      std::unique_ptr<CLayer> o(text ? new CTextLayer(plat::Rect{shift, 0, shift + w, h}) : new CLayer(plat::Rect{shift, 0, shift + w, h}));
+      RowBuffer rows = AllocRowBuffer(w, h, 3), alpha = AllocRowBuffer(w, h, 1);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          for (int c = 0; c < 3; ++c) rows[y][x * 3 + c] = objectValue(x, y, c);
+          alpha[y][x] = alphaAt(x, y);
+        }
+      o->AdoptRows(rows, alpha, w, h);
+      o->m_x = shift;
+      TestCanvas t({0, 0, w + shift, h}, {0, 0, 0}, step);
+      auto kept = [&](int x, int y) { return (x + shift) % step == 0 && y % step == 0; };
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          if (kept(x, y)) t.Set(x + shift, y, {belowValue(x, y, 0), belowValue(x, y, 1), belowValue(x, y, 2)});
+      o->Composite(t.canvas);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          if (!kept(x, y)) continue;
+          uint8_t want[3];
+          const int a = alphaAt(x, y);
+          for (int c = 0; c < 3; ++c) {
+            const uint8_t below = belowValue(x, y, c), above = objectValue(x, y, c);
+            if (a & 0x80) want[c] = below;
+            else if (text && (a & 1)) want[c] = uint8_t(255 - above);
+            else want[c] = uint8_t(below * a / 127 + above * (127 - a) / 127);
           }
-        o->AdoptRows(rows, alpha, w, h);
-        o->m_x = shift;
-        TestCanvas t({0, 0, w + shift, h}, {0, 0, 0});
-        for (int y = 0; y < h; ++y)
-          for (int x = 0; x < w; ++x) t.Set(x + shift, y, {belowValue(x, y, 0), belowValue(x, y, 1), belowValue(x, y, 2)});
-        o->Composite(t.canvas);
-        for (int y = 0; y < h; ++y)
-          for (int x = 0; x < w; ++x) {
-            uint8_t want[3];
-            const int a = alphaAt(x, y);
-            for (int c = 0; c < 3; ++c) {
-              const uint8_t below = belowValue(x, y, c), above = objectValue(x, y, c);
-              if (a & 0x80) want[c] = below;
-              else if (text && (a & 1)) want[c] = uint8_t(255 - above);
-              else want[c] = uint8_t(below * a / 127 + above * (127 - a) / 127);
-            }
-            ASSERT_EQ(t.Get(x + shift, y), (Bgr{want[0], want[1], want[2]})) << "x " << x << ", alpha " << a;
-          }
-      }
+          ASSERT_EQ(t.Get(x + shift, y), (Bgr{want[0], want[1], want[2]})) << "x " << x << ", alpha " << a;
+        }
     }
   }
 }
@@ -151,7 +156,7 @@ TEST(LayerComposite, WideningCopiesEveryLengthExactly) {
 
 // The scans that pass over unmarked stretches find the first byte wanted
 // wherever it lies: before, inside and after the stretches looked at many
-// bytes at a time, or nowhere.
+// bytes at a time, or nowhere; with a step, only where a step lands.
 TEST(RowScans, FindTheFirstWantedByteWhereverItLies) {
   const int length = 160;
   for (int wanted : {-1, 0, 1, 7, 8, 31, 32, 33, 63, 64, 65, 100, 158}) {
@@ -163,6 +168,11 @@ TEST(RowScans, FindTheFirstWantedByteWhereverItLies) {
         std::vector<uint8_t> mask(length, 0x80 | 0x20 | 0x01);
         if (wanted >= 0) mask[size_t(wanted)] |= 0x10;
         EXPECT_EQ(NextByteWithBits(mask.data(), from, to, 0x50), expected);
+        // A reduced view looks at every step-th byte only.
+        for (int step : {2, 3, 8}) {
+          const bool looked = wanted >= from && wanted < to && (wanted - from) % step == 0;
+          EXPECT_EQ(NextByteWithBits(mask.data(), from, to, 0x50, step), looked ? wanted : to) << "step " << step;
+        }
         // Alpha rows: shown pixels everywhere but one hidden pixel beside the
         // wanted one, in each of the four places it can be.
         for (int side = 0; side < 4; ++side) {
