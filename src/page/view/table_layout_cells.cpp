@@ -1,8 +1,13 @@
 // Table cells: where a cell starts (column, span, margins, valign), what it
 // measures when it ends and the frames the paint walk draws around it.
 #include <algorithm>
+#include <optional>
+#include <string_view>
+#include <utility>
 
+#include "page/engine/ascii_text.h"
 #include "page/engine/color_text.h"
+#include "page/engine/tag_scanner.h"
 #include "page/engine/element_chain.h"
 #include "page/view/handlers_common.h"
 #include "page/view/layout_state.h"
@@ -52,17 +57,38 @@ void ApplyCellWidth(PageRecord& p, int width, bool hasWidth) {
   }
 }
 
-void ReadCellAlignment(PageRecord& p, const std::string& name, const std::string& attrs) {
+// The attributes a cell's start tag may give, each the first of its name,
+// read in one pass over the tag's list.
+struct CellAttributes {
+  std::optional<std::string_view> align, rowspan, colspan, valign, width, bgcolor, bordercolor, bordercolorlight,
+      bordercolordark;
+  explicit CellAttributes(std::string_view attrs) {
+    const std::pair<std::string_view, std::optional<std::string_view>*> wanted[] = {
+        {"align", &align},   {"rowspan", &rowspan}, {"colspan", &colspan},
+        {"valign", &valign}, {"width", &width},     {"bgcolor", &bgcolor},
+        {"bordercolor", &bordercolor}, {"bordercolorlight", &bordercolorlight}, {"bordercolordark", &bordercolordark}};
+    size_t offset = 0;
+    std::string_view name, value;
+    while (NextListPair(attrs, offset, name, value))
+      for (const auto& [known, slot] : wanted)
+        if (name == known && !*slot) *slot = value;
+  }
+};
+
+void AssignIfPresent(const std::optional<std::string_view>& value, std::string& out) {
+  if (value) out.assign(*value);
+}
+
+void ReadCellAlignment(PageRecord& p, const std::string& name, const CellAttributes& attrs) {
   p.m_nCellAlign = 0, p.m_nAlign = 0, p.m_nAlignSource = 0;
   p.m_nStyleFlags &= ~(kStyleCenter | kStyleRight);
   p.m_nCellVAlign = 1;
   if (name == "th") p.m_nFontWeight = 700, p.m_nAlign = 1;
-  std::string align;
-  if (Attr(attrs, "align", align)) {
-    const std::string a = handlers::Upper(align);
-    if (a == "MIDDLE") p.m_nAlign = 1;
-    else if (a == "RIGHT") p.m_nAlign = 2;
-    else if (a == "LEFT") p.m_nAlign = 0;
+  if (attrs.align) {
+    const std::string_view a = *attrs.align;
+    if (EqualsNoCase(a, "MIDDLE")) p.m_nAlign = 1;
+    else if (EqualsNoCase(a, "RIGHT")) p.m_nAlign = 2;
+    else if (EqualsNoCase(a, "LEFT")) p.m_nAlign = 0;
   }
   p.m_nCellAlign = p.m_nAlign;
 }
@@ -87,7 +113,8 @@ void CQuorinView::HandleTagTableCell(PageRecord& page, plat::Dc& dc, const plat:
   } else {
     ResetTableStyle(page, page.m_nTableIndex, dc);
   }
-  ReadCellAlignment(page, name, attrs);
+  const CellAttributes cellAttrs(attrs);
+  ReadCellAlignment(page, name, cellAttrs);
   if (name == "th") SelectStyleFont(page, dc);
   page.m_TableColorTexts[kCellLight] = page.m_TableColorTexts[kRowLight];
   page.m_TableColorTexts[kCellDark] = page.m_TableColorTexts[kRowDark];
@@ -111,18 +138,20 @@ void CQuorinView::HandleTagTableCell(PageRecord& page, plat::Dc& dc, const plat:
   if (mark) *mark = 0;
   page.m_nCellWidestLine = page.m_nCellContentHeight = page.m_nCellWidestItem = 0;
   page.m_nRowspan = page.m_nColspan = 1;
-  std::string v;
-  if (Attr(attrs, "rowspan", v) && !v.empty()) page.m_nRowspan = std::clamp(tables::LeadingNumber(v, tables::kMaxSpan), 1, tables::kMaxSpan);
-  if (Attr(attrs, "colspan", v) && !v.empty()) page.m_nColspan = std::clamp(tables::LeadingNumber(v, tables::kMaxSpan), 1, tables::kMaxSpan);
+  const auto span = [](const std::optional<std::string_view>& v, int& out) {
+    if (v && !v->empty()) out = std::clamp(tables::LeadingNumber(*v, tables::kMaxSpan), 1, tables::kMaxSpan);
+  };
+  span(cellAttrs.rowspan, page.m_nRowspan);
+  span(cellAttrs.colspan, page.m_nColspan);
   page.m_nColspan = std::min(page.m_nColspan, tables::kMaxColumns - page.m_nColumn);
   // Once the covered-cell marks of the page are used up, spans cover nothing
   // more: a cell spans only its own position, and no later cell lands on it.
   const size_t marks = static_cast<size_t>(page.m_nRowspan) * static_cast<size_t>(page.m_nColspan);
   if (marks > 1 && page.CellOccupancyMap.size() + marks > kMaxCoveredMarks) page.m_nRowspan = page.m_nColspan = 1;
   page.m_nCellVAlign = 1;
-  if (Attr(attrs, "valign", v)) {
-    const std::string a = handlers::Upper(v);
-    page.m_nCellVAlign = a == "TOP" ? 0 : a == "BOTTOM" ? 2 : 1;
+  if (cellAttrs.valign) {
+    const std::string_view a = *cellAttrs.valign;
+    page.m_nCellVAlign = EqualsNoCase(a, "TOP") ? 0 : EqualsNoCase(a, "BOTTOM") ? 2 : 1;
   }
   const int spanEnd = page.m_nColumn + page.m_nColspan;
   tables::GrowTo(widths, spanEnd);
@@ -132,7 +161,8 @@ void CQuorinView::HandleTagTableCell(PageRecord& page, plat::Dc& dc, const plat:
   int base = page.m_TableWidth[static_cast<size_t>(table)];
   if (base == 0) base = page.m_TableRightMargin[static_cast<size_t>(table)] - page.m_TableLeftMargin[static_cast<size_t>(table)];
   base -= 2 * page.m_nTableBorder + page.m_nTableCellSpacing;
-  const bool hasWidth = Attr(attrs, "width", v);
+  const bool hasWidth = cellAttrs.width.has_value();
+  const std::string_view v = cellAttrs.width.value_or(std::string_view());
   // A percentage of a table still measured in an unlimited cell is left
   // until the enclosing table is solved: taken now it would fix the column
   // at a share of the unlimited edge (a 3% spacer column hundreds of
@@ -143,14 +173,13 @@ void CQuorinView::HandleTagTableCell(PageRecord& page, plat::Dc& dc, const plat:
   if (!(hasWidth && tables::PercentOfUnknownArea(v, area)))
     ApplyCellWidth(page, hasWidth ? tables::WidthValue(v, base) : 0, hasWidth);
   std::string bgcolor = page.m_TableColorTexts[kRowBg];
-  ReadAttrIfPresent(attrs, "bgcolor", bgcolor);
+  AssignIfPresent(cellAttrs.bgcolor, bgcolor);
   if (IsExplorerMode(*this)) {
-    std::string both;
-    if (Attr(attrs, "bordercolor", both)) {
-      page.m_TableColorTexts[kCellLight] = page.m_TableColorTexts[kCellDark] = both;
+    if (cellAttrs.bordercolor) {
+      page.m_TableColorTexts[kCellLight] = page.m_TableColorTexts[kCellDark] = *cellAttrs.bordercolor;
     } else {
-      ReadAttrIfPresent(attrs, "bordercolorlight", page.m_TableColorTexts[kCellLight]);
-      ReadAttrIfPresent(attrs, "bordercolordark", page.m_TableColorTexts[kCellDark]);
+      AssignIfPresent(cellAttrs.bordercolorlight, page.m_TableColorTexts[kCellLight]);
+      AssignIfPresent(cellAttrs.bordercolordark, page.m_TableColorTexts[kCellDark]);
     }
   }
   BeginCellArea(page, dc, attrs, bgcolor);
