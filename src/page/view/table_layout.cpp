@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -203,11 +204,27 @@ Fit FitColumns(Columns c, int target, int available, int frame, bool mayNarrow) 
   return fit;
 }
 
+namespace {
+
+// A tag name of up to 8 bytes as one number (its bytes from the lowest up).
+constexpr uint64_t NameKey(std::string_view name) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < name.size() && i < 8; ++i) key |= uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+  return key;
+}
+
+constexpr bool IsAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+}  // namespace
+
 bool OnlySimpleCellTags(const char* text, int from, int to) {
   // Besides rows, cells and line breaks, tags that only change the text's
   // style: none of them looks at the right edge.
-  static constexpr std::string_view kAllowed[] = {"tr", "td", "th", "br", "a", "b", "i", "u", "em", "strong", "code",
-                                                  "tt", "font", "small", "big", "kbd", "samp", "var", "cite"};
+  static constexpr uint64_t kAllowed[] = {
+      NameKey("tr"),     NameKey("td"),   NameKey("th"),   NameKey("br"),    NameKey("a"),     NameKey("b"),
+      NameKey("i"),      NameKey("u"),    NameKey("em"),   NameKey("strong"), NameKey("code"), NameKey("tt"),
+      NameKey("font"),   NameKey("small"), NameKey("big"), NameKey("kbd"),   NameKey("samp"),  NameKey("var"),
+      NameKey("cite")};
   // The name: up to 8 letters, digits or '/' (one leading '/' is the end tag's).
   constexpr size_t kNameLimit = 8;
   const char* const end = text + std::max(to, from);
@@ -217,11 +234,10 @@ bool OnlySimpleCellTags(const char* text, int from, int to) {
     const char* q = p + 1;
     char name[kNameLimit];
     size_t n = 0;
-    while (q < end && (std::isalnum(static_cast<unsigned char>(*q)) || *q == '/') && n < kNameLimit)
-      name[n++] = static_cast<char>(std::tolower(static_cast<unsigned char>(*q++)));
+    while (q < end && (IsAsciiAlnum(*q) || *q == '/') && n < kNameLimit) name[n++] = AsciiLower(*q++);
     std::string_view bare(name, n);
     if (!bare.empty() && bare[0] == '/') bare.remove_prefix(1);
-    if (std::find(std::begin(kAllowed), std::end(kAllowed), bare) == std::end(kAllowed)) return false;
+    if (std::find(std::begin(kAllowed), std::end(kAllowed), NameKey(bare)) == std::end(kAllowed)) return false;
     // The rest of the tag: no span attribute but colspan, no '<' before its '>'.
     const char* close = static_cast<const char*>(std::memchr(q, '>', static_cast<size_t>(end - q)));
     if (!close) close = end;
