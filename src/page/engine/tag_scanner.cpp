@@ -145,12 +145,22 @@ int ScanTagAt(const char* text, int end, int pos, std::string& name, std::string
   return ParseTag(text, end, pos, name, attrs);
 }
 
+namespace {
+
+// The first NUL at or after `from`, or the list's size. A byte loop: names
+// and values are a few bytes, shorter than a library search takes to start.
+size_t ListEntryEnd(std::string_view attrs, size_t from) {
+  while (from < attrs.size() && attrs[from] != '\0') ++from;
+  return from;
+}
+
+}  // namespace
+
 bool NextListPair(std::string_view attrs, size_t& offset, std::string_view& name, std::string_view& value) {
   if (offset >= attrs.size() || attrs[offset] == '\0') return false;
-  size_t nameEnd = attrs.find('\0', offset);
-  if (nameEnd == std::string_view::npos) return false;
-  size_t valueEnd = attrs.find('\0', nameEnd + 1);
-  if (valueEnd == std::string_view::npos) valueEnd = attrs.size();
+  const size_t nameEnd = ListEntryEnd(attrs, offset);
+  if (nameEnd >= attrs.size()) return false;
+  const size_t valueEnd = ListEntryEnd(attrs, nameEnd + 1);
   name = attrs.substr(offset, nameEnd - offset);
   value = attrs.substr(nameEnd + 1, valueEnd - nameEnd - 1);
   offset = valueEnd + 1;

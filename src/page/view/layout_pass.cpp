@@ -30,13 +30,16 @@ namespace {
 // Tags that put something on the page of their own: met between the rows of
 // a table, they need a cell. Style, link, form and spacing tags do not.
 bool IsCellContentTag(std::string_view name) {
-  // In order, for the binary search.
+  // In order, so that a name is easily found by eye.
   static constexpr std::string_view kTags[] = {"address", "blockquote", "center", "dd", "dir", "div", "dl", "dt",
                                                "h1", "h2", "h3", "h4", "h5", "h6", "hr", "img", "li", "listing",
                                                "marquee", "menu", "ol", "plaintext", "pre", "select", "textarea",
                                                "ul", "xmp"};
   static_assert(std::is_sorted(std::begin(kTags), std::end(kTags)));
-  return std::binary_search(std::begin(kTags), std::end(kTags), name);
+  // Names are compared only with those of their first letter and length.
+  return std::any_of(std::begin(kTags), std::end(kTags), [name](std::string_view tag) {
+    return tag.size() == name.size() && tag[0] == name[0] && tag == name;
+  });
 }
 
 // The handler index of each rendering mode, brought up to date with the

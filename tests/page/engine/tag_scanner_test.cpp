@@ -90,6 +90,8 @@ TEST(FindListValue, ExactNameFirstMatchAndUntouchedWhenMissing) {
   EXPECT_EQ(FindListValue(std::string_view(), "a", value), 0);
   EXPECT_EQ(FindListValue(std::string_view("a\0b", 3), "a", value), 1);  // a list cut short is still read safely
   EXPECT_EQ(value, "b");
+  EXPECT_EQ(FindListValue(std::string_view("x\0y\0a", 5), "a", value), 0);  // a name without its end is no pair
+  EXPECT_EQ(value, "b");
 }
 
 struct TokenCase {
