@@ -4,7 +4,6 @@
 // array, recurse without end or loop without end, in layout or in repeated
 // paints that move the marquees.
 #include "page_fuzz_support.h"
-#include "fuzz_input_bound.h"
 #include "fuzz_temp.h"
 #include "page_view_reuse.h"
 
@@ -27,7 +26,7 @@ constexpr size_t kMaxInput = 512;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  DefaultMaxLen(argc, argv, kMaxInput);
+  DefaultPageTargetFlags(argc, argv, kMaxInput);
   StartOffscreenApplication(argc, argv);
   FillTagMaps();
   FuzzTempFolder();  // made before the first input

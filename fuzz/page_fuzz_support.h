@@ -5,7 +5,23 @@
 
 #include <cstdlib>
 
+#include "fuzz_input_bound.h"
 #include "platform/ui/responder.h"
+
+// The libFuzzer flags every page-view target runs with unless its command
+// line names them:
+// - its input bound (see each target's kMaxInput);
+// - the tag, attribute and value names of the page view (page.dict), put
+//   into inputs whole instead of found a byte at a time;
+// - a feature counts as rare for the entropic schedule until seen in 32
+//   inputs, not 255: a layout touches thousands of features, and libFuzzer
+//   looks each one up in its list of rare features after every input, a
+//   list that stays long at 255 (a seventh of the CPU went there).
+inline void DefaultPageTargetFlags(int* argc, char*** argv, size_t maxLen) {
+  DefaultMaxLen(argc, argv, maxLen);
+  DefaultFlag(argc, argv, "-dict=", PV_PAGE_FUZZ_DICT);
+  DefaultFlag(argc, argv, "-entropic_feature_frequency_threshold=", "32");
+}
 
 // Fonts need a Qt application; the offscreen platform needs no display.
 inline void StartOffscreenApplication(int* argc, char*** argv) {

@@ -2,7 +2,6 @@
 // unbalanced, nested and malformed tags and attribute values must never
 // leave an array, loop without end or divide by zero, in either mode.
 #include "page_fuzz_support.h"
-#include "fuzz_input_bound.h"
 #include "page_view_reuse.h"
 
 #include <cstdint>
@@ -20,7 +19,7 @@
 constexpr size_t kMaxInput = 512;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  DefaultMaxLen(argc, argv, kMaxInput);
+  DefaultPageTargetFlags(argc, argv, kMaxInput);
   StartOffscreenApplication(argc, argv);
   FillTagMaps();
   return 0;

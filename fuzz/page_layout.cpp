@@ -1,7 +1,6 @@
 // Lays out and paints arbitrary page text: every walk must end, stay inside
 // its arrays and leave layout and paint agreeing on the tokens.
 #include "page_fuzz_support.h"
-#include "fuzz_input_bound.h"
 #include "page_view_reuse.h"
 
 #include <cstdint>
@@ -20,7 +19,7 @@
 constexpr size_t kMaxInput = 512;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  DefaultMaxLen(argc, argv, kMaxInput);
+  DefaultPageTargetFlags(argc, argv, kMaxInput);
   StartOffscreenApplication(argc, argv);
   FillTagMaps();
   return 0;
