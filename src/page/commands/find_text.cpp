@@ -42,17 +42,17 @@ bool SameNoCase(std::string_view a, std::string_view b) {
   constexpr int kLongestEntity = 12;
   const char c = position < static_cast<int>(text.size()) ? text[position] : 0;
   if (c == '<' || c == '>' || static_cast<unsigned char>(c) <= 32) return false;
-  // Most text has no '&' near: sixteen bytes before the place tested at once.
+  // Most text has no '&' near: the look-back's bytes, the last twelve of the
+  // sixteen before the place, compared at once.
   if (position >= 16) {
-    std::uint64_t words[2];
-    std::memcpy(words, text.data() + position - 16, sizeof words);
-    const auto holdsAmpersand = [](std::uint64_t word) {
-      constexpr std::uint64_t kOnes = 0x0101010101010101u;
-      const std::uint64_t x = word ^ (kOnes * '&');  // a zero byte where '&' stands
-      return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
-    };
-    static_assert(kLongestEntity <= 16);
-    if (!holdsAmpersand(words[0]) && !holdsAmpersand(words[1])) return false;
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    Bytes before;
+    std::memcpy(&before, text.data() + position - 16, sizeof before);
+    std::uint64_t ampersands[2];
+    const auto same = before == (Bytes{} + '&');
+    std::memcpy(ampersands, &same, sizeof ampersands);
+    static_assert(kLongestEntity == 12);
+    if (((ampersands[0] >> 32) | ampersands[1]) == 0) return false;
   }
   return BackToEntityStart(text, position, std::max(0, position - kLongestEntity)) != position;
 }
