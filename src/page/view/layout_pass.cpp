@@ -1,6 +1,5 @@
-// The layout machinery: page reset, the token walk of the layout mode, the
-// repeat rule, tag dispatch, line breaking with floating margins and the
-// advance of the pen.
+// The layout machinery: page reset, the passes over the page, the repeat
+// rule and tag dispatch.
 #include <algorithm>
 #include <iterator>
 #include <string_view>
@@ -272,19 +271,4 @@ void CQuorinView::DispatchTag(PageRecord& page, plat::Dc& dc, const plat::Rect& 
     }
   }
   g_LastTagName = name;
-}
-
-void CQuorinView::AdvancePen(PageRecord& page, plat::Dc& dc, int width, int top, int bottom) {
-  AdvancePenInCell(page, dc, width, top, bottom);
-  page.m_nMaxX = std::max(page.m_nMaxX, page.m_nX);
-  if (page.m_TableState.cellLines) page.m_nCellWidestItem = std::max(page.m_nCellWidestItem, width);
-}
-
-void CQuorinView::AdvancePenInCell(PageRecord& page, plat::Dc&, int width, int top, int bottom) {
-  page.m_nX += width;
-  page.m_nLineMaxX = std::max(page.m_nLineMaxX, page.m_nX);
-  page.m_nLineTop = std::min(page.m_nLineTop, top);
-  page.m_nLineBottom = std::max(page.m_nLineBottom, bottom);
-  // A measured cell is as wide as its widest line (a nested table included).
-  if (page.m_TableState.cellLines) page.m_nCellWidestLine = std::max(page.m_nCellWidestLine, page.m_nX - page.m_nCellX);
 }

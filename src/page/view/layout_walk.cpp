@@ -1,4 +1,5 @@
-// The token walk of the layout mode and line breaking.
+// The token walk of the layout mode, line breaking with floating margins and
+// the advance of the pen.
 #include <algorithm>
 
 #include "page/engine/entities.h"
@@ -80,6 +81,23 @@ void StartLineRecord(PageRecord& page) {
 }
 
 }  // namespace
+
+// Beside the walk's token loop, which calls them for nearly every token: there
+// they are inlined.
+void CQuorinView::AdvancePen(PageRecord& page, plat::Dc& dc, int width, int top, int bottom) {
+  AdvancePenInCell(page, dc, width, top, bottom);
+  page.m_nMaxX = std::max(page.m_nMaxX, page.m_nX);
+  if (page.m_TableState.cellLines) page.m_nCellWidestItem = std::max(page.m_nCellWidestItem, width);
+}
+
+void CQuorinView::AdvancePenInCell(PageRecord& page, plat::Dc&, int width, int top, int bottom) {
+  page.m_nX += width;
+  page.m_nLineMaxX = std::max(page.m_nLineMaxX, page.m_nX);
+  page.m_nLineTop = std::min(page.m_nLineTop, top);
+  page.m_nLineBottom = std::max(page.m_nLineBottom, bottom);
+  // A measured cell is as wide as its widest line (a nested table included).
+  if (page.m_TableState.cellLines) page.m_nCellWidestLine = std::max(page.m_nCellWidestLine, page.m_nX - page.m_nCellX);
+}
 
 int AlignmentShift(int align, int room) { return align == 1 ? room / 2 : align == 2 ? room : 0; }
 
