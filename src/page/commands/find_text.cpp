@@ -416,6 +416,8 @@ void PageTextFinder::EveryMatchDownwards(int caret, std::vector<std::pair<int, i
     if (!MatchesAt(at, end, true)) continue;
     matches.emplace_back(at, end);
     if (end >= length) break;
-    candidates.SkipTo(end);  // past `at`, the place returned, so it goes on
+    // A one-byte match leaves the walk out of tags just behind `at`, where a
+    // new screen would start too: the screen goes on as it is.
+    if (end > at + 1) candidates.SkipTo(end);  // past `at`, the place returned, so it goes on
   }
 }
