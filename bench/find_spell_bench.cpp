@@ -3,9 +3,9 @@
 // machine:
 // - Replace All of a frequent word in the page view;
 // - finding every occurrence of a word from the top, as Replace All collects
-//   them (one Find Next after another, each from the end of the match
-//   before), in the page view (across tags, text only) and in the source
-//   view (raw bytes), at 1 MB and 10 MB. Two peers search the same bytes in
+//   them (the matches one Find Next after another gives, each from the end
+//   of the match before), in the page view (across tags, text only) and in
+//   the source view (raw bytes), at 1 MB and 10 MB. Two peers search the same bytes in
 //   the same process for every occurrence: memmem, which matches the exact
 //   case only (the words are written in the case the page holds them), and
 //   std::boyer_moore_horspool_searcher with a case-blind hash and compare,
@@ -95,9 +95,9 @@ void BM_FindEveryMatchPageView(benchmark::State& state) {
   const std::string_view word = Word(state);
   int found = 0;
   for (auto _ : state) {
-    // Every match from the top as Replace All collects them: one Find Next
-    // after another with one finder (it keeps each match; the peers only
-    // count theirs).
+    // Every match from the top as Replace All collects them: one run of the
+    // finder's screen from match to match (it keeps each match; the peers
+    // only count theirs).
     found = static_cast<int>(EveryPageMatch(word, page, 0, false).size());
     benchmark::DoNotOptimize(found);
   }
