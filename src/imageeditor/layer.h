@@ -125,11 +125,12 @@ inline int RowsFetchedAhead(int rowStep) { return rowStep == 1 ? 2 : 1; }
 // Scans over rows of one byte a pixel, many bytes at a time. The first index
 // of from, from + step, ... below `to` whose byte has any of `bits`, or `to`.
 int NextByteWithBits(const uint8_t* row, int from, int to, uint8_t bits, int step = 1);
-// The first index i in [from, to) of an alpha row whose pixel is shown and
-// has a hidden one beside it: left (alpha[i - 1]), right (alpha[i + 1]),
-// above (up[i]) or below (down[i]); or `to`. alpha[from - 1] and alpha[to]
-// must be readable.
-int NextShownBesideHidden(const uint8_t* alpha, const uint8_t* up, const uint8_t* down, int from, int to);
+// The first index i of from, from + step, ... below `to` of an alpha row
+// whose pixel is shown and has a hidden one beside it: left (alpha[i - 1]),
+// right (alpha[i + 1]), above (up[i]) or below (down[i]); or else the first
+// of them at or past `to`. alpha[from - 1] and alpha[to] must be readable.
+int NextShownBesideHidden(const uint8_t* alpha, const uint8_t* up, const uint8_t* down, int from, int to,
+                          int step = 1);
 
 // A brush footprint: rows of 24 bytes, nonzero = inside; anchored at the
 // canvas rectangle's top-left.

@@ -291,6 +291,26 @@ PV_WIDEST_TARGET int NextByteWithBitsStepsWidest(const uint8_t* row, int from, i
   return i;
 }
 
+// NextShownBesideHidden over every `step`-th pixel, sixteen a step, as far
+// as no fetch reaches `to`: the first such index found, or where it stopped.
+PV_WIDEST_TARGET int NextShownBesideHiddenStepsWidest(const uint8_t* alpha, const uint8_t* up, const uint8_t* down,
+                                                      int from, int to, int step) {
+  const __m512i offsets = _mm512_mullo_epi32(Sixteen(), _mm512_set1_epi32(step));
+  int i = from;
+  for (; i + 15 * step + 3 < to; i += 16 * step) {
+    // Each lane's lowest byte: its left neighbour, then itself, its right one.
+    const __m512i row = _mm512_i32gather_epi32(offsets, alpha + i - 1, 1);
+    const __m512i around = _mm512_or_si512(
+        _mm512_or_si512(row, _mm512_srli_epi32(row, 16)),
+        _mm512_or_si512(_mm512_i32gather_epi32(offsets, up + i, 1), _mm512_i32gather_epi32(offsets, down + i, 1)));
+    // Bit 7: a hidden neighbour and the pixel itself shown.
+    const __mmask16 found =
+        _mm512_test_epi32_mask(_mm512_andnot_si512(_mm512_srli_epi32(row, 8), around), _mm512_set1_epi32(0x80));
+    if (found) return i + __builtin_ctz(found) * step;
+  }
+  return i;
+}
+
 #undef PV_WIDEST_TARGET
 #pragma GCC diagnostic pop
 
@@ -455,7 +475,16 @@ int NextByteWithBits(const uint8_t* row, int from, int to, uint8_t bits, int ste
   return to;
 }
 
-int NextShownBesideHidden(const uint8_t* alpha, const uint8_t* up, const uint8_t* down, int from, int to) {
+int NextShownBesideHidden(const uint8_t* alpha, const uint8_t* up, const uint8_t* down, int from, int to, int step) {
+  auto outline = [&](int i) { return !(alpha[i] & 0x80) && ((alpha[i - 1] | alpha[i + 1] | up[i] | down[i]) & 0x80); };
+  if (step != 1) {
+    int i = from;
+#if defined(__x86_64__) || defined(__i386__)
+    if (kHasWidestVectors) i = NextShownBesideHiddenStepsWidest(alpha, up, down, from, to, step);
+#endif
+    while (i < to && !outline(i)) i += step;
+    return i;
+  }
   int i = from;
 #if defined(__x86_64__) || defined(__i386__)
   if (kHasWideVectors) i = NextShownBesideHiddenWide(alpha, up, down, from, to);
@@ -471,7 +500,7 @@ int NextShownBesideHidden(const uint8_t* alpha, const uint8_t* up, const uint8_t
     if ((left | right | above | below) & ~self & kHiddenBits) break;
   }
   for (; i < to; ++i)
-    if (!(alpha[i] & 0x80) && ((alpha[i - 1] | alpha[i + 1] | up[i] | down[i]) & 0x80)) return i;
+    if (outline(i)) return i;
   return to;
 }
 
@@ -559,17 +588,17 @@ void CLayer::DrawOutline(const LayerCanvas& canvas, const BrushFootprint* brush,
     const uint8_t* down = oy < m_height - 1 ? m_alpha[oy + 1] : nullptr;
     // Inside an object most pixels have no hidden neighbour: those between
     // the first and last columns are passed over many at a time.
-    const bool skipRuns = !brush && canvas.colStep == 1 && up && down;
+    const bool skipRuns = !brush && up && down;
     auto scan = [&](int from, int to) {
       for (int x = canvas.FirstColumnFrom(from); x < to; x += canvas.colStep) {
         const int ox = x - m_x;
         if (skipRuns && ox >= 1) {
           const int innerEnd = std::min(to - m_x, m_width - 1);
           if (ox < innerEnd) {
-            const int found = NextShownBesideHidden(a, up, down, ox, innerEnd);
+            const int found = NextShownBesideHidden(a, up, down, ox, innerEnd, canvas.colStep);
             if (found < innerEnd) mark(found + m_x, y);
             x = found + m_x;
-            if (found == innerEnd) x -= canvas.colStep;  // the column there is looked at one by one
+            if (found >= innerEnd) x -= canvas.colStep;  // the column there is looked at one by one
             continue;
           }
         }

@@ -187,6 +187,15 @@ TEST(RowScans, FindTheFirstWantedByteWhereverItLies) {
           for (int i = from; i < to && want == to; ++i)
             if (!(alpha[i] & 0x80) && ((alpha[i - 1] | alpha[i + 1] | up[i] | down[i]) & 0x80)) want = i;
           EXPECT_EQ(NextShownBesideHidden(alpha.data(), up.data(), down.data(), from, to), want) << "side " << side;
+          // With a step: a pixel where a step lands, or the first step at or past the end.
+          for (int step : {2, 3, 8}) {
+            int landed = from;
+            while (landed < to && !(!(alpha[landed] & 0x80) &&
+                                    ((alpha[landed - 1] | alpha[landed + 1] | up[landed] | down[landed]) & 0x80)))
+              landed += step;
+            EXPECT_EQ(NextShownBesideHidden(alpha.data(), up.data(), down.data(), from, to, step), landed)
+                << "side " << side << ", step " << step;
+          }
           if (wanted >= from && wanted < to && side >= 2) {
             EXPECT_EQ(want, wanted);  // above or below: exactly the wanted pixel
           }
