@@ -55,6 +55,7 @@ void CQuorinView::OnInsertCustomTag() {
   }
   SaveCustomTags(dlg.m_Tags, dlg.m_Descriptions, dlg.m_EndTagFlags);
   if (result != plat::IDOK || dlg.m_strTag.empty()) return;
+  StartCaretForEditing();
   SaveUndoSnapshot();
   MarkDocumentModified();
   InsertCustomTag(dlg.m_strTag, dlg.m_bEndTag != 0);

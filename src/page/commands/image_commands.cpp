@@ -10,7 +10,6 @@
 #include "page/commands/view_commands.h"
 #include "page/commands/web_image.h"
 #include "page/dialogs/image_dialogs.h"
-#include "page/editing/typing.h"
 #include "page/engine/paths.h"
 #include "page/view/page_images.h"
 #include "page/view/quorin_doc.h"
@@ -118,9 +117,6 @@ void CQuorinView::InsertImageFile(const std::string& path, plat::Point point) {
   ImageTagValues values;
   if (!PrepareImageInsert(*this, ctx, path, values)) return;
   const std::string tag = BuildImageTag(values, false);
-  // A point beside every line keeps the caret: on a page never clicked, the
-  // caret it starts.
-  if (StartMissingCaret(m_Page)) UpdateAllViewsFull();
   Transact(ctx, [&] {
     const int caret = m_Page.m_nCaret;
     HitTestText(m_Page, at.x, at.y, 0);

@@ -43,6 +43,8 @@ void InstallPageCommands() {
 CommandContext CommandContextOf(CQuorinView& view) {
   // A typing edit's layout may still wait: commands read the tokens.
   view.RunPendingLayout(false);
+  // Commands that insert at the caret need one, also on a page never clicked.
+  view.StartCaretForEditing();
   CommandContext ctx{view.MainPageEdit(), [&view] { view.UpdateAllViewsFull(); }, &view.m_Edit.m_bSuppressUndo,
                      view.m_Display.m_nBrowserMode, {}, false, {}};
   if (CQuorinDoc* doc = view.GetQuorinDoc()) {

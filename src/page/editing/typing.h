@@ -54,10 +54,11 @@ struct TypedOutcome {
   bool caretMoved = false;    // only the caret moved: the other views follow it
 };
 
-// A page the user has not clicked yet has no caret (-1). Typing or dropping
-// on it starts one at the start of the text: the layout that must follow
-// keeps every caret out of the head, so it lands just behind the body start
-// tag. True when the caret was missing (the caller lays the page out).
+// A page the user has not clicked yet has no caret (-1). An edit on it (or a
+// click that meets no line) starts one at the start of the text: the layout
+// that must follow keeps every caret out of the head, so it lands just behind
+// the body start tag. True when the caret was missing (the caller lays the
+// page out).
 bool StartMissingCaret(PageRecord& page);
 
 // A typed character (after the browse-mode and frameset checks).

@@ -52,6 +52,7 @@ void CQuorinView::OnEditCut() {
 void CQuorinView::OnEditPaste() {
   if (IsEditingLocked()) return plat::Beep();
   if (std::optional<std::string> text = plat::GetClipboardText()) {
+    StartCaretForEditing();
     const PageEdit e = MainPageEdit();
     SaveUndoSnapshot();
     ClampSelection(m_Page, e.length());

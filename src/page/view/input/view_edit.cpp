@@ -45,6 +45,10 @@ bool CQuorinView::IsEditingLocked() {
          !GetQuorinDoc()->m_pText;
 }
 
+void CQuorinView::StartCaretForEditing() {
+  if (!IsEditingLocked() && StartMissingCaret(m_Page)) UpdateAllViewsFull();
+}
+
 void CQuorinView::SaveUndoSnapshot() {
   CQuorinDoc* doc = GetQuorinDoc();
   if (m_Edit.m_bSuppressUndo || !doc) return;

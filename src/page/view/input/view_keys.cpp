@@ -33,7 +33,7 @@ constexpr int kNoLimit = 9999999;
 
 void CQuorinView::OnChar(unsigned code, unsigned repeat, unsigned flags) {
   if (IsEditingLocked()) return plat::Beep();
-  if (StartMissingCaret(m_Page)) UpdateAllViewsFull();
+  StartCaretForEditing();
   // Enter, Ctrl+Enter and Esc read the caret's context and tokens.
   if (!IsTypedText(code)) RunPendingLayout();
   // This key waited behind the last one's layout: go on deferring while

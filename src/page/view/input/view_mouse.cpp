@@ -181,6 +181,12 @@ void CQuorinView::OnLButtonDown(unsigned, plat::Point point) {
   }
   const int start = m_Page.m_nCaret, end = m_Page.m_nSelEnd;
   HitTestText(m_Page, p.x, p.y, 0);
+  if (m_Page.m_nCaret < 0) {
+    // No line at the point on a page never clicked (an empty body, the top
+    // margin): the caret starts at the start of the body.
+    StartCaretForEditing();
+    m_Page.m_nHitPos = m_Page.m_nCaret;
+  }
   if (end != -1 && m_Page.m_nCaret >= start && m_Page.m_nCaret < end) {
     // A press inside the selection starts a drag-move of it.
     m_Page.m_nCaret = start, m_Page.m_nSelEnd = end;
