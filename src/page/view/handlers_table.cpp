@@ -386,7 +386,7 @@ void CQuorinView::SolveTable(PageRecord& page, plat::Dc& dc, const plat::Rect& c
         // one from here on (a later spanning cell of the enclosing table
         // reads that).
         page.m_nSolvedTablePos = page.m_nTablePos;
-      else if (restart && KeepsRunAtFittedColumns(page, index, available, frame, width))
+      else if (restart && !fit.fixedGivenUp && KeepsRunAtFittedColumns(page, index, available, frame, width))
         restart = false, page.m_nSolvedTablePos = page.m_nTablePos;
       else
         restart = true;
@@ -503,7 +503,8 @@ namespace {
 // run at solved widths measures no column). When every line fits its cell
 // at these widths and that fit changes nothing that takes a third run, the
 // measuring run is kept and the columns get what that fit gives them, as
-// the second run's end tag would leave them.
+// the second run's end tag would leave them. (A fit that gave fixed widths
+// up zeroed minimums the second run would measure again: not kept.)
 bool KeepsRunAtFittedColumns(PageRecord& page, int index, int available, int frame, int& width) {
   if (!CanKeepMeasuringRun(page, index)) return false;
   std::vector<int> widths = ColumnWidths(page), mins = MinWidths(page), fixed = FixedWidths(page);

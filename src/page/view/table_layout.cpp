@@ -198,7 +198,7 @@ Fit FitColumns(Columns c, int target, int available, int frame, bool mayNarrow) 
   } else {
     for (int i = 0; i < n; ++i)
       if (c.fixed[static_cast<size_t>(i)] > 0) c.fixed[static_cast<size_t>(i)] = -1, c.mins[static_cast<size_t>(i)] = 0,
-                                               fit.restart = true;
+                                               fit.restart = fit.fixedGivenUp = true;
     if (fit.restart) fit.width = minWidth;
   }
   return fit;

@@ -165,6 +165,9 @@ void ApplyFixedWidths(Columns c);
 struct Fit {
   int width = 0;         // table width W
   bool restart = false;  // lay the table out again
+  // Fixed widths were given up: their columns' minimums were zeroed, which
+  // the run laid out again measures anew.
+  bool fixedGivenUp = false;
 };
 // Widens the columns to the target T or narrows them towards their minimum
 // widths. `frame` = 2 x border + cellspacing; `mayNarrow` = the table is not
