@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QTest>
 
+#include "page/dialogs/custom_tag_dialog.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
 #include "platform/framework/command_ids.h"
@@ -46,14 +47,28 @@ struct InsertCase {
   const char* name;
   unsigned id;
   const char* element;  // what the command puts into the page
+  int dialog = 0;       // a dialog the command shows even with the defaults
+  plat::Responder::DialogAction answer = {};
 };
+
+// Insert > Custom Tag, a new tag typed and OK pressed.
+plat::Responder::DialogAction CustomTagAnswer(const std::string& tag) {
+  return [tag](plat::Dialog& d) {
+    d.SetDlgItemText(CCustomTagDlg::IDC_TAG, tag);
+    d.CheckDlgButton(CCustomTagDlg::IDC_END_TAG, 0);
+    return plat::IDOK;
+  };
+}
 
 // The command run on `view`'s fresh page puts `c.element` into the body, the
 // caret behind its start; one undo takes it back.
 void CheckInsertOnFreshPage(CQuorinView* view, const InsertCase& c) {
   ASSERT_EQ(view->m_Page.m_nCaret, -1);  // nothing clicked, nothing typed
   const std::string fresh = NewPageInsertsTest::Text(view);
+  plat::Responder r;
+  if (c.dialog) r.Dialog(c.dialog, c.answer);
   view->OnCmdMsg(c.id, plat::CmdPhase::Execute, nullptr);
+  EXPECT_TRUE(r.Done());
   const std::string after = NewPageInsertsTest::Text(view);
   const size_t bodyStart = after.find("<body>"), bodyEnd = after.find("</body>"), at = after.find(c.element);
   ASSERT_NE(at, std::string::npos) << after;
@@ -72,6 +87,7 @@ TEST_F(NewPageInsertsTest, InsertCommandsOnAPageNeverTypedInPutTheirElementIntoT
       {"Horizontal Rule (elements bar)", 33041, "<hr"},
       {"Line Break (Insert menu)", 33826, "<br>"},
       {"Paste", plat::ID_EDIT_PASTE, "pasted words"},
+      {"Custom Tag", 33121, "<blink>", CCustomTagDlg::IDD, CustomTagAnswer("blink")},
   };
   QApplication::clipboard()->setText("pasted words");
   for (const InsertCase& c : cases) {
