@@ -72,6 +72,11 @@ void GrowTokenArraysTo(PageRecord& page, int index) {
 }
 
 void GrowLineArrays(PageRecord& page, int index) {
+  // Asked at every line's end: the four lists mostly have the room already.
+  const size_t wanted = static_cast<size_t>(index);
+  if (index >= 0 && wanted < page.m_LineY.size() && wanted < page.m_LineRight.size() &&
+      wanted < page.m_LineTop.size() && wanted < page.m_LineBottom.size())
+    return;
   GrowTo(index, page.m_LineY, page.m_LineRight, page.m_LineTop, page.m_LineBottom);
 }
 

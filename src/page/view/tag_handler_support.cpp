@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "page/engine/ascii_text.h"
 #include "page/engine/paths.h"
 #include "page/engine/tag_scanner.h"
 #include "page/view/paint_pass.h"
@@ -181,11 +182,7 @@ std::string GetUrlFolder(const std::string& path) {
 }
 
 void RememberReferencedFolder(CQuorinView& view, const std::string& path) {
-  if (path.size() > 5) {
-    std::string scheme = path.substr(0, 5);
-    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (scheme == "http:") return;
-  }
+  if (path.size() > 5 && StartsWithNoCase(path, "http:")) return;
   const std::string folder = GetUrlFolder(view.MakeAbsolutePathForPage(path));
   auto& list = view.m_Layout.m_ReferencedFolders;
   if (std::find(list.begin(), list.end(), folder) == list.end()) list.push_back(folder);
