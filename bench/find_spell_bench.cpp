@@ -9,7 +9,14 @@
 //   the same process for every occurrence: memmem, which matches the exact
 //   case only (the words are written in the case the page holds them), and
 //   std::boyer_moore_horspool_searcher with a case-blind hash and compare,
-//   as our find is case-blind;
+//   as our find is case-blind. Each search runs on two pages of the same
+//   kinds of content: the layout benches' page, one 430-byte chunk repeated,
+//   and an irregular page whose words, tags and entities a seeded generator
+//   draws chunk by chunk. On the periodic page the processor's branch
+//   predictor learns within a few chunks which candidate bytes stand in tags
+//   or entities, which flatters a find that branches on each candidate (the
+//   byte-matching peers do not care); real pages are not periodic, so the
+//   irregular page is the fair one;
 // - the spell walk over a page of correct words with the system's en_US
 //   dictionary, beside `hunspell -l` on the same file;
 // - Next Error on a page with 200 distinct unknown tags (goal: 50 ms a call).
@@ -19,6 +26,7 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -70,16 +78,80 @@ void RunPeer(benchmark::State& state, const std::string& command) {
 
 // ---- Find
 
-const std::string& FindPage(size_t size = kPageSize) {
-  static std::map<size_t, std::string> pages;
-  auto& page = pages[size];
-  if (page.empty()) page = MakePage(size);
+// A page of about `size` bytes with the periodic page's kinds of chunk
+// (heading, paragraph, list, table), each chunk's words, the tags and
+// entities around them and the table's shape drawn by a generator with a
+// fixed seed, so every run searches the same bytes while no stretch repeats.
+// Each searched word stands in it about as often as in the periodic page:
+// "Caf&eacute;" once a chunk, "td" in every cell, "the" and 'e' in the drawn
+// words, some of them inside tags; "zebrafish" and "tabulated" never.
+std::string IrregularPage(size_t size) {
+  std::mt19937 random(20261215);
+  const auto below = [&random](unsigned n) { return static_cast<size_t>(random() % n); };
+  const auto pick = [&below](const auto& list) { return std::string(list[below(std::size(list))]); };
+  static constexpr const char* kDrawn[] = {
+      "a",     "plain", "words", "that",   "wrap",  "across", "the",     "line",   "as",      "most", "of",
+      "page",  "is",    "more",  "text",   "table", "with",   "break",   "in",     "it",      "the",  "among",
+      "first", "item",  "code",  "bold",   "link",  "one",    "two",     "three",  "four",    "section",
+      "and",   "heading", "follows", "italic", "to", "for",   "cell",   "cat",     "fish"};
+  static constexpr const char* kInline[] = {"b", "i", "tt", "em", "u"};
+  static constexpr const char* kEntities[] = {"&amp;", "cr&egrave;me", "&lt;tag&gt;", "na&iuml;ve", "&copy;"};
+  const auto words = [&](size_t count) {
+    std::string out;
+    for (size_t i = 0; i < count; ++i) {
+      if (i) out += ' ';
+      const size_t kind = below(10);
+      if (kind == 0) {
+        const std::string tag = pick(kInline);
+        out += "<" + tag + ">" + pick(kDrawn) + "</" + tag + ">";
+      } else if (kind == 1) {
+        out += "<a href=\"" + pick(kDrawn);
+        out += std::to_string(below(100)) + ".htm\">";
+        out += pick(kDrawn) + "</a>";
+      } else if (kind == 2) {
+        out += pick(kEntities);
+      } else {
+        out += pick(kDrawn);
+      }
+    }
+    return out;
+  };
+  // One draw a statement: the order of draws, and so the page, is the same
+  // whatever order a compiler evaluates the operands of `+` in.
+  std::string page = "<html><head><title>Bench</title></head><body>\r\n";
+  while (page.size() < size) {
+    page += "<h2>" + words(1 + below(3)) + "</h2>\r\n<p>";
+    page += words(4 + below(10));
+    page += below(2) ? " <b>Caf&eacute;</b> " : " Caf&eacute; ";
+    page += words(4 + below(10)) + ".</p>\r\n<ul>";
+    for (size_t item = 0, items = 1 + below(3); item < items; ++item) page += "<li>" + words(1 + below(4));
+    page += "</ul>\r\n<table border=1>";
+    for (size_t row = 0, rows = 1 + below(3); row < rows; ++row) {
+      page += "<tr>";
+      for (size_t cell = 0, cells = 1 + below(3); cell < cells; ++cell) page += "<td>" + words(1 + below(2)) + "</td>";
+      page += "</tr>";
+    }
+    page += "</table>\r\n<p>" + words(3 + below(10));
+    page += below(2) ? "<br>" : " ";
+    page += words(1 + below(4)) + ".</p>\r\n";
+  }
+  return page + "</body></html>\r\n";
+}
+
+const std::string& FindPage(size_t size = kPageSize, bool irregular = false) {
+  static std::map<std::pair<size_t, bool>, std::string> pages;
+  auto& page = pages[{size, irregular}];
+  if (page.empty()) page = irregular ? IrregularPage(size) : MakePage(size);
   return page;
 }
 
+const std::string& FindPage(const benchmark::State& state) {
+  return FindPage(static_cast<size_t>(state.range(0)), state.range(2) != 0);
+}
+
 void FindArguments(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"bytes", "word"})
-      ->ArgsProduct({{1 << 20, 10 << 20}, {0, 1, 2, 3, 4, 5}})
+  b->ArgNames({"bytes", "word", "irregular"})
+      ->ArgsProduct({{1 << 20, 10 << 20}, {0, 1, 2, 3, 4, 5}, {0, 1}})
       ->Unit(benchmark::kMillisecond);
 }
 
@@ -91,7 +163,7 @@ void Count(benchmark::State& state, const std::string& page, int found) {
 
 void BM_FindEveryMatchPageView(benchmark::State& state) {
   FillTagMaps();
-  const std::string& page = FindPage(static_cast<size_t>(state.range(0)));
+  const std::string& page = FindPage(state);
   const std::string_view word = Word(state);
   int found = 0;
   for (auto _ : state) {
@@ -106,7 +178,7 @@ void BM_FindEveryMatchPageView(benchmark::State& state) {
 BENCHMARK(BM_FindEveryMatchPageView)->Apply(FindArguments);
 
 void BM_FindEveryMatchSourceView(benchmark::State& state) {
-  const std::string& page = FindPage(static_cast<size_t>(state.range(0)));
+  const std::string& page = FindPage(state);
   const std::string_view word = Word(state);
   int found = 0;
   for (auto _ : state) {
@@ -122,7 +194,7 @@ BENCHMARK(BM_FindEveryMatchSourceView)->Apply(FindArguments);
 // exactly (memmem) and regardless of case (the standard Boyer-Moore-Horspool
 // searcher).
 void BM_MemmemEveryMatch(benchmark::State& state) {
-  const std::string& page = FindPage(static_cast<size_t>(state.range(0)));
+  const std::string& page = FindPage(state);
   const std::string_view word = Word(state);
   const char* const end = page.data() + page.size();
   int found = 0;
@@ -141,7 +213,7 @@ BENCHMARK(BM_MemmemEveryMatch)->Apply(FindArguments);
 unsigned char FoldCase(char c) { return static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c))); }
 
 void BM_HorspoolCaseBlindEveryMatch(benchmark::State& state) {
-  const std::string& page = FindPage(static_cast<size_t>(state.range(0)));
+  const std::string& page = FindPage(state);
   const std::string_view pattern(Word(state));
   const auto hash = [](char c) { return static_cast<size_t>(FoldCase(c)); };
   const auto equal = [](char a, char b) { return FoldCase(a) == FoldCase(b); };
