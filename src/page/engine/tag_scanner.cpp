@@ -72,7 +72,7 @@ void ScanToken(const char* text, int& pos, int end, PageRecord& page, char* out,
       }
     }
   } else {
-    while (pos < end && IsPrintableByte(static_cast<unsigned char>(text[pos])) && text[pos] != '<') ++pos;
+    pos = TextRunEnd(text, pos, end);
     includeStopByte = pos < end;
   }
   if (out && outSize > 0) {

@@ -23,6 +23,13 @@ inline int SkipWhitespace(const char* text, int& pos, int end) {
   return pos > start ? 1 : 0;
 }
 
+// Where a text token starting at `pos` ends: behind its run of printable
+// bytes other than '<'. Inline: most tokens of a page are text runs.
+inline int TextRunEnd(const char* text, int pos, int end) {
+  while (pos < end && IsPrintableByte(static_cast<unsigned char>(text[pos])) && text[pos] != '<') ++pos;
+  return pos;
+}
+
 // Reads one token at `pos` (one separator, one tag or comment, a lone '<' or a
 // run of printable bytes) and moves `pos` behind it. Raw-text mode is read
 // from and may be cleared in `page`. When `out` is given, the token's bytes

@@ -419,7 +419,10 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
     if (page.m_nPos >= length) break;
     const int start = page.m_nPos;
     int end = start;
-    ScanToken(text, end, length, page, nullptr, 0);
+    // A text run, the most common token, is read here; every other kind by the scanner.
+    const auto first = static_cast<unsigned char>(text[start]);
+    if (IsPrintableByte(first) && first != '<') end = TextRunEnd(text, start, length);
+    else ScanToken(text, end, length, page, nullptr, 0);
     m_Checkpoints.readEnd = std::max(m_Checkpoints.readEnd, end);
     page.m_TokenEnd[token] = end;
     if (text[start] == '<' && !page.m_bRawText && end - start > 1) {
