@@ -1,2 +1,9 @@
 pv_fuzz(fuzz_page_layout page_layout.cpp DEPENDS pv_page_view LIBS Qt6::Gui)
 target_compile_definitions(fuzz_page_layout PRIVATE PV_PAGE_FUZZ_DICT="${CMAKE_CURRENT_SOURCE_DIR}/page.dict")
+
+# The page view's layout and handlers compare against the names and values
+# the dictionary (page.dict) already supplies, so their comparison hooks cost
+# CPU (about a quarter of each input) without finding inputs the dictionary
+# would not. The tag scanner and attribute parser (pv_page_engine), where raw
+# bytes are compared, keep them.
+target_compile_options(pv_page_view PRIVATE -fno-sanitize-coverage=trace-cmp)
