@@ -392,52 +392,68 @@ void UseWideRounds(bool on) {
 }
 
 int ReachedBytePairs::NextRound() {
-  if (marks_ != 0) inTag_ = LastIsSet(opens_, marks_);
-  marks_ = 0;
   // Rounds screened for the pair alone: the tags of a round are read only
   // when it holds a pair, and those of the rounds passed over only when one
   // turns up behind them. A letter's two cases are one compare after
   // setting the case bit.
   const bool letterFirst = IsLetterInBothCases(first_[0], first_[1]);
   const bool letterNext = anyNext_ && IsLetterInBothCases(next_[0], next_[1]) && next_[2] == next_[3];
-  int at = blockEnd_;
-  PairRound found;
+  // A round whose pairs all stand in tags gives none: on to the next.
+  for (;;) {
+    int at = blockEnd_;
+    PairRound found;
 #if defined(__x86_64__)
-  if (wideRounds) {
-    at = FindPairRoundWide(text_, at, limit_, anyNext_, letterFirst ? 0x20 : 0, first_, letterNext ? 0x20 : 0, next_,
-                           found);
-  } else
+    if (wideRounds) {
+      at = FindPairRoundWide(text_, at, limit_, anyNext_, letterFirst ? 0x20 : 0, first_, letterNext ? 0x20 : 0, next_,
+                             found);
+    } else
 #endif
-  {
-    const Bytes caseBit = Splat(0x20), va = Splat(first_[0]), vb = Splat(first_[1]);
-    const Bytes n0 = Splat(next_[0]), n1 = Splat(next_[1]), n2 = Splat(next_[2]), n3 = Splat(next_[3]);
-    const auto eitherOf = [&](Bytes v) { return std::bit_cast<Bytes>((v == va) | (v == vb)); };
-    const auto letterOf = [&](Bytes v) { return std::bit_cast<Bytes>((v | caseBit) == va); };
-    const auto anyOf = [&](Bytes w) { return std::bit_cast<Bytes>((w == n0) | (w == n1) | (w == n2) | (w == n3)); };
-    const auto letterOrOf = [&](Bytes w) { return std::bit_cast<Bytes>(((w | caseBit) == n0) | (w == n2)); };
-    if (letterFirst && letterNext) {
-      at = FindPairRound(text_, at, limit_, true, letterOf, letterOrOf, found);
-    } else if (letterFirst) {
-      at = FindPairRound(text_, at, limit_, anyNext_, letterOf, anyOf, found);
-    } else if (letterNext) {
-      at = FindPairRound(text_, at, limit_, true, eitherOf, letterOrOf, found);
-    } else {
-      at = FindPairRound(text_, at, limit_, anyNext_, eitherOf, anyOf, found);
+    {
+      const Bytes caseBit = Splat(0x20), va = Splat(first_[0]), vb = Splat(first_[1]);
+      const Bytes n0 = Splat(next_[0]), n1 = Splat(next_[1]), n2 = Splat(next_[2]), n3 = Splat(next_[3]);
+      const auto eitherOf = [&](Bytes v) { return std::bit_cast<Bytes>((v == va) | (v == vb)); };
+      const auto letterOf = [&](Bytes v) { return std::bit_cast<Bytes>((v | caseBit) == va); };
+      const auto anyOf = [&](Bytes w) { return std::bit_cast<Bytes>((w == n0) | (w == n1) | (w == n2) | (w == n3)); };
+      const auto letterOrOf = [&](Bytes w) { return std::bit_cast<Bytes>(((w | caseBit) == n0) | (w == n2)); };
+      if (letterFirst && letterNext) {
+        at = FindPairRound(text_, at, limit_, true, letterOf, letterOrOf, found);
+      } else if (letterFirst) {
+        at = FindPairRound(text_, at, limit_, anyNext_, letterOf, anyOf, found);
+      } else if (letterNext) {
+        at = FindPairRound(text_, at, limit_, true, eitherOf, letterOrOf, found);
+      } else {
+        at = FindPairRound(text_, at, limit_, anyNext_, eitherOf, anyOf, found);
+      }
     }
+    if (at >= limit_) {
+      block_ = blockEnd_ = returned_ = limit_;
+      return limit_;
+    }
+    if (at > blockEnd_) {
+      const int mark = FindLastOfTwoBytes(text_, blockEnd_, at, '<', '>');
+      if (mark >= 0) inTag_ = text_[mark] == '<';
+    }
+    const std::uint64_t inRange = FirstBits(limit_ - at);
+    block_ = at;
+    blockEnd_ = std::min(at + kRound, limit_);
+    pairs_ = found.pairs;
+    opens_ = found.opens & inRange;
+    closes_ = found.marks & ~found.opens & inRange;
+    if ((pairs_ & (pairs_ - 1)) == 0) {
+      // A round with one pair (most rounds of a rarer word) takes the walk's
+      // state there from the last mark before it, which a branch predicts
+      // well; Reach's carry pays off only where a round holds several
+      // pairs whose states a branch would guess wrong. SkipTo works out the
+      // rest of such a round from where it goes on.
+      const int lane = std::countr_zero(pairs_);
+      const std::uint64_t marks = opens_ | closes_, before = marks & ((std::uint64_t{1} << lane) - 1);
+      const bool pairInTag = before != 0 ? LastIsSet(opens_, before) : inTag_;
+      if (marks != 0) inTag_ = LastIsSet(opens_, marks);
+      pending_ = reached_ = 0;
+      if (!pairInTag) return returned_ = block_ + lane;
+      continue;
+    }
+    Reach(0, inTag_);
+    if (pending_ != 0) return Next();
   }
-  if (at >= limit_) {
-    block_ = blockEnd_ = returned_ = limit_;
-    return limit_;
-  }
-  if (at > blockEnd_) {
-    const int mark = FindLastOfTwoBytes(text_, blockEnd_, at, '<', '>');
-    if (mark >= 0) inTag_ = text_[mark] == '<';
-  }
-  const std::uint64_t inRange = FirstBits(limit_ - at);
-  block_ = at;
-  blockEnd_ = std::min(at + kRound, limit_);
-  pending_ = found.pairs;
-  opens_ = found.opens & inRange;
-  marks_ = found.marks & inRange;
-  return Next();
 }

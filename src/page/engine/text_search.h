@@ -99,15 +99,10 @@ class ReachedBytePairs {
   // The next such position before `limit`, in order; `limit` when none is
   // left (or `from` if that is past it).
   int Next() {
-    while (pending_ != 0) {
-      const int lane = std::countr_zero(pending_);
-      pending_ &= pending_ - 1;
-      const std::uint64_t marksBefore = marks_ & ((std::uint64_t{1} << lane) - 1);
-      // The walk stands there unless the last mark before it is a '<'.
-      const bool inTag = marksBefore != 0 ? LastIsSet(opens_, marksBefore) : inTag_;
-      if (!inTag) return returned_ = block_ + lane;
-    }
-    return NextRound();
+    if (pending_ == 0) return NextRound();
+    const int lane = std::countr_zero(pending_);
+    pending_ &= pending_ - 1;
+    return returned_ = block_ + lane;
   }
   // Goes on as one made anew from `from` (to the same limit) would, keeping
   // the round already screened: true, unless `from` lies before that round
@@ -115,25 +110,38 @@ class ReachedBytePairs {
   // each place it stops screens the text once.
   bool SkipTo(int from) {
     if (from < block_ || from <= returned_) return false;
-    // Made anew from `from`, the walk's state starts there: the marks and
-    // pairs before it no longer count.
-    inTag_ = false;
     limit_ = from > limit_ ? from : limit_;
     returned_ = from - 1;
     if (from >= blockEnd_) {
       block_ = blockEnd_ = from;
-      pending_ = opens_ = marks_ = 0;
+      pending_ = 0;
+      inTag_ = false;
       return true;
     }
-    const std::uint64_t after = ~std::uint64_t{0} << (from - block_);  // from - block_ < 64
-    pending_ &= after;
-    opens_ &= after;
-    marks_ &= after;
+    // Made anew from `from`, the walk starts there outside any tag; where
+    // the walk from the round's start stands there too, it goes on alike.
+    const int lane = from - block_;  // below 64
+    if ((reached_ >> lane & 1) == 0) Reach(lane, false);
+    pending_ &= ~std::uint64_t{0} << lane;
     return true;
   }
 
  private:
   int NextRound();
+  // Which positions of the round the walk stands on from `lane` on, the
+  // walk entering there in a tag or not, and the state it leaves the round in.
+  void Reach(int lane, bool inTag) {
+    const std::uint64_t after = ~std::uint64_t{0} << lane;
+    const std::uint64_t opens = opens_ & after, closes = closes_ & after, plain = ~(opens | closes);
+    const std::uint64_t entry = inTag ? 0 : std::uint64_t{1} << lane;
+    // A stretch of plain bytes is out of tags when it follows a '>' (or
+    // starts the range out of one): one carry runs through each such stretch.
+    const std::uint64_t starts = ((closes << 1) | entry) & plain;
+    const std::uint64_t outAfter = (((plain + starts) ^ plain) & plain) | closes;  // out of tags after each byte
+    reached_ = ((outAfter << 1) | entry) & after;
+    pending_ = pairs_ & reached_;
+    inTag_ = (outAfter >> 63) == 0;
+  }
   // Whether the highest bit of `among` (not 0) is set in `bits`.
   static bool LastIsSet(std::uint64_t bits, std::uint64_t among) {
     return (bits >> (63 - std::countl_zero(among)) & 1) != 0;
@@ -145,6 +153,9 @@ class ReachedBytePairs {
   bool anyNext_;
   int block_, blockEnd_;  // the positions screened last; the walk's state is known up to blockEnd_
   int returned_;          // the position Next() returned last (before `from` at first)
-  std::uint64_t pending_ = 0, opens_ = 0, marks_ = 0;  // one bit a position of the block
+  // One bit a position of the round: its pairs, those the walk stands on
+  // not yet returned, its '<' and '>', and where the walk stands (none
+  // marked in a round of one pair: there it is not worked out).
+  std::uint64_t pairs_ = 0, pending_ = 0, opens_ = 0, closes_ = 0, reached_ = 0;
   bool inTag_ = false;  // whether the last '<' or '>' before blockEnd_ is a '<'
 };
