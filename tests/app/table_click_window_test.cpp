@@ -151,4 +151,34 @@ TEST_F(TableClickTest, CtrlHomeAndCtrlEndReachTheTextOfAPageThatStartsWithATallT
   EXPECT_NE(Text(view).find("<td>XFirst cell</td>"), std::string::npos);
 }
 
+TEST_F(TableClickTest, EnterInACellKeepsTheCaretsNewLineInView) {
+  CQuorinView* view = StartOnPageWithFocus(
+      file, "<html><body>\r\n<table border=1><tr><td>cell</td><td>B</td></tr>\r\n"
+            "<tr><td>C</td><td>D</td></tr></table>\r\n</body></html>");
+  ASSERT_NE(view, nullptr);
+  QTest::mouseClick(Port(view), Qt::LeftButton, Qt::NoModifier, OnWord(view, "cell"));
+  for (int i = 0; i < 4; ++i) QTest::keyClick(view->host(), Qt::Key_Right);  // behind "cell": Enter leaves an empty line
+  Idle();
+  const PageRecord& page = view->m_Page;
+  // The line the caret is drawn on, after the key's layout has run.
+  auto caretInView = [&] {
+    view->host()->viewport()->repaint();
+    const int top = view->GetScrollPosition().y, height = view->GetClientRect().Height();
+    return top <= page.m_ptCaret[1] && page.m_ptCaret[1] + page.m_nLineHeight <= top + height;
+  };
+  int lines = 0;
+  while (page.m_nCaret >= 0 && view->GetTotalSize().cy < 2 * view->GetClientRect().Height() && lines < 200) {
+    QTest::keyClick(view->host(), Qt::Key_Return);
+    Idle();
+    ASSERT_TRUE(caretInView()) << "after Enter " << lines << ": caret at " << page.m_ptCaret[1] << ", view from "
+                               << view->GetScrollPosition().y;
+    QTest::keyClicks(view->host(), QString::fromStdString("line " + std::to_string(++lines)));
+    Idle();
+    ASSERT_TRUE(caretInView()) << "after line " << lines;
+  }
+  const std::string text = Text(view);
+  EXPECT_LT(text.find("cell"), text.find("line 1")) << text;
+  EXPECT_LT(text.find("line 1"), text.find("<td>B")) << text;
+}
+
 }  // namespace

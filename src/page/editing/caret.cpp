@@ -51,29 +51,6 @@ int VerticalTokenAt(const CaretContext& c, int p) {
   return -1;
 }
 
-// The cell of the innermost table that holds token k; null outside every cell.
-// Tables are numbered in the order they start, their tokens nest, and a
-// table's cells are listed in the order they start: the last table started
-// at or before k, or one it is nested in, is the innermost that holds k.
-const CellLineMap* CellHolding(const PageRecord& page, int k) {
-  const int tables = std::min({page.m_nTableCount, static_cast<int>(page.m_TableFirstToken.size()),
-                               static_cast<int>(page.m_TableEndToken.size()), static_cast<int>(page.m_TableParent.size()),
-                               static_cast<int>(page.m_TableCells.size())});
-  if (tables <= 0) return nullptr;
-  const auto firsts = page.m_TableFirstToken.begin();
-  int t = static_cast<int>(std::upper_bound(firsts, firsts + tables, k) - firsts) - 1;
-  while (t >= 0 && t < tables && k >= page.m_TableEndToken[static_cast<size_t>(t)]) {
-    const int parent = page.m_TableParent[static_cast<size_t>(t)];
-    t = parent < t ? parent : -1;  // a parent always starts first; anything else ends the walk
-  }
-  if (t < 0) return nullptr;
-  const auto& cells = page.m_TableCells[static_cast<size_t>(t)];
-  const auto after =
-      std::partition_point(cells.begin(), cells.end(), [k](const CellLineMap* cell) { return cell->firstToken <= k; });
-  if (after == cells.begin() || k >= (*std::prev(after))->endToken) return nullptr;
-  return *std::prev(after);
-}
-
 // Whether token k stands on a line the layout recorded. A table cell keeps
 // its lines apart from the page's, so text in a cell is looked up among its
 // cell's lines.

@@ -1,5 +1,7 @@
 #include "page/editing/tokens.h"
 
+#include "page/engine/cell_line_map.h"
+
 int TokenAt(const PageRecord& page, std::string_view text, int p, std::string_view notFirst) {
   const int n = TokenCountOf(page);
   for (int k = 0; k < n; ++k) {
@@ -10,4 +12,43 @@ int TokenAt(const PageRecord& page, std::string_view text, int p, std::string_vi
       return k;
   }
   return -1;
+}
+
+// The cell of the innermost table that holds token k; null outside every cell.
+// Tables are numbered in the order they start, their tokens nest, and a
+// table's cells are listed in the order they start: the last table started
+// at or before k, or one it is nested in, is the innermost that holds k.
+const CellLineMap* CellHolding(const PageRecord& page, int k) {
+  const int tables = std::min({page.m_nTableCount, static_cast<int>(page.m_TableFirstToken.size()),
+                               static_cast<int>(page.m_TableEndToken.size()), static_cast<int>(page.m_TableParent.size()),
+                               static_cast<int>(page.m_TableCells.size())});
+  if (tables <= 0) return nullptr;
+  const auto firsts = page.m_TableFirstToken.begin();
+  int t = static_cast<int>(std::upper_bound(firsts, firsts + tables, k) - firsts) - 1;
+  while (t >= 0 && t < tables && k >= page.m_TableEndToken[static_cast<size_t>(t)]) {
+    const int parent = page.m_TableParent[static_cast<size_t>(t)];
+    t = parent < t ? parent : -1;  // a parent always starts first; anything else ends the walk
+  }
+  if (t < 0) return nullptr;
+  const auto& cells = page.m_TableCells[static_cast<size_t>(t)];
+  const auto after =
+      std::partition_point(cells.begin(), cells.end(), [k](const CellLineMap* cell) { return cell->firstToken <= k; });
+  if (after == cells.begin() || k >= (*std::prev(after))->endToken) return nullptr;
+  return *std::prev(after);
+}
+
+int RecordedLineHeight(const PageRecord& page, int k) {
+  if (k < 0 || k >= TokenCountOf(page)) return 0;
+  const int y = page.m_TokenY[k];
+  if (const CellLineMap* cell = CellHolding(page, k)) {
+    const CellLineMap::Line* line = cell->FindLine(y);
+    return line ? (*line)[2] - (*line)[1] : 0;
+  }
+  const int lines = std::min({page.m_nLineCount, static_cast<int>(page.m_LineY.size()),
+                              static_cast<int>(page.m_LineTop.size()), static_cast<int>(page.m_LineBottom.size())});
+  const auto ys = page.m_LineY.begin();
+  const auto at = std::lower_bound(ys, ys + std::max(0, lines), y);
+  if (at == ys + std::max(0, lines) || *at != y) return 0;
+  const size_t i = static_cast<size_t>(at - ys);
+  return page.m_LineBottom[i] - page.m_LineTop[i];
 }

@@ -29,6 +29,14 @@ inline bool IsTagToken(const PageRecord& page, std::string_view text, int k) {
 // ending at `p`). -1 when none.
 int TokenAt(const PageRecord& page, std::string_view text, int p, std::string_view notFirst = "<");
 
+struct CellLineMap;
+// The cell of the innermost table that holds token k; null outside every cell.
+const CellLineMap* CellHolding(const PageRecord& page, int k);
+// The height of the line the layout recorded at token k's y: its cell's line
+// for a token in a cell (a cell keeps its lines apart from the page's), else
+// the page's. 0 when no line was recorded there.
+int RecordedLineHeight(const PageRecord& page, int k);
+
 // The width the layout gave the byte at `pos` (0 when unknown).
 inline int CharWidthAt(const PageRecord& page, int pos) {
   return pos >= 0 && pos < static_cast<int>(page.m_CharWidths.size()) ? page.m_CharWidths[pos] : 0;

@@ -163,7 +163,10 @@ void CQuorinView::ScrollCaretIntoView(bool beepWhenUnplaced) {
   }
   const int x = CaretXAt(c, active);
   const int top = k < static_cast<int>(m_Page.m_TokenTop.size()) ? m_Page.m_TokenTop[k] : m_Page.m_TokenY[k];
-  const int height = k < static_cast<int>(m_Page.m_TokenHeight.size()) ? m_Page.m_TokenHeight[k] : 0;
+  int height = k < static_cast<int>(m_Page.m_TokenHeight.size()) ? m_Page.m_TokenHeight[k] : 0;
+  // A tag that takes no room, such as a cell's end on the empty line Enter
+  // left, still has the caret drawn on its line: that line is what must show.
+  if (height == 0) height = RecordedLineHeight(m_Page, k);
   if (height == 0) return;
   ScrollPointIntoView(x, top);
   ScrollPointIntoView(x, top + height - 1);
