@@ -1,2 +1,1 @@
 pv_fuzz(fuzz_page_handlers page_handlers.cpp DEPENDS pv_page_view LIBS Qt6::Gui)
-target_compile_definitions(fuzz_page_handlers PRIVATE PV_PAGE_FUZZ_DICT="${CMAKE_CURRENT_SOURCE_DIR}/page.dict")

@@ -1,5 +1,4 @@
 pv_fuzz(fuzz_page_layout page_layout.cpp DEPENDS pv_page_view LIBS Qt6::Gui)
-target_compile_definitions(fuzz_page_layout PRIVATE PV_PAGE_FUZZ_DICT="${CMAKE_CURRENT_SOURCE_DIR}/page.dict")
 
 # The page view's layout and handlers compare against the names and values
 # the dictionary (page.dict) already supplies, so their comparison hooks cost
