@@ -23,9 +23,20 @@ inline void DefaultPageTargetFlags(int* argc, char*** argv, size_t maxLen) {
   DefaultFlag(argc, argv, "-entropic_feature_frequency_threshold=", "32");
 }
 
+// A page's images and frames may name web addresses, which the view fetches:
+// every fetch goes to a proxy on the loopback that no one serves, so a fuzz
+// run never reaches (or looks up) another host, and fails fast instead.
+inline void KeepFetchesOnLoopback() {
+  for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+    setenv(name, "http://127.0.0.1:9", 1);
+  unsetenv("no_proxy");
+  unsetenv("NO_PROXY");
+}
+
 // Fonts need a Qt application; the offscreen platform needs no display.
 inline void StartOffscreenApplication(int* argc, char*** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  KeepFetchesOnLoopback();
   static QGuiApplication* app = new QGuiApplication(*argc, *argv);
   (void)app;
   // A dialog would wait forever for a click: report it as a finding instead.
