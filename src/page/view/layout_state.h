@@ -27,6 +27,12 @@ struct SavedLayoutState {
   // Per-layout lists built by counting tags: a table laid out again must not count its contents twice.
   int marquee = -1, anim = -1;
   size_t sounds = 0;
+  // The form and field open at the save: a table laid out again starts inside
+  // the ones it first started in, not in those its previous run ended in (a
+  // field left open at the table's end would otherwise reach back into it).
+  int inForm = 0, fieldText = 0, inTextarea = 0, inSelect = 0;
+  int fieldCols = 0, fieldRows = 0, fieldX = 0, fieldState[4] = {};
+  int fieldClipRight = 0, fieldClipBottom = 0, fieldOption = -1, fieldShownOption = 0;
   // The open table's running state at the save (kept in both passes: a
   // table's end gives its enclosing table's state back from here).
   SavedTableCursor table;
