@@ -43,21 +43,15 @@ void FontStackLevels(PageRecord& page, Saved& s, Fn fn) {
   ForEachFontStack(page, s.fontStacks, [&](auto& live, auto& saved) { fn(live, saved, n); });
 }
 
-// The open form and field, kept with a table level and given back with it.
-void SaveFieldState(const PageRecord& p, SavedLayoutState& s) {
-  s.inForm = p.m_bInForm, s.fieldText = p.m_bFieldText, s.inTextarea = p.m_bInTextarea, s.inSelect = p.m_bInSelect;
-  s.fieldCols = p.m_nFieldCols, s.fieldRows = p.m_nFieldRows, s.fieldX = p.m_nFieldX;
-  std::copy(std::begin(p.m_FieldState), std::end(p.m_FieldState), std::begin(s.fieldState));
-  s.fieldClipRight = p.m_nFieldClipRight, s.fieldClipBottom = p.m_nFieldClipBottom;
-  s.fieldOption = p.m_nFieldOption, s.fieldShownOption = p.m_nFieldShownOption;
-}
-
-void RestoreFieldState(const SavedLayoutState& s, PageRecord& p) {
-  p.m_bInForm = s.inForm, p.m_bFieldText = s.fieldText, p.m_bInTextarea = s.inTextarea, p.m_bInSelect = s.inSelect;
-  p.m_nFieldCols = s.fieldCols, p.m_nFieldRows = s.fieldRows, p.m_nFieldX = s.fieldX;
-  std::copy(std::begin(s.fieldState), std::end(s.fieldState), std::begin(p.m_FieldState));
-  p.m_nFieldClipRight = s.fieldClipRight, p.m_nFieldClipBottom = s.fieldClipBottom;
-  p.m_nFieldOption = s.fieldOption, p.m_nFieldShownOption = s.fieldShownOption;
+// The open form and field, kept with a table level and given back with it:
+// `fn(live, saved)` for each of their values.
+template <typename Saved, typename Fn>
+void FieldStateValues(PageRecord& p, Saved& s, Fn fn) {
+  fn(p.m_bInForm, s.inForm), fn(p.m_bFieldText, s.fieldText), fn(p.m_bInTextarea, s.inTextarea);
+  fn(p.m_bInSelect, s.inSelect), fn(p.m_nFieldCols, s.fieldCols), fn(p.m_nFieldRows, s.fieldRows);
+  fn(p.m_nFieldX, s.fieldX), fn(p.m_nFieldClipRight, s.fieldClipRight), fn(p.m_nFieldClipBottom, s.fieldClipBottom);
+  fn(p.m_nFieldOption, s.fieldOption), fn(p.m_nFieldShownOption, s.fieldShownOption);
+  for (size_t i = 0; i < std::size(s.fieldState); ++i) fn(p.m_FieldState[i], s.fieldState[i]);
 }
 
 }  // namespace
@@ -82,7 +76,7 @@ void CQuorinView::SaveTableLevelState(PageRecord& page, int level) {
   s.anchorNames = m_Layout.m_AnchorNames.size();
   s.referencedFolders = m_Layout.m_ReferencedFolders.size();
   s.marquee = page.m_nMarquee, s.anim = page.m_nAnim, s.sounds = page.m_SoundPos.size();
-  SaveFieldState(page, s);
+  FieldStateValues(page, s, [](const auto& live, auto& saved) { saved = live; });
 }
 
 void CQuorinView::RestoreTableLevelState(PageRecord& page, int level, plat::Dc& dc) {
@@ -104,7 +98,7 @@ void CQuorinView::RestoreTableLevelState(PageRecord& page, int level, plat::Dc& 
     if (m_Layout.m_ReferencedFolders.size() > s.referencedFolders)
       m_Layout.m_ReferencedFolders.resize(s.referencedFolders);
     page.m_nMarquee = s.marquee, page.m_nAnim = s.anim;
-    RestoreFieldState(s, page);
+    FieldStateValues(page, s, [](auto& live, const auto& saved) { live = saved; });
     if (page.m_SoundPos.size() > s.sounds) page.m_SoundPos.resize(s.sounds);
     if (page.m_SoundFiles.size() > s.sounds) page.m_SoundFiles.resize(s.sounds);
     if (page.m_SoundLoops.size() > s.sounds) page.m_SoundLoops.resize(s.sounds);

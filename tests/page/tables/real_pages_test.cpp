@@ -21,16 +21,8 @@ std::string ReadPage(const std::string& name) {
 }
 
 // A page laid out under the program's full tag maps, no caret.
-struct RealPage : pvtest::ViewedPage {
-  RealPage(const std::string& text, int width, int mode = 1) : pvtest::ViewedPage(Installed(text), width, 600, mode) {
-    page().m_nCaret = -1;
-    page().m_nSelEnd = -1;
-    Relayout();
-  }
-  static const std::string& Installed(const std::string& text) {
-    pvtest::InstallAllTagMaps();
-    return text;
-  }
+struct RealPage : pvtest::CaretlessPage {
+  RealPage(const std::string& text, int width, int mode = 1) : pvtest::CaretlessPage(text, width, 600, mode) {}
   std::string Paint(int width) { return pvtest::RecordPaint(*this, width, 600); }
 };
 

@@ -9,18 +9,6 @@
 
 namespace {
 
-struct BrokenPage : pvtest::ViewedPage {
-  explicit BrokenPage(const std::string& text) : pvtest::ViewedPage(Installed(text), 600, 400) {
-    page().m_nCaret = -1;
-    page().m_nSelEnd = -1;
-    Relayout();
-  }
-  static const std::string& Installed(const std::string& text) {
-    pvtest::InstallAllTagMaps();
-    return text;
-  }
-};
-
 std::string ReadBrokenPage(const std::string& name) {
   return pvtest::ReadFile(std::filesystem::path(PV_TEST_DATA) / "page_broken" / name);
 }
@@ -40,7 +28,7 @@ TEST(UnsettledTable, LayoutEndsAndShowsTheCells) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    BrokenPage p(c.text);
+    pvtest::CaretlessPage p(c.text, 600, 400);
     const PageRecord& page = p.page();
     ASSERT_GE(page.m_nTableCount, 1);
     ASSERT_FALSE(page.m_TableColumnWidths.empty());

@@ -29,6 +29,20 @@ int TokenOf(const PageRecord& page, const std::string& text, const std::string& 
   return -1;
 }
 
+namespace {
+const std::string& WithAllTagMaps(const std::string& text) {
+  InstallAllTagMaps();
+  return text;
+}
+}  // namespace
+
+CaretlessPage::CaretlessPage(const std::string& text, int width, int height, int browserMode)
+    : ViewedPage(WithAllTagMaps(text), width, height, browserMode) {
+  page().m_nCaret = -1;
+  page().m_nSelEnd = -1;
+  Relayout();
+}
+
 ViewedPage::ViewedPage(const std::string& text, int width, int height, int browserMode) {
   InstallAllTagMaps();
   doc.AddView(&view);

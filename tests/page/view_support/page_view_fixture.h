@@ -26,6 +26,12 @@ struct ViewedPage {
   PageRecord& page() { return view.m_Page; }
 };
 
+// A page laid out under the program's full tag maps (installed before the
+// view is made), with no caret and no selection.
+struct CaretlessPage : ViewedPage {
+  CaretlessPage(const std::string& text, int width, int height, int browserMode = 1);
+};
+
 // The paint pass of `p` recorded through a recording Dc of the given size.
 std::string RecordPaint(ViewedPage& p, int width, int height);
 
