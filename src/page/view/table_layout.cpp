@@ -204,19 +204,6 @@ Fit FitColumns(Columns c, int target, int available, int frame, bool mayNarrow) 
   return fit;
 }
 
-namespace {
-
-// A tag name of up to 8 bytes as one number (its bytes from the lowest up).
-constexpr uint64_t NameKey(std::string_view name) {
-  uint64_t key = 0;
-  for (size_t i = 0; i < name.size() && i < 8; ++i) key |= uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
-  return key;
-}
-
-constexpr bool IsAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-}  // namespace
-
 bool OnlySimpleCellTags(const char* text, int from, int to) {
   // Besides rows, cells and line breaks, tags that only change the text's
   // style: none of them looks at the right edge.

@@ -5,6 +5,7 @@
 // column and row solving done at a table's end tag.
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -173,6 +174,15 @@ struct Fit {
 // widths. `frame` = 2 x border + cellspacing; `mayNarrow` = the table is not
 // nested or some table is already solved.
 Fit FitColumns(Columns c, int target, int available, int frame, bool mayNarrow);
+
+// A tag name of up to 8 bytes as one number (its bytes from the lowest up).
+constexpr uint64_t NameKey(std::string_view name) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < name.size() && i < 8; ++i) key |= uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+  return key;
+}
+
+constexpr bool IsAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // True when the text from `from` to `to` holds no tags but tr, td, th, br
 // and inline style tags (and their end tags) without span attributes other

@@ -2,7 +2,8 @@
 #include "page/view/table_measures.h"
 
 #include <algorithm>
-#include <cctype>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -125,27 +126,51 @@ void KeepText(MeasuredTable& measured, const char* text, int length, int start, 
   measured.toTextEnd = end == length;
 }
 
+namespace {
+
+// Rows, cells, line breaks, paragraphs and blocks, headings, lists and the
+// tags that only style text: their handlers read the walk state, the
+// table's area (whose use taints the run) and the view's modes only.
+constexpr std::string_view kKeptTags[] = {
+    "a",    "address", "b",  "big", "blockquote", "br",     "center", "cite", "code", "dd", "div", "dl", "dt", "em",
+    "font", "h1",      "h2", "h3",  "h4",         "h5",     "h6",     "hr",   "i",    "kbd", "li", "ol", "p",  "pre",
+    "samp", "small",   "strong", "table", "td",  "th",     "tr",     "tt",   "u",    "ul",  "var"};
+constexpr size_t kLongestKeptTag = std::max_element(std::begin(kKeptTags), std::end(kKeptTags), [](auto a, auto b) {
+                                     return a.size() < b.size();
+                                   })->size();
+
+// The kept names of up to 8 bytes as numbers, sorted for a binary search
+// (the walk asks for every tag of a kept table at each layout).
+constexpr auto kShortKeptKeys = [] {
+  constexpr size_t kCount = static_cast<size_t>(
+      std::count_if(std::begin(kKeptTags), std::end(kKeptTags), [](std::string_view n) { return n.size() <= 8; }));
+  std::array<uint64_t, kCount> keys{};
+  size_t i = 0;
+  for (std::string_view n : kKeptTags)
+    if (n.size() <= 8) keys[i++] = tables::NameKey(n);
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}();
+
+bool IsKeptTagName(std::string_view name) {
+  if (name.size() <= 8) return std::binary_search(kShortKeptKeys.begin(), kShortKeptKeys.end(), tables::NameKey(name));
+  return std::find(std::begin(kKeptTags), std::end(kKeptTags), name) != std::end(kKeptTags);
+}
+
+}  // namespace
+
 bool OnlyKeptTags(const char* text, int from, int to) {
-  // Rows, cells, line breaks, paragraphs and blocks, headings, lists and the
-  // tags that only style text: their handlers read the walk state, the
-  // table's area (whose use taints the run) and the view's modes only.
-  // Sorted, for the search below.
-  static constexpr std::string_view kKept[] = {
-      "a",  "address", "b",  "big", "blockquote", "br", "center", "cite", "code", "dd",    "div",   "dl", "dt",
-      "em", "font",    "h1", "h2",  "h3",         "h4", "h5",     "h6",   "hr",   "i",     "kbd",   "li", "ol",
-      "p",  "pre",     "samp", "small", "strong", "table", "td", "th", "tr", "tt", "u", "ul", "var"};
   const char* const end = text + to;
   for (const char* p = text + from; p < end;) {
     p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(end - p)));
     if (!p) break;
     const char* q = p + 1;
     if (q < end && *q == '/') ++q;
-    char name[12];
+    // One byte more than the longest kept name: a longer name is no kept one.
+    char name[kLongestKeptTag + 1];
     size_t n = 0;
-    while (q < end && std::isalnum(static_cast<unsigned char>(*q)) && n < sizeof name)
-      name[n++] = static_cast<char>(std::tolower(static_cast<unsigned char>(*q++)));
-    const std::string_view bare(name, n);
-    if (!std::binary_search(std::begin(kKept), std::end(kKept), bare)) return false;
+    while (q < end && tables::IsAsciiAlnum(*q) && n < sizeof name) name[n++] = AsciiLower(*q++);
+    if (!IsKeptTagName({name, n})) return false;
     while (q < end && *q != '>') {
       if (*q == '<') return false;
       ++q;

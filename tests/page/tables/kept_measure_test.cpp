@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "page/view/table_measures.h"
 #include "page/view/tag_map_tables.h"
 #include "page/view_support/layout_comparison.h"
 #include "page/view_support/page_view_fixture.h"
@@ -235,6 +236,50 @@ TEST(KeptTableMeasure, GeneratedPagesLayOutAsWhenMeasuredAgain) {
   }
   // The pages exercise kept runs (the exact number depends on the draw).
   EXPECT_GT(keptCount, 0);
+}
+
+// The tag check that lets an outermost table keep its measuring run: every
+// tag in the range must be one whose handler reads nothing from outside the
+// text and the walk; a tag it cannot read whole does not pass.
+TEST(KeptTableMeasure, OnlyKeptTagsPassesTheKeptNamesOnly) {
+  const struct {
+    std::string text;
+    bool kept;
+  } cases[] = {
+      {"", true},
+      {"words only", true},
+      {"<table border=0><tr><td>a <b>b</b><br></td></tr></table>", true},
+      {"<TABLE><TR><TD VALIGN=top>x</TD></TR></TABLE>", true},
+      {"<a href=x>x</a><address>y</address><blockquote>z</blockquote><center>c</center>", true},
+      {"<BLOCKQUOTE><Strong>x</STRONG></BlockQuote>", true},
+      {"<h1>x</h1><h6>y</h6><hr><p>z<pre>w</pre><dl><dt>t<dd>d</dl><ul><li>l</ul><ol><li>m</ol>", true},
+      {"<font size=-1><code>int</code></font><small>s</small><samp>s</samp><var>v</var><kbd>k</kbd>", true},
+      {"<big>b</big><cite>c</cite><em>e</em><i>i</i><u>u</u><tt>t</tt><div>d</div><th>h</th>", true},
+      {"<img src=x.gif>", false},
+      {"<form><input></form>", false},
+      {"<h7>x</h7>", false},
+      {"<abbr>x</abbr>", false},
+      {"<blockquotes>x", false},
+      {"<blockquote1>x", false},
+      {"<blockquotexyzw>x", false},
+      {"<strongest>x", false},
+      {"<addresses>x", false},
+      {"<!-- comment -->", false},
+      {"< b>x", false},
+      {"<td <b>x", false},
+      {"<td", false},  // a tag running past the range
+      {"x</td", false},
+      {"<\xe9t\xe9>x", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(table_measures::OnlyKeptTags(c.text.data(), 0, static_cast<int>(c.text.size())), c.kept);
+  }
+  // Only the range counts.
+  const std::string text = "<img><td>ab<form>";
+  EXPECT_TRUE(table_measures::OnlyKeptTags(text.data(), 5, 11));
+  EXPECT_FALSE(table_measures::OnlyKeptTags(text.data(), 5, 17));
+  EXPECT_FALSE(table_measures::OnlyKeptTags(text.data(), 0, 11));
 }
 
 }  // namespace
