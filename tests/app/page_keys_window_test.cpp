@@ -59,6 +59,37 @@ TEST_F(PageKeysTest, ANewPageShowsItsTextAndTakesEveryKeyTyped) {
   EXPECT_NE(pvtest::ReadFile(saved).find("<body>abc\r\n</body>"), std::string::npos) << pvtest::ReadFile(saved);
 }
 
+// A title typed on a new page and made a heading with Text > Header Type:
+// Enter at its end starts a paragraph after the heading, not inside it.
+TEST_F(PageKeysTest, EnterAtTheEndOfANewHeadingStartsAParagraphAfterIt) {
+  SetSetting("auto_open_welcome", 0);
+  SetSetting("auto_open_source", 0);
+  SetSetting("add_made_by", 0);
+  ASSERT_TRUE(Start());
+  {
+    plat::Responder r;
+    r.Dialog(kNewKindDialog, PickNewKind("Web Page"));
+    ASSERT_TRUE(app->GetMainFrame()->SendCommand(plat::ID_FILE_NEW));
+    EXPECT_TRUE(r.Done());
+  }
+  CQuorinView* view = ActiveView();
+  ASSERT_NE(view, nullptr);
+  QTest::keyClicks(Keyboard(), "My Garden");
+  WaitForLayout(view);
+  ASSERT_TRUE(app->GetMainFrame()->SendCommand(32796));  // Text > Header Type > 1
+  Idle();
+  QTest::keyClick(Keyboard(), Qt::Key_End);
+  QTest::keyClick(Keyboard(), Qt::Key_Return);
+  QTest::keyClicks(Keyboard(), "Roses");
+  WaitForLayout(view);
+  const std::string text = Text(view);
+  const size_t headingEnd = text.find("</h1>"), roses = text.find("Roses");
+  ASSERT_NE(headingEnd, std::string::npos) << text;
+  EXPECT_LT(text.find("My Garden"), headingEnd) << text;
+  EXPECT_GT(roses, headingEnd) << text;
+  EXPECT_NE(text.find("<p>Roses"), std::string::npos) << text;
+}
+
 TEST_F(PageKeysTest, CharactersBeyondLatin1AreWrittenAsReferencesTheLayoutMeasures) {
   SetSetting("add_made_by", 0);
   CQuorinView* view = StartOnPageWithFocus(file, "<html><body>\r\nab\r\n</body></html>");

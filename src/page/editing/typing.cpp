@@ -72,8 +72,10 @@ TypedOutcome TypeEnter(const PageEdit& e, const TypingHooks& hooks) {
   } else if (page.m_bCaretInDl && IsInEmptyDefinitionItem(text, caret)) {
     hooks.saveUndo();
     LeaveDefinitionList(e);
-  } else if (IsAtHeadingEnd(text, caret)) {
+  } else if (const int headingEnd = HeadingEndAfterBlanks(text, caret); headingEnd >= 0) {
+    // The new paragraph starts after the heading, not inside it.
     hooks.saveUndo();
+    page.m_nCaret = headingEnd;
     hooks.caretRight();
     EnsureLineBreakBefore(e), EnsureLineBreakAfter(e);
     Insert(e, "<p>");
@@ -148,6 +150,12 @@ bool IsTypedOtherChar(unsigned code) {
 
 bool IsAtHeadingEnd(std::string_view text, int p) {
   return BytesAt(text, p, "</h") && ByteAt(text, p + 3) >= '1' && ByteAt(text, p + 3) <= '6';
+}
+
+int HeadingEndAfterBlanks(std::string_view text, int p) {
+  if (p < 0) return -1;
+  while (IsBlank(ByteAt(text, p))) ++p;
+  return IsAtHeadingEnd(text, p) ? p : -1;
 }
 
 bool IsAfterParagraphTag(std::string_view text, int p) { return p > 2 && BytesAt(text, p - 3, "<p>"); }

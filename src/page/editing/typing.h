@@ -34,6 +34,11 @@ bool IsTypedOtherChar(unsigned code);
 
 // Context tests at a text position (exact lower-case bytes).
 bool IsAtHeadingEnd(std::string_view text, int p);
+// Where the heading end tag that follows p across blanks only (spaces, CR,
+// LF) begins, or -1. Header Type writes "</hN>" on a line of its own, so the
+// caret at the end of a heading's text stands before a line break, not
+// before the tag.
+int HeadingEndAfterBlanks(std::string_view text, int p);
 bool IsAfterParagraphTag(std::string_view text, int p);
 bool IsAfterBreakTag(std::string_view text, int p);
 bool IsInEmptyDefinitionItem(std::string_view text, int p);

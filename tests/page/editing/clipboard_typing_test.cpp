@@ -118,6 +118,10 @@ TEST(Typing, Table) {
       {"<dl><dt>a<p>|</dl>", {13}, "<dl><dt>a<p>\r\n<dd>|</dl>"},
       {"<dl><dt>a<br>|</dl>", {10}, "<dl><dt>a\r\n<dd>|</dl>"},
       {"<h1>ab|</h1>c", {13}, "<h1>ab</h1>\r\n<p>|\r\nc"},
+      // The end tag on a line of its own, as Header Type writes it.
+      {"<h1>ab|\r\n</h1>\r\nc", {13, 'x'}, "<h1>ab\r\n</h1>\r\n<p>x|\r\nc"},
+      {"<h2>ab| \r\n</h2>c", {13}, "<h2>ab \r\n</h2>\r\n<p>|\r\nc"},
+      {"<h1>ab|\r\nc</h1>", {13}, "<h1>ab\r\n<p>|\r\nc</h1>"},  // text before the end: a paragraph inside
       {"a<b>|</b>c", {27}, "a|c"},
   };
   for (const Case& c : cases) EXPECT_EQ(Type(c.before, c.codes), c.after) << c.before;
