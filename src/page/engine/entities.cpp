@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "page/engine/page_record.h"
 #include "page/engine/tag_scanner.h"
@@ -41,10 +42,31 @@ constexpr std::array<EntityName, 101> kEntities = {{
     {"yuml", 255},
 }};
 
+// A name of up to 8 bytes as one number, its first byte highest. A name read
+// from a page holds no NUL, so equal numbers are equal names, and numbers
+// order as the names do: the search compares numbers, not strings (the walk
+// decodes an entity in nearly every reference page's runs).
+constexpr size_t kLongestPackedName = 8;
+constexpr uint64_t PackedName(std::string_view name) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < kLongestPackedName; ++i)
+    key = key << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+  return key;
+}
+
+constexpr std::array<uint64_t, kEntities.size()> kPackedNames = [] {
+  std::array<uint64_t, kEntities.size()> keys{};
+  for (size_t i = 0; i < kEntities.size(); ++i) keys[i] = PackedName(kEntities[i].name);
+  return keys;
+}();
+static_assert(std::is_sorted(kPackedNames.begin(), kPackedNames.end()) &&
+              std::adjacent_find(kPackedNames.begin(), kPackedNames.end()) == kPackedNames.end());
+
 int LookUpEntity(std::string_view name) {
-  auto it = std::lower_bound(kEntities.begin(), kEntities.end(), name,
-                             [](const EntityName& e, std::string_view n) { return e.name < n; });
-  return (it != kEntities.end() && it->name == name) ? it->code : 0;
+  if (name.size() > kLongestPackedName) return 0;  // longer than every name
+  const uint64_t key = PackedName(name);
+  const auto it = std::lower_bound(kPackedNames.begin(), kPackedNames.end(), key);
+  return it != kPackedNames.end() && *it == key ? kEntities[static_cast<size_t>(it - kPackedNames.begin())].code : 0;
 }
 
 // Names by code for 128..255; nbsp is written for 160 although it reads as a

@@ -24,6 +24,11 @@ TEST(DecodeEntity, Table) {
       {"&#8364;", 128, 7}, {"&#8220;", 147, 7}, {"&#1114112;", 0, 10},  // code points: their Windows-1252 codes
       {"&lt", 60, 4},     {"&gt;", 62, 4},    {"&quot;", 34, 6},   {"&yuml;", 255, 6},
       {"&times;", 215, 7}, {"&divide;", 247, 8},
+      // The first and last names, names one byte off, a prefix, an extension, and names longer than any.
+      {"&AElig;", 198, 7}, {"&AEliG;", 0, 7}, {"&frac12;", 189, 8}, {"&frac13;", 0, 8}, {"&sup1;", 185, 6},
+      {"&sup;", 0, 5},     {"&am;", 0, 4},     {"&ampx;", 0, 6},    {"&Amp;", 0, 5},    {"&a;", 0, 3},
+      {"&z;", 0, 3},       {"&~;", 0, 3},      {"&eacutee;", 0, 9}, {"&frac12345;", 0, 11},
+      {"&nbspnbspnbsp;", 0, 14}, {"&yumm;", 0, 6}, {"&zzzzzz;", 0, 8},
   };
   for (const auto& c : cases) {
     int covered = -1;
