@@ -94,7 +94,28 @@ int ScaledFontHeight(const PaintState& paint, const PageRecord& page, const plat
   return ScalePixels(paint, page.m_nFontHeight, dc);
 }
 
+namespace {
+
+bool IsFontOf(const FontCacheEntry& e, const PageRecord& page, int height) {
+  return e.height == height && e.weight == page.m_nFontWeight && e.italic == page.m_bItalic &&
+         e.underline == page.m_bUnderline && e.strikeOut == page.m_bStrikeOut && e.face == page.m_strCreateFace;
+}
+
+}  // namespace
+
 void CQuorinView::SelectStyleFont(PageRecord& page, plat::Dc& dc) {
+  // Most style tags of a layout ask again for the font in use (a cell, a
+  // paragraph, an end tag back to the same style): when the context already
+  // holds it, selecting the page's first font and then it again changes
+  // nothing the layout keeps. The paint walk selects both as always: its
+  // drawing calls are what a printer or a recording sees.
+  if (!page.m_bPaintPass && page.m_pOldFont && !m_Layout.FontCache.empty()) {
+    const FontCacheEntry& e = *m_Layout.FontCache.front();
+    if (dc.GetFont().SameAs(e.font) && IsFontOf(e, page, ScaledFontHeight(m_Paint, page, dc))) {
+      CopyMetrics(page, e);
+      return;
+    }
+  }
   if (page.m_pOldFont) dc.SelectFont(*page.m_pOldFont);
   if (!FindCachedFont(page, dc)) CreateCachedFont(page, dc);
 }
@@ -103,8 +124,7 @@ FontCacheEntry* CQuorinView::FindCachedFont(PageRecord& page, plat::Dc& dc) {
   const int height = ScaledFontHeight(m_Paint, page, dc);
   for (auto it = m_Layout.FontCache.begin(); it != m_Layout.FontCache.end(); ++it) {
     FontCacheEntry& e = **it;
-    if (e.height == height && e.weight == page.m_nFontWeight && e.italic == page.m_bItalic &&
-        e.underline == page.m_bUnderline && e.strikeOut == page.m_bStrikeOut && e.face == page.m_strCreateFace) {
+    if (IsFontOf(e, page, height)) {
       // The font asked for last comes first next time: a page switches
       // among a few fonts thousands of times per layout.
       if (it != m_Layout.FontCache.begin()) std::iter_swap(it, m_Layout.FontCache.begin());
