@@ -65,6 +65,34 @@ std::string_view PlainHead(std::string_view pattern) {
   return pattern.substr(0, n);
 }
 
+// The place behind the tag whose '<' is at `position`, as the page reads it:
+// behind its '>', or behind the '<' alone when that opens no tag.
+int TagEnd(std::string_view text, int position) {
+  const int length = static_cast<int>(text.size());
+  const int close = ParseTagEnd(text.data(), length, position);
+  return std::min(std::max(close + 1, position + 1), length);
+}
+
+// Whether the next character the page reads from `position` can be
+// `wanted` (folded unless the case must match; not a space): a blank
+// before it reads as a space, and behind tags stands the character itself
+// unless one of them breaks the line, which only NextTextChar works out,
+// by reading the tags' names. Most places where a match breaks off are told
+// here without that.
+bool NextTextCharMayBe(std::string_view text, int position, int wanted, bool matchCase) {
+  const int length = static_cast<int>(text.size());
+  while (position < length) {
+    const char c = text[position];
+    if (IsBlank(c)) return false;
+    if (c != '<') {
+      const int t = static_cast<unsigned char>(c);
+      return (matchCase ? t : Fold(t)) == wanted;
+    }
+    position = TagEnd(text, position);
+  }
+  return false;
+}
+
 // Whether the pattern from `index` matches the text from `pos` on;
 // `matchEnd` is the text position after the last character taken.
 bool MatchFrom(std::string_view pattern, std::string_view text, int index, int pos, int& matchEnd,
@@ -86,8 +114,10 @@ bool MatchFrom(std::string_view pattern, std::string_view text, int index, int p
     if (index >= patternLength) break;
     int p = NextPatternChar(pattern, index);
     if (p == 0) break;
+    if (!matchCase) p = Fold(p);
+    if (p != ' ' && !NextTextCharMayBe(text, pos, p, matchCase)) return false;
     int t = NextTextChar(text, pos, collect);
-    if (!matchCase) p = Fold(p), t = Fold(t);
+    if (!matchCase) t = Fold(t);
     if (p != t) return false;
   }
   matchEnd = pos;
@@ -149,8 +179,7 @@ int NextTextChar(std::string_view text, int& position, CrossedTags* collect) {
       continue;
     }
     if (c == '<') {
-      const int close = ParseTagEnd(text.data(), length, position);
-      const int next = std::min(std::max(close + 1, position + 1), length);
+      const int next = TagEnd(text, position);
       // Whether the tag breaks the line matters only while no blank has
       // been read here, nor follows the tag.
       if (!space && !(next < length && IsBlank(text[next]))) {
@@ -205,14 +234,20 @@ PageTextFinder::PageTextFinder(std::string_view pattern, std::string_view text, 
       screen_(ScreenFor(pattern, request.matchCase)),
       head_(PlainHead(pattern), request.matchCase) {}
 
-// As MatchAt, with the pattern's plain head compared in one go: where the
-// text holds it, the byte-by-byte match would have taken it as it stands.
+// As MatchAt, with the pattern's plain head compared in one go: as far as
+// the text holds it, the byte-by-byte match would have taken it as it stands.
 // `screened`: the byte at `position` passed the screen's first byte, which
 // is the head's first byte.
 [[gnu::always_inline]] inline bool PageTextFinder::MatchesAt(int position, int& selEnd, bool screened) const {
-  if (!pattern_.empty() && InsideEntity(text_, position)) return false;
   const int head = head_.size();
-  const int taken = head > 0 && ((head == 1 && screened) || head_.At(text_, position)) ? head : 0;
+  const int taken = head == 1 && screened ? 1 : head_.SameLength(text_, position);
+  // Where the text differs from the head at a byte that reads as itself
+  // (any but a '<', which may open a tag the page reads over), the
+  // byte-by-byte match fails there too: most candidates end here, before
+  // any tag or entity is looked at.
+  if (taken < head && (position + taken >= static_cast<int>(text_.size()) || text_[position + taken] != '<'))
+    return false;
+  if (!pattern_.empty() && InsideEntity(text_, position)) return false;
   if (taken == static_cast<int>(pattern_.size())) {  // all of it: the match ends behind the head
     selEnd = position + taken;
     return true;

@@ -229,22 +229,23 @@ LeadingBytes::LeadingBytes(std::string_view bytes, bool matchCase)
     const bool letter = !matchCase && Fold(c) != Upper(Fold(c));
     folded_[i] = matchCase ? c : Fold(c);
     caseBits_[i] = letter ? 0x20 : 0;  // a letter's two cases differ in this bit only
-    lanes_[i] = 0xFF;
   }
 }
 
-bool LeadingBytes::At(std::string_view text, int position) const {
-  if (position < 0 || position + size_ > static_cast<int>(text.size())) return false;
-  if (position + kBlock <= static_cast<int>(text.size())) {
+int LeadingBytes::SameLength(std::string_view text, int position) const {
+  const int size = static_cast<int>(text.size());
+  if (position < 0 || position >= size) return 0;
+  if (position + kBlock <= size) {
     const Bytes v = Load(text.data() + position) | Load(reinterpret_cast<const char*>(caseBits_));
-    const Bytes same = std::bit_cast<Bytes>(v == Load(reinterpret_cast<const char*>(folded_))) |
-                       ~Load(reinterpret_cast<const char*>(lanes_));
-    return LaneBits(same) == 0xFFFF;
+    const std::uint64_t differ =
+        ~LaneBits(std::bit_cast<Bytes>(v == Load(reinterpret_cast<const char*>(folded_)))) & FirstBits(size_);
+    return differ != 0 ? std::countr_zero(differ) : size_;
   }
-  for (int i = 0; i < size_; ++i)
-    if ((static_cast<unsigned char>(text[static_cast<size_t>(position + i)]) | caseBits_[i]) != folded_[i])
-      return false;
-  return true;
+  int same = 0;
+  while (same < size_ && position + same < size &&
+         (static_cast<unsigned char>(text[static_cast<size_t>(position + same)]) | caseBits_[same]) == folded_[same])
+    ++same;
+  return same;
 }
 
 int FindAnyOfThreeBytes(std::string_view text, int from, int limit, unsigned char a, unsigned char b,

@@ -56,10 +56,15 @@ class LeadingBytes {
   LeadingBytes(std::string_view bytes, bool matchCase);  // the first sixteen of `bytes`
   int size() const { return size_; }
   // Whether `text` holds the bytes at `position`.
-  bool At(std::string_view text, int position) const;
+  bool At(std::string_view text, int position) const {
+    return position >= 0 && position + size_ <= static_cast<int>(text.size()) && SameLength(text, position) == size_;
+  }
+  // How many of the bytes, from the first, `text` holds from `position` on
+  // (the text's end stops them; none before its start).
+  int SameLength(std::string_view text, int position) const;
 
  private:
-  unsigned char folded_[16] = {}, caseBits_[16] = {}, lanes_[16] = {};
+  unsigned char folded_[16] = {}, caseBits_[16] = {};
   int size_;
 };
 

@@ -118,6 +118,16 @@ TEST_F(FindText, AMatchReadsOverTagsCommentsBlanksAndEntities) {
       {"a<b>", "a ", 0, false, -1},
       {"t<i>he</i>", "the", 0, false, 6},
       {"t<i> he</i>", "the", 0, false, -1},
+      {"ta<b>bulated", "tabulated", 0, false, 12},  // a word cut by a tag that does not break the line
+      {"ta<br>bulated", "tabulated", 0, false, -1},  // one that does, before the right letter
+      {"ta<br> bulated", "ta bulated", 0, false, 14},
+      {"ta<b>\r\nbulated", "tabulated", 0, false, -1},
+      {"T<i>A</i>B", "tab", 0, false, 10},
+      {"T<i>A</i>B", "tab", 0, true, -1},
+      {"T<i>a</i><b>b", "Tab", 0, true, 13},
+      {"t<i>x</i>ab", "tab", 0, false, -1},
+      {"t<b>", "ta", 0, false, -1},  // the text ends behind the tag
+      {"t<b", "ta", 0, false, -1},
   };
   for (const Case& c : cases) {
     int end = -1;
@@ -178,7 +188,8 @@ bool FindByteByByte(std::string_view pattern, std::string_view text, int& caret,
 // tags), tags that end the text or end just before where the search
 // started, stray '>', entities, a match that reads over a '<' opening no
 // tag and ends before the '>' where the walk would have left that "tag",
-// and one long enough for the wide scans.
+// one long enough for the wide scans, and words cut by tags that do and
+// do not break the line, near misses among them.
 std::vector<std::string> WalkPages() {
   std::string wide;
   for (int i = 0; i < 6; ++i)
@@ -200,10 +211,11 @@ std::vector<std::string> WalkPages() {
       "<b>Z</b>ebra z<i>e</i>bra z\r\n ebra z<br>ebra",
       "ze<b<bra zebra> zebra",
       wide,
+      "tab ta<b>bulated ta<br>bulated tabul<i>ated Tabulate tabulated<p>ta</p>bulated TABULATED t<",
   };
 }
-constexpr const char* kWalkPatterns[] = {"zebra", "ZEBRA", "z",  "a", "ra z", "zeb ra", " zebra",
-                                         "z ebra", ">",     "<",  "&", "t",    "e"};
+constexpr const char* kWalkPatterns[] = {"zebra", "ZEBRA", "z", "a", "ra z", "zeb ra", " zebra", "z ebra",
+                                         ">",     "<",     "&", "t", "e",    "tabulated"};
 
 TEST_F(FindText, EndsWhereAWalkOverEveryByteEnds) {
   for (const std::string& page : WalkPages()) {

@@ -94,7 +94,8 @@ TEST(TextSearch, PatternFinderSearchAfterSearchAgreesWithAByteByByteSearch) {
 }
 
 // Leading bytes against a byte-by-byte compare at every place of a text,
-// with sixteen bytes or more behind the place and with fewer (the text's end).
+// with sixteen bytes or more behind the place and with fewer (the text's end):
+// whether all of them stand there, and how many from the first do.
 TEST(TextSearch, LeadingBytesAgreeWithAByteByByteCompare) {
   const std::string text = "Caf&eacute; CAF&EACUTE; caf@ cAF` [x{X} zebra ZEBRA zebrafish-and-sixteen-more Caf";
   const int size = static_cast<int>(text.size());
@@ -109,6 +110,12 @@ TEST(TextSearch, LeadingBytesAgreeWithAByteByByteCompare) {
           same = matchCase ? text[static_cast<size_t>(at + i)] == leading[static_cast<size_t>(i)]
                            : Fold(text[static_cast<size_t>(at + i)]) == Fold(leading[static_cast<size_t>(i)]);
         ASSERT_EQ(head.At(text, at), same) << bytes << " at " << at << " case " << matchCase;
+        int length = 0;
+        while (at >= 0 && length < head.size() && at + length < size &&
+               (matchCase ? text[static_cast<size_t>(at + length)] == leading[static_cast<size_t>(length)]
+                          : Fold(text[static_cast<size_t>(at + length)]) == Fold(leading[static_cast<size_t>(length)])))
+          ++length;
+        ASSERT_EQ(head.SameLength(text, at), length) << bytes << " at " << at << " case " << matchCase;
       }
     }
 }
