@@ -100,6 +100,28 @@ int CellLineBottom(const CellLineMap& cell, int y, int vOffset, int* lineTop) {
   return INT_MAX;
 }
 
+// A point below table `table`: its bottom-right cell takes it. A last row
+// shorter than the others has no cell in that corner: then the lowest cell
+// furthest right does, so the caret stays in the table rather than jumping
+// to the text before it.
+bool HitTestLastCell(std::string_view text, PageRecord& page, HitMode mode, int table) {
+  const int right = page.m_TableX[table] + page.m_TableWidth[table] - 1;
+  const int bottom = page.m_TableY[table] + page.m_TableHeight[table] - 1;
+  if (HitTestTableCell(text, page, right, bottom, mode, table).hit) return true;
+  if (table >= static_cast<int>(page.m_TableCells.size())) return false;
+  int lastBottom = INT_MIN, lastRight = INT_MIN;
+  for (const CellLineMap* cell : page.m_TableCells[static_cast<size_t>(table)]) {
+    if (!cell->hasRecord[1] || !cell->hasRecord[2] || !cell->hasRecord[3]) continue;
+    const int cellRight = cell->records[1][0] + cell->records[3][0] - 1;
+    const int cellBottom = cell->records[1][1] + cell->records[3][1] - 1;
+    if (cellBottom > lastBottom || (cellBottom == lastBottom && cellRight > lastRight))
+      lastBottom = cellBottom, lastRight = cellRight;
+  }
+  // A cell's box may reach past the table's own box by a pixel.
+  return lastBottom != INT_MIN &&
+         HitTestTableCell(text, page, std::min(lastRight, right), std::min(lastBottom, bottom), mode, table).hit;
+}
+
 }  // namespace
 
 HitResult HitTestTableCell(std::string_view text, PageRecord& page, int x, int y, HitMode mode, int table) {
@@ -235,9 +257,7 @@ HitResult HitTestText(std::string_view text, PageRecord& page, int x, int y, Hit
     }
   } else if (fallback < 0) {
     if (mode != HitMode::kCaretRect) ApplyOffset(page, mode, page.m_TokenEnd[best]);
-  } else if (!HitTestTableCell(text, page, page.m_TableX[fallback] + page.m_TableWidth[fallback] - 1,
-                               page.m_TableY[fallback] + page.m_TableHeight[fallback] - 1, mode, fallback)
-                  .hit) {
+  } else if (!HitTestLastCell(text, page, mode, fallback)) {
     applyStart();
   }
   if (mode == HitMode::kSelectionEnd) SettleDrag(page, bestObject, page.m_TokenEnd[best], false);

@@ -177,6 +177,34 @@ TEST(HitTest, ClickInATableCellPlacesTheCaretInIt) {
   EXPECT_EQ(page.m_nCaret, page.m_TokenStart[two]);
 }
 
+// A click below a table that ends the page goes into the table's last cell,
+// also when the last row is shorter than the others (as New Row makes it);
+// never into the text before the table.
+TEST(HitTest, ClickBelowATableThatEndsThePageGoesIntoItsLastCell) {
+  struct Case {
+    std::string page, after;
+  };
+  const std::vector<Case> cases = {
+      {"<p>before<table border=1><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>\r\n",
+       "<p>before<table border=1><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d|</td></tr></table>\r\n"},
+      {"<p>before<table border=1><tr><td>a</td><td>b</td><td>c</td></tr><tr><td>last</td></tr></table>\r\n",
+       "<p>before<table border=1><tr><td>a</td><td>b</td><td>c</td></tr><tr><td>last|</td></tr></table>\r\n"},
+      {"<p>before<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>\r\n",
+       "<p>before<table><tr><td>a</td><td>b</td></tr><tr><td>c|</td></tr></table>\r\n"},
+  };
+  for (const Case& c : cases) {
+    LaidOut l(c.page);
+    PageRecord& page = l.page();
+    const std::string text = l.Text();
+    ASSERT_GE(page.m_nTableCount, 1) << c.page;
+    const int below = page.m_TableY[0] + page.m_TableHeight[0] + 20;
+    for (const int x : {page.m_TableX[0] + 2, page.m_TableX[0] + page.m_TableWidth[0] + 30}) {
+      HitTestText(text, page, x, below, HitMode::kPlaceCaret);
+      EXPECT_EQ(l.Marked(), c.after) << c.page << " x " << x;
+    }
+  }
+}
+
 TEST(ScrollForPoint, LeastScroll) {
   const ScrollBox box{0, 100, 200, 300, 500, 1000};
   int sx = 0, sy = 100;
