@@ -83,20 +83,24 @@ void ScanToken(const char* text, int& pos, int end, PageRecord& page, char* out,
   }
 }
 
-int ParseTag(const char* text, int end, int pos, std::string& name, std::string& attrs) {
+int ReadTagToken(const char* text, int end, int pos, std::string& name, std::string& attrs, int& tokenEnd) {
   name.clear();
   attrs.clear();
   int start = (pos < end && text[pos] == '<') ? pos + 1 : pos;
   if (StartsComment(text, start, end)) {
     name = "!";
     attrs.append(2, '\0');
-    return WalkComment(text, start, end);
+    const int stop = WalkComment(text, start, end);
+    tokenEnd = stop < end ? stop + 1 : end;
+    return stop;
   }
   const int gt = TagCloseFrom(text, start, end);
   if (gt >= end || text[gt] == '<') {
     attrs.append(2, '\0');
+    tokenEnd = gt >= end ? end : pos + 1;  // a '<' before any '>': the first '<' did not start a tag
     return start + 1;
   }
+  tokenEnd = gt + 1;
   int p = start;
   while (p < gt && !IsTagSpace(text[p])) ++p;
   name.assign(text + start, static_cast<size_t>(std::min(p - start, kMaxTagName)));
@@ -132,6 +136,11 @@ int ParseTag(const char* text, int end, int pos, std::string& name, std::string&
   }
   attrs.append(2, '\0');
   return gt;
+}
+
+int ParseTag(const char* text, int end, int pos, std::string& name, std::string& attrs) {
+  int tokenEnd = 0;
+  return ReadTagToken(text, end, pos, name, attrs, tokenEnd);
 }
 
 int ParseTagEnd(const char* text, int end, int pos) {

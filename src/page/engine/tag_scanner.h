@@ -45,6 +45,10 @@ void ScanToken(const char* text, int& pos, int end, PageRecord& page, char* out 
 // returns the scan start + 1.
 int ParseTag(const char* text, int end, int pos, std::string& name, std::string& attrs);
 
+// ParseTag for the tag whose '<' is at `pos` outside raw text, which also
+// sets `tokenEnd` where ScanToken would move `pos`: one read of the tag for both.
+int ReadTagToken(const char* text, int end, int pos, std::string& name, std::string& attrs, int& tokenEnd);
+
 // Where ParseTag returns for the tag at `pos`, without reading its name or
 // attributes.
 int ParseTagEnd(const char* text, int end, int pos);

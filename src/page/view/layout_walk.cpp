@@ -277,7 +277,7 @@ void CQuorinView::MoveWordToNextLine(PageRecord& page, plat::Dc& dc) {
 }
 
 void CQuorinView::LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length,
-                            std::string& name, std::string& attrs) {
+                            int tagEnd, std::string& name, std::string& attrs) {
   const int start = page.m_TokenStart[page.m_nToken];
   const int end = page.m_TokenEnd[page.m_nToken];
   page.m_TokenX[page.m_nToken] = page.m_nX;
@@ -289,7 +289,7 @@ void CQuorinView::LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& cl
   page.m_TokenHeight[page.m_nToken] = page.m_TokenBoxHeight[page.m_nToken] = 0;
   RecordCaretStyleAtTag(page, start, end);
   page.m_nPos = start;
-  page.m_nTagEnd = ScanTagAt(text, length, start, name, attrs);
+  page.m_nTagEnd = tagEnd;
   m_Checkpoints.readEnd = std::max(m_Checkpoints.readEnd, page.m_nTagEnd);
   const int x = page.m_nX;
   page.m_bTagPlaced = 1;
@@ -419,14 +419,19 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
     if (page.m_nPos >= length) break;
     const int start = page.m_nPos;
     int end = start;
-    // A text run, the most common token, is read here; every other kind by the scanner.
+    // A text run, the most common token, and a tag outside raw text are read
+    // here (a tag once, for its end and its contents); every other kind by the scanner.
     const auto first = static_cast<unsigned char>(text[start]);
+    int tagEnd = -1;
     if (IsPrintableByte(first) && first != '<') end = TextRunEnd(text, start, length);
+    else if (first == '<' && !page.m_bRawText) tagEnd = ReadTagToken(text, length, start, tagName, tagAttrs, end);
     else ScanToken(text, end, length, page, nullptr, 0);
     m_Checkpoints.readEnd = std::max(m_Checkpoints.readEnd, end);
     page.m_TokenEnd[token] = end;
     if (text[start] == '<' && !page.m_bRawText && end - start > 1) {
-      LayoutTag(page, dc, clip, text, length, tagName, tagAttrs);
+      // Raw text ended at this tag: it was read by the scanner, its contents are not.
+      if (tagEnd < 0) tagEnd = ScanTagAt(text, length, start, tagName, tagAttrs);
+      LayoutTag(page, dc, clip, text, length, tagEnd, tagName, tagAttrs);
       // A '<' without a '>' ends where the walk goes on, not at the end of the text.
       if (!page.m_bRelayout && page.m_nPos > start && page.m_nPos < end) page.m_TokenEnd[token] = page.m_nPos;
     } else {

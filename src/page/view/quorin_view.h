@@ -171,8 +171,9 @@ class CQuorinView : public plat::ScrollView {
  private:
   // The token loop of the layout walk, up to the end of the text.
   void LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length);
-  // `name` and `attrs` take the tag's name and attribute list (the caller's, kept for their room).
-  void LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length,
+  // `name` and `attrs` hold the tag's name and attribute list as the token
+  // loop read them (their room is the loop's), `tagEnd` what that read returned.
+  void LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length, int tagEnd,
                  std::string& name, std::string& attrs);
   void LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length, int start,
                   int end);

@@ -128,6 +128,33 @@ TEST(ScanToken, Table) {
   }
 }
 
+// The layout walk reads a tag once for its token's end and its contents:
+// both must be what ScanToken and ParseTag give on their own, at every '<'.
+TEST(ReadTagToken, EndsTheTokenAsScanTokenAndReadsTheTagAsParseTag) {
+  const char* texts[] = {
+      "a <b>bold</b>", "x<y<b>", "<!-- a > b -->c", "<!-- <b> -->z", "<!-- <b> no end", "<a href=x",
+      "<IMG SRC=\"A.gif\" Width=10 border>", "<a <b>", "<", "x<", "<>", "<<>", "<!-->", "<!--", "<a =x href=y>",
+      "<p  >text</P >",
+  };
+  for (const std::string text : texts) {
+    const int length = static_cast<int>(text.size());
+    for (int pos = 0; pos < length; ++pos) {
+      if (text[pos] != '<') continue;
+      PageRecord page;
+      int scanned = pos;
+      ScanToken(text.data(), scanned, length, page);
+      std::string name, attrs, parsedName, parsedAttrs;
+      int tokenEnd = -1;
+      EXPECT_EQ(ReadTagToken(text.data(), length, pos, name, attrs, tokenEnd),
+                ParseTag(text.data(), length, pos, parsedName, parsedAttrs))
+          << text << " at " << pos;
+      EXPECT_EQ(tokenEnd, scanned) << text << " at " << pos;
+      EXPECT_EQ(name, parsedName) << text << " at " << pos;
+      EXPECT_EQ(attrs, parsedAttrs) << text << " at " << pos;
+    }
+  }
+}
+
 TEST(ScanToken, RawTextEndsOnlyAtTheAwaitedTag) {
   PageRecord page;
   page.m_bRawText = 1;
