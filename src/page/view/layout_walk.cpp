@@ -80,23 +80,44 @@ void StartLineRecord(PageRecord& page) {
   page.m_nWordToken = -1;
 }
 
-}  // namespace
-
-// Beside the walk's token loop, which calls them for nearly every token: there
-// they are inlined.
-void CQuorinView::AdvancePen(PageRecord& page, plat::Dc& dc, int width, int top, int bottom) {
-  AdvancePenInCell(page, dc, width, top, bottom);
-  page.m_nMaxX = std::max(page.m_nMaxX, page.m_nX);
-  if (page.m_TableState.cellLines) page.m_nCellWidestItem = std::max(page.m_nCellWidestItem, width);
-}
-
-void CQuorinView::AdvancePenInCell(PageRecord& page, plat::Dc&, int width, int top, int bottom) {
+// The pen's advance, written out where the walk calls it for nearly every
+// token (the text runs and the spaces between them): a call there costs as
+// much as the advance itself.
+[[gnu::always_inline]] inline void MovePen(PageRecord& page, int width, int top, int bottom) {
   page.m_nX += width;
   page.m_nLineMaxX = std::max(page.m_nLineMaxX, page.m_nX);
   page.m_nLineTop = std::min(page.m_nLineTop, top);
   page.m_nLineBottom = std::max(page.m_nLineBottom, bottom);
   // A measured cell is as wide as its widest line (a nested table included).
   if (page.m_TableState.cellLines) page.m_nCellWidestLine = std::max(page.m_nCellWidestLine, page.m_nX - page.m_nCellX);
+}
+
+[[gnu::always_inline]] inline void MovePenAndWidest(PageRecord& page, int width, int top, int bottom) {
+  MovePen(page, width, top, bottom);
+  page.m_nMaxX = std::max(page.m_nMaxX, page.m_nX);
+  if (page.m_TableState.cellLines) page.m_nCellWidestItem = std::max(page.m_nCellWidestItem, width);
+}
+
+// The wrap rule's test: a run `width` wide goes past the line's end.
+[[gnu::always_inline]] inline bool RunPassesLineEnd(const PageRecord& page, int width) {
+  return page.m_nX > page.m_nLineStartX && page.m_nX + width > page.m_nRightMargin && page.m_bWrap;
+}
+
+// Whether a run from `start` to `end` can touch the caret, the selection or
+// its end (RecordCaretStyleInRun): most runs lie wholly before or after both.
+[[gnu::always_inline]] inline bool RunMayHoldCaretStyle(const PageRecord& page, int start, int end) {
+  const int caret = page.m_nCaret, selEnd = page.m_nSelEnd;
+  return !((caret < start && selEnd < start) || (caret > end && selEnd > end));
+}
+
+}  // namespace
+
+void CQuorinView::AdvancePen(PageRecord& page, plat::Dc&, int width, int top, int bottom) {
+  MovePenAndWidest(page, width, top, bottom);
+}
+
+void CQuorinView::AdvancePenInCell(PageRecord& page, plat::Dc&, int width, int top, int bottom) {
+  MovePen(page, width, top, bottom);
 }
 
 int AlignmentShift(int align, int room) { return align == 1 ? room / 2 : align == 2 ? room : 0; }
@@ -223,7 +244,7 @@ void CQuorinView::RecordCaretStyleInRun(PageRecord& page, int start, int end) {
 // nobr the state saved at the nobr start comes back and `cursorOut` is the
 // offset to go on from (behind the nobr tag).
 bool CQuorinView::WrapRun(PageRecord& page, plat::Dc& dc, int width, int& cursorOut) {
-  if (!(page.m_nX > page.m_nLineStartX && page.m_nX + width > page.m_nRightMargin && page.m_bWrap)) return false;
+  if (!RunPassesLineEnd(page, width)) return false;
   cursorOut = -1;
   // A run joined to the runs before it without white space breaks with them.
   if (page.m_nWordToken >= 0 && page.m_nWordToken < page.m_nToken && !page.m_bNoBreak) {
@@ -321,7 +342,7 @@ void CQuorinView::LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& c
   if (first == ' ' && !page.m_bWrap) {
     int w = page.m_nSpaceWidth;
     if (page.m_bFieldText) {
-      AdvancePen(page, dc, w, 0, h);
+      MovePenAndWidest(page, w, 0, h);
       return;
     }
     w = g_CharWidths[0];
@@ -329,7 +350,7 @@ void CQuorinView::LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& c
     page.m_TokenX[token] = page.m_nX, page.m_TokenY[token] = page.m_nY, page.m_TokenWidth[token] = w;
     page.m_TokenHeight[token] = h, page.m_TokenLine[token] = page.m_nLine;
     page.m_TokenStyle[token] = page.m_nStyleFlags & 0xFFFF;
-    AdvancePen(page, dc, w, -asc, h - asc);
+    MovePenAndWidest(page, w, -asc, h - asc);
     return;
   }
   if (!page.m_bWrap && PreformattedLineEnd(text, length, start)) {
@@ -363,14 +384,15 @@ void CQuorinView::LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& c
   page.m_TokenWidth[token] = width, page.m_TokenHeight[token] = h;
   page.m_TokenStyle[token] = page.m_nStyleFlags & 0xFFFF;
   int resume = -1;
-  if (WrapRun(page, dc, width, resume) && resume >= 0) {
+  // WrapRun's own first test, asked here: most runs fit on the line.
+  if (RunPassesLineEnd(page, width) && WrapRun(page, dc, width, resume) && resume >= 0) {
     // The nobr run starts again on the new line, from behind its tag.
     page.m_nPos = resume;
     return;
   }
   page.m_nPos = end;
   page.m_TokenX[token] = page.m_nX, page.m_TokenY[token] = page.m_nY, page.m_TokenLine[token] = page.m_nLine;
-  RecordCaretStyleInRun(page, start, end);
+  if (RunMayHoldCaretStyle(page, start, end)) RecordCaretStyleInRun(page, start, end);
   int top = -asc, bottom = h - asc;
   if (page.m_nStyleFlags & kStyleSup) top = -asc - h / 2, bottom = h - h / 2 - asc;
   else if (page.m_nStyleFlags & kStyleSub) top = h / 2 - asc, bottom = h + h / 2 - asc;
@@ -383,7 +405,7 @@ void CQuorinView::LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& c
   page.m_TokenBoxHeight[token] = h;
   // A field's text is placed inside the field's box by the paint walk.
   if (!page.m_bFieldText) page.m_LineBoxes.push_back({token, top, PageRecord::kTextBox, 0});
-  AdvancePen(page, dc, width, top, bottom);
+  MovePenAndWidest(page, width, top, bottom);
 }
 
 void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text,
@@ -395,7 +417,8 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
     if (recording && m_Checkpoints.splice.armed && page.m_nPos >= m_Checkpoints.splice.nextPos &&
         TrySplice(m_Checkpoints, page, m_Layout, dc))
       return;
-    if (recording && page.m_nPos >= m_Checkpoints.nextPos) RecordLayoutCheckpoint(page);
+    // Inside a table no point is resumable: a whole page in one cell would ask at every token.
+    if (recording && page.m_nPos >= m_Checkpoints.nextPos && page.m_nTableIndex < 0) RecordLayoutCheckpoint(page);
     page.m_bPrevBlockToken = page.m_bBlockToken;
     page.m_bBlockToken = 0;
     if (page.m_bWrap) {
@@ -403,7 +426,7 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
       if (SkipWhitespace(text, p, length)) {
         page.m_nWordToken = -1;  // white space: a line may break here
         if (page.m_nX > page.m_nLineStartX)
-          AdvancePen(page, dc, page.m_nSpaceWidth, -page.m_nAscent, page.m_nLineHeight - page.m_nAscent);
+          MovePenAndWidest(page, page.m_nSpaceWidth, -page.m_nAscent, page.m_nLineHeight - page.m_nAscent);
       }
       page.m_nPos = p;
     }
