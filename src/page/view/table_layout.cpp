@@ -117,10 +117,6 @@ int WidthValue(std::string_view text, int base) {
   return n;
 }
 
-void GrowTo(std::vector<int>& v, int n, int fill) {
-  if (static_cast<int>(v.size()) < n) v.resize(static_cast<size_t>(n), fill);
-}
-
 int SumOf(const std::vector<int>& v, int first, int count) {
   long long s = 0;
   for (int i = first; i < first + count && i < static_cast<int>(v.size()); ++i) s += v[static_cast<size_t>(i)];

@@ -144,8 +144,15 @@ int LeadingNumber(std::string_view text, int limit);
 // A width attribute: "n%" is min(n, 100) percent of `base`, else n pixels; within 0..kMaxSize.
 int WidthValue(std::string_view text, int base);
 
-// Grows `v` with zeros (or `fill`) to at least n entries.
-void GrowTo(std::vector<int>& v, int n, int fill = 0);
+// Grows `v` with zeros (or `fill`) to at least n entries. Asked for every
+// cell and table, mostly of a list already long enough or one entry short:
+// both are done inline.
+inline void GrowTo(std::vector<int>& v, int n, int fill = 0) {
+  const auto size = static_cast<int>(v.size());
+  if (size >= n) return;
+  if (size + 1 == n) v.push_back(fill);
+  else v.resize(static_cast<size_t>(n), fill);
+}
 int SumOf(const std::vector<int>& v, int first, int count);
 // Adds `extra` to the `count` entries from `first` in proportion to their
 // values against `base` (equal shares when base is 0); the last takes the rest.
