@@ -8,6 +8,7 @@
 
 #include "page/view/quorin_view.h"
 #include "page/view/tag_handler_support.h"
+#include "page/view/walk_state_fields.h"
 
 void CopyPenState(const PageRecord& f, PageRecord& t) { static_cast<PenState&>(t) = f; }
 
@@ -31,6 +32,26 @@ SavedLayoutState& Slot(PageRecord& page, int level) {
 }  // namespace
 
 namespace {
+
+template <class T>
+void CopyLive(T& to, const T& from, int) {
+  to = from;
+}
+template <class T>
+void CopyLive(std::vector<T>& to, const std::vector<T>& from, int live) {
+  const size_t n = live < 0 ? from.size() : std::min(static_cast<size_t>(live), from.size());
+  to.assign(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+// The pen with only the entries of its stacks (floats, lists) in use: those
+// above are written before they are read again, and a page of many tables
+// would otherwise copy each whole stack twice at every table.
+void CopyPenInUse(const PenState& from, PenState& to) {
+  [[maybe_unused]] const PenState& P = from;
+#define PV_COPY_PEN_FIELD(group, field, kind, live) CopyLive(to.field, from.field, live);
+  PV_PEN_FIELDS(PV_COPY_PEN_FIELD)
+#undef PV_COPY_PEN_FIELD
+}
 
 // Calls `fn(live, saved, n)` for each font stack, n being the number of its
 // entries in use: entries above the top are written before they are read
@@ -64,7 +85,7 @@ void CQuorinView::SaveTableLevelState(PageRecord& page, int level) {
   s.weight = page.m_nFontWeight;
   if (page.m_bPaintPass) return;
   s.hasLayout = true;
-  s.pen = page;
+  CopyPenInUse(page, s.pen);
   s.restartMarker = page.m_nSolvedTablePos;
   s.token = page.m_nToken, s.tokenCount = page.m_nTokenCount;
   s.line = page.m_nLine, s.lineCount = page.m_nLineCount;
@@ -84,7 +105,7 @@ void CQuorinView::RestoreTableLevelState(PageRecord& page, int level, plat::Dc& 
     return;
   const SavedLayoutState& s = *page.m_TableLevelStore[static_cast<size_t>(level)];
   if (!page.m_bPaintPass && s.hasLayout) {
-    static_cast<PenState&>(page) = s.pen;
+    CopyPenInUse(s.pen, page);
     page.m_nSolvedTablePos = s.restartMarker;
     page.m_nToken = s.token, page.m_nTokenCount = s.tokenCount;
     page.m_nLine = s.line, page.m_nLineCount = s.lineCount;

@@ -429,6 +429,30 @@ TEST(TableSnapshotTest, RestartLeavesTheRecordsBeforeTheTableAsTheyWere) {
   EXPECT_EQ(first, pvtest::DumpLayout(with.page(), prefix + table + "tail"));
 }
 
+// A table laid out again starts from the walk's state at its start tag:
+// the lists open around it (their counters, types and margins) and the
+// floats beside it come back as they stood, so the items and text after it
+// are placed as when the table kept its measuring run.
+TEST(TableSnapshotTest, RestartGivesBackTheOpenListsAndFloatsAtTheTablesStart) {
+  const auto page = [](bool forced) {
+    return std::string("<ol><li>one<ol type=a><li>two<li>more<ul><li>three<ol start=7><li>deep") +
+           "<img src=\"f.gif\" width=60 height=140 align=left><img src=\"g.gif\" width=40 height=180 align=right>" +
+           "<table border=1><tr><td>cell</td><td>words</td></tr><tr><td>x</td><td>y</td></tr>" +
+           (forced ? "<unknown>" : "") +
+           "</table>after the table<li>deeper</ol><li>four</ul><li>five<li>six</ol><li>seven</ol>" +
+           "text beside the floats that runs on long enough to wrap below them, and past them too, "
+           "so that the margins the floats give back are used as well as those in force beside them.";
+  };
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    const std::string plain = page(false), forced = page(true);
+    TablePage a(plain, mode, 500), b(forced, mode, 500);
+    EXPECT_EQ(PlacedTokensWithoutUnknownTags(a.page(), plain), PlacedTokensWithoutUnknownTags(b.page(), forced));
+    EXPECT_EQ(a.view.GetPageHeight(), b.view.GetPageHeight());
+    EXPECT_EQ(a.Paint(), b.Paint());
+  }
+}
+
 TEST(TableMalformedTest, BrokenTablesLayOutAndEnd) {
   const char* cases[] = {
       "<table><tr><td>unclosed cell",
