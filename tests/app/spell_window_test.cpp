@@ -16,25 +16,32 @@
 
 namespace {
 
-class SpellWindowTest : public apptest::PageWindowTest {};
+class SpellWindowTest : public apptest::PageWindowTest {
+ protected:
+  // The page `text` open in the program, its page view given the keyboard.
+  CQuorinView* OpenPage(const std::string& text) {
+    SetSetting("auto_open_source", 0);
+    SetSetting("add_made_by", 0);
+    const auto page = install / "myfiles/spell.htm";
+    pvtest::WriteFile(page, text);
+    if (!Start({page.string()})) return nullptr;
+    auto* child = dynamic_cast<CChildFrame*>(app->GetMainFrame()->MDIGetActive());
+    auto* view = child ? dynamic_cast<CQuorinView*>(child->GetActiveView()) : nullptr;
+    if (!view) return nullptr;
+    QWidget* window = static_cast<QWidget*>(view->host())->window();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    view->SetFocus();
+    QApplication::processEvents();
+    app->OnIdle(0);
+    return view;
+  }
+};
 
 TEST_F(SpellWindowTest, F7ShowsEachUnknownWordAndReplacesIt) {
-  SetSetting("auto_open_source", 0);
-  SetSetting("add_made_by", 0);
-  const auto page = install / "myfiles/spell.htm";
   const std::string text = "<html><body>\r\nWe recieve mail, teh mail <b>and</b> teh news.\r\n</body></html>";
-  pvtest::WriteFile(page, text);
-  ASSERT_TRUE(Start({page.string()}));
-  auto* child = dynamic_cast<CChildFrame*>(app->GetMainFrame()->MDIGetActive());
-  ASSERT_NE(child, nullptr);
-  auto* view = dynamic_cast<CQuorinView*>(child->GetActiveView());
+  CQuorinView* view = OpenPage(text);
   ASSERT_NE(view, nullptr);
-  QWidget* window = static_cast<QWidget*>(view->host())->window();
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-  view->SetFocus();
-  QApplication::processEvents();
-  app->OnIdle(0);
 
   QTest::keyClick(view->host(), Qt::Key_F7);
   auto* dlg = static_cast<CSpellCheckDlg*>(view->m_Tools.m_pSpellDlg);
@@ -69,6 +76,28 @@ TEST_F(SpellWindowTest, F7ShowsEachUnknownWordAndReplacesIt) {
   app->OnIdle(0);
   QTest::keyClick(view->host(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Text(view), text);
+}
+
+// F7 right after the last word typed: the check goes on from the start of
+// the page and finds the words before the caret.
+TEST_F(SpellWindowTest, F7AfterTheLastWordChecksThePageFromItsStart) {
+  const std::string text = "<html>\r\n<body>\r\nRoses with a flowr\r\n</body>\r\n</html>\r\n";
+  CQuorinView* view = OpenPage(text);
+  ASSERT_NE(view, nullptr);
+  view->m_Page.m_nCaret = static_cast<int>(text.find("flowr") + 5);
+  view->m_Page.m_nSelEnd = -1;
+  plat::Responder r;
+  r.MessageBox(plat::IDOK);
+  QTest::keyClick(view->host(), Qt::Key_F7);
+  EXPECT_TRUE(r.asked().empty()) << r.asked()[0].text;
+  auto* dlg = static_cast<CSpellCheckDlg*>(view->m_Tools.m_pSpellDlg);
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(dlg->GetDlgItemText(IDC_SPELL_WORD), "flowr");
+  EXPECT_EQ(view->m_Page.m_nCaret, static_cast<int>(text.find("flowr")));
+  // Ignore: every word has been seen once, the check ends.
+  dlg->ClickButton(IDC_SPELL_IGNORE);
+  ASSERT_EQ(r.asked().size(), 1u);
+  EXPECT_EQ(r.asked()[0].text, "Done spell checking");
 }
 
 }  // namespace

@@ -80,14 +80,18 @@ bool CQuorinView::SpellCheckNextWord() {
       const std::string_view text = ShownText();
       int& caret = page.m_nCaret;
       if (caret > rangeEnd) return true;
-      if (caret >= static_cast<int>(text.size())) {
+      int k = SpellTokenAt(page, text, caret, shift);
+      // Past the last token is the end of the page: the line breaks after
+      // its end tag have none, and a check started after the last word goes
+      // on from the start.
+      if (caret >= static_cast<int>(text.size()) || k < 0) {
         caret = 0;
         if (m_Tools.m_bSpellWrapped) return true;
         m_Tools.m_bSpellWrapped = 1;
         if (shift != 0) UpdateAllViewsFull();  // the offsets before the replacements are the layout's own
         shift = 0;
+        k = SpellTokenAt(page, ShownText(), caret, shift);
       }
-      const int k = SpellTokenAt(page, text, caret, shift);
       if (k < 0 || page.m_TokenStart[k] + shift > rangeEnd) return true;
       const int start = page.m_TokenStart[k] + shift, end = page.m_TokenEnd[k] + shift;
       caret = end;
