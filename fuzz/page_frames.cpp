@@ -5,6 +5,7 @@
 // paints that move the marquees.
 #include "page_fuzz_support.h"
 #include "fuzz_temp.h"
+#include "page_view_allocator.h"
 #include "page_view_reuse.h"
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 // unbalanced, nested and malformed tags and attribute values must never
 // leave an array, loop without end or divide by zero, in either mode.
 #include "page_fuzz_support.h"
+#include "page_view_allocator.h"
 #include "page_view_reuse.h"
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // Lays out and paints arbitrary page text: every walk must end, stay inside
 // its arrays and leave layout and paint agreeing on the tokens.
 #include "page_fuzz_support.h"
+#include "page_view_allocator.h"
 #include "page_view_reuse.h"
 
 #include <cstdint>
