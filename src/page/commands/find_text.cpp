@@ -135,6 +135,8 @@ PageTextFinder::MatchStartScreen ScreenFor(std::string_view pattern, bool matchC
     std::copy(bytes.begin(), bytes.end(), screen.nextBytes);
     screen.nextCount = bytes.size();
   };
+  const std::string_view head = PlainHead(pattern);
+  if (head.size() > 2) screen.then = head.substr(2, ReachedBytePairs::kMostThen);
   if (second == ' ') {
     setNext({' ', '\r', '\n', '<'});
   } else if (second != 0) {
@@ -255,6 +257,13 @@ PageTextFinder::PageTextFinder(std::string_view pattern, std::string_view text, 
   return MatchFrom(pattern_, text_, taken, position + taken, selEnd, nullptr, request_.matchCase);
 }
 
+// The places from `from` on, before `limit`, that the walk reaches and
+// where the screen's bytes stand.
+ReachedBytePairs PageTextFinder::Candidates(int from, int limit) const {
+  return ReachedBytePairs(text_, from, limit, screen_.first, screen_.other, screen_.Next(), screen_.then,
+                          request_.matchCase);
+}
+
 // Where the downward walk, having tried the places before `from`, stands
 // next when only the bytes of the screen can begin a match: the first of
 // them before `limit` that the walk reaches and where a match begins (`found`), or a place on
@@ -265,7 +274,7 @@ PageTextFinder::PageTextFinder(std::string_view pattern, std::string_view text, 
 inline int PageTextFinder::NextPlaceDownwards(int from, int limit, bool& found, int& selEnd) {
   if (from >= limit) return from;  // a tag landed the walk at or past the limit: one step, then the stop tests
   if (!candidates_ || candidatesLimit_ != limit || !candidates_->SkipTo(from)) {
-    candidates_.emplace(text_, from, limit, screen_.first, screen_.other, screen_.Next());
+    candidates_.emplace(Candidates(from, limit));
     candidatesLimit_ = limit;
   }
   for (int candidate = candidates_->Next(); candidate < limit; candidate = candidates_->Next()) {
@@ -444,8 +453,7 @@ std::vector<std::pair<int, int>> PageTextFinder::EveryMatch(int caret) {
 void PageTextFinder::EveryMatchDownwards(int caret, std::vector<std::pair<int, int>>& matches) {
   const int length = static_cast<int>(text_.size());
   if (length == 0) return;
-  ReachedBytePairs candidates(text_, std::clamp(caret, 0, length - 1), length, screen_.first, screen_.other,
-                              screen_.Next());
+  ReachedBytePairs candidates = Candidates(std::clamp(caret, 0, length - 1), length);
   for (int at = candidates.Next(); at < length; at = candidates.Next()) {
     int end = 0;
     if (!MatchesAt(at, end, true)) continue;

@@ -64,14 +64,18 @@ class PageTextFinder {
   // (in both cases unless the case must match), followed by a byte from
   // which the page reads the pattern's second character next: that
   // character, a blank when it is a space, or a tag, which the page reads over.
+  // Where the pattern's first three bytes or more read as they stand, the
+  // bytes behind those two (`then`, a few of them) narrow the screen too.
   struct MatchStartScreen {
     unsigned char first = 0, other = 0;
     char nextBytes[4] = {};
     size_t nextCount = 0;  // none: any byte may follow
+    std::string_view then;
     std::string_view Next() const { return {nextBytes, nextCount}; }
   };
 
  private:
+  ReachedBytePairs Candidates(int from, int limit) const;
   int NextPlaceDownwards(int from, int limit, bool& found, int& selEnd);
   void EveryMatchDownwards(int caret, std::vector<std::pair<int, int>>& matches);
   bool MatchesAt(int position, int& selEnd, bool screened) const;

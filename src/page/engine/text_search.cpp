@@ -304,8 +304,8 @@ bool IsLetterInBothCases(unsigned char a, unsigned char b) { return a >= 'a' && 
 // byte passes `firstOf` and (with `anyNext`) whose following byte passes
 // `nextOf`: its start, with those positions' bits in `found`, and the bits
 // of its tag marks; `limit` or past it when there is none.
-template <class FirstOf, class NextOf>
-int FindPairRound(std::string_view text, int at, int limit, bool anyNext, FirstOf firstOf, NextOf nextOf,
+template <class FirstOf, class NextOf, class Then>
+int FindPairRound(std::string_view text, int at, int limit, bool anyNext, FirstOf firstOf, NextOf nextOf, Then then,
                   PairRound& found) {
   const int size = static_cast<int>(text.size());
   std::uint64_t pairs = 0;
@@ -324,6 +324,7 @@ int FindPairRound(std::string_view text, int at, int limit, bool anyNext, FirstO
       pairs = RoundBits(f0, f1, f2, f3);
     }
     pairs &= FirstBits(limit - at);
+    if (pairs != 0) pairs &= then(at);
     if (pairs != 0) break;
   }
   if (at >= limit) return at;
@@ -339,13 +340,16 @@ int FindPairRound(std::string_view text, int at, int limit, bool anyNext, FirstO
 #if defined(__x86_64__)
 #define PV_WIDE_ROUNDS __attribute__((target("avx512f,avx512bw")))
 
+constexpr int kThenRounds = ReachedBytePairs::kMostThen;
+
 // FindPairRound with a round in one 64-byte register: each test is one
 // compare straight into the round's bits. A byte passes the first test when
 // it, with `caseBits` set, is `first[0]`, or it is `first[1]`; the following
 // byte likewise with `next`.
 PV_WIDE_ROUNDS int FindPairRoundWide(std::string_view text, int at, int limit, bool anyNext, unsigned char caseBits,
                                      const unsigned char first[2], unsigned char nextCaseBits,
-                                     const unsigned char next[4], PairRound& found) {
+                                     const unsigned char next[4], int thenCount, const unsigned char then[],
+                                     const unsigned char thenCaseBits[], PairRound& found) {
   const int size = static_cast<int>(text.size());
   const __m512i firstCase = _mm512_set1_epi8(static_cast<char>(caseBits)),
                 firstA = _mm512_set1_epi8(static_cast<char>(first[0])),
@@ -355,6 +359,14 @@ PV_WIDE_ROUNDS int FindPairRoundWide(std::string_view text, int at, int limit, b
                 next1 = _mm512_set1_epi8(static_cast<char>(next[1])),
                 next2 = _mm512_set1_epi8(static_cast<char>(next[2])),
                 next3 = _mm512_set1_epi8(static_cast<char>(next[3]));
+  const __m512i open = _mm512_set1_epi8('<');
+  // `then`'s bytes, each passed as it stands or with the case bit set; a
+  // byte past its end passes every byte (all bits set on both sides).
+  __m512i thenCase[kThenRounds], thenBytes[kThenRounds];
+  for (int k = 0; k < kThenRounds; ++k) {
+    thenCase[k] = _mm512_set1_epi8(static_cast<char>(k < thenCount ? thenCaseBits[k] : 0xFF));
+    thenBytes[k] = _mm512_set1_epi8(static_cast<char>(k < thenCount ? then[k] : 0xFF));
+  }
   std::uint64_t pairs = 0;
   __m512i round = _mm512_setzero_si512();
   for (; at < limit; at += kRound) {
@@ -362,18 +374,31 @@ PV_WIDE_ROUNDS int FindPairRoundWide(std::string_view text, int at, int limit, b
     pairs = _mm512_cmpeq_epi8_mask(_mm512_or_si512(round, firstCase), firstA) |
             _mm512_cmpeq_epi8_mask(round, firstB);
     if (pairs == 0) continue;
-    if (anyNext) {
+    if (anyNext || thenCount > 0) {
       const __m512i following = LoadRoundWide(text, at + 1);
-      pairs &= (_mm512_cmpeq_epi8_mask(_mm512_or_si512(following, nextCase), next0) |
-                _mm512_cmpeq_epi8_mask(following, next1) | _mm512_cmpeq_epi8_mask(following, next2) |
-                _mm512_cmpeq_epi8_mask(following, next3)) &
-               FirstBits(size - 1 - at);  // the text's last byte has no following byte
+      if (anyNext)
+        pairs &= (_mm512_cmpeq_epi8_mask(_mm512_or_si512(following, nextCase), next0) |
+                  _mm512_cmpeq_epi8_mask(following, next1) | _mm512_cmpeq_epi8_mask(following, next2) |
+                  _mm512_cmpeq_epi8_mask(following, next3)) &
+                 FirstBits(size - 1 - at);  // the text's last byte has no following byte
+      if (thenCount > 0) {
+        // The bytes from two behind on: each the next of `then`, until a
+        // '<' has come. No branch on the pairs found so far: whether a
+        // round holds one is what a predictor cannot learn.
+        std::uint64_t opened = _mm512_cmpeq_epi8_mask(following, open);
+        for (int k = 0; k < kThenRounds; ++k) {
+          const __m512i v = LoadRoundWide(text, at + 2 + k);
+          const std::uint64_t opens = _mm512_cmpeq_epi8_mask(v, open);
+          pairs &= opened | opens | _mm512_cmpeq_epi8_mask(_mm512_or_si512(v, thenCase[k]), thenBytes[k]);
+          opened |= opens;
+        }
+      }
     }
     pairs &= FirstBits(limit - at);
     if (pairs != 0) break;
   }
   if (at >= limit) return at;
-  const std::uint64_t opens = _mm512_cmpeq_epi8_mask(round, _mm512_set1_epi8('<'));
+  const std::uint64_t opens = _mm512_cmpeq_epi8_mask(round, open);
   found.pairs = pairs;
   found.opens = opens;
   found.marks = opens | _mm512_cmpeq_epi8_mask(round, _mm512_set1_epi8('>'));
@@ -406,7 +431,7 @@ int ReachedBytePairs::NextRound() {
 #if defined(__x86_64__)
     if (wideRounds) {
       at = FindPairRoundWide(text_, at, limit_, anyNext_, letterFirst ? 0x20 : 0, first_, letterNext ? 0x20 : 0, next_,
-                             found);
+                             thenCount_, then_, thenCaseBits_, found);
     } else
 #endif
     {
@@ -416,14 +441,32 @@ int ReachedBytePairs::NextRound() {
       const auto letterOf = [&](Bytes v) { return std::bit_cast<Bytes>((v | caseBit) == va); };
       const auto anyOf = [&](Bytes w) { return std::bit_cast<Bytes>((w == n0) | (w == n1) | (w == n2) | (w == n3)); };
       const auto letterOrOf = [&](Bytes w) { return std::bit_cast<Bytes>(((w | caseBit) == n0) | (w == n2)); };
+      // The bytes from two behind on: each the next of `then`, until a '<' has come.
+      const auto then = [&](int round) {
+        const Bytes open = Splat('<');
+        const auto opensOf = [&](const Round& r) {
+          return RoundBits(std::bit_cast<Bytes>(r.v[0] == open), std::bit_cast<Bytes>(r.v[1] == open),
+                           std::bit_cast<Bytes>(r.v[2] == open), std::bit_cast<Bytes>(r.v[3] == open));
+        };
+        std::uint64_t passed = ~std::uint64_t{0}, opened = thenCount_ > 0 ? opensOf(LoadRound(text_, round + 1)) : 0;
+        for (int k = 0; k < thenCount_; ++k) {
+          const Round r = LoadRound(text_, round + 2 + k);
+          const Bytes caseBits = Splat(thenCaseBits_[k]), wanted = Splat(then_[k]);
+          const auto sameOf = [&](Bytes v) { return std::bit_cast<Bytes>((v | caseBits) == wanted); };
+          const std::uint64_t opens = opensOf(r);
+          passed &= opened | opens | RoundBits(sameOf(r.v[0]), sameOf(r.v[1]), sameOf(r.v[2]), sameOf(r.v[3]));
+          opened |= opens;
+        }
+        return passed;
+      };
       if (letterFirst && letterNext) {
-        at = FindPairRound(text_, at, limit_, true, letterOf, letterOrOf, found);
+        at = FindPairRound(text_, at, limit_, true, letterOf, letterOrOf, then, found);
       } else if (letterFirst) {
-        at = FindPairRound(text_, at, limit_, anyNext_, letterOf, anyOf, found);
+        at = FindPairRound(text_, at, limit_, anyNext_, letterOf, anyOf, then, found);
       } else if (letterNext) {
-        at = FindPairRound(text_, at, limit_, true, eitherOf, letterOrOf, found);
+        at = FindPairRound(text_, at, limit_, true, eitherOf, letterOrOf, then, found);
       } else {
-        at = FindPairRound(text_, at, limit_, anyNext_, eitherOf, anyOf, found);
+        at = FindPairRound(text_, at, limit_, anyNext_, eitherOf, anyOf, then, found);
       }
     }
     if (at >= limit_) {

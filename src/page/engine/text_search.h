@@ -86,18 +86,29 @@ int FindLastOfTwoBytes(std::string_view text, int from, int limit, unsigned char
 // text's last byte then has none), that a walk from `from` stands on: one
 // stepping over each tag from its '<' to the first '>' after it. The walk
 // stands on a position when the last '<' or '>' from `from` up to it is a
-// '>', or there is none. Sixty-four positions are screened at a time, and
-// the bytes of a stretch with no `a` or `b` only once.
+// '>', or there is none. From two bytes behind the position on, the text
+// must hold `then` (at most three bytes, none a '<'; letters in either case
+// unless `thenMatchCase`) byte after byte, unless a '<' stands behind the
+// position before a byte that differs: a tag may stand between a word's
+// letters, and what follows it is not screened. Sixty-four positions are
+// screened at a time, and the bytes of a stretch with no `a` or `b` only once.
 class ReachedBytePairs {
  public:
+  static constexpr int kMostThen = 3;
   ReachedBytePairs(std::string_view text, int from, int limit, unsigned char a, unsigned char b,
-                   std::string_view next)
+                   std::string_view next, std::string_view then = {}, bool thenMatchCase = false)
       : text_(text), first_{a, b}, anyNext_(!next.empty()) {
     from = from < 0 ? 0 : from;
     const int end = limit < static_cast<int>(text.size()) ? limit : static_cast<int>(text.size());
     limit_ = end > from ? end : from;
     for (size_t i = 0; i < sizeof next_; ++i)
       next_[i] = next.empty() ? 0 : static_cast<unsigned char>(next[i < next.size() ? i : next.size() - 1]);
+    for (; thenCount_ < kMostThen && thenCount_ < static_cast<int>(then.size()); ++thenCount_) {
+      const auto c = static_cast<unsigned char>(then[static_cast<size_t>(thenCount_)]);
+      const bool letter = !thenMatchCase && ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+      thenCaseBits_[thenCount_] = letter ? 0x20 : 0;  // a letter's two cases differ in this bit only
+      then_[thenCount_] = letter ? static_cast<unsigned char>(c | 0x20) : c;
+    }
     block_ = blockEnd_ = from;
     returned_ = from - 1;
   }
@@ -156,6 +167,8 @@ class ReachedBytePairs {
   int limit_;
   unsigned char first_[2], next_[4];
   bool anyNext_;
+  unsigned char then_[kMostThen] = {}, thenCaseBits_[kMostThen] = {};  // `then`, letters lower-cased
+  int thenCount_ = 0;
   int block_, blockEnd_;  // the positions screened last; the walk's state is known up to blockEnd_
   int returned_;          // the position Next() returned last (before `from` at first)
   // One bit a position of the round: its pairs, those the walk stands on

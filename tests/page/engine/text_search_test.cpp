@@ -172,17 +172,34 @@ TEST(TextSearch, ByteScansAgreeWithALoopOverTheRange) {
   });
 }
 
-// The positions the walk from `from` stands on whose byte is in `first`
-// and whose following byte is in `next` (any, when empty), then the end.
+// Bytes the text must hold from two behind a pair on, byte after byte,
+// until a '<' comes behind the pair.
+struct ThenBytes {
+  std::string_view bytes;
+  bool matchCase;
+};
+
+// The positions the walk from `from` stands on whose byte is in `first`,
+// whose following byte is in `next` (any, when empty) and behind which
+// `then` stands, then the end.
 std::vector<int> WalkedPairs(std::string_view text, std::string_view first, std::string_view next, int from,
-                             int limit) {
+                             int limit, ThenBytes then = {}) {
   const int size = static_cast<int>(text.size());
+  const auto thenHolds = [&](int p) {
+    for (size_t k = 0; k < then.bytes.size(); ++k) {
+      const size_t at = static_cast<size_t>(p) + 2 + k;
+      if (text.substr(static_cast<size_t>(p) + 1, k + 2).find('<') != std::string_view::npos) return true;
+      if (at >= text.size()) return false;
+      if (then.matchCase ? text[at] != then.bytes[k] : Fold(text[at]) != Fold(then.bytes[k])) return false;
+    }
+    return true;
+  };
   std::vector<int> expected;
   bool inTag = false;  // the last '<' or '>' since `from` is a '<'
   for (int p = from; p < std::min(limit, size); ++p) {
     const bool firstByte = first.find(text[p]) != std::string_view::npos;
     const bool nextByte = next.empty() || (p + 1 < size && next.find(text[p + 1]) != std::string_view::npos);
-    if (firstByte && nextByte && !inTag) expected.push_back(p);
+    if (firstByte && nextByte && !inTag && thenHolds(p)) expected.push_back(p);
     if (text[p] == '<' || text[p] == '>') inTag = text[p] == '<';
   }
   expected.push_back(std::max(from, std::min(limit, size)));
@@ -212,6 +229,9 @@ std::string PairsText(unsigned seed) {
 // A letter in both cases, or one byte; each with every kind of following set.
 constexpr std::string_view kFirstBytes[] = {"aA", "bb"};
 constexpr std::string_view kNextBytes[] = {"", "b", "bB<", " \r\n<", "x"};
+// Bytes behind the pair: none, letters in either case or in one, a
+// non-letter, up to the most the screen takes.
+constexpr ThenBytes kThenBytes[] = {{"", false}, {"a", false}, {"bA", false}, {"bA", true}, {"x", true}, {"aab", false}};
 
 
 TEST(TextSearch, ReachedBytePairsAgreeWithAWalkOverTheRange) {
@@ -220,18 +240,22 @@ TEST(TextSearch, ReachedBytePairsAgreeWithAWalkOverTheRange) {
   ForBothRoundWidths([&] {
     for (const std::string_view first : kFirstBytes)
       for (const std::string_view next : kNextBytes)
-        for (int from = 0; from < size; from += 5)
-          for (int limit : {from, from + 1, from + 15, from + 64, from + 70, from + 200, size, size + 9}) {
-            const std::vector<int> expected = WalkedPairs(text, first, next, from, limit);
-            const int end = expected.back();
-            ReachedBytePairs pairs(text, from, limit, static_cast<unsigned char>(first[0]),
-                                   static_cast<unsigned char>(first[1]), next);
-            std::vector<int> found;
-            do found.push_back(pairs.Next());
-            while (found.back() != end && found.size() <= expected.size());
-            ASSERT_EQ(found, expected) << first << " next " << next << " from " << from << " limit " << limit;
-            ASSERT_EQ(pairs.Next(), end);  // and stays at the end
-          }
+        for (const ThenBytes& then : kThenBytes) {
+          if (!then.bytes.empty() && next != "bB<" && next != "") continue;  // `then` goes with a word's letters
+          for (int from = 0; from < size; from += 5)
+            for (int limit : {from, from + 1, from + 15, from + 64, from + 70, from + 200, size, size + 9}) {
+              const std::vector<int> expected = WalkedPairs(text, first, next, from, limit, then);
+              const int end = expected.back();
+              ReachedBytePairs pairs(text, from, limit, static_cast<unsigned char>(first[0]),
+                                     static_cast<unsigned char>(first[1]), next, then.bytes, then.matchCase);
+              std::vector<int> found;
+              do found.push_back(pairs.Next());
+              while (found.back() != end && found.size() <= expected.size());
+              ASSERT_EQ(found, expected) << first << " next " << next << " then " << then.bytes << " from " << from
+                                         << " limit " << limit;
+              ASSERT_EQ(pairs.Next(), end);  // and stays at the end
+            }
+        }
   });
 }
 
