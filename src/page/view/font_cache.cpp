@@ -104,19 +104,20 @@ bool IsFontOf(const FontCacheEntry& e, const PageRecord& page, int height) {
 }  // namespace
 
 void CQuorinView::SelectStyleFont(PageRecord& page, plat::Dc& dc) {
-  // Most style tags of a layout ask again for the font in use (a cell, a
-  // paragraph, an end tag back to the same style): when the context already
-  // holds it, selecting the page's first font and then it again changes
-  // nothing the layout keeps. The paint walk selects both as always: its
-  // drawing calls are what a printer or a recording sees.
-  if (!page.m_bPaintPass && page.m_pOldFont && !m_Layout.FontCache.empty()) {
+  if (page.m_bPaintPass) {
+    // The paint walk selects the page's first font back before each style
+    // font: its calls are what a printer or a recording sees.
+    if (page.m_pOldFont) dc.SelectFont(*page.m_pOldFont);
+  } else if (page.m_pOldFont && !m_Layout.FontCache.empty()) {
+    // The layout walk keeps only the font selected last. Most style tags ask
+    // again for the font in use (a cell, a paragraph, an end tag back to the
+    // same style): when the context already holds it, nothing is selected.
     const FontCacheEntry& e = *m_Layout.FontCache.front();
     if (dc.GetFont().SameAs(e.font) && IsFontOf(e, page, ScaledFontHeight(m_Paint, page, dc))) {
       CopyMetrics(page, e);
       return;
     }
   }
-  if (page.m_pOldFont) dc.SelectFont(*page.m_pOldFont);
   if (!FindCachedFont(page, dc)) CreateCachedFont(page, dc);
 }
 
