@@ -334,7 +334,9 @@ void CQuorinView::LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& c
   }
   page.m_nPos = end;
   if (!page.m_bTextVisible || page.m_nHiddenTextDepth != 0) return;
-  if (!IsSeparatorByte(static_cast<unsigned char>(text[start]))) OpenCellForContent(page, dc, clip);
+  // OpenCellForContent's first test, asked here: a run inside a table is mostly in an open cell.
+  if (!IsSeparatorByte(static_cast<unsigned char>(text[start])) && page.m_nTableIndex >= 0 && !page.m_bCellOpen)
+    OpenCellForContent(page, dc, clip);
   page.m_TokenX[token] = page.m_nX, page.m_TokenY[token] = page.m_nY, page.m_TokenLine[token] = page.m_nLine;
   page.m_TokenWidth[token] = 0, page.m_TokenHeight[token] = page.m_nLineHeight, page.m_TokenTop[token] = page.m_nY;
   const unsigned char first = static_cast<unsigned char>(text[start]);
