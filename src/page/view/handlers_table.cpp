@@ -4,6 +4,8 @@
 // solved at its end tag, and laid out once more from its start tag at the
 // solved widths; the paint walk runs the same handlers and draws.
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "page/engine/ascii_text.h"
 #include "page/engine/color_text.h"
@@ -89,6 +91,15 @@ void PushTableFloat(PageRecord& page, bool left, int bottom) {
   bottoms[static_cast<size_t>(count)] = bottom;
   ++count;
 }
+
+// The attributes a table's start tag may give, each the first of its name.
+namespace table_attr {
+enum Index { kAlign, kWidth, kHeight, kBorder, kCellspacing, kCellpadding, kBgcolor, kBackground, kBordercolor,
+             kBordercolorlight, kBordercolordark };
+}  // namespace table_attr
+constexpr std::string_view kTableAttributeNames[] = {"align",       "width",       "height",  "border",
+                                                     "cellspacing", "cellpadding", "bgcolor", "background",
+                                                     "bordercolor", "bordercolorlight", "bordercolordark"};
 
 int Frame(const PageRecord& p) { return 2 * p.m_nTableBorder + p.m_nTableCellSpacing; }
 int Inset(const PageRecord& p) { return p.m_nTableBorder + p.m_nTableCellSpacing + p.m_nTableCellPadding + 1; }
@@ -278,9 +289,13 @@ void CQuorinView::HandleTagTable(PageRecord& page, plat::Dc& dc, const plat::Rec
       DrawTableCaption(page, dc, clip, caption, page.m_nRightMargin, 0);
   }
   if (page.m_nX > page.m_nLineStartX) BreakLine(page, dc, 1, 0);
-  std::string v;
+  using namespace table_attr;
+  const auto given = tables::FirstValues(attrs, kTableAttributeNames);
   int align = 0;
-  if (Attr(attrs, "align", v)) align = Equals(v, "LEFT") ? 1 : Equals(v, "RIGHT") ? 2 : 0;
+  if (given[kAlign]) {
+    const std::string a(*given[kAlign]);
+    align = Equals(a, "LEFT") ? 1 : Equals(a, "RIGHT") ? 2 : 0;
+  }
   page.m_nEnclosingTable = page.m_nTableIndex;
   page.m_nTableIndex = index;
   page.m_nTableCount = index + 1;
@@ -302,10 +317,11 @@ void CQuorinView::HandleTagTable(PageRecord& page, plat::Dc& dc, const plat::Rec
     page.m_TableCells[static_cast<size_t>(index)].clear();
     TableEntry(page.m_TableAlign, index) = align;
     int width = TableEntry(page.m_TableWidth, index);
-    if (Attr(attrs, "width", v))
-      width = tables::PercentOfUnknownArea(v, available) ? 0 : tables::WidthValue(v, available);
+    if (const auto& v = given[kWidth])
+      width = tables::PercentOfUnknownArea(*v, available) ? 0 : tables::WidthValue(*v, available);
     int height = 0;
-    if (Attr(attrs, "height", v)) height = !v.empty() && v.back() == '%' ? 0 : tables::LeadingNumber(v, tables::kMaxSize);
+    if (const auto& v = given[kHeight])
+      height = !v->empty() && v->back() == '%' ? 0 : tables::LeadingNumber(*v, tables::kMaxSize);
     TableEntry(page.m_TableWidth, index) = std::max(0, std::min(width, available));
     TableEntry(page.m_TableHeight, index) = height;
   }
@@ -315,21 +331,21 @@ void CQuorinView::HandleTagTable(PageRecord& page, plat::Dc& dc, const plat::Rec
   page.m_nTablePos = page.m_nPos;
   if (page.m_nPos <= page.m_nCaret) page.m_nTableAtCaret = index;
   page.m_nTableBorder = 1, page.m_bTableHasBorder = 0, page.m_nTableCellSpacing = 2, page.m_nTableCellPadding = 1;
-  if (Attr(attrs, "border", v) && !v.empty()) page.m_nTableBorder = tables::LeadingNumber(v, tables::kMaxBorder);
+  if (given[kBorder] && !given[kBorder]->empty())
+    page.m_nTableBorder = tables::LeadingNumber(*given[kBorder], tables::kMaxBorder);
   page.m_bTableHasBorder = page.m_nTableBorder != 0;
-  if (Attr(attrs, "cellspacing", v)) page.m_nTableCellSpacing = tables::LeadingNumber(v, tables::kMaxBorder);
-  if (Attr(attrs, "cellpadding", v)) page.m_nTableCellPadding = tables::LeadingNumber(v, tables::kMaxBorder);
+  if (given[kCellspacing]) page.m_nTableCellSpacing = tables::LeadingNumber(*given[kCellspacing], tables::kMaxBorder);
+  if (given[kCellpadding]) page.m_nTableCellPadding = tables::LeadingNumber(*given[kCellpadding], tables::kMaxBorder);
   for (std::string& t : page.m_TableColorTexts) t.clear();
   std::string bgcolor;
   if (IsExplorerMode(*this)) {
-    ReadAttrIfPresent(attrs, "bgcolor", bgcolor);
-    if (Attr(attrs, "background", v) && !page.m_bPaintPass) RememberReferencedFolder(*this, v);
-    std::string both;
-    if (ReadAttrIfPresent(attrs, "bordercolor", both)) {
-      page.m_TableColorTexts[kTableLight] = page.m_TableColorTexts[kTableDark] = both;
+    tables::AssignIfPresent(given[kBgcolor], bgcolor);
+    if (given[kBackground] && !page.m_bPaintPass) RememberReferencedFolder(*this, std::string(*given[kBackground]));
+    if (given[kBordercolor]) {
+      page.m_TableColorTexts[kTableLight] = page.m_TableColorTexts[kTableDark] = *given[kBordercolor];
     } else {
-      ReadAttrIfPresent(attrs, "bordercolorlight", page.m_TableColorTexts[kTableLight]);
-      ReadAttrIfPresent(attrs, "bordercolordark", page.m_TableColorTexts[kTableDark]);
+      tables::AssignIfPresent(given[kBordercolorlight], page.m_TableColorTexts[kTableLight]);
+      tables::AssignIfPresent(given[kBordercolordark], page.m_TableColorTexts[kTableDark]);
     }
   }
   if (page.m_bPaintPass) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 
 #include "page/engine/cell_line_map.h"
 #include "page/engine/page_record.h"
+#include "page/engine/tag_scanner.h"
 #include "platform/gdi/geometry.h"
 
 class CQuorinView;
@@ -181,6 +183,23 @@ struct Fit {
 // widths. `frame` = 2 x border + cellspacing; `mayNarrow` = the table is not
 // nested or some table is already solved.
 Fit FitColumns(Columns c, int target, int available, int frame, bool mayNarrow);
+
+// The first value of each of `names` in a tag's attribute list, read in one
+// pass (a search per name reads the list again for each); names absent stay empty.
+template <size_t N>
+std::array<std::optional<std::string_view>, N> FirstValues(std::string_view attrs, const std::string_view (&names)[N]) {
+  std::array<std::optional<std::string_view>, N> values;
+  size_t offset = 0;
+  std::string_view name, value;
+  while (NextListPair(attrs, offset, name, value))
+    for (size_t i = 0; i < N; ++i)
+      if (!values[i] && name == names[i]) values[i] = value;
+  return values;
+}
+
+inline void AssignIfPresent(const std::optional<std::string_view>& value, std::string& out) {
+  if (value) out.assign(*value);
+}
 
 // A tag name of up to 8 bytes as one number (its bytes from the lowest up).
 constexpr uint64_t NameKey(std::string_view name) {

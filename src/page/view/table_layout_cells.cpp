@@ -57,35 +57,21 @@ void ApplyCellWidth(PageRecord& p, int width, bool hasWidth) {
   }
 }
 
-// The attributes a cell's start tag may give, each the first of its name,
-// read in one pass over the tag's list.
-struct CellAttributes {
-  std::optional<std::string_view> align, rowspan, colspan, valign, width, bgcolor, bordercolor, bordercolorlight,
-      bordercolordark;
-  explicit CellAttributes(std::string_view attrs) {
-    const std::pair<std::string_view, std::optional<std::string_view>*> wanted[] = {
-        {"align", &align},   {"rowspan", &rowspan}, {"colspan", &colspan},
-        {"valign", &valign}, {"width", &width},     {"bgcolor", &bgcolor},
-        {"bordercolor", &bordercolor}, {"bordercolorlight", &bordercolorlight}, {"bordercolordark", &bordercolordark}};
-    size_t offset = 0;
-    std::string_view name, value;
-    while (NextListPair(attrs, offset, name, value))
-      for (const auto& [known, slot] : wanted)
-        if (name == known && !*slot) *slot = value;
-  }
-};
-
-void AssignIfPresent(const std::optional<std::string_view>& value, std::string& out) {
-  if (value) out.assign(*value);
-}
+// The attributes a cell's start tag may give, each the first of its name.
+namespace cell_attr {
+enum Index { kAlign, kRowspan, kColspan, kValign, kWidth, kBgcolor, kBordercolor, kBordercolorlight, kBordercolordark };
+}  // namespace cell_attr
+constexpr std::string_view kCellAttributeNames[] = {"align",   "rowspan",     "colspan",          "valign",         "width",
+                                                    "bgcolor", "bordercolor", "bordercolorlight", "bordercolordark"};
+using CellAttributes = decltype(tables::FirstValues(std::string_view(), kCellAttributeNames));
 
 void ReadCellAlignment(PageRecord& p, const std::string& name, const CellAttributes& attrs) {
   p.m_nCellAlign = 0, p.m_nAlign = 0, p.m_nAlignSource = 0;
   p.m_nStyleFlags &= ~(kStyleCenter | kStyleRight);
   p.m_nCellVAlign = 1;
   if (name == "th") p.m_nFontWeight = 700, p.m_nAlign = 1;
-  if (attrs.align) {
-    const std::string_view a = *attrs.align;
+  if (attrs[cell_attr::kAlign]) {
+    const std::string_view a = *attrs[cell_attr::kAlign];
     if (EqualsNoCase(a, "MIDDLE")) p.m_nAlign = 1;
     else if (EqualsNoCase(a, "RIGHT")) p.m_nAlign = 2;
     else if (EqualsNoCase(a, "LEFT")) p.m_nAlign = 0;
@@ -113,7 +99,7 @@ void CQuorinView::HandleTagTableCell(PageRecord& page, plat::Dc& dc, const plat:
   } else {
     ResetTableStyle(page, page.m_nTableIndex, dc);
   }
-  const CellAttributes cellAttrs(attrs);
+  const CellAttributes cellAttrs = tables::FirstValues(attrs, kCellAttributeNames);
   ReadCellAlignment(page, name, cellAttrs);
   if (name == "th") SelectStyleFont(page, dc);
   page.m_TableColorTexts[kCellLight] = page.m_TableColorTexts[kRowLight];
@@ -141,16 +127,16 @@ void CQuorinView::HandleTagTableCell(PageRecord& page, plat::Dc& dc, const plat:
   const auto span = [](const std::optional<std::string_view>& v, int& out) {
     if (v && !v->empty()) out = std::clamp(tables::LeadingNumber(*v, tables::kMaxSpan), 1, tables::kMaxSpan);
   };
-  span(cellAttrs.rowspan, page.m_nRowspan);
-  span(cellAttrs.colspan, page.m_nColspan);
+  span(cellAttrs[cell_attr::kRowspan], page.m_nRowspan);
+  span(cellAttrs[cell_attr::kColspan], page.m_nColspan);
   page.m_nColspan = std::min(page.m_nColspan, tables::kMaxColumns - page.m_nColumn);
   // Once the covered-cell marks of the page are used up, spans cover nothing
   // more: a cell spans only its own position, and no later cell lands on it.
   const size_t marks = static_cast<size_t>(page.m_nRowspan) * static_cast<size_t>(page.m_nColspan);
   if (marks > 1 && page.CellOccupancyMap.size() + marks > kMaxCoveredMarks) page.m_nRowspan = page.m_nColspan = 1;
   page.m_nCellVAlign = 1;
-  if (cellAttrs.valign) {
-    const std::string_view a = *cellAttrs.valign;
+  if (cellAttrs[cell_attr::kValign]) {
+    const std::string_view a = *cellAttrs[cell_attr::kValign];
     page.m_nCellVAlign = EqualsNoCase(a, "TOP") ? 0 : EqualsNoCase(a, "BOTTOM") ? 2 : 1;
   }
   const int spanEnd = page.m_nColumn + page.m_nColspan;
@@ -161,8 +147,8 @@ void CQuorinView::HandleTagTableCell(PageRecord& page, plat::Dc& dc, const plat:
   int base = page.m_TableWidth[static_cast<size_t>(table)];
   if (base == 0) base = page.m_TableRightMargin[static_cast<size_t>(table)] - page.m_TableLeftMargin[static_cast<size_t>(table)];
   base -= 2 * page.m_nTableBorder + page.m_nTableCellSpacing;
-  const bool hasWidth = cellAttrs.width.has_value();
-  const std::string_view v = cellAttrs.width.value_or(std::string_view());
+  const bool hasWidth = cellAttrs[cell_attr::kWidth].has_value();
+  const std::string_view v = cellAttrs[cell_attr::kWidth].value_or(std::string_view());
   // A percentage of a table still measured in an unlimited cell is left
   // until the enclosing table is solved: taken now it would fix the column
   // at a share of the unlimited edge (a 3% spacer column hundreds of
@@ -173,13 +159,13 @@ void CQuorinView::HandleTagTableCell(PageRecord& page, plat::Dc& dc, const plat:
   if (!(hasWidth && tables::PercentOfUnknownArea(v, area)))
     ApplyCellWidth(page, hasWidth ? tables::WidthValue(v, base) : 0, hasWidth);
   std::string bgcolor = page.m_TableColorTexts[kRowBg];
-  AssignIfPresent(cellAttrs.bgcolor, bgcolor);
+  tables::AssignIfPresent(cellAttrs[cell_attr::kBgcolor], bgcolor);
   if (IsExplorerMode(*this)) {
-    if (cellAttrs.bordercolor) {
-      page.m_TableColorTexts[kCellLight] = page.m_TableColorTexts[kCellDark] = *cellAttrs.bordercolor;
+    if (cellAttrs[cell_attr::kBordercolor]) {
+      page.m_TableColorTexts[kCellLight] = page.m_TableColorTexts[kCellDark] = *cellAttrs[cell_attr::kBordercolor];
     } else {
-      AssignIfPresent(cellAttrs.bordercolorlight, page.m_TableColorTexts[kCellLight]);
-      AssignIfPresent(cellAttrs.bordercolordark, page.m_TableColorTexts[kCellDark]);
+      tables::AssignIfPresent(cellAttrs[cell_attr::kBordercolorlight], page.m_TableColorTexts[kCellLight]);
+      tables::AssignIfPresent(cellAttrs[cell_attr::kBordercolordark], page.m_TableColorTexts[kCellDark]);
     }
   }
   BeginCellArea(page, dc, attrs, bgcolor);

@@ -285,6 +285,30 @@ TEST(TableSolveTest, OnlySimpleCellTagsPassesRowsCellsAndStyleTagsOnly) {
   EXPECT_TRUE(tables::OnlySimpleCellTags(text.data(), 9, 5));
 }
 
+// The one-pass read of a table's or cell's attributes gives, for every name
+// asked, what a search for that name alone gives: the first value, nothing
+// when absent, a longer name sharing a prefix kept apart.
+TEST(TableSolveTest, FirstValuesReadsWhatASearchPerNameReads) {
+  static constexpr std::string_view kNames[] = {"border", "bordercolor", "width", "align", "colspan", "x"};
+  const char* tags[] = {"<table>",
+                        "<table BORDER=2 bordercolor=red border=5 Width=\"50%\" width=7>",
+                        "<td align=right align=left colspan=3 nowrap>",
+                        "<table bordercolorlight=#fff borderx=1 width=>",
+                        "<td x=\"a b\" X=2 colspan>"};
+  for (const char* tag : tags) {
+    SCOPED_TRACE(tag);
+    std::string name, attrs;
+    ParseTag(tag, static_cast<int>(std::string_view(tag).size()), 0, name, attrs);
+    const auto values = tables::FirstValues(attrs, kNames);
+    for (size_t i = 0; i < std::size(kNames); ++i) {
+      std::string expected;
+      const bool found = FindListValue(attrs, kNames[i], expected) != 0;
+      EXPECT_EQ(values[i].has_value(), found) << kNames[i];
+      EXPECT_EQ(std::string(values[i].value_or("")), found ? expected : "") << kNames[i];
+    }
+  }
+}
+
 // Every placed token of a page but those of the tag <unknown>, as text:
 // its run, box and line. Two pages that differ only by such tags compare
 // equal when their layouts do.
