@@ -181,4 +181,35 @@ TEST_F(TableClickTest, EnterInACellKeepsTheCaretsNewLineInView) {
   EXPECT_LT(text.find("line 1"), text.find("<td>B")) << text;
 }
 
+// Tab in a cell moves on to the next cell, across the end of a row too; in
+// the text outside a table it changes nothing.
+TEST_F(TableClickTest, TabMovesTheCaretToTheNextCell) {
+  CQuorinView* view = StartOnPageWithFocus(file, kTable);
+  ASSERT_NE(view, nullptr);
+  ClickAndType(view, "oneA", "");
+  QTest::keyClick(view->host(), Qt::Key_Tab);
+  QTest::keyClicks(view->host(), "X");
+  Idle();
+  QTest::keyClick(view->host(), Qt::Key_Tab);
+  QTest::keyClicks(view->host(), "Y");
+  Idle();
+  std::string text = Text(view);
+  const size_t x = text.find('X'), y = text.find('Y');
+  ASSERT_NE(x, std::string::npos) << text;
+  ASSERT_NE(y, std::string::npos) << text;
+  EXPECT_GT(x, text.find("<td>", text.find("oneA"))) << text;
+  EXPECT_LT(x, text.find("</td>", text.find("oneB"))) << text;
+  EXPECT_GT(y, text.find("<td>", text.find("</tr>"))) << text;
+  EXPECT_LT(y, text.find("</td>", text.find("twoA"))) << text;
+  EXPECT_EQ(text.find('\t'), std::string::npos) << text;
+
+  ClickAndType(view, "Before", "");
+  const std::string before = Text(view);
+  const int caret = view->m_Page.m_nCaret;
+  QTest::keyClick(view->host(), Qt::Key_Tab);
+  Idle();
+  EXPECT_EQ(Text(view), before);
+  EXPECT_EQ(view->m_Page.m_nCaret, caret);
+}
+
 }  // namespace

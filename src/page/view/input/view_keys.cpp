@@ -20,7 +20,7 @@ bool IsArrow(unsigned key) {
 // Keys that read the token arrays of the last layout.
 bool ReadsLayout(unsigned key) {
   return IsArrow(key) || key == plat::VK_DELETE || key == plat::VK_BACK || key == plat::VK_HOME ||
-         key == plat::VK_END || key == plat::VK_PRIOR || key == plat::VK_NEXT;
+         key == plat::VK_END || key == plat::VK_PRIOR || key == plat::VK_NEXT || key == plat::VK_TAB;
 }
 
 bool IsTypedText(unsigned code) {
@@ -28,6 +28,7 @@ bool IsTypedText(unsigned code) {
 }
 
 constexpr int kNoLimit = 9999999;
+constexpr unsigned ID_NEXT_CELL = 32821;  // Insert > Table > Next Cell
 
 }  // namespace
 
@@ -182,6 +183,12 @@ void CQuorinView::OnKeyDown(unsigned key, unsigned repeat, unsigned flags) {
     return;
   }
   if (key == plat::VK_F1) return;
+  // Tab in a table cell moves on to the next cell, as in every editor's
+  // tables; elsewhere it does nothing.
+  if (key == plat::VK_TAB && !shift && !ctrl && !browse && m_Page.m_bCaretInCell) {
+    OnCmdMsg(ID_NEXT_CELL, plat::CmdPhase::Execute, nullptr);
+    return;
+  }
   if (key == plat::VK_DELETE && !browse) return IsEditingLocked() && !m_Page.m_bFramesetPage ? plat::Beep() : DeleteKey();
   if (key == plat::VK_BACK && !browse) return IsEditingLocked() ? plat::Beep() : BackspaceKey();
   const bool home = key == plat::VK_HOME, end = key == plat::VK_END;
