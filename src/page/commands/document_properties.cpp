@@ -48,9 +48,12 @@ bool InsertBodyElement(const CommandContext& ctx) {
   return true;
 }
 
-void RunDocumentProperties(const CommandContext& ctx) {
+namespace {
+
+// Selects the body start tag (making the body first when the page has
+// none) and runs the property routine on it.
+void RunDocumentDialog(const CommandContext& ctx) {
   PageRecord& page = ctx.page();
-  page.m_bActiveEndIsStart = 0;
   int bodyStart = page.m_nBodyStart;
   if (bodyStart == -1) {
     if (!InsertBodyElement(ctx)) return;
@@ -64,6 +67,28 @@ void RunDocumentProperties(const CommandContext& ctx) {
   // The layout keeps the caret behind the body tag: put it back on the tag.
   if (page.m_nBodyStart != -1) page.m_nCaret = page.m_nBodyStart;
   EditDocumentProperties(ctx, body.attrs);
+}
+
+}  // namespace
+
+void RunDocumentProperties(const CommandContext& ctx) {
+  PageRecord& page = ctx.page();
+  page.m_bActiveEndIsStart = 0;
+  // The dialog works with the caret on the body tag. A caret that was in
+  // the body's text goes back there afterwards, so the next keys land
+  // where the user was typing and not at the top of the page: the text
+  // from it to the end is what the dialog leaves alone (it rewrites the
+  // head and the body start tag).
+  std::string tail;
+  const bool caretInBody = page.m_nBodyStart != -1 && page.m_nCaret >= AfterTag(ctx.text(), page.m_nBodyStart) &&
+                           page.m_nCaret <= static_cast<int>(ctx.text().size());
+  if (caretInBody) tail = std::string(ctx.text().substr(static_cast<size_t>(page.m_nCaret)));
+  RunDocumentDialog(ctx);
+  const std::string_view text = ctx.text();
+  if (!caretInBody || text.size() < tail.size() || text.substr(text.size() - tail.size()) != tail) return;
+  page.m_nCaret = static_cast<int>(text.size() - tail.size());
+  page.m_nSelEnd = -1;
+  ctx.UpdateAllViews();
 }
 
 namespace {

@@ -103,6 +103,44 @@ TEST(DocumentProperties, WritesBodyTitleAndSounds) {
   }
 }
 
+// The caret the user typed at goes back there after the dialog, whatever
+// the dialog changed before it; the next keys do not land at the top.
+TEST(DocumentProperties, TheCaretInTheBodyStaysWhereItWas) {
+  const DocumentCase cases[] = {
+      {"<html><head><title>Old</title></head>\r\n<body>\r\n<p>ab|cd\r\n</body></html>", 1,
+       [](CDocumentPropertiesDlg& d) {
+         d.m_strTitle = "A much longer title";
+         d.m_strBgColor = "#FFFFFF";
+         return plat::IDOK;
+       },
+       "<html><head><title>A much longer title</title></head>\r\n<body bgcolor=#FFFFFF>\r\n<p>ab|cd\r\n</body></html>"},
+      {"<html>\r\n<body bgcolor=red>\r\n<table><tr><td>cell|</td></tr></table>\r\n</body></html>", 1,
+       [](CDocumentPropertiesDlg& d) {
+         d.m_strTitle = "T";
+         return plat::IDOK;
+       },
+       "<html>\r\n<head>\r\n<title>T</title>\r\n</head>\r\n<body bgcolor=red>\r\n<table><tr><td>cell|</td></tr>"
+       "</table>\r\n</body></html>"},
+      {"<body bgcolor=red>\r\nx|y\r\n</body>", 1, [](CDocumentPropertiesDlg&) { return plat::IDCANCEL; },
+       "<body bgcolor=red>\r\nx|y\r\n</body>"},
+      {"<body>\r\nx|y\r\n</body>", 2,
+       [](CDocumentPropertiesDlg& d) {
+         dynamic_cast<CInternetExplorerDocumentPropertiesDlg&>(d).m_astrSounds = {"<bgsound src=\"s.wav\">"};
+         return plat::IDOK;
+       },
+       "<body><bgsound src=\"s.wav\">\r\nx|y\r\n</body>"},
+  };
+  for (const DocumentCase& c : cases) {
+    SCOPED_TRACE(c.before);
+    CommandPage page(c.before, c.browserMode);
+    ScriptedDialogs dialogs;
+    dialogs.Expect(c.browserMode == 2 ? CInternetExplorerDocumentPropertiesDlg::IDD : CDocumentPropertiesDlg::IDD,
+                   [&](plat::Dialog& d) { return c.answer(static_cast<CDocumentPropertiesDlg&>(d)); });
+    RunDocumentProperties(page.Context());
+    EXPECT_EQ(page.Marked(), c.after);
+  }
+}
+
 TEST(DocumentProperties, APageWithoutABodyGetsOne) {
   struct Case {
     const char* before;
