@@ -200,14 +200,18 @@ Fit FitColumns(Columns c, int target, int available, int frame, bool mayNarrow) 
   return fit;
 }
 
+namespace {
+
+// Besides rows, cells and line breaks, tags that only change the text's
+// style: none of them looks at the right edge.
+constexpr std::string_view kSimpleCellTags[] = {"tr",   "td",   "th",    "br",  "a",   "b",    "i",
+                                                "u",    "em",   "strong", "code", "tt",  "font", "small",
+                                                "big",  "kbd",  "samp",  "var", "cite"};
+constexpr NameKeySet kSimpleCellTagKeys(kSimpleCellTags);
+
+}  // namespace
+
 bool OnlySimpleCellTags(const char* text, int from, int to) {
-  // Besides rows, cells and line breaks, tags that only change the text's
-  // style: none of them looks at the right edge.
-  static constexpr uint64_t kAllowed[] = {
-      NameKey("tr"),     NameKey("td"),   NameKey("th"),   NameKey("br"),    NameKey("a"),     NameKey("b"),
-      NameKey("i"),      NameKey("u"),    NameKey("em"),   NameKey("strong"), NameKey("code"), NameKey("tt"),
-      NameKey("font"),   NameKey("small"), NameKey("big"), NameKey("kbd"),   NameKey("samp"),  NameKey("var"),
-      NameKey("cite")};
   // The name: up to 8 letters, digits or '/' (one leading '/' is the end tag's).
   constexpr size_t kNameLimit = 8;
   const char* const end = text + std::max(to, from);
@@ -220,16 +224,17 @@ bool OnlySimpleCellTags(const char* text, int from, int to) {
     while (q < end && (IsAsciiAlnum(*q) || *q == '/') && n < kNameLimit) name[n++] = AsciiLower(*q++);
     std::string_view bare(name, n);
     if (!bare.empty() && bare[0] == '/') bare.remove_prefix(1);
-    if (std::find(std::begin(kAllowed), std::end(kAllowed), NameKey(bare)) == std::end(kAllowed)) return false;
-    // The rest of the tag: no span attribute but colspan, no '<' before its '>'.
-    const char* close = static_cast<const char*>(std::memchr(q, '>', static_cast<size_t>(end - q)));
-    if (!close) close = end;
-    if (std::memchr(q, '<', static_cast<size_t>(close - q))) return false;
-    for (const char* r = q; r + 4 <= close; ++r)
-      if ((*r | 0x20) == 's' && StartsWithNoCase({r, static_cast<size_t>(close - r)}, "span") &&
+    if (!kSimpleCellTagKeys.Contains(NameKey(bare))) return false;
+    // The rest of the tag, to its '>' (or the range's end): no '<', no span
+    // attribute but colspan.
+    const char* r = q;
+    for (; r < end && *r != '>'; ++r) {
+      if (*r == '<') return false;
+      if ((*r | 0x20) == 's' && end - r >= 4 && StartsWithNoCase({r, 4}, "span") &&
           !(r - q >= 3 && EqualsNoCase({r - 3, 3}, "col")))
         return false;
-    p = close;
+    }
+    p = r;
   }
   return true;
 }

@@ -5,6 +5,7 @@
 // column and row solving done at a table's end tag.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -209,6 +210,37 @@ constexpr uint64_t NameKey(std::string_view name) {
 }
 
 constexpr bool IsAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// A set of tag names of up to 8 bytes, asked by their NameKey: an open
+// hash table built at compile time, so that a look-up mostly compares one
+// slot (a search through the sorted names mispredicts a branch at each step).
+template <size_t N>
+class NameKeySet {
+ public:
+  constexpr explicit NameKeySet(const std::string_view (&names)[N]) {
+    for (std::string_view name : names) {
+      if (name.empty() || name.size() > 8) continue;  // such a name has no key of its own
+      const uint64_t key = NameKey(name);
+      size_t i = Slot(key);
+      while (slots_[i] != 0 && slots_[i] != key) i = (i + 1) % kSlots;
+      slots_[i] = key;
+    }
+  }
+  constexpr bool Contains(uint64_t key) const {
+    if (key == 0) return false;
+    for (size_t i = Slot(key);; i = (i + 1) % kSlots) {
+      if (slots_[i] == key) return true;
+      if (slots_[i] == 0) return false;
+    }
+  }
+
+ private:
+  static constexpr size_t kSlots = std::bit_ceil(4 * N);
+  static constexpr size_t Slot(uint64_t key) {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(kSlots)));
+  }
+  std::array<uint64_t, kSlots> slots_{};
+};
 
 // True when the text from `from` to `to` holds no tags but tr, td, th, br
 // and inline style tags (and their end tags) without span attributes other

@@ -139,21 +139,11 @@ constexpr size_t kLongestKeptTag = std::max_element(std::begin(kKeptTags), std::
                                      return a.size() < b.size();
                                    })->size();
 
-// The kept names of up to 8 bytes as numbers, sorted for a binary search
-// (the walk asks for every tag of a kept table at each layout).
-constexpr auto kShortKeptKeys = [] {
-  constexpr size_t kCount = static_cast<size_t>(
-      std::count_if(std::begin(kKeptTags), std::end(kKeptTags), [](std::string_view n) { return n.size() <= 8; }));
-  std::array<uint64_t, kCount> keys{};
-  size_t i = 0;
-  for (std::string_view n : kKeptTags)
-    if (n.size() <= 8) keys[i++] = tables::NameKey(n);
-  std::sort(keys.begin(), keys.end());
-  return keys;
-}();
+// Looked up for every tag of a kept table at each layout that measures it.
+constexpr tables::NameKeySet kKeptTagKeys(kKeptTags);
 
 bool IsKeptTagName(std::string_view name) {
-  if (name.size() <= 8) return std::binary_search(kShortKeptKeys.begin(), kShortKeptKeys.end(), tables::NameKey(name));
+  if (name.size() <= 8) return kKeptTagKeys.Contains(tables::NameKey(name));
   return std::find(std::begin(kKeptTags), std::end(kKeptTags), name) != std::end(kKeptTags);
 }
 
