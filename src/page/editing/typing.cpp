@@ -28,9 +28,18 @@ void LeaveDefinitionList(const PageEdit& e) {
 
 const char* DefinitionItemTag(const PageRecord& page) { return page.m_bCaretInDd ? "<dt>" : "<dd>"; }
 
+// At the end tag of a link ("</a>", any case).
+bool IsAtLinkEnd(std::string_view text, int p) {
+  return BytesAt(text, p, "</") && (ByteAt(text, p + 2) | 0x20) == 'a' && ByteAt(text, p + 3) == '>';
+}
+
 TypedOutcome TypeEnter(const PageEdit& e, const TypingHooks& hooks) {
   PageRecord& page = e.page;
   const std::string_view text = e.view();
+  // Enter at the end of a link's text (where the caret stands after
+  // Insert > Link) starts the paragraph or item after the link: the link
+  // does not run on into the new block.
+  if (!page.m_bCaretInTextarea && !page.m_bCaretInSelect && IsAtLinkEnd(text, page.m_nCaret)) page.m_nCaret += 4;
   const int caret = page.m_nCaret;
   TypedOutcome out{true, false};
   if (page.m_bCaretInTextarea) {

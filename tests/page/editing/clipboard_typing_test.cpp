@@ -122,6 +122,11 @@ TEST(Typing, Table) {
       {"<h1>ab|\r\n</h1>\r\nc", {13, 'x'}, "<h1>ab\r\n</h1>\r\n<p>x|\r\nc"},
       {"<h2>ab| \r\n</h2>c", {13}, "<h2>ab \r\n</h2>\r\n<p>|\r\nc"},
       {"<h1>ab|\r\nc</h1>", {13}, "<h1>ab\r\n<p>|\r\nc</h1>"},  // text before the end: a paragraph inside
+      // At the end of a link's text the new block starts after the link.
+      {"<a href=x>ab|</a>c", {13, 'x'}, "<a href=x>ab</a>\r\n<p>x|\r\nc"},
+      {"<ul><li><A HREF=x>ab|</A></ul>", {13}, "<ul><li><A HREF=x>ab</A>\r\n<li>|</ul>"},
+      {"<h1><a href=x>ab|</a></h1>c", {13}, "<h1><a href=x>ab</a></h1>\r\n<p>|\r\nc"},
+      {"<a href=x>a|b</a>", {13}, "<a href=x>a\r\n<p>|\r\nb</a>"},  // inside the text: split as before
       {"a<b>|</b>c", {27}, "a|c"},
   };
   for (const Case& c : cases) EXPECT_EQ(Type(c.before, c.codes), c.after) << c.before;
