@@ -67,6 +67,7 @@ void GiveProductNamesToPlatform() {
   plat::SetTempFolderPrefix(kTempFolderPrefix);
   plat::SetClipboardFormatOwner(kClipboardFormatOwner);
   plat::SetSecretService(kProductName);
+  plat::SetApplicationTitle(kProductName);  // the caption of message boxes
 }
 
 // A help page: browsed with Navigator rendering, its file's content as the

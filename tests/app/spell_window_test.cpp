@@ -98,6 +98,7 @@ TEST_F(SpellWindowTest, F7AfterTheLastWordChecksThePageFromItsStart) {
   dlg->ClickButton(IDC_SPELL_IGNORE);
   ASSERT_EQ(r.asked().size(), 1u);
   EXPECT_EQ(r.asked()[0].text, "Done spell checking");
+  EXPECT_EQ(r.asked()[0].caption, "Parvelle");  // the program's name, as on its main window
 }
 
 }  // namespace

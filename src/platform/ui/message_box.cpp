@@ -75,10 +75,20 @@ int MessageBox(std::string_view text, std::string_view caption, unsigned type) {
 
 void Beep() { QApplication::beep(); }
 
-void SetApplicationTitle(std::string_view title) {
-  QGuiApplication::setApplicationDisplayName(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+namespace {
+// Kept apart from Qt's display name, which the window system would append
+// to every window's title.
+std::string& StoredApplicationTitle() {
+  static std::string title;
+  return title;
 }
+}  // namespace
 
-std::string ApplicationTitle() { return QGuiApplication::applicationDisplayName().toStdString(); }
+void SetApplicationTitle(std::string_view title) { StoredApplicationTitle() = std::string(title); }
+
+std::string ApplicationTitle() {
+  const std::string& title = StoredApplicationTitle();
+  return title.empty() ? QCoreApplication::applicationName().toStdString() : title;
+}
 
 }  // namespace plat
