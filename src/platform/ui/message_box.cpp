@@ -1,5 +1,7 @@
 // Message boxes and the beep.
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 
 #include "platform/ui/message_box.h"
@@ -48,6 +50,21 @@ int FromQt(int button, unsigned type) {
   }
 }
 
+// A message box is at least as wide as its caption, as on Windows: the
+// window manager would otherwise cut a caption longer than a short message
+// ("This is not a... age file type"). Room is left for the title bar's icon
+// and buttons.
+void WidenForCaption(QMessageBox& box, const std::string& caption) {
+  constexpr int kTitleBarDecorations = 120;
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid || caption.empty()) return;
+  QFont titleFont = box.font();
+  titleFont.setBold(true);
+  const int width = QFontMetrics(titleFont).horizontalAdvance(QString::fromStdString(caption)) + kTitleBarDecorations;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                grid->columnCount());
+}
+
 }  // namespace
 
 int MessageBox(std::string_view text, std::string_view caption, unsigned type) {
@@ -70,6 +87,7 @@ int MessageBox(std::string_view text, std::string_view caption, unsigned type) {
   QMessageBox box(QtIcon(type), QString::fromStdString(title), QString::fromStdString(body),
                   QtButtons(type), DialogOwner());
   box.setTextFormat(Qt::PlainText);
+  WidenForCaption(box, title);
   return FromQt(ExecModal(box), type);
 }
 

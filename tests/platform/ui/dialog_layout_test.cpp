@@ -298,4 +298,24 @@ TEST(DialogLayout, CommonDialogsHoldTheirControls) {
   EXPECT_TRUE(faults.empty()) << "message box:" << Joined(faults);
 }
 
+// A message box is wide enough for its whole caption, also when its message
+// is short: the window manager would cut the caption otherwise.
+TEST(DialogLayout, AMessageBoxShowsItsWholeCaption) {
+  const std::string caption = "This is not a valid Web image file type";
+  int width = 0, captionWidth = 0;
+  plat::Responder::AllowRealDialogOnce();
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    QFont bold = box->font();
+    bold.setBold(true);
+    width = box->width();
+    captionWidth = QFontMetrics(bold).horizontalAdvance(QString::fromStdString(caption));
+    qobject_cast<QDialog*>(box)->reject();
+  });
+  plat::MessageBox("Resave as web image filetype?", caption, plat::MB_YESNO);
+  ASSERT_GT(captionWidth, 0);
+  EXPECT_GE(width, captionWidth + 100);
+}
+
 }  // namespace
