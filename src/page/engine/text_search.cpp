@@ -342,14 +342,22 @@ int FindPairRound(std::string_view text, int at, int limit, bool anyNext, FirstO
 
 constexpr int kThenRounds = ReachedBytePairs::kMostThen;
 
+// LoadRoundWide where the caller knows whether the round lies `inside` the text.
+PV_WIDE_ROUNDS inline __m512i LoadRoundWideIn(std::string_view text, bool inside, int at) {
+  return inside ? _mm512_loadu_si512(text.data() + at) : LoadRoundWide(text, at);
+}
+
 // FindPairRound with a round in one 64-byte register: each test is one
 // compare straight into the round's bits. A byte passes the first test when
 // it, with `caseBits` set, is `first[0]`, or it is `first[1]`; the following
-// byte likewise with `next`.
+// byte likewise with `next`. Made apart for a screen with `then`
+// (`kThen`), so that one without pays nothing for it.
+template <bool kThen>
 PV_WIDE_ROUNDS int FindPairRoundWide(std::string_view text, int at, int limit, bool anyNext, unsigned char caseBits,
                                      const unsigned char first[2], unsigned char nextCaseBits,
-                                     const unsigned char next[4], int thenCount, const unsigned char then[],
-                                     const unsigned char thenCaseBits[], PairRound& found) {
+                                     const unsigned char next[4], const unsigned char then[],
+                                     const unsigned char thenCaseBits[], const unsigned char thenUnused[],
+                                     PairRound& found) {
   const int size = static_cast<int>(text.size());
   const __m512i firstCase = _mm512_set1_epi8(static_cast<char>(caseBits)),
                 firstA = _mm512_set1_epi8(static_cast<char>(first[0])),
@@ -360,38 +368,50 @@ PV_WIDE_ROUNDS int FindPairRoundWide(std::string_view text, int at, int limit, b
                 next2 = _mm512_set1_epi8(static_cast<char>(next[2])),
                 next3 = _mm512_set1_epi8(static_cast<char>(next[3]));
   const __m512i open = _mm512_set1_epi8('<');
-  // `then`'s bytes, each passed as it stands or with the case bit set; a
-  // byte past its end passes every byte (all bits set on both sides).
-  __m512i thenCase[kThenRounds], thenBytes[kThenRounds];
-  for (int k = 0; k < kThenRounds; ++k) {
-    thenCase[k] = _mm512_set1_epi8(static_cast<char>(k < thenCount ? thenCaseBits[k] : 0xFF));
-    thenBytes[k] = _mm512_set1_epi8(static_cast<char>(k < thenCount ? then[k] : 0xFF));
-  }
+  // `then`'s bytes, each with the case bits to set before the compare and
+  // the bits that keep a byte past its end from counting as a '<'.
+  static_assert(kThenRounds == 3);
+  const __m512i case0 = _mm512_set1_epi8(static_cast<char>(thenCaseBits[0])),
+                case1 = _mm512_set1_epi8(static_cast<char>(thenCaseBits[1])),
+                case2 = _mm512_set1_epi8(static_cast<char>(thenCaseBits[2]));
+  const __m512i then0 = _mm512_set1_epi8(static_cast<char>(then[0])),
+                then1 = _mm512_set1_epi8(static_cast<char>(then[1])),
+                then2 = _mm512_set1_epi8(static_cast<char>(then[2]));
+  const __m512i unused1 = _mm512_set1_epi8(static_cast<char>(thenUnused[1])),
+                unused2 = _mm512_set1_epi8(static_cast<char>(thenUnused[2]));
   std::uint64_t pairs = 0;
   __m512i round = _mm512_setzero_si512();
   for (; at < limit; at += kRound) {
-    round = LoadRoundWide(text, at);
+    // Every load of the round within the text but near its end.
+    const bool inside = at + kRound + 1 + (kThen ? kThenRounds : 0) <= size;
+    round = LoadRoundWideIn(text, inside, at);
     pairs = _mm512_cmpeq_epi8_mask(_mm512_or_si512(round, firstCase), firstA) |
             _mm512_cmpeq_epi8_mask(round, firstB);
     if (pairs == 0) continue;
-    if (anyNext || thenCount > 0) {
-      const __m512i following = LoadRoundWide(text, at + 1);
+    if (anyNext || kThen) {
+      const __m512i following = LoadRoundWideIn(text, inside, at + 1);
       if (anyNext)
         pairs &= (_mm512_cmpeq_epi8_mask(_mm512_or_si512(following, nextCase), next0) |
                   _mm512_cmpeq_epi8_mask(following, next1) | _mm512_cmpeq_epi8_mask(following, next2) |
                   _mm512_cmpeq_epi8_mask(following, next3)) &
                  FirstBits(size - 1 - at);  // the text's last byte has no following byte
-      if (thenCount > 0) {
-        // The bytes from two behind on: each the next of `then`, until a
-        // '<' has come. No branch on the pairs found so far: whether a
-        // round holds one is what a predictor cannot learn.
-        std::uint64_t opened = _mm512_cmpeq_epi8_mask(following, open);
-        for (int k = 0; k < kThenRounds; ++k) {
-          const __m512i v = LoadRoundWide(text, at + 2 + k);
-          const std::uint64_t opens = _mm512_cmpeq_epi8_mask(v, open);
-          pairs &= opened | opens | _mm512_cmpeq_epi8_mask(_mm512_or_si512(v, thenCase[k]), thenBytes[k]);
-          opened |= opens;
-        }
+      if constexpr (kThen) {
+        // A byte of each lane: not zero where one of `then` differs, zero
+        // where a '<' stands; both folded over the bytes with no branch on
+        // the pairs found so far (whether a round holds one is what a
+        // predictor cannot learn) and one compare at the end.
+        const __m512i v0 = LoadRoundWideIn(text, inside, at + 2), v1 = LoadRoundWideIn(text, inside, at + 3), v2 = LoadRoundWideIn(text, inside, at + 4);
+        constexpr int kOrThenXor = 0x56;  // (a | b) ^ c
+        constexpr int kOrOfThree = 0xFE;  // a | b | c
+        const __m512i differs = _mm512_ternarylogic_epi32(_mm512_ternarylogic_epi32(v0, case0, then0, kOrThenXor),
+                                                          _mm512_ternarylogic_epi32(v1, case1, then1, kOrThenXor),
+                                                          _mm512_ternarylogic_epi32(v2, case2, then2, kOrThenXor),
+                                                          kOrOfThree);
+        const __m512i noOpen = _mm512_min_epu8(
+            _mm512_min_epu8(_mm512_xor_si512(following, open), _mm512_xor_si512(v0, open)),
+            _mm512_min_epu8(_mm512_ternarylogic_epi32(v1, unused1, open, kOrThenXor),
+                            _mm512_ternarylogic_epi32(v2, unused2, open, kOrThenXor)));
+        pairs &= _mm512_cmpeq_epi8_mask(_mm512_min_epu8(differs, noOpen), _mm512_setzero_si512());
       }
     }
     pairs &= FirstBits(limit - at);
@@ -430,8 +450,9 @@ int ReachedBytePairs::NextRound() {
     PairRound found;
 #if defined(__x86_64__)
     if (wideRounds) {
-      at = FindPairRoundWide(text_, at, limit_, anyNext_, letterFirst ? 0x20 : 0, first_, letterNext ? 0x20 : 0, next_,
-                             thenCount_, then_, thenCaseBits_, found);
+      at = (thenCount_ > 0 ? FindPairRoundWide<true> : FindPairRoundWide<false>)(
+          text_, at, limit_, anyNext_, letterFirst ? 0x20 : 0, first_, letterNext ? 0x20 : 0, next_, then_,
+          thenCaseBits_, thenUnused_, found);
     } else
 #endif
     {
@@ -441,23 +462,23 @@ int ReachedBytePairs::NextRound() {
       const auto letterOf = [&](Bytes v) { return std::bit_cast<Bytes>((v | caseBit) == va); };
       const auto anyOf = [&](Bytes w) { return std::bit_cast<Bytes>((w == n0) | (w == n1) | (w == n2) | (w == n3)); };
       const auto letterOrOf = [&](Bytes w) { return std::bit_cast<Bytes>(((w | caseBit) == n0) | (w == n2)); };
-      // The bytes from two behind on: each the next of `then`, until a '<' has come.
+      // Whether the bytes from two behind on hold `then`, or a '<' stands
+      // from one behind to the last of them.
       const auto then = [&](int round) {
         const Bytes open = Splat('<');
         const auto opensOf = [&](const Round& r) {
           return RoundBits(std::bit_cast<Bytes>(r.v[0] == open), std::bit_cast<Bytes>(r.v[1] == open),
                            std::bit_cast<Bytes>(r.v[2] == open), std::bit_cast<Bytes>(r.v[3] == open));
         };
-        std::uint64_t passed = ~std::uint64_t{0}, opened = thenCount_ > 0 ? opensOf(LoadRound(text_, round + 1)) : 0;
+        std::uint64_t same = ~std::uint64_t{0}, opened = thenCount_ > 0 ? opensOf(LoadRound(text_, round + 1)) : 0;
         for (int k = 0; k < thenCount_; ++k) {
           const Round r = LoadRound(text_, round + 2 + k);
           const Bytes caseBits = Splat(thenCaseBits_[k]), wanted = Splat(then_[k]);
           const auto sameOf = [&](Bytes v) { return std::bit_cast<Bytes>((v | caseBits) == wanted); };
-          const std::uint64_t opens = opensOf(r);
-          passed &= opened | opens | RoundBits(sameOf(r.v[0]), sameOf(r.v[1]), sameOf(r.v[2]), sameOf(r.v[3]));
-          opened |= opens;
+          same &= RoundBits(sameOf(r.v[0]), sameOf(r.v[1]), sameOf(r.v[2]), sameOf(r.v[3]));
+          opened |= opensOf(r);
         }
-        return passed;
+        return same | opened;
       };
       if (letterFirst && letterNext) {
         at = FindPairRound(text_, at, limit_, true, letterOf, letterOrOf, then, found);

@@ -88,10 +88,10 @@ int FindLastOfTwoBytes(std::string_view text, int from, int limit, unsigned char
 // stands on a position when the last '<' or '>' from `from` up to it is a
 // '>', or there is none. From two bytes behind the position on, the text
 // must hold `then` (at most three bytes, none a '<'; letters in either case
-// unless `thenMatchCase`) byte after byte, unless a '<' stands behind the
-// position before a byte that differs: a tag may stand between a word's
-// letters, and what follows it is not screened. Sixty-four positions are
-// screened at a time, and the bytes of a stretch with no `a` or `b` only once.
+// unless `thenMatchCase`), unless a '<' stands from one byte behind the
+// position to the last of those: a tag may stand between a word's letters,
+// and what follows it is not screened. Sixty-four positions are screened at
+// a time, and the bytes of a stretch with no `a` or `b` only once.
 class ReachedBytePairs {
  public:
   static constexpr int kMostThen = 3;
@@ -108,6 +108,7 @@ class ReachedBytePairs {
       const bool letter = !thenMatchCase && ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
       thenCaseBits_[thenCount_] = letter ? 0x20 : 0;  // a letter's two cases differ in this bit only
       then_[thenCount_] = letter ? static_cast<unsigned char>(c | 0x20) : c;
+      thenUnused_[thenCount_] = 0;
     }
     block_ = blockEnd_ = from;
     returned_ = from - 1;
@@ -167,7 +168,11 @@ class ReachedBytePairs {
   int limit_;
   unsigned char first_[2], next_[4];
   bool anyNext_;
-  unsigned char then_[kMostThen] = {}, thenCaseBits_[kMostThen] = {};  // `then`, letters lower-cased
+  // `then`, letters lower-cased, with the bits a byte is compared with set;
+  // past its end all bits set in both and in `thenUnused_`: every byte
+  // passes there, and none counts as a '<'.
+  unsigned char then_[kMostThen] = {0xFF, 0xFF, 0xFF}, thenCaseBits_[kMostThen] = {0xFF, 0xFF, 0xFF},
+                thenUnused_[kMostThen] = {0xFF, 0xFF, 0xFF};
   int thenCount_ = 0;
   int block_, blockEnd_;  // the positions screened last; the walk's state is known up to blockEnd_
   int returned_;          // the position Next() returned last (before `from` at first)

@@ -172,8 +172,8 @@ TEST(TextSearch, ByteScansAgreeWithALoopOverTheRange) {
   });
 }
 
-// Bytes the text must hold from two behind a pair on, byte after byte,
-// until a '<' comes behind the pair.
+// Bytes the text must hold from two behind a pair on, unless a '<' stands
+// from one behind the pair to the last of them.
 struct ThenBytes {
   std::string_view bytes;
   bool matchCase;
@@ -186,9 +186,10 @@ std::vector<int> WalkedPairs(std::string_view text, std::string_view first, std:
                              int limit, ThenBytes then = {}) {
   const int size = static_cast<int>(text.size());
   const auto thenHolds = [&](int p) {
+    if (then.bytes.empty()) return true;
+    if (text.substr(static_cast<size_t>(p) + 1, then.bytes.size() + 1).find('<') != std::string_view::npos) return true;
     for (size_t k = 0; k < then.bytes.size(); ++k) {
       const size_t at = static_cast<size_t>(p) + 2 + k;
-      if (text.substr(static_cast<size_t>(p) + 1, k + 2).find('<') != std::string_view::npos) return true;
       if (at >= text.size()) return false;
       if (then.matchCase ? text[at] != then.bytes[k] : Fold(text[at]) != Fold(then.bytes[k])) return false;
     }
