@@ -481,6 +481,7 @@ bool CQuorinView::UseKeptTableMeasure(PageRecord& page, plat::Dc& dc, const plat
   table_measures::CaptureStart(page, viewNumbers, cache.run.start);
   if (kept != cache.tables.end() && kept->second.start == cache.run.start &&
       table_measures::SameText(kept->second, page.m_pPageText, page.m_nPageTextLength, page.m_nTablePos) &&
+      table_measures::HoldsOnlyKeptTags(kept->second, page.m_nTablePos) &&
       KeptMeasureRestarts(page, kept->second, index)) {
     // As the measuring run would leave it at the end tag, then solved as there.
     const table_measures::MeasuredTable& measured = kept->second;
@@ -503,14 +504,18 @@ void CQuorinView::KeepTableMeasure(PageRecord& page, int index) {
   cache.run.Reset();
   const char* text = page.m_pPageText;
   // Only a table holding tables is worth it (a plain one may keep its run anyway).
-  if (tainted || page.m_nTableCount <= index + 1 || !IsTableEndTag(page) || page.m_nTagEnd < page.m_nPos ||
-      !table_measures::OnlyKeptTags(text, page.m_nTablePos, page.m_nTagEnd + 1))
-    return;
+  if (tainted || page.m_nTableCount <= index + 1 || !IsTableEndTag(page) || page.m_nTagEnd < page.m_nPos) return;
+  const int tagsEnd = page.m_nTagEnd + 1;
   table_measures::MeasuredTable& measured = cache.tables[page.m_nTablePos];
-  measured.start = std::move(cache.run.start);
-  table_measures::KeepText(measured, text, page.m_nPageTextLength, page.m_nTablePos, page.m_nTagEnd + 1);
-  table_measures::SaveTables(page, index, page.m_nTableCount - index, measured);
   measured.usedIn = cache.layout;
+  // A run found to read other tags is not stored again over the same bytes: it would not be used.
+  if (measured.tags == table_measures::MeasuredTable::Tags::kOther && measured.tagsEnd == tagsEnd &&
+      table_measures::SameText(measured, text, page.m_nPageTextLength, page.m_nTablePos))
+    return;
+  measured.start = std::move(cache.run.start);
+  table_measures::KeepText(measured, text, page.m_nPageTextLength, page.m_nTablePos, tagsEnd);
+  table_measures::SaveTables(page, index, page.m_nTableCount - index, measured);
+  measured.tags = table_measures::MeasuredTable::Tags::kUnchecked, measured.tagsEnd = tagsEnd;
 }
 
 namespace {

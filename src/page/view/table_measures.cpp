@@ -171,6 +171,17 @@ bool OnlyKeptTags(const char* text, int from, int to) {
   return true;
 }
 
+bool HoldsOnlyKeptTags(MeasuredTable& measured, int start) {
+  using Tags = MeasuredTable::Tags;
+  if (measured.tags == Tags::kUnchecked) {
+    // The stored bytes run from bytesFrom past tagsEnd (KeepText).
+    const int from = start - measured.bytesFrom, to = measured.tagsEnd - measured.bytesFrom;
+    const bool inBytes = from >= 0 && from <= to && static_cast<size_t>(to) <= measured.bytes.size();
+    measured.tags = inBytes && OnlyKeptTags(measured.bytes.data(), from, to) ? Tags::kKept : Tags::kOther;
+  }
+  return measured.tags == Tags::kKept;
+}
+
 void SaveTables(const PageRecord& page, int first, int count, MeasuredTable& measured) {
   measured.tables = count;
   std::apply(

@@ -68,6 +68,12 @@ struct MeasuredTable {
   ByTableSlice lists;
   std::vector<std::pair<long long, int>> occupancy;
   int usedIn = 0;  // the layout that stored or used it last
+  // Whether every tag the run read (from its start tag to `tagsEnd`) is one
+  // OnlyKeptTags passes: asked when the run is first about to be used, not
+  // when it is stored (a layout after an edit stores runs that the next edit
+  // drops unused), and kept with the bytes it was asked of.
+  enum class Tags { kUnchecked, kKept, kOther } tags = Tags::kUnchecked;
+  int tagsEnd = 0;
 };
 
 struct Cache {
@@ -103,6 +109,9 @@ void KeepText(MeasuredTable& measured, const char* text, int length, int start, 
 // True when the text from `from` to `to` holds only tags whose handlers read
 // nothing but the text, the walk state and the view's modes.
 bool OnlyKeptTags(const char* text, int from, int to);
+// OnlyKeptTags over the tags a stored run read (its start tag at `start`),
+// asked once; only for a run whose bytes SameText found unchanged.
+bool HoldsOnlyKeptTags(MeasuredTable& measured, int start);
 // Copies tables [first, first + count) of every per-table list, and their covered-cell marks.
 void SaveTables(const PageRecord& page, int first, int count, MeasuredTable& measured);
 // The first table's entry of a per-table list of the page, as kept (null when none).

@@ -174,6 +174,31 @@ TEST(KeptTableMeasure, AChangedTextIsMeasuredAgain) {
   pvtest::ExpectSameLayout(kept, measured, "after the results were dropped");
 }
 
+// A table whose run read a tag that may read outside input (an image) is
+// measured at every layout; once that tag is gone from the text, its run is
+// kept again, and every layout equals one that measures again.
+TEST(KeptTableMeasure, ATableReadingOtherTagsIsMeasuredUntilTheyAreGone) {
+  const std::string image = "<img src=\"none.gif\" width=50 height=20>";
+  const std::string before = "<body>" + LayoutTable(2, image) + "after";
+  std::string after = before;
+  after.erase(after.find(image), image.size());
+  ViewedPage kept(before, kWidths[0], kHeight, 1), measured(before, kWidths[0], kHeight, 1);
+  measured.view.EnableKeptTableMeasures(false);
+  const int first = kept.view.GetKeptTableMeasureCount();
+  ExpectSameAtEveryWidth(kept, measured, "with the image");
+  EXPECT_EQ(kept.view.GetKeptTableMeasureCount(), first);
+  // Dropped results and the same text: still measured.
+  kept.view.ForgetLayoutResults();
+  kept.Relayout();
+  LayOutAt(kept, kWidths[1]), LayOutAt(measured, kWidths[1]);
+  EXPECT_EQ(kept.view.GetKeptTableMeasureCount(), first);
+  pvtest::ExpectSameLayout(kept, measured, "with the image, results dropped");
+  kept.SetText(after);
+  measured.SetText(after);
+  ExpectSameAtEveryWidth(kept, measured, "without the image");
+  EXPECT_GT(kept.view.GetKeptTableMeasureCount(), first);
+}
+
 // Random pages of layout tables: a fixed or percentage first column, nested
 // tables with pixel and percentage widths, spans, floats, images with
 // widths, paragraphs above and between, at every width of the list.
