@@ -387,7 +387,9 @@ PV_WIDE_ROUNDS int FindPairRoundWide(std::string_view text, int at, int limit, b
     round = LoadRoundWideIn(text, inside, at);
     pairs = _mm512_cmpeq_epi8_mask(_mm512_or_si512(round, firstCase), firstA) |
             _mm512_cmpeq_epi8_mask(round, firstB);
-    if (pairs == 0) continue;
+    // A screen with `then` goes on to the round's last test whatever the
+    // first one found: a branch on it is as hard to predict as on the pairs.
+    if (!kThen && pairs == 0) continue;
     if (anyNext || kThen) {
       const __m512i following = LoadRoundWideIn(text, inside, at + 1);
       if (anyNext)
