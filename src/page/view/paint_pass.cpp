@@ -263,6 +263,8 @@ void CQuorinView::PaintTextRun(PageRecord& page, plat::Dc& dc, const plat::Rect&
 void CQuorinView::PaintPass(const char* text, int length, plat::Rect&, const plat::Rect& clip, plat::Dc& dc,
                             PageRecord& page) {
   m_bPaintStoppedEarly = false;
+  // Each tag's name and attributes, read into the same strings every time.
+  std::string name, attrs;
   while (page.m_nToken < page.m_nTokenCount && page.m_nPos < length) {
     const int i = page.m_nToken;
     const int start = page.m_TokenStart[i], end = page.m_TokenEnd[i];
@@ -284,12 +286,14 @@ void CQuorinView::PaintPass(const char* text, int length, plat::Rect&, const pla
       if (spaced) page.m_nX += page.m_nSpaceWidth;
     }
     // Only a '<' token needs scanning again: raw text may end at its tag.
-    int scanned = start;
-    if (text[start] == '<') ScanToken(text, scanned, length, page, nullptr, 0);
+    // Outside raw text the tag is read once, for its token's end and its contents.
+    int scanned = start, tagEnd = -1;
+    if (text[start] == '<' && !page.m_bRawText) tagEnd = ReadTagToken(text, length, start, name, attrs, scanned);
+    else if (text[start] == '<') ScanToken(text, scanned, length, page, nullptr, 0);
     if (text[start] == '<' && !page.m_bRawText && scanned - start > 1) {
       RecordCaretStyleAtTag(page, start, end);
-      std::string name, attrs;
-      page.m_nTagEnd = ScanTagAt(text, length, start, name, attrs);
+      if (tagEnd < 0) tagEnd = ScanTagAt(text, length, start, name, attrs);  // the tag that ended raw text
+      page.m_nTagEnd = tagEnd;
       DispatchTag(page, dc, clip, name, attrs);
       if (page.m_bRelayout) break;
       page.m_nPos = std::max(page.m_nTagEnd + 1, start + 1);
