@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 
@@ -146,6 +147,35 @@ TEST_F(PageKeysTest, ShortcutsAnswerRightAfterADialogCloses) {
   QTest::keyClick(view->host(), Qt::Key_S, Qt::ControlModifier);
   EXPECT_FALSE(view->GetDocument()->IsModified());
   EXPECT_EQ(pvtest::ReadFile(file), "<html><body>\r\nxab\r\n</body></html>");
+}
+
+// A menu opened and closed with Esc without choosing anything: the next
+// click into the page places the caret, as any click into the page the
+// keyboard was in does, and the next keys are typed there.
+TEST_F(PageKeysTest, TheFirstClickAfterAMenuClosedWithEscPlacesTheCaret) {
+  SetSetting("add_made_by", 0);
+  CQuorinView* view = StartOnPageWithFocus(file, "<html><body>\r\nfirst second\r\n</body></html>");
+  ASSERT_NE(view, nullptr);
+  QTest::mouseClick(Port(view), Qt::LeftButton, Qt::NoModifier, PointOfRun(view, "second"));
+  QTest::keyClick(Keyboard(), Qt::Key_End);
+  Idle();
+  QMenuBar* bar = MainWindow()->menuBar();
+  QAction* edit = nullptr;
+  for (QAction* a : bar->actions())
+    if (a->text().remove('&') == "Edit") edit = a;
+  ASSERT_NE(edit, nullptr);
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(edit).center());
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  QTest::keyClick(popup, Qt::Key_Escape);
+  // The window system gives the main window back its activation (the
+  // offscreen platform leaves that to the program).
+  MainWindow()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(MainWindow()));
+  QTest::mouseClick(Port(view), Qt::LeftButton, Qt::NoModifier, PointOfRun(view, "first"));
+  QTest::keyClicks(Keyboard(), "Q");
+  WaitForLayout(view);
+  EXPECT_EQ(Text(view), "<html><body>\r\nQfirst second\r\n</body></html>");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/framework/window_host.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -193,6 +195,14 @@ bool WindowHost::ActivateOnPress() {
 
 void WindowHost::mousePressEvent(QMouseEvent* e) {
   InputEventScope scope(e);
+  // A menu closed with Esc leaves Qt's menu bar holding the keyboard (or
+  // nobody, once it lets go). On the desktop the program's windows expect,
+  // menus never take the focus from the window, so a click back into it is
+  // no activation click: the window gets the keyboard back first and the
+  // click goes on to it.
+  const QWidget* keyboard = QApplication::focusWidget();
+  if (window_ && focusLentToMenuBar_ && (!keyboard || qobject_cast<const QMenuBar*>(keyboard)))
+    setFocus(Qt::MouseFocusReason);
   if (!window_ || !ActivateOnPress() || !window_) return;
   unsigned flags = MouseFlagsOf(e->buttons(), e->modifiers());
   if (e->button() == Qt::LeftButton) window_->OnLButtonDown(flags, PointOf(e->position()));
@@ -309,11 +319,13 @@ bool WindowHost::focusNextPrevChild(bool) { return false; }  // Tab reaches the 
 
 void WindowHost::focusInEvent(QFocusEvent* e) {
   QAbstractScrollArea::focusInEvent(e);
+  focusLentToMenuBar_ = false;
   if (window_) NoteFocus(window_, true);
 }
 
 void WindowHost::focusOutEvent(QFocusEvent* e) {
   QAbstractScrollArea::focusOutEvent(e);
+  focusLentToMenuBar_ = e->reason() == Qt::MenuBarFocusReason;
   if (window_) NoteFocus(window_, false);
 }
 

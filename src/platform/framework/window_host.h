@@ -60,6 +60,7 @@ class WindowHost : public QAbstractScrollArea {
   std::map<unsigned, QTimer*> timers_;
   bool settingBars_ = false;
   bool showingBars_ = false;   // a bar the window asked for moves the viewport's edge
+  bool focusLentToMenuBar_ = false;  // the menu bar took the keyboard from this window
 };
 
 // Qt key event → Windows virtual-key code (0 when none) and character code
