@@ -1,5 +1,6 @@
 #include "page/editing/typing.h"
 
+#include "page/editing/clipboard_text.h"
 #include "page/editing/deletion.h"
 #include "page/editing/style_steps.h"
 #include "page/editing/tokens.h"
@@ -163,7 +164,14 @@ bool IsAtHeadingEnd(std::string_view text, int p) {
 
 int HeadingEndAfterBlanks(std::string_view text, int p) {
   if (p < 0) return -1;
-  while (IsBlank(ByteAt(text, p))) ++p;
+  for (;;) {
+    while (IsBlank(ByteAt(text, p))) ++p;
+    bool close = false;
+    if (ClassifyStyleTag(text, p, &close) < 0 || !close) break;
+    const size_t gt = text.find('>', static_cast<size_t>(p));
+    if (gt == std::string_view::npos) return -1;
+    p = static_cast<int>(gt) + 1;
+  }
   return IsAtHeadingEnd(text, p) ? p : -1;
 }
 

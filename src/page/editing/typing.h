@@ -34,10 +34,11 @@ bool IsTypedOtherChar(unsigned code);
 
 // Context tests at a text position (exact lower-case bytes).
 bool IsAtHeadingEnd(std::string_view text, int p);
-// Where the heading end tag that follows p across blanks only (spaces, CR,
-// LF) begins, or -1. Header Type writes "</hN>" on a line of its own, so the
-// caret at the end of a heading's text stands before a line break, not
-// before the tag.
+// Where the heading end tag that follows p across blanks (spaces, CR, LF)
+// and the end tags of inline styles only begins, or -1. Header Type writes
+// "</hN>" on a line of its own, so the caret at the end of a heading's text
+// stands before a line break, not before the tag; a heading whose words are
+// bold or coloured ends in "</b>" or "</font>" first.
 int HeadingEndAfterBlanks(std::string_view text, int p);
 bool IsAfterParagraphTag(std::string_view text, int p);
 bool IsAfterBreakTag(std::string_view text, int p);

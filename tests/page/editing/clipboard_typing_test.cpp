@@ -122,6 +122,10 @@ TEST(Typing, Table) {
       {"<h1>ab|\r\n</h1>\r\nc", {13, 'x'}, "<h1>ab\r\n</h1>\r\n<p>x|\r\nc"},
       {"<h2>ab| \r\n</h2>c", {13}, "<h2>ab \r\n</h2>\r\n<p>|\r\nc"},
       {"<h1>ab|\r\nc</h1>", {13}, "<h1>ab\r\n<p>|\r\nc</h1>"},  // text before the end: a paragraph inside
+      // A heading whose words are bold or coloured.
+      {"<h1><b>ab|</b></h1>c", {13}, "<h1><b>ab</b></h1>\r\n<p>|\r\nc"},
+      {"<h2><font color=red>ab|\r\n</font>\r\n</h2>c", {13}, "<h2><font color=red>ab\r\n</font>\r\n</h2>\r\n<p>|\r\nc"},
+      {"<h1><b>ab|</b>cd</h1>", {13}, "<h1><b>ab\r\n<p>|\r\n</b>cd</h1>"},
       // At the end of a link's text the new block starts after the link.
       {"<a href=x>ab|</a>c", {13, 'x'}, "<a href=x>ab</a>\r\n<p>x|\r\nc"},
       {"<ul><li><A HREF=x>ab|</A></ul>", {13}, "<ul><li><A HREF=x>ab</A>\r\n<li>|</ul>"},
