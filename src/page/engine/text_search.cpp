@@ -402,7 +402,8 @@ PV_WIDE_ROUNDS int FindPairRoundWide(std::string_view text, int at, int limit, b
         // where a '<' stands; both folded over the bytes with no branch on
         // the pairs found so far (whether a round holds one is what a
         // predictor cannot learn) and one compare at the end.
-        const __m512i v0 = LoadRoundWideIn(text, inside, at + 2), v1 = LoadRoundWideIn(text, inside, at + 3), v2 = LoadRoundWideIn(text, inside, at + 4);
+        const __m512i v0 = LoadRoundWideIn(text, inside, at + 2), v1 = LoadRoundWideIn(text, inside, at + 3),
+                      v2 = LoadRoundWideIn(text, inside, at + 4);
         constexpr int kOrThenXor = 0x56;  // (a | b) ^ c
         constexpr int kOrOfThree = 0xFE;  // a | b | c
         const __m512i differs = _mm512_ternarylogic_epi32(_mm512_ternarylogic_epi32(v0, case0, then0, kOrThenXor),

@@ -232,7 +232,8 @@ constexpr std::string_view kFirstBytes[] = {"aA", "bb"};
 constexpr std::string_view kNextBytes[] = {"", "b", "bB<", " \r\n<", "x"};
 // Bytes behind the pair: none, letters in either case or in one, a
 // non-letter, up to the most the screen takes.
-constexpr ThenBytes kThenBytes[] = {{"", false}, {"a", false}, {"bA", false}, {"bA", true}, {"x", true}, {"aab", false}};
+constexpr ThenBytes kThenBytes[] = {{"", false}, {"a", false},  {"bA", false},
+                                    {"bA", true}, {"x", true}, {"aab", false}};
 
 
 TEST(TextSearch, ReachedBytePairsAgreeWithAWalkOverTheRange) {
