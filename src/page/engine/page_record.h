@@ -78,6 +78,9 @@ struct TableCursor {
   // The caption of the open table, collected as words while it is laid out.
   std::string m_strCaption;
   int m_bCaptionBottom = 0, m_bCollectCaption = 0;
+  // A cell of the open table's run spanned rows or columns: only then may a
+  // position of it be covered (a covering cell comes before what it covers).
+  int m_bSpanMet = 0;
   bool operator==(const TableCursor&) const = default;
 };
 

@@ -328,6 +328,7 @@ void CQuorinView::HandleTagTable(PageRecord& page, plat::Dc& dc, const plat::Rec
   page.m_nRow = page.m_nColumn = -1;
   page.m_nRowspan = page.m_nColspan = 1;
   page.m_bCellOpen = page.m_bRowOpen = 0;
+  page.m_bSpanMet = 0;
   page.m_nTablePos = page.m_nPos;
   if (page.m_nPos <= page.m_nCaret) page.m_nTableAtCaret = index;
   page.m_nTableBorder = 1, page.m_bTableHasBorder = 0, page.m_nTableCellSpacing = 2, page.m_nTableCellPadding = 1;

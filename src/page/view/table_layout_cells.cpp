@@ -33,9 +33,12 @@ std::vector<int>& Of(std::vector<std::vector<int>>& lists, const PageRecord& p) 
 
 long long Key(const PageRecord& p, int row, int column) { return CellKey(p.m_nTableIndex, row, column); }
 
-// The position's mark (1 covered, 0 a cell starts there); null when it has none.
+// The position's mark (1 covered, 0 a cell starts there); null when it has
+// none. While no cell of the table's run has asked for a span, no mark of it
+// can be read: a covering cell comes before what it covers, and marks left by
+// an earlier run of the same text were written by a cell this run meets first.
 int* PositionMark(PageRecord& p, int row, int column) {
-  if (p.CellOccupancyMap.empty()) return nullptr;
+  if (!p.m_bSpanMet || p.CellOccupancyMap.empty()) return nullptr;
   auto it = p.CellOccupancyMap.find(Key(p, row, column));
   return it != p.CellOccupancyMap.end() ? &it->second : nullptr;
 }
@@ -129,6 +132,9 @@ void CQuorinView::HandleTagTableCell(PageRecord& page, plat::Dc& dc, const plat:
   };
   span(cellAttrs[cell_attr::kRowspan], page.m_nRowspan);
   span(cellAttrs[cell_attr::kColspan], page.m_nColspan);
+  // Asked for, before any bound cuts it: a cut that depends on the marks an
+  // earlier run left must not hide those marks from this one.
+  if (page.m_nRowspan > 1 || page.m_nColspan > 1) page.m_bSpanMet = 1;
   page.m_nColspan = std::min(page.m_nColspan, tables::kMaxColumns - page.m_nColumn);
   // Once the covered-cell marks of the page are used up, spans cover nothing
   // more: a cell spans only its own position, and no later cell lands on it.

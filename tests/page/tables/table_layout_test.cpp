@@ -122,6 +122,27 @@ TEST(TableSolveTest, RowspanPushesTheNextRowsFirstCellRight) {
 // A cell spanning rows that holds more than its rows: the rows grow until
 // they hold it, so its text stays inside the table and what follows the
 // table stands below its last line.
+// A cell spanning rows covers its column in the rows below, also when a
+// table nested beside it (whose own cells span nothing) ends in between: the
+// next row's first cell moves past the covered column.
+TEST(TableSolveTest, CoveredPositionsSurviveATableNestedBesideTheSpanningCell) {
+  const std::string text =
+      "<table border=1><tr><td rowspan=2>A</td><td><table border=1><tr><td>n</td></tr><tr><td>m</td></tr></table>"
+      "</td></tr><tr><td>B</td></tr></table>";
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    TablePage p(text, mode);
+    const auto current = [&](int table, int row, int column) {
+      const auto it = p.page().CellRecordMap.find(CellKey(table, row, column));
+      return it != p.page().CellRecordMap.end() && it->second &&
+             it->second->generation == p.page().m_nCellMapGeneration;
+    };
+    EXPECT_TRUE(current(0, 1, 1)) << "B stands in the second column";
+    EXPECT_FALSE(current(0, 1, 0));
+    EXPECT_TRUE(current(1, 1, 0)) << "the nested table's second row starts in its first column";
+  }
+}
+
 TEST(TableSolveTest, RowsSpannedByATallCellHoldItsWholeContent) {
   std::string lines;
   for (int i = 0; i < 120; ++i) lines += "L" + std::to_string(i) + "<br>";
