@@ -17,9 +17,15 @@ constexpr int kMaxTagRestarts = 64;
 
 // The margin under the first float: inside a measured table cell the cell's
 // own edges, else the page's.
-int FloatFallback(const PageRecord& page, bool left) {
+int FloatFallback(const PageRecord& page, bool left, int savedMargin) {
   if (!page.m_TableState.cellLines) return left ? page.m_nPageLeftMargin : page.m_nPageRightMargin;
-  return left ? page.m_nCellX : page.m_nCellX + page.m_nCellWidth - 2 * page.m_nTableCellPadding - 2;
+  if (left) return page.m_nCellX;
+  // A cell whose width is not known yet (its table's measuring run) has no
+  // right edge: the edge it was measured against comes back, not one left of
+  // the cell's start, which would break every later line after one word and
+  // leave the row that tall.
+  if (page.m_nCellWidth == 0) return savedMargin;
+  return page.m_nCellX + page.m_nCellWidth - 2 * page.m_nTableCellPadding - 2;
 }
 
 // Pops the floats of one side that end at or above the pen (clear: move the
@@ -31,7 +37,7 @@ void PopFloats(PageRecord& page, bool left, bool clear) {
   if (count > 0 && clear && page.m_nY < bottoms[count - 1]) page.m_nY = bottoms[count - 1];
   while (count > 0 && page.m_nY >= bottoms[count - 1]) {
     --count;
-    const int saved = count == 0 ? FloatFallback(page, left) : margins[count];
+    const int saved = count == 0 ? FloatFallback(page, left, margins[0]) : margins[count];
     if (left) {
       page.m_nLeftMargin = saved;
       page.m_nX = saved;

@@ -430,6 +430,31 @@ TEST(TableSolveTest, KeptMeasuringRunsOfTablesWithColumnSpansAndFixedWidthsMatch
 }
 
 
+// Text that runs on below a right-floating table at the top of a layout
+// table's cell: while the cell is measured its width is not known yet, and
+// the margin the float gives back must not lie left of the cell's start
+// (every later line would hold one word, and the row would keep that height).
+TEST(TableFloatTest, TextBelowARightFloatInALayoutCellKeepsItsLineWidth) {
+  std::string words;
+  for (int i = 0; i < 60; ++i) words += "word" + std::to_string(i) + " ";
+  for (const char* floatWidth : {"20", "120"}) {
+    SCOPED_TRACE(floatWidth);
+    const std::string floating = std::string("<table align=right width=") + floatWidth + "><tr><td>f</td></tr></table>";
+    const std::string inCell = "<table width=100%><tr><td>" + floating + words + "</td></tr></table><p>After</p>";
+    const std::string onPage = floating + words + "<p>After</p>";
+    for (int mode : {1, 2}) {
+      SCOPED_TRACE(mode);
+      TablePage cell(inCell, mode, 800), bare(onPage, mode, 800);
+      const int after = pvtest::TokenOf(cell.page(), inCell, "After");
+      const int bareAfter = pvtest::TokenOf(bare.page(), onPage, "After");
+      ASSERT_GE(after, 0);
+      ASSERT_GE(bareAfter, 0);
+      // The cell adds its padding and border, not lines.
+      EXPECT_LT(cell.page().m_TokenY[after], bare.page().m_TokenY[bareAfter] + 40);
+    }
+  }
+}
+
 TEST(TableCaptionTest, BrowseViewDrawsCaptionsAboveAndBelowTheirTables) {
   const std::string text =
       "<table border=1><caption>Top words</caption><tr><td>cell</td></tr></table>"
