@@ -27,10 +27,7 @@ std::string CChildFrame::ComposeTitle() const {
     }
     title = page.renderMode == kRenderExplorer ? "Internet Explorer Preview - " : page.renderMode == kRenderNavigator ? "Navigator Preview - " : "Preview - ";
   }
-  title += doc->GetTitle();
-  if (m_nWindow > 0) title += ":" + std::to_string(m_nWindow);
-  if (doc->IsModified()) title += " *";
-  return title;
+  return title + plat::DocumentWindowTitle(doc->GetTitle(), m_nWindow, doc->IsModified());
 }
 
 void CChildFrame::OnUpdateFrameTitle(bool addToTitle) {

@@ -181,7 +181,7 @@ void ShowAnimContextMenu(plat::View& view, plat::Point point) {
   popup->TrackPopupMenu(plat::TPM_RIGHTBUTTON, view.ClientToScreen(point), &view);
 }
 
-CAnimSplitterFrame::CAnimSplitterFrame() = default;
+CAnimSplitterFrame::CAnimSplitterFrame() { MarkUnsavedChangesInTitle(); }
 CAnimSplitterFrame::~CAnimSplitterFrame() = default;
 
 bool CAnimSplitterFrame::OnCreateClient(plat::CreateContext& c) {

@@ -134,7 +134,7 @@ void CReportView::OnListNotify(plat::ListNotify& notify) {
   }
 }
 
-CSplitterFrame::CSplitterFrame() = default;
+CSplitterFrame::CSplitterFrame() { MarkUnsavedChangesInTitle(); }
 CSplitterFrame::~CSplitterFrame() = default;
 
 bool CSplitterFrame::OnCreateClient(plat::CreateContext& c) {

@@ -29,10 +29,7 @@ bool CSiteSplitterFrame::OnCreateClient(plat::CreateContext& c) {
 }
 
 std::string SiteFrameTitle(const std::string& docTitle, int windowNumber, bool modified, const std::string& start) {
-  std::string title = docTitle;
-  if (windowNumber > 0) title += ":" + std::to_string(windowNumber);
-  if (modified) title += " *";
-  return title + " (" + start + ")";
+  return plat::DocumentWindowTitle(docTitle, windowNumber, modified) + " (" + start + ")";
 }
 
 void CSiteSplitterFrame::OnUpdateFrameTitle(bool addToTitle) {

@@ -438,3 +438,22 @@ TEST_F(LibraryWindowTest, AThumbnailDroppedOnANewPageNeverClickedInsertsItsImage
 }
 
 }  // namespace
+
+// Library and animation windows mark unsaved changes in their titles as
+// every other document window does, so work not yet saved can be seen.
+TEST_F(LibraryWindowTest, LibraryAndAnimationTitlesMarkUnsavedChanges) {
+  for (plat::DocTemplate* kind : {app->m_pThumbTemplate, app->m_pAnimLibTemplate}) {
+    plat::Document* doc = kind->OpenDocumentFile("");
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->GetFirstView(), nullptr);
+    auto* frame = dynamic_cast<plat::ChildFrame*>(doc->GetFirstView()->GetParentFrame());
+    ASSERT_NE(frame, nullptr);
+    const std::string saved = frame->GetWindowText();
+    EXPECT_EQ(saved, doc->GetTitle());
+    doc->SetModifiedFlag(true);
+    EXPECT_EQ(frame->GetWindowText(), doc->GetTitle() + " *");
+    doc->SetModifiedFlag(false);
+    EXPECT_EQ(frame->GetWindowText(), saved);
+    doc->OnCloseDocument();
+  }
+}

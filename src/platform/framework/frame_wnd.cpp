@@ -291,12 +291,17 @@ AccelTable* ChildFrame::GetFrameAccel() const { return template_ ? template_->Ge
 
 int ChildFrame::OnMouseActivate() { return MA_ACTIVATE; }
 
+std::string DocumentWindowTitle(const std::string& docTitle, int windowNumber, bool modified) {
+  std::string title = docTitle;
+  if (windowNumber > 0) title += ":" + std::to_string(windowNumber);
+  if (modified) title += " *";
+  return title;
+}
+
 void ChildFrame::OnUpdateFrameTitle(bool addToTitle) {
   Document* doc = GetActiveDocument();
   if (!addToTitle || !doc) return;
-  std::string title = doc->GetTitle();
-  if (m_nWindow > 0) title += ":" + std::to_string(m_nWindow);
-  SetWindowText(title);
+  SetWindowText(DocumentWindowTitle(doc->GetTitle(), m_nWindow, marksUnsavedChanges_ && doc->IsModified()));
 }
 
 void ChildFrame::SetWindowText(std::string_view text) {

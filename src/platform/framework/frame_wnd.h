@@ -27,6 +27,10 @@ struct CreateContext {
   Size initialSize{600, 400};
 };
 
+// A document window's title: the document's title, ":n" for the n-th of
+// several windows on one document, and " *" while it has unsaved changes.
+std::string DocumentWindowTitle(const std::string& docTitle, int windowNumber, bool modified);
+
 class FrameWnd : public Window {
  public:
   FrameWnd();
@@ -120,6 +124,9 @@ class ChildFrame : public FrameWnd {
   int OnMouseActivate() override;
   void OnUpdateFrameTitle(bool addToTitle) override;
   void SetWindowText(std::string_view text) override;
+  // The plain title has no mark of unsaved changes; a frame that wants the
+  // " *" mark in it turns this on.
+  void MarkUnsavedChangesInTitle() { marksUnsavedChanges_ = true; }
 
   // Geometry within the MDI area.
   Rect GetWindowRect() const;
@@ -141,6 +148,7 @@ class ChildFrame : public FrameWnd {
   Menu* frameMenu_ = nullptr;
   bool created_ = false;
   bool closing_ = false;
+  bool marksUnsavedChanges_ = false;
 };
 
 // A static splitter: rows x columns of panes (views or nested splitters).
