@@ -22,6 +22,19 @@ namespace {
 
 class PageKeysTest : public PageWindowTest {
  protected:
+  // The program started without a welcome page, source view or credit line,
+  // and File > New > Web Page: the page's view, or null when a step failed.
+  CQuorinView* StartWithNewPage() {
+    SetSetting("auto_open_welcome", 0);
+    SetSetting("auto_open_source", 0);
+    SetSetting("add_made_by", 0);
+    if (!Start()) return nullptr;
+    plat::Responder r;
+    r.Dialog(kNewKindDialog, PickNewKind("Web Page"));
+    if (!app->GetMainFrame()->SendCommand(plat::ID_FILE_NEW)) return nullptr;
+    EXPECT_TRUE(r.Done());
+    return ActiveView();
+  }
   // Where the keyboard is: what a user's key reaches.
   static QWidget* Keyboard() { return QApplication::focusWidget(); }
   static void WaitForLayout(CQuorinView* view) {
@@ -31,17 +44,7 @@ class PageKeysTest : public PageWindowTest {
 };
 
 TEST_F(PageKeysTest, ANewPageShowsItsTextAndTakesEveryKeyTyped) {
-  SetSetting("auto_open_welcome", 0);
-  SetSetting("auto_open_source", 0);
-  SetSetting("add_made_by", 0);
-  ASSERT_TRUE(Start());
-  {
-    plat::Responder r;
-    r.Dialog(kNewKindDialog, PickNewKind("Web Page"));
-    ASSERT_TRUE(app->GetMainFrame()->SendCommand(plat::ID_FILE_NEW));
-    EXPECT_TRUE(r.Done());
-  }
-  CQuorinView* view = ActiveView();
+  CQuorinView* view = StartWithNewPage();
   ASSERT_NE(view, nullptr);
   // Laid out at once, as a page opened from a file is.
   EXPECT_GT(TokenCountOf(view->m_Page), 0);
@@ -63,17 +66,7 @@ TEST_F(PageKeysTest, ANewPageShowsItsTextAndTakesEveryKeyTyped) {
 // A title typed on a new page and made a heading with Text > Header Type:
 // Enter at its end starts a paragraph after the heading, not inside it.
 TEST_F(PageKeysTest, EnterAtTheEndOfANewHeadingStartsAParagraphAfterIt) {
-  SetSetting("auto_open_welcome", 0);
-  SetSetting("auto_open_source", 0);
-  SetSetting("add_made_by", 0);
-  ASSERT_TRUE(Start());
-  {
-    plat::Responder r;
-    r.Dialog(kNewKindDialog, PickNewKind("Web Page"));
-    ASSERT_TRUE(app->GetMainFrame()->SendCommand(plat::ID_FILE_NEW));
-    EXPECT_TRUE(r.Done());
-  }
-  CQuorinView* view = ActiveView();
+  CQuorinView* view = StartWithNewPage();
   ASSERT_NE(view, nullptr);
   QTest::keyClicks(Keyboard(), "My Garden");
   WaitForLayout(view);

@@ -24,8 +24,17 @@ struct DocumentCase {
   const char* before;
   int browserMode;
   std::function<int(CDocumentPropertiesDlg&)> answer;
-  const char* after;  // the text only
+  const char* after;  // the text after the dialog (with the caret marked where a test reads it)
 };
+
+// Document Properties on `page`, its dialog (the Explorer one in mode 2)
+// answered by the case.
+void RunDocumentCase(CommandPage& page, const DocumentCase& c) {
+  ScriptedDialogs dialogs;
+  dialogs.Expect(c.browserMode == 2 ? CInternetExplorerDocumentPropertiesDlg::IDD : CDocumentPropertiesDlg::IDD,
+                 [&](plat::Dialog& d) { return c.answer(static_cast<CDocumentPropertiesDlg&>(d)); });
+  RunDocumentProperties(page.Context());
+}
 
 TEST(DocumentProperties, WritesBodyTitleAndSounds) {
   const DocumentCase cases[] = {
@@ -95,10 +104,7 @@ TEST(DocumentProperties, WritesBodyTitleAndSounds) {
   for (const DocumentCase& c : cases) {
     SCOPED_TRACE(c.before);
     CommandPage page(c.before, c.browserMode);
-    ScriptedDialogs dialogs;
-    dialogs.Expect(c.browserMode == 2 ? CInternetExplorerDocumentPropertiesDlg::IDD : CDocumentPropertiesDlg::IDD,
-                   [&](plat::Dialog& d) { return c.answer(static_cast<CDocumentPropertiesDlg&>(d)); });
-    RunDocumentProperties(page.Context());
+    RunDocumentCase(page, c);
     EXPECT_EQ(page.Text(), c.after);
   }
 }
@@ -133,10 +139,7 @@ TEST(DocumentProperties, TheCaretInTheBodyStaysWhereItWas) {
   for (const DocumentCase& c : cases) {
     SCOPED_TRACE(c.before);
     CommandPage page(c.before, c.browserMode);
-    ScriptedDialogs dialogs;
-    dialogs.Expect(c.browserMode == 2 ? CInternetExplorerDocumentPropertiesDlg::IDD : CDocumentPropertiesDlg::IDD,
-                   [&](plat::Dialog& d) { return c.answer(static_cast<CDocumentPropertiesDlg&>(d)); });
-    RunDocumentProperties(page.Context());
+    RunDocumentCase(page, c);
     EXPECT_EQ(page.Marked(), c.after);
   }
 }
