@@ -265,10 +265,20 @@ void ApplyInlineStyle(const CommandContext& ctx, int bit, int code, std::string_
 }
 
 void StyleSelectionSteps(const CommandContext& ctx, std::string_view open, std::string_view close) {
-  SelectionAtLeastCaret(ctx.page());
+  PageRecord& page = ctx.page();
+  SelectionAtLeastCaret(page);
+  const bool nothingSelected = page.m_nSelEnd == page.m_nCaret;
   OpenStyleAtSelectionStart(ctx.edit, open, close);
   ctx.UpdateAllViews();
-  AtSelectionEnd(ctx, [&] { CloseStyleAtSelectionEnd(ctx.edit, open, close); });
+  if (nothingSelected) {
+    // The end step would take the start tag just written for a tag of an
+    // adjacent run and leave the caret past bytes that are no longer there;
+    // the element closes right behind the caret instead, so typing takes it.
+    InsertAt(ctx, page.m_nCaret, close);
+    page.m_nSelEnd = page.m_nCaret;
+  } else {
+    AtSelectionEnd(ctx, [&] { CloseStyleAtSelectionEnd(ctx.edit, open, close); });
+  }
   ctx.UpdateAllViews();
 }
 

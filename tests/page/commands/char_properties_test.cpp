@@ -258,3 +258,36 @@ TEST(StyleCommandUpdate, ChecksByTheCaretOrTheWholeSelectionAndDisablesOnFramese
 }
 
 }  // namespace
+
+// With nothing selected the chosen styles open at the caret, so that what is
+// typed next takes them; the tags around the caret stay whole.
+TEST(CharacterProperties, WithNothingSelectedTheChosenStylesOpenAtTheCaret) {
+  struct Case {
+    const char* before;
+    int sizeIndex;
+    std::function<void(CCharacterPropertiesDlg&)> answer;
+    const char* after;
+  };
+  auto bold = [](CCharacterPropertiesDlg& d) { d.m_bBold = 1; };
+  const Case cases[] = {
+      {"<body><p>row|\r\n<hr width=50%>\r\n</p></body>", 2, bold,
+       "<body><p>row<b><font size=3>|</font></b>\r\n<hr width=50%>\r\n</p></body>"},
+      {"<body><p>ab|c</p></body>", -1, [](CCharacterPropertiesDlg& d) { d.m_bBold = 1, d.m_bItalic = 1; },
+       "<body><p>ab<b><i>|</i></b>c</p></body>"},
+      {"<body><p>row|</p></body>", -1, bold, "<body><p>row<b>|</b></p></body>"},
+      // A style left unchecked ends at the caret and begins again after it.
+      {"<body><p><b>ab|c</b></p></body>", -1, [](CCharacterPropertiesDlg& d) { d.m_bBold = 0; },
+       "<body><p><b>ab</b>|<b>c</b></p></body>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    CommandPage page(c.before, 1);
+    ScriptedDialogs dialogs;
+    dialogs.Expect(224, [&c](plat::Dialog& d) {
+      c.answer(static_cast<CCharacterPropertiesDlg&>(d));
+      return plat::IDOK;
+    });
+    EXPECT_TRUE(RunCharacterProperties(page.Context(), c.sizeIndex));
+    EXPECT_EQ(page.Marked(), c.after);
+  }
+}
