@@ -8,7 +8,10 @@
 // Resetting at the end rather than at the start lets go of what an input
 // made while the input runs: libFuzzer runs an input again, and may scan the
 // whole heap for leaks, whenever the input ends with more allocations than
-// frees, which every page larger than the one before it did.
+// frees, which every page larger than the one before it did. For the same
+// reason the room the view keeps for its next layouts (resumable points,
+// per-table lists) goes too: a page of more tables or points than any
+// before it would otherwise leave its new room behind.
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
 
@@ -22,7 +25,10 @@ struct ReusedPageView {
 class PageViewForInput {
  public:
   PageViewForInput() : shown_(Shared()) {}
-  ~PageViewForInput() { shown_.view.ResetForNewPage(); }
+  ~PageViewForInput() {
+    shown_.view.ResetForNewPage();
+    shown_.view.ReleaseKeptRoom();
+  }
   PageViewForInput(const PageViewForInput&) = delete;
   PageViewForInput& operator=(const PageViewForInput&) = delete;
 

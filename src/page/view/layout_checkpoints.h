@@ -149,6 +149,12 @@ struct LayoutCheckpointStore {
     while (!points.empty()) DropLastPoint();
     valid = false, recording = false, hasEnd = false, splice = {};
   }
+  // Clear, and the room kept for later points goes too (their lists, the
+  // end state's and the text's); the switch and the counts stay.
+  void Release() {
+    Clear();
+    points = {}, spares = {}, end = {}, text = {};
+  }
 };
 
 // A point may be taken only where the walk's state is all in the page record

@@ -79,6 +79,11 @@ void CQuorinView::ForgetLayoutResults() {
   m_TableMeasures.Clear();
 }
 
+void CQuorinView::ReleaseKeptRoom() {
+  m_Checkpoints.Release();
+  m_Layout.m_TableListSpares = {};
+}
+
 void CQuorinView::ResetForNewPage() {
   ReleasePageResources();
 

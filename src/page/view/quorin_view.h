@@ -87,6 +87,11 @@ class CQuorinView : public plat::ScrollView {
   // the view held open (dialogs, a download, a sound) goes as when it is
   // destroyed. Lets one view lay out page after page as fresh views would.
   void ResetForNewPage();
+  // Lets go of what the view keeps only so that later layouts allocate less:
+  // the room of its resumable points and of the per-table lists of earlier
+  // layouts. The next layout walks the page whole and gives the same result.
+  // The layout arrays and the fonts stay.
+  void ReleaseKeptRoom();
 
   // The view's state by concern.
   DisplayState m_Display;

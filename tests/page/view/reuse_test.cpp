@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "page/view_support/layout_comparison.h"
 #include "page/view_support/page_view_fixture.h"
 #include "platform/gdi/dc.h"
 
@@ -51,27 +52,69 @@ std::string Outcome(CQuorinView& view, const Page& page) {
          std::to_string(record.m_nBgBlue) + " title=" + view.m_Layout.m_strTitle + "\n" + painted;
 }
 
+// Also when the room kept for later layouts goes with each reset.
 TEST(ViewReuseTest, AResetViewLaysOutAndPaintsAsANewOne) {
   pvtest::InstallAllTagMaps();
-  CQuorinDoc doc;
-  CQuorinView view;
-  doc.AddView(&view);
-  // Every page follows another in one order and a third in the other.
-  std::vector<const Page*> order;
-  for (const Page& page : kPages) order.push_back(&page);
-  for (auto it = std::rbegin(kPages); it != std::rend(kPages); ++it) order.push_back(&*it);
-  for (const Page* page : order) {
-    pvtest::ViewedPage fresh(page->text, page->width, page->height, page->browserMode);
-    const std::string expected = Outcome(fresh.view, *page);
+  for (bool releaseRoom : {false, true}) {
+    CQuorinDoc doc;
+    CQuorinView view;
+    doc.AddView(&view);
+    // Every page follows another in one order and a third in the other.
+    std::vector<const Page*> order;
+    for (const Page& page : kPages) order.push_back(&page);
+    for (auto it = std::rbegin(kPages); it != std::rend(kPages); ++it) order.push_back(&*it);
+    for (const Page* page : order) {
+      pvtest::ViewedPage fresh(page->text, page->width, page->height, page->browserMode);
+      const std::string expected = Outcome(fresh.view, *page);
 
-    view.ResetForNewPage();
-    view.m_Display.m_nBrowserMode = page->browserMode;
-    const std::string text = page->text;
-    doc.SetText(text, static_cast<int>((text.size() / 1024 + 1) * 1024));
-    view.SetClientSize(page->width, page->height);
-    EXPECT_EQ(Outcome(view, *page), expected) << "page: " << page->text;
+      view.ResetForNewPage();
+      if (releaseRoom) view.ReleaseKeptRoom();
+      view.m_Display.m_nBrowserMode = page->browserMode;
+      const std::string text = page->text;
+      doc.SetText(text, static_cast<int>((text.size() / 1024 + 1) * 1024));
+      view.SetClientSize(page->width, page->height);
+      EXPECT_EQ(Outcome(view, *page), expected) << "page: " << page->text << (releaseRoom ? " (room released)" : "");
+    }
+    doc.RemoveView(&view);
   }
-  doc.RemoveView(&view);
+}
+
+// Letting go of the room kept for later layouts (resumable points, per-table
+// lists) changes no layout: the page laid out again, and edited after it,
+// is what a new view of the same text lays out.
+TEST(ViewReuseTest, ReleasingKeptRoomChangesNoLayout) {
+  // Long enough for several resumable points, with tables for the per-table lists.
+  std::string text;
+  for (int i = 0; text.size() < 7000; ++i) {
+    text += "<p>Paragraph " + std::to_string(i) + " with <b>bold</b> and <i>italic</i> words that wrap.</p>\r\n";
+    if (i % 20 == 0) text += std::string(kPages[1].text) + "\r\n";
+  }
+  const int width = 300, height = 200;
+  pvtest::ViewedPage shown(text, width, height);
+  const std::string before = Outcome(shown.view, {text.c_str(), width, height, 1, -1});
+  shown.view.ReleaseKeptRoom();
+  shown.Relayout();
+  EXPECT_EQ(Outcome(shown.view, {text.c_str(), width, height, 1, -1}), before) << "laid out again";
+
+  // Edits near the end, one after a release and one resumed from the points the layout after it recorded.
+  const int at = static_cast<int>(text.rfind("words"));
+  for (char typed : {'x', 'y'}) {
+    shown.view.m_Page.m_nCaret = at;
+    shown.Relayout();
+    if (typed == 'x') shown.view.ReleaseKeptRoom();
+    const int resumed = shown.view.GetResumedLayoutCount();
+    shown.view.OnChar(static_cast<unsigned>(typed), 1, 0);
+    EXPECT_EQ(shown.view.GetResumedLayoutCount() - resumed, typed == 'x' ? 0 : 1) << "went on from a point";
+    const std::string edited(shown.doc.m_pText, static_cast<size_t>(shown.doc.m_nLength));
+    ASSERT_EQ(edited.substr(static_cast<size_t>(at), 1), std::string(1, typed));
+    pvtest::ViewedPage fresh(edited, width, height);
+    fresh.page().m_nCaret = shown.page().m_nCaret;
+    fresh.Relayout();
+    const std::string what = std::string("after typing ") + typed;
+    pvtest::ExpectSameLayout(shown, fresh, what);
+    fresh.view.ScrollToPosition(shown.view.GetScrollPosition());
+    EXPECT_EQ(pvtest::RecordPaint(shown, width, height), pvtest::RecordPaint(fresh, width, height)) << what;
+  }
 }
 
 }  // namespace
