@@ -330,8 +330,8 @@ struct PageRecord : PenState, TableCursor, FontStacks, WalkLists {
   int m_nBgWidth = 0, m_nBgHeight = 0;
   ImageCacheEntry* m_pBgImage = nullptr;
 
-  // Table-level store: the layout state saved at each table's start tag,
-  // indexed by table number (filled and read by the snapshot code).
+  // Table-level store: the layout state saved at each open table's start
+  // tag, indexed by nesting depth (filled and read by the snapshot code).
   std::vector<std::shared_ptr<SavedLayoutState>> m_TableLevelStore;
 
   // Caret, selection and editing state

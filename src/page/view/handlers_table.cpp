@@ -38,13 +38,6 @@ std::vector<int>& FixedWidths(PageRecord& p) { return p.m_TableFixedWidths[stati
 tables::Columns ColumnsOf(PageRecord& p) { return {ColumnWidths(p), MinWidths(p), FixedWidths(p)}; }
 int& TableEntry(std::vector<int>& v, int index) { return v[static_cast<size_t>(index)]; }
 
-// Number of open tables (the bound is small, so the walk up is short).
-int NestingDepth(PageRecord& p) {
-  int depth = 0;
-  for (int t = p.m_nTableIndex; t >= 0 && depth <= tables::kMaxNesting; ++depth) t = TableLevel(p, t).table.m_nTableIndex;
-  return depth;
-}
-
 // Grows `lists` with empty lists to n entries, taking the room of the same
 // table's list of the last layout from `spares` (a page of many tables would
 // otherwise allocate each of them anew on every layout).
@@ -105,15 +98,6 @@ int Frame(const PageRecord& p) { return 2 * p.m_nTableBorder + p.m_nTableCellSpa
 int Inset(const PageRecord& p) { return p.m_nTableBorder + p.m_nTableCellSpacing + p.m_nTableCellPadding + 1; }
 
 }  // namespace
-
-SavedLayoutState& TableLevel(PageRecord& page, int level) {
-  level = std::max(level, 0);
-  if (level >= static_cast<int>(page.m_TableLevelStore.size()))
-    page.m_TableLevelStore.resize(static_cast<size_t>(level) + 1);
-  auto& slot = page.m_TableLevelStore[static_cast<size_t>(level)];
-  if (!slot) slot = std::make_shared<SavedLayoutState>();
-  return *slot;
-}
 
 int EnclosingOffset(PageRecord& page) {
   return page.m_nTableIndex >= 0 ? TableLevel(page, page.m_nTableIndex).table.m_nCellContentOffset : 0;
@@ -267,15 +251,17 @@ void CQuorinView::HandleTagTable(PageRecord& page, plat::Dc& dc, const plat::Rec
     else if (page.m_nTableIndex >= 0) EndTable(page, dc, clip, name);
     return;
   }
-  if (flat > 0 || NestingDepth(page) >= tables::kMaxNesting) {
+  const int depth = flat > 0 ? tables::kMaxNesting : NestingDepth(page);
+  if (depth >= tables::kMaxNesting) {
     ++flat;
     return;
   }
   if (!page.m_bPaintPass) page.m_bRelayout = 0;  // dispatched again from a restored start
   if (page.m_nTableIndex >= 0 && !page.m_bCellOpen) HandleTagTableCell(page, dc, clip, "td", 0, std::string());
   const int index = page.m_nTableCount;
-  SaveTableLevelState(page, index);
-  SaveTableCursor(page, TableLevel(page, index).table);
+  SavedLayoutState& level = StartTableLevel(page, index, depth);
+  SaveTableLevelState(page, level);
+  SaveTableCursor(page, level.table);
   if (page.m_nPos < page.m_nCaret) PushElementChain(page, {kElementTable, page.m_nPos});
   CaretMark(*this, page, dc, true);
   EnsureTableLists(page, m_Layout.m_TableListSpares, index);

@@ -21,15 +21,52 @@ void CQuorinView::RestoreNobrState(PageRecord& page, plat::Dc& dc) {
 
 namespace {
 
-SavedLayoutState& Slot(PageRecord& page, int level) {
-  if (level >= static_cast<int>(page.m_TableLevelStore.size()))
-    page.m_TableLevelStore.resize(static_cast<size_t>(level) + 1);
-  auto& slot = page.m_TableLevelStore[static_cast<size_t>(level)];
+SavedLayoutState& Slot(PageRecord& page, int depth) {
+  auto& store = page.m_TableLevelStore;
+  if (depth >= static_cast<int>(store.size())) store.resize(static_cast<size_t>(depth) + 1);
+  auto& slot = store[static_cast<size_t>(depth)];
   if (!slot) slot = std::make_shared<SavedLayoutState>();
   return *slot;
 }
 
+// The depth of open table `table`'s level, or -1. The open tables hold the
+// depths below the deepest of them, so the first level naming the table
+// from depth 0 up is its own.
+int LevelDepth(const PageRecord& page, int table) {
+  const auto& store = page.m_TableLevelStore;
+  const size_t n = std::min(store.size(), static_cast<size_t>(tables::kMaxNesting));
+  for (size_t d = 0; d < n; ++d)
+    if (store[d] && store[d]->owner == table) return static_cast<int>(d);
+  return -1;
+}
+
 }  // namespace
+
+SavedLayoutState* FindTableLevel(PageRecord& page, int table) {
+  if (table < 0) return nullptr;
+  const int depth = LevelDepth(page, table);
+  return depth < 0 ? nullptr : page.m_TableLevelStore[static_cast<size_t>(depth)].get();
+}
+
+SavedLayoutState& TableLevel(PageRecord& page, int table) {
+  if (SavedLayoutState* level = FindTableLevel(page, table)) return *level;
+  // Past every depth a table may open at.
+  SavedLayoutState& unsaved = Slot(page, tables::kMaxNesting);
+  unsaved = SavedLayoutState();
+  unsaved.owner = table;
+  return unsaved;
+}
+
+SavedLayoutState& StartTableLevel(PageRecord& page, int table, int depth) {
+  SavedLayoutState& level = Slot(page, std::clamp(depth, 0, tables::kMaxNesting - 1));
+  level.owner = table;
+  return level;
+}
+
+int NestingDepth(PageRecord& page) {
+  if (page.m_nTableIndex < 0) return 0;
+  return std::max(LevelDepth(page, page.m_nTableIndex), 0) + 1;
+}
 
 namespace {
 
@@ -77,9 +114,7 @@ void FieldStateValues(PageRecord& p, Saved& s, Fn fn) {
 
 }  // namespace
 
-void CQuorinView::SaveTableLevelState(PageRecord& page, int level) {
-  if (level < 0) return;
-  SavedLayoutState& s = Slot(page, level);
+void CQuorinView::SaveTableLevelState(PageRecord& page, SavedLayoutState& s) {
   s.textRed = page.m_nTextRed, s.textGreen = page.m_nTextGreen, s.textBlue = page.m_nTextBlue;
   s.styleFlags = page.m_nStyleFlags, s.sizeBits = page.m_nSizeBits, s.align = page.m_nAlign;
   s.weight = page.m_nFontWeight;
@@ -100,10 +135,10 @@ void CQuorinView::SaveTableLevelState(PageRecord& page, int level) {
   FieldStateValues(page, s, [](const auto& live, auto& saved) { saved = live; });
 }
 
-void CQuorinView::RestoreTableLevelState(PageRecord& page, int level, plat::Dc& dc) {
-  if (level < 0 || level >= static_cast<int>(page.m_TableLevelStore.size()) || !page.m_TableLevelStore[level])
-    return;
-  const SavedLayoutState& s = *page.m_TableLevelStore[static_cast<size_t>(level)];
+void CQuorinView::RestoreTableLevelState(PageRecord& page, int table, plat::Dc& dc) {
+  const SavedLayoutState* level = FindTableLevel(page, table);
+  if (!level) return;
+  const SavedLayoutState& s = *level;
   if (!page.m_bPaintPass && s.hasLayout) {
     CopyPenInUse(s.pen, page);
     page.m_nSolvedTablePos = s.restartMarker;
@@ -132,20 +167,10 @@ void CQuorinView::RestoreTableLevelState(PageRecord& page, int level, plat::Dc& 
   SelectStyleFont(page, dc);
 }
 
-void CQuorinView::StoreLevelStyle(PageRecord& page, int level) {
-  if (level < 0) return;
-  SavedLayoutState& s = Slot(page, level);
-  s.textRed = page.m_nTextRed, s.textGreen = page.m_nTextGreen, s.textBlue = page.m_nTextBlue;
-  s.styleFlags = page.m_nStyleFlags, s.sizeBits = page.m_nSizeBits;
-}
-
-void CQuorinView::ResetTableStyle(PageRecord& page, int level, plat::Dc& dc) {
+void CQuorinView::ResetTableStyle(PageRecord& page, int table, plat::Dc& dc) {
   int r = page.m_nBodyTextRed, g = page.m_nBodyTextGreen, b = page.m_nBodyTextBlue;
-  if (m_Display.m_nBrowserMode == kRenderExplorer && level >= 0 &&
-      level < static_cast<int>(page.m_TableLevelStore.size()) && page.m_TableLevelStore[level]) {
-    const SavedLayoutState& s = *page.m_TableLevelStore[static_cast<size_t>(level)];
-    r = s.textRed, g = s.textGreen, b = s.textBlue;
-  }
+  if (m_Display.m_nBrowserMode == kRenderExplorer)
+    if (const SavedLayoutState* s = FindTableLevel(page, table)) r = s->textRed, g = s->textGreen, b = s->textBlue;
   page.m_nTextRed = r, page.m_nTextGreen = g, page.m_nTextBlue = b;
   SelectProportionalFace(page);
   page.m_nStyleFlags = 0;
@@ -158,11 +183,11 @@ void CQuorinView::ResetTableStyle(PageRecord& page, int level, plat::Dc& dc) {
   SelectStyleFont(page, dc);
 }
 
-void CQuorinView::RestoreTableStyle(PageRecord& page, int level, plat::Dc& dc) {
-  ResetTableStyle(page, level, dc);
-  if (level < 0 || level >= static_cast<int>(page.m_TableLevelStore.size()) || !page.m_TableLevelStore[level])
-    return;
-  const SavedLayoutState& s = *page.m_TableLevelStore[static_cast<size_t>(level)];
+void CQuorinView::RestoreTableStyle(PageRecord& page, int table, plat::Dc& dc) {
+  ResetTableStyle(page, table, dc);
+  const SavedLayoutState* level = FindTableLevel(page, table);
+  if (!level) return;
+  const SavedLayoutState& s = *level;
   page.m_nTextRed = s.textRed, page.m_nTextGreen = s.textGreen, page.m_nTextBlue = s.textBlue;
   page.m_nAlign = s.align;
   SetFontSize(page, s.sizeBits & 7);

@@ -13,6 +13,8 @@
 // arrays are only appended to after the save, so the snapshot keeps their
 // counts and a restore truncates back to them instead of copying them.
 struct SavedLayoutState {
+  // The table whose start saved this level (-1: none).
+  int owner = -1;
   // Kept in both passes.
   int textRed = 0, textGreen = 0, textBlue = 0;
   int styleFlags = 0, sizeBits = 0, align = 0, weight = 400;

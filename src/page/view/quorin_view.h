@@ -265,11 +265,10 @@ class CQuorinView : public plat::ScrollView {
   // ---- Snapshots (layout_state.cpp)
   void SaveNobrState(PageRecord& page);
   void RestoreNobrState(PageRecord& page, plat::Dc& dc);
-  void SaveTableLevelState(PageRecord& page, int level);
-  void RestoreTableLevelState(PageRecord& page, int level, plat::Dc& dc);
-  void StoreLevelStyle(PageRecord& page, int level);
-  void ResetTableStyle(PageRecord& page, int level, plat::Dc& dc);
-  void RestoreTableStyle(PageRecord& page, int level, plat::Dc& dc);
+  void SaveTableLevelState(PageRecord& page, SavedLayoutState& level);
+  void RestoreTableLevelState(PageRecord& page, int table, plat::Dc& dc);
+  void ResetTableStyle(PageRecord& page, int table, plat::Dc& dc);
+  void RestoreTableStyle(PageRecord& page, int table, plat::Dc& dc);
 
   // ---- Element chain and the line-break marks (element_chain.cpp)
   void PreparePropertiesMenuText(const char* text, int length, PageRecord& page, int depth);

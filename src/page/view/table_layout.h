@@ -104,8 +104,23 @@ void ReleaseCellMaps(PageRecord& page);
 // Replaces `out` with the attribute's value only when the tag has the attribute.
 bool ReadAttrIfPresent(const std::string& attrs, const char* name, std::string& out);
 
-// The table level slot (created when missing).
-SavedLayoutState& TableLevel(PageRecord& page, int level);
+// Table levels are kept by nesting depth, not by table number: only the
+// open tables' levels are ever read, and a page of many small tables then
+// writes one or two levels over and over (hot in the cache) instead of a
+// level of its own for each table. The open tables hold the depths from 0
+// up, each level written at its table's start; a level names its table, so
+// an open table's level is the first from depth 0 that names it (deeper
+// ones may be left from tables already closed).
+//
+// The level of open table `table` (a fresh one, reading as never saved,
+// when none names it).
+SavedLayoutState& TableLevel(PageRecord& page, int table);
+// The same, or null when no level names the table.
+SavedLayoutState* FindTableLevel(PageRecord& page, int table);
+// The level of a table starting inside `depth` open tables, now naming it.
+SavedLayoutState& StartTableLevel(PageRecord& page, int table, int depth);
+// Number of open tables.
+int NestingDepth(PageRecord& page);
 // The vertical offset of the enclosing table's cell contents (0 outside any).
 int EnclosingOffset(PageRecord& page);
 // Border colours: shades of a coloured page background in Navigator mode,

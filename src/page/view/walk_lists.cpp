@@ -79,8 +79,8 @@ void CutWalkLists(PageRecord& page, LayoutCaches& caches, const WalkListMarks& m
         page.ByTable());
   }
   CutCellMaps(page, marks.tables);
-  for (size_t t = tables; t < page.m_TableLevelStore.size(); ++t)
-    if (page.m_TableLevelStore[t]) page.m_TableLevelStore[t]->hasLayout = false;
+  for (const auto& level : page.m_TableLevelStore)
+    if (level && level->owner >= static_cast<int>(tables)) level->hasLayout = false;
 
   std::apply(
       [&](auto&... byOffset) {

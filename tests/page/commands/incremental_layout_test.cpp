@@ -121,6 +121,16 @@ TEST(IncrementalLayout, AnEditLaysOutAsTheWholeNewTextDoes) {
        Edit::kSpliced},
       {"a table's end deleted", "<table border=1><tr><td>cell</table>\r\n", "</table>", 0, 0, Replace(8, "")},
       {"a table opened", "<p>open here</p>\r\n", "here", 0, 0, Replace(0, "<table><tr><td>"), Edit::kNotSpliced},
+      // Tables behind the edit open at other depths than in the last walk,
+      // beside what that walk's tables left at each depth.
+      {"an enclosing table's start deleted",
+       "<table border=1><tr><td>outer <table border=2><tr><td>inner<td><unknown>wide inner cell</table> after "
+       "<table><tr><td>sibling</table></table>\r\n",
+       "<table border=1>", 0, 0, Replace(25, "")},
+      {"a table opened around nested tables",
+       "<p>around <table border=1><tr><td>one<table><tr><td>two<table border=3><tr><td>three</table> back in "
+       "two</table> back in one<td>next</table></p>\r\n",
+       "around", 0, 0, Replace(0, "<table cellpadding=4><tr><td>")},
       {"a range deleted", "<p>Delete from here</p>\r\n", "here", 0, 0, Replace(3000, "")},
       {"an anchor defined again later", "<p>anchor here</p>\r\n", "here", 0, 0, Replace(0, "<a name=later>x</a>")},
       {"an anchor inserted", "<p>anchor here</p>\r\n", "here", 0, 0, Replace(0, "<a name=fresh>x</a>")},

@@ -523,6 +523,38 @@ TEST(TableSnapshotTest, RestartGivesBackTheOpenListsAndFloatsAtTheTablesStart) {
   }
 }
 
+// The walk keeps what it saved at each open table's start by the table's
+// depth: a view laid out before over tables at other depths (the same table
+// numbers nested deeper or shallower, siblings, restarts) lays the next
+// text out, and paints it, as a view made for that text does.
+TEST(TableSnapshotTest, ALayoutAfterTablesAtOtherDepthsIsTheFreshLayout) {
+  const std::string nested = "<table border=1><tr><td>a<table cellpadding=3><tr><td>b<table border=2><tr><td>c"
+                             "<td><unknown>deep wide cell</table> then b</table> then a<td>next</table>tail";
+  const std::string siblings = "<table><tr><td>x</table><table border=1><tr><td>one<td>two</table>"
+                               "<table bgcolor=red><tr><td><font color=blue>three</font><unknown></table>tail";
+  const std::string mixed = "<table><tr><td>m<table><tr><td>n</table><table><tr><td>o<table border=1><tr><td>p"
+                            "</table></table><i>after o</i></table><table><tr><td>q</table>tail";
+  const struct {
+    const char* name;
+    std::string before, after;
+  } cases[] = {
+      {"nested, then siblings", nested, siblings},
+      {"siblings, then nested", siblings, nested},
+      {"nested, then mixed", nested, mixed},
+      {"mixed, then siblings", mixed, siblings},
+      {"nested, then a table left open", nested, "<table><tr><td>open<table><tr><td>inner"},
+  };
+  for (int mode : {1, 2})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " in mode " + std::to_string(mode));
+      TablePage reused(c.before, mode), fresh(c.after, mode);
+      reused.Paint();
+      reused.SetText(c.after);
+      reused.Relayout();
+      EXPECT_EQ(Describe(reused, c.after), Describe(fresh, c.after));
+    }
+}
+
 TEST(TableMalformedTest, BrokenTablesLayOutAndEnd) {
   const char* cases[] = {
       "<table><tr><td>unclosed cell",

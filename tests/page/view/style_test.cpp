@@ -153,7 +153,7 @@ TEST(StyleTest, TableStyleRestoreCarriesOnlyElementBits) {
   page.m_bPaintPass = 0;
   page.m_nStyleFlags = kStyleBold | kStyleSub | kStyleLink | kStyleItalic;
   page.m_nFontWeight = 700;
-  p.view.SaveTableLevelState(page, 0);
+  p.view.SaveTableLevelState(page, StartTableLevel(page, 0, 0));
   page.m_nStyleFlags = 0;
   p.view.RestoreTableStyle(page, 0, *dc);
   EXPECT_EQ(page.m_nStyleFlags, kStyleBold | kStyleItalic);
@@ -168,7 +168,7 @@ TEST(StyleTest, PaintPassLevelRestoreChangesOnlyStyle) {
   page.m_bPaintPass = 1;
   page.m_nX = 50;
   page.m_nStyleFlags = kStyleItalic;
-  p.view.SaveTableLevelState(page, 0);
+  p.view.SaveTableLevelState(page, StartTableLevel(page, 0, 0));
   page.m_nX = 70;
   page.m_nStyleFlags = 0;
   p.view.RestoreTableLevelState(page, 0, *dc);
