@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QLineEdit>
 
 #include <filesystem>
 
@@ -39,6 +40,26 @@ QString WorkingFolder() {
   const QString folder = QString::fromStdString(StartFolder());
   return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
+
+// Qt's file dialog, asked for any file name, goes into a folder typed in File
+// name on Enter but leaves the folder's text in the field (it clears it only
+// when the file must exist), so the name typed next was glued to the folder
+// ("/tmp/picsleaf.bmp"). Here the field is emptied once the dialog has gone
+// into the folder it named.
+class FileNameDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+  void accept() override {
+    auto* fileName = findChild<QLineEdit*>("fileNameEdit");
+    const QString typed = fileName ? fileName->text().trimmed() : QString();
+    const QString named = QDir::cleanPath(directory().absoluteFilePath(typed));
+    QFileDialog::accept();
+    if (fileName && !typed.isEmpty() && result() != QDialog::Accepted && isVisible() &&
+        QDir::cleanPath(directory().absolutePath()) == named)
+      fileName->clear();
+  }
+};
 
 }  // namespace
 
@@ -95,12 +116,14 @@ std::string FileDialog::GetPathName() const {
   return paths.empty() ? std::string() : paths.front();
 }
 
-// While the Qt dialog runs, what is selected or typed there counts.
+// While the Qt dialog runs, what is selected or typed there counts. With
+// nothing typed Qt names the folder shown, which is no file to take.
 std::vector<std::string> FileDialog::GetPathNames() const {
   auto* running = qobject_cast<QFileDialog*>(impl()->window.data());
   if (!running) return selection_;
   std::vector<std::string> paths;
-  for (const QString& f : running->selectedFiles()) paths.push_back(f.toStdString());
+  for (const QString& f : running->selectedFiles())
+    if (!QFileInfo(f).isDir()) paths.push_back(f.toStdString());
   return paths;
 }
 
@@ -164,7 +187,7 @@ int FileDialog::DoModal() {
   if (Responder::RefuseUnanswered({open_ ? AskKind::FileOpen : AskKind::FileSave, caption, m_fileName, 0,
                                    extraTemplate_}))
     return IDCANCEL;
-  QFileDialog qfd(DialogOwner(), QString::fromStdString(caption));
+  FileNameDialog qfd(DialogOwner(), QString::fromStdString(caption));
   qfd.setOption(QFileDialog::DontUseNativeDialog);
   qfd.setAcceptMode(open_ ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   if (open_) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -191,6 +192,43 @@ TEST(FileDialogTest, RealDialogHoldsTheExtraControlsBesideTheList) {
   EXPECT_EQ(dlg.DoModal(), plat::IDOK);
   EXPECT_EQ(dlg.GetPathName(), file);
   EXPECT_EQ(dlg.m_filterIndex, 1);
+}
+
+// A folder typed in File name and entered with Enter is left for the file
+// name typed next, in open and save dialogs alike.
+TEST(FileDialogTest, AFolderTypedAndEnteredMakesWayForTheFileName) {
+  pvtest::TempDir dir;
+  std::filesystem::create_directories(dir / "pics");
+  const std::string file = (dir / "pics" / "leaf.bmp").string();
+  pvtest::WriteFile(file, "BM");
+  struct Case {
+    bool open;
+    std::string folder;   // as typed
+  };
+  const Case cases[] = {{true, (dir / "pics").string()}, {true, "pics"}, {false, (dir / "pics").string()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    plat::FileDialog dlg(c.open, "", "", plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT, "All Files (*.*)|*.*||");
+    dlg.m_initialDir = dir.path().string();
+    std::string typedAfterFolder, nothingTyped;
+    WhenModal([&](QWidget* modal) {
+      auto* fd = qobject_cast<QFileDialog*>(modal);
+      ASSERT_NE(fd, nullptr);
+      auto* fileName = fd->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(fileName, nullptr);
+      fileName->setText(QString::fromStdString(c.folder));
+      QMetaObject::invokeMethod(fd, "accept");   // what Enter in the field does
+      EXPECT_EQ(fd->directory().absolutePath().toStdString(), (dir / "pics").string());
+      EXPECT_EQ(fileName->text().toStdString(), "");
+      nothingTyped = dlg.GetPathName();   // the folder shown is no file
+      QTest::keyClicks(fileName, "leaf.bmp");
+      typedAfterFolder = dlg.GetPathName();
+      fd->reject();
+    });
+    dlg.DoModal();
+    EXPECT_EQ(nothingTyped, "");
+    EXPECT_EQ(typedAfterFolder, file);
+  }
 }
 
 TEST(CommonDialogTest, ColourChooserKeepsCustomColours) {
