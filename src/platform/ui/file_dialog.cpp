@@ -223,8 +223,14 @@ int FileDialog::DoModal() {
     d->Build(panel);
     const Size size = MapDialogUnits({extra->cx, extra->cy});
     panel->setFixedSize(size.cx, size.cy);
-    if (auto* grid = qobject_cast<QGridLayout*>(qfd.layout()))
+    if (auto* grid = qobject_cast<QGridLayout*>(qfd.layout())) {
       grid->addWidget(panel, 0, grid->columnCount(), grid->rowCount(), 1, Qt::AlignTop);
+      // Qt sized the dialog for its own controls already; the panel comes on
+      // top of that width, or Look in, the file list and Files of type are
+      // squeezed and cut off.
+      qfd.resize(qfd.width() + size.cx + std::max(0, grid->horizontalSpacing()),
+                 std::max(qfd.height(), qfd.minimumSizeHint().height()));
+    }
   } else {
     d->guard = new QObject;
   }

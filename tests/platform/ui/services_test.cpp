@@ -194,6 +194,35 @@ TEST(FileDialogTest, RealDialogHoldsTheExtraControlsBesideTheList) {
   EXPECT_EQ(dlg.m_filterIndex, 1);
 }
 
+// The extra controls come on top of the file dialog's own width: Look in,
+// the file list and Files of type keep the room they have without them.
+TEST(FileDialogTest, ExtraControlsLeaveTheFilePartItsWidth) {
+  pvtest::TempDir dir;
+  const char* parts[] = {"lookInCombo", "treeView", "fileTypeCombo"};
+  auto widths = [&](plat::FileDialog& dlg) {
+    std::vector<int> out;
+    dlg.m_initialDir = dir.path().string();
+    WhenModal([&](QWidget* modal) {
+      for (const char* name : parts) {
+        auto* part = modal->findChild<QWidget*>(name);
+        out.push_back(part ? part->width() : 0);
+      }
+      qobject_cast<QDialog*>(modal)->reject();
+    });
+    dlg.DoModal();
+    return out;
+  };
+  plat::FileDialog plain(true, "", "", plat::OFN_HIDEREADONLY, "Images (*.gif)|*.gif|All Files (*.*)|*.*||");
+  CPreviewDlg withPreview;
+  const std::vector<int> alone = widths(plain), beside = widths(withPreview);
+  ASSERT_EQ(beside.size(), std::size(parts));
+  for (size_t i = 0; i < std::size(parts); ++i) {
+    SCOPED_TRACE(parts[i]);
+    EXPECT_GT(alone[i], 0);
+    EXPECT_GE(beside[i], alone[i]);
+  }
+}
+
 // A folder typed in File name and entered with Enter is left for the file
 // name typed next, in open and save dialogs alike.
 TEST(FileDialogTest, AFolderTypedAndEnteredMakesWayForTheFileName) {
