@@ -38,6 +38,15 @@ int WalkComment(const char* text, int p, int end) {
 // The first '>' or '<' from `p`, or `end`: a tag ends at the first '>',
 // unless a '<' comes first.
 int TagCloseFrom(const char* text, int p, int end) {
+#if defined(__SSE2__)
+  // Sixteen bytes at a time while that many are left: a tag with attributes is tens of bytes long.
+  const __m128i close = _mm_set1_epi8('>'), open = _mm_set1_epi8('<');
+  for (; end - p >= 16; p += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + p));
+    const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, close), _mm_cmpeq_epi8(bytes, open)));
+    if (found != 0) return p + __builtin_ctz(static_cast<unsigned>(found));
+  }
+#endif
   while (p < end && text[p] != '>' && text[p] != '<') ++p;
   return p;
 }

@@ -381,7 +381,8 @@ void CQuorinView::LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& c
       continue;
     }
     int covered = 1;
-    code = DecodeEntity(page, i, covered);
+    // The bytes the entity covers get no width just below (DecodeEntity would clear them first).
+    code = DecodeEntityAt(page.m_pPageText, page.m_nPageTextLength, i, covered);
     covered = std::max(1, std::min(covered, end - i));
     const int w = code >= 32 && code <= 255 ? glyphWidths[code - 32] : 0;
     charWidths[i] = w, charHeights[i] = h;

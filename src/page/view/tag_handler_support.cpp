@@ -183,7 +183,10 @@ std::string GetUrlFolder(const std::string& path) {
 
 void RememberReferencedFolder(CQuorinView& view, const std::string& path) {
   if (path.size() > 5 && StartsWithNoCase(path, "http:")) return;
-  const std::string folder = GetUrlFolder(view.MakeAbsolutePathForPage(path));
+  auto& known = view.m_Layout.m_FolderOfPath;
+  auto it = known.find(path);
+  if (it == known.end()) it = known.emplace(path, GetUrlFolder(view.MakeAbsolutePathForPage(path))).first;
+  const std::string& folder = it->second;
   auto& list = view.m_Layout.m_ReferencedFolders;
   if (std::find(list.begin(), list.end(), folder) == list.end()) list.push_back(folder);
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "page/engine/page_record.h"
@@ -23,6 +24,11 @@ struct LayoutCaches {
   // Anchor names linked to before they existed: each is warned about once.
   std::vector<std::string> m_WarnedAnchors;
   std::vector<std::string> m_ReferencedFolders;
+  // The folder each link path met in the walk under way names. Resolving a
+  // path costs more than laying out its link, and a page names its few
+  // folders in thousands of links; the walk's link context does not change
+  // under it, so the memo lives for one walk.
+  std::unordered_map<std::string, std::string> m_FolderOfPath;
   std::string m_strTitle;
   std::vector<std::unique_ptr<FontCacheEntry>> FontCache;
   // The cached font whose width table is `widths` (null: none).
