@@ -82,6 +82,18 @@ int IterationWidth(int64_t iteration) { return iteration % 2 == 0 ? kNarrowerWid
 
 enum class Relayout { kWidthChanged, kContentsDirty };
 
+// One timed iteration, a function of its own so that a profiler can count
+// exactly what it runs (valgrind --tool=callgrind --toggle-collect='*RelayoutIteration*').
+[[gnu::noinline]] void RelayoutIteration(PageViewOf& p, QImage& image, Relayout kind, int64_t& iteration) {
+  if (kind == Relayout::kWidthChanged) {
+    p.view.SetClientSize(IterationWidth(iteration++), kHeight);  // lays the page out at the new width
+  } else {
+    p.view.ForgetLayoutResults();
+    p.view.OnUpdate(nullptr, {}, nullptr);
+  }
+  p.PaintScreen(image);
+}
+
 void ParvelleRelayoutAndPaint(benchmark::State& state, const std::string& html, Relayout kind) {
   PageViewOf p;
   p.doc.SetText(html, BufferSize(html));
@@ -91,15 +103,7 @@ void ParvelleRelayoutAndPaint(benchmark::State& state, const std::string& html, 
   const int layoutsBefore = p.view.GetFullLayoutCount();
   const int keptBefore = p.view.GetKeptTableMeasureCount();
   int64_t iteration = 0;
-  for (auto _ : state) {
-    if (kind == Relayout::kWidthChanged) {
-      p.view.SetClientSize(IterationWidth(iteration++), kHeight);  // lays the page out at the new width
-    } else {
-      p.view.ForgetLayoutResults();
-      p.view.OnUpdate(nullptr, {}, nullptr);
-    }
-    p.PaintScreen(image);
-  }
+  for (auto _ : state) RelayoutIteration(p, image, kind, iteration);
   state.counters["layouts_per_iteration"] =
       static_cast<double>(p.view.GetFullLayoutCount() - layoutsBefore) / static_cast<double>(state.iterations());
   Describe(state, html, p.view, keptBefore);
