@@ -180,6 +180,33 @@ TEST(ScanToken, CopyStaysInsideTheBuffer) {
   EXPECT_EQ(std::string(buf), "ab ");  // the byte that stopped the run comes along
 }
 
+// Runs and tags are read many bytes at a time: the byte that ends one must
+// be found wherever it stands in a long run, whatever its value, and a run
+// that reaches the end of the text stops there.
+TEST(TextRunEnd, StopsAtTheFirstByteOutsideTheRunAnywhereInALongRun) {
+  for (int stop = 0; stop < 40; ++stop)
+    for (int byte = 0; byte < 256; ++byte) {
+      std::string text(48, 'a');
+      text[static_cast<size_t>(stop)] = static_cast<char>(byte);
+      const bool inRun = byte > 32 && byte < 127 && byte != '<';
+      EXPECT_EQ(TextRunEnd(text.data(), 0, 48), inRun ? 48 : stop) << "byte " << byte << " at " << stop;
+      EXPECT_EQ(TextRunEnd(text.data(), 0, stop), stop) << "text ending at " << stop;
+    }
+}
+
+TEST(ReadTagToken, FindsTheTagEndAnywhereInALongTag) {
+  for (int at = 2; at < 40; ++at)
+    for (const char end : {'>', '<'}) {
+      std::string text = "<a" + std::string(46, 'x');
+      text[static_cast<size_t>(at)] = end;
+      std::string name, attrs;
+      int tokenEnd = -1;
+      const int gt = ReadTagToken(text.data(), static_cast<int>(text.size()), 0, name, attrs, tokenEnd);
+      EXPECT_EQ(tokenEnd, end == '>' ? at + 1 : 1) << end << " at " << at;
+      EXPECT_EQ(gt, end == '>' ? at : 2) << end << " at " << at;
+    }
+}
+
 TEST(SkipWhitespace, MovesOverSeparators) {
   const std::string text = " \r\n\x7f\xc8x";
   int pos = 0;
