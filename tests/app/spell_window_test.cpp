@@ -101,4 +101,39 @@ TEST_F(SpellWindowTest, F7AfterTheLastWordChecksThePageFromItsStart) {
   EXPECT_EQ(r.asked()[0].caption, "Parvelle");  // the program's name, as on its main window
 }
 
+// When every word has been seen the caret is back where the check began
+// (moved by the words replaced before it), not past the tags after it:
+// typed there, a letter would land before a table the caret is drawn in.
+TEST_F(SpellWindowTest, TheCheckEndsWithTheCaretWhereItBegan) {
+  const std::string text =
+      "<html><body>\r\nThiss is wrnog.\r\n<p>\r\n<table border><tr><td>Cell</td></tr></table>\r\n</body></html>";
+  CQuorinView* view = OpenPage(text);
+  ASSERT_NE(view, nullptr);
+  view->m_Page.m_nCaret = static_cast<int>(text.find("wrnog.") + 6);
+  view->m_Page.m_nSelEnd = -1;
+  QTest::keyClick(view->host(), Qt::Key_F7);
+  auto* dlg = static_cast<CSpellCheckDlg*>(view->m_Tools.m_pSpellDlg);
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(dlg->GetDlgItemText(IDC_SPELL_WORD), "Thiss");
+  dlg->SetDlgItemText(IDC_SPELL_REPLACEMENT, "This");
+  dlg->ClickButton(IDC_SPELL_REPLACE);
+  ASSERT_EQ(view->m_Tools.m_pSpellDlg, dlg);
+  EXPECT_EQ(dlg->GetDlgItemText(IDC_SPELL_WORD), "wrnog");
+  dlg->SetDlgItemText(IDC_SPELL_REPLACEMENT, "wrong");
+  plat::Responder r;
+  r.MessageBox(plat::IDOK);
+  dlg->ClickButton(IDC_SPELL_REPLACE);
+  ASSERT_EQ(r.asked().size(), 1u);
+  EXPECT_EQ(r.asked()[0].text, "Done spell checking");
+
+  const std::string fixed =
+      "<html><body>\r\nThis is wrong.\r\n<p>\r\n<table border><tr><td>Cell</td></tr></table>\r\n</body></html>";
+  ASSERT_EQ(Text(view), fixed);
+  EXPECT_EQ(view->m_Page.m_nCaret, static_cast<int>(fixed.find("wrong.") + 6));
+  EXPECT_EQ(view->m_Page.m_nSelEnd, -1);
+  app->OnIdle(0);
+  QTest::keyClicks(view->host(), "Z");
+  EXPECT_NE(Text(view).find("wrong.Z\r\n<p>"), std::string::npos) << Text(view);
+}
+
 }  // namespace

@@ -125,7 +125,17 @@ bool CQuorinView::SpellCheckNextWord() {
     }
   }();
   if (m_Tools.m_bSpellWalkSnapshot) UpdateAllViewsFull();
-  if (done) return true;
+  if (done) {
+    // The walk stops a token or more past where it began, often behind tags
+    // (before a table the caret would still be drawn in); the user's next
+    // keys belong where the caret stood when the check began.
+    const int size = static_cast<int>(ShownText().size());
+    page.m_nCaret = std::clamp(m_Tools.m_nSpellStart, 0, size);
+    page.m_nSelEnd = -1;
+    ScrollCaretIntoView();
+    Invalidate(true);
+    return true;
+  }
   dlg->ShowWord(true);
   ScrollCaretIntoView();  // the misspelt word is shown where the page has it
   Invalidate(true);
