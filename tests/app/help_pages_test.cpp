@@ -14,6 +14,7 @@
 #include "app/child_frame.h"
 #include "app/shared_resources.h"
 #include "page/engine/ascii_text.h"
+#include "page/engine/element_chain.h"
 #include "page/engine/paths.h"
 #include "page/view/quorin_view.h"
 #include "platform/framework/command_ids.h"
@@ -160,15 +161,28 @@ std::string Plain(QString text) {
   return text.remove('&').trimmed().toStdString();
 }
 
+// The texts a menu item shows. The page's Element Properties and Parent
+// Properties never show their resource texts: they name the element at the
+// caret and the one around it, or say Item Properties and Parent Properties.
+std::vector<std::string> ShownTexts(const QJsonObject& item) {
+  constexpr int kElementProperties = 33141, kParentProperties = 33168;
+  const int id = item.value("id").toInt();
+  if (id != kElementProperties && id != kParentProperties) return {Plain(item.value("text").toString())};
+  std::vector<std::string> shown{id == kElementProperties ? "Item Properties" : "Parent Properties"};
+  for (int kind = 1; kind < 18; ++kind) shown.push_back(Plain(g_ElementKindTexts[kind]));
+  return shown;
+}
+
 void WalkMenu(const QJsonArray& items, const std::string& path, ResourceTexts& out) {
   for (const QJsonValue& v : items) {
     const QJsonObject item = v.toObject();
-    const std::string text = Plain(item.value("text").toString());
-    if (text.empty()) continue;
-    const std::string here = path.empty() ? text : path + " > " + text;
-    out.texts.insert(text);
-    out.paths.insert(here);
-    WalkMenu(item.value("items").toArray(), here, out);
+    for (const std::string& text : ShownTexts(item)) {
+      if (text.empty()) continue;
+      const std::string here = path.empty() ? text : path + " > " + text;
+      out.texts.insert(text);
+      out.paths.insert(here);
+      WalkMenu(item.value("items").toArray(), here, out);
+    }
   }
 }
 
