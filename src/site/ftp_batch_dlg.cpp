@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/framework/win_app.h"
 #include "platform/framework/window.h"
 #include "platform/net/ftp_listing.h"
 #include "platform/ui/list_ctrl.h"
@@ -74,8 +75,13 @@ void CBatchFtpDlg::OnCommand(int id, int notifyCode) {
 std::string CBatchFtpDlg::LocalPath(const std::string& name) const { return PathInFolder(m_LocalFolder, name); }
 
 void CBatchFtpDlg::ListLocalFolder() {
+  // The local side opens where the file dialogs do. The process's own folder
+  // is wherever the program was launched from (a source tree, say), since
+  // the program never moves into its working folder.
   std::error_code ec;
-  m_LocalFolder = fs::current_path(ec).string();
+  const plat::WinApp* app = plat::GetApp();
+  m_LocalFolder = app ? app->GetWorkingFolder() : std::string();
+  if (m_LocalFolder.empty() || !fs::is_directory(m_LocalFolder, ec)) m_LocalFolder = fs::current_path(ec).string();
   if (m_LocalFolder.empty()) m_LocalFolder = "/";
   RelistLocal();
 }

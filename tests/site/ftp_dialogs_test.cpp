@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "ftp_test_support.h"
+#include "platform/framework/win_app.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ui/list_ctrl.h"
 #include "platform/ui/responder.h"
@@ -308,6 +309,20 @@ TEST_P(FtpDialogsTest, ASendThatBreaksOffIsReported) {
 
 INSTANTIATE_TEST_SUITE_P(Listings, FtpDialogsTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "ListOnly" : "Mlsd"; });
+
+// In the program, the local side opens on the working folder, where the file
+// dialogs start, not on whatever folder the program was launched from.
+TEST(BatchFtpLocalSide, OpensOnTheWorkingFolder) {
+  pvtest::TempDir work;
+  pvtest::WriteFile(work.path() / "page.htm", "mine");
+  plat::WinApp app("Parvelle");
+  app.SetWorkingFolder(work.path().string());
+  CBatchFtpDlg dlg;
+  ASSERT_TRUE(dlg.Create());
+  EXPECT_EQ(dlg.m_LocalFolder, work.path().string());
+  EXPECT_EQ(ItemTexts(dlg, IDC_FTP_LOCAL_LIST), (Names{"..", "page.htm"}));
+  dlg.DestroyWindow();
+}
 
 // Stop ends a running transfer; the dialog stays until the work has seen it.
 TEST(FtpTransferDialog, StopEndsTheWorkBeforeTheDialogCloses) {
