@@ -1,12 +1,9 @@
 #include "page/commands/find_text.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <initializer_list>
 
 #include "page/editing/deletion.h"
-#include "page/editing/tokens.h"
 #include "page/engine/tag_scanner.h"
 #include "page/engine/text_search.h"
 #include "page/view/tag_maps.h"
@@ -32,29 +29,6 @@ bool SameNoCase(std::string_view a, std::string_view b) {
   for (size_t i = 0; i < a.size(); ++i)
     if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i]))) return false;
   return true;
-}
-
-// Whether `position` is in an entity's name or on its ';': those bytes are not
-// text the page shows, so no match may begin there (a replacement would break
-// the entity). Names are short; the look back is bounded so that a long run of
-// letters costs nothing.
-[[gnu::always_inline]] inline bool InsideEntity(std::string_view text, int position) {
-  constexpr int kLongestEntity = 12;
-  const char c = position < static_cast<int>(text.size()) ? text[position] : 0;
-  if (c == '<' || c == '>' || static_cast<unsigned char>(c) <= 32) return false;
-  // Most text has no '&' near: the look-back's bytes, the last twelve of the
-  // sixteen before the place, compared at once.
-  if (position >= 16) {
-    using Bytes = unsigned char __attribute__((vector_size(16)));
-    Bytes before;
-    std::memcpy(&before, text.data() + position - 16, sizeof before);
-    std::uint64_t ampersands[2];
-    const auto same = before == (Bytes{} + '&');
-    std::memcpy(ampersands, &same, sizeof ampersands);
-    static_assert(kLongestEntity == 12);
-    if (((ampersands[0] >> 32) | ampersands[1]) == 0) return false;
-  }
-  return BackToEntityStart(text, position, std::max(0, position - kLongestEntity)) != position;
 }
 
 // The pattern's bytes from its start up to the first that is not plain (at
@@ -142,6 +116,10 @@ PageTextFinder::MatchStartScreen ScreenFor(std::string_view pattern, bool matchC
   } else if (second != 0) {
     const int lower = matchCase ? second : Fold(second);
     setNext({static_cast<char>(lower), static_cast<char>(otherCase(lower)), '<'});
+    // Behind a tag that follows the first character the second must stand
+    // (or another tag); a blank would read as a space. Only a blank second
+    // character can be read from a tag itself, where it breaks the line.
+    screen.deadTags = true;
   }
   return screen;
 }
@@ -221,7 +199,7 @@ bool RemoveMatchingOpenTag(CrossedTags& tags, std::string_view endTag) {
 bool MatchAt(std::string_view pattern, std::string_view text, int position, int& matchEnd, CrossedTags* collect,
              bool matchCase) {
   if (collect) collect->opened.clear(), collect->closed.clear();
-  if (!pattern.empty() && InsideEntity(text, position)) return false;
+  if (!pattern.empty() && InEntityName(text, position)) return false;
   return MatchFrom(pattern, text, 0, position, matchEnd, collect, matchCase);
 }
 
@@ -239,8 +217,10 @@ PageTextFinder::PageTextFinder(std::string_view pattern, std::string_view text, 
 // As MatchAt, with the pattern's plain head compared in one go: as far as
 // the text holds it, the byte-by-byte match would have taken it as it stands.
 // `screened`: the byte at `position` passed the screen's first byte, which
-// is the head's first byte.
-[[gnu::always_inline]] inline bool PageTextFinder::MatchesAt(int position, int& selEnd, bool screened) const {
+// is the head's first byte; `candidate`: the candidates gave the position,
+// so it is in no entity's name.
+[[gnu::always_inline]] inline bool PageTextFinder::MatchesAt(int position, int& selEnd, bool screened,
+                                                             bool candidate) const {
   const int head = head_.size();
   const int taken = head == 1 && screened ? 1 : head_.SameLength(text_, position);
   // Where the text differs from the head at a byte that reads as itself
@@ -249,7 +229,7 @@ PageTextFinder::PageTextFinder(std::string_view pattern, std::string_view text, 
   // any tag or entity is looked at.
   if (taken < head && (position + taken >= static_cast<int>(text_.size()) || text_[position + taken] != '<'))
     return false;
-  if (!pattern_.empty() && InsideEntity(text_, position)) return false;
+  if (!candidate && !pattern_.empty() && InEntityName(text_, position)) return false;
   if (taken == static_cast<int>(pattern_.size())) {  // all of it: the match ends behind the head
     selEnd = position + taken;
     return true;
@@ -258,10 +238,15 @@ PageTextFinder::PageTextFinder(std::string_view pattern, std::string_view text, 
 }
 
 // The places from `from` on, before `limit`, that the walk reaches and
-// where the screen's bytes stand.
+// where the screen's bytes stand, less those where MatchesAt fails at its
+// first tests: in an entity's name, or before a tag with the wrong
+// character behind it.
 ReachedBytePairs PageTextFinder::Candidates(int from, int limit) const {
+  PairSkips skips;
+  skips.entityNames = true;
+  skips.deadTags = screen_.deadTags;
   return ReachedBytePairs(text_, from, limit, screen_.first, screen_.other, screen_.Next(), screen_.then,
-                          request_.matchCase);
+                          request_.matchCase, skips);
 }
 
 // Where the downward walk, having tried the places before `from`, stands
@@ -279,7 +264,7 @@ inline int PageTextFinder::NextPlaceDownwards(int from, int limit, bool& found, 
   }
   for (int candidate = candidates_->Next(); candidate < limit; candidate = candidates_->Next()) {
     if (text_[candidate] == '<') return candidate;  // the walk steps over a '<' itself
-    if (MatchesAt(candidate, selEnd, true)) {
+    if (MatchesAt(candidate, selEnd, true, true)) {
       found = true;
       return candidate;
     }
@@ -342,7 +327,7 @@ bool PageTextFinder::Find(int& caret, int& selEnd) {
     // Behind a tag the walk may stand on a byte no match can begin with.
     const auto here = static_cast<unsigned char>(text[caret]);
     const bool screened = skip && (here == screen_.first || here == screen_.other);
-    if ((!skip || screened) && MatchesAt(caret, selEnd, screened)) return true;
+    if ((!skip || screened) && MatchesAt(caret, selEnd, screened, false)) return true;
     if (skip) {
       bool found = false;
       const int limit = limitHere();
@@ -456,7 +441,7 @@ void PageTextFinder::EveryMatchDownwards(int caret, std::vector<std::pair<int, i
   ReachedBytePairs candidates = Candidates(std::clamp(caret, 0, length - 1), length);
   for (int at = candidates.Next(); at < length; at = candidates.Next()) {
     int end = 0;
-    if (!MatchesAt(at, end, true)) continue;
+    if (!MatchesAt(at, end, true, true)) continue;
     matches.emplace_back(at, end);
     if (end >= length) break;
     // A one-byte match leaves the walk out of tags just behind `at`, where a

@@ -71,6 +71,7 @@ class PageTextFinder {
     char nextBytes[4] = {};
     size_t nextCount = 0;  // none: any byte may follow
     std::string_view then;
+    bool deadTags = false;  // a tag after the first character must have the second behind it
     std::string_view Next() const { return {nextBytes, nextCount}; }
   };
 
@@ -78,7 +79,7 @@ class PageTextFinder {
   ReachedBytePairs Candidates(int from, int limit) const;
   int NextPlaceDownwards(int from, int limit, bool& found, int& selEnd);
   void EveryMatchDownwards(int caret, std::vector<std::pair<int, int>>& matches);
-  bool MatchesAt(int position, int& selEnd, bool screened) const;
+  bool MatchesAt(int position, int& selEnd, bool screened, bool candidate) const;
 
   std::string_view pattern_, text_;
   FindRequest request_;

@@ -126,8 +126,14 @@ bool SameAt(const char* text, std::string_view pattern, bool matchCase) {
 #if defined(__x86_64__)
 #define PV_WIDE_ROUNDS __attribute__((target("avx512f,avx512bw")))
 
-// Whether the scans take sixty-four bytes in one register (AVX-512BW).
-bool wideRounds = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+// Whether the processor has what the wide scans use: AVX-512BW for a round
+// in one register, and GFNI to reverse a round's bits.
+bool HasWideRounds() {
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("gfni");
+}
+
+// Whether the scans take sixty-four bytes in one register.
+bool wideRounds = HasWideRounds();
 
 // The sixty-four bytes of `text` from `at`; past its end nothing is read:
 // those lanes load as zeros.
@@ -300,14 +306,110 @@ struct PairRound {
 // Whether `a` and `b` are one letter in its two cases, `a` the lower.
 bool IsLetterInBothCases(unsigned char a, unsigned char b) { return a >= 'a' && a <= 'z' && b == (a ^ 0x20); }
 
+// PairSkips::deadTags over a round's bits. Its tags, as the page reads
+// over them: a '<' that opens no comment, to the first '<' or '>' after it
+// when that is a '>'. Behind a pair, a run of such tags one right after the
+// other ends either at the round's end, where the pair is kept, or at a
+// byte that the word's next character may be, or not (`dead`).
+//
+// The '>' that end such tags: the carry from behind each '<' runs over the
+// bytes that are no mark and stops at the next one.
+std::uint64_t TagEnds(std::uint64_t opens, std::uint64_t closes, std::uint64_t bangs) {
+  const std::uint64_t notComments = opens & ~(bangs >> 1);
+  return (~(opens | closes) + (notComments << 1)) & closes;
+}
+
+// The other way, over the round's bits in reverse order (the last byte
+// lowest): from each tag's '>' the carry runs back over its bytes to its '<',
+// which gives the bytes of the tags; from each dead '>' the carry then runs
+// back over the tags before it and stops at the byte before the first, the
+// pair that goes (if that is one).
+std::uint64_t BeforeDeadTagRuns(std::uint64_t marksReversed, std::uint64_t tagEndsReversed,
+                                std::uint64_t deadReversed) {
+  const std::uint64_t plain = ~marksReversed, backToOpen = plain + (tagEndsReversed << 1);
+  const std::uint64_t tags = (plain & ~backToOpen) | (backToOpen & marksReversed) | tagEndsReversed;
+  return (tags + deadReversed) & ~tags;
+}
+
+// A word's bits in reverse order: the bits of each byte reversed, then the bytes.
+std::uint64_t ReverseBits(std::uint64_t x) {
+  x = ((x >> 1) & 0x5555555555555555u) | ((x & 0x5555555555555555u) << 1);
+  x = ((x >> 2) & 0x3333333333333333u) | ((x & 0x3333333333333333u) << 2);
+  x = ((x >> 4) & 0x0F0F0F0F0F0F0F0Fu) | ((x & 0x0F0F0F0F0F0F0F0Fu) << 4);
+  return __builtin_bswap64(x);
+}
+
+// The pairs of a round that PairSkips::deadTags leaves out, from its '<',
+// '>' and '!', and `nextBits`: the positions whose following byte is one of
+// the word's next ones.
+std::uint64_t PairsBeforeDeadTags(std::uint64_t pairs, std::uint64_t opens, std::uint64_t closes,
+                                  std::uint64_t bangs, std::uint64_t nextBits) {
+  const std::uint64_t ends = TagEnds(opens, closes, bangs);
+  return ReverseBits(BeforeDeadTagRuns(ReverseBits(opens | closes), ReverseBits(ends), ReverseBits(ends & ~nextBits))) &
+         pairs;
+}
+
+// The positions of a round inside an entity's name or on its ';'
+// (PairSkips::entityNames), from the bits of its '&' (`amps`), of its bytes
+// that end a name (`stops`: ';', '<', '>' and those up to 32) and of those
+// never inside one (`never`: '<', '>' and up to 32); the same for the bytes
+// before the round (the last twelve at least) in `ampsBefore` and
+// `stopsBefore`, the last byte highest. A position is inside when the last
+// '&' or stop before it is an '&' up to kLongestEntityName bytes before it:
+// the carry from behind each '&' runs over the bytes that are neither and
+// stops at the next one, and the '&' are smeared over the bytes behind them
+// by doubling; a few steps, with no branch.
+std::uint64_t EntityNameBits(std::uint64_t ampsBefore, std::uint64_t stopsBefore, std::uint64_t amps,
+                             std::uint64_t stops, std::uint64_t never) {
+  static_assert(kLongestEntityName == 12);
+  using Bits = unsigned __int128;  // the bytes before the round, then the round
+  const Bits ampBits = static_cast<Bits>(amps) << 64 | ampsBefore;
+  const Bits marks = ampBits | static_cast<Bits>(stops) << 64 | stopsBefore, plain = ~marks;
+  const Bits carried = plain + (ampBits << 1);
+  const Bits afterAmp = (plain & ~carried) | (carried & marks);  // the last mark before is an '&'
+  const Bits near1 = ampBits << 1, near2 = near1 | near1 << 1, near4 = near2 | near2 << 2,
+             near8 = near4 | near4 << 4, near12 = near8 | near4 << 8;  // an '&' 1 to 12 bytes before
+  return static_cast<std::uint64_t>((afterAmp & near12) >> 64) & ~never;
+}
+
+// EntityNameBits for the round at `at`, sixteen bytes at a time.
+std::uint64_t EntityNameBitsNarrow(std::string_view text, int at) {
+  const Bytes amp = Splat('&'), semicolon = Splat(';'), open = Splat('<'), close = Splat('>'), space = Splat(32);
+  const auto ampOf = [&](Bytes v) { return std::bit_cast<Bytes>(v == amp); };
+  const auto stopOf = [&](Bytes v) {
+    return std::bit_cast<Bytes>((v == semicolon) | (v == open) | (v == close) | (v <= space));
+  };
+  // The last sixteen bytes before the round, zeros before the text's start.
+  Bytes before{};
+  if (at >= kBlock) {
+    before = Load(text.data() + at - kBlock);
+  } else if (at > 0) {
+    std::memcpy(reinterpret_cast<char*>(&before) + kBlock - at, text.data(), static_cast<size_t>(at));
+  }
+  const auto neverOf = [&](Bytes v) { return std::bit_cast<Bytes>((v == open) | (v == close) | (v <= space)); };
+  const Round round = LoadRound(text, at);
+  const auto bitsOf = [&](auto test) {
+    return RoundBits(test(round.v[0]), test(round.v[1]), test(round.v[2]), test(round.v[3]));
+  };
+  return EntityNameBits(LaneBits(ampOf(before)) << 3 * kBlock, LaneBits(stopOf(before)) << 3 * kBlock,
+                        bitsOf(ampOf), bitsOf(stopOf), bitsOf(neverOf));
+}
+
 // The first round from `at`, before `limit`, that holds a position whose
 // byte passes `firstOf` and (with `anyNext`) whose following byte passes
-// `nextOf`: its start, with those positions' bits in `found`, and the bits
-// of its tag marks; `limit` or past it when there is none.
+// `nextOf`, less those PairSkips::deadTags leaves out when `deadTags`: its
+// start, with those positions' bits in `found`, and the bits of its tag
+// marks; `limit` or past it when there is none.
 template <class FirstOf, class NextOf, class Then>
-int FindPairRound(std::string_view text, int at, int limit, bool anyNext, FirstOf firstOf, NextOf nextOf, Then then,
-                  PairRound& found) {
+int FindPairRound(std::string_view text, int at, int limit, bool anyNext, bool deadTags, FirstOf firstOf,
+                  NextOf nextOf, Then then, PairRound& found) {
   const int size = static_cast<int>(text.size());
+  const Bytes open = Splat('<'), close = Splat('>'), bang = Splat('!');
+  const auto bitsOf = [](const Round& r, auto test) {
+    return RoundBits(test(r.v[0]), test(r.v[1]), test(r.v[2]), test(r.v[3]));
+  };
+  const auto openOf = [&](Bytes v) { return std::bit_cast<Bytes>(v == open); };
+  const auto closeOf = [&](Bytes v) { return std::bit_cast<Bytes>(v == close); };
   std::uint64_t pairs = 0;
   Round round;
   for (; at < limit; at += kRound) {
@@ -315,30 +417,63 @@ int FindPairRound(std::string_view text, int at, int limit, bool anyNext, FirstO
     const Bytes f0 = firstOf(round.v[0]), f1 = firstOf(round.v[1]), f2 = firstOf(round.v[2]),
                 f3 = firstOf(round.v[3]);
     if (LaneBits(f0 | f1 | f2 | f3) == 0) continue;
+    pairs = RoundBits(f0, f1, f2, f3);
     if (anyNext) {
       const Round following = LoadRound(text, at + 1);
-      pairs = RoundBits(f0 & nextOf(following.v[0]), f1 & nextOf(following.v[1]), f2 & nextOf(following.v[2]),
-                        f3 & nextOf(following.v[3])) &
-              FirstBits(size - 1 - at);  // the text's last byte has no following byte
-    } else {
-      pairs = RoundBits(f0, f1, f2, f3);
+      const std::uint64_t nextBits = bitsOf(following, nextOf) & FirstBits(size - 1 - at);  // none after the last byte
+      pairs &= nextBits;
+      if (deadTags && pairs != 0) {
+        const std::uint64_t bangs = bitsOf(round, [&](Bytes v) { return std::bit_cast<Bytes>(v == bang); });
+        pairs &= ~PairsBeforeDeadTags(pairs, bitsOf(round, openOf), bitsOf(round, closeOf), bangs, nextBits);
+      }
     }
     pairs &= FirstBits(limit - at);
     if (pairs != 0) pairs &= then(at);
     if (pairs != 0) break;
   }
   if (at >= limit) return at;
-  const Bytes open = Splat('<'), close = Splat('>');
-  const auto openOf = [&](Bytes v) { return std::bit_cast<Bytes>(v == open); };
-  const auto markOf = [&](Bytes v) { return std::bit_cast<Bytes>((v == open) | (v == close)); };
   found.pairs = pairs;
-  found.opens = RoundBits(openOf(round.v[0]), openOf(round.v[1]), openOf(round.v[2]), openOf(round.v[3]));
-  found.marks = RoundBits(markOf(round.v[0]), markOf(round.v[1]), markOf(round.v[2]), markOf(round.v[3]));
+  found.opens = bitsOf(round, openOf);
+  found.marks = found.opens | bitsOf(round, closeOf);
   return at;
 }
 
 #if defined(__x86_64__)
-#define PV_WIDE_ROUNDS __attribute__((target("avx512f,avx512bw")))
+#define PV_WIDE_ROUNDS __attribute__((target("avx512f,avx512bw,gfni")))
+
+// ReverseBits with the bits of each byte reversed by one affine transform.
+PV_WIDE_ROUNDS inline std::uint64_t ReverseBitsWide(std::uint64_t x) {
+  const __m128i bytesReversed = _mm_cvtsi64_si128(static_cast<long long>(__builtin_bswap64(x)));
+  return static_cast<std::uint64_t>(
+      _mm_cvtsi128_si64(_mm_gf2p8affine_epi64_epi8(bytesReversed, _mm_set1_epi64x(0x8040201008040201), 0)));
+}
+
+// PairsBeforeDeadTags with ReverseBitsWide.
+PV_WIDE_ROUNDS inline std::uint64_t PairsBeforeDeadTagsWide(std::uint64_t pairs, std::uint64_t opens,
+                                                              std::uint64_t closes, std::uint64_t bangs,
+                                                              std::uint64_t nextBits) {
+  const std::uint64_t ends = TagEnds(opens, closes, bangs);
+  return ReverseBitsWide(BeforeDeadTagRuns(ReverseBitsWide(opens | closes), ReverseBitsWide(ends),
+                                           ReverseBitsWide(ends & ~nextBits))) &
+         pairs;
+}
+
+// The bytes of a round never inside an entity's name: '<', '>' and up to 32.
+PV_WIDE_ROUNDS inline std::uint64_t NeverInEntityWide(__m512i v) {
+  return _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('<')) | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('>')) |
+         _mm512_cmple_epu8_mask(v, _mm512_set1_epi8(32));
+}
+
+// EntityNameBits for a round at `at` at least sixty-four bytes into the text.
+PV_WIDE_ROUNDS std::uint64_t EntityNameBitsWide(std::string_view text, int at) {
+  const __m512i amp = _mm512_set1_epi8('&'), semicolon = _mm512_set1_epi8(';');
+  const __m512i before = _mm512_loadu_si512(text.data() + at - kRound), round = LoadRoundWide(text, at);
+  const std::uint64_t neverHere = NeverInEntityWide(round);
+  return EntityNameBits(_mm512_cmpeq_epi8_mask(before, amp),
+                        NeverInEntityWide(before) | _mm512_cmpeq_epi8_mask(before, semicolon),
+                        _mm512_cmpeq_epi8_mask(round, amp), neverHere | _mm512_cmpeq_epi8_mask(round, semicolon),
+                        neverHere);
+}
 
 constexpr int kThenRounds = ReachedBytePairs::kMostThen;
 
@@ -353,7 +488,8 @@ PV_WIDE_ROUNDS inline __m512i LoadRoundWideIn(std::string_view text, bool inside
 // byte likewise with `next`. Made apart for a screen with `then`
 // (`kThen`), so that one without pays nothing for it.
 template <bool kThen>
-PV_WIDE_ROUNDS int FindPairRoundWide(std::string_view text, int at, int limit, bool anyNext, unsigned char caseBits,
+PV_WIDE_ROUNDS int FindPairRoundWide(std::string_view text, int at, int limit, bool anyNext, bool deadTags,
+                                     unsigned char caseBits,
                                      const unsigned char first[2], unsigned char nextCaseBits,
                                      const unsigned char next[4], const unsigned char then[],
                                      const unsigned char thenCaseBits[], const unsigned char thenUnused[],
@@ -367,7 +503,7 @@ PV_WIDE_ROUNDS int FindPairRoundWide(std::string_view text, int at, int limit, b
                 next1 = _mm512_set1_epi8(static_cast<char>(next[1])),
                 next2 = _mm512_set1_epi8(static_cast<char>(next[2])),
                 next3 = _mm512_set1_epi8(static_cast<char>(next[3]));
-  const __m512i open = _mm512_set1_epi8('<');
+  const __m512i open = _mm512_set1_epi8('<'), close = _mm512_set1_epi8('>'), bang = _mm512_set1_epi8('!');
   // `then`'s bytes, each with the case bits to set before the compare and
   // the bits that keep a byte past its end from counting as a '<'.
   static_assert(kThenRounds == 3);
@@ -390,13 +526,16 @@ PV_WIDE_ROUNDS int FindPairRoundWide(std::string_view text, int at, int limit, b
     // A screen with `then` goes on to the round's last test whatever the
     // first one found: a branch on it is as hard to predict as on the pairs.
     if (!kThen && pairs == 0) continue;
+    std::uint64_t nextBits = 0;
     if (anyNext || kThen) {
       const __m512i following = LoadRoundWideIn(text, inside, at + 1);
-      if (anyNext)
-        pairs &= (_mm512_cmpeq_epi8_mask(_mm512_or_si512(following, nextCase), next0) |
-                  _mm512_cmpeq_epi8_mask(following, next1) | _mm512_cmpeq_epi8_mask(following, next2) |
-                  _mm512_cmpeq_epi8_mask(following, next3)) &
-                 FirstBits(size - 1 - at);  // the text's last byte has no following byte
+      if (anyNext) {
+        nextBits = (_mm512_cmpeq_epi8_mask(_mm512_or_si512(following, nextCase), next0) |
+                    _mm512_cmpeq_epi8_mask(following, next1) | _mm512_cmpeq_epi8_mask(following, next2) |
+                    _mm512_cmpeq_epi8_mask(following, next3)) &
+                   FirstBits(size - 1 - at);  // the text's last byte has no following byte
+        pairs &= nextBits;
+      }
       if constexpr (kThen) {
         // A byte of each lane: not zero where one of `then` differs, zero
         // where a '<' stands; both folded over the bytes with no branch on
@@ -418,23 +557,37 @@ PV_WIDE_ROUNDS int FindPairRoundWide(std::string_view text, int at, int limit, b
       }
     }
     pairs &= FirstBits(limit - at);
+    // The tags behind the pairs, in the few rounds that still hold one.
+    if (deadTags && pairs != 0) {
+      const std::uint64_t opens = _mm512_cmpeq_epi8_mask(round, open), closes = _mm512_cmpeq_epi8_mask(round, close),
+                          bangs = _mm512_cmpeq_epi8_mask(round, bang);
+      pairs &= ~PairsBeforeDeadTagsWide(pairs, opens, closes, bangs, nextBits);
+    }
     if (pairs != 0) break;
   }
   if (at >= limit) return at;
   const std::uint64_t opens = _mm512_cmpeq_epi8_mask(round, open);
   found.pairs = pairs;
   found.opens = opens;
-  found.marks = opens | _mm512_cmpeq_epi8_mask(round, _mm512_set1_epi8('>'));
+  found.marks = opens | _mm512_cmpeq_epi8_mask(round, close);
   return at;
 }
 #undef PV_WIDE_ROUNDS
 #endif
 
+// The positions of the round at `at` that PairSkips::entityNames leaves out.
+std::uint64_t EntityNameBitsAt(std::string_view text, int at) {
+#if defined(__x86_64__)
+  if (wideRounds && at >= kRound) return EntityNameBitsWide(text, at);
+#endif
+  return EntityNameBitsNarrow(text, at);
+}
+
 }  // namespace
 
 void UseWideRounds(bool on) {
 #if defined(__x86_64__)
-  wideRounds = on && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  wideRounds = on && HasWideRounds();
 #else
   (void)on;
 #endif
@@ -447,6 +600,7 @@ int ReachedBytePairs::NextRound() {
   // setting the case bit.
   const bool letterFirst = IsLetterInBothCases(first_[0], first_[1]);
   const bool letterNext = anyNext_ && IsLetterInBothCases(next_[0], next_[1]) && next_[2] == next_[3];
+  const bool deadTags = anyNext_ && skips_.deadTags;
   // A round whose pairs all stand in tags gives none: on to the next.
   for (;;) {
     int at = blockEnd_;
@@ -454,8 +608,8 @@ int ReachedBytePairs::NextRound() {
 #if defined(__x86_64__)
     if (wideRounds) {
       at = (thenCount_ > 0 ? FindPairRoundWide<true> : FindPairRoundWide<false>)(
-          text_, at, limit_, anyNext_, letterFirst ? 0x20 : 0, first_, letterNext ? 0x20 : 0, next_, then_,
-          thenCaseBits_, thenUnused_, found);
+          text_, at, limit_, anyNext_, deadTags, letterFirst ? 0x20 : 0, first_, letterNext ? 0x20 : 0, next_,
+          then_, thenCaseBits_, thenUnused_, found);
     } else
 #endif
     {
@@ -484,13 +638,13 @@ int ReachedBytePairs::NextRound() {
         return same | opened;
       };
       if (letterFirst && letterNext) {
-        at = FindPairRound(text_, at, limit_, true, letterOf, letterOrOf, then, found);
+        at = FindPairRound(text_, at, limit_, true, deadTags, letterOf, letterOrOf, then, found);
       } else if (letterFirst) {
-        at = FindPairRound(text_, at, limit_, anyNext_, letterOf, anyOf, then, found);
+        at = FindPairRound(text_, at, limit_, anyNext_, deadTags, letterOf, anyOf, then, found);
       } else if (letterNext) {
-        at = FindPairRound(text_, at, limit_, true, eitherOf, letterOrOf, then, found);
+        at = FindPairRound(text_, at, limit_, true, deadTags, eitherOf, letterOrOf, then, found);
       } else {
-        at = FindPairRound(text_, at, limit_, anyNext_, eitherOf, anyOf, then, found);
+        at = FindPairRound(text_, at, limit_, anyNext_, deadTags, eitherOf, anyOf, then, found);
       }
     }
     if (at >= limit_) {
@@ -507,6 +661,8 @@ int ReachedBytePairs::NextRound() {
     pairs_ = found.pairs;
     opens_ = found.opens & inRange;
     closes_ = found.marks & ~found.opens & inRange;
+    // Entities' names are worked out only for a round where the walk
+    // stands on a pair: for one pair, by looking back from it.
     if ((pairs_ & (pairs_ - 1)) == 0) {
       // A round with one pair (most rounds of a rarer word) takes the walk's
       // state there from the last mark before it, which a branch predicts
@@ -518,10 +674,14 @@ int ReachedBytePairs::NextRound() {
       const bool pairInTag = before != 0 ? LastIsSet(opens_, before) : inTag_;
       if (marks != 0) inTag_ = LastIsSet(opens_, marks);
       pending_ = reached_ = 0;
-      if (!pairInTag) return returned_ = block_ + lane;
-      continue;
+      if (pairInTag || (skips_.entityNames && InEntityName(text_, block_ + lane))) continue;
+      return returned_ = block_ + lane;
     }
     Reach(0, inTag_);
+    if (pending_ != 0 && skips_.entityNames) {
+      pairs_ &= ~EntityNameBitsAt(text_, at);  // for SkipTo's walks too
+      pending_ &= pairs_;
+    }
     if (pending_ != 0) return Next();
   }
 }

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 // The first position p in [from, last] where `pattern` stands in `text`
@@ -81,6 +82,53 @@ void UseWideRounds(bool on);
 // The last position in [from, limit) whose byte is `a` or `b`, or -1.
 int FindLastOfTwoBytes(std::string_view text, int from, int limit, unsigned char a, unsigned char b);
 
+// The bytes an entity's name may take from its '&' to its ';'.
+constexpr int kLongestEntityName = 12;
+
+// Places ReachedBytePairs leaves out besides, where a word cannot begin.
+struct PairSkips {
+  // Every position inside an entity's name or on its ';' (InEntityName).
+  bool entityNames = false;
+  // With `next`, positions followed by tags back to back (each a '<' that
+  // opens no comment, to the first '<' or '>' after it, which is a '>')
+  // with no byte of `next` behind the last (or the text's end): where the
+  // page reads over those tags, the character behind them is not the one
+  // a word wants there. Those whose tags end in the sixty-four bytes
+  // screened with the position; the others are kept.
+  bool deadTags = false;
+};
+
+// Whether `position` is in an entity's name or on its ';': up to
+// kLongestEntityName bytes behind an '&' with no ';', '<', '>' or byte up to
+// 32 between them, its own byte none of '<', '>' or up to 32. Those bytes
+// are not text the page shows, so no match may begin there (a replacement
+// would break the entity). Names are short; the look back is bounded so
+// that a long run of letters costs nothing. Inline: the find asks it at
+// every place a match may begin.
+[[gnu::always_inline]] inline bool InEntityName(std::string_view text, int position) {
+  const auto byteAt = [&](int i) { return static_cast<unsigned char>(text[static_cast<size_t>(i)]); };
+  const unsigned char c = position < static_cast<int>(text.size()) ? byteAt(position) : 0;
+  if (c == '<' || c == '>' || c <= 32) return false;
+  // Most text has no '&' near: the look-back's bytes, the last twelve of the
+  // sixteen before the place, compared at once.
+  if (position >= 16) {
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    Bytes before;
+    std::memcpy(&before, text.data() + position - 16, sizeof before);
+    std::uint64_t ampersands[2];
+    const auto same = before == (Bytes{} + '&');
+    std::memcpy(ampersands, &same, sizeof ampersands);
+    static_assert(kLongestEntityName == 12);
+    if (((ampersands[0] >> 32) | ampersands[1]) == 0) return false;
+  }
+  for (int i = position - 1; i >= 0 && i >= position - kLongestEntityName; --i) {
+    const unsigned char b = byteAt(i);
+    if (b == '&') return true;
+    if (b == ';' || b == '<' || b == '>' || b <= 32) return false;
+  }
+  return false;
+}
+
 // The positions of page text whose byte is `a` or `b` and, unless `next` is
 // empty, whose following byte is one of `next` (at most four bytes; the
 // text's last byte then has none), that a walk from `from` stands on: one
@@ -90,14 +138,15 @@ int FindLastOfTwoBytes(std::string_view text, int from, int limit, unsigned char
 // must hold `then` (at most three bytes, none a '<'; letters in either case
 // unless `thenMatchCase`), unless a '<' stands from one byte behind the
 // position to the last of those: a tag may stand between a word's letters,
-// and what follows it is not screened. Sixty-four positions are screened at
-// a time, and the bytes of a stretch with no `a` or `b` only once.
+// and what follows it is not screened. `skips` leaves out further positions. Sixty-four positions are screened at a
+// time, and the bytes of a stretch with no `a` or `b` only once.
 class ReachedBytePairs {
  public:
   static constexpr int kMostThen = 3;
   ReachedBytePairs(std::string_view text, int from, int limit, unsigned char a, unsigned char b,
-                   std::string_view next, std::string_view then = {}, bool thenMatchCase = false)
-      : text_(text), first_{a, b}, anyNext_(!next.empty()) {
+                   std::string_view next, std::string_view then = {}, bool thenMatchCase = false,
+                   PairSkips skips = {})
+      : text_(text), first_{a, b}, anyNext_(!next.empty()), skips_(skips) {
     from = from < 0 ? 0 : from;
     const int end = limit < static_cast<int>(text.size()) ? limit : static_cast<int>(text.size());
     limit_ = end > from ? end : from;
@@ -122,7 +171,8 @@ class ReachedBytePairs {
     return returned_ = block_ + lane;
   }
   // Goes on as one made anew from `from` (to the same limit) would, keeping
-  // the round already screened: true, unless `from` lies before that round
+  // the round already screened (so PairSkips::deadTags may keep other
+  // positions than that one): true, unless `from` lies before that round
   // or is not past the position returned last. A search that goes on from
   // each place it stops screens the text once.
   bool SkipTo(int from) {
@@ -168,6 +218,7 @@ class ReachedBytePairs {
   int limit_;
   unsigned char first_[2], next_[4];
   bool anyNext_;
+  PairSkips skips_;
   // `then`, letters lower-cased, with the bits a byte is compared with set;
   // past its end all bits set in both and in `thenUnused_`: every byte
   // passes there, and none counts as a '<'.

@@ -325,6 +325,50 @@ TEST_F(FindText, EveryMatchIsWhatOneWalkAfterAnotherFinds) {
   }
 }
 
+// A page longer than many of the screen's rounds, crowded with what the
+// screen leaves out before it matches: letters in entities' names (short,
+// long, unended) and words cut by tags back to back, by comments and by '<'
+// that open no tag, with the right, a wrong and a blank character behind.
+std::string CrowdedPage() {
+  static constexpr const char* kPieces[] = {
+      "tab",  "ta",    "<b>ta</b>", "t<b>a",  "t</i><b>a", "t</i> a", "t<br>a",       "t<!-- -->a", "t<a<b>a",
+      "T<u>", "e",     "&eacute;",  "cr&egrave;me", "&amp;", "AT&T",  "&tabulatedentity;e", "&e",    "e;",
+      " ",    "\r\n", "x",        "<p>",    "t</b></i>.", "ta</td>",  "t<i>",         "<i>a</i>",   "t"};
+  std::string page;
+  unsigned seed = 11;
+  while (page.size() < 1200) {
+    seed = seed * 1103515245u + 12345u;
+    page += kPieces[(seed >> 16) % std::size(kPieces)];
+  }
+  return page;
+}
+
+// Over it, on both screens (sixty-four bytes in one register, or sixteen),
+// Replace All's matches and single searches from many carets are what the
+// walks over every byte find.
+TEST_F(FindText, ACrowdedPageIsSearchedAsTheWalksSearchIt) {
+  const std::string page = CrowdedPage();
+  const int length = static_cast<int>(page.size());
+  for (const bool wide : {true, false}) {
+    UseWideRounds(wide);
+    for (const char* pattern : {"ta", "tab", "tabu", "t a", "e", "E", "t", "e;", "&", "T&amp;T", "ta."})
+      for (const bool matchCase : {false, true}) {
+        const FindRequest request{-1, false, matchCase, true};
+        for (int from = 0; from < length; from += 37) {
+          ASSERT_EQ(PageTextFinder(pattern, page, request).EveryMatch(from),
+                    EveryMatchByteByByte(pattern, page, from, request))
+              << pattern << " from " << from << " wide " << wide << " case " << matchCase;
+          int caret = from, selEnd = -1, walkCaret = from, walkSelEnd = -1;
+          ASSERT_EQ(FindPageText(pattern, page, caret, selEnd, request),
+                    FindByteByByte(pattern, page, walkCaret, walkSelEnd, request))
+              << pattern << " from " << from;
+          ASSERT_EQ(caret, walkCaret) << pattern << " from " << from;
+        }
+      }
+  }
+  UseWideRounds(true);
+}
+
 struct ReplaceCase {
   const char* marked;  // the match selected, as Find leaves it
   const char* pattern;

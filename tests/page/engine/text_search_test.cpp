@@ -302,4 +302,96 @@ TEST(TextSearch, ReachedBytePairsGoOnFromALaterPlaceAsIfMadeAnew) {
   });
 }
 
+// Text where entities and tags crowd the pairs: '&' before letter runs
+// short and long, ';', tags back to back, comments, '<' that open no tag,
+// all at every offset from the rounds' edges.
+std::string EntitiesAndTagsText(unsigned seed) {
+  static constexpr const char* kPieces[] = {
+      "a",   "b",     "ab",      "aB",     "&",          ";",      "&ab;",     "&aaaaaaaaaaaab;",
+      "<i>", "</b>",  "<b><i>",  "<!-->",  "<!-- a -->", "<a<b>",  " ",        "\n",
+      "x",   "a<b>b", "a</i> ",  "a<br>.", "a<i><b>b",   "A<u>",   ">",        "a&b"};
+  std::string text;
+  const auto random = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+  };
+  while (text.size() < 1500) text += kPieces[random(static_cast<int>(std::size(kPieces)))];
+  return text;
+}
+
+// The rules the skips follow, a byte at a time.
+bool InEntityNameByTheRule(std::string_view text, int p) {
+  const auto low = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  if (text[p] == '<' || text[p] == '>' || low(text[p])) return false;
+  for (int i = p - 1; i >= 0 && i >= p - kLongestEntityName; --i) {
+    if (text[i] == '&') return true;
+    if (text[i] == ';' || text[i] == '<' || text[i] == '>' || low(text[i])) return false;
+  }
+  return false;
+}
+bool BeforeDeadTagsByTheRule(std::string_view text, int p, std::string_view next) {
+  const int size = static_cast<int>(text.size());
+  int open = p + 1;
+  if (open >= size || text[open] != '<') return false;
+  for (;;) {
+    if (open + 1 < size && text[open + 1] == '!') return false;
+    int mark = open + 1;
+    while (mark < size && text[mark] != '<' && text[mark] != '>') ++mark;
+    if (mark >= size || text[mark] == '<') return false;
+    if (mark + 1 >= size) return true;
+    if (text[mark + 1] != '<') return next.find(text[mark + 1]) == std::string_view::npos;
+    open = mark + 1;
+  }
+}
+
+// With skips the screen leaves out every place in an entity's name, and
+// places before tags with the wrong byte behind (where it reads those tags
+// whole): never one the rules keep. Both round widths leave out the same.
+TEST(TextSearch, ReachedBytePairsSkipEntityNamesAndDeadTags) {
+  for (const unsigned seed : {1u, 2u, 3u}) {
+    const std::string text = EntitiesAndTagsText(seed);
+    const int size = static_cast<int>(text.size());
+    for (const std::string_view next : {std::string_view(), std::string_view("bB<")})
+      for (const bool entityNames : {false, true})
+        for (const bool deadTags : {false, true}) {
+          if (deadTags && next.empty()) continue;
+          PairSkips skips;
+          skips.entityNames = entityNames;
+          skips.deadTags = deadTags;
+          std::vector<std::vector<int>> byWidth;
+          ForBothRoundWidths([&] {
+            for (int from = 0; from < 130; from += 13) {
+              const std::vector<int> walked = WalkedPairs(text, "aA", next, from, size);
+              ReachedBytePairs pairs(text, from, size, 'a', 'A', next, {}, false, skips);
+              std::vector<int> found;
+              do found.push_back(pairs.Next());
+              while (found.back() < size && found.size() <= walked.size());
+              ASSERT_EQ(found.back(), size);
+              size_t w = 0;
+              int deadLeft = 0;
+              for (const int p : found) {
+                for (; walked[w] < p; ++w) {  // each walked place passed over must be one the rules leave out
+                  const bool dead = deadTags && BeforeDeadTagsByTheRule(text, walked[w], next);
+                  const bool entity = entityNames && InEntityNameByTheRule(text, walked[w]);
+                  ASSERT_TRUE(dead || entity) << walked[w] << " seed " << seed << " from " << from;
+                  deadLeft += dead && !entity;
+                }
+                ASSERT_EQ(walked[w], p) << "a place the walk does not stand on, seed " << seed;
+                if (p < size && entityNames) {
+                  ASSERT_FALSE(InEntityNameByTheRule(text, p)) << p << " seed " << seed;
+                }
+                ++w;
+              }
+              if (deadTags) {
+                EXPECT_GT(deadLeft, 0) << "seed " << seed;
+              }
+              if (from == 0) byWidth.push_back(found);
+            }
+          });
+          ASSERT_EQ(byWidth.size(), 2u);
+          EXPECT_EQ(byWidth[0], byWidth[1]) << "seed " << seed;
+        }
+  }
+}
+
 }  // namespace
