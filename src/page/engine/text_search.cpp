@@ -195,6 +195,54 @@ int PatternFinder::Take(int round, std::uint64_t lanes, int last) {
   return -1;
 }
 
+namespace {
+
+// The starts of the sixty-four at `at` where a pattern of `n` bytes has its
+// first byte in `first` and its last in `end`.
+std::uint64_t PatternStarts(const char* at, int n, const unsigned char first[2], const unsigned char end[2]) {
+  const Bytes firstLo = Splat(first[0]), firstUp = Splat(first[1]), endLo = Splat(end[0]), endUp = Splat(end[1]);
+  const auto starts = [&](const char* p) {
+    const Bytes head = Load(p), tail = Load(p + n - 1);
+    return std::bit_cast<Bytes>((head == firstLo) | (head == firstUp)) &
+           std::bit_cast<Bytes>((tail == endLo) | (tail == endUp));
+  };
+  return RoundBits(starts(at), starts(at + kBlock), starts(at + 2 * kBlock), starts(at + 3 * kBlock));
+}
+
+// Appends `round` plus each of `lanes`, in order: eight a step into room
+// made for them, so that the only branch is the step's, taken once for the
+// few hits most rounds hold.
+void AppendLanes(int round, std::uint64_t lanes, std::vector<int>& hits) {
+  const size_t count = static_cast<size_t>(std::popcount(lanes)), held = hits.size();
+  hits.resize(held + count + 7);
+  int* out = hits.data() + held;
+  do {
+    for (int i = 0; i < 8; ++i, lanes &= lanes - 1) out[i] = round + std::countr_zero(lanes);
+    out += 8;
+  } while (lanes != 0);
+  hits.resize(held + count);
+}
+
+}  // namespace
+
+void PatternFinder::AppendEvery(int from, int last, std::vector<int>& hits) {
+  const int n = static_cast<int>(pattern_.size());
+  // Two hits of two bytes overlap only where the pattern's bytes are the same.
+  if (!screenIsHit_ || (n == 2 && first_[0] == end_[0])) {
+    for (int hit = Find(from, last); hit >= 0; hit = Find(hit + n, last)) hits.push_back(hit);
+    return;
+  }
+  if (n == 0 || pattern_.size() > text_.size()) return;
+  untested_ = 0;
+  const int lastStart = std::min(last, static_cast<int>(text_.size()) - n);
+  int p = std::max(from, 0);
+  for (; p + kRound - 1 <= lastStart; p += kRound)
+    if (const std::uint64_t lanes = PatternStarts(text_.data() + p, n, first_, end_); lanes != 0)
+      AppendLanes(p, lanes, hits);
+  for (; p <= lastStart; ++p)
+    if (SameAt(text_.data() + p, pattern_, matchCase_)) hits.push_back(p);
+}
+
 int PatternFinder::Screen(int from, int last) {
   if (pattern_.empty() || pattern_.size() > text_.size()) return -1;
   int p = from;
@@ -207,19 +255,10 @@ int PatternFinder::Screen(int from, int last) {
   p = std::max(p, 0);
   if (p > lastStart) return -1;
   const char* data = text_.data();
-  const Bytes firstLo = Splat(first_[0]), firstUp = Splat(first_[1]), endLo = Splat(end_[0]),
-              endUp = Splat(end_[1]);
-  const auto starts = [&](const char* at) {
-    const Bytes head = Load(at), tail = Load(at + n - 1);
-    return std::bit_cast<Bytes>((head == firstLo) | (head == firstUp)) &
-           std::bit_cast<Bytes>((tail == endLo) | (tail == endUp));
-  };
   // Sixty-four starts a round, so that the hits of a frequent pattern come
   // several to a round.
   for (; p + kRound - 1 <= lastStart; p += kRound) {
-    const char* at = data + p;
-    const std::uint64_t lanes =
-        RoundBits(starts(at), starts(at + kBlock), starts(at + 2 * kBlock), starts(at + 3 * kBlock));
+    const std::uint64_t lanes = PatternStarts(data + p, n, first_, end_);
     if (lanes != 0)
       if (const int hit = Take(p, lanes, last); hit >= 0) return hit;
   }
@@ -651,16 +690,22 @@ int ReachedBytePairs::NextRound() {
       block_ = blockEnd_ = returned_ = limit_;
       return limit_;
     }
-    if (at > blockEnd_) {
-      const int mark = FindLastOfTwoBytes(text_, blockEnd_, at, '<', '>');
-      if (mark >= 0) inTag_ = text_[mark] == '<';
-    }
     const std::uint64_t inRange = FirstBits(limit_ - at);
+    const int passedFrom = blockEnd_;
     block_ = at;
     blockEnd_ = std::min(at + kRound, limit_);
     pairs_ = found.pairs;
     opens_ = found.opens & inRange;
     closes_ = found.marks & ~found.opens & inRange;
+    // The walk's state where the round starts matters only up to its first
+    // mark: where one stands before the first pair, the last mark of the
+    // rounds passed over is not looked for.
+    const int lane = std::countr_zero(pairs_);
+    const std::uint64_t marks = opens_ | closes_, before = marks & ((std::uint64_t{1} << lane) - 1);
+    if (before == 0 && at > passedFrom) {
+      const int mark = FindLastOfTwoBytes(text_, passedFrom, at, '<', '>');
+      if (mark >= 0) inTag_ = text_[mark] == '<';
+    }
     // Entities' names are worked out only for a round where the walk
     // stands on a pair: for one pair, by looking back from it.
     if ((pairs_ & (pairs_ - 1)) == 0) {
@@ -669,14 +714,15 @@ int ReachedBytePairs::NextRound() {
       // well; Reach's carry pays off only where a round holds several
       // pairs whose states a branch would guess wrong. SkipTo works out the
       // rest of such a round from where it goes on.
-      const int lane = std::countr_zero(pairs_);
-      const std::uint64_t marks = opens_ | closes_, before = marks & ((std::uint64_t{1} << lane) - 1);
       const bool pairInTag = before != 0 ? LastIsSet(opens_, before) : inTag_;
       if (marks != 0) inTag_ = LastIsSet(opens_, marks);
       pending_ = reached_ = 0;
       if (pairInTag || (skips_.entityNames && InEntityName(text_, block_ + lane))) continue;
       return returned_ = block_ + lane;
     }
+    // With a mark before the first pair, the state at the round's start
+    // (which may be stale) reaches none of the pairs, nor anything SkipTo
+    // asks of the round: it goes on only past a position returned.
     Reach(0, inTag_);
     if (pending_ != 0 && skips_.entityNames) {
       pairs_ &= ~EntityNameBitsAt(text_, at);  // for SkipTo's walks too

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 // The first position p in [from, last] where `pattern` stands in `text`
 // (case-blind unless `matchCase`), or -1. `last` is clamped so the pattern
@@ -28,6 +29,11 @@ class PatternFinder {
     }
     return Screen(from, last);
   }
+  // Appends every hit from `from` to `last`, none overlapping another: the
+  // first from `from`, each next from the end of the one before, as one Find
+  // after another gives them. A pattern of one or two bytes (no two bytes
+  // the same) takes each round's hits at once.
+  void AppendEvery(int from, int last, std::vector<int>& hits);
 
  private:
   // The lanes of the round screened last that passed the screen and are

@@ -20,11 +20,9 @@ std::vector<int> ReplaceAllHits(std::string_view text, std::string_view pattern,
   const int size = static_cast<int>(pattern.size()), lastStart = static_cast<int>(text.size()) - size;
   // One finder for every hit: each search goes on from the end of the hit before.
   PatternFinder finder(text, pattern, false);
-  const auto find = [&](int from, int last) { return finder.Find(from, last); };
-  for (int hit = find(start, lastStart); hit >= 0; hit = find(hit + size, lastStart)) hits.push_back(hit);
+  finder.AppendEvery(start, lastStart, hits);
   // The wrapped part ends before the first hit already taken.
   const int wrapEnd = hits.empty() ? static_cast<int>(text.size()) : hits.front();
-  const int wrapLast = std::min(start - 1, wrapEnd - size);
-  for (int hit = find(0, wrapLast); hit >= 0; hit = find(hit + size, wrapLast)) hits.push_back(hit);
+  finder.AppendEvery(0, std::min(start - 1, wrapEnd - size), hits);
   return hits;
 }

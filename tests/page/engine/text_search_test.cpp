@@ -93,6 +93,29 @@ TEST(TextSearch, PatternFinderSearchAfterSearchAgreesWithAByteByByteSearch) {
       }
 }
 
+// Every hit one search after another takes, each from the end of the one
+// before, whether the finder takes a round's hits at once (one byte, two
+// different bytes) or one by one (two alike, which may overlap; more).
+TEST(TextSearch, PatternFinderAppendsEveryHitAsSearchAfterSearchTakesThem) {
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += "aAbaaab<x"[(i * 7 + i / 5) % 9];
+  const int size = static_cast<int>(text.size());
+  for (const char* pattern : {"a", "A", "<", "ab", "aa", "AaA", "ba<"})
+    for (const bool matchCase : {false, true})
+      for (int from = -1; from < size; from += 17)
+        for (const int last : {from, from + 63, from + 64, from + 130, size - 2, size + 5}) {
+          std::vector<int> expected;
+          const int n = static_cast<int>(std::strlen(pattern));
+          for (int hit = NaiveFind(text, pattern, from, last, matchCase); hit >= 0;
+               hit = NaiveFind(text, pattern, hit + n, last, matchCase))
+            expected.push_back(hit);
+          std::vector<int> hits = {-7};  // appended to what is there
+          PatternFinder(text, pattern, matchCase).AppendEvery(from, last, hits);
+          expected.insert(expected.begin(), -7);
+          ASSERT_EQ(hits, expected) << pattern << " case " << matchCase << " from " << from << " to " << last;
+        }
+}
+
 // Leading bytes against a byte-by-byte compare at every place of a text,
 // with sixteen bytes or more behind the place and with fewer (the text's end):
 // whether all of them stand there, and how many from the first do.
