@@ -139,7 +139,7 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
   ContinueLayout(text, length, pageRect, clip, dc, page);
   s.recording = false;
   s.splice.armed = s.splice.spliced = false;
-  s.splice.candidates.clear();
+  s.DropCandidates();
   if (page.m_bRelayout) {
     // A run again would depend on this one: the caller lays the page out whole.
     page.m_bRelayout = 0;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -145,8 +146,14 @@ struct LayoutCheckpointStore {
     spares.push_back(std::move(points.back()));
     points.pop_back();
   }
+  // The points a splice was offered and did not take back become room too.
+  void DropCandidates() {
+    std::move(splice.candidates.begin(), splice.candidates.end(), std::back_inserter(spares));
+    splice.candidates.clear();
+  }
   void Clear() {
     while (!points.empty()) DropLastPoint();
+    DropCandidates();
     valid = false, recording = false, hasEnd = false, splice = {};
   }
   // Clear, and the room kept for later points goes too (their lists, the

@@ -266,7 +266,7 @@ void ArmSplice(LayoutCheckpointStore& s, PageRecord& page, const LayoutCaches& c
                const char* text, int length, int changeStart) {
   LayoutSplice& sp = s.splice;
   sp.armed = sp.spliced = false;
-  sp.candidates.clear();
+  s.DropCandidates();
   if (!s.hasEnd) return;
   const int oldLength = static_cast<int>(s.text.size());
   // The bytes both texts end with, not reaching back into the common start.
@@ -275,8 +275,10 @@ void ArmSplice(LayoutCheckpointStore& s, PageRecord& page, const LayoutCaches& c
   sp.changeStart = changeStart, sp.oldSuffixStart = oldLength - suffix, sp.bytes = length - oldLength;
   // The old walk's points behind the one the walk goes on from, moved here
   // (the walk records its own): tried from the first behind the edit on.
-  for (LayoutCheckpoint& cp : s.points)
-    if (cp.pen.m_nPos > from.pen.m_nPos) sp.candidates.push_back(std::move(cp));
+  const auto behind = std::find_if(s.points.begin(), s.points.end(),
+                                   [&](const LayoutCheckpoint& cp) { return cp.pen.m_nPos > from.pen.m_nPos; });
+  std::move(behind, s.points.end(), std::back_inserter(sp.candidates));
+  s.points.erase(behind, s.points.end());
   sp.next = 0;
   while (sp.next < sp.candidates.size() && sp.candidates[sp.next].pen.m_nPos < sp.oldSuffixStart) ++sp.next;
   if (sp.next >= sp.candidates.size()) return;
@@ -406,8 +408,6 @@ bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches,
   }
 
   // The old walk's later points, and its end state, as the new walk's.
-  std::vector<LayoutCheckpoint> later(std::make_move_iterator(sp.candidates.begin() + static_cast<std::ptrdiff_t>(at)),
-                                      std::make_move_iterator(sp.candidates.end()));
   auto movePoint = [&](LayoutCheckpoint& cp) {
 #define PV_MOVE(group, f, kind, live) MoveInPoint<FieldKind::kind>(cp.group.f, P.f, d);
     PV_WALK_STATE_FIELDS(PV_MOVE)
@@ -423,10 +423,11 @@ bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches,
   };
   // The points the old walk recorded from here on (the first is this place).
   while (!s.points.empty() && s.points.back().pen.m_nPos >= page.m_nPos) s.DropLastPoint();
-  for (LayoutCheckpoint& cp : later) {
-    movePoint(cp);
-    s.points.push_back(std::move(cp));
+  for (auto cp = sp.candidates.begin() + static_cast<std::ptrdiff_t>(at); cp != sp.candidates.end(); ++cp) {
+    movePoint(*cp);
+    s.points.push_back(std::move(*cp));
   }
+  sp.candidates.resize(at);
   s.readEnd = d.Moved(FieldKind::kOffset, end.readEnd);
 #define PV_LOAD(group, f, kind, live) LoadMoved<FieldKind::kind>(page.f, end.group.f, d);
   PV_WALK_STATE_FIELDS(PV_LOAD)
