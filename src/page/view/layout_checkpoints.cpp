@@ -72,6 +72,25 @@ void SaveWalkState(const PageRecord& page, const LayoutCaches& caches, LayoutChe
   cp.caret = page.m_nCaret, cp.selEnd = page.m_nSelEnd;
 }
 
+void CaretRecords::Keep(const PageRecord& page) {
+#define PV_KEEP_CARET(group, f, kind, live) \
+  if constexpr (FieldKind::kind == FieldKind::kCaret) CopyField(group.f, page.f);
+  PV_TABLE_CURSOR_FIELDS(PV_KEEP_CARET)
+  PV_RECORD_FIELDS(PV_KEEP_CARET)
+#undef PV_KEEP_CARET
+  text = page.m_pPageText, length = page.m_nPageTextLength;
+  caret = page.m_nCaret, selEnd = page.m_nSelEnd;
+  valid = true;
+}
+
+void CaretRecords::GiveBack(PageRecord& page) const {
+#define PV_GIVE_CARET(group, f, kind, live) \
+  if constexpr (FieldKind::kind == FieldKind::kCaret) CopyField(page.f, group.f);
+  PV_TABLE_CURSOR_FIELDS(PV_GIVE_CARET)
+  PV_RECORD_FIELDS(PV_GIVE_CARET)
+#undef PV_GIVE_CARET
+}
+
 bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRect, plat::Dc& dc) {
   LayoutCheckpointStore& s = m_Checkpoints;
   PageRecord& page = m_Page;

@@ -164,6 +164,25 @@ struct LayoutCheckpointStore {
   }
 };
 
+// What a walk records at the caret and over the selection (the fields of
+// kind kCaret), as the layout or a paint walk that went past both left them
+// for one caret, selection and text. A paint walk may then stop above the
+// caret: it gives these back instead of recording them again.
+struct CaretRecords {
+  CheckpointRecordFields extra;
+  TableCursor table;
+  const char* text = nullptr;
+  int length = -1, caret = -1, selEnd = -1;
+  bool valid = false;
+  // Kept from `page`, for its caret, selection and text.
+  void Keep(const PageRecord& page);
+  // Whether they were made for this text, caret and selection end.
+  bool Describe(const char* t, int n, int c, int s) const {
+    return valid && text == t && length == n && caret == c && selEnd == s;
+  }
+  void GiveBack(PageRecord& page) const;
+};
+
 // A point may be taken only where the walk's state is all in the page record
 // and the lists it appends to: at a line start on which nothing took room,
 // outside every construct whose end reaches back to what came before it.

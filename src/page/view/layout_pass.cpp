@@ -211,6 +211,7 @@ void CQuorinView::FinishFormat(const char* text, int length, plat::Rect& pageRec
   page.m_pOldFont.reset();
   if (mode == 1 && page.m_bScrollToCaret) page.m_bScrollToCaret = 0;
   if (length > 0) PreparePropertiesMenuText(text, length, page, page.m_nElementChainDepth);
+  if (mode == 0 && &page == &m_Page) m_KeptCaretRecords.Keep(page);
 }
 
 void CQuorinView::LayoutUntilStable(const char* text, int length, plat::Rect& pageRect, plat::Dc& dc,
@@ -245,7 +246,7 @@ void CQuorinView::ReleaseLayoutObjects(PageRecord& page, plat::Dc*) {
     page.m_MapAreas.clear();
     page.m_pReadMapAreas = nullptr;
   }
-  if (&page == &m_Page) m_Checkpoints.Clear();
+  if (&page == &m_Page) m_Checkpoints.Clear(), m_KeptCaretRecords.valid = false;
   page.m_nLineCount = 0, page.m_nTokenCount = 0, page.m_nFrameCount = 0;
 }
 

@@ -302,7 +302,7 @@ void CQuorinView::PaintPass(const char* text, int length, plat::Rect&, const pla
     }
     ++page.m_nToken;
     if (page.m_nToken >= page.m_nTokenCount && page.m_nTableIndex >= 0) CloseOpenTables(page, dc, clip);
-    if (page.m_nLeftFloatCount == 0 && page.m_nRightFloatCount == 0 && page.m_nCaret < page.m_nPos &&
+    if (page.m_nLeftFloatCount == 0 && page.m_nRightFloatCount == 0 && CaretRecordsDone(page) &&
         !m_Paint.m_bPrinting && !page.m_bFieldText && RestOfPageBelow(page, clip.bottom)) {
       if (page.m_nTableIndex >= 0) DrawFramesOfOpenTables(page, dc);
       m_bPaintStoppedEarly = true;
@@ -311,14 +311,24 @@ void CQuorinView::PaintPass(const char* text, int length, plat::Rect&, const pla
   }
 }
 
+// The walk records the style, links and elements at the caret and over the
+// selection as it meets them (a caret moved since the layout is met here
+// first): it may stop only once it went past both and past the end of a
+// link around the caret, unless the records it would make are kept for this
+// caret, selection and text.
+bool CQuorinView::CaretRecordsDone(const PageRecord& page) const {
+  if (&page == &m_Page && m_bCaretRecordsKept) return true;
+  const bool caretMet = page.m_nCaret < 0 || (page.m_nTableIndex < 0 ? page.m_nCaret < page.m_nPos : page.m_bCaretDrawn);
+  return caretMet && page.m_nSelEnd < page.m_nPos && !page.m_bInLinkAtCaret;
+}
+
 // Nothing the walk would still draw reaches above page y `bottom`: outside
 // tables, once the pen is below it. Inside tables the walk may also have to
 // come back up (to the next cell of a row), and their frames are drawn at
-// their end tags; the caret and the selection's end must have been met.
+// their end tags.
 bool CQuorinView::RestOfPageBelow(PageRecord& page, int bottom) {
   if (page.m_nTableIndex < 0) return bottom < page.m_nY;
-  const bool caretMet = page.m_nCaret < 0 || page.m_bCaretDrawn;
-  return caretMet && page.m_nSelEnd < page.m_nPos && OpenTablesEndBelow(page, bottom);
+  return OpenTablesEndBelow(page, bottom);
 }
 
 void CQuorinView::PaintTextToken(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text,

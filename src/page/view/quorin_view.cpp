@@ -413,7 +413,11 @@ void CQuorinView::PaintPage(plat::Dc& dc, const plat::Rect& clipBox) {
   // The caret may have moved since the layout (a click, a key): its place
   // and a selected image's box follow it before anything is drawn.
   PlaceCaret(page, std::string_view(text, static_cast<size_t>(length)));
+  m_bCaretRecordsKept = m_KeptCaretRecords.Describe(text, length, page.m_nCaret, page.m_nSelEnd);
   FormatPage(text, length, pageRect, clip, dc, page, 1);
+  if (m_bCaretRecordsKept) m_KeptCaretRecords.GiveBack(page);
+  else if (!m_bPaintStoppedEarly || CaretRecordsDone(page)) m_KeptCaretRecords.Keep(page);
+  m_bCaretRecordsKept = false;
   if (m_Browse.m_bBrowseMode && page.m_pOwnText && page.m_bFramesetPage)
     DrawSubPages(dc, page, dc, {page.m_ptScrollOrigin[0], page.m_ptScrollOrigin[1]}, pageRect, clip);
 }

@@ -236,7 +236,14 @@ class CQuorinView : public plat::ScrollView {
   void PaintTextRun(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length,
                     int token);
   bool RestOfPageBelow(PageRecord& page, int bottom);
+  // The walk's records at the caret and over the selection need not be met
+  // again: the paint walk may stop above the caret and selection end.
+  bool CaretRecordsDone(const PageRecord& page) const;
   bool m_bPaintStoppedEarly = false;
+  // The records at the caret of the view's page as the last walk that made
+  // them whole left them, and whether the running paint gives them back.
+  CaretRecords m_KeptCaretRecords;
+  bool m_bCaretRecordsKept = false;
 
  public:
   // ---- Printing (page_view_print.cpp): the framework's steps

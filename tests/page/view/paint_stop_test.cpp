@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <string>
+#include <string_view>
 
 #include "page/view_support/page_view_fixture.h"
 #include "platform/gdi/qt_dc.h"
@@ -101,6 +102,74 @@ TEST(PaintStopTest, AWalkStoppedInsideTablesDrawsTheWindowAsAWalkToTheEnd) {
       }
       EXPECT_EQ(FirstDifferentRow(stopped, whole), -1);
     }
+  }
+}
+
+// The records a walk makes at the caret and over the selection, as the view's page holds them.
+CaretRecords CaretRecordsOf(ViewedPage& p) {
+  CaretRecords r;
+  r.Keep(p.page());
+  return r;
+}
+
+// Every record but whether this walk drew the caret bar (the paint walk's own).
+void ExpectSameCaretRecords(const CaretRecords& a, const CaretRecords& b) {
+#define PV_EXPECT_SAME(group, f, kind, live) \
+  if constexpr (FieldKind::kind == FieldKind::kCaret) {   \
+    if (std::string_view(#f) != "m_bCaretDrawn") {         \
+      EXPECT_EQ(a.group.f, b.group.f) << #f;               \
+    }                                                      \
+  }
+  PV_TABLE_CURSOR_FIELDS(PV_EXPECT_SAME)
+  PV_RECORD_FIELDS(PV_EXPECT_SAME)
+#undef PV_EXPECT_SAME
+}
+
+// The caret or the selection's end far below the window: the walk need not
+// go down to them when the layout made their records for this caret and
+// selection. What it leaves (the style, links and elements at the caret and
+// over the selection, the Properties texts) is what a walk to the page's
+// end makes, and so is the window.
+TEST(PaintStopTest, AWalkStoppedAboveTheCaretLeavesTheRecordsOfAWalkToTheEnd) {
+  const std::string text = "<body><p>first <i>slanted " + Lines("far", 150) +
+                           "</i> upright words <font color=red size=5><a href=\"x.htm\">linked words</a></font>"
+                           "<table border=1><tr><td><ul><li>item <u>under</u> it</ul></td></tr></table>" +
+                           Lines("end", 20) + "</body>";
+  struct Case {
+    const char* name;
+    const char* caretAt;
+    const char* selEndAt;  // none when empty
+  } cases[] = {
+      {"the caret in a link far below", "linked", ""},
+      {"the caret in a list item in a table cell far below", "under", ""},
+      {"a selection from the window down into upright text", "slanted", "words <font"},
+      {"a selection from italic text far below into a table", "far 140", "it</ul>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewedPage p(text, kWidth, kHeight);
+    const int caret = static_cast<int>(text.find(c.caretAt));
+    const int selEnd = *c.selEndAt ? static_cast<int>(text.find(c.selEndAt)) : -1;
+    ASSERT_GE(caret, 0);
+    // A caret and selection the layout did not see: the walk makes their
+    // records itself, the window's walk going down to them as a walk to the
+    // page's end does.
+    p.page().m_nCaret = caret, p.page().m_nSelEnd = selEnd;
+    p.view.ScrollToPosition({0, 0});
+    const QImage windowFirst = PaintWindow(p, false);
+    const CaretRecords walkedFirst = CaretRecordsOf(p);
+    const QImage whole = PaintWindow(p, true);
+    const CaretRecords walked = CaretRecordsOf(p);
+    ExpectSameCaretRecords(walkedFirst, walked);
+    EXPECT_EQ(FirstDifferentRow(windowFirst, whole), -1);
+    // Laid out for them, the window's walk stops above them and leaves them as made.
+    p.Relayout();
+    p.view.ScrollToPosition({0, 0});
+    ExpectSameCaretRecords(CaretRecordsOf(p), walked);
+    const QImage window = PaintWindow(p, false);
+    EXPECT_TRUE(p.view.PaintStoppedEarly());
+    ExpectSameCaretRecords(CaretRecordsOf(p), walked);
+    EXPECT_EQ(FirstDifferentRow(window, whole), -1);
   }
 }
 
