@@ -1,13 +1,16 @@
 // Editing a page: one typed character in the middle of a 100 KB page from
-// the key to the repainted view, beside QTextDocument's insertText, relayout
-// and the paint of one screen of the same page; an undo snapshot of a 4 MB page; a hit test on
-// a page of 100,000 tokens, alone and as every mouse move of a drag runs it.
+// the key to the repainted view, beside QTextDocument's insertText, a
+// relayout (of the whole document, and of what the insertion changed) and
+// the paint of the screen that shows the caret; an undo snapshot of a 4 MB
+// page; a hit test on a page of 100,000 tokens, alone and as every mouse
+// move of a drag runs it.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -66,7 +69,11 @@ void BM_TypedCharacterToRepaint(benchmark::State& state) { TypedCharacterToRepai
 // Every layout walks the whole page, as before resumable points.
 void BM_TypedCharacterToRepaintWholeLayout(benchmark::State& state) { TypedCharacterToRepaint(state, false); }
 
-void BM_QTextCursorInsertAndRelayout(benchmark::State& state) {
+// QTextDocument keeps its document; after each typed character it lays the
+// document out again (the whole of it, or what the insertion changed, as
+// it does by itself) and paints the screen that shows the caret, as the page
+// view shows it after a typed key.
+void QTextCursorInsertAndRelayout(benchmark::State& state, bool wholeDocument) {
   const std::string html = MakePage(100 << 10);
   QTextDocument doc;
   doc.setHtml(QString::fromLatin1(html));
@@ -74,15 +81,20 @@ void BM_QTextCursorInsertAndRelayout(benchmark::State& state) {
   benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
   QTextCursor cursor(&doc);
   cursor.setPosition(doc.characterCount() / 2);
+  const qreal top = std::max(0.0, doc.documentLayout()->blockBoundingRect(cursor.block()).top() - kHeight / 2);
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   for (auto _ : state) {
     cursor.insertText("a");
-    doc.markContentsDirty(0, doc.characterCount());  // the whole page again, as the page view does
+    if (wholeDocument) doc.markContentsDirty(0, doc.characterCount());
     benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
     QPainter painter(&image);
-    doc.drawContents(&painter, QRectF(0, 0, kWidth, kHeight));
+    painter.translate(0, -top);
+    doc.drawContents(&painter, QRectF(0, top, kWidth, kHeight));
   }
 }
+
+void BM_QTextCursorInsertAndRelayout(benchmark::State& state) { QTextCursorInsertAndRelayout(state, true); }
+void BM_QTextCursorInsertOwnRelayout(benchmark::State& state) { QTextCursorInsertAndRelayout(state, false); }
 
 void BM_UndoSnapshot4MB(benchmark::State& state) {
   PageDocumentState doc;
@@ -131,6 +143,7 @@ void BM_DragMoveOver100kTokens(benchmark::State& state) {
 BENCHMARK(BM_TypedCharacterToRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypedCharacterToRepaintWholeLayout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTextCursorInsertAndRelayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QTextCursorInsertOwnRelayout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoSnapshot4MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HitTest100kTokens)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragMoveOver100kTokens)->Unit(benchmark::kMillisecond);
@@ -140,5 +153,6 @@ BENCHMARK(BM_DragMoveOver100kTokens)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   return RunOffscreenBenchmarks<QGuiApplication>(argc, argv,
                                                  {{"BM_TypedCharacterToRepaint", "BM_QTextCursorInsertAndRelayout"},
+                                                  {"BM_TypedCharacterToRepaint", "BM_QTextCursorInsertOwnRelayout"},
                                                   {"BM_TypedCharacterToRepaintWholeLayout", "BM_QTextCursorInsertAndRelayout"}});
 }
