@@ -119,7 +119,7 @@ int ReadTagToken(const char* text, int end, int pos, std::string& name, std::str
     const int nameFrom = p;
     while (p < gt && text[p] != '=' && !IsTagSpace(text[p])) ++p;
     attrs.append(text + nameFrom, static_cast<size_t>(p - nameFrom));
-    for (size_t i = nameStart; i < attrs.size(); ++i) attrs[i] = AsciiLower(attrs[i]);
+    for (char* c = attrs.data() + nameStart, *last = attrs.data() + attrs.size(); c != last; ++c) *c = AsciiLower(*c);
     const bool emptyName = attrs.size() == nameStart;
     attrs.push_back('\0');
     SkipTagSpaces(text, p, gt);

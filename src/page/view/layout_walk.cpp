@@ -109,6 +109,12 @@ void StartLineRecord(PageRecord& page) {
   return page.m_nX > page.m_nLineStartX && page.m_nX + width > page.m_nRightMargin && page.m_bWrap;
 }
 
+// Whether a tag from `start` to `end` can hold the caret or the selection's
+// end (RecordCaretStyleAtTag): most tags lie wholly before or after both.
+[[gnu::always_inline]] inline bool TagMayHoldCaretStyle(const PageRecord& page, int start, int end) {
+  return page.m_nCaret < end && (page.m_nCaret >= start || page.m_nSelEnd >= start);
+}
+
 // Whether a run from `start` to `end` can touch the caret, the selection or
 // its end (RecordCaretStyleInRun): most runs lie wholly before or after both.
 [[gnu::always_inline]] inline bool RunMayHoldCaretStyle(const PageRecord& page, int start, int end) {
@@ -314,7 +320,7 @@ void CQuorinView::LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& cl
   // A tag takes no room unless its handler gives it a box.
   page.m_TokenTop[page.m_nToken] = page.m_nY;
   page.m_TokenHeight[page.m_nToken] = page.m_TokenBoxHeight[page.m_nToken] = 0;
-  RecordCaretStyleAtTag(page, start, end);
+  if (TagMayHoldCaretStyle(page, start, end)) RecordCaretStyleAtTag(page, start, end);
   page.m_nPos = start;
   page.m_nTagEnd = tagEnd;
   m_Checkpoints.readEnd = std::max(m_Checkpoints.readEnd, page.m_nTagEnd);
