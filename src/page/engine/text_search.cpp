@@ -209,20 +209,6 @@ std::uint64_t PatternStarts(const char* at, int n, const unsigned char first[2],
   return RoundBits(starts(at), starts(at + kBlock), starts(at + 2 * kBlock), starts(at + 3 * kBlock));
 }
 
-// Appends `round` plus each of `lanes`, in order: eight a step into room
-// made for them, so that the only branch is the step's, taken once for the
-// few hits most rounds hold.
-void AppendLanes(int round, std::uint64_t lanes, std::vector<int>& hits) {
-  const size_t count = static_cast<size_t>(std::popcount(lanes)), held = hits.size();
-  hits.resize(held + count + 7);
-  int* out = hits.data() + held;
-  do {
-    for (int i = 0; i < 8; ++i, lanes &= lanes - 1) out[i] = round + std::countr_zero(lanes);
-    out += 8;
-  } while (lanes != 0);
-  hits.resize(held + count);
-}
-
 }  // namespace
 
 void PatternFinder::AppendEvery(int from, int last, std::vector<int>& hits) {
@@ -238,7 +224,7 @@ void PatternFinder::AppendEvery(int from, int last, std::vector<int>& hits) {
   int p = std::max(from, 0);
   for (; p + kRound - 1 <= lastStart; p += kRound)
     if (const std::uint64_t lanes = PatternStarts(text_.data() + p, n, first_, end_); lanes != 0)
-      AppendLanes(p, lanes, hits);
+      for (std::uint64_t each = lanes; each != 0; each &= each - 1) hits.push_back(p + std::countr_zero(each));
   for (; p <= lastStart; ++p)
     if (SameAt(text_.data() + p, pattern_, matchCase_)) hits.push_back(p);
 }
