@@ -438,7 +438,12 @@ std::vector<std::pair<int, int>> PageTextFinder::EveryMatch(int caret) {
 void PageTextFinder::EveryMatchDownwards(int caret, std::vector<std::pair<int, int>>& matches) {
   const int length = static_cast<int>(text_.size());
   if (length == 0) return;
-  ReachedBytePairs candidates = Candidates(std::clamp(caret, 0, length - 1), length);
+  const int from = std::clamp(caret, 0, length - 1);
+  if (pattern_.size() == 1 && head_.size() == 1) {  // one plain byte: it matches at every candidate
+    AppendReachedBytes(text_, from, screen_.first, screen_.other, matches);
+    return;
+  }
+  ReachedBytePairs candidates = Candidates(from, length);
   for (int at = candidates.Next(); at < length; at = candidates.Next()) {
     int end = 0;
     if (!MatchesAt(at, end, true, true)) continue;

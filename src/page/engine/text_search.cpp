@@ -397,6 +397,23 @@ std::uint64_t EntityNameBits(std::uint64_t ampsBefore, std::uint64_t stopsBefore
   return static_cast<std::uint64_t>((afterAmp & near12) >> 64) & ~never;
 }
 
+// A round's bytes that are `a` or `b`, and its '<' and '>'.
+struct ByteMarks {
+  std::uint64_t bytes, opens, closes;
+};
+
+// ByteMarks of the round at `at`, sixteen bytes at a time.
+ByteMarks ByteMarksNarrow(std::string_view text, int at, unsigned char a, unsigned char b) {
+  const Round round = LoadRound(text, at);
+  const Bytes va = Splat(a), vb = Splat(b), open = Splat('<'), close = Splat('>');
+  const auto bitsOf = [&](auto test) {
+    return RoundBits(test(round.v[0]), test(round.v[1]), test(round.v[2]), test(round.v[3]));
+  };
+  return {bitsOf([&](Bytes v) { return std::bit_cast<Bytes>((v == va) | (v == vb)); }),
+          bitsOf([&](Bytes v) { return std::bit_cast<Bytes>(v == open); }),
+          bitsOf([&](Bytes v) { return std::bit_cast<Bytes>(v == close); })};
+}
+
 // EntityNameBits for the round at `at`, sixteen bytes at a time.
 std::uint64_t EntityNameBitsNarrow(std::string_view text, int at) {
   const Bytes amp = Splat('&'), semicolon = Splat(';'), open = Splat('<'), close = Splat('>'), space = Splat(32);
@@ -498,6 +515,14 @@ PV_WIDE_ROUNDS std::uint64_t EntityNameBitsWide(std::string_view text, int at) {
                         NeverInEntityWide(before) | _mm512_cmpeq_epi8_mask(before, semicolon),
                         _mm512_cmpeq_epi8_mask(round, amp), neverHere | _mm512_cmpeq_epi8_mask(round, semicolon),
                         neverHere);
+}
+
+// ByteMarks of the round at `at` in one register.
+PV_WIDE_ROUNDS ByteMarks ByteMarksWide(std::string_view text, int at, unsigned char a, unsigned char b) {
+  const __m512i round = LoadRoundWide(text, at);
+  return {_mm512_cmpeq_epi8_mask(round, _mm512_set1_epi8(static_cast<char>(a))) |
+              _mm512_cmpeq_epi8_mask(round, _mm512_set1_epi8(static_cast<char>(b))),
+          _mm512_cmpeq_epi8_mask(round, _mm512_set1_epi8('<')), _mm512_cmpeq_epi8_mask(round, _mm512_set1_epi8('>'))};
 }
 
 constexpr int kThenRounds = ReachedBytePairs::kMostThen;
@@ -608,6 +633,13 @@ std::uint64_t EntityNameBitsAt(std::string_view text, int at) {
   return EntityNameBitsNarrow(text, at);
 }
 
+ByteMarks ByteMarksAt(std::string_view text, int at, unsigned char a, unsigned char b) {
+#if defined(__x86_64__)
+  if (wideRounds) return ByteMarksWide(text, at, a, b);
+#endif
+  return ByteMarksNarrow(text, at, a, b);
+}
+
 }  // namespace
 
 void UseWideRounds(bool on) {
@@ -616,6 +648,24 @@ void UseWideRounds(bool on) {
 #else
   (void)on;
 #endif
+}
+
+void AppendReachedBytes(std::string_view text, int from, unsigned char a, unsigned char b,
+                        std::vector<std::pair<int, int>>& spans) {
+  const int size = static_cast<int>(text.size());
+  bool inTag = false;  // where the walk leaves the round before
+  for (int at = std::max(from, 0); at < size; at += kRound) {
+    const ByteMarks marks = ByteMarksAt(text, at, a, b);
+    const std::uint64_t inRange = FirstBits(size - at), entry = inTag ? 0 : 1;
+    const std::uint64_t outAfter = ReachedBytePairs::OutOfTagsAfter(marks.opens & inRange, marks.closes & inRange, entry);
+    inTag = (outAfter >> 63) == 0;
+    std::uint64_t reached = marks.bytes & ((outAfter << 1) | entry) & inRange;
+    if (reached != 0) reached &= ~EntityNameBitsAt(text, at);
+    for (; reached != 0; reached &= reached - 1) {
+      const int p = at + std::countr_zero(reached);
+      spans.emplace_back(p, p + 1);
+    }
+  }
 }
 
 int ReachedBytePairs::NextRound() {

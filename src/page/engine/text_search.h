@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The first position p in [from, last] where `pattern` stands in `text`
@@ -176,6 +177,14 @@ class ReachedBytePairs {
     pending_ &= pending_ - 1;
     return returned_ = block_ + lane;
   }
+  // The bytes of a round the walk is out of tags after, over the round's
+  // '<' and '>' from where it enters, out of a tag at the bit `entry` (none:
+  // in one). A stretch of plain bytes is out of tags when it follows a '>'
+  // (or starts out of one): one carry runs through each such stretch.
+  static std::uint64_t OutOfTagsAfter(std::uint64_t opens, std::uint64_t closes, std::uint64_t entry) {
+    const std::uint64_t plain = ~(opens | closes), starts = ((closes << 1) | entry) & plain;
+    return (((plain + starts) ^ plain) & plain) | closes;
+  }
   // Goes on as one made anew from `from` (to the same limit) would, keeping
   // the round already screened (so PairSkips::deadTags may keep other
   // positions than that one): true, unless `from` lies before that round
@@ -205,12 +214,8 @@ class ReachedBytePairs {
   // walk entering there in a tag or not, and the state it leaves the round in.
   void Reach(int lane, bool inTag) {
     const std::uint64_t after = ~std::uint64_t{0} << lane;
-    const std::uint64_t opens = opens_ & after, closes = closes_ & after, plain = ~(opens | closes);
     const std::uint64_t entry = inTag ? 0 : std::uint64_t{1} << lane;
-    // A stretch of plain bytes is out of tags when it follows a '>' (or
-    // starts the range out of one): one carry runs through each such stretch.
-    const std::uint64_t starts = ((closes << 1) | entry) & plain;
-    const std::uint64_t outAfter = (((plain + starts) ^ plain) & plain) | closes;  // out of tags after each byte
+    const std::uint64_t outAfter = OutOfTagsAfter(opens_ & after, closes_ & after, entry);
     reached_ = ((outAfter << 1) | entry) & after;
     pending_ = pairs_ & reached_;
     inTag_ = (outAfter >> 63) == 0;
@@ -239,3 +244,10 @@ class ReachedBytePairs {
   std::uint64_t pairs_ = 0, pending_ = 0, opens_ = 0, closes_ = 0, reached_ = 0;
   bool inTag_ = false;  // whether the last '<' or '>' before blockEnd_ is a '<'
 };
+
+// What ReachedBytePairs from `from` to the text's end gives for `a` or `b`
+// with no `next` and PairSkips::entityNames, each position p appended as the
+// span [p, p + 1): for a word of one byte, in one pass that carries the
+// walk's state from round to round, as such a byte stands in most rounds.
+void AppendReachedBytes(std::string_view text, int from, unsigned char a, unsigned char b,
+                        std::vector<std::pair<int, int>>& spans);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include <string_view>
+#include <utility>
 #include <algorithm>
 
 #include "page/engine/text_search.h"
@@ -415,6 +416,27 @@ TEST(TextSearch, ReachedBytePairsSkipEntityNamesAndDeadTags) {
           EXPECT_EQ(byWidth[0], byWidth[1]) << "seed " << seed;
         }
   }
+}
+
+// The one pass for a word of one byte gives what the screen gives one
+// position at a time, on texts crowded with tags and entities, from
+// places inside tags, entities and rounds alike.
+TEST(TextSearch, ReachedBytesInOnePassAreThoseTheScreenGives) {
+  const std::string texts[] = {EntitiesAndTagsText(4), PairsText(5)};
+  ForBothRoundWidths([&] {
+    for (const std::string& text : texts) {
+      const int size = static_cast<int>(text.size());
+      for (int from = 0; from < size; from += 7) {
+        PairSkips skips;
+        skips.entityNames = true;
+        ReachedBytePairs pairs(text, from, size, 'a', 'A', {}, {}, false, skips);
+        std::vector<std::pair<int, int>> expected = {{-1, -1}}, spans = {{-1, -1}};  // appended to what is there
+        for (int p = pairs.Next(); p < size; p = pairs.Next()) expected.emplace_back(p, p + 1);
+        AppendReachedBytes(text, from, 'a', 'A', spans);
+        ASSERT_EQ(spans, expected) << "from " << from << " in " << text;
+      }
+    }
+  });
 }
 
 }  // namespace
