@@ -197,17 +197,27 @@ int PatternFinder::Take(int round, std::uint64_t lanes, int last) {
 
 namespace {
 
-// The starts of the sixty-four at `at` where a pattern of `n` bytes has its
-// first byte in `first` and its last in `end`.
-std::uint64_t PatternStarts(const char* at, int n, const unsigned char first[2], const unsigned char end[2]) {
-  const Bytes firstLo = Splat(first[0]), firstUp = Splat(first[1]), endLo = Splat(end[0]), endUp = Splat(end[1]);
-  const auto starts = [&](const char* p) {
-    const Bytes head = Load(p), tail = Load(p + n - 1);
-    return std::bit_cast<Bytes>((head == firstLo) | (head == firstUp)) &
-           std::bit_cast<Bytes>((tail == endLo) | (tail == endUp));
-  };
-  return RoundBits(starts(at), starts(at + kBlock), starts(at + 2 * kBlock), starts(at + 3 * kBlock));
-}
+// The screen of a pattern of `n` bytes: its first byte in `first` and its
+// last in `end` (both cases, or as they are). Made once a search, so that
+// the compares' bytes stay in registers from round to round.
+class PatternScreen {
+ public:
+  PatternScreen(int n, const unsigned char first[2], const unsigned char end[2])
+      : n_(n), firstLo_(Splat(first[0])), firstUp_(Splat(first[1])), endLo_(Splat(end[0])), endUp_(Splat(end[1])) {}
+  // The starts of the sixty-four at `at` that pass.
+  [[gnu::always_inline]] std::uint64_t Round(const char* at) const {
+    return RoundBits(Starts(at), Starts(at + kBlock), Starts(at + 2 * kBlock), Starts(at + 3 * kBlock));
+  }
+
+ private:
+  [[gnu::always_inline]] Bytes Starts(const char* p) const {
+    const Bytes head = Load(p), tail = Load(p + n_ - 1);
+    return std::bit_cast<Bytes>((head == firstLo_) | (head == firstUp_)) &
+           std::bit_cast<Bytes>((tail == endLo_) | (tail == endUp_));
+  }
+  int n_;
+  Bytes firstLo_, firstUp_, endLo_, endUp_;
+};
 
 }  // namespace
 
@@ -221,9 +231,10 @@ void PatternFinder::AppendEvery(int from, int last, std::vector<int>& hits) {
   if (n == 0 || pattern_.size() > text_.size()) return;
   untested_ = 0;
   const int lastStart = std::min(last, static_cast<int>(text_.size()) - n);
+  const PatternScreen screen(n, first_, end_);
   int p = std::max(from, 0);
   for (; p + kRound - 1 <= lastStart; p += kRound)
-    if (const std::uint64_t lanes = PatternStarts(text_.data() + p, n, first_, end_); lanes != 0)
+    if (const std::uint64_t lanes = screen.Round(text_.data() + p); lanes != 0)
       for (std::uint64_t each = lanes; each != 0; each &= each - 1) hits.push_back(p + std::countr_zero(each));
   for (; p <= lastStart; ++p)
     if (SameAt(text_.data() + p, pattern_, matchCase_)) hits.push_back(p);
@@ -241,10 +252,11 @@ int PatternFinder::Screen(int from, int last) {
   p = std::max(p, 0);
   if (p > lastStart) return -1;
   const char* data = text_.data();
+  const PatternScreen screen(n, first_, end_);
   // Sixty-four starts a round, so that the hits of a frequent pattern come
   // several to a round.
   for (; p + kRound - 1 <= lastStart; p += kRound) {
-    const std::uint64_t lanes = PatternStarts(data + p, n, first_, end_);
+    const std::uint64_t lanes = screen.Round(data + p);
     if (lanes != 0)
       if (const int hit = Take(p, lanes, last); hit >= 0) return hit;
   }
