@@ -477,8 +477,11 @@ int FindPairRound(std::string_view text, int at, int limit, bool anyNext, bool d
       const std::uint64_t nextBits = bitsOf(following, nextOf) & FirstBits(size - 1 - at);  // none after the last byte
       pairs &= nextBits;
       if (deadTags && pairs != 0) {
-        const std::uint64_t bangs = bitsOf(round, [&](Bytes v) { return std::bit_cast<Bytes>(v == bang); });
-        pairs &= ~PairsBeforeDeadTags(pairs, bitsOf(round, openOf), bitsOf(round, closeOf), bangs, nextBits);
+        const std::uint64_t opens = bitsOf(round, openOf), beforeTags = pairs & (opens >> 1);
+        if (beforeTags != 0) {
+          const std::uint64_t bangs = bitsOf(round, [&](Bytes v) { return std::bit_cast<Bytes>(v == bang); });
+          pairs &= ~PairsBeforeDeadTags(beforeTags, opens, bitsOf(round, closeOf), bangs, nextBits);
+        }
       }
     }
     pairs &= FirstBits(limit - at);
@@ -619,11 +622,14 @@ PV_WIDE_ROUNDS int FindPairRoundWide(std::string_view text, int at, int limit, b
       }
     }
     pairs &= FirstBits(limit - at);
-    // The tags behind the pairs, in the few rounds that still hold one.
+    // The tags behind the pairs, in the few rounds that still hold a pair
+    // with a '<' behind it: the work is long, and most rounds that stop the
+    // screen hold a match.
     if (deadTags && pairs != 0) {
-      const std::uint64_t opens = _mm512_cmpeq_epi8_mask(round, open), closes = _mm512_cmpeq_epi8_mask(round, close),
-                          bangs = _mm512_cmpeq_epi8_mask(round, bang);
-      pairs &= ~PairsBeforeDeadTagsWide(pairs, opens, closes, bangs, nextBits);
+      const std::uint64_t opens = _mm512_cmpeq_epi8_mask(round, open);
+      if (const std::uint64_t beforeTags = pairs & (opens >> 1); beforeTags != 0)
+        pairs &= ~PairsBeforeDeadTagsWide(beforeTags, opens, _mm512_cmpeq_epi8_mask(round, close),
+                                          _mm512_cmpeq_epi8_mask(round, bang), nextBits);
     }
     if (pairs != 0) break;
   }
