@@ -1,6 +1,8 @@
 #include "page/engine/page_record.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 std::string g_ParentButtonText;
 int g_LastDialogResult = 0;
@@ -59,6 +61,29 @@ void SetPageDefaults(PageRecord& page) {
     a->clear();
   page.m_nTokenRoom = 0;
   page.m_ElementChain.assign(kElementChainSize, 0);
+}
+
+void ResetPageKeepingRoom(PageRecord& page) {
+  PageRecord fresh;
+  auto keepRoom = [](auto& kept, auto& made) {
+    kept.clear();
+    made.swap(kept);
+  };
+  using P = PageRecord;
+  for (auto array : {&P::m_TokenStart, &P::m_TokenEnd, &P::m_TokenX, &P::m_TokenY, &P::m_TokenWidth,
+                     &P::m_TokenHeight, &P::m_TokenLine, &P::m_TokenTop, &P::m_TokenBoxHeight, &P::m_TokenStyle,
+                     &P::m_LineY, &P::m_LineRight, &P::m_LineTop, &P::m_LineBottom, &P::m_CharWidths,
+                     &P::m_CharHeights, &P::m_ElementChain, &P::m_AlignStack})
+    keepRoom(page.*array, fresh.*array);
+  ForEachFontStack(page, fresh, keepRoom);
+  keepRoom(page.m_LineBoxes, fresh.m_LineBoxes);
+  auto kept = page.ByTable();
+  auto made = fresh.ByTable();
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    (keepRoom(std::get<I>(kept), std::get<I>(made)), ...);
+  }(std::make_index_sequence<std::tuple_size_v<decltype(kept)>>{});
+  page = std::move(fresh);
+  SetPageDefaults(page);
 }
 
 void GrowTokenArraysTo(PageRecord& page, int index) {

@@ -386,6 +386,14 @@ struct PageRecord : PenState, TableCursor, FontStacks, WalkLists {
 // Starting values of a new or reused page record.
 void SetPageDefaults(PageRecord& page);
 
+// Makes `page` what a new record with SetPageDefaults is, but keeps the room
+// of the arrays every layout grows again (tokens, lines, character metrics,
+// the stacks, the lists by table number), emptied as a new record's are:
+// growing them again costs more than laying out a short page. For a view
+// that shows page after page, and for a frameset's records taken again for
+// later frames.
+void ResetPageKeepingRoom(PageRecord& page);
+
 // The token and line arrays grow 1024 entries at a time: called with the
 // index about to be written, they make sure it exists.
 void GrowTokenArraysTo(PageRecord& page, int index);

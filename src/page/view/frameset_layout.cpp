@@ -112,8 +112,14 @@ PageRecord* CQuorinView::GetPage(PageRecord* page, int frameIndex) {
   std::unique_ptr<PageRecord>& sub = page->m_SubPages[frameIndex];
   if (sub && sub->m_pPageText) return sub.get();
   if (!sub) {
-    sub = std::make_unique<PageRecord>();
-    SetPageDefaults(*sub);
+    auto& spares = m_Layout.m_SpareSubPages;
+    if (spares.empty()) {
+      sub = std::make_unique<PageRecord>();
+      SetPageDefaults(*sub);
+    } else {
+      sub = std::move(spares.back());
+      spares.pop_back();
+    }
     sub->m_nFrameIndex = frameIndex;
   }
   if (m_Browse.m_bLocalPage || downloaded != m_Download.DownloadedFileMap.end()) {
@@ -149,6 +155,8 @@ void CQuorinView::FreeSubPages(PageRecord& page) {
     delete[] sub->m_pPageText;
     sub->m_pPageText = nullptr;
     ReleaseLayoutObjects(*sub, nullptr);
+    ResetPageKeepingRoom(*sub);
+    m_Layout.m_SpareSubPages.push_back(std::move(sub));
   }
   page.m_SubPages.clear();
 }

@@ -87,20 +87,7 @@ void CQuorinView::ReleaseKeptRoom() {
 void CQuorinView::ResetForNewPage() {
   ReleasePageResources();
 
-  // A new record, but the arrays each layout grows keep their room (emptied,
-  // as a new record's are): growing them again is most of a small page's cost.
-  PageRecord fresh;
-  SetPageDefaults(fresh);
-  for (auto array : {&PageRecord::m_TokenStart, &PageRecord::m_TokenEnd, &PageRecord::m_TokenX,
-                     &PageRecord::m_TokenY, &PageRecord::m_TokenWidth, &PageRecord::m_TokenHeight,
-                     &PageRecord::m_TokenLine, &PageRecord::m_TokenTop, &PageRecord::m_TokenBoxHeight,
-                     &PageRecord::m_TokenStyle, &PageRecord::m_LineY, &PageRecord::m_LineRight,
-                     &PageRecord::m_LineTop, &PageRecord::m_LineBottom, &PageRecord::m_CharWidths,
-                     &PageRecord::m_CharHeights}) {
-    (m_Page.*array).clear();
-    (fresh.*array).swap(m_Page.*array);
-  }
-  m_Page = std::move(fresh);
+  ResetPageKeepingRoom(m_Page);
 
   m_Display = {};
   m_FrameEdit = {};

@@ -90,7 +90,7 @@ class CQuorinView : public plat::ScrollView {
   // Lets go of what the view keeps only so that later layouts allocate less:
   // the room of its resumable points and of the per-table lists of earlier
   // layouts. The next layout walks the page whole and gives the same result.
-  // The layout arrays and the fonts stay.
+  // The layout arrays, the spare frame records and the fonts stay.
   void ReleaseKeptRoom();
 
   // The view's state by concern.

@@ -238,6 +238,41 @@ TEST_F(SubPageTest, SelfFramingPageStopsNesting) {
   frtest::RecordPaint(p);
 }
 
+// Every frame's layout, frames within frames included.
+std::string FrameLayouts(const PageRecord& page) {
+  std::string out;
+  for (const auto& sub : page.m_SubPages) {
+    if (!sub) continue;
+    const std::string text = sub->m_pPageText ? std::string(sub->m_pPageText, sub->m_nPageTextLength) : "";
+    out += "frame " + std::to_string(sub->m_nFrameIndex) + "\n" + pvtest::DumpLayout(*sub, text) + FrameLayouts(*sub);
+  }
+  return out;
+}
+
+// The records of frames let go are taken again, with their arrays' room, by
+// later frames: a frameset page shown after another lays out and paints its
+// frames as a new view does.
+TEST_F(SubPageTest, FramesTakenAgainShowAsInANewView) {
+  PagePath("cells.htm",
+           "<table border=1 width=90%><caption>cap</caption><tr><td>Left <b>pane</b></td><td><table><tr><td>"
+           "nested</td></tr></table></td></tr></table><p>after the table");
+  PagePath("list.htm", "<font size=6 color=red>Big</font><ul><li>one<li>two</ul><pre>pre\ttext</pre>");
+  const std::string many = PagePath("many.htm",
+                                    "<frameset rows=\"*,*,*\"><frame src=\"list.htm\"><frame src=\"cells.htm\">"
+                                    "<frame src=\"many.htm\"></frameset>");
+  const std::string two = PagePath(
+      "two.htm", "<frameset cols=\"40%,*\"><frame src=\"cells.htm\"><frame src=\"list.htm\"></frameset>");
+  BrowsePage fresh(pvtest::ReadFile(two), two);
+  const std::string expected = frtest::RecordPaint(fresh) + FrameLayouts(fresh.page());
+  ASSERT_NE(FrameLayouts(fresh.page()).find("[nested]"), std::string::npos);
+
+  BrowsePage reused(pvtest::ReadFile(many), many);
+  frtest::RecordPaint(reused);
+  reused.view.FreeSubPages(reused.page());
+  reused.Show(pvtest::ReadFile(two), two);
+  EXPECT_EQ(frtest::RecordPaint(reused) + FrameLayouts(reused.page()), expected);
+}
+
 int CountSubPages(const PageRecord& page) {
   int n = 0;
   for (const auto& sub : page.m_SubPages)

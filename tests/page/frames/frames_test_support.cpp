@@ -27,6 +27,10 @@ EditPage::EditPage(const std::string& text, int mode, int caret, int width, int 
 BrowsePage::BrowsePage(const std::string& text, const std::string& docPath, int mode, int width, int height)
     : pvtest::ViewedPage(Prepared(""), width, height, mode) {
   InstallAllTagMaps();
+  Show(text, docPath);
+}
+
+void BrowsePage::Show(const std::string& text, const std::string& docPath) {
   doc.SetPathName(docPath, false);
   view.m_Browse.m_bBrowseMode = 1;
   view.m_Browse.m_nOwnTextLength = static_cast<int>(text.size());

@@ -17,6 +17,8 @@ struct EditPage : pvtest::ViewedPage {
 // A browse view showing `text` as its own text, as if opened from `docPath`.
 struct BrowsePage : pvtest::ViewedPage {
   BrowsePage(const std::string& text, const std::string& docPath, int mode = 2, int width = 600, int height = 400);
+  // Browses `text` as the file `docPath` and lays it out.
+  void Show(const std::string& text, const std::string& docPath);
 };
 
 inline std::string RecordPaint(pvtest::ViewedPage& p, int width = 600, int height = 400) {

@@ -39,4 +39,8 @@ struct LayoutCaches {
   }
   // The per-table lists of the last layout, by table, reused by the next one.
   TableListSpares m_TableListSpares;
+  // Records of frames let go, reset with their arrays' room, taken again for
+  // later frames: a frameset page may lay out hundreds of frames, and a new
+  // record's arrays cost more than a short frame's layout.
+  std::vector<std::unique_ptr<PageRecord>> m_SpareSubPages;
 };
