@@ -4,8 +4,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTreeView>
 
 #include <filesystem>
 
@@ -60,6 +63,21 @@ class FileNameDialog : public QFileDialog {
       fileName->clear();
   }
 };
+
+// Qt gives the Size, Type and Date Modified columns fixed widths that cut
+// their entries off ("606...tes"); once a folder is listed each of them
+// grows to what it shows.
+void FitDetailColumns(QFileDialog& dialog) {
+  auto* tree = dialog.findChild<QTreeView*>("treeView");
+  auto* model = dialog.findChild<QFileSystemModel*>();
+  if (!tree || !model) return;
+  QObject::connect(model, &QFileSystemModel::directoryLoaded, tree, [tree] {
+    QHeaderView* header = tree->header();
+    const QAbstractItemView* view = tree;
+    for (int column = 1; column < header->count(); ++column)
+      header->resizeSection(column, std::max(header->sectionSize(column), view->sizeHintForColumn(column)));
+  });
+}
 
 }  // namespace
 
@@ -199,6 +217,7 @@ int FileDialog::DoModal() {
     qfd.setFileMode(QFileDialog::AnyFile);
     if (!(m_flags & OFN_OVERWRITEPROMPT)) qfd.setOption(QFileDialog::DontConfirmOverwrite);
   }
+  FitDetailColumns(qfd);
   // File extensions compare without regard to case.
   qfd.setFilter(qfd.filter() & ~QDir::CaseSensitive);
   QStringList filters;

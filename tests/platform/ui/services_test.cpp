@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest/QTest>
 
 #include <filesystem>
@@ -221,6 +223,31 @@ TEST(FileDialogTest, ExtraControlsLeaveTheFilePartItsWidth) {
     EXPECT_GT(alone[i], 0);
     EXPECT_GE(beside[i], alone[i]);
   }
+}
+
+// The Size, Type and Date Modified columns are as wide as what they show:
+// "606 bytes" is not cut to "606...tes".
+TEST(FileDialogTest, DetailColumnsShowTheirWholeEntries) {
+  pvtest::TempDir dir;
+  pvtest::WriteFile(dir / "page.htm", std::string(606, 'p'));
+  pvtest::WriteFile(dir / "picture.gif", "GIF89a");
+  plat::FileDialog dlg(true, "", "", plat::OFN_HIDEREADONLY, "All Files (*.*)|*.*||");
+  dlg.m_initialDir = dir.path().string();
+  WhenModal([&](QWidget* modal) {
+    auto* tree = modal->findChild<QTreeView*>("treeView");
+    ASSERT_NE(tree, nullptr);
+    const QAbstractItemView* view = tree;   // the width the column's entries ask for
+    auto fits = [&](int column) { return tree->header()->sectionSize(column) >= view->sizeHintForColumn(column); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->model()->rowCount(tree->rootIndex()) == 2; }));
+    // The widths follow the listing, which is read in the background.
+    if (!QTest::qWaitFor([&] { return fits(1) && fits(2) && fits(3); }, 2000))
+      for (int column = 1; column <= 3; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_GE(tree->header()->sectionSize(column), view->sizeHintForColumn(column));
+      }
+    qobject_cast<QDialog*>(modal)->reject();
+  });
+  dlg.DoModal();
 }
 
 // A folder typed in File name and entered with Enter is left for the file
