@@ -133,6 +133,7 @@ bool MainFrame::LoadFrame(unsigned resourceId) {
   if (!ownAccel_->Load(resourceId)) ownAccel_.reset();
   SetDialogOwner(w);
   created_ = true;
+  RestartTimers();
   OnUpdateFrameMenu();
   if (OnCreate() == -1) {
     DestroyWindow();
@@ -142,6 +143,21 @@ bool MainFrame::LoadFrame(unsigned resourceId) {
 }
 
 int MainFrame::OnCreate() { return 0; }
+
+void MainFrame::StartTimerOn(unsigned id, unsigned ms) {
+  if (!impl_->window) return;
+  QPointer<QTimer>& timer = impl_->timers[id];
+  if (!timer) {
+    timer = new QTimer(impl_->window);
+    QObject::connect(timer, &QTimer::timeout, impl_->window, [this, id] { OnTimer(id); });
+  }
+  timer->start(static_cast<int>(ms));
+}
+
+void MainFrame::StopTimerOn(unsigned id) {
+  auto it = impl_->timers.find(id);
+  if (it != impl_->timers.end() && it->second) it->second->stop();
+}
 
 void MainFrame::OnClose() {
   if (WinApp* app = GetApp()) {

@@ -252,6 +252,11 @@ class MainFrame : public FrameWnd {
   struct Impl;
   Impl* impl() const { return impl_.get(); }
 
+ protected:
+  // The main frame's timers run on its own window, which has no view host.
+  void StartTimerOn(unsigned id, unsigned ms) override;
+  void StopTimerOn(unsigned id) override;
+
  private:
   void RebuildMenuBar();
   std::unique_ptr<Impl> impl_;

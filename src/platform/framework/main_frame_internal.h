@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMdiArea>
 #include <QPointer>
+#include <QTimer>
 #include <QToolBar>
 #include <map>
 #include <memory>
@@ -162,6 +163,7 @@ struct MainFrame::Impl {
   Menu* menu = nullptr;
   unsigned dockSides = 0;
   std::string title;
+  std::map<unsigned, QPointer<QTimer>> timers;  // children of the window
 
   // The one action of a command id (menus, bars and accelerators share it).
   QAction* Action(MainFrame* frame, unsigned id);

@@ -113,7 +113,7 @@ void Window::SetClientSize(int cx, int cy) {
 unsigned Window::SetTimer(unsigned id, unsigned ms) {
   KillTimer(id);
   timers_.emplace_back(id, ms);
-  if (host_) host_->StartTimer(id, ms);
+  StartTimerOn(id, ms);
   return id;
 }
 
@@ -121,10 +121,22 @@ bool Window::KillTimer(unsigned id) {
   for (auto it = timers_.begin(); it != timers_.end(); ++it) {
     if (it->first != id) continue;
     timers_.erase(it);
-    if (host_) host_->StopTimer(id);
+    StopTimerOn(id);
     return true;
   }
   return false;
+}
+
+void Window::StartTimerOn(unsigned id, unsigned ms) {
+  if (host_) host_->StartTimer(id, ms);
+}
+
+void Window::StopTimerOn(unsigned id) {
+  if (host_) host_->StopTimer(id);
+}
+
+void Window::RestartTimers() {
+  for (const auto& [id, ms] : timers_) StartTimerOn(id, ms);
 }
 
 bool Window::HasTimer(unsigned id) const {
@@ -286,7 +298,7 @@ void Window::AttachHost(WindowHost* host) {
   host_->viewport()->setAcceptDrops(acceptFiles_);
   host_->viewport()->setCursor(CursorOf(cursorId_));
   if (!enabled_) host_->setEnabled(false);
-  for (const auto& [id, ms] : timers_) host_->StartTimer(id, ms);
+  RestartTimers();
 }
 
 void Window::DetachHost() {

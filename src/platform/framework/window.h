@@ -133,6 +133,14 @@ class Window : public CmdTarget {
   void AttachHost(WindowHost* host);  // framework use
   void DetachHost();                  // framework use
 
+ protected:
+  // Where the timers run: the host. A window shown through a widget of its
+  // own (the main frame) runs them there; RestartTimers starts the ones set
+  // before that widget existed.
+  virtual void StartTimerOn(unsigned id, unsigned ms);
+  virtual void StopTimerOn(unsigned id);
+  void RestartTimers();
+
  private:
   friend class WindowHost;
   WindowHost* host_ = nullptr;

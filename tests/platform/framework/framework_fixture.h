@@ -156,6 +156,8 @@ class TestMainFrame : public plat::MainFrame {
     return 0;
   }
   std::string paneText = "pane";
+  std::vector<unsigned> timerTicks;
+  void OnTimer(unsigned id) override { timerTicks.push_back(id); }
 
  private:
   bool OnRoute(unsigned) { return Take("main frame"); }

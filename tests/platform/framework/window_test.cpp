@@ -100,6 +100,21 @@ TEST_F(FrameworkTest, PaintGoesThroughDcAndFollowsScrolling) {
   EXPECT_EQ(v->GetScrollPosition().y, 40);
 }
 
+// The main frame is no view, yet its timers run as a view's do (the poll
+// for a scanned picture is one).
+TEST_F(FrameworkTest, TheMainFrameRunsItsTimers) {
+  TestMainFrame& frame = *app->frame;
+  frame.SetTimer(7, 5);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !frame.timerTicks.empty(); }, 5000));
+  ASSERT_FALSE(frame.timerTicks.empty());
+  EXPECT_EQ(frame.timerTicks.front(), 7u);
+  EXPECT_TRUE(frame.KillTimer(7));
+  QApplication::processEvents();
+  frame.timerTicks.clear();
+  QTest::qWait(30);
+  EXPECT_TRUE(frame.timerTicks.empty());
+}
+
 TEST_F(FrameworkTest, TimersMouseAndCursorReachTheView) {
   NoteDoc* doc = Open(MakeNote("timer.note"));
   ASSERT_NE(doc, nullptr);
