@@ -675,7 +675,8 @@ void AppendReachedBytes(std::string_view text, int from, unsigned char a, unsign
   for (int at = std::max(from, 0); at < size; at += kRound) {
     const ByteMarks marks = ByteMarksAt(text, at, a, b);
     const std::uint64_t inRange = FirstBits(size - at), entry = inTag ? 0 : 1;
-    const std::uint64_t outAfter = ReachedBytePairs::OutOfTagsAfter(marks.opens & inRange, marks.closes & inRange, entry);
+    const std::uint64_t outAfter =
+        ReachedBytePairs::OutOfTagsAfter(marks.opens & inRange, marks.closes & inRange, entry);
     inTag = (outAfter >> 63) == 0;
     std::uint64_t reached = marks.bytes & ((outAfter << 1) | entry) & inRange;
     if (reached != 0) reached &= ~EntityNameBitsAt(text, at);

@@ -145,8 +145,9 @@ struct PairSkips {
 // must hold `then` (at most three bytes, none a '<'; letters in either case
 // unless `thenMatchCase`), unless a '<' stands from one byte behind the
 // position to the last of those: a tag may stand between a word's letters,
-// and what follows it is not screened. `skips` leaves out further positions. Sixty-four positions are screened at a
-// time, and the bytes of a stretch with no `a` or `b` only once.
+// and what follows it is not screened. `skips` leaves out further
+// positions. Sixty-four positions are screened at a time, and the bytes of
+// a stretch with no `a` or `b` only once.
 class ReachedBytePairs {
  public:
   static constexpr int kMostThen = 3;
