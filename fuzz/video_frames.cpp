@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+extern "C" {
+#include <libavutil/mem.h>
+}
+
 #include "fuzz_imaging_limits.h"
 #include "fuzz_temp.h"
 #include "imagefiles/app_palette.h"
@@ -31,6 +35,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The picture targets' bound: larger claims only make the decoders clear
   // more memory (a few header bytes can claim 8191 x 8191).
   plat::SetMaxVideoFramePixels(kFuzzMaxPixels);
+  // FFmpeg's allocations get a ceiling to match. A FLIC chunk header may
+  // claim 2 GB, which the demuxer allocates for the packet before reading
+  // the few bytes the file holds; under AddressSanitizer each such
+  // allocation takes seconds (its shadow memory is written), so a 949-byte
+  // file took 6 s of CPU and timed out on a busy machine. Every picture
+  // within the bound above fits far below 64 MB (the decoders' own limit is
+  // 64 x 64 K + 1 M pixels, at most 8 bytes each); a larger request fails
+  // as it would when memory runs out, which the readers handle.
+  av_max_alloc(64 << 20);
   return 0;
 }
 
