@@ -3,6 +3,7 @@
 #include "page/view/layout_checkpoints.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_set>
 
 #include "page/engine/tag_flags.h"
@@ -70,6 +71,65 @@ void SaveWalkState(const PageRecord& page, const LayoutCaches& caches, LayoutChe
   cp.lastTagName = g_LastTagName;
   cp.charWidths = g_CharWidths;
   cp.caret = page.m_nCaret, cp.selEnd = page.m_nSelEnd;
+}
+
+namespace {
+
+// What a paint walk takes from a layout point besides the pen, the table
+// cursor and the font stacks: the walk's running state. Not the layout's
+// results that a paint reads and does not make again (the counts, the maps,
+// the areas, the background, the sound and animation records).
+constexpr bool IsPaintWalkState(std::string_view field) {
+  for (std::string_view result :
+       {"m_nLineCount", "m_nTokenCount", "m_ImageMaps", "m_MapAreas", "m_pEditedArea", "m_nSoundDevice",
+        "m_bAnimated", "m_nMarqueeX", "m_nMarqueeY", "m_rcArea", "m_bRelayout", "m_pBgRows", "m_nBgWidth",
+        "m_nBgHeight", "m_pBgImage"})
+    if (field == result) return false;
+  return true;
+}
+
+// Points closer above the painted area than this are passed over: what the
+// lines before a point draw may reach a little below its top.
+constexpr int kPaintPointMargin = 200;
+
+}  // namespace
+
+// The paint walk's state at a layout point is the layout walk's there: both
+// walks run the same handlers over the same tokens. The walk must still meet
+// the caret (it draws it), so the point stands before it; it need not make
+// the records at the caret again, so they are kept (the walk gives them back).
+void CQuorinView::StartPaintAtPoint(PageRecord& page, plat::Dc& dc, const plat::Rect& pageRect,
+                                    const plat::Rect& clip) {
+  const LayoutCheckpointStore& s = m_Checkpoints;
+  if (!m_bCaretRecordsKept || !m_bPaintFromPoints || m_Paint.m_bPrinting || !s.valid || !(s.client == pageRect) ||
+      s.display != LayoutDisplayKey() || static_cast<int>(s.text.size()) != page.m_nPageTextLength)
+    return;
+  const LayoutCheckpoint* from = nullptr;
+  for (const LayoutCheckpoint& cp : s.points) {
+    if (cp.pen.m_nY > clip.top - kPaintPointMargin || (page.m_nCaret >= 0 && cp.pen.m_nPos > page.m_nCaret)) break;
+    from = &cp;
+  }
+  if (!from) return;
+  const FontCacheEntry* font = m_Layout.FontWithWidths(from->charWidths);
+  if (!font) return;
+  // The line records are the layout's: a paint walk keeps those it started with.
+  char* const text = page.m_pPageText;
+  const int lineFirstToken = page.m_nLineFirstToken, lineFirstTable = page.m_nLineFirstTable;
+  static_cast<PenState&>(page) = from->pen;
+  page.m_pPageText = text;
+  page.m_bPaintPass = 1;
+  page.m_nLineFirstToken = lineFirstToken, page.m_nLineFirstTable = lineFirstTable;
+  static_cast<TableCursor&>(page) = from->table;
+  static_cast<FontStacks&>(page) = from->fonts;
+#define PV_PAINT_LOAD(group, f, kind, live) \
+  if constexpr (IsPaintWalkState(#f)) CopyField(page.f, from->extra.f);
+  PV_RECORD_FIELDS(PV_PAINT_LOAD)
+#undef PV_PAINT_LOAD
+  g_LastTagName = from->lastTagName;
+  g_CharWidths = from->charWidths;
+  dc.SelectFont(font->font);
+  dc.SetTextColor(page.m_crTextColor);
+  ++m_nPaintsFromPoints;
 }
 
 void CaretRecords::Keep(const PageRecord& page) {

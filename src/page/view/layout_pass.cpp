@@ -180,10 +180,12 @@ void CQuorinView::FormatPage(const char* text, int length, plat::Rect& pageRect,
   BuildPageStart(page, dc, text, length, pageRect, mode);
   plat::Rect work = clip;
   m_bPaintStoppedEarly = false;
-  if (mode == 0)
+  if (mode == 0) {
     LayoutPass(text, length, pageRect, clip, dc, page);
-  else
+  } else {
+    if (&page == &m_Page) StartPaintAtPoint(page, dc, pageRect, clip);
     PaintPass(text, length, pageRect, work, dc, page);
+  }
   FinishFormat(text, length, pageRect, dc, page, mode);
 }
 

@@ -123,8 +123,12 @@ class CQuorinView : public plat::ScrollView {
   int GetResumedLayoutCount() const { return m_Checkpoints.resumes; }
   // Of those, the ones that took the rest of the last layout over where they met its state again.
   int GetSplicedLayoutCount() const { return m_Checkpoints.splices; }
+  // Paints of the view's page that went on from a layout point instead of the page's top.
+  int GetPaintsFromPoints() const { return m_nPaintsFromPoints; }
   // Off: every layout walks the whole page (for comparisons).
   void EnableResumedLayout(bool on) { m_Checkpoints.enabled = on; }
+  // Off: every paint walks the page from its top (for comparisons of every drawing call).
+  void EnablePaintFromPoints(bool on) { m_bPaintFromPoints = on; }
   // Off: every outermost table is measured again in every layout (for comparisons).
   void EnableKeptTableMeasures(bool on) { m_bKeepTableMeasures = on; }
   // Tables laid out since the view was made without their measuring run.
@@ -201,7 +205,12 @@ class CQuorinView : public plat::ScrollView {
   void ContinueLayout(const char* text, int length, plat::Rect& pageRect, const plat::Rect& clip, plat::Dc& dc,
                       PageRecord& page);
   std::array<int, 4> LayoutDisplayKey() const;
+  // A paint of the view's page goes on from the last of its layout's points
+  // above the painted area `clip` instead of walking down to it from the top.
+  void StartPaintAtPoint(PageRecord& page, plat::Dc& dc, const plat::Rect& pageRect, const plat::Rect& clip);
   LayoutCheckpointStore m_Checkpoints;
+  int m_nPaintsFromPoints = 0;
+  bool m_bPaintFromPoints = true;
   table_measures::Cache m_TableMeasures;
   bool m_bKeepTableMeasures = true;
   int m_nKeptTableMeasures = 0;

@@ -82,6 +82,9 @@ std::string Text(ViewedPage& p) { return std::string(p.doc.m_pText, static_cast<
 std::string Paint(ViewedPage& p) {
   std::string out;
   auto dc = plat::MakeRecordingDc(&out, {kWidth, kHeight});
+  // The recording holds every call of the walk, also those above the window:
+  // both views walk from the page's top, not from their own layout points.
+  p.view.EnablePaintFromPoints(false);
   p.view.PaintPage(*dc, p.view.GetClientRect());
   return out;
 }

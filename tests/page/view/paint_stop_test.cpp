@@ -173,4 +173,84 @@ TEST(PaintStopTest, AWalkStoppedAboveTheCaretLeavesTheRecordsOfAWalkToTheEnd) {
   }
 }
 
+// The walk's whole state as a walk left it: pen, table cursor, font stacks
+// and the page record's other walk fields.
+struct WalkState {
+  PenState pen;
+  TableCursor table;
+  FontStacks fonts;
+  CheckpointRecordFields extra;
+  explicit WalkState(const PageRecord& page) : pen(page), table(page), fonts(page) {
+#define PV_TAKE(group, f, kind, live) CopyField(extra.f, page.f);
+    PV_RECORD_FIELDS(PV_TAKE)
+#undef PV_TAKE
+  }
+};
+
+void ExpectSameWalkState(const WalkState& a, const WalkState& b) {
+#define PV_EXPECT_SAME_PEN(group, f, kind, live) EXPECT_TRUE(a.pen.f == b.pen.f) << #f;
+  PV_PEN_FIELDS(PV_EXPECT_SAME_PEN)
+#undef PV_EXPECT_SAME_PEN
+  EXPECT_TRUE(a.table == b.table);
+  EXPECT_TRUE(a.fonts == b.fonts);
+#define PV_EXPECT_SAME_FIELD(group, f, kind, live) EXPECT_TRUE(a.extra.f == b.extra.f) << #f;
+  PV_RECORD_FIELDS(PV_EXPECT_SAME_FIELD)
+#undef PV_EXPECT_SAME_FIELD
+}
+
+// A page of the constructs a walk goes through, many times over.
+std::string MixedPage() {
+  std::string text = "<html><head><title>Mixed</title></head><body bgcolor=#ffffee link=#990000>\r\n";
+  for (int i = 0; text.size() < 60000; ++i) {
+    const std::string n = std::to_string(i);
+    text += "<h3>Part " + n + "</h3>\r\n<p>Words with <b>bold</b>, <i>italic <u>under</u></i>, <font color=green size=5>"
+            "big green</font> and <a href=\"p" + n + ".htm\">a link " + n + "</a> &amp; caf&eacute; that wrap over the "
+            "line as text does.</p>\r\n<center>centred " + n + "</center><blockquote>quoted words " + n +
+            "</blockquote>\r\n<ul><li>one<li>two <tt>code</tt></ul><dl><dt>term<dd>meaning</dl>\r\n"
+            "<table border=1 cellpadding=3><tr><td>cell " + n + "</td><td><table border=1><tr><td>inner</td></tr>"
+            "</table></td></tr></table>\r\n<pre>pre  formatted\r\n  lines " + n + "</pre><hr>"
+            "<form><input type=text value=\"field " + n + "\"> <select><option>pick<option>other</select></form>"
+            "<p align=right>right side <font face=Arial>face</font><br>after a break</p>\r\n";
+  }
+  return text + "</body></html>\r\n";
+}
+
+// A paint that goes on from a layout point above the window draws the window
+// as a walk from the page's top does, and leaves the page record as that walk does.
+TEST(PaintStopTest, AWalkFromALayoutPointDrawsAsAWalkFromTheTop) {
+  const std::string text = MixedPage();
+  struct Case {
+    const char* name;
+    double caretAt;  // share of the text; none when negative
+    int selected;    // bytes selected behind the caret
+  } cases[] = {
+      {"no caret", -1, 0}, {"the caret in the middle", 0.5, 0}, {"a selection at three quarters", 0.75, 400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewedPage p(text, kWidth, kHeight);
+    if (c.caretAt >= 0) {
+      const int caret = static_cast<int>(text.find("wrap", static_cast<size_t>(text.size() * c.caretAt)));
+      p.page().m_nCaret = caret, p.page().m_nSelEnd = c.selected ? caret + c.selected : -1;
+    }
+    p.Relayout();
+    const int height = p.view.GetTotalSize().cy;
+    int fromPoints = 0;
+    for (int scroll : {0, 700, height / 3, height / 2 + 17, height * 3 / 4 - 5, height - kHeight}) {
+      SCOPED_TRACE("scrolled to " + std::to_string(scroll));
+      p.view.ScrollToPosition({0, scroll});
+      const int before = p.view.GetPaintsFromPoints();
+      const QImage fromPoint = PaintWindow(p, false);
+      fromPoints += p.view.GetPaintsFromPoints() - before;
+      const WalkState afterPoint(p.page());
+      p.view.EnablePaintFromPoints(false);
+      const QImage fromTop = PaintWindow(p, false);
+      p.view.EnablePaintFromPoints(true);
+      EXPECT_EQ(FirstDifferentRow(fromPoint, fromTop), -1);
+      ExpectSameWalkState(afterPoint, WalkState(p.page()));
+    }
+    EXPECT_GE(fromPoints, c.caretAt < 0 ? 4 : 2);
+  }
+}
+
 }  // namespace
