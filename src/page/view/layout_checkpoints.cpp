@@ -155,8 +155,7 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
   LayoutCheckpointStore& s = m_Checkpoints;
   PageRecord& page = m_Page;
   if (!s.enabled || !s.valid || s.points.empty() || !(s.client == pageRect) || s.display != LayoutDisplayKey()) return false;
-  const size_t common = std::min(s.text.size(), static_cast<size_t>(length));
-  const int changed = static_cast<int>(std::mismatch(text, text + common, s.text.data()).first - text);
+  const int changed = CommonPrefix(text, s.text.data(), std::min(static_cast<int>(s.text.size()), length));
   // The same text again: what changed is not the text, and only a whole layout sees it.
   if (changed == length && static_cast<size_t>(length) == s.text.size()) return false;
   // Behind the caret places of both walks, nothing before a point depended on

@@ -81,9 +81,18 @@ struct LayoutCheckpoint {
 struct LayoutTail {
   int fromToken = 0, fromLine = 0, fromPos = 0, fromTable = 0;
   WalkListMarks fromLists;
+  // After a small edit the per-token and per-line lists stay where they are
+  // (the walk writes over no more than the first few entries behind the
+  // place it meets them at): only those first entries are kept, for each of
+  // the first places behind the edit (`heads[place - firstHeadPlace][list]`,
+  // the lists as PV_TOKEN_LISTS then PV_LINE_LISTS). Otherwise the lists'
+  // entries from the first point on are kept whole.
+  bool inPlace = false;
+  size_t firstHeadPlace = 0;
+  std::vector<std::vector<std::vector<int>>> heads;
   std::vector<std::vector<int>> tokens;  // as PV_TOKEN_LISTS
   std::vector<std::vector<int>> lines;   // as PV_LINE_LISTS
-  std::vector<int> charWidths, charHeights;
+  size_t tokenEnd = 0, lineEnd = 0;      // the earlier walk's entries end here
   WalkLists lists;  // entries from the first point on (anchors: those at or behind it)
   std::vector<std::string> anchorNames, referencedFolders;  // the whole lists
 };
@@ -202,6 +211,9 @@ void ArmSplice(LayoutCheckpointStore& s, PageRecord& page, const LayoutCaches& c
 // earlier walk's there, moved by the edit, the page takes that walk's
 // results and end state, moved the same way, and the walk is over (true).
 bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches, plat::Dc& dc);
+
+// The length of the bytes two texts start with, up to `room`.
+int CommonPrefix(const char* a, const char* b, int room);
 
 // Bytes of text between two points.
 constexpr int kCheckpointSpacing = 2048;

@@ -7,6 +7,7 @@
 // of the walk's state (walk_state_fields.h).
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <type_traits>
@@ -22,6 +23,12 @@ namespace {
 
 // Places tried past the edit before the walk goes on to the end.
 constexpr int kPlacesTried = 4;
+// An edit of at most this many bytes (on either side) leaves the per-token
+// and per-line lists in place; the first entries kept behind a place, and
+// the places they are kept for.
+constexpr int kSmallEdit = 32;
+constexpr size_t kHeadEntries = 64;
+constexpr size_t kHeadPlaces = 8;
 // A caret or selection end this close before a point may still be recorded at it.
 constexpr int kCaretMargin = 2;
 
@@ -51,9 +58,22 @@ struct Deltas {
   int Moved(FieldKind kind, int v) const { return Exact(kind, v).value_or(v); }
 };
 
+// How much values of one kind behind the point move.
+int DeltaOf(FieldKind kind, const Deltas& d) {
+  switch (kind) {
+    case FieldKind::kOffset: return d.bytes;
+    case FieldKind::kToken: return d.tokens;
+    case FieldKind::kLine: return d.lines;
+    case FieldKind::kTable: return d.tables;
+    case FieldKind::kY: return d.y;
+    default: return 0;
+  }
+}
+
 // Moves `n` values of one kind from `from` to `to` (a loop per kind: a page's
-// tokens are many).
+// tokens are many); `to` may be `from`.
 void MoveValues(FieldKind kind, const int* from, int* to, size_t n, const Deltas& d) {
+  if (to == from && DeltaOf(kind, d) == 0) return;
   auto each = [&](auto move) {
     for (size_t i = 0; i < n; ++i) to[i] = move(from[i]);
   };
@@ -77,6 +97,33 @@ void PutTailMoved(FieldKind kind, const std::vector<int>& tail, int tailFrom, in
   const size_t skip = std::min(static_cast<size_t>(oldAt - tailFrom), tail.size());
   MoveValues(kind, tail.data() + skip, list.data() + (oldAt + shift), tail.size() - skip, d);
 }
+
+// The earlier walk's entries [at, end) of a list, still in place, move to
+// at + shift, their values moved: the walk after the edit wrote up to
+// `at + shift` and may have written over the first entries behind it, which
+// `head` holds as they were.
+void ShiftTailInPlace(FieldKind kind, std::vector<int>& list, size_t at, size_t end, int shift,
+                      const std::vector<int>& head, const Deltas& d) {
+  if (end <= at) return;
+  int* const to = list.data() + static_cast<std::ptrdiff_t>(at) + shift;
+  const size_t n = head.size();
+  if (at + n < end) std::memmove(to + n, list.data() + at + n, (end - at - n) * sizeof(int));
+  std::copy(head.begin(), head.end(), to);
+  MoveValues(kind, to, to, end - at, d);
+}
+
+}  // namespace
+
+int CommonPrefix(const char* a, const char* b, int room) {
+  // Blocks first: compared a word at a time, where a byte loop reads one.
+  constexpr int kBlock = 256;
+  int prefix = 0;
+  while (prefix + kBlock <= room && std::memcmp(a + prefix, b + prefix, kBlock) == 0) prefix += kBlock;
+  while (prefix < room && a[prefix] == b[prefix]) ++prefix;
+  return prefix;
+}
+
+namespace {
 
 // The length of the bytes two texts end with, up to `room`.
 int CommonSuffix(const char* a, size_t aLength, const char* b, size_t bLength, int room) {
@@ -221,27 +268,52 @@ std::vector<int> CopyOfRange(const std::vector<int>& list, size_t from, size_t e
   return {list.begin() + std::min(from, end), list.begin() + end};
 }
 
-void CaptureTail(LayoutSplice& sp, PageRecord& page, const LayoutCaches& caches, int oldLength) {
+// Keeps the earlier walk's per-token and per-line lists behind the edit:
+// whole, or after a small edit only the first entries behind each of the
+// first places (the rest stays where it is until the walks meet).
+void CaptureTokensAndLines(LayoutSplice& sp, PageRecord& page, bool small) {
+  LayoutTail& t = sp.tail;
+  // Every list of a kind has at least the room of the first.
+  t.tokenEnd = std::min(static_cast<size_t>(sp.end.extra.m_nTokenCount) + 1, static_cast<size_t>(page.m_nTokenRoom));
+  t.lineEnd = static_cast<size_t>(sp.end.extra.m_nLineCount);
+#define PV_LINE_ROOM(list, kind) t.lineEnd = std::min(t.lineEnd, page.list.size());
+  PV_LINE_LISTS(PV_LINE_ROOM)
+#undef PV_LINE_ROOM
+  t.inPlace = small;
+  t.tokens.clear(), t.lines.clear();
+  if (!small) {
+#define PV_TAKE_TOKENS(list, kind) \
+  t.tokens.push_back(CopyOfRange(page.list, static_cast<size_t>(t.fromToken), t.tokenEnd));
+    PV_TOKEN_LISTS(PV_TAKE_TOKENS)
+#undef PV_TAKE_TOKENS
+#define PV_TAKE_LINES(list, kind) \
+  t.lines.push_back(CopyOfRange(page.list, static_cast<size_t>(t.fromLine), t.lineEnd));
+    PV_LINE_LISTS(PV_TAKE_LINES)
+#undef PV_TAKE_LINES
+    return;
+  }
+  t.firstHeadPlace = sp.next;
+  t.heads.resize(std::min(kHeadPlaces, sp.candidates.size() - sp.next));
+  for (size_t place = 0; place < t.heads.size(); ++place) {
+    const LayoutCheckpoint& cp = sp.candidates[sp.next + place];
+    auto& heads = t.heads[place];
+    heads.clear();
+    const size_t token = static_cast<size_t>(cp.pen.m_nToken), line = static_cast<size_t>(cp.extra.m_nLine);
+#define PV_HEAD_TOKENS(list, kind) heads.push_back(CopyOfRange(page.list, token, std::min(t.tokenEnd, token + kHeadEntries)));
+    PV_TOKEN_LISTS(PV_HEAD_TOKENS)
+#undef PV_HEAD_TOKENS
+#define PV_HEAD_LINES(list, kind) heads.push_back(CopyOfRange(page.list, line, std::min(t.lineEnd, line + kHeadEntries)));
+    PV_LINE_LISTS(PV_HEAD_LINES)
+#undef PV_HEAD_LINES
+  }
+}
+
+void CaptureTail(LayoutSplice& sp, PageRecord& page, const LayoutCaches& caches, bool small) {
   const LayoutCheckpoint& first = sp.candidates[sp.next];
   LayoutTail& t = sp.tail;
   t.fromToken = first.pen.m_nToken, t.fromLine = first.extra.m_nLine, t.fromPos = first.pen.m_nPos;
   t.fromTable = first.table.m_nTableCount, t.fromLists = first.lists;
-  const size_t tokenEnd = static_cast<size_t>(sp.end.extra.m_nTokenCount) + 1;
-  t.tokens.clear();
-#define PV_TAKE_TOKENS(list, kind) \
-  t.tokens.push_back(CopyOfRange(page.list, static_cast<size_t>(t.fromToken), tokenEnd));
-  PV_TOKEN_LISTS(PV_TAKE_TOKENS)
-#undef PV_TAKE_TOKENS
-  const size_t lineEnd = static_cast<size_t>(sp.end.extra.m_nLineCount);
-  t.lines.clear();
-#define PV_TAKE_LINES(list, kind) \
-  t.lines.push_back(CopyOfRange(page.list, static_cast<size_t>(t.fromLine), lineEnd));
-  PV_LINE_LISTS(PV_TAKE_LINES)
-#undef PV_TAKE_LINES
-  const size_t textEnd = std::min(static_cast<size_t>(oldLength), page.m_CharWidths.size());
-  const size_t from = std::min(static_cast<size_t>(t.fromPos), textEnd);
-  t.charWidths.assign(page.m_CharWidths.begin() + from, page.m_CharWidths.begin() + textEnd);
-  t.charHeights.assign(page.m_CharHeights.begin() + from, page.m_CharHeights.begin() + textEnd);
+  CaptureTokensAndLines(sp, page, small);
   ForEachList(page.InPageOrder(), t.lists.InPageOrder(), kInPageOrderKinds, [&](auto& list, auto& tail, FieldKind, size_t n) {
     const size_t skip = std::min(first.lists.inPageOrder[n], list.size());
     tail.assign(list.begin() + static_cast<std::ptrdiff_t>(skip), list.end());
@@ -287,7 +359,21 @@ void ArmSplice(LayoutCheckpointStore& s, PageRecord& page, const LayoutCaches& c
   sp.tokenBase = from.pen.m_nToken, sp.lineBase = from.extra.m_nLine, sp.tableBase = from.table.m_nTableCount;
   sp.yBase = from.pen.m_nY;
   sp.oldGeneration = page.m_nCellMapGeneration;
-  CaptureTail(sp, page, caches, oldLength);
+  const bool small = std::max(sp.oldSuffixStart, length - suffix) - changeStart <= kSmallEdit;
+  CaptureTail(sp, page, caches, small);
+  // The measured widths behind the edit move with their bytes now: the walk
+  // writes those of the bytes it lays out, before the place it meets the
+  // earlier walk, over them.
+  const size_t textEnd = std::min(static_cast<size_t>(oldLength), page.m_CharWidths.size());
+  if (page.m_CharWidths.size() < static_cast<size_t>(length)) {
+    page.m_CharWidths.resize(static_cast<size_t>(length));
+    page.m_CharHeights.resize(static_cast<size_t>(length));
+  }
+  const size_t suffixStart = static_cast<size_t>(sp.oldSuffixStart);
+  if (sp.bytes != 0 && suffixStart < textEnd)
+    for (auto* list : {&page.m_CharWidths, &page.m_CharHeights})
+      std::memmove(list->data() + suffixStart + sp.bytes, list->data() + suffixStart,
+                   (textEnd - suffixStart) * sizeof(int));
   sp.nextPos = sp.candidates[sp.next].pen.m_nPos + sp.bytes;
   sp.armed = true;
 }
@@ -321,6 +407,12 @@ bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches,
   d.maxX = page.m_nMaxX;
   // Table numbers that moved would move the cell maps' keys: then the walk goes on to the end instead.
   if (d.tables != 0) return false;
+  // Lists left in place: the walk may have written over no more than the
+  // entries kept behind this place.
+  const LayoutTail& t = sp.tail;
+  if (t.inPlace && (at < t.firstHeadPlace || at - t.firstHeadPlace >= t.heads.size() ||
+                    d.tokens + 2 > static_cast<int>(kHeadEntries) || d.lines + 2 > static_cast<int>(kHeadEntries)))
+    return false;
 
   // The whole state, field by field as classified.
   const PageRecord& P = page;
@@ -336,7 +428,6 @@ bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches,
     return false;
   if (g_LastTagName != old.lastTagName || g_CharWidths != old.charWidths) return false;
   // A folder is listed once: which ones the rest lists depends on those listed before.
-  const LayoutTail& t = sp.tail;
   if (caches.m_ReferencedFolders.size() != old.lists.referencedFolders ||
       !std::equal(caches.m_ReferencedFolders.begin(), caches.m_ReferencedFolders.end(), t.referencedFolders.begin()))
     return false;
@@ -351,27 +442,30 @@ bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches,
   const WalkListMarks here = MarkWalkLists(page, caches);
   const int oldEndTokens = end.extra.m_nTokenCount, oldEndLines = end.extra.m_nLineCount;
   GrowTokenArrays(page, oldEndTokens + d.tokens);
-  {
+  if (oldEndLines + d.lines > 0) GrowLineArrays(page, oldEndLines + d.lines - 1);
+  const size_t oldToken = static_cast<size_t>(old.pen.m_nToken), oldLine = static_cast<size_t>(old.extra.m_nLine);
+  if (t.inPlace) {
+    const auto& heads = t.heads[at - t.firstHeadPlace];
+    size_t n = 0;
+#define PV_SHIFT_TOKENS(list, kind) \
+  ShiftTailInPlace(FieldKind::kind, page.list, oldToken, t.tokenEnd, d.tokens, heads[n++], d);
+    PV_TOKEN_LISTS(PV_SHIFT_TOKENS)
+#undef PV_SHIFT_TOKENS
+#define PV_SHIFT_LINES(list, kind) \
+  ShiftTailInPlace(FieldKind::kind, page.list, oldLine, t.lineEnd, d.lines, heads[n++], d);
+    PV_LINE_LISTS(PV_SHIFT_LINES)
+#undef PV_SHIFT_LINES
+  } else {
     size_t n = 0;
 #define PV_PUT_TOKENS(list, kind) \
   PutTailMoved(FieldKind::kind, t.tokens[n++], t.fromToken, old.pen.m_nToken, d.tokens, page.list, d);
     PV_TOKEN_LISTS(PV_PUT_TOKENS)
 #undef PV_PUT_TOKENS
-  }
-  if (oldEndLines + d.lines > 0) GrowLineArrays(page, oldEndLines + d.lines - 1);
-  {
-    size_t n = 0;
+    n = 0;
 #define PV_PUT_LINES(list, kind) \
   PutTailMoved(FieldKind::kind, t.lines[n++], t.fromLine, old.extra.m_nLine, d.lines, page.list, d);
     PV_LINE_LISTS(PV_PUT_LINES)
 #undef PV_PUT_LINES
-  }
-  {
-    const size_t skip = std::min(static_cast<size_t>(old.pen.m_nPos - t.fromPos), t.charWidths.size());
-    const size_t to = static_cast<size_t>(old.pen.m_nPos + d.bytes);
-    const size_t n = std::min(t.charWidths.size() - skip, page.m_CharWidths.size() - std::min(to, page.m_CharWidths.size()));
-    std::copy_n(t.charWidths.begin() + static_cast<std::ptrdiff_t>(skip), n, page.m_CharWidths.begin() + static_cast<std::ptrdiff_t>(to));
-    std::copy_n(t.charHeights.begin() + static_cast<std::ptrdiff_t>(skip), n, page.m_CharHeights.begin() + static_cast<std::ptrdiff_t>(to));
   }
   ForEachList(page.InPageOrder(), const_cast<WalkLists&>(t.lists).InPageOrder(), kInPageOrderKinds,
               [&](auto& list, auto& tail, FieldKind kind, size_t n) {

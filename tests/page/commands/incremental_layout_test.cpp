@@ -155,6 +155,18 @@ TEST(IncrementalLayout, AnEditLaysOutAsTheWholeNewTextDoes) {
        "here", 0, 0, [](ViewedPage& p) { Type(p, 'q'); }},
       {"a letter in a link", "<p><a href=\"x.htm\">link words</a></p>\r\n", "words", 2, 0,
        [](ViewedPage& p) { Type(p, 'q'); }},
+      {"a letter at a paragraph's end", "<p>Edit at the end</p>\r\n", "</p>", 0, 0, [](ViewedPage& p) { Type(p, 'e'); },
+       Edit::kSpliced},
+      {"a space in a word", "<p>Edit here in the middle of words.</p>\r\n", "middle", 3, 0,
+       [](ViewedPage& p) { Type(p, ' '); }, Edit::kSpliced},
+      {"a letter right before a table", "<p>text right before<table border=1><tr><td>cell</table>\r\n", "<table", 0, 0,
+       [](ViewedPage& p) { Type(p, 'x'); }},
+      {"a letter in an entity", "<p>entity caf&eacute; here</p>\r\n", "&eacute;", 3, 0,
+       [](ViewedPage& p) { Type(p, 'x'); }},
+      {"a letter behind an entity", "<p>entity caf&eacute; here</p>\r\n", "; here", 1, 0,
+       [](ViewedPage& p) { Type(p, 'x'); }},
+      {"a letter typed and undone", "<p>Edit here in the middle of words.</p>\r\n", "here", 2, 0,
+       [](ViewedPage& p) { Type(p, 'a'), p.view.OnEditUndo(); }},
       {"the first byte", "<p>x</p>", "", 0, 0, [](ViewedPage& p) { p.page().m_nCaret = 0, Type(p, 'q'); }},
       {"the last byte", "<p>x</p>", "", 0, 0,
        [](ViewedPage& p) { p.page().m_nCaret = p.doc.m_nLength, Replace(0, "tail")(p); }},
@@ -243,6 +255,29 @@ TEST(IncrementalLayout, EditsInARowLayOutAsTheWholeTextDoes) {
   EXPECT_EQ(Paint(edited), Paint(whole));
   EXPECT_GT(edited.view.GetSplicedLayoutCount() - splicedBefore, static_cast<int>(steps.size()) / 2)
       << "most of the walks took the rest over";
+}
+
+// Letters and spaces typed one by one into a paragraph that wraps: the
+// word grows until it goes to the next line, and the lines behind it are
+// broken again; each layout leaves what a layout of the whole text does.
+TEST(IncrementalLayout, TypingThatWrapsLinesLaysOutAsTheWholeTextDoes) {
+  const std::string page = PageAround(
+      "<p>A paragraph long enough to wrap over several lines of the narrow page, with a word to grow in its first "
+      "line and more words behind it that move down when it wraps.</p>\r\n", false);
+  ViewedPage edited(page, kWidth, kHeight), whole(page, kWidth, kHeight);
+  whole.view.EnableResumedLayout(false);
+  const int at = static_cast<int>(page.find("enough"));
+  for (ViewedPage* v : {&edited, &whole}) v->page().m_nCaret = at, v->Relayout();
+  const int linesBefore = edited.page().m_nLineCount, splicedBefore = edited.view.GetSplicedLayoutCount();
+  const std::string typed = "wider and wider words typed in";
+  for (size_t i = 0; i < typed.size(); ++i) {
+    Type(edited, static_cast<unsigned char>(typed[i]));
+    Type(whole, static_cast<unsigned char>(typed[i]));
+    ExpectSameLayout(edited, whole, "after " + typed.substr(0, i + 1));
+  }
+  EXPECT_GT(edited.page().m_nLineCount, linesBefore) << "the paragraph wrapped to more lines";
+  EXPECT_GT(edited.view.GetSplicedLayoutCount() - splicedBefore, static_cast<int>(typed.size()) / 2);
+  EXPECT_EQ(Paint(edited), Paint(whole));
 }
 
 // A page laid out for printing or at another width is not resumed from the
