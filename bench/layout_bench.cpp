@@ -137,7 +137,9 @@ void ParvelleFirstLayout(benchmark::State& state, const std::string& html) {
   p.view.SetClientSize(kWidth, kHeight);
   const int keptBefore = p.view.GetKeptTableMeasureCount();
   for (auto _ : state) {
-    p.view.ForgetLayoutResults();  // a first layout: nothing of the last iteration's layout serves
+    // A first layout: nothing of the last iteration's layout serves, nor the tags its walks read.
+    p.view.ForgetLayoutResults();
+    p.view.ForgetReadTags();
     p.doc.SetText(html, BufferSize(html));
     p.view.OnUpdate(nullptr, {}, nullptr);
     p.PaintScreen(image);

@@ -1,10 +1,8 @@
 // The layout machinery: page reset, the passes over the page, the repeat
 // rule and tag dispatch.
 #include <algorithm>
-#include <iterator>
 #include <string_view>
 
-#include "page/engine/ascii_text.h"
 #include "page/engine/entities.h"
 #include "page/engine/tag_scanner.h"
 #include "page/engine/element_chain.h"
@@ -25,28 +23,6 @@ int IsClosingHeadingTag() {
 }
 
 namespace {
-
-// Tags that put something on the page of their own: met between the rows of
-// a table, they need a cell. Style, link, form and spacing tags do not.
-bool IsCellContentTag(std::string_view name) {
-  // In order, so that a name is easily found by eye.
-  static constexpr std::string_view kTags[] = {"address", "blockquote", "center", "dd", "dir", "div", "dl", "dt",
-                                               "h1", "h2", "h3", "h4", "h5", "h6", "hr", "img", "li", "listing",
-                                               "marquee", "menu", "ol", "plaintext", "pre", "select", "textarea",
-                                               "ul", "xmp"};
-  static_assert(std::is_sorted(std::begin(kTags), std::end(kTags)));
-  // Names are compared only with those of their first letter and length.
-  return std::any_of(std::begin(kTags), std::end(kTags), [name](std::string_view tag) {
-    return tag.size() == name.size() && tag[0] == name[0] && tag == name;
-  });
-}
-
-// The handler index of each rendering mode, brought up to date with the
-// mode's map when a walk starts (tests may replace the maps between walks).
-TagHandlerIndex& HandlerIndexForMode(int browserMode) {
-  static TagHandlerIndex indexes[3];
-  return indexes[browserMode == 2 ? 2 : browserMode == 1 ? 1 : 0];
-}
 
 // Whole-page runs of LayoutUntilStable are bounded (as are the restarts of one
 // tag within a walk): at the bound the layout is accepted as it stands.
@@ -250,30 +226,4 @@ void CQuorinView::ReleaseLayoutObjects(PageRecord& page, plat::Dc*) {
   }
   if (&page == &m_Page) m_Checkpoints.Clear(), m_KeptCaretRecords.valid = false;
   page.m_nLineCount = 0, page.m_nTokenCount = 0, page.m_nFrameCount = 0;
-}
-
-void CQuorinView::DispatchTag(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, std::string& name,
-                              const std::string& attrs) {
-  if (name.empty()) {
-    g_LastTagName.clear();
-    return;
-  }
-  for (char& c : name) c = AsciiLower(c);
-  const bool closing = name[0] == '/';
-  const bool blocked = page.m_bRawText && name != page.m_strAwaitedEndTag;
-  if (!blocked) {
-    const std::string_view bareName = closing ? std::string_view(name).substr(1) : std::string_view(name);
-    const TagHandlerEntry* entry = HandlerIndexForMode(m_Display.m_nBrowserMode).Find(bareName);
-    if (entry && entry->handler) {
-      // A start tag's name is its bare name already: only an end tag's is copied without its '/'.
-      std::string endTagName;
-      if (closing) endTagName.assign(bareName);
-      const std::string& bare = closing ? endTagName : name;
-      if (!closing && page.m_nTableIndex >= 0 && !page.m_bCellOpen && IsCellContentTag(bare))
-        OpenCellForContent(page, dc, clip);
-      // The handler still sees the previous tag's name (the heading handler asks for it).
-      (this->*(entry->handler))(page, dc, clip, bare, closing, attrs);
-    }
-  }
-  g_LastTagName = name;
 }

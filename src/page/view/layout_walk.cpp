@@ -1,7 +1,10 @@
 // The token walk of the layout mode, line breaking with floating margins and
 // the advance of the pen.
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
+#include "page/engine/ascii_text.h"
 #include "page/engine/entities.h"
 #include "page/engine/tag_scanner.h"
 #include "page/view/preformatted.h"
@@ -10,10 +13,26 @@
 #include "platform/framework/frame_wnd.h"
 #include "page/view/table_layout.h"
 #include "page/view/tag_handler_support.h"
+#include "page/view/tag_maps.h"
 
 namespace {
 
 constexpr int kMaxTagRestarts = 64;
+
+// Tags that put something on the page of their own: met between the rows of
+// a table, they need a cell. Style, link, form and spacing tags do not.
+bool IsCellContentTag(std::string_view name) {
+  // In order, so that a name is easily found by eye.
+  static constexpr std::string_view kTags[] = {"address", "blockquote", "center", "dd", "dir", "div", "dl", "dt",
+                                               "h1", "h2", "h3", "h4", "h5", "h6", "hr", "img", "li", "listing",
+                                               "marquee", "menu", "ol", "plaintext", "pre", "select", "textarea",
+                                               "ul", "xmp"};
+  static_assert(std::is_sorted(std::begin(kTags), std::end(kTags)));
+  // Names are compared only with those of their first letter and length.
+  return std::any_of(std::begin(kTags), std::end(kTags), [name](std::string_view tag) {
+    return tag.size() == name.size() && tag[0] == name[0] && tag == name;
+  });
+}
 
 // The margin under the first float: inside a measured table cell the cell's
 // own edges, else the page's.
@@ -310,7 +329,7 @@ void CQuorinView::MoveWordToNextLine(PageRecord& page, plat::Dc& dc) {
 }
 
 void CQuorinView::LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length,
-                            int tagEnd, std::string& name, std::string& attrs) {
+                            RememberedTags::Tag& tag, std::string& name, std::string& attrs) {
   const int start = page.m_TokenStart[page.m_nToken];
   const int end = page.m_TokenEnd[page.m_nToken];
   page.m_TokenX[page.m_nToken] = page.m_nX;
@@ -322,11 +341,12 @@ void CQuorinView::LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& cl
   page.m_TokenHeight[page.m_nToken] = page.m_TokenBoxHeight[page.m_nToken] = 0;
   if (TagMayHoldCaretStyle(page, start, end)) RecordCaretStyleAtTag(page, start, end);
   page.m_nPos = start;
-  page.m_nTagEnd = tagEnd;
+  page.m_nTagEnd = tag.close;
   m_Checkpoints.readEnd = std::max(m_Checkpoints.readEnd, page.m_nTagEnd);
   const int x = page.m_nX;
   page.m_bTagPlaced = 1;
-  DispatchTag(page, dc, clip, name, attrs);
+  RunTagHandler(page, dc, clip, tag.name, tag.bareName, tag.closing,
+                RememberedTags::HandlerOf(tag, HandlerIndexForMode(m_Display.m_nBrowserMode)), tag.attrs);
   for (int n = 0; page.m_bRelayout && n < kMaxTagRestarts; ++n) {
     page.m_nTagEnd = ScanTagAt(text, length, page.m_nPos, name, attrs);
     DispatchTag(page, dc, clip, name, attrs);
@@ -335,6 +355,34 @@ void CQuorinView::LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& cl
   // A tag that placed something ends the word (a line may break behind an image).
   if (page.m_nX != x) page.m_nWordToken = -1;
   page.m_nPos = std::max(page.m_nTagEnd + 1, page.m_nPos + 1);
+}
+
+void CQuorinView::DispatchTag(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, std::string& name,
+                              const std::string& attrs) {
+  for (char& c : name) c = AsciiLower(c);
+  const bool closing = !name.empty() && name[0] == '/';
+  // A start tag's name is its bare name already: only an end tag's is copied without its '/'.
+  std::string endTagName;
+  if (closing) endTagName.assign(name, 1);
+  const std::string& bare = closing ? endTagName : name;
+  RunTagHandler(page, dc, clip, name, bare, closing, HandlerIndexForMode(m_Display.m_nBrowserMode).Find(bare), attrs);
+}
+
+void CQuorinView::RunTagHandler(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name,
+                                const std::string& bareName, bool closing, const TagHandlerEntry* entry,
+                                const std::string& attrs) {
+  if (name.empty()) {
+    g_LastTagName.clear();
+    return;
+  }
+  const bool blocked = page.m_bRawText && name != page.m_strAwaitedEndTag;
+  if (!blocked && entry && entry->handler) {
+    if (!closing && page.m_nTableIndex >= 0 && !page.m_bCellOpen && IsCellContentTag(bareName))
+      OpenCellForContent(page, dc, clip);
+    // The handler still sees the previous tag's name (the heading handler asks for it).
+    (this->*(entry->handler))(page, dc, clip, bareName, closing, attrs);
+  }
+  g_LastTagName = name;
 }
 
 void CQuorinView::LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length,
@@ -426,7 +474,10 @@ void CQuorinView::LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& c
 void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text,
                                int length) {
   const bool recording = m_Checkpoints.recording && &page == &m_Page;
-  // Each tag's name and attributes, read into the same strings every time.
+  // Only the view's own page is walked often enough to pay for remembering its tags.
+  const bool rememberTags = &page == &m_Page;
+  // Room for reading a tag not remembered, and for the tags a handler sends the walk back to.
+  RememberedTags::Tag readTag;
   std::string tagName, tagAttrs;
   while (page.m_nPos < length) {
     if (recording && m_Checkpoints.splice.armed && page.m_nPos >= m_Checkpoints.splice.nextPos &&
@@ -460,16 +511,22 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
     // A text run, the most common token, and a tag outside raw text are read
     // here (a tag once, for its end and its contents); every other kind by the scanner.
     const auto first = static_cast<unsigned char>(text[start]);
-    int tagEnd = -1;
-    if (IsPrintableByte(first) && first != '<') end = TextRunEnd(text, start, length);
-    else if (first == '<' && !page.m_bRawText) tagEnd = ReadTagToken(text, length, start, tagName, tagAttrs, end);
-    else ScanToken(text, end, length, page, nullptr, 0);
+    RememberedTags::Tag* tag = nullptr;
+    if (IsPrintableByte(first) && first != '<') {
+      end = TextRunEnd(text, start, length);
+    } else if (first == '<' && !page.m_bRawText) {
+      if (rememberTags) tag = &m_RememberedTags.Read(token, text, length, start);
+      else RememberedTags::ReadInto(readTag, text, length, start), tag = &readTag;
+      end = tag->end;
+    } else {
+      ScanToken(text, end, length, page, nullptr, 0);
+    }
     m_Checkpoints.readEnd = std::max(m_Checkpoints.readEnd, end);
     page.m_TokenEnd[token] = end;
     if (text[start] == '<' && !page.m_bRawText && end - start > 1) {
       // Raw text ended at this tag: it was read by the scanner, its contents are not.
-      if (tagEnd < 0) tagEnd = ScanTagAt(text, length, start, tagName, tagAttrs);
-      LayoutTag(page, dc, clip, text, length, tagEnd, tagName, tagAttrs);
+      if (!tag) RememberedTags::ReadInto(readTag, text, length, start), tag = &readTag;
+      LayoutTag(page, dc, clip, text, length, *tag, tagName, tagAttrs);
       // A '<' without a '>' ends where the walk goes on, not at the end of the text.
       if (!page.m_bRelayout && page.m_nPos > start && page.m_nPos < end) page.m_TokenEnd[token] = page.m_nPos;
     } else {

@@ -72,6 +72,7 @@ void CQuorinView::ReleasePageResources() {
   ClearBrowseCaches(m_Browse);
   DeleteDownloadedFiles(m_Download);
   m_TableMeasures.Clear();
+  m_RememberedTags = {};
 }
 
 void CQuorinView::ForgetLayoutResults() {

@@ -19,6 +19,7 @@
 #include "page/engine/paths.h"
 #include "page/view/font_cache.h"
 #include "page/view/layout_checkpoints.h"
+#include "page/view/remembered_tags.h"
 #include "page/view/table_measures.h"
 #include "page/view/state/browse_state.h"
 #include "page/view/state/caret_state.h"
@@ -135,6 +136,8 @@ class CQuorinView : public plat::ScrollView {
   int GetKeptTableMeasureCount() const { return m_nKeptTableMeasures; }
   // The next layout starts from nothing an earlier one left (as after an edit).
   void ForgetLayoutResults();
+  // ... nor from the tags the earlier walks read (as for a text never laid out).
+  void ForgetReadTags() { m_RememberedTags.Clear(); }
 
  private:
   void ConfigureFromSettings();
@@ -180,10 +183,18 @@ class CQuorinView : public plat::ScrollView {
  private:
   // The token loop of the layout walk, up to the end of the text.
   void LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length);
-  // `name` and `attrs` hold the tag's name and attribute list as the token
-  // loop read them (their room is the loop's), `tagEnd` what that read returned.
-  void LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length, int tagEnd,
-                 std::string& name, std::string& attrs);
+  // `tag` is the tag as the token loop read it; `name` and `attrs` are room
+  // (the loop's) for reading the tags a handler sends the walk back to.
+  void LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length,
+                 RememberedTags::Tag& tag, std::string& name, std::string& attrs);
+  // The handler `entry` of a read tag run (none for a name that has none or a
+  // tag raw text hides): `name` lower case with an end tag's '/', `bareName`
+  // without it.
+  void RunTagHandler(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name,
+                     const std::string& bareName, bool closing, const TagHandlerEntry* entry,
+                     const std::string& attrs);
+  // The tags of the view's page as its walks read them.
+  RememberedTags m_RememberedTags;
   void LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length, int start,
                   int end);
   void RecordCaretStyleAtTag(PageRecord& page, int tagStart, int tagEnd);

@@ -112,6 +112,9 @@ class TagHandlerIndex {
   void Use(const TagHandlerMap& map);
   // The entry of a lower-case name; null when the map has none.
   const TagHandlerEntry* Find(std::string_view name) const;
+  // Which map state the index answers for: a look-up kept with the stamp
+  // stays right while the stamp is the same (map generations are unique).
+  unsigned long long Stamp() const { return generation_; }
 
  private:
   static constexpr int kLongest = 10;
@@ -131,5 +134,9 @@ class TagHandlerIndex {
   std::vector<Named> entries_;  // by group
   std::vector<unsigned short> groupStart_;                                      // groups + 1 entries
 };
+// The handler index of each rendering mode, brought up to date with the
+// mode's map when a walk starts (tests may replace the maps between walks).
+TagHandlerIndex& HandlerIndexForMode(int browserMode);
+
 // The flag word of a (lower-case) tag or end-tag name; 0 when unknown.
 unsigned GetTagFlags(std::string_view name);

@@ -1,0 +1,51 @@
+#pragma once
+// The tags of the view's page as its walks read them: a later walk over the
+// same bytes takes a tag's name, attribute list and handler from here instead
+// of reading the tag again (table contents are walked two or three times per
+// layout, and a page is laid out again at each width change). An entry serves
+// only a tag read from the same bytes at the same place, compared on every
+// use, so no edit, undo or new text needs to tell it anything.
+
+#include <string>
+#include <vector>
+
+struct TagHandlerEntry;
+class TagHandlerIndex;
+
+class RememberedTags {
+ public:
+  struct Tag {
+    int start = -1;  // the '<'; -1 while the entry serves no tag
+    int close = 0;   // the offset ReadTagToken returns (the tag's '>' for a kept one)
+    int end = 0;     // where the token ends
+    bool closing = false;
+    std::string name;      // lower case, '/' kept for an end tag
+    std::string bareName;  // lower case, without the '/'
+    std::string attrs;     // the flat list of ParseTag
+    // The handler of `bareName` in the handler index it was looked up in.
+    const TagHandlerEntry* handler = nullptr;
+    unsigned long long handlerStamp = 0;
+
+   private:
+    friend class RememberedTags;
+    size_t bytesAt = 0;  // where the copy of the tag's bytes starts in the pool
+  };
+
+  // The tag token `token` of a walk over `text` starts at `start` (a '<'
+  // outside raw text): its reading, remembered from an earlier walk over the
+  // same bytes or read now. A tag without its '>' is read every time.
+  Tag& Read(int token, const char* text, int length, int start);
+  // Reads the tag at `start` into `tag`, remembering nothing.
+  static void ReadInto(Tag& tag, const char* text, int length, int start);
+  // The handler entry of `tag` in `index` (null when it has none).
+  static const TagHandlerEntry* HandlerOf(Tag& tag, const TagHandlerIndex& index);
+  void Clear();
+
+ private:
+  bool Holds(const Tag& tag, const char* text, int length, int start) const;
+  std::vector<Tag> tags_;  // by token
+  // The bytes each kept tag was read from, one after another. Entries read
+  // again after an edit append theirs; when the pool outgrows the page, every
+  // entry is dropped and it starts over.
+  std::string bytes_;
+};

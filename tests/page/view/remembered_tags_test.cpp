@@ -1,0 +1,74 @@
+// A view remembers how its walks read the page's tags. After any change to
+// the text, the layout must be the one a new view makes of the new text: a
+// remembered reading serves only the bytes it was read from.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "page/view_support/layout_comparison.h"
+#include "page/view_support/page_view_fixture.h"
+
+namespace {
+
+const std::string kPage =
+    "<p align=center>One <b>two</b> <font size=5 color=red>three</font> <!-- note --></p>"
+    "<table border=1 width=300><tr><td width=50%>a<td><b>b</b></table>"
+    "<ul><li>x<li>y</ul><h2>head</h2><pre>pre <i>text</i></pre><img src=a.gif width=40 height=30>\n";
+
+struct Edit {
+  const char* what;
+  const char* from;
+  const char* to;
+};
+
+const Edit kEdits[] = {
+    {"an attribute's value, same length", "size=5", "size=2"},
+    {"an attribute's value, longer", "width=300", "width=180"},
+    {"a cell width, same length", "width=50%", "width=20%"},
+    {"a start tag's name, same length", "<b>two", "<i>two"},
+    {"an end tag's name, same length", "</b> <font", "</i> <font"},
+    {"a name's case", "<h2>", "<H2>"},
+    {"an attribute's name", "align=center", "align=right"},
+    {"text inserted before tags", "One ", "One more "},
+    {"text removed before tags", "One ", ""},
+    {"a tag's '>' removed", "<b>two", "<b two"},
+    {"a '<' put inside a tag", "<font size=5", "<font <size=5"},
+    {"a comment's end moved", "note -->", "note --> --x>"},
+    {"a tag removed", "<b>b</b>", "b"},
+    {"a tag's name made another element's", "<pre>pre", "<xmp>pre"},
+    {"an end tag made a start tag", "</ul>", "<ul>"},
+};
+
+// The kept view is laid out, its results dropped or kept, and laid out again
+// over the changed text: it must lay it out as a new view does.
+TEST(RememberedTags, AChangedTextIsLaidOutAsANewViewLaysItOut) {
+  for (const Edit& e : kEdits) {
+    for (const bool forgetResults : {true, false}) {
+      std::string edited = kPage;
+      const size_t at = edited.find(e.from);
+      ASSERT_NE(at, std::string::npos) << e.what;
+      edited.replace(at, std::string(e.from).size(), e.to);
+      pvtest::ViewedPage kept(kPage);
+      kept.view.SetClientSize(390, 300);  // read twice: at two widths
+      if (forgetResults) kept.view.ForgetLayoutResults();
+      kept.SetText(edited);
+      pvtest::ViewedPage fresh(edited, 390, 300);
+      pvtest::ExpectSameLayout(kept, fresh, std::string(e.what) + (forgetResults ? ", results dropped" : ""));
+    }
+  }
+}
+
+// The handler a tag was found to have belongs to the rendering mode it was
+// looked up in.
+TEST(RememberedTags, ARenderingModeChangeFindsTheModesHandlers) {
+  for (const int mode : {0, 2}) {
+    pvtest::ViewedPage kept(kPage, 400, 300, 1);
+    kept.view.m_Display.m_nBrowserMode = mode;
+    kept.view.ForgetLayoutResults();
+    kept.Relayout();
+    pvtest::ViewedPage fresh(kPage, 400, 300, mode);
+    pvtest::ExpectSameLayout(kept, fresh, "mode " + std::to_string(mode));
+  }
+}
+
+}  // namespace
