@@ -67,10 +67,14 @@ struct PageViewOf {
   }
 };
 
-// `keptBefore`: the view's count of tables laid out from a kept measuring run before the loop.
-void Describe(benchmark::State& state, const std::string& html, const CQuorinView& view, int keptBefore) {
-  state.counters["kept_tables_per_iteration"] =
-      static_cast<double>(view.GetKeptTableMeasureCount() - keptBefore) / static_cast<double>(state.iterations());
+// `keptBefore`, `reusedBefore`: the view's counts of tables laid out from a
+// kept measuring run, and of nested tables solved without a second
+// measuring run, before the loop.
+void Describe(benchmark::State& state, const std::string& html, const CQuorinView& view, int keptBefore,
+              int reusedBefore) {
+  const auto perIteration = [&](int count) { return static_cast<double>(count) / static_cast<double>(state.iterations()); };
+  state.counters["kept_tables_per_iteration"] = perIteration(view.GetKeptTableMeasureCount() - keptBefore);
+  state.counters["nested_reused_per_iteration"] = perIteration(view.GetReusedNestedMeasureCount() - reusedBefore);
   state.counters["tokens"] = view.m_Page.m_nTokenCount;
   state.counters["height"] = view.GetTotalSize().cy;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(html.size()));
@@ -101,12 +105,12 @@ void ParvelleRelayoutAndPaint(benchmark::State& state, const std::string& html, 
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   p.view.OnUpdate(nullptr, {}, nullptr);  // the scroll bars settled before the loop
   const int layoutsBefore = p.view.GetFullLayoutCount();
-  const int keptBefore = p.view.GetKeptTableMeasureCount();
+  const int keptBefore = p.view.GetKeptTableMeasureCount(), reusedBefore = p.view.GetReusedNestedMeasureCount();
   int64_t iteration = 0;
   for (auto _ : state) RelayoutIteration(p, image, kind, iteration);
   state.counters["layouts_per_iteration"] =
       static_cast<double>(p.view.GetFullLayoutCount() - layoutsBefore) / static_cast<double>(state.iterations());
-  Describe(state, html, p.view, keptBefore);
+  Describe(state, html, p.view, keptBefore, reusedBefore);
 }
 
 // QTextDocument's layout, forced to the end, and one screen drawn.
@@ -135,7 +139,7 @@ void ParvelleFirstLayout(benchmark::State& state, const std::string& html) {
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   PageViewOf p;
   p.view.SetClientSize(kWidth, kHeight);
-  const int keptBefore = p.view.GetKeptTableMeasureCount();
+  const int keptBefore = p.view.GetKeptTableMeasureCount(), reusedBefore = p.view.GetReusedNestedMeasureCount();
   for (auto _ : state) {
     // A first layout: nothing of the last iteration's layout serves, nor the tags its walks read.
     p.view.ForgetLayoutResults();
@@ -144,7 +148,7 @@ void ParvelleFirstLayout(benchmark::State& state, const std::string& html) {
     p.view.OnUpdate(nullptr, {}, nullptr);
     p.PaintScreen(image);
   }
-  Describe(state, html, p.view, keptBefore);
+  Describe(state, html, p.view, keptBefore, reusedBefore);
 }
 
 void QTextDocumentFirstLayout(benchmark::State& state, const std::string& bytes) {

@@ -300,7 +300,10 @@ void CQuorinView::HandleTagTable(PageRecord& page, plat::Dc& dc, const plat::Rec
   if (!page.m_bPaintPass) {
     TableEntry(page.m_TableFirstToken, index) = page.m_nToken + page.m_bTagPlaced;
     TableEntry(page.m_TableParent, index) = page.m_nEnclosingTable;
-    page.m_TableCells[static_cast<size_t>(index)].clear();
+    // The cells of the table's last run, which this run may take over (UseNestedMeasure).
+    std::vector<CellLineMap*>& cells = page.m_TableCells[static_cast<size_t>(index)];
+    m_TableMeasures.lastCells.swap(cells);
+    cells.clear();
     TableEntry(page.m_TableAlign, index) = align;
     int width = TableEntry(page.m_TableWidth, index);
     if (const auto& v = given[kWidth])
@@ -345,7 +348,10 @@ void CQuorinView::HandleTagTable(PageRecord& page, plat::Dc& dc, const plat::Rec
   page.m_nX += inset, page.m_nY += inset;
   page.m_nCellX = page.m_nX, page.m_nRowY = page.m_nY;
   page.m_TableState.cellLines = nullptr;
-  if (!page.m_bPaintPass && page.m_nEnclosingTable < 0 && !TableSolved(page)) UseKeptTableMeasure(page, dc, clip, index);
+  if (page.m_bPaintPass || TableSolved(page)) return;
+  if (page.m_nEnclosingTable < 0) UseKeptTableMeasure(page, dc, clip, index);
+  else if (page.m_nSolvedTablePos < 0) RememberNestedStart(page, index);
+  else UseNestedMeasure(page, dc, index);
 }
 
 void CQuorinView::EndTable(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name) {
@@ -356,6 +362,7 @@ void CQuorinView::EndTable(PageRecord& page, plat::Dc& dc, const plat::Rect& cli
   TableEntry(page.m_TableCaptionBottom, index) = page.m_bCaptionBottom;
   page.m_strCaption.clear();
   TableEntry(page.m_TableEndPos, index) = page.m_nPos;
+  if (!page.m_bPaintPass && page.m_nEnclosingTable >= 0) NoteNestedEnd(page, index);
   page.m_nLeftMargin = TableEntry(page.m_TableLeftMargin, index);
   page.m_nRightMargin = TableEntry(page.m_TableRightMargin, index);
   if (!page.m_bPaintPass && m_TableMeasures.run.active && m_TableMeasures.run.table == index)
@@ -364,10 +371,13 @@ void CQuorinView::EndTable(PageRecord& page, plat::Dc& dc, const plat::Rect& cli
 }
 
 namespace {
-bool KeepsRunAtFittedColumns(PageRecord& page, int index, int available, int frame, int& width);
-}  // namespace
 
-void CQuorinView::SolveTable(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, int index) {
+bool KeepsRunAtFittedColumns(PageRecord& page, int index, int end, int available, int frame, int& width);
+
+// The columns of table `index` solved at its end tag (at `end`), the table's
+// width and height found; true when it is laid out again at them rather
+// than placed.
+bool SolveAtEndTag(PageRecord& page, int index, int end, int& width, int& height) {
   const bool solved = TableSolved(page);
   const bool layout = !page.m_bPaintPass;
   if (layout && !solved) {
@@ -378,19 +388,18 @@ void CQuorinView::SolveTable(PageRecord& page, plat::Dc& dc, const plat::Rect& c
   const bool nested = page.m_nEnclosingTable >= 0;
   const bool mayNarrow = !nested || page.m_nSolvedTablePos >= 0;
   const int available = page.m_nRightMargin - page.m_nLeftMargin;
-  int width, height;
   bool restart = false;
   if (layout) {
     const tables::Fit fit = tables::FitColumns(ColumnsOf(page), TableEntry(page.m_TableWidth, index), available,
                                                frame, mayNarrow);
     width = fit.width, restart = fit.restart;
     if (!solved && available < kUnlimitedArea && mayNarrow) {
-      if (!restart && width <= available && CanKeepMeasuringRun(page, index))
+      if (!restart && width <= available && CanKeepMeasuringRun(page, index, end))
         // Kept as its second run would leave it: this table is the solved
         // one from here on (a later spanning cell of the enclosing table
         // reads that).
         page.m_nSolvedTablePos = page.m_nTablePos;
-      else if (restart && !fit.fixedGivenUp && KeepsRunAtFittedColumns(page, index, available, frame, width))
+      else if (restart && !fit.fixedGivenUp && KeepsRunAtFittedColumns(page, index, end, available, frame, width))
         restart = false, page.m_nSolvedTablePos = page.m_nTablePos;
       else
         restart = true;
@@ -412,15 +421,23 @@ void CQuorinView::SolveTable(PageRecord& page, plat::Dc& dc, const plat::Rect& c
     height = requestedHeight;
     restart = true;
   }
-  if (layout && restart) {
-    page.m_bRelayout = 1;
-    page.m_nSolvedTablePos = page.m_nTablePos;
-    const int solvedPos = page.m_nTablePos;
-    RestoreTableLevelState(page, index, dc);
-    page.m_nSolvedTablePos = solvedPos;
-    return;
-  }
-  PlaceTable(page, dc, clip, index, width, height);
+  return layout && restart;
+}
+
+}  // namespace
+
+void CQuorinView::SolveTable(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, int index) {
+  int width = 0, height = 0;
+  if (SolveAtEndTag(page, index, page.m_nPos, width, height)) LayOutTableAgain(page, dc, index);
+  else PlaceTable(page, dc, clip, index, width, height);
+}
+
+void CQuorinView::LayOutTableAgain(PageRecord& page, plat::Dc& dc, int index) {
+  page.m_bRelayout = 1;
+  page.m_nSolvedTablePos = page.m_nTablePos;
+  const int solvedPos = page.m_nTablePos;
+  RestoreTableLevelState(page, index, dc);
+  page.m_nSolvedTablePos = solvedPos;
 }
 
 namespace {
@@ -507,6 +524,119 @@ void CQuorinView::KeepTableMeasure(PageRecord& page, int index) {
 
 namespace {
 
+table_measures::NestedMeasure* NestedMeasureOf(table_measures::Cache& cache, int index) {
+  return index >= 0 && static_cast<size_t>(index) < cache.nested.size() ? &cache.nested[static_cast<size_t>(index)]
+                                                                         : nullptr;
+}
+
+// Nothing of the run may reach a cut of the spans by the page's bound on covered-cell marks.
+constexpr size_t kFewMarks = tables::kMaxCoveredMarks / 2;
+
+}  // namespace
+
+void CQuorinView::RememberNestedStart(PageRecord& page, int index) {
+  table_measures::Cache& cache = m_TableMeasures;
+  if (!m_bKeepTableMeasures || &page != &m_Page) return;
+  if (cache.nested.size() <= static_cast<size_t>(index)) cache.nested.resize(static_cast<size_t>(index) + 1);
+  table_measures::NestedMeasure& measure = cache.nested[static_cast<size_t>(index)];
+  measure.walk = cache.walk, measure.start = page.m_nTablePos, measure.end = measure.endTagEnd = -1;
+  // The first cells keep the table's area's edge until a column has a width.
+  measure.edgeRoom = std::min(tables::kUnlimitedRight, page.m_nRightMargin - page.m_nCellX);
+  measure.areaEdgeCells = 0, measure.edgeFromArea = true;
+  table_measures::CaptureNestedStart(page, measure.state);
+}
+
+void CQuorinView::NoteNestedCellEdge(const PageRecord& page) {
+  table_measures::NestedMeasure* measure = NestedMeasureOf(m_TableMeasures, page.m_nTableIndex);
+  if (!measure || measure->walk != m_TableMeasures.walk || measure->start != page.m_nTablePos) return;
+  if (page.m_nCellWidth != 0) measure->edgeFromArea = false;
+  else if (measure->edgeFromArea) ++measure->areaEdgeCells;
+}
+
+void CQuorinView::NoteNestedEnd(PageRecord& page, int index) {
+  table_measures::NestedMeasure* measure = NestedMeasureOf(m_TableMeasures, index);
+  if (!measure) return;
+  // Kept only as a run inside an enclosing measuring run leaves it: placed
+  // without a solve of its own, holding no table.
+  if (measure->walk == m_TableMeasures.walk && measure->start == page.m_nTablePos && page.m_nSolvedTablePos < 0 &&
+      page.m_nTableCount == index + 1 && page.CellOccupancyMap.size() < kFewMarks)
+    measure->end = page.m_nPos, measure->endTagEnd = page.m_nTagEnd;
+  else
+    measure->walk = -1;
+}
+
+// A nested table measured again once its enclosing table is solved, from
+// the lists its last run left (a run at solved widths writes no column
+// widths or span needs, and merges its row heights and minimums with
+// those), measures what that run measured when
+// - its text holds only rows, cells, line breaks and style tags (no table,
+//   nothing floating, nothing reading the right edge but the line breaks),
+// - it starts in the same walk state, but for its y and right edge, with
+//   the caret and the selection's end outside it and no float in force,
+// - no line of it broke at a right edge in either run: every cell's widest
+//   line is at most half the room to the edge it had in the last run (the
+//   area's or an unlimited one), and every column has a width, which gives
+//   each cell of this run an unlimited edge (a line and the run that would
+//   pass the edge are each at most the widest line).
+// Then its lines and rows are those of the last run, and of the lists only
+// what its cells' width attributes give changes: those are applied again
+// at the area known now. Solved from there, a table that is laid out again
+// at its solved widths needs no second measuring run.
+bool CQuorinView::UseNestedMeasure(PageRecord& page, plat::Dc& dc, int index) {
+  table_measures::Cache& cache = m_TableMeasures;
+  table_measures::NestedMeasure* measure = NestedMeasureOf(cache, index);
+  if (!measure) return false;
+  const bool current = measure->walk == cache.walk && measure->start == page.m_nTablePos && measure->end >= 0;
+  measure->walk = -1;  // a run is of use once
+  if (!current || !m_bKeepTableMeasures || &page != &m_Page) return false;
+  const std::vector<CellLineMap*>& cells = cache.lastCells;
+  const auto outside = [&](int offset) { return offset < measure->start || offset > measure->endTagEnd; };
+  if (cells.empty() || !outside(page.m_nCaret) || !outside(page.m_nSelEnd) || !page.m_LineBoxes.empty() ||
+      page.m_bCollectCaption || !page.m_strCaption.empty() || page.m_nLeftFloatCount != 0 ||
+      page.m_nRightFloatCount != 0 || page.CellOccupancyMap.size() >= kFewMarks)
+    return false;
+  for (int width : ColumnWidths(page))
+    if (width <= 0) return false;
+  size_t marks = 0;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const CellLineMap& cell = *cells[i];
+    const int room = static_cast<int>(i) < measure->areaEdgeCells ? measure->edgeRoom : tables::kUnlimitedRight;
+    if (!cell.hasRecord[0] || 2 * cell.records[0][0] > room) return false;
+    marks += static_cast<size_t>(cell.rowspan) * static_cast<size_t>(cell.colspan);
+  }
+  if (marks >= kFewMarks) return false;
+  const char* text = page.m_pPageText;
+  int from = page.m_nTablePos;
+  while (from < measure->end && text[from] != '>') ++from;
+  if (!tables::OnlySimpleCellTags(text, from + 1, measure->end)) return false;
+  table_measures::CaptureNestedStart(page, cache.nestedStart);
+  if (!(cache.nestedStart == measure->state)) return false;
+
+  // The lists as the run would leave them at the end tag, kept to be put
+  // back should the table not be laid out again there.
+  std::array<std::vector<int>*, 4> lists = {&ColumnWidths(page), &MinWidths(page), &FixedWidths(page), &RowHeights(page)};
+  for (size_t i = 0; i < lists.size(); ++i) cache.savedLists[i] = *lists[i];
+  const int solvedPos = page.m_nSolvedTablePos;
+  std::vector<CellLineMap*>& listed = page.m_TableCells[static_cast<size_t>(index)];
+  listed = cells;
+  int width = 0, height = 0;
+  if (!ReplayCellWidths(page, cells, ColumnsOf(page)) || !SolveAtEndTag(page, index, measure->end, width, height)) {
+    for (size_t i = 0; i < lists.size(); ++i) *lists[i] = cache.savedLists[i];
+    page.m_nSolvedTablePos = solvedPos;
+    listed.clear();
+    return false;
+  }
+  // What the end tag leaves besides (the table held no caption).
+  page.m_TableCaptions[static_cast<size_t>(index)].clear();
+  TableEntry(page.m_TableCaptionBottom, index) = page.m_bCaptionBottom;
+  TableEntry(page.m_TableEndPos, index) = measure->end;
+  ++m_nReusedNestedMeasures;
+  LayOutTableAgain(page, dc, index);
+  return true;
+}
+
+namespace {
+
 // Columns narrowed (or changed otherwise) by the fit: the second run would
 // lay the cells out at these widths and its end tag fit them once more (a
 // run at solved widths measures no column). When every line fits its cell
@@ -514,8 +644,8 @@ namespace {
 // measuring run is kept and the columns get what that fit gives them, as
 // the second run's end tag would leave them. (A fit that gave fixed widths
 // up zeroed minimums the second run would measure again: not kept.)
-bool KeepsRunAtFittedColumns(PageRecord& page, int index, int available, int frame, int& width) {
-  if (!CanKeepMeasuringRun(page, index)) return false;
+bool KeepsRunAtFittedColumns(PageRecord& page, int index, int end, int available, int frame, int& width) {
+  if (!CanKeepMeasuringRun(page, index, end)) return false;
   std::vector<int> widths = ColumnWidths(page), mins = MinWidths(page), fixed = FixedWidths(page);
   const int target = TableEntry(page.m_TableWidth, index);
   const tables::Fit again = tables::FitColumns({widths, mins, fixed}, target, available, frame, true);
@@ -537,7 +667,7 @@ bool KeepsRunAtFittedColumns(PageRecord& page, int index, int available, int fra
 // (widths and spans are measured by the first run only). A nested table
 // is asked only once its enclosing cell has its solved width, so the same
 // holds for it; keeping its run saves a third walk of its cells.
-bool CanKeepMeasuringRun(PageRecord& page, int index) {
+bool CanKeepMeasuringRun(PageRecord& page, int index, int end) {
   if (page.m_nTableCount != index + 1) return false;
   for (int w : ColumnWidths(page))
     if (w >= kUnlimitedArea - 1) return false;
@@ -552,8 +682,8 @@ bool CanKeepMeasuringRun(PageRecord& page, int index) {
   const char* text = page.m_pPageText;
   if (!text) return false;
   int from = page.m_nTablePos;
-  while (from < page.m_nPos && text[from] != '>') ++from;
-  return tables::OnlySimpleCellTags(text, from + 1, page.m_nPos);
+  while (from < end && text[from] != '>') ++from;
+  return tables::OnlySimpleCellTags(text, from + 1, end);
 }
 
 void CQuorinView::PlaceTable(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, int index, int width,

@@ -117,6 +117,7 @@ void ResetStacks(PageRecord& page) {
 void CQuorinView::BuildPageStart(PageRecord& page, plat::Dc& dc, const char* text, int length,
                                  const plat::Rect& pageRect, int mode) {
   m_Layout.m_FolderOfPath.clear();  // the link context may have changed since the last walk
+  ++m_TableMeasures.walk;
   ResetStyle(*this, page, dc, text, length, pageRect, mode);
   HandlerIndexForMode(m_Display.m_nBrowserMode).Use(TagHandlerMapForMode(m_Display.m_nBrowserMode));
   if (mode == 0) {
@@ -169,6 +170,7 @@ void CQuorinView::ContinueLayout(const char* text, int length, plat::Rect& pageR
                                  plat::Dc& dc, PageRecord& page) {
   HandlerIndexForMode(m_Display.m_nBrowserMode).Use(TagHandlerMapForMode(m_Display.m_nBrowserMode));
   m_Layout.m_FolderOfPath.clear();
+  ++m_TableMeasures.walk;
   m_bPaintStoppedEarly = false;
   ContinueLayoutPass(text, length, clip, dc, page);
   FinishFormat(text, length, pageRect, dc, page, 0);

@@ -130,10 +130,14 @@ class CQuorinView : public plat::ScrollView {
   void EnableResumedLayout(bool on) { m_Checkpoints.enabled = on; }
   // Off: every paint walks the page from its top (for comparisons of every drawing call).
   void EnablePaintFromPoints(bool on) { m_bPaintFromPoints = on; }
-  // Off: every outermost table is measured again in every layout (for comparisons).
+  // Off: every table is measured again in every layout and every run of
+  // its enclosing table (for comparisons).
   void EnableKeptTableMeasures(bool on) { m_bKeepTableMeasures = on; }
   // Tables laid out since the view was made without their measuring run.
   int GetKeptTableMeasureCount() const { return m_nKeptTableMeasures; }
+  // Nested tables solved since the view was made without measuring them
+  // again inside their solved enclosing table.
+  int GetReusedNestedMeasureCount() const { return m_nReusedNestedMeasures; }
   // The next layout starts from nothing an earlier one left (as after an edit).
   void ForgetLayoutResults();
   // ... nor from the tags the earlier walks read (as for a text never laid out).
@@ -225,6 +229,7 @@ class CQuorinView : public plat::ScrollView {
   table_measures::Cache m_TableMeasures;
   bool m_bKeepTableMeasures = true;
   int m_nKeptTableMeasures = 0;
+  int m_nReusedNestedMeasures = 0;
   // At an outermost table's start tag: lays it out at once at the widths its
   // kept measuring run solves to (true), or starts keeping this run.
   bool UseKeptTableMeasure(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, int index);
@@ -232,6 +237,19 @@ class CQuorinView : public plat::ScrollView {
   void KeepTableMeasure(PageRecord& page, int index);
   // The columns solved at a table's end tag; the table laid out again at them or placed.
   void SolveTable(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, int index);
+  // Back to the table's start tag, to lay it out at its solved widths.
+  void LayOutTableAgain(PageRecord& page, plat::Dc& dc, int index);
+  // A nested table's start tag inside an enclosing table's measuring run:
+  // the state its run starts from.
+  void RememberNestedStart(PageRecord& page, int index);
+  // Each cell of that run as it opens: whether it keeps the area's edge.
+  void NoteNestedCellEdge(const PageRecord& page);
+  // Its end tag: the run is kept when it was placed there without a solve.
+  void NoteNestedEnd(PageRecord& page, int index);
+  // Its start tag once the enclosing table is solved: solved at once from
+  // its kept run when measuring again would measure the same (true: it is
+  // laid out again from its start tag at its solved widths).
+  bool UseNestedMeasure(PageRecord& page, plat::Dc& dc, int index);
   // A cell of the outermost table whose measuring run is being kept, in that run.
   bool MeasuresOwnCell(const PageRecord& page) const;
   void BuildPageStart(PageRecord& page, plat::Dc& dc, const char* text, int length, const plat::Rect& pageRect,

@@ -137,6 +137,19 @@ void Spread(std::vector<int>& v, int first, int count, int extra, int base) {
   }
 }
 
+void ApplyCellWidth(Columns c, int column, const CellWidth& given) {
+  const auto at = static_cast<size_t>(column);
+  int& fixed = c.fixed[at];
+  if (!given.given) {
+    fixed = -1;
+    return;
+  }
+  const int width = given.value;
+  if (fixed == 0 && width > 0) fixed = width;
+  else if (fixed != width) fixed = -1;
+  if (fixed != -1) c.widths[at] = std::max(c.widths[at], width), c.mins[at] = std::max(c.mins[at], width);
+}
+
 void DistributeSpanNeeds(Columns c, const std::map<int, int>& needs) {
   for (const auto& [key, need] : needs) {
     const int colspan = key / 1000, first = key % 1000;

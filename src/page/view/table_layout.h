@@ -39,10 +39,10 @@ struct SavedTableCursor : TableCursor {
 void SaveTableCursor(const PageRecord& page, SavedTableCursor& cursor);
 // Ends the open row: the next row starts below its height.
 void CloseTableRow(PageRecord& page);
-// The table just ended may keep the measuring run it was laid out in (no
-// table inside, no unlimited widths, only simple cells, every line within
-// its cell's solved width).
-bool CanKeepMeasuringRun(PageRecord& page, int index);
+// The table whose end tag is at `end` may keep the measuring run it was
+// laid out in (no table inside, no unlimited widths, only simple cells,
+// every line within its cell's solved width).
+bool CanKeepMeasuringRun(PageRecord& page, int index, int end);
 // Paint walk, inside a measured table cell: starts the line recorded at the
 // pen's y in the cell's line map, placed for the alignment; the pen's x.
 int StartCellLine(PageRecord& page);
@@ -147,6 +147,10 @@ constexpr int kMaxRows = 100000;     // rows of one table
 // solved, so the work grows with the square of the depth; period browsers
 // gave up far sooner than this.
 constexpr int kMaxNesting = 32;
+// Covered-cell marks kept for one layout: nested or repeated large spans of
+// a hostile page would otherwise take gigabytes. Past it, cells span no
+// further (no real table comes near it).
+constexpr size_t kMaxCoveredMarks = size_t{1} << 20;
 
 // A cell measured before its table is solved has an unlimited right edge;
 // an area this wide is such a cell's, not a window's.
@@ -182,6 +186,15 @@ struct Columns {
   std::vector<int>& mins;
   std::vector<int>& fixed;
 };
+// What a single cell's width attribute gives its column.
+struct CellWidth {
+  bool unknown = false;  // a percentage of an area not known yet: nothing, for now
+  bool given = false;    // else a width of `value` pixels, or none given
+  int value = 0;
+};
+// A column keeps a fixed width only when all its single cells give the same
+// one; a width given widens the column and its minimum to it.
+void ApplyCellWidth(Columns c, int column, const CellWidth& given);
 // Spanning cells wider than their columns widen them (needs keyed colspan * 1000 + first column).
 void DistributeSpanNeeds(Columns c, const std::map<int, int>& needs);
 // Columns whose cells all gave one width take it.
@@ -266,3 +279,10 @@ class NameKeySet {
 bool OnlySimpleCellTags(const char* text, int from, int to);
 
 }  // namespace tables
+
+// The open table's single cell with this width attribute (if any) gives its column.
+tables::CellWidth CellWidthOf(const PageRecord& page, const std::optional<std::string_view>& attribute);
+// The width attributes of `cells` of the open table (as a run of it listed
+// them) applied to `columns` again in order, each as its start tag would
+// apply it now; false when a cell's start tag cannot be read.
+bool ReplayCellWidths(PageRecord& page, const std::vector<CellLineMap*>& cells, const tables::Columns& columns);

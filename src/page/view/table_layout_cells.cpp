@@ -21,11 +21,8 @@ using handlers::IsExplorerMode;
 
 namespace {
 
+using tables::kMaxCoveredMarks;
 using tables::kUnlimitedRight;
-// Covered-cell marks kept for one layout: nested or repeated large spans of
-// a hostile page would otherwise take gigabytes. Past it, cells span no
-// further (no real table comes near it).
-constexpr size_t kMaxCoveredMarks = size_t{1} << 20;
 
 std::vector<int>& Of(std::vector<std::vector<int>>& lists, const PageRecord& p) {
   return lists[static_cast<size_t>(p.m_nTableIndex)];
@@ -43,21 +40,12 @@ int* PositionMark(PageRecord& p, int row, int column) {
   return it != p.CellOccupancyMap.end() ? &it->second : nullptr;
 }
 
-void ApplyCellWidth(PageRecord& p, int width, bool hasWidth) {
-  auto& fixed = Of(p.m_TableFixedWidths, p)[static_cast<size_t>(p.m_nColumn)];
-  if (p.m_nColspan != 1) return;
-  if (!hasWidth) {
-    fixed = -1;  // a column keeps a fixed width only when all its single cells give the same one
-    return;
-  }
-  if (p.m_bPaintPass || TableSolved(p)) return;
-  if (fixed == 0 && width > 0) fixed = width;
-  else if (fixed != width) fixed = -1;
-  if (fixed != -1) {
-    auto& w = Of(p.m_TableColumnWidths, p)[static_cast<size_t>(p.m_nColumn)];
-    auto& m = Of(p.m_TableMinWidths, p)[static_cast<size_t>(p.m_nColumn)];
-    w = std::max(w, width), m = std::max(m, width);
-  }
+// The open cell's width attribute (or its want of one) applied to its column.
+void ApplyCellWidth(PageRecord& p, const tables::CellWidth& given) {
+  if (p.m_nColspan != 1 || given.unknown) return;
+  if (given.given && (p.m_bPaintPass || TableSolved(p))) return;
+  tables::ApplyCellWidth({Of(p.m_TableColumnWidths, p), Of(p.m_TableMinWidths, p), Of(p.m_TableFixedWidths, p)},
+                         p.m_nColumn, given);
 }
 
 // The attributes a cell's start tag may give, each the first of its name.
@@ -149,21 +137,11 @@ void CQuorinView::HandleTagTableCell(PageRecord& page, plat::Dc& dc, const plat:
   tables::GrowTo(widths, spanEnd);
   tables::GrowTo(Of(page.m_TableMinWidths, page), spanEnd);
   tables::GrowTo(Of(page.m_TableFixedWidths, page), spanEnd);
-  const int table = page.m_nTableIndex;
-  int base = page.m_TableWidth[static_cast<size_t>(table)];
-  if (base == 0) base = page.m_TableRightMargin[static_cast<size_t>(table)] - page.m_TableLeftMargin[static_cast<size_t>(table)];
-  base -= 2 * page.m_nTableBorder + page.m_nTableCellSpacing;
-  const bool hasWidth = cellAttrs[cell_attr::kWidth].has_value();
-  const std::string_view v = cellAttrs[cell_attr::kWidth].value_or(std::string_view());
-  // A percentage of a table still measured in an unlimited cell is left
-  // until the enclosing table is solved: taken now it would fix the column
-  // at a share of the unlimited edge (a 3% spacer column hundreds of
-  // pixels wide).
-  const int area = page.m_TableRightMargin[static_cast<size_t>(table)] - page.m_TableLeftMargin[static_cast<size_t>(table)];
+  const std::optional<std::string_view>& widthAttribute = cellAttrs[cell_attr::kWidth];
   // A percentage of the table's area is a share of the view's width.
-  if (hasWidth && !v.empty() && v.back() == '%' && MeasuresOwnCell(page)) m_TableMeasures.Taint();
-  if (!(hasWidth && tables::PercentOfUnknownArea(v, area)))
-    ApplyCellWidth(page, hasWidth ? tables::WidthValue(v, base) : 0, hasWidth);
+  if (widthAttribute && !widthAttribute->empty() && widthAttribute->back() == '%' && MeasuresOwnCell(page))
+    m_TableMeasures.Taint();
+  ApplyCellWidth(page, CellWidthOf(page, widthAttribute));
   std::string bgcolor = page.m_TableColorTexts[kRowBg];
   tables::AssignIfPresent(cellAttrs[cell_attr::kBgcolor], bgcolor);
   if (IsExplorerMode(*this)) {
@@ -175,6 +153,43 @@ void CQuorinView::HandleTagTableCell(PageRecord& page, plat::Dc& dc, const plat:
     }
   }
   BeginCellArea(page, dc, attrs, bgcolor);
+}
+
+tables::CellWidth CellWidthOf(const PageRecord& page, const std::optional<std::string_view>& attribute) {
+  tables::CellWidth given;
+  if (!attribute) return given;
+  const auto table = static_cast<size_t>(page.m_nTableIndex);
+  const int area = page.m_TableRightMargin[table] - page.m_TableLeftMargin[table];
+  // A percentage of a table still measured in an unlimited cell is left
+  // until the enclosing table is solved: taken now it would fix the column
+  // at a share of the unlimited edge (a 3% spacer column hundreds of
+  // pixels wide).
+  if (tables::PercentOfUnknownArea(*attribute, area)) return given.unknown = true, given;
+  int base = page.m_TableWidth[table];
+  if (base == 0) base = area;
+  base -= 2 * page.m_nTableBorder + page.m_nTableCellSpacing;
+  given.given = true, given.value = tables::WidthValue(*attribute, base);
+  return given;
+}
+
+bool ReplayCellWidths(PageRecord& page, const std::vector<CellLineMap*>& cells, const tables::Columns& columns) {
+  const char* text = page.m_pPageText;
+  std::string name, attrs;
+  for (const CellLineMap* cell : cells) {
+    if (cell->colspan != 1) continue;
+    if (!cell->hasRecord[2] || cell->column < 0 || cell->column >= static_cast<int>(columns.fixed.size())) return false;
+    // The cell's start tag, or the content a cell was opened for (which gives no width).
+    const int pos = cell->records[2][0];
+    if (!text || pos < 0 || pos >= page.m_nPageTextLength) return false;
+    tables::CellWidth given;
+    if (text[pos] == '<') {
+      ScanTagAt(text, page.m_nPageTextLength, pos, name, attrs);
+      if (EqualsNoCase(name, "td") || EqualsNoCase(name, "th"))
+        given = CellWidthOf(page, tables::FirstValues(attrs, kCellAttributeNames)[cell_attr::kWidth]);
+    }
+    if (!given.unknown) tables::ApplyCellWidth(columns, cell->column, given);
+  }
+  return true;
 }
 
 bool CQuorinView::MeasuresOwnCell(const PageRecord& page) const {
@@ -223,6 +238,7 @@ void CQuorinView::BeginCellArea(PageRecord& page, plat::Dc& dc, const std::strin
   } else if (MeasuresOwnCell(page) && m_TableMeasures.run.edgeFromArea) {
     m_TableMeasures.Taint();  // a cell of a column not measured yet keeps the area's edge
   }
+  if (!page.m_bPaintPass && page.m_nEnclosingTable >= 0 && page.m_nSolvedTablePos < 0) NoteNestedCellEdge(page);
   if (!page.m_bPaintPass && IsExplorerMode(*this) && Attr(attrs, "background", background))
     RememberReferencedFolder(*this, background);
   page.m_nLeftMargin = x, page.m_nLineStartX = x;

@@ -36,7 +36,24 @@ void AppendFirst(std::vector<T>& to, const std::vector<T>& from, int n) {
 
 }  // namespace
 
+namespace {
+void CaptureStartWithMarks(const PageRecord& page, std::span<const int> viewNumbers, int marks, StartState& s);
+}  // namespace
+
 void CaptureStart(const PageRecord& page, std::span<const int> viewNumbers, StartState& s) {
+  CaptureStartWithMarks(page, viewNumbers, static_cast<int>(page.CellOccupancyMap.size()), s);
+}
+
+void CaptureNestedStart(const PageRecord& page, StartState& s) {
+  CaptureStartWithMarks(page, {}, 0, s);
+  TableCursor& c = s.cursor;
+  c.m_nCellWidth = c.m_nCellHeight = c.m_nCellWidestLine = c.m_nCellContentHeight = c.m_nCellWidestItem = 0;
+  c.m_nCellStartX = c.m_nCellStartY = c.m_nCellContentOffset = c.m_nCellVAlign = c.m_nCellAlign = 0;
+}
+
+namespace {
+
+void CaptureStartWithMarks(const PageRecord& page, std::span<const int> viewNumbers, int marks, StartState& s) {
   // Assigned in place: a page of many tables captures one at each of them.
   s.pen = page;
   // The view's width: the run reads it only where the run is tainted.
@@ -68,8 +85,8 @@ void CaptureStart(const PageRecord& page, std::span<const int> viewNumbers, Star
   for (int n : {page.m_nCaret, page.m_nSelEnd, page.m_bInForm, page.m_bFieldText, page.m_bInTextarea,
                 page.m_bInSelect, page.m_bListItemOpen, page.m_bCaretAfterTag, page.m_bLineBroken,
                 page.m_bCaretDrawn, page.m_nBlockquoteDepth, page.m_nAlignStackDepth, page.m_nInlineStyleDepth,
-                page.m_nElementChainDepth, page.m_TableState.flatTables, page.m_nTableCount,
-                static_cast<int>(page.CellOccupancyMap.size()), page.m_nBodyTextRed, page.m_nBodyTextGreen,
+                page.m_nElementChainDepth, page.m_TableState.flatTables, page.m_nTableCount, marks,
+                page.m_nBodyTextRed, page.m_nBodyTextGreen,
                 page.m_nBodyTextBlue, page.m_nLinkRed, page.m_nLinkGreen, page.m_nLinkBlue, page.m_nTextRed,
                 page.m_nTextGreen, page.m_nTextBlue, page.m_nBgRed, page.m_nBgGreen, page.m_nBgBlue,
                 page.m_nPageLeftMargin, page.m_bTagPlaced, page.m_nTokenCount})
@@ -80,6 +97,8 @@ void CaptureStart(const PageRecord& page, std::span<const int> viewNumbers, Star
   s.texts.resize(2);
   s.texts[0] = page.m_strFixedFace, s.texts[1] = page.m_strProportionalFace;
 }
+
+}  // namespace
 
 bool MayHoldTable(const char* text, int length, int start) {
   if (!text || start < 0 || start >= length) return false;

@@ -15,6 +15,7 @@
 // table and of those nested in it, and their covered-cell marks) is the
 // same as last time, and a width change lays the table out once.
 
+#include <array>
 #include <map>
 #include <span>
 #include <string>
@@ -24,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "page/engine/cell_line_map.h"
 #include "page/engine/page_record.h"
 
 namespace table_measures {
@@ -52,6 +54,10 @@ struct StartState {
 // width (the right margin and what follows from it) or is only written, into
 // `into` (whose room it reuses). `viewNumbers`: the view's settings the walk reads.
 void CaptureStart(const PageRecord& page, std::span<const int> viewNumbers, StartState& into);
+// CaptureStart for a table nested in a cell: without the enclosing cell's
+// running measures (each written at the nested table's first cell before it
+// is read) and the count of covered-cell marks of the page.
+void CaptureNestedStart(const PageRecord& page, StartState& into);
 // Whether the table whose start tag is at `start` may hold a table: false
 // when no table start tag comes before the first table end tag after it
 // (such a table is never kept, so its start state need not be captured).
@@ -76,8 +82,39 @@ struct MeasuredTable {
   int tagsEnd = 0;
 };
 
+// A nested table's measuring run made inside an enclosing table's
+// measuring run, which placed it without a solve of its own (it never
+// narrows there). When the enclosing table is laid out again at its solved
+// widths, the nested table is measured once more, starting from the lists
+// this run left, before it is solved; for a table of only simple cells whose
+// lines broke at no right edge that run measures what this one did, and is
+// not needed (see CQuorinView::UseNestedMeasure).
+struct NestedMeasure {
+  int walk = -1;   // the walk that made it (Cache::walk), -1 when none is kept
+  int start = -1;  // the start tag's offset
+  int end = -1;    // the end tag's offset, once the run reached it
+  int endTagEnd = -1;
+  // From the cells' left edge to the table's area's edge, which the first
+  // cells of the run keep until one opens in a column that has a width
+  // (from there on every cell has an unlimited edge).
+  int edgeRoom = 0;
+  int areaEdgeCells = 0;
+  bool edgeFromArea = true;
+  StartState state;
+};
+
 struct Cache {
   std::map<int, MeasuredTable> tables;  // by the offset of the start tag
+  // By table number, the last measuring run of each nested table (NestedMeasure).
+  std::vector<NestedMeasure> nested;
+  // Counts the layout walks of the view's page: a nested table's run is
+  // only of use in the walk that made it.
+  int walk = 0;
+  // The cells the last run of the table at hand listed (its start tag lists them afresh).
+  std::vector<CellLineMap*> lastCells;
+  // Room for a start state compared, and for a table's column lists put back.
+  StartState nestedStart;
+  std::array<std::vector<int>, 4> savedLists;
   // The measuring run of an outermost table under way.
   struct Run {
     bool active = false, tainted = false;
