@@ -35,10 +35,6 @@ CQuorinView::CQuorinView() {
   MapEditingCommands();
   MapBrowseCommands();
   for (CommandFamily family : CommandFamilies()) (this->*family)();
-  ConfigureFromSettings();
-}
-
-void CQuorinView::ConfigureFromSettings() {
   plat::IniFile& settings = plat::UserSettings();
   Configure(ViewOptionsFromSettings(settings.GetInt("Settings", "default_browser", 0),
                                     settings.GetInt("Settings", "cursor_r", 0), settings.GetInt("Settings", "cursor_g", 0),
@@ -53,6 +49,7 @@ ViewOptions ViewOptionsFromSettings(int defaultBrowser, int red, int green, int 
 }
 
 void CQuorinView::Configure(const ViewOptions& options) {
+  m_Options = options;
   m_Display.m_nBrowserMode = options.browserMode;
   m_Caret.m_crCaret = options.caretColor;
   m_Display.m_strInstallFolder = options.installFolder;
@@ -120,7 +117,7 @@ void CQuorinView::ResetForNewPage() {
   KeepScrollBarsShown({});
   SetScrollPositionRaw({0, 0});
   SetScrollSizes({0, 0}, {0, 0}, {0, 0});
-  ConfigureFromSettings();
+  Configure(m_Options);
 }
 
 CQuorinDoc* CQuorinView::GetQuorinDoc() const { return dynamic_cast<CQuorinDoc*>(GetDocument()); }

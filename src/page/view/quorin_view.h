@@ -82,8 +82,9 @@ class CQuorinView : public plat::ScrollView {
   // Takes the rendering mode, caret colour and install folder the program's
   // settings give a new view (the constructor reads them from the settings).
   void Configure(const ViewOptions& options);
-  // Puts the view back in the state of a new view (configured from the
-  // settings as the constructor does), keeping only what costs time to make again and changes no result: its
+  // Puts the view back in the state of a new view given the options this
+  // one was last configured with (the settings file is not read again),
+  // keeping only what costs time to make again and changes no result: its
   // fonts, the spare per-table lists and the room of its layout arrays. What
   // the view held open (dialogs, a download, a sound) goes as when it is
   // destroyed. Lets one view lay out page after page as fresh views would.
@@ -144,7 +145,8 @@ class CQuorinView : public plat::ScrollView {
   void ForgetReadTags() { m_RememberedTags.Clear(); }
 
  private:
-  void ConfigureFromSettings();
+  // What Configure last gave the view: a reset gives it again.
+  ViewOptions m_Options;
   // What the view holds beyond its record goes (at its end and at a reset).
   void ReleasePageResources();
   int m_nFullLayouts = 0;

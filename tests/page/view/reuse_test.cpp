@@ -79,6 +79,24 @@ TEST(ViewReuseTest, AResetViewLaysOutAndPaintsAsANewOne) {
   }
 }
 
+// A reset view takes again what the application configured it with (not
+// what the last page switched, nor only what a bare view reads from the settings).
+TEST(ViewReuseTest, AResetViewKeepsItsConfiguredOptions) {
+  CQuorinView view;
+  ViewOptions options;
+  options.browserMode = kRenderExplorer;
+  options.caretColor = plat::RGB(10, 20, 30);
+  options.installFolder = "/opt/parvelle";
+  view.Configure(options);
+  view.m_Display.m_nBrowserMode = kRenderNavigator;
+  view.m_Caret.m_crCaret = plat::RGB(0, 0, 0);
+  view.m_Display.m_strInstallFolder.clear();
+  view.ResetForNewPage();
+  EXPECT_EQ(view.m_Display.m_nBrowserMode, kRenderExplorer);
+  EXPECT_EQ(view.m_Caret.m_crCaret, plat::RGB(10, 20, 30));
+  EXPECT_EQ(view.m_Display.m_strInstallFolder, "/opt/parvelle");
+}
+
 // Letting go of the room kept for later layouts (resumable points, per-table
 // lists) changes no layout: the page laid out again, and edited after it,
 // is what a new view of the same text lays out.
