@@ -335,10 +335,9 @@ void CQuorinView::LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& cl
   page.m_TokenX[page.m_nToken] = page.m_nX;
   page.m_TokenY[page.m_nToken] = page.m_nY;
   page.m_TokenLine[page.m_nToken] = page.m_nLine;
-  page.m_TokenWidth[page.m_nToken] = 0;
-  // A tag takes no room unless its handler gives it a box.
+  // A tag takes no room unless its handler gives it a box (its width and
+  // heights are the token loop's zeros).
   page.m_TokenTop[page.m_nToken] = page.m_nY;
-  page.m_TokenHeight[page.m_nToken] = page.m_TokenBoxHeight[page.m_nToken] = 0;
   if (TagMayHoldCaretStyle(page, start, end)) RecordCaretStyleAtTag(page, start, end);
   page.m_nPos = start;
   page.m_nTagEnd = tag.close;
@@ -394,32 +393,31 @@ void CQuorinView::LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& c
   }
   page.m_nPos = end;
   if (!page.m_bTextVisible || page.m_nHiddenTextDepth != 0) return;
-  // OpenCellForContent's first test, asked here: a run inside a table is mostly in an open cell.
-  if (!IsSeparatorByte(static_cast<unsigned char>(text[start])) && page.m_nTableIndex >= 0 && !page.m_bCellOpen)
-    OpenCellForContent(page, dc, clip);
-  page.m_TokenX[token] = page.m_nX, page.m_TokenY[token] = page.m_nY, page.m_TokenLine[token] = page.m_nLine;
-  page.m_TokenWidth[token] = 0, page.m_TokenHeight[token] = page.m_nLineHeight, page.m_TokenTop[token] = page.m_nY;
   const unsigned char first = static_cast<unsigned char>(text[start]);
-  const int h = page.m_nLineHeight, asc = page.m_nAscent;
-  if (first == ' ' && !page.m_bWrap) {
-    int w = page.m_nSpaceWidth;
-    if (page.m_bFieldText) {
-      MovePenAndWidest(page, w, 0, h);
-      return;
+  if (IsSeparatorByte(first)) {
+    // A separator token: white space the walk did not skip (no wrapping) or another byte.
+    page.m_TokenX[token] = page.m_nX, page.m_TokenY[token] = page.m_nY, page.m_TokenLine[token] = page.m_nLine;
+    page.m_TokenHeight[token] = page.m_nLineHeight, page.m_TokenTop[token] = page.m_nY;
+    const int h = page.m_nLineHeight, asc = page.m_nAscent;
+    if (first == ' ' && !page.m_bWrap) {
+      if (page.m_bFieldText) {
+        MovePenAndWidest(page, page.m_nSpaceWidth, 0, h);
+        return;
+      }
+      const int w = g_CharWidths[0];
+      page.m_CharWidths[start] = w, page.m_CharHeights[start] = h;
+      page.m_TokenWidth[token] = w;
+      page.m_TokenStyle[token] = page.m_nStyleFlags & 0xFFFF;
+      MovePenAndWidest(page, w, -asc, h - asc);
+    } else if (!page.m_bWrap && PreformattedLineEnd(text, length, start)) {
+      BreakLine(page, dc, 1, 0);
     }
-    w = g_CharWidths[0];
-    page.m_CharWidths[start] = w, page.m_CharHeights[start] = h;
-    page.m_TokenX[token] = page.m_nX, page.m_TokenY[token] = page.m_nY, page.m_TokenWidth[token] = w;
-    page.m_TokenHeight[token] = h, page.m_TokenLine[token] = page.m_nLine;
-    page.m_TokenStyle[token] = page.m_nStyleFlags & 0xFFFF;
-    MovePenAndWidest(page, w, -asc, h - asc);
-    return;
+    return;  // other separators take no room
   }
-  if (!page.m_bWrap && PreformattedLineEnd(text, length, start)) {
-    BreakLine(page, dc, 1, 0);
-    return;
-  }
-  if (IsSeparatorByte(first)) return;  // other separators take no room
+  // A text run: its place is written once it has one (the token loop zeroed the rest).
+  // OpenCellForContent's first test, asked here: a run inside a table is mostly in an open cell.
+  if (page.m_nTableIndex >= 0 && !page.m_bCellOpen) OpenCellForContent(page, dc, clip);
+  const int h = page.m_nLineHeight, asc = page.m_nAscent;
   int width = 0;
   // Held in locals: the loop's stores then need no reload of the lists' places.
   int* const charWidths = page.m_CharWidths.data();

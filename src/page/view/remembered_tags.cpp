@@ -5,20 +5,10 @@
 
 #include "page/engine/ascii_text.h"
 #include "page/engine/tag_scanner.h"
-#include "page/view/tag_maps.h"
 
-bool RememberedTags::Holds(const Tag& tag, const char* text, int length, int start) const {
-  // ReadTagToken reads a tag that has its '>' no further than that '>': the
-  // same bytes up to it read the same.
-  return tag.start == start && tag.end <= length &&
-         std::memcmp(bytes_.data() + tag.bytesAt, text + start, static_cast<size_t>(tag.end - start)) == 0;
-}
-
-RememberedTags::Tag& RememberedTags::Read(int token, const char* text, int length, int start) {
-  const auto slot = static_cast<size_t>(token);
+RememberedTags::Tag& RememberedTags::ReadAgain(size_t slot, const char* text, int length, int start) {
   if (slot >= tags_.size()) tags_.resize(std::max(slot + 1, tags_.size() * 2));
   Tag& tag = tags_[slot];
-  if (Holds(tag, text, length, start)) return tag;
   if (bytes_.size() > 2 * static_cast<size_t>(length) + 65536) Clear();
   ReadInto(tag, text, length, start);
   // Kept only when the token ends at its '>': a tag cut off by the text's end or
@@ -40,9 +30,8 @@ void RememberedTags::ReadInto(Tag& tag, const char* text, int length, int start)
   tag.handler = nullptr, tag.handlerStamp = 0;
 }
 
-const TagHandlerEntry* RememberedTags::HandlerOf(Tag& tag, const TagHandlerIndex& index) {
-  if (tag.handlerStamp != index.Stamp()) tag.handler = index.Find(tag.bareName), tag.handlerStamp = index.Stamp();
-  return tag.handler;
+void RememberedTags::FindHandler(Tag& tag, const TagHandlerIndex& index) {
+  tag.handler = index.Find(tag.bareName), tag.handlerStamp = index.Stamp();
 }
 
 void RememberedTags::Clear() {

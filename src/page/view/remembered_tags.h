@@ -6,11 +6,11 @@
 // only a tag read from the same bytes at the same place, compared on every
 // use, so no edit, undo or new text needs to tell it anything.
 
+#include <cstring>
 #include <string>
 #include <vector>
 
-struct TagHandlerEntry;
-class TagHandlerIndex;
+#include "page/view/tag_maps.h"
 
 class RememberedTags {
  public:
@@ -34,15 +34,29 @@ class RememberedTags {
   // The tag token `token` of a walk over `text` starts at `start` (a '<'
   // outside raw text): its reading, remembered from an earlier walk over the
   // same bytes or read now. A tag without its '>' is read every time.
-  Tag& Read(int token, const char* text, int length, int start);
+  Tag& Read(int token, const char* text, int length, int start) {
+    const auto slot = static_cast<size_t>(token);
+    if (slot < tags_.size() && Holds(tags_[slot], text, length, start)) return tags_[slot];
+    return ReadAgain(slot, text, length, start);
+  }
   // Reads the tag at `start` into `tag`, remembering nothing.
   static void ReadInto(Tag& tag, const char* text, int length, int start);
   // The handler entry of `tag` in `index` (null when it has none).
-  static const TagHandlerEntry* HandlerOf(Tag& tag, const TagHandlerIndex& index);
+  static const TagHandlerEntry* HandlerOf(Tag& tag, const TagHandlerIndex& index) {
+    if (tag.handlerStamp != index.Stamp()) FindHandler(tag, index);
+    return tag.handler;
+  }
   void Clear();
 
  private:
-  bool Holds(const Tag& tag, const char* text, int length, int start) const;
+  bool Holds(const Tag& tag, const char* text, int length, int start) const {
+    // ReadTagToken reads a tag that has its '>' no further than that '>': the
+    // same bytes up to it read the same.
+    return tag.start == start && tag.end <= length &&
+           std::memcmp(bytes_.data() + tag.bytesAt, text + start, static_cast<size_t>(tag.end - start)) == 0;
+  }
+  Tag& ReadAgain(size_t slot, const char* text, int length, int start);
+  static void FindHandler(Tag& tag, const TagHandlerIndex& index);
   std::vector<Tag> tags_;  // by token
   // The bytes each kept tag was read from, one after another. Entries read
   // again after an edit append theirs; when the pool outgrows the page, every

@@ -18,10 +18,7 @@ const TagHandlerMap& TagHandlerMapForMode(int browserMode) {
   return g_TagHandlerMap;
 }
 
-TagHandlerIndex& HandlerIndexForMode(int browserMode) {
-  static TagHandlerIndex indexes[3];
-  return indexes[browserMode == 2 ? 2 : browserMode == 1 ? 1 : 0];
-}
+constinit TagHandlerIndex g_TagHandlerIndexes[3];
 
 unsigned GetTagFlags(std::string_view name) {
   auto it = g_TagFlagMap.find(name);

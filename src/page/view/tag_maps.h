@@ -136,7 +136,11 @@ class TagHandlerIndex {
 };
 // The handler index of each rendering mode, brought up to date with the
 // mode's map when a walk starts (tests may replace the maps between walks).
-TagHandlerIndex& HandlerIndexForMode(int browserMode);
+// Asked for at every tag: inline, and set up before any code runs.
+extern constinit TagHandlerIndex g_TagHandlerIndexes[3];
+inline TagHandlerIndex& HandlerIndexForMode(int browserMode) {
+  return g_TagHandlerIndexes[browserMode == 2 ? 2 : browserMode == 1 ? 1 : 0];
+}
 
 // The flag word of a (lower-case) tag or end-tag name; 0 when unknown.
 unsigned GetTagFlags(std::string_view name);
