@@ -372,12 +372,13 @@ void CQuorinView::EndTable(PageRecord& page, plat::Dc& dc, const plat::Rect& cli
 
 namespace {
 
-bool KeepsRunAtFittedColumns(PageRecord& page, int index, int end, int available, int frame, int& width);
+bool KeepsRunAtFittedColumns(PageRecord& page, int index, int end, const bool* simple, int available, int frame,
+                             int& width);
 
 // The columns of table `index` solved at its end tag (at `end`), the table's
 // width and height found; true when it is laid out again at them rather
-// than placed.
-bool SolveAtEndTag(PageRecord& page, int index, int end, int& width, int& height) {
+// than placed. `simple`: whether its cells hold only simple tags, when known.
+bool SolveAtEndTag(PageRecord& page, int index, int end, int& width, int& height, const bool* simple) {
   const bool solved = TableSolved(page);
   const bool layout = !page.m_bPaintPass;
   if (layout && !solved) {
@@ -394,12 +395,12 @@ bool SolveAtEndTag(PageRecord& page, int index, int end, int& width, int& height
                                                frame, mayNarrow);
     width = fit.width, restart = fit.restart;
     if (!solved && available < kUnlimitedArea && mayNarrow) {
-      if (!restart && width <= available && CanKeepMeasuringRun(page, index, end))
+      if (!restart && width <= available && CanKeepMeasuringRun(page, index, end, simple))
         // Kept as its second run would leave it: this table is the solved
         // one from here on (a later spanning cell of the enclosing table
         // reads that).
         page.m_nSolvedTablePos = page.m_nTablePos;
-      else if (restart && !fit.fixedGivenUp && KeepsRunAtFittedColumns(page, index, end, available, frame, width))
+      else if (restart && !fit.fixedGivenUp && KeepsRunAtFittedColumns(page, index, end, simple, available, frame, width))
         restart = false, page.m_nSolvedTablePos = page.m_nTablePos;
       else
         restart = true;
@@ -428,7 +429,8 @@ bool SolveAtEndTag(PageRecord& page, int index, int end, int& width, int& height
 
 void CQuorinView::SolveTable(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, int index) {
   int width = 0, height = 0;
-  if (SolveAtEndTag(page, index, page.m_nPos, width, height)) LayOutTableAgain(page, dc, index);
+  const bool* simple = m_TableMeasures.simpleCells.For(m_TableMeasures.walk, page.m_nTablePos, page.m_nPos);
+  if (SolveAtEndTag(page, index, page.m_nPos, width, height, simple)) LayOutTableAgain(page, dc, index);
   else PlaceTable(page, dc, clip, index, width, height);
 }
 
@@ -543,14 +545,16 @@ void CQuorinView::RememberNestedStart(PageRecord& page, int index) {
   // The first cells keep the table's area's edge until a column has a width.
   measure.edgeRoom = std::min(tables::kUnlimitedRight, page.m_nRightMargin - page.m_nCellX);
   measure.areaEdgeCells = 0, measure.edgeFromArea = true;
+  measure.cellWidths.clear();
   table_measures::CaptureNestedStart(page, measure.state);
 }
 
-void CQuorinView::NoteNestedCellEdge(const PageRecord& page) {
+void CQuorinView::NoteNestedCell(const PageRecord& page, const std::optional<tables::WidthAttribute>& width) {
   table_measures::NestedMeasure* measure = NestedMeasureOf(m_TableMeasures, page.m_nTableIndex);
   if (!measure || measure->walk != m_TableMeasures.walk || measure->start != page.m_nTablePos) return;
   if (page.m_nCellWidth != 0) measure->edgeFromArea = false;
   else if (measure->edgeFromArea) ++measure->areaEdgeCells;
+  measure->cellWidths.push_back(width);
 }
 
 void CQuorinView::NoteNestedEnd(PageRecord& page, int index) {
@@ -563,6 +567,16 @@ void CQuorinView::NoteNestedEnd(PageRecord& page, int index) {
     measure->end = page.m_nPos, measure->endTagEnd = page.m_nTagEnd;
   else
     measure->walk = -1;
+}
+
+bool CQuorinView::OnlySimpleCellsTo(PageRecord& page, int end) {
+  table_measures::SimpleCellsFound& found = m_TableMeasures.simpleCells;
+  if (const bool* known = found.For(m_TableMeasures.walk, page.m_nTablePos, end)) return *known;
+  const char* text = page.m_pPageText;
+  int from = page.m_nTablePos;
+  while (from < end && text[from] != '>') ++from;
+  found = {m_TableMeasures.walk, page.m_nTablePos, end, tables::OnlySimpleCellTags(text, from + 1, end)};
+  return found.simple;
 }
 
 // A nested table measured again once its enclosing table is solved, from
@@ -604,23 +618,21 @@ bool CQuorinView::UseNestedMeasure(PageRecord& page, plat::Dc& dc, int index) {
     if (!cell.hasRecord[0] || 2 * cell.records[0][0] > room) return false;
     marks += static_cast<size_t>(cell.rowspan) * static_cast<size_t>(cell.colspan);
   }
-  if (marks >= kFewMarks) return false;
-  const char* text = page.m_pPageText;
-  int from = page.m_nTablePos;
-  while (from < measure->end && text[from] != '>') ++from;
-  if (!tables::OnlySimpleCellTags(text, from + 1, measure->end)) return false;
-  table_measures::CaptureNestedStart(page, cache.nestedStart);
-  if (!(cache.nestedStart == measure->state)) return false;
+  if (marks >= kFewMarks || !OnlySimpleCellsTo(page, measure->end)) return false;
 
   // The lists as the run would leave them at the end tag, kept to be put
-  // back should the table not be laid out again there.
+  // back should the table not be laid out again there (or start otherwise).
   std::array<std::vector<int>*, 4> lists = {&ColumnWidths(page), &MinWidths(page), &FixedWidths(page), &RowHeights(page)};
   for (size_t i = 0; i < lists.size(); ++i) cache.savedLists[i] = *lists[i];
   const int solvedPos = page.m_nSolvedTablePos;
   std::vector<CellLineMap*>& listed = page.m_TableCells[static_cast<size_t>(index)];
   listed = cells;
+  const bool simple = true;
   int width = 0, height = 0;
-  if (!ReplayCellWidths(page, cells, ColumnsOf(page)) || !SolveAtEndTag(page, index, measure->end, width, height)) {
+  const bool reused = ReplayCellWidths(page, cells, measure->cellWidths, ColumnsOf(page)) &&
+                      SolveAtEndTag(page, index, measure->end, width, height, &simple) &&
+                      (table_measures::CaptureNestedStart(page, cache.nestedStart), cache.nestedStart == measure->state);
+  if (!reused) {
     for (size_t i = 0; i < lists.size(); ++i) *lists[i] = cache.savedLists[i];
     page.m_nSolvedTablePos = solvedPos;
     listed.clear();
@@ -644,8 +656,9 @@ namespace {
 // measuring run is kept and the columns get what that fit gives them, as
 // the second run's end tag would leave them. (A fit that gave fixed widths
 // up zeroed minimums the second run would measure again: not kept.)
-bool KeepsRunAtFittedColumns(PageRecord& page, int index, int end, int available, int frame, int& width) {
-  if (!CanKeepMeasuringRun(page, index, end)) return false;
+bool KeepsRunAtFittedColumns(PageRecord& page, int index, int end, const bool* simple, int available, int frame,
+                             int& width) {
+  if (!CanKeepMeasuringRun(page, index, end, simple)) return false;
   std::vector<int> widths = ColumnWidths(page), mins = MinWidths(page), fixed = FixedWidths(page);
   const int target = TableEntry(page.m_TableWidth, index);
   const tables::Fit again = tables::FitColumns({widths, mins, fixed}, target, available, frame, true);
@@ -667,7 +680,7 @@ bool KeepsRunAtFittedColumns(PageRecord& page, int index, int end, int available
 // (widths and spans are measured by the first run only). A nested table
 // is asked only once its enclosing cell has its solved width, so the same
 // holds for it; keeping its run saves a third walk of its cells.
-bool CanKeepMeasuringRun(PageRecord& page, int index, int end) {
+bool CanKeepMeasuringRun(PageRecord& page, int index, int end, const bool* onlySimpleCells) {
   if (page.m_nTableCount != index + 1) return false;
   for (int w : ColumnWidths(page))
     if (w >= kUnlimitedArea - 1) return false;
@@ -679,6 +692,7 @@ bool CanKeepMeasuringRun(PageRecord& page, int index, int end) {
     if (!cell->hasRecord[0] ||
         cell->records[0][0] > tables::SumOf(ColumnWidths(page), cell->column, cell->colspan) - inset)
       return false;
+  if (onlySimpleCells) return *onlySimpleCells;
   const char* text = page.m_pPageText;
   if (!text) return false;
   int from = page.m_nTablePos;

@@ -244,14 +244,17 @@ class CQuorinView : public plat::ScrollView {
   // A nested table's start tag inside an enclosing table's measuring run:
   // the state its run starts from.
   void RememberNestedStart(PageRecord& page, int index);
-  // Each cell of that run as it opens: whether it keeps the area's edge.
-  void NoteNestedCellEdge(const PageRecord& page);
+  // Each cell of that run as it opens: whether it keeps the area's edge, and its width attribute.
+  void NoteNestedCell(const PageRecord& page, const std::optional<tables::WidthAttribute>& width);
   // Its end tag: the run is kept when it was placed there without a solve.
   void NoteNestedEnd(PageRecord& page, int index);
   // Its start tag once the enclosing table is solved: solved at once from
   // its kept run when measuring again would measure the same (true: it is
   // laid out again from its start tag at its solved widths).
   bool UseNestedMeasure(PageRecord& page, plat::Dc& dc, int index);
+  // Whether the open table's text to its end tag at `end` holds only simple
+  // cell tags (found once for both a reused run and the end tag).
+  bool OnlySimpleCellsTo(PageRecord& page, int end);
   // A cell of the outermost table whose measuring run is being kept, in that run.
   bool MeasuresOwnCell(const PageRecord& page) const;
   void BuildPageStart(PageRecord& page, plat::Dc& dc, const char* text, int length, const plat::Rect& pageRect,

@@ -109,12 +109,14 @@ int LeadingNumber(std::string_view text, int limit) {
   return static_cast<int>(n);
 }
 
+int PercentOf(int percent, int base) {
+  return std::clamp(static_cast<int>(std::min(percent, 100) * static_cast<long long>(std::max(base, 0)) / 100), 0,
+                    kMaxSize);
+}
+
 int WidthValue(std::string_view text, int base) {
   const int n = LeadingNumber(text, kMaxSize);
-  if (!text.empty() && text.back() == '%')
-    return std::clamp(static_cast<int>(std::min(n, 100) * static_cast<long long>(std::max(base, 0)) / 100), 0,
-                      kMaxSize);
-  return n;
+  return !text.empty() && text.back() == '%' ? PercentOf(n, base) : n;
 }
 
 int SumOf(const std::vector<int>& v, int first, int count) {

@@ -42,7 +42,7 @@ void CloseTableRow(PageRecord& page);
 // The table whose end tag is at `end` may keep the measuring run it was
 // laid out in (no table inside, no unlimited widths, only simple cells,
 // every line within its cell's solved width).
-bool CanKeepMeasuringRun(PageRecord& page, int index, int end);
+bool CanKeepMeasuringRun(PageRecord& page, int index, int end, const bool* onlySimpleCells = nullptr);
 // Paint walk, inside a measured table cell: starts the line recorded at the
 // pen's y in the cell's line map, placed for the alignment; the pen's x.
 int StartCellLine(PageRecord& page);
@@ -165,6 +165,8 @@ bool PercentOfUnknownArea(std::string_view width, int available);
 int LeadingNumber(std::string_view text, int limit);
 // A width attribute: "n%" is min(n, 100) percent of `base`, else n pixels; within 0..kMaxSize.
 int WidthValue(std::string_view text, int base);
+// min(percent, 100) percent of `base`, within 0..kMaxSize.
+int PercentOf(int percent, int base);
 
 // Grows `v` with zeros (or `fill`) to at least n entries. Asked for every
 // cell and table, mostly of a list already long enough or one entry short:
@@ -185,6 +187,14 @@ struct Columns {
   std::vector<int>& widths;
   std::vector<int>& mins;
   std::vector<int>& fixed;
+};
+// A width attribute's value: a number of pixels or a percentage.
+struct WidthAttribute {
+  bool percent = false;
+  int number = 0;  // within 0..kMaxSize
+  static WidthAttribute Of(std::string_view text) {
+    return {!text.empty() && text.back() == '%', LeadingNumber(text, kMaxSize)};
+  }
 };
 // What a single cell's width attribute gives its column.
 struct CellWidth {
@@ -280,9 +290,10 @@ bool OnlySimpleCellTags(const char* text, int from, int to);
 
 }  // namespace tables
 
-// The open table's single cell with this width attribute (if any) gives its column.
-tables::CellWidth CellWidthOf(const PageRecord& page, const std::optional<std::string_view>& attribute);
-// The width attributes of `cells` of the open table (as a run of it listed
-// them) applied to `columns` again in order, each as its start tag would
-// apply it now; false when a cell's start tag cannot be read.
-bool ReplayCellWidths(PageRecord& page, const std::vector<CellLineMap*>& cells, const tables::Columns& columns);
+// What the open table's single cell with this width attribute (if any) gives its column.
+tables::CellWidth CellWidthOf(const PageRecord& page, const std::optional<tables::WidthAttribute>& attribute);
+// The width attributes `widths` of `cells` of the open table (as a run of it
+// listed them) applied to `columns` again in order, each as the cell's start
+// tag would apply it now.
+bool ReplayCellWidths(const PageRecord& page, const std::vector<CellLineMap*>& cells,
+                      const std::vector<std::optional<tables::WidthAttribute>>& widths, const tables::Columns& columns);

@@ -137,10 +137,10 @@ void CQuorinView::HandleTagTableCell(PageRecord& page, plat::Dc& dc, const plat:
   tables::GrowTo(widths, spanEnd);
   tables::GrowTo(Of(page.m_TableMinWidths, page), spanEnd);
   tables::GrowTo(Of(page.m_TableFixedWidths, page), spanEnd);
-  const std::optional<std::string_view>& widthAttribute = cellAttrs[cell_attr::kWidth];
+  std::optional<tables::WidthAttribute> widthAttribute;
+  if (cellAttrs[cell_attr::kWidth]) widthAttribute = tables::WidthAttribute::Of(*cellAttrs[cell_attr::kWidth]);
   // A percentage of the table's area is a share of the view's width.
-  if (widthAttribute && !widthAttribute->empty() && widthAttribute->back() == '%' && MeasuresOwnCell(page))
-    m_TableMeasures.Taint();
+  if (widthAttribute && widthAttribute->percent && MeasuresOwnCell(page)) m_TableMeasures.Taint();
   ApplyCellWidth(page, CellWidthOf(page, widthAttribute));
   std::string bgcolor = page.m_TableColorTexts[kRowBg];
   tables::AssignIfPresent(cellAttrs[cell_attr::kBgcolor], bgcolor);
@@ -153,9 +153,10 @@ void CQuorinView::HandleTagTableCell(PageRecord& page, plat::Dc& dc, const plat:
     }
   }
   BeginCellArea(page, dc, attrs, bgcolor);
+  if (!page.m_bPaintPass && page.m_nEnclosingTable >= 0 && page.m_nSolvedTablePos < 0) NoteNestedCell(page, widthAttribute);
 }
 
-tables::CellWidth CellWidthOf(const PageRecord& page, const std::optional<std::string_view>& attribute) {
+tables::CellWidth CellWidthOf(const PageRecord& page, const std::optional<tables::WidthAttribute>& attribute) {
   tables::CellWidth given;
   if (!attribute) return given;
   const auto table = static_cast<size_t>(page.m_nTableIndex);
@@ -164,30 +165,24 @@ tables::CellWidth CellWidthOf(const PageRecord& page, const std::optional<std::s
   // until the enclosing table is solved: taken now it would fix the column
   // at a share of the unlimited edge (a 3% spacer column hundreds of
   // pixels wide).
-  if (tables::PercentOfUnknownArea(*attribute, area)) return given.unknown = true, given;
+  if (attribute->percent && area >= tables::kUnlimitedArea) return given.unknown = true, given;
   int base = page.m_TableWidth[table];
   if (base == 0) base = area;
   base -= 2 * page.m_nTableBorder + page.m_nTableCellSpacing;
-  given.given = true, given.value = tables::WidthValue(*attribute, base);
+  given.given = true;
+  given.value = attribute->percent ? tables::PercentOf(attribute->number, base) : attribute->number;
   return given;
 }
 
-bool ReplayCellWidths(PageRecord& page, const std::vector<CellLineMap*>& cells, const tables::Columns& columns) {
-  const char* text = page.m_pPageText;
-  std::string name, attrs;
-  for (const CellLineMap* cell : cells) {
-    if (cell->colspan != 1) continue;
-    if (!cell->hasRecord[2] || cell->column < 0 || cell->column >= static_cast<int>(columns.fixed.size())) return false;
-    // The cell's start tag, or the content a cell was opened for (which gives no width).
-    const int pos = cell->records[2][0];
-    if (!text || pos < 0 || pos >= page.m_nPageTextLength) return false;
-    tables::CellWidth given;
-    if (text[pos] == '<') {
-      ScanTagAt(text, page.m_nPageTextLength, pos, name, attrs);
-      if (EqualsNoCase(name, "td") || EqualsNoCase(name, "th"))
-        given = CellWidthOf(page, tables::FirstValues(attrs, kCellAttributeNames)[cell_attr::kWidth]);
-    }
-    if (!given.unknown) tables::ApplyCellWidth(columns, cell->column, given);
+bool ReplayCellWidths(const PageRecord& page, const std::vector<CellLineMap*>& cells,
+                      const std::vector<std::optional<tables::WidthAttribute>>& widths, const tables::Columns& columns) {
+  if (widths.size() != cells.size()) return false;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const CellLineMap& cell = *cells[i];
+    if (cell.colspan != 1) continue;
+    if (cell.column < 0 || cell.column >= static_cast<int>(columns.fixed.size())) return false;
+    const tables::CellWidth given = CellWidthOf(page, widths[i]);
+    if (!given.unknown) tables::ApplyCellWidth(columns, cell.column, given);
   }
   return true;
 }
@@ -238,7 +233,6 @@ void CQuorinView::BeginCellArea(PageRecord& page, plat::Dc& dc, const std::strin
   } else if (MeasuresOwnCell(page) && m_TableMeasures.run.edgeFromArea) {
     m_TableMeasures.Taint();  // a cell of a column not measured yet keeps the area's edge
   }
-  if (!page.m_bPaintPass && page.m_nEnclosingTable >= 0 && page.m_nSolvedTablePos < 0) NoteNestedCellEdge(page);
   if (!page.m_bPaintPass && IsExplorerMode(*this) && Attr(attrs, "background", background))
     RememberReferencedFolder(*this, background);
   page.m_nLeftMargin = x, page.m_nLineStartX = x;

@@ -27,6 +27,7 @@
 
 #include "page/engine/cell_line_map.h"
 #include "page/engine/page_record.h"
+#include "page/view/table_layout.h"
 
 namespace table_measures {
 
@@ -100,7 +101,19 @@ struct NestedMeasure {
   int edgeRoom = 0;
   int areaEdgeCells = 0;
   bool edgeFromArea = true;
+  // Each cell's width attribute, in the order the run listed the cells.
+  std::vector<std::optional<tables::WidthAttribute>> cellWidths;
   StartState state;
+};
+
+// Whether the text of the table at `start`, to its end tag at `end`, holds
+// only simple cell tags (tables::OnlySimpleCellTags), as last found in `walk`.
+struct SimpleCellsFound {
+  int walk = -1, start = -1, end = -1;
+  bool simple = false;
+  const bool* For(int currentWalk, int tableStart, int tableEnd) const {
+    return walk == currentWalk && start == tableStart && end == tableEnd ? &simple : nullptr;
+  }
 };
 
 struct Cache {
@@ -112,6 +125,7 @@ struct Cache {
   int walk = 0;
   // The cells the last run of the table at hand listed (its start tag lists them afresh).
   std::vector<CellLineMap*> lastCells;
+  SimpleCellsFound simpleCells;
   // Room for a start state compared, and for a table's column lists put back.
   StartState nestedStart;
   std::array<std::vector<int>, 4> savedLists;
