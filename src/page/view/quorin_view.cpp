@@ -306,9 +306,11 @@ void CQuorinView::SetScaledScrollSizes(plat::Size total, plat::Size page, plat::
   if (line.cy == 0) line.cy = page.cy / 10;
   // The framework clamps the position by the whole client area; the page
   // keeps its position and clamps it by the room beside the bars it shows.
+  // While the bars are being settled, by the room beside both: a position
+  // at the page's end that a bar made room for stays for the settled bars.
   const plat::Point keep = GetScrollPosition();
   SetScrollSizes(total, page, line);
-  const plat::Size client = ClientSizeBeside(BarsFor(total, m_bSettlingBars ? Bars{} : KeptBars()));
+  const plat::Size client = ClientSizeBeside(m_bSettlingBars ? Bars{true, true} : BarsFor(total, KeptBars()));
   SetScrollPositionRaw({std::clamp(keep.x, 0, std::max(0, total.cx - client.cx)),
                         std::clamp(keep.y, 0, std::max(0, total.cy - client.cy))});
   UpdateScrollBars();

@@ -257,3 +257,39 @@ TEST(ViewTest, CaretStyleOfAStyledRunIsCurrentWithoutPaint) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page wider and taller than its window, scrolled to its end beside both
+// bars: a typed key keeps the view where it was (the layout after the key
+// settles the bars again and must not lose the room the horizontal bar took).
+TEST(ViewTest, ATypedKeyAtThePagesEndKeepsTheViewWhereItWas) {
+  std::string text = "<table width=900><tr><td>wide</table>\r\n";
+  for (int i = 0; i < 200; ++i) text += "<p>Paragraph " + std::to_string(i) + " with a few words.</p>\r\n";
+  pvtest::InstallAllTagMaps();
+  CQuorinDoc doc;
+  CQuorinView view;
+  doc.AddView(&view);
+  doc.SetText(text, static_cast<int>(text.size()) + 1024);
+  auto* host = new plat::WindowHost(&view);
+  host->resize(400, 400);
+  host->show();
+  QApplication::processEvents();
+  view.OnUpdate(nullptr, {}, nullptr);
+  view.ScrollToPosition({0, 1 << 20});
+  QApplication::processEvents();
+  ASSERT_TRUE(view.GetShownBars().horizontal && view.GetShownBars().vertical);
+  const int end = view.GetTotalSize().cy - view.GetClientRect().Height();
+  ASSERT_EQ(view.GetScrollPosition().y, end);
+  view.m_Page.m_nCaret = static_cast<int>(text.rfind("few"));
+  for (const char c : std::string("ab")) {
+    view.OnChar(static_cast<unsigned char>(c), 1, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(view.GetScrollPosition().y, end) << "after " << c;
+  }
+  view.DetachHost();
+  delete host;
+  doc.RemoveView(&view);
+}
+
+}  // namespace
