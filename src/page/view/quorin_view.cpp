@@ -401,7 +401,15 @@ void CQuorinView::PaintPage(plat::Dc& dc, const plat::Rect& clipBox) {
   // and a selected image's box follow it before anything is drawn.
   PlaceCaret(page, std::string_view(text, static_cast<size_t>(length)));
   m_bCaretRecordsKept = m_KeptCaretRecords.Describe(text, length, page.m_nCaret, page.m_nSelEnd);
-  FormatPage(text, length, pageRect, clip, dc, page, 1);
+  {
+    // The walk's many runs of text share one painter.
+    struct KeptTextPainter {
+      plat::Dc& dc;
+      explicit KeptTextPainter(plat::Dc& d) : dc(d) { dc.KeepTextPainter(true); }
+      ~KeptTextPainter() { dc.KeepTextPainter(false); }
+    } kept(dc);
+    FormatPage(text, length, pageRect, clip, dc, page, 1);
+  }
   if (m_bCaretRecordsKept) m_KeptCaretRecords.GiveBack(page);
   else if (!m_bPaintStoppedEarly || CaretRecordsDone(page)) m_KeptCaretRecords.Keep(page);
   m_bCaretRecordsKept = false;

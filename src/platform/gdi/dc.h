@@ -172,6 +172,10 @@ class Dc {
   virtual void ExtTextOutOpaque(int x, int y, const Rect& opaque, std::string_view text);
   // Returns the height of the text; with DT_CALCRECT only measures and sets r.
   virtual int DrawText(std::string_view text, Rect& r, unsigned format);
+  // While kept, an image-backed context draws one TextOut after another
+  // with one painter; released, no painter of the context is left open on
+  // its surface (for another to paint there).
+  virtual void KeepTextPainter(bool keep) {}
   Size GetTextExtent(std::string_view text) const;
   TextMetrics GetTextMetrics() const { return state_.font.GetTextMetrics(); }
   void GetCharWidths(int first, int last, int* widths) const { state_.font.GetCharWidths(first, last, widths); }

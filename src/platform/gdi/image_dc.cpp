@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -66,6 +67,7 @@ ImageDc::ImageDc(const Bitmap& bitmap) : bitmap_(bitmap) { Attach(BitmapImage(bi
 ImageDc::~ImageDc() = default;
 
 void ImageDc::Attach(QImage* image) {
+  textPainter_.reset();
   surface_.image = image;
   if (image->format() != QImage::Format_RGB32) *image = image->convertToFormat(QImage::Format_RGB32);
   if (!banded_) deviceSize_ = {image->width(), image->height()};
@@ -475,35 +477,57 @@ void ImageDc::TextOut(int x, int y, std::string_view text) {
   if (text.empty()) return;
   const FontData& fd = *state_.font.data();
   const TextMetrics& tm = fd.metrics;
-  QList<quint32> glyphs;
-  QList<QPointF> positions;
-  glyphs.reserve(qsizetype(text.size()));
-  positions.reserve(qsizetype(text.size()));
+  QList<quint32> glyphs(qsizetype(text.size()));
+  QList<QPointF> positions(qsizetype(text.size()));
+  quint32* glyph = glyphs.data();
+  QPointF* position = positions.data();
   int advance = 0;
   for (char c : text) {
     auto code = uint8_t(c);
-    glyphs.append(fd.glyphs[code]);
-    positions.append(QPointF(advance, tm.tmAscent));
+    *glyph++ = fd.glyphs[code];
+    *position++ = QPointF(advance, tm.tmAscent);
     advance += fd.widths[code];
   }
-  // A painter lives only for the call, so the image's owner (or a second
-  // context on the same bitmap) may paint on it between calls.
-  QPainter p(surface_.image);
-  p.setRenderHint(QPainter::TextAntialiasing, true);
-  p.setClipRect(ClipRect());
-  QPoint at = ToImage(x, y);
-  p.translate(at);
+  // A painter lives only for the call unless the context keeps it, so the
+  // image's owner (or a second context on the same bitmap) may paint on it
+  // between calls. A kept one draws as a new one would: the other drawing
+  // of the context writes its pixels straight, in the same order.
+  std::optional<QPainter> own;
+  QPainter* painter = textPainter_.get();
+  const QRect clip = ClipRect();
+  const QRgb ink = ToQRgb(state_.textColor);
+  if (!painter) {
+    painter = keepTextPainter_ ? (textPainter_ = std::make_unique<QPainter>(surface_.image)).get()
+                               : &own.emplace(surface_.image);
+    painter->setRenderHint(QPainter::TextAntialiasing, true);
+    painter->setClipRect(clip);
+    painter->setPen(QColor(ink));
+    textClip_ = clip, textInk_ = ink;
+  } else {
+    if (clip != textClip_) {
+      painter->resetTransform();  // the clip is in image pixels
+      painter->setClipRect(clip);
+      textClip_ = clip;
+    }
+    if (ink != textInk_) painter->setPen(QColor(ink)), textInk_ = ink;
+  }
+  QPainter& p = *painter;
+  const QPoint at = ToImage(x, y);
+  p.setTransform(QTransform::fromTranslate(at.x(), at.y()));
   if (fd.logFont.escapement != 0) p.rotate(-fd.logFont.escapement / 10.0);
   if (state_.bkMode == OPAQUE) p.fillRect(QRect(0, 0, advance, tm.tmHeight), QColor(ToQRgb(state_.bkColor)));
   QGlyphRun run;
   run.setRawFont(fd.rawFont);
   run.setGlyphIndexes(glyphs);
   run.setPositions(positions);
-  p.setPen(QColor(ToQRgb(state_.textColor)));
   p.drawGlyphRun(QPointF(0, 0), run);
-  QColor ink(ToQRgb(state_.textColor));
-  if (fd.logFont.underline) p.fillRect(QRect(0, tm.tmAscent + fd.underlinePos, advance, fd.lineWidth), ink);
-  if (fd.logFont.strikeOut) p.fillRect(QRect(0, tm.tmAscent - fd.strikeOutPos, advance, fd.lineWidth), ink);
+  if (fd.logFont.underline) p.fillRect(QRect(0, tm.tmAscent + fd.underlinePos, advance, fd.lineWidth), QColor(ink));
+  if (fd.logFont.strikeOut) p.fillRect(QRect(0, tm.tmAscent - fd.strikeOutPos, advance, fd.lineWidth), QColor(ink));
+}
+
+void ImageDc::KeepTextPainter(bool keep) {
+  keepTextPainter_ = keep;
+  if (!keep) textPainter_.reset();
 }
 
 namespace {

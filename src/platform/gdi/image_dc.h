@@ -36,9 +36,13 @@ class ImageDc : public Dc {
   int StretchDIBits(int x, int y, int w, int h, int sx, int sy, int sw, int sh, const DibRows& rows,
                     uint32_t rop) override;
   void TextOut(int x, int y, std::string_view text) override;
+  void KeepTextPainter(bool keep) override;
   uint8_t* DirectPixels(const Rect& r, int* stride) override;
   Size GetSurfaceSize() const override;
-  DcSurface* Surface() override { return &surface_; }
+  DcSurface* Surface() override {
+    textPainter_.reset();  // whoever takes the surface may paint on it
+    return &surface_;
+  }
   std::string Describe() const override;
 
  protected:
@@ -69,6 +73,12 @@ class ImageDc : public Dc {
   Bitmap bitmap_;  // the selected bitmap of a memory context
   Size deviceSize_;
   bool banded_ = false;
+  // The painter TextOut keeps open while asked to, with the clip and the
+  // text colour it has set (last: it ends before the bitmap it paints on goes).
+  bool keepTextPainter_ = false;
+  std::unique_ptr<QPainter> textPainter_;
+  QRect textClip_;
+  QRgb textInk_ = 0;
 };
 
 }  // namespace plat

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QPainter>
 
 #include <algorithm>
 #include <vector>
@@ -190,6 +191,32 @@ TEST(GdiText, ClippedByTheClipRectangle) {
   auto [first, last] = InkColumns(c, 0xFFFFFF);
   EXPECT_GE(first, 0);
   EXPECT_LT(last, 8);
+}
+
+// Runs drawn with a kept painter, between fills, clip and colour changes and
+// a rotated run, leave the pixels runs drawn each with its own painter leave;
+// released, the context leaves no painter open on its image.
+TEST(GdiText, AKeptPainterDrawsAsOneForEachRun) {
+  auto draw = [](Canvas& c) {
+    c.dc->SelectFont(MakeFont(19, "Arial", FW_NORMAL, false, true));
+    c.dc->TextOut(2, 2, "First run");
+    c.dc->FillSolidRect({40, 0, 60, 40}, RGB(200, 0, 0));
+    c.dc->SetTextColor(RGB(0, 0, 255));
+    c.dc->TextOut(30, 10, "over the fill");
+    c.dc->IntersectClipRect({0, 0, 90, 60});
+    c.dc->SetBkMode(OPAQUE), c.dc->SetBkColor(RGB(0, 255, 0));
+    c.dc->TextOut(5, 30, "clipped and opaque");
+    c.dc->SelectFont(MakeFont(19, "Arial", FW_NORMAL, false, false, 900));
+    c.dc->TextOut(100, 58, "up");
+  };
+  Canvas each(140, 60), kept(140, 60);
+  draw(each);
+  kept.dc->KeepTextPainter(true);
+  draw(kept);
+  kept.dc->KeepTextPainter(false);
+  EXPECT_TRUE(kept.image == each.image);
+  QPainter other;
+  EXPECT_TRUE(other.begin(&kept.image)) << "no painter of the context is left on the image";
 }
 
 // Collects the lines DrawText hands to TextOut.
