@@ -1,14 +1,14 @@
 #include "page/view/remembered_tags.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "page/engine/ascii_text.h"
 #include "page/engine/tag_scanner.h"
 
-RememberedTags::Tag& RememberedTags::ReadAgain(size_t slot, const char* text, int length, int start) {
-  if (slot >= tags_.size()) tags_.resize(std::max(slot + 1, tags_.size() * 2));
-  Tag& tag = tags_[slot];
+RememberedTags::Tag& RememberedTags::ReadAgain(size_t token, const char* text, int length, int start) {
+  if (token >= slotOfToken_.size()) slotOfToken_.resize(token + 1, -1);
+  if (slotOfToken_[token] < 0) slotOfToken_[token] = static_cast<int>(tags_.size()), tags_.emplace_back();
+  Tag& tag = tags_[static_cast<size_t>(slotOfToken_[token])];
   if (bytes_.size() > 2 * static_cast<size_t>(length) + 65536) Clear();
   ReadInto(tag, text, length, start);
   // Kept only when the token ends at its '>': a tag cut off by the text's end or

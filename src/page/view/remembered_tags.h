@@ -35,9 +35,12 @@ class RememberedTags {
   // outside raw text): its reading, remembered from an earlier walk over the
   // same bytes or read now. A tag without its '>' is read every time.
   Tag& Read(int token, const char* text, int length, int start) {
-    const auto slot = static_cast<size_t>(token);
-    if (slot < tags_.size() && Holds(tags_[slot], text, length, start)) return tags_[slot];
-    return ReadAgain(slot, text, length, start);
+    const auto t = static_cast<size_t>(token);
+    if (t < slotOfToken_.size() && slotOfToken_[t] >= 0) {
+      Tag& tag = tags_[static_cast<size_t>(slotOfToken_[t])];
+      if (Holds(tag, text, length, start)) return tag;
+    }
+    return ReadAgain(t, text, length, start);
   }
   // Reads the tag at `start` into `tag`, remembering nothing.
   static void ReadInto(Tag& tag, const char* text, int length, int start);
@@ -55,9 +58,12 @@ class RememberedTags {
     return tag.start == start && tag.end <= length &&
            std::memcmp(bytes_.data() + tag.bytesAt, text + start, static_cast<size_t>(tag.end - start)) == 0;
   }
-  Tag& ReadAgain(size_t slot, const char* text, int length, int start);
+  Tag& ReadAgain(size_t token, const char* text, int length, int start);
   static void FindHandler(Tag& tag, const TagHandlerIndex& index);
-  std::vector<Tag> tags_;  // by token
+  // Each token's entry in tags_ (-1: none): most tokens are text runs, which
+  // take an int here and no entry.
+  std::vector<int> slotOfToken_;
+  std::vector<Tag> tags_;
   // The bytes each kept tag was read from, one after another. Entries read
   // again after an edit append theirs; when the pool outgrows the page, every
   // entry is dropped and it starts over.
