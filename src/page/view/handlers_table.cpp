@@ -430,8 +430,11 @@ bool SolveAtEndTag(PageRecord& page, int index, int end, int& width, int& height
 void CQuorinView::SolveTable(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, int index) {
   int width = 0, height = 0;
   const bool* simple = m_TableMeasures.simpleCells.For(m_TableMeasures.walk, page.m_nTablePos, page.m_nPos);
-  if (SolveAtEndTag(page, index, page.m_nPos, width, height, simple)) LayOutTableAgain(page, dc, index);
-  else PlaceTable(page, dc, clip, index, width, height);
+  if (SolveAtEndTag(page, index, page.m_nPos, width, height, simple) &&
+      m_TableRestarts.Allow(page.m_nTablePos, page.m_nPos))
+    LayOutTableAgain(page, dc, index);
+  else
+    PlaceTable(page, dc, clip, index, width, height);
 }
 
 void CQuorinView::LayOutTableAgain(PageRecord& page, plat::Dc& dc, int index) {

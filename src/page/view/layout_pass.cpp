@@ -118,6 +118,7 @@ void CQuorinView::BuildPageStart(PageRecord& page, plat::Dc& dc, const char* tex
                                  const plat::Rect& pageRect, int mode) {
   m_Layout.m_FolderOfPath.clear();  // the link context may have changed since the last walk
   ++m_TableMeasures.walk;
+  m_TableRestarts.Clear();
   ResetStyle(*this, page, dc, text, length, pageRect, mode);
   HandlerIndexForMode(m_Display.m_nBrowserMode).Use(TagHandlerMapForMode(m_Display.m_nBrowserMode));
   if (mode == 0) {
@@ -171,6 +172,7 @@ void CQuorinView::ContinueLayout(const char* text, int length, plat::Rect& pageR
   HandlerIndexForMode(m_Display.m_nBrowserMode).Use(TagHandlerMapForMode(m_Display.m_nBrowserMode));
   m_Layout.m_FolderOfPath.clear();
   ++m_TableMeasures.walk;
+  m_TableRestarts.Clear();
   m_bPaintStoppedEarly = false;
   ContinueLayoutPass(text, length, clip, dc, page);
   FinishFormat(text, length, pageRect, dc, page, 0);

@@ -229,6 +229,7 @@ class CQuorinView : public plat::ScrollView {
   int m_nPaintsFromPoints = 0;
   bool m_bPaintFromPoints = true;
   table_measures::Cache m_TableMeasures;
+  tables::TableRestarts m_TableRestarts;  // of the walk under way
   bool m_bKeepTableMeasures = true;
   int m_nKeptTableMeasures = 0;
   int m_nReusedNestedMeasures = 0;

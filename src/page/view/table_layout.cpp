@@ -96,6 +96,14 @@ void ReleaseCellMaps(PageRecord& page) {
 
 namespace tables {
 
+bool TableRestarts::Allow(int start, int end) {
+  counts_.erase(counts_.upper_bound(start), counts_.lower_bound(end));
+  int& count = counts_[start];
+  if (count >= kMaxRunsAgain) return false;
+  ++count;
+  return true;
+}
+
 bool PercentOfUnknownArea(std::string_view width, int available) {
   return available >= kUnlimitedArea && !width.empty() && width.back() == '%';
 }

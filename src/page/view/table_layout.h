@@ -152,6 +152,26 @@ constexpr int kMaxNesting = 32;
 // further (no real table comes near it).
 constexpr size_t kMaxCoveredMarks = size_t{1} << 20;
 
+// How often each table of the walk under way was laid out again since the
+// table enclosing it was. A table solved as its runs tell it is laid out
+// again a few times at most; some broken nestings (a table's text before
+// its first cell, runs wider than the cells narrowed around them) never
+// settle: each run of the outer table narrows the inner ones, which send it
+// round again, hundreds of times for a few dozen tokens. Past the bound the
+// table is placed as its last run left it.
+class TableRestarts {
+ public:
+  static constexpr int kMaxRunsAgain = 8;
+  // Before laying the table from `start` to `end` out again: false when it
+  // was laid out again kMaxRunsAgain times already. The tables inside it
+  // will be laid out anew, so their counts start over.
+  bool Allow(int start, int end);
+  void Clear() { counts_.clear(); }
+
+ private:
+  std::map<int, int> counts_;  // by the offset of the start tag
+};
+
 // A cell measured before its table is solved has an unlimited right edge;
 // an area this wide is such a cell's, not a window's.
 constexpr int kUnlimitedRight = 9999;

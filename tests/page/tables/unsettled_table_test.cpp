@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "support/test_support.h"
+#include "page/view/table_layout.h"
 #include "page/view_support/page_view_fixture.h"
 
 namespace {
@@ -37,6 +38,30 @@ TEST(UnsettledTable, LayoutEndsAndShowsTheCells) {
     EXPECT_GT(page.m_TableHeight[0], 0);
     ASSERT_FALSE(page.m_TableCells.empty());
     EXPECT_FALSE(page.m_TableCells[0].empty());
+  }
+}
+
+// Text between a table's start tag and its first cell, in tables nested
+// inside one whose runs are wider than the cells narrowed around them:
+// every run of such a table sent the tables around it round again, each
+// time with one column more, hundreds of runs for a few dozen tokens (71
+// columns at the end). Each table is laid out again a bounded number of
+// times, so its columns stay few.
+TEST(UnsettledTable, TablesThatNeverSettleAreLaidOutABoundedNumberOfTimes) {
+  std::string nested = "<table><table><table>" + std::string(31, '%') + "<table>y<td>";
+  for (int i = 0; i < 5; ++i) nested += "<table>";
+  nested += std::string(26, '%') + "<table>";
+  std::string closed = nested;
+  for (int i = 0; i < 10; ++i) closed += "</table>";
+  const Case cases[] = {{"the text ends inside the tables", nested}, {"every table closed", closed + "<p>after"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pvtest::CaretlessPage p(c.text, 216, 150);
+    const PageRecord& page = p.page();
+    ASSERT_EQ(page.m_nTableCount, 10);
+    for (const auto& columns : page.m_TableColumnWidths)
+      EXPECT_LE(columns.size(), 16u);
+    EXPECT_GT(page.m_nY, 0);
   }
 }
 
