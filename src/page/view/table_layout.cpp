@@ -97,7 +97,9 @@ void ReleaseCellMaps(PageRecord& page) {
 namespace tables {
 
 bool TableRestarts::Allow(int start, int end) {
-  counts_.erase(counts_.upper_bound(start), counts_.lower_bound(end));
+  // A table closed where the walk stands before its start (a restart of a
+  // tag inside it went back) has no inside to start over.
+  if (end > start) counts_.erase(counts_.upper_bound(start), counts_.lower_bound(end));
   int& count = counts_[start];
   if (count >= kMaxRunsAgain) return false;
   ++count;

@@ -65,4 +65,18 @@ TEST(UnsettledTable, TablesThatNeverSettleAreLaidOutABoundedNumberOfTimes) {
   }
 }
 
+// A table can be closed where the walk stands before its start tag (a tag
+// inside it was dispatched again from further back): its count must not
+// drop the counts of the tables before it by an empty or reversed range.
+TEST(UnsettledTable, ATableClosedBeforeItsStartCountsItsRestartsAlone) {
+  tables::TableRestarts restarts;
+  EXPECT_TRUE(restarts.Allow(10, 90));
+  EXPECT_TRUE(restarts.Allow(40, 60));
+  EXPECT_TRUE(restarts.Allow(50, 20));
+  for (int i = 1; i < tables::TableRestarts::kMaxRunsAgain; ++i) EXPECT_TRUE(restarts.Allow(40, 30));
+  EXPECT_FALSE(restarts.Allow(40, 30));
+  pvtest::CaretlessPage p(ReadBrokenPage("table-closed-before-its-start.htm"), 400, 300);
+  EXPECT_GT(p.page().m_nY, 0);
+}
+
 }  // namespace
