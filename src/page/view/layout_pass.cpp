@@ -114,11 +114,15 @@ void ResetStacks(PageRecord& page) {
 
 }  // namespace
 
-void CQuorinView::BuildPageStart(PageRecord& page, plat::Dc& dc, const char* text, int length,
-                                 const plat::Rect& pageRect, int mode) {
+void CQuorinView::BeginWalk() {
   m_Layout.m_FolderOfPath.clear();  // the link context may have changed since the last walk
   ++m_TableMeasures.walk;
   m_TableRestarts.Clear();
+}
+
+void CQuorinView::BuildPageStart(PageRecord& page, plat::Dc& dc, const char* text, int length,
+                                 const plat::Rect& pageRect, int mode) {
+  BeginWalk();
   ResetStyle(*this, page, dc, text, length, pageRect, mode);
   HandlerIndexForMode(m_Display.m_nBrowserMode).Use(TagHandlerMapForMode(m_Display.m_nBrowserMode));
   if (mode == 0) {
@@ -170,9 +174,7 @@ void CQuorinView::FormatPage(const char* text, int length, plat::Rect& pageRect,
 void CQuorinView::ContinueLayout(const char* text, int length, plat::Rect& pageRect, const plat::Rect& clip,
                                  plat::Dc& dc, PageRecord& page) {
   HandlerIndexForMode(m_Display.m_nBrowserMode).Use(TagHandlerMapForMode(m_Display.m_nBrowserMode));
-  m_Layout.m_FolderOfPath.clear();
-  ++m_TableMeasures.walk;
-  m_TableRestarts.Clear();
+  BeginWalk();
   m_bPaintStoppedEarly = false;
   ContinueLayoutPass(text, length, clip, dc, page);
   FinishFormat(text, length, pageRect, dc, page, 0);

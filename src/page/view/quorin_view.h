@@ -258,6 +258,8 @@ class CQuorinView : public plat::ScrollView {
   bool OnlySimpleCellsTo(PageRecord& page, int end);
   // A cell of the outermost table whose measuring run is being kept, in that run.
   bool MeasuresOwnCell(const PageRecord& page) const;
+  // Forgets what only one walk may use (folders of links, nested measures, restart counts).
+  void BeginWalk();
   void BuildPageStart(PageRecord& page, plat::Dc& dc, const char* text, int length, const plat::Rect& pageRect,
                       int mode);
   int m_nPageHeight = 0;
