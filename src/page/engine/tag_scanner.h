@@ -29,20 +29,33 @@ inline int SkipWhitespace(const char* text, int& pos, int end) {
 
 // Where a text token starting at `pos` ends: behind its run of printable
 // bytes other than '<'. Inline: most tokens of a page are text runs. Sixteen
-// bytes are tested at a time while that many are left.
-inline int TextRunEnd(const char* text, int pos, int end) {
+// bytes are tested at a time while that many are left. With `ampersand`, it
+// also tells whether the run holds an '&' (an entity to decode): a run without
+// one is measured byte by byte.
+inline int TextRunEnd(const char* text, int pos, int end, bool* ampersand = nullptr) {
+  int seen = 0;
 #if defined(__SSE2__)
   // As signed bytes, 128..255 are below 33: one range test finds 33..126.
   const __m128i belowPrintable = _mm_set1_epi8(33 - 1), pastPrintable = _mm_set1_epi8(126 + 1);
-  const __m128i tagOpen = _mm_set1_epi8('<');
+  const __m128i tagOpen = _mm_set1_epi8('<'), entity = _mm_set1_epi8('&');
   for (; end - pos >= 16; pos += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos));
     const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(bytes, belowPrintable), _mm_cmplt_epi8(bytes, pastPrintable));
     const int inRun = _mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(bytes, tagOpen), printable));
-    if (inRun != 0xFFFF) return pos + __builtin_ctz(static_cast<unsigned>(~inRun));
+    const int entities = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, entity));
+    if (inRun != 0xFFFF) {
+      const int stop = __builtin_ctz(static_cast<unsigned>(~inRun));
+      if (ampersand) *ampersand = (seen | (entities & ((1 << stop) - 1))) != 0;
+      return pos + stop;
+    }
+    seen |= entities;
   }
 #endif
-  while (pos < end && IsPrintableByte(static_cast<unsigned char>(text[pos])) && text[pos] != '<') ++pos;
+  while (pos < end && IsPrintableByte(static_cast<unsigned char>(text[pos])) && text[pos] != '<') {
+    seen |= text[pos] == '&';
+    ++pos;
+  }
+  if (ampersand) *ampersand = seen != 0;
   return pos;
 }
 

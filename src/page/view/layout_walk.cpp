@@ -141,6 +141,16 @@ void StartLineRecord(PageRecord& page) {
   return !((caret < start && selEnd < start) || (caret > end && selEnd > end));
 }
 
+// What a token's kind leaves unwritten (a hidden run's place, a tag's
+// style) is zero in every layout, not what an earlier layout left there. Each
+// kind writes its own zeros where it takes its place: a visible text run, the
+// most common token, writes all eight fields itself.
+[[gnu::always_inline]] inline void ClearTokenPlace(PageRecord& page, int token) {
+  const auto t = static_cast<size_t>(token);
+  page.m_TokenX[t] = page.m_TokenY[t] = page.m_TokenWidth[t] = page.m_TokenHeight[t] = 0;
+  page.m_TokenLine[t] = page.m_TokenTop[t] = page.m_TokenBoxHeight[t] = page.m_TokenStyle[t] = 0;
+}
+
 }  // namespace
 
 void CQuorinView::AdvancePen(PageRecord& page, plat::Dc&, int width, int top, int bottom) {
@@ -335,9 +345,10 @@ void CQuorinView::LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& cl
   page.m_TokenX[page.m_nToken] = page.m_nX;
   page.m_TokenY[page.m_nToken] = page.m_nY;
   page.m_TokenLine[page.m_nToken] = page.m_nLine;
-  // A tag takes no room unless its handler gives it a box (its width and
-  // heights are the token loop's zeros).
+  // A tag takes no room unless its handler gives it a box.
   page.m_TokenTop[page.m_nToken] = page.m_nY;
+  page.m_TokenWidth[page.m_nToken] = page.m_TokenHeight[page.m_nToken] = 0;
+  page.m_TokenBoxHeight[page.m_nToken] = page.m_TokenStyle[page.m_nToken] = 0;
   if (TagMayHoldCaretStyle(page, start, end)) RecordCaretStyleAtTag(page, start, end);
   page.m_nPos = start;
   page.m_nTagEnd = tag.close;
@@ -384,20 +395,27 @@ void CQuorinView::RunTagHandler(PageRecord& page, plat::Dc& dc, const plat::Rect
   g_LastTagName = name;
 }
 
-void CQuorinView::LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length,
-                             int start, int end) {
+// Written into the token loop, its only caller: most tokens are text runs,
+// and the call cost as much as a short run's layout.
+[[gnu::always_inline]] inline void CQuorinView::LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& clip,
+                                                           const char* text, int length, int start, int end,
+                                                           bool plain) {
   const int token = page.m_nToken;
   if (page.m_bCollectCaption && page.m_nHiddenTextDepth > 0) {
     page.m_strCaption.append(text + start, static_cast<size_t>(end - start));
     page.m_strCaption += ' ';
   }
   page.m_nPos = end;
-  if (!page.m_bTextVisible || page.m_nHiddenTextDepth != 0) return;
+  if (!page.m_bTextVisible || page.m_nHiddenTextDepth != 0) {
+    ClearTokenPlace(page, token);
+    return;
+  }
   const unsigned char first = static_cast<unsigned char>(text[start]);
   if (IsSeparatorByte(first)) {
     // A separator token: white space the walk did not skip (no wrapping) or another byte.
     page.m_TokenX[token] = page.m_nX, page.m_TokenY[token] = page.m_nY, page.m_TokenLine[token] = page.m_nLine;
     page.m_TokenHeight[token] = page.m_nLineHeight, page.m_TokenTop[token] = page.m_nY;
+    page.m_TokenWidth[token] = page.m_TokenStyle[token] = page.m_TokenBoxHeight[token] = 0;
     const int h = page.m_nLineHeight, asc = page.m_nAscent;
     if (first == ' ' && !page.m_bWrap) {
       if (page.m_bFieldText) {
@@ -414,7 +432,7 @@ void CQuorinView::LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& c
     }
     return;  // other separators take no room
   }
-  // A text run: its place is written once it has one (the token loop zeroed the rest).
+  // A text run: its place is written once it has one.
   // OpenCellForContent's first test, asked here: a run inside a table is mostly in an open cell.
   if (page.m_nTableIndex >= 0 && !page.m_bCellOpen) OpenCellForContent(page, dc, clip);
   const int h = page.m_nLineHeight, asc = page.m_nAscent;
@@ -423,7 +441,14 @@ void CQuorinView::LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& c
   int* const charWidths = page.m_CharWidths.data();
   int* const charHeights = page.m_CharHeights.data();
   const int* const glyphWidths = g_CharWidths;
-  for (int i = start; i < end;) {
+  if (plain) {
+    for (int i = start; i < end; ++i) {
+      const int w = glyphWidths[static_cast<unsigned char>(text[i]) - 32];
+      charWidths[i] = w, charHeights[i] = h;
+      width += w;
+    }
+  }
+  for (int i = plain ? end : start; i < end;) {
     int code = static_cast<unsigned char>(text[i]);
     if (code != '&') {
       const int w = code >= 32 ? glyphWidths[code - 32] : 0;
@@ -447,7 +472,10 @@ void CQuorinView::LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& c
   int resume = -1;
   // WrapRun's own first test, asked here: most runs fit on the line.
   if (RunPassesLineEnd(page, width) && WrapRun(page, dc, width, resume) && resume >= 0) {
-    // The nobr run starts again on the new line, from behind its tag.
+    // The nobr run starts again on the new line, from behind its tag; this
+    // token keeps its size but takes no place.
+    page.m_TokenX[token] = page.m_TokenY[token] = page.m_TokenLine[token] = 0;
+    page.m_TokenTop[token] = page.m_TokenBoxHeight[token] = 0;
     page.m_nPos = resume;
     return;
   }
@@ -496,22 +524,23 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
     }
     const int token = page.m_nToken;
     GrowTokenArrays(page, token);
-    // What a token's kind leaves unwritten (a hidden run's place, a tag's
-    // style) is zero in every layout, not what an earlier layout left there.
-    const auto t = static_cast<size_t>(token);
-    page.m_TokenX[t] = page.m_TokenY[t] = page.m_TokenWidth[t] = page.m_TokenHeight[t] = 0;
-    page.m_TokenLine[t] = page.m_TokenTop[t] = page.m_TokenBoxHeight[t] = page.m_TokenStyle[t] = 0;
     page.m_TokenStart[token] = page.m_nPos;
     page.m_TokenEnd[token] = -1;
-    if (page.m_nPos >= length) break;
+    if (page.m_nPos >= length) {
+      ClearTokenPlace(page, token);
+      break;
+    }
     const int start = page.m_nPos;
     int end = start;
     // A text run, the most common token, and a tag outside raw text are read
     // here (a tag once, for its end and its contents); every other kind by the scanner.
     const auto first = static_cast<unsigned char>(text[start]);
     RememberedTags::Tag* tag = nullptr;
+    bool plainRun = false;
     if (IsPrintableByte(first) && first != '<') {
-      end = TextRunEnd(text, start, length);
+      bool ampersand = true;
+      end = TextRunEnd(text, start, length, &ampersand);
+      plainRun = !ampersand;
     } else if (first == '<' && !page.m_bRawText) {
       if (rememberTags) tag = &m_RememberedTags.Read(token, text, length, start);
       else RememberedTags::ReadInto(readTag, text, length, start), tag = &readTag;
@@ -528,7 +557,7 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
       // A '<' without a '>' ends where the walk goes on, not at the end of the text.
       if (!page.m_bRelayout && page.m_nPos > start && page.m_nPos < end) page.m_TokenEnd[token] = page.m_nPos;
     } else {
-      LayoutText(page, dc, clip, text, length, start, end);
+      LayoutText(page, dc, clip, text, length, start, end, plainRun);
     }
     // After a nobr restart the token number is the restored one: counting on
     // from it skips the nobr tag itself.

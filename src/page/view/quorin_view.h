@@ -201,8 +201,9 @@ class CQuorinView : public plat::ScrollView {
                      const std::string& attrs);
   // The tags of the view's page as its walks read them.
   RememberedTags m_RememberedTags;
+  // `plain`: the run's bytes are printable (33..126) without an '&'.
   void LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length, int start,
-                  int end);
+                  int end, bool plain);
   void RecordCaretStyleAtTag(PageRecord& page, int tagStart, int tagEnd);
   void RecordCaretStyleInRun(PageRecord& page, int start, int end);
   bool WrapRun(PageRecord& page, plat::Dc& dc, int width, int& cursorOut);

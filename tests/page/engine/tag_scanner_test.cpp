@@ -194,6 +194,22 @@ TEST(TextRunEnd, StopsAtTheFirstByteOutsideTheRunAnywhereInALongRun) {
     }
 }
 
+// The walk measures a run without an '&' byte by byte: an '&' inside the run
+// must be seen wherever it stands, and one behind the run's end must not be.
+TEST(TextRunEnd, TellsWhetherTheRunHoldsAnAmpersand) {
+  for (int at = 0; at < 40; ++at)
+    for (int stop = 1; stop <= 48; ++stop) {
+      if (stop == at) continue;
+      std::string text(48, 'a');
+      text[static_cast<size_t>(at)] = '&';
+      if (stop < 48) text[static_cast<size_t>(stop)] = ' ';
+      bool ampersand = false;
+      const int end = TextRunEnd(text.data(), 0, 48, &ampersand);
+      EXPECT_EQ(end, stop);
+      EXPECT_EQ(ampersand, at < end) << "'&' at " << at << ", run to " << end;
+    }
+}
+
 TEST(ReadTagToken, FindsTheTagEndAnywhereInALongTag) {
   for (int at = 2; at < 40; ++at)
     for (const char end : {'>', '<'}) {
