@@ -81,6 +81,10 @@ struct TableCursor {
   // A cell of the open table's run spanned rows or columns: only then may a
   // position of it be covered (a covering cell comes before what it covers).
   int m_bSpanMet = 0;
+  // The columns the cells of the open table's run reached so far (the end of
+  // the widest row): what content met between rows spreads over. The column
+  // lists hold the previous run's columns too, so they cannot tell.
+  int m_nColumnsMet = 0;
   bool operator==(const TableCursor&) const = default;
 };
 

@@ -188,8 +188,11 @@ void CQuorinView::OpenCellForContent(PageRecord& page, plat::Dc& dc, const plat:
     return;
   }
   HandleTagTr(page, dc, clip, "tr", 0, std::string());
-  // A row of its own, across the columns so far, so that its width spreads over all of them.
-  const int columns = std::max(1, static_cast<int>(ColumnWidths(page).size()));
+  // A row of its own, across the columns this run of the table met so far,
+  // so that its width spreads over all of them. Counted in this run: read
+  // from the column lists, which hold the last run's columns, each run of
+  // the table added one, and the tables around it never settled.
+  const int columns = std::max(1, page.m_nColumnsMet);
   using namespace std::string_literals;
   HandleTagTableCell(page, dc, clip, "td", 0, "colspan\0"s + std::to_string(columns) + "\0\0\0"s);
 }
@@ -318,6 +321,7 @@ void CQuorinView::HandleTagTable(PageRecord& page, plat::Dc& dc, const plat::Rec
   page.m_nRowspan = page.m_nColspan = 1;
   page.m_bCellOpen = page.m_bRowOpen = 0;
   page.m_bSpanMet = 0;
+  page.m_nColumnsMet = 0;
   page.m_nTablePos = page.m_nPos;
   if (page.m_nPos <= page.m_nCaret) page.m_nTableAtCaret = index;
   page.m_nTableBorder = 1, page.m_bTableHasBorder = 0, page.m_nTableCellSpacing = 2, page.m_nTableCellPadding = 1;

@@ -139,6 +139,9 @@ class CQuorinView : public plat::ScrollView {
   // Nested tables solved since the view was made without measuring them
   // again inside their solved enclosing table.
   int GetReusedNestedMeasureCount() const { return m_nReusedNestedMeasures; }
+  // The most times one table was laid out again in the last walk (a paint
+  // walk lays none out again).
+  int GetMostTableRestarts() const { return m_TableRestarts.Most(); }
   // The next layout starts from nothing an earlier one left (as after an edit).
   void ForgetLayoutResults();
   // ... nor from the tags the earlier walks read (as for a text never laid out).

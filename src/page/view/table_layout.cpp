@@ -102,7 +102,7 @@ bool TableRestarts::Allow(int start, int end) {
   if (end > start) counts_.erase(counts_.upper_bound(start), counts_.lower_bound(end));
   int& count = counts_[start];
   if (count >= kMaxRunsAgain) return false;
-  ++count;
+  most_ = std::max(most_, ++count);
   return true;
 }
 

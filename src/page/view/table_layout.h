@@ -166,10 +166,13 @@ class TableRestarts {
   // was laid out again kMaxRunsAgain times already. The tables inside it
   // will be laid out anew, so their counts start over.
   bool Allow(int start, int end);
-  void Clear() { counts_.clear(); }
+  void Clear() { counts_.clear(), most_ = 0; }
+  // The most times one table was laid out again since the last Clear.
+  int Most() const { return most_; }
 
  private:
   std::map<int, int> counts_;  // by the offset of the start tag
+  int most_ = 0;
 };
 
 // A cell measured before its table is solved has an unlimited right edge;

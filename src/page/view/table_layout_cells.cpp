@@ -134,6 +134,7 @@ void CQuorinView::HandleTagTableCell(PageRecord& page, plat::Dc& dc, const plat:
     page.m_nCellVAlign = EqualsNoCase(a, "TOP") ? 0 : EqualsNoCase(a, "BOTTOM") ? 2 : 1;
   }
   const int spanEnd = page.m_nColumn + page.m_nColspan;
+  page.m_nColumnsMet = std::max(page.m_nColumnsMet, spanEnd);
   tables::GrowTo(widths, spanEnd);
   tables::GrowTo(Of(page.m_TableMinWidths, page), spanEnd);
   tables::GrowTo(Of(page.m_TableFixedWidths, page), spanEnd);

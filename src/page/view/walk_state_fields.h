@@ -77,7 +77,7 @@ inline bool InField(const PageRecord& page) { return page.m_bFieldText || page.m
   X(table, m_nCellContentOffset, kPlain, 0) X(table, m_nCellVAlign, kPlain, 0) X(table, m_nCellAlign, kPlain, 0)    \
   X(table, m_bCaretInCell, kCaret, 0) X(table, m_nTableAtCaret, kCaret, 0) X(table, m_nCellAtCaretPos, kCaret, 0)   \
   X(table, m_TableColorTexts, kPlain, 0) X(table, m_strCaption, kPlain, 0) X(table, m_bCaptionBottom, kPlain, 0)    \
-  X(table, m_bCollectCaption, kPlain, 0) X(table, m_bSpanMet, kPlain, 0)
+  X(table, m_bCollectCaption, kPlain, 0) X(table, m_bSpanMet, kPlain, 0) X(table, m_nColumnsMet, kPlain, 0)
 
 #define PV_FONT_STACK_FIELDS(X)                                                                                        \
   X(fonts, m_FontStackCreateFace, kPlain, P.m_nFontStackDepth + 1)                                                  \
