@@ -476,6 +476,53 @@ bool KeptMeasureRestarts(PageRecord& page, const table_measures::MeasuredTable& 
   return tables::FitColumns(columns, TableEntry(page.m_TableWidth, index), available, Frame(page), true).restart;
 }
 
+table_measures::NestedMeasure* NestedMeasureOf(table_measures::Cache& cache, int index) {
+  return index >= 0 && static_cast<size_t>(index) < cache.nested.size() ? &cache.nested[static_cast<size_t>(index)]
+                                                                         : nullptr;
+}
+
+// At the end tag of an outermost table whose measuring run is kept as run
+// `id`: the runs of the tables nested in it that this walk may solve at once
+// stay with it, with their cells' measures (the solved run lays those cells
+// out again in the same cell maps).
+void KeepNestedMeasures(table_measures::Cache& cache, const PageRecord& page, int index, int id) {
+  for (int t = index + 1; t < page.m_nTableCount; ++t) {
+    table_measures::NestedMeasure* measure = NestedMeasureOf(cache, t);
+    if (!measure) break;
+    const bool current = measure->walk == cache.walk && measure->end >= 0;
+    measure->keptBy = current ? id : 0;
+    if (!current) continue;
+    measure->keptCells.clear();
+    for (const CellLineMap* cell : page.m_TableCells[static_cast<size_t>(t)])
+      measure->keptCells.push_back({cell->row, cell->column, cell->rowspan, cell->colspan, cell->hasRecord[0],
+                                    cell->records[0]});
+  }
+}
+
+// A layout that takes the kept run of the outermost table at `index` finds
+// its nested tables' runs as that run left them, as if made in this walk:
+// once the table is solved, each of them is solved at once where the walk
+// that made the run would have solved it (UseNestedMeasure).
+void TakeKeptNestedMeasures(table_measures::Cache& cache, PageRecord& page, int index,
+                            const table_measures::MeasuredTable& measured) {
+  for (int t = index + 1; t < index + measured.tables; ++t) {
+    table_measures::NestedMeasure* measure = NestedMeasureOf(cache, t);
+    if (!measure) break;
+    if (measure->keptBy != measured.id) continue;
+    measure->walk = cache.walk;
+    std::vector<CellLineMap*>& listed = page.m_TableCells[static_cast<size_t>(t)];
+    listed.clear();
+    for (size_t i = 0; i < measure->keptCells.size(); ++i) {
+      const table_measures::NestedMeasure::KeptCell& kept = measure->keptCells[i];
+      CellLineMap& cell = CellLinesOf(page, t, kept.row, kept.column, i);
+      cell.Clear();
+      cell.row = kept.row, cell.column = kept.column, cell.rowspan = kept.rowspan, cell.colspan = kept.colspan;
+      if (kept.measured) cell.SetRecord(0, kept.measures[0], kept.measures[1], kept.measures[2]);
+      listed.push_back(&cell);
+    }
+  }
+}
+
 }  // namespace
 
 bool CQuorinView::UseKeptTableMeasure(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, int index) {
@@ -501,6 +548,7 @@ bool CQuorinView::UseKeptTableMeasure(PageRecord& page, plat::Dc& dc, const plat
     EnsureTableLists(page, m_Layout.m_TableListSpares, index + measured.tables - 1);
     table_measures::RestoreTables(page, index, measured);
     page.m_nTableCount = index + measured.tables;
+    TakeKeptNestedMeasures(cache, page, index, measured);
     kept->second.usedIn = cache.layout;
     ++m_nKeptTableMeasures;
     SolveTable(page, dc, clip, index);
@@ -529,14 +577,11 @@ void CQuorinView::KeepTableMeasure(PageRecord& page, int index) {
   table_measures::KeepText(measured, text, page.m_nPageTextLength, page.m_nTablePos, tagsEnd);
   table_measures::SaveTables(page, index, page.m_nTableCount - index, measured);
   measured.tags = table_measures::MeasuredTable::Tags::kUnchecked, measured.tagsEnd = tagsEnd;
+  measured.id = ++cache.lastStoredId;
+  KeepNestedMeasures(cache, page, index, measured.id);
 }
 
 namespace {
-
-table_measures::NestedMeasure* NestedMeasureOf(table_measures::Cache& cache, int index) {
-  return index >= 0 && static_cast<size_t>(index) < cache.nested.size() ? &cache.nested[static_cast<size_t>(index)]
-                                                                         : nullptr;
-}
 
 // Nothing of the run may reach a cut of the spans by the page's bound on covered-cell marks.
 constexpr size_t kFewMarks = tables::kMaxCoveredMarks / 2;
@@ -553,6 +598,7 @@ void CQuorinView::RememberNestedStart(PageRecord& page, int index) {
   measure.edgeRoom = std::min(tables::kUnlimitedRight, page.m_nRightMargin - page.m_nCellX);
   measure.areaEdgeCells = 0, measure.edgeFromArea = true;
   measure.cellWidths.clear();
+  measure.keptBy = 0;  // a kept enclosing run no longer holds this one
   table_measures::CaptureNestedStart(page, measure.state);
 }
 

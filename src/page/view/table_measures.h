@@ -75,6 +75,9 @@ struct MeasuredTable {
   ByTableSlice lists;
   std::vector<std::pair<long long, int>> occupancy;
   int usedIn = 0;  // the layout that stored or used it last
+  // Names the run among those stored (Cache::lastStoredId): the nested
+  // tables' runs it holds carry it (NestedMeasure::keptBy).
+  int id = 0;
   // Whether every tag the run read (from its start tag to `tagsEnd`) is one
   // OnlyKeptTags passes: asked when the run is first about to be used, not
   // when it is stored (a layout after an edit stores runs that the next edit
@@ -104,6 +107,17 @@ struct NestedMeasure {
   // Each cell's width attribute, in the order the run listed the cells.
   std::vector<std::optional<tables::WidthAttribute>> cellWidths;
   StartState state;
+  // The enclosing outermost table's run was kept (MeasuredTable::id) with
+  // this one inside it: a later layout that takes that kept run takes this
+  // one too, with the cells as the run measured them (a later walk lists
+  // the table's cells afresh in the same cell maps).
+  int keptBy = 0;
+  struct KeptCell {
+    int row = 0, column = 0, rowspan = 1, colspan = 1;
+    bool measured = false;
+    std::array<int, 3> measures{};  // the cell map's record 0
+  };
+  std::vector<KeptCell> keptCells;
 };
 
 // Whether the text of the table at `start`, to its end tag at `end`, holds
@@ -143,6 +157,7 @@ struct Cache {
   // the view's page, not a run again of a page with a pending restart).
   bool allowed = false;
   int layout = 0;
+  int lastStoredId = 0;
 
   // Taints the run when it reads the area's edge or width.
   void Taint() { run.tainted = true; }

@@ -137,6 +137,53 @@ TEST(NestedTableMeasure, LayoutsWithoutTheSecondMeasuringRunEqualLayoutsThatMeas
   }
 }
 
+// A width change lays an outermost table out from its kept measuring run,
+// and the nested tables from the runs kept with it: the page must be what a
+// layout that keeps nothing and measures every table again gives.
+TEST(NestedTableMeasure, WidthChangesTakingKeptRunsEqualLayoutsThatMeasureAgain) {
+  for (const NestedCase& c : Cases()) {
+    const std::string text = "<html><body bgcolor=white><p>" + Words(12, 99) + "</p>" + c.content + "</body></html>";
+    for (int mode : {1, 2}) {
+      const std::string what = std::string(c.name) + " in mode " + std::to_string(mode);
+      SCOPED_TRACE(what);
+      ViewedPage kept(text, kWidths[0], kHeight, mode), measuring(text, kWidths[0], kHeight, mode);
+      FillTagMaps();
+      measuring.view.EnableKeptTableMeasures(false);
+      if (c.caretBefore) {
+        const auto at = text.find(c.caretBefore);
+        ASSERT_NE(at, std::string::npos);
+        for (ViewedPage* p : {&kept, &measuring}) p->page().m_nCaret = static_cast<int>(at), p->page().m_nSelEnd = -1;
+      }
+      kept.Relayout();
+      const int keptBefore = kept.view.GetKeptTableMeasureCount();
+      const int reusedBefore = kept.view.GetReusedNestedMeasureCount();
+      for (int width : kWidths) {
+        const std::string at = what + " at width " + std::to_string(width);
+        const int keptRuns = kept.view.GetKeptTableMeasureCount();
+        const int reused = kept.view.GetReusedNestedMeasureCount();
+        kept.view.SetClientSize(width, kHeight);
+        kept.Relayout();
+        measuring.view.ForgetLayoutResults();
+        measuring.view.SetClientSize(width, kHeight);
+        measuring.Relayout();
+        pvtest::ExpectSameLayout(kept, measuring, at);
+        // Taken a second time, kept runs are solved at once again.
+        if (kept.view.GetKeptTableMeasureCount() > keptRuns && kept.view.GetReusedNestedMeasureCount() > reused) {
+          kept.Relayout();
+          pvtest::ExpectSameLayout(kept, measuring, at + ", laid out again");
+        }
+        EXPECT_EQ(pvtest::RecordPaint(kept, width, kHeight), pvtest::RecordPaint(measuring, width, kHeight)) << at;
+      }
+      // A page whose layout table reads nothing of the width keeps its run,
+      // and its summaries are solved without a measuring run of their own.
+      if (std::string(c.name) == "summaries in a layout column") {
+        EXPECT_GT(kept.view.GetKeptTableMeasureCount(), keptBefore) << what;
+        EXPECT_GT(kept.view.GetReusedNestedMeasureCount(), reusedBefore) << what;
+      }
+    }
+  }
+}
+
 // A table whose first run broke a line at its area's edge is measured again:
 // at the solved width the line may break elsewhere.
 TEST(NestedTableMeasure, ARunThatBrokeALineAtTheAreasEdgeIsNotReused) {
