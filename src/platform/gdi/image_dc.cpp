@@ -145,6 +145,19 @@ void ImageDc::Segment(QPoint a, QPoint b, quint32 pen, const QRect& clip) {
   }
   int sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
   int x = a.x(), y = a.y();
+  if (dx == 0 && dy == 0) return;  // the last pixel is left out: nothing
+  if (dx == 0 || dy == 0) {
+    // A rule or a frame's side, often far longer than the clip (a page-tall
+    // table's border): only its pixels inside the clip are visited.
+    const int last = static_cast<int>(dx == 0 ? y + sy * (dy - 1) : x + sx * (dx - 1));
+    const int from = std::min(dx == 0 ? y : x, last), to = std::max(dx == 0 ? y : x, last);
+    if (dx == 0) {
+      for (int py = std::max(from, clip.top()); py <= std::min(to, clip.bottom()); ++py) Plot(x, py, pen, clip);
+    } else {
+      for (int px = std::max(from, clip.left()); px <= std::min(to, clip.right()); ++px) Plot(px, y, pen, clip);
+    }
+    return;
+  }
   if (dx >= dy) {
     qint64 err = 2 * dy - dx;
     for (qint64 i = 0; i < dx; ++i) {

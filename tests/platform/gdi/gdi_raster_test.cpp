@@ -114,6 +114,34 @@ TEST(GdiRaster, LineLeavesOutItsEndPoint) {
   EXPECT_EQ(canvas.dc->GetCurrentPosition(), (Point{3, 5}));
 }
 
+// Straight lines far longer than the clip (a page-tall table's border) are
+// cut to it: drawn either way, across, into and out of it, they set the same
+// pixels as their clipped parts, still without their end points.
+TEST(GdiRaster, StraightLinesAreCutToTheClip) {
+  Canvas canvas(8, 8);
+  canvas.dc->IntersectClipRect({2, 2, 6, 6});
+  canvas.dc->SelectPen({PS_SOLID, 1, RGB(0, 0, 0)});
+  const auto line = [&](int x0, int y0, int x1, int y1) {
+    canvas.dc->MoveTo(x0, y0);
+    canvas.dc->LineTo(x1, y1);
+  };
+  line(3, -100000, 3, 100000);  // down through the clip
+  line(100000, 4, -100000, 4);  // leftwards through it
+  line(4, 100000, 4, 4);        // up, ending inside: (4,4) left out
+  line(0, 2, 4, 2);             // ending inside: (4,2) left out
+  line(5, 6, 5, 9);             // wholly below the clip
+  line(5, 5, 5, 5);             // no length: no pixel
+  EXPECT_EQ(canvas.Picture(0, 0, 8, 8),
+            "........\n"
+            "........\n"
+            "..##....\n"
+            "...#....\n"
+            "..####..\n"
+            "...##...\n"
+            "........\n"
+            "........\n");
+}
+
 TEST(GdiRaster, Rop2ModesOnLines) {
   Canvas canvas(6, 3, 0x00FF00);
   canvas.dc->SelectPen({PS_SOLID, 1, RGB(255, 0, 0)});
