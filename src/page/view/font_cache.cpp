@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "page/view/quorin_view.h"
+#include "page/view/state/layout_caches.h"
 #include "page/view/state/paint_state.h"
 
 namespace {
@@ -37,7 +38,8 @@ void Measure(const plat::Font& font, FontCacheEntry& e) {
   e.spaceWidth = e.widths[0];
 }
 
-void CopyMetrics(PageRecord& page, const FontCacheEntry& e) {
+void CopyMetrics(LayoutCaches& caches, PageRecord& page, const FontCacheEntry& e) {
+  caches.m_pStyleFont = &e;
   page.m_nLineHeight = e.lineHeight;
   page.m_nSpaceWidth = e.spaceWidth;
   page.m_nAscent = e.ascent;
@@ -103,18 +105,26 @@ bool IsFontOf(const FontCacheEntry& e, const PageRecord& page, int height) {
 
 }  // namespace
 
-void CQuorinView::SelectStyleFont(PageRecord& page, plat::Dc& dc) {
+void CQuorinView::SelectStyleFont(PageRecord& page, plat::Dc& dc, const FontCacheEntry* likely) {
   if (page.m_bPaintPass) {
     // The paint walk selects the page's first font back before each style
     // font: its calls are what a printer or a recording sees.
     if (page.m_pOldFont) dc.SelectFont(*page.m_pOldFont);
-  } else if (page.m_pOldFont && !m_Layout.FontCache.empty()) {
+  } else if (page.m_pOldFont && m_Layout.m_pStyleFont) {
     // The layout walk keeps only the font selected last. Most style tags ask
     // again for the font in use (a cell, a paragraph, an end tag back to the
     // same style): when the context already holds it, nothing is selected.
-    const FontCacheEntry& e = *m_Layout.FontCache.front();
-    if (dc.GetFont().SameAs(e.font) && IsFontOf(e, page, ScaledFontHeight(m_Paint, page, dc))) {
-      CopyMetrics(page, e);
+    // The fonts differ in what IsFontOf compares, so the one that matches is
+    // the one the search would find.
+    const FontCacheEntry& e = *m_Layout.m_pStyleFont;
+    const int height = ScaledFontHeight(m_Paint, page, dc);
+    if (dc.GetFont().SameAs(e.font) && IsFontOf(e, page, height)) {
+      CopyMetrics(m_Layout, page, e);
+      return;
+    }
+    if (likely && IsFontOf(*likely, page, height)) {
+      dc.SelectFont(likely->font);
+      CopyMetrics(m_Layout, page, *likely);
       return;
     }
   }
@@ -131,7 +141,7 @@ FontCacheEntry* CQuorinView::FindCachedFont(PageRecord& page, plat::Dc& dc) {
       if (it != m_Layout.FontCache.begin()) std::iter_swap(it, m_Layout.FontCache.begin());
       plat::Font previous = dc.SelectFont(e.font);
       if (!page.m_pOldFont) page.m_pOldFont = std::make_shared<plat::Font>(previous);
-      CopyMetrics(page, e);
+      CopyMetrics(m_Layout, page, e);
       return &e;
     }
   }
@@ -151,7 +161,7 @@ FontCacheEntry* CQuorinView::CreateCachedFont(PageRecord& page, plat::Dc& dc) {
   Measure(e->font, *e);
   plat::Font previous = dc.SelectFont(e->font);
   if (!page.m_pOldFont) page.m_pOldFont = std::make_shared<plat::Font>(previous);
-  CopyMetrics(page, *e);
+  CopyMetrics(m_Layout, page, *e);
   m_Layout.FontCache.push_back(std::move(e));
   return m_Layout.FontCache.back().get();
 }

@@ -19,21 +19,6 @@ namespace {
 
 constexpr int kMaxTagRestarts = 64;
 
-// Tags that put something on the page of their own: met between the rows of
-// a table, they need a cell. Style, link, form and spacing tags do not.
-bool IsCellContentTag(std::string_view name) {
-  // In order, so that a name is easily found by eye.
-  static constexpr std::string_view kTags[] = {"address", "blockquote", "center", "dd", "dir", "div", "dl", "dt",
-                                               "h1", "h2", "h3", "h4", "h5", "h6", "hr", "img", "li", "listing",
-                                               "marquee", "menu", "ol", "plaintext", "pre", "select", "textarea",
-                                               "ul", "xmp"};
-  static_assert(std::is_sorted(std::begin(kTags), std::end(kTags)));
-  // Names are compared only with those of their first letter and length.
-  return std::any_of(std::begin(kTags), std::end(kTags), [name](std::string_view tag) {
-    return tag.size() == name.size() && tag[0] == name[0] && tag == name;
-  });
-}
-
 // The margin under the first float: inside a measured table cell the cell's
 // own edges, else the page's.
 int FloatFallback(const PageRecord& page, bool left, int savedMargin) {
@@ -355,7 +340,7 @@ void CQuorinView::LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& cl
   m_Checkpoints.readEnd = std::max(m_Checkpoints.readEnd, page.m_nTagEnd);
   const int x = page.m_nX;
   page.m_bTagPlaced = 1;
-  RunTagHandler(page, dc, clip, tag.name, tag.bareName, tag.closing,
+  RunTagHandler(page, dc, clip, tag.name, tag.bareName, tag.closing, tag.cellContent,
                 RememberedTags::HandlerOf(tag, HandlerIndexForMode(m_Display.m_nBrowserMode)), tag.attrs);
   for (int n = 0; page.m_bRelayout && n < kMaxTagRestarts; ++n) {
     page.m_nTagEnd = ScanTagAt(text, length, page.m_nPos, name, attrs);
@@ -375,19 +360,21 @@ void CQuorinView::DispatchTag(PageRecord& page, plat::Dc& dc, const plat::Rect& 
   std::string endTagName;
   if (closing) endTagName.assign(name, 1);
   const std::string& bare = closing ? endTagName : name;
-  RunTagHandler(page, dc, clip, name, bare, closing, HandlerIndexForMode(m_Display.m_nBrowserMode).Find(bare), attrs);
+  const bool cellContent = !closing && page.m_nTableIndex >= 0 && !page.m_bCellOpen && IsCellContentTag(bare);
+  const TagHandlerEntry* entry = HandlerIndexForMode(m_Display.m_nBrowserMode).Find(bare);
+  RunTagHandler(page, dc, clip, name, bare, closing, cellContent, entry, attrs);
 }
 
 void CQuorinView::RunTagHandler(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name,
-                                const std::string& bareName, bool closing, const TagHandlerEntry* entry,
-                                const std::string& attrs) {
+                                const std::string& bareName, bool closing, bool cellContent,
+                                const TagHandlerEntry* entry, const std::string& attrs) {
   if (name.empty()) {
     g_LastTagName.clear();
     return;
   }
   const bool blocked = page.m_bRawText && name != page.m_strAwaitedEndTag;
   if (!blocked && entry && entry->handler) {
-    if (!closing && page.m_nTableIndex >= 0 && !page.m_bCellOpen && IsCellContentTag(bareName))
+    if (cellContent && page.m_nTableIndex >= 0 && !page.m_bCellOpen)
       OpenCellForContent(page, dc, clip);
     // The handler still sees the previous tag's name (the heading handler asks for it).
     (this->*(entry->handler))(page, dc, clip, bareName, closing, attrs);

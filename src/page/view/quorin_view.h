@@ -198,9 +198,10 @@ class CQuorinView : public plat::ScrollView {
                  RememberedTags::Tag& tag, std::string& name, std::string& attrs);
   // The handler `entry` of a read tag run (none for a name that has none or a
   // tag raw text hides): `name` lower case with an end tag's '/', `bareName`
-  // without it.
+  // without it; `cellContent`: a start tag that needs a table cell
+  // (IsCellContentTag).
   void RunTagHandler(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name,
-                     const std::string& bareName, bool closing, const TagHandlerEntry* entry,
+                     const std::string& bareName, bool closing, bool cellContent, const TagHandlerEntry* entry,
                      const std::string& attrs);
   // The tags of the view's page as its walks read them.
   RememberedTags m_RememberedTags;
@@ -315,7 +316,9 @@ class CQuorinView : public plat::ScrollView {
   void SetFontSizeIndex(PageRecord& page, int index);
   void SetFontSize(PageRecord& page, int index);
   void SetStyleTextColor(PageRecord& page, plat::ColorRef color, plat::Dc& dc);
-  void SelectStyleFont(PageRecord& page, plat::Dc& dc);
+  // Selects the font of the page's text style. `likely`: a cached font that
+  // may be it (it is checked), tried before the search.
+  void SelectStyleFont(PageRecord& page, plat::Dc& dc, const FontCacheEntry* likely = nullptr);
   FontCacheEntry* FindCachedFont(PageRecord& page, plat::Dc& dc);
   FontCacheEntry* CreateCachedFont(PageRecord& page, plat::Dc& dc);
 

@@ -27,6 +27,7 @@ void RememberedTags::ReadInto(Tag& tag, const char* text, int length, int start)
   for (char& c : tag.name) c = AsciiLower(c);
   tag.closing = !tag.name.empty() && tag.name[0] == '/';
   tag.bareName.assign(tag.name, tag.closing ? 1 : 0);
+  tag.cellContent = !tag.closing && IsCellContentTag(tag.bareName);
   tag.handler = nullptr, tag.handlerStamp = 0;
 }
 

@@ -19,6 +19,7 @@ class RememberedTags {
     int close = 0;   // the offset ReadTagToken returns (the tag's '>' for a kept one)
     int end = 0;     // where the token ends
     bool closing = false;
+    bool cellContent = false;  // a start tag that needs a table cell (IsCellContentTag)
     std::string name;      // lower case, '/' kept for an end tag
     std::string bareName;  // lower case, without the '/'
     std::string attrs;     // the flat list of ParseTag

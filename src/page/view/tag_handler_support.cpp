@@ -97,12 +97,15 @@ void PopAlignment(CQuorinView&, PageRecord& page, plat::Dc&) {
     page.m_nStyleFlags |= kStyleCenter;
 }
 
-void PushFontState(CQuorinView&, PageRecord& page) {
+void PushFontState(CQuorinView& view, PageRecord& page) {
   const int top = ++page.m_nFontStackDepth;
   if (top >= static_cast<int>(page.m_FontStackColor.size())) {
     const size_t n = static_cast<size_t>(top) + 32;
     ForEachFontStack(page, [n](auto& stack) { stack.resize(n); });
   }
+  auto& fonts = view.m_Layout.m_FontStackFonts;
+  if (top >= static_cast<int>(fonts.size())) fonts.resize(static_cast<size_t>(top) + 32);
+  fonts[static_cast<size_t>(top)] = view.m_Layout.m_pStyleFont;
   page.m_FontStackColor[top] = static_cast<int>(page.m_crTextColor);
   page.m_FontStackHeight[top] = page.m_nFontHeight;
   page.m_FontStackSize[top] = page.m_nSizeBits & 7;
@@ -133,7 +136,8 @@ void PopFontState(CQuorinView& view, PageRecord& page, plat::Dc& dc) {
   page.m_strFace.clear();
   view.SetFontSize(page, page.m_FontStackSize[top]);
   page.m_nFontHeight = page.m_FontStackHeight[top];
-  view.SelectStyleFont(page, dc);
+  const auto& fonts = view.m_Layout.m_FontStackFonts;
+  view.SelectStyleFont(page, dc, top < static_cast<int>(fonts.size()) ? fonts[static_cast<size_t>(top)] : nullptr);
   page.m_strColorText = page.m_FontStackColorText[top];
   const auto color = static_cast<plat::ColorRef>(page.m_FontStackColor[top]);
   page.m_crTextColor = color;

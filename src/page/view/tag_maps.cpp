@@ -1,6 +1,7 @@
 #include "page/view/tag_maps.h"
 
 #include <algorithm>
+#include <iterator>
 
 TagHandlerMap g_TagHandlerMap;
 TagHandlerMap g_NavigatorTagHandlerMap;
@@ -68,4 +69,17 @@ const TagHandlerEntry* TagHandlerIndex::Find(std::string_view name) const {
     if (k == name.size()) return entries_[i].entry;
   }
   return nullptr;
+}
+
+bool IsCellContentTag(std::string_view name) {
+  // In order, so that a name is easily found by eye.
+  static constexpr std::string_view kTags[] = {"address", "blockquote", "center", "dd", "dir", "div", "dl", "dt",
+                                               "h1", "h2", "h3", "h4", "h5", "h6", "hr", "img", "li", "listing",
+                                               "marquee", "menu", "ol", "plaintext", "pre", "select", "textarea",
+                                               "ul", "xmp"};
+  static_assert(std::is_sorted(std::begin(kTags), std::end(kTags)));
+  // Names are compared only with those of their first letter and length.
+  return std::any_of(std::begin(kTags), std::end(kTags), [name](std::string_view tag) {
+    return tag.size() == name.size() && tag[0] == name[0] && tag == name;
+  });
 }

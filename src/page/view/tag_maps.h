@@ -142,5 +142,9 @@ inline TagHandlerIndex& HandlerIndexForMode(int browserMode) {
   return g_TagHandlerIndexes[browserMode == 2 ? 2 : browserMode == 1 ? 1 : 0];
 }
 
+// Tags that put something on the page of their own: met between the rows of
+// a table, they need a cell. Style, link, form and spacing tags do not.
+bool IsCellContentTag(std::string_view name);
+
 // The flag word of a (lower-case) tag or end-tag name; 0 when unknown.
 unsigned GetTagFlags(std::string_view name);
