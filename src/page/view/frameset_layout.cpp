@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "page/engine/paths.h"
 #include "page/view/page_images.h"
@@ -39,13 +43,29 @@ void SetSubPageText(PageRecord& page, const char* text, size_t length) {
   page.m_nPageTextLength = static_cast<int>(length);
 }
 
-void LoadSubPageFile(PageRecord& page, const std::string& path) {
+// A frame source file's bytes; nullopt when it does not open or is too large.
+using FrameSourceBytes = std::optional<std::vector<uint8_t>>;
+
+FrameSourceBytes ReadFrameSource(const std::string& path) {
   std::vector<uint8_t> bytes;
-  if (plat::ReadWholeFile(path, &bytes, kMaxFrameSourceBytes))
-    SetSubPageText(page, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (!plat::ReadWholeFile(path, &bytes, kMaxFrameSourceBytes)) return std::nullopt;
+  return bytes;
+}
+
+// A source that is not there shows the built-in test page.
+void SetSubPageSource(PageRecord& page, const FrameSourceBytes& bytes) {
+  if (bytes)
+    SetSubPageText(page, reinterpret_cast<const char*>(bytes->data()), bytes->size());
   else
     SetSubPageText(page, kTestPage, sizeof kTestPage - 1);
 }
+
+// The sources read while the running layout lays out a page's frames, by
+// the source as the frame names it (null outside that layout). A page that
+// frames one file many times, itself at every level included, resolves and
+// reads it once per layout instead of once per frame (a file read cost more
+// than a short frame's layout); a later layout reads the file again.
+std::unordered_map<std::string, FrameSourceBytes>* g_SourcesOfLayout = nullptr;
 
 struct FrameGeometry {
   plat::Rect view;  // the sub-page's rectangle in the view
@@ -123,7 +143,14 @@ PageRecord* CQuorinView::GetPage(PageRecord* page, int frameIndex) {
     sub->m_nFrameIndex = frameIndex;
   }
   if (m_Browse.m_bLocalPage || downloaded != m_Download.DownloadedFileMap.end()) {
-    LoadSubPageFile(*sub, m_Browse.m_bLocalPage ? MakeAbsolutePathForPage(key) : downloaded->second);
+    auto read = [&] { return ReadFrameSource(m_Browse.m_bLocalPage ? MakeAbsolutePathForPage(key) : downloaded->second); };
+    if (!g_SourcesOfLayout) {
+      SetSubPageSource(*sub, read());
+    } else {
+      auto [known, added] = g_SourcesOfLayout->try_emplace(key);
+      if (added) known->second = read();
+      SetSubPageSource(*sub, known->second);
+    }
   } else if (m_Browse.FailedUrlSet.count(key)) {
     SetSubPageText(*sub, kNotFoundPage, sizeof kNotFoundPage - 1);
   } else if (!m_Download.m_bDownloading) {
@@ -163,6 +190,12 @@ void CQuorinView::FreeSubPages(PageRecord& page) {
 
 void CQuorinView::LayOutFrames(PageRecord& page) {
   g_SubPagesLeft = kMaxSubPages;
+  std::unordered_map<std::string, FrameSourceBytes> sources;
+  struct SourcesInUse {
+    std::unordered_map<std::string, FrameSourceBytes>* outer = g_SourcesOfLayout;
+    ~SourcesInUse() { g_SourcesOfLayout = outer; }
+  } inUse;
+  g_SourcesOfLayout = &sources;
   LayOutFramesAt(page, 0);
 }
 

@@ -228,6 +228,33 @@ TEST_F(SubPageTest, FailedAndDownloadedSources) {
   p.view.m_Download.DownloadedFileMap.clear();  // the view would delete the file otherwise
 }
 
+// A layout of the frames reads each source once for all the frames that
+// name it; the next layout reads it again, so a file changed between two
+// layouts shows as it is now, in every frame.
+TEST_F(SubPageTest, OneSourceInManyFramesShowsAsTheFileIsAtEachLayout) {
+  PagePath("pane.htm", "<body>First text</body>");
+  const std::string main = PagePath(
+      "main.htm",
+      "<frameset rows=\"*,*,*\"><frame src=\"pane.htm\"><frame src=\"pane.htm\"><frame src=\"gone.htm\"></frameset>");
+  BrowsePage p(pvtest::ReadFile(main), main);
+  auto texts = [&] {
+    std::string out;
+    for (const auto& sub : p.page().m_SubPages) out += std::string(sub->m_pPageText, sub->m_nPageTextLength) + "|";
+    return out;
+  };
+  ASSERT_EQ(p.page().m_SubPages.size(), 3u);
+  const std::string testPage = std::string(p.page().m_SubPages[2]->m_pPageText);
+  EXPECT_NE(testPage.find("This is a test"), std::string::npos);
+  EXPECT_EQ(texts(), "<body>First text</body>|<body>First text</body>|" + testPage + "|");
+
+  PagePath("pane.htm", "<body>Second text, longer</body>");
+  PagePath("gone.htm", "<body>Now there</body>");
+  p.view.FreeSubPages(p.page());
+  p.Relayout();
+  ASSERT_EQ(p.page().m_SubPages.size(), 3u);
+  EXPECT_EQ(texts(), "<body>Second text, longer</body>|<body>Second text, longer</body>|<body>Now there</body>|");
+}
+
 TEST_F(SubPageTest, SelfFramingPageStopsNesting) {
   const std::string self = PagePath("self.htm", "<frameset cols=\"*,*\"><frame src=\"self.htm\"></frameset>");
   BrowsePage p(pvtest::ReadFile(self), self);
