@@ -106,6 +106,11 @@ bool TableRestarts::Allow(int start, int end) {
   return true;
 }
 
+void GrowListTo(std::vector<int>& v, int n, int fill) {
+  if (static_cast<int>(v.size()) + 1 == n) v.push_back(fill);
+  else if (static_cast<int>(v.size()) < n) v.resize(static_cast<size_t>(n), fill);
+}
+
 bool PercentOfUnknownArea(std::string_view width, int available) {
   return available >= kUnlimitedArea && !width.empty() && width.back() == '%';
 }
@@ -244,12 +249,12 @@ bool OnlySimpleCellTags(const char* text, int from, int to) {
     p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(end - p)));
     if (!p) break;
     const char* q = p + 1;
-    char name[kNameLimit];
-    size_t n = 0;
-    while (q < end && (IsAsciiAlnum(*q) || *q == '/') && n < kNameLimit) name[n++] = AsciiLower(*q++);
-    std::string_view bare(name, n);
-    if (!bare.empty() && bare[0] == '/') bare.remove_prefix(1);
-    if (!kSimpleCellTagKeys.Contains(NameKey(bare))) return false;
+    // Its NameKey, built as it is read.
+    uint64_t key = 0;
+    for (size_t n = 0; q < end && (IsAsciiAlnum(*q) || *q == '/') && n < kNameLimit; ++n, ++q)
+      key |= uint64_t{static_cast<unsigned char>(AsciiLower(*q))} << (8 * n);
+    if ((key & 0xFF) == '/') key >>= 8;
+    if (!kSimpleCellTagKeys.Contains(key)) return false;
     // The rest of the tag, to its '>' (or the range's end): no '<', no span
     // attribute but colspan.
     const char* r = q;

@@ -191,14 +191,13 @@ int WidthValue(std::string_view text, int base);
 // min(percent, 100) percent of `base`, within 0..kMaxSize.
 int PercentOf(int percent, int base);
 
-// Grows `v` with zeros (or `fill`) to at least n entries. Asked for every
-// cell and table, mostly of a list already long enough or one entry short:
-// both are done inline.
+// GrowTo's growing part.
+void GrowListTo(std::vector<int>& v, int n, int fill);
+// Grows `v` with zeros (or `fill`) to at least n entries. Asked several
+// times for every cell and table, mostly of a list already long enough:
+// only that test is inline.
 inline void GrowTo(std::vector<int>& v, int n, int fill = 0) {
-  const auto size = static_cast<int>(v.size());
-  if (size >= n) return;
-  if (size + 1 == n) v.push_back(fill);
-  else v.resize(static_cast<size_t>(n), fill);
+  if (static_cast<int>(v.size()) < n) GrowListTo(v, n, fill);
 }
 int SumOf(const std::vector<int>& v, int first, int count);
 // Adds `extra` to the `count` entries from `first` in proportion to their
