@@ -102,6 +102,9 @@ struct LayoutTail {
 // and takes that walk's results from there on, moved the same way.
 struct LayoutSplice {
   bool armed = false, spliced = false;
+  // Armed at least once since it was made: only then does it hold anything
+  // to let go (a layout that resumes nowhere clears it for nothing).
+  bool used = false;
   // The earlier walk's points behind the edit, in order, and the next to try.
   std::vector<LayoutCheckpoint> candidates;
   size_t next = 0;
@@ -163,7 +166,8 @@ struct LayoutCheckpointStore {
   void Clear() {
     while (!points.empty()) DropLastPoint();
     DropCandidates();
-    valid = false, recording = false, hasEnd = false, splice = {};
+    valid = false, recording = false, hasEnd = false;
+    if (splice.used) splice = {};
   }
   // Clear, and the room kept for later points goes too (their lists, the
   // end state's and the text's); the switch and the counts stay.

@@ -337,7 +337,7 @@ void CaptureTail(LayoutSplice& sp, PageRecord& page, const LayoutCaches& caches,
 void ArmSplice(LayoutCheckpointStore& s, PageRecord& page, const LayoutCaches& caches, const LayoutCheckpoint& from,
                const char* text, int length, int changeStart) {
   LayoutSplice& sp = s.splice;
-  sp.armed = sp.spliced = false;
+  sp.armed = sp.spliced = false, sp.used = true;
   s.DropCandidates();
   if (!s.hasEnd) return;
   const int oldLength = static_cast<int>(s.text.size());
