@@ -16,11 +16,16 @@
 // - a feature counts as rare for the entropic schedule until seen in 32
 //   inputs, not 255: a layout touches thousands of features, and libFuzzer
 //   looks each one up in its list of rare features after every input, a
-//   list that stays long at 255 (a seventh of the CPU went there).
+//   list that stays long at 255 (a seventh of the CPU went there);
+// - the corpus folder is not read again every second for inputs other
+//   processes put there: one process fuzzes each target, and the listing
+//   stats every file of a grown corpus (ten thousand and more) each time,
+//   5 % of the CPU. Runs that share a folder name -reload=1.
 inline void DefaultPageTargetFlags(int* argc, char*** argv, size_t maxLen) {
   DefaultMaxLen(argc, argv, maxLen);
   DefaultFlag(argc, argv, "-dict=", PV_PAGE_FUZZ_DICT);
   DefaultFlag(argc, argv, "-entropic_feature_frequency_threshold=", "32");
+  DefaultFlag(argc, argv, "-reload=", "0");
 }
 
 // A page's images and frames may name web addresses, which the view fetches:
