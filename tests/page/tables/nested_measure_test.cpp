@@ -100,6 +100,20 @@ std::vector<NestedCase> Cases() {
   };
 }
 
+std::string PageText(const NestedCase& c) {
+  return "<html><body bgcolor=white><p>" + Words(12, 99) + "</p>" + c.content + "</body></html>";
+}
+
+// The second view keeps no measuring run; both have the case's caret.
+void PrepareViews(const NestedCase& c, const std::string& text, ViewedPage& keeping, ViewedPage& measuring) {
+  FillTagMaps();
+  measuring.view.EnableKeptTableMeasures(false);
+  if (!c.caretBefore) return;
+  const auto at = text.find(c.caretBefore);
+  ASSERT_NE(at, std::string::npos);
+  for (ViewedPage* p : {&keeping, &measuring}) p->page().m_nCaret = static_cast<int>(at), p->page().m_nSelEnd = -1;
+}
+
 // Lays both pages out afresh at `width` (no measuring run kept from an
 // earlier layout) and compares them.
 void ExpectSameAt(ViewedPage& reusing, ViewedPage& measuring, int width, const std::string& what) {
@@ -114,18 +128,12 @@ void ExpectSameAt(ViewedPage& reusing, ViewedPage& measuring, int width, const s
 
 TEST(NestedTableMeasure, LayoutsWithoutTheSecondMeasuringRunEqualLayoutsThatMeasureAgain) {
   for (const NestedCase& c : Cases()) {
-    const std::string text = "<html><body bgcolor=white><p>" + Words(12, 99) + "</p>" + c.content + "</body></html>";
+    const std::string text = PageText(c);
     for (int mode : {1, 2}) {
       const std::string what = std::string(c.name) + " in mode " + std::to_string(mode);
       SCOPED_TRACE(what);
       ViewedPage reusing(text, kWidths[0], kHeight, mode), measuring(text, kWidths[0], kHeight, mode);
-      FillTagMaps();
-      measuring.view.EnableKeptTableMeasures(false);
-      if (c.caretBefore) {
-        const auto at = text.find(c.caretBefore);
-        ASSERT_NE(at, std::string::npos);
-        for (ViewedPage* p : {&reusing, &measuring}) p->page().m_nCaret = static_cast<int>(at), p->page().m_nSelEnd = -1;
-      }
+      PrepareViews(c, text, reusing, measuring);
       const int before = reusing.view.GetReusedNestedMeasureCount();
       const int measuredBefore = measuring.view.GetReusedNestedMeasureCount();
       for (int width : kWidths) ExpectSameAt(reusing, measuring, width, what + " at width " + std::to_string(width));
@@ -142,18 +150,12 @@ TEST(NestedTableMeasure, LayoutsWithoutTheSecondMeasuringRunEqualLayoutsThatMeas
 // layout that keeps nothing and measures every table again gives.
 TEST(NestedTableMeasure, WidthChangesTakingKeptRunsEqualLayoutsThatMeasureAgain) {
   for (const NestedCase& c : Cases()) {
-    const std::string text = "<html><body bgcolor=white><p>" + Words(12, 99) + "</p>" + c.content + "</body></html>";
+    const std::string text = PageText(c);
     for (int mode : {1, 2}) {
       const std::string what = std::string(c.name) + " in mode " + std::to_string(mode);
       SCOPED_TRACE(what);
       ViewedPage kept(text, kWidths[0], kHeight, mode), measuring(text, kWidths[0], kHeight, mode);
-      FillTagMaps();
-      measuring.view.EnableKeptTableMeasures(false);
-      if (c.caretBefore) {
-        const auto at = text.find(c.caretBefore);
-        ASSERT_NE(at, std::string::npos);
-        for (ViewedPage* p : {&kept, &measuring}) p->page().m_nCaret = static_cast<int>(at), p->page().m_nSelEnd = -1;
-      }
+      PrepareViews(c, text, kept, measuring);
       kept.Relayout();
       const int keptBefore = kept.view.GetKeptTableMeasureCount();
       const int reusedBefore = kept.view.GetReusedNestedMeasureCount();
