@@ -38,7 +38,7 @@ void Measure(const plat::Font& font, FontCacheEntry& e) {
   e.spaceWidth = e.widths[0];
 }
 
-void CopyMetrics(LayoutCaches& caches, PageRecord& page, const FontCacheEntry& e) {
+void CopyMetrics(LayoutCaches& caches, PageRecord& page, FontCacheEntry& e) {
   caches.m_pStyleFont = &e;
   page.m_nLineHeight = e.lineHeight;
   page.m_nSpaceWidth = e.spaceWidth;
@@ -105,7 +105,7 @@ bool IsFontOf(const FontCacheEntry& e, const PageRecord& page, int height) {
 
 }  // namespace
 
-void CQuorinView::SelectStyleFont(PageRecord& page, plat::Dc& dc, const FontCacheEntry* likely) {
+void CQuorinView::SelectStyleFont(PageRecord& page, plat::Dc& dc, FontCacheEntry* likely) {
   if (page.m_bPaintPass) {
     // The paint walk selects the page's first font back before each style
     // font: its calls are what a printer or a recording sees.
@@ -116,17 +116,22 @@ void CQuorinView::SelectStyleFont(PageRecord& page, plat::Dc& dc, const FontCach
     // same style): when the context already holds it, nothing is selected.
     // The fonts differ in what IsFontOf compares, so the one that matches is
     // the one the search would find.
-    const FontCacheEntry& e = *m_Layout.m_pStyleFont;
+    FontCacheEntry& e = *m_Layout.m_pStyleFont;
     const int height = ScaledFontHeight(m_Paint, page, dc);
     if (dc.GetFont().SameAs(e.font) && IsFontOf(e, page, height)) {
       CopyMetrics(m_Layout, page, e);
       return;
     }
-    if (likely && IsFontOf(*likely, page, height)) {
-      dc.SelectFont(likely->font);
-      CopyMetrics(m_Layout, page, *likely);
-      return;
+    for (FontCacheEntry* guess : {likely, e.foundNext}) {
+      if (guess && IsFontOf(*guess, page, height)) {
+        dc.SelectFont(guess->font);
+        CopyMetrics(m_Layout, page, *guess);
+        return;
+      }
     }
+    FontCacheEntry* found = FindCachedFont(page, dc);
+    e.foundNext = found ? found : CreateCachedFont(page, dc);
+    return;
   }
   if (!FindCachedFont(page, dc)) CreateCachedFont(page, dc);
 }

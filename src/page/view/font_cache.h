@@ -34,6 +34,9 @@ struct FontCacheEntry {
   plat::Font font;
   int spaceWidth = 0, lineHeight = 0, ascent = 0, avgCharWidth = 0;
   int widths[256] = {};
+  // The font a search found last while this one was in use: a style tag
+  // from here mostly asks for the same font again (checked before use).
+  FontCacheEntry* foundNext = nullptr;
 };
 
 // Pixel heights of font size indices 0..6.

@@ -318,7 +318,7 @@ class CQuorinView : public plat::ScrollView {
   void SetStyleTextColor(PageRecord& page, plat::ColorRef color, plat::Dc& dc);
   // Selects the font of the page's text style. `likely`: a cached font that
   // may be it (it is checked), tried before the search.
-  void SelectStyleFont(PageRecord& page, plat::Dc& dc, const FontCacheEntry* likely = nullptr);
+  void SelectStyleFont(PageRecord& page, plat::Dc& dc, FontCacheEntry* likely = nullptr);
   FontCacheEntry* FindCachedFont(PageRecord& page, plat::Dc& dc);
   FontCacheEntry* CreateCachedFont(PageRecord& page, plat::Dc& dc);
 

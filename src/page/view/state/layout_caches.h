@@ -32,11 +32,11 @@ struct LayoutCaches {
   std::string m_strTitle;
   std::vector<std::unique_ptr<FontCacheEntry>> FontCache;
   // The cached font whose measurements the walk took last (null: none yet).
-  const FontCacheEntry* m_pStyleFont = nullptr;
+  FontCacheEntry* m_pStyleFont = nullptr;
   // By font stack depth, the font in use when that state was pushed: most
   // end tags bring back the font of their start tag, found here without a
   // search (checked like any cached font before it is used).
-  std::vector<const FontCacheEntry*> m_FontStackFonts;
+  std::vector<FontCacheEntry*> m_FontStackFonts;
   // The cached font whose width table is `widths` (null: none).
   const FontCacheEntry* FontWithWidths(const int* widths) const {
     for (const auto& e : FontCache)
