@@ -2,9 +2,12 @@
 // in the text, the page colours, links and anchors (with the edit view's
 // anchor marker), and the areas of client-side image maps.
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "page/engine/color_text.h"
 #include "page/engine/element_chain.h"
+#include "page/engine/tag_scanner.h"
 #include "page/view/font_cache.h"
 #include "page/view/handlers_common.h"
 #include "page/view/paint_pass.h"
@@ -136,9 +139,16 @@ void CQuorinView::HandleTagA(PageRecord& page, plat::Dc& dc, const plat::Rect&, 
   PushFontState(*this, page);
   page.m_bInLinkAtCaret = 0;
   if (page.m_nCaret >= page.m_nPos) RecordLinkAtCaret(page, attrs);
-  std::string value;
-  if (Attr(attrs, "href", value)) RememberReferencedFolder(*this, value);
-  if (Attr(attrs, "name", value)) {
+  // Both attributes in one pass over the list, each the first of its name.
+  std::optional<std::string_view> href, anchor;
+  std::string_view n, v;
+  for (size_t offset = 0; NextListPair(attrs, offset, n, v);) {
+    if (!href && n == "href") href = v;
+    else if (!anchor && n == "name") anchor = v;
+  }
+  if (href) RememberReferencedFolder(*this, std::string(*href));
+  if (anchor) {
+    const std::string value(*anchor);
     if (!page.m_bPaintPass) {
       m_Layout.m_AnchorNames.push_back(value);
       page.m_Anchors[value] = page.m_nPos;
