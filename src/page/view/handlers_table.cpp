@@ -625,10 +625,8 @@ void CQuorinView::NoteNestedEnd(PageRecord& page, int index) {
 bool CQuorinView::OnlySimpleCellsTo(PageRecord& page, int end) {
   table_measures::SimpleCellsFound& found = m_TableMeasures.simpleCells;
   if (const bool* known = found.For(m_TableMeasures.walk, page.m_nTablePos, end)) return *known;
-  const char* text = page.m_pPageText;
-  int from = page.m_nTablePos;
-  while (from < end && text[from] != '>') ++from;
-  found = {m_TableMeasures.walk, page.m_nTablePos, end, tables::OnlySimpleCellTags(text, from + 1, end)};
+  found = {m_TableMeasures.walk, page.m_nTablePos, end,
+           tables::OnlySimpleCellTagsInTable(page.m_pPageText, page.m_nTablePos, end)};
   return found.simple;
 }
 
@@ -746,11 +744,7 @@ bool CanKeepMeasuringRun(PageRecord& page, int index, int end, const bool* onlyS
         cell->records[0][0] > tables::SumOf(ColumnWidths(page), cell->column, cell->colspan) - inset)
       return false;
   if (onlySimpleCells) return *onlySimpleCells;
-  const char* text = page.m_pPageText;
-  if (!text) return false;
-  int from = page.m_nTablePos;
-  while (from < end && text[from] != '>') ++from;
-  return tables::OnlySimpleCellTags(text, from + 1, end);
+  return tables::OnlySimpleCellTagsInTable(page.m_pPageText, page.m_nTablePos, end);
 }
 
 void CQuorinView::PlaceTable(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, int index, int width,

@@ -269,6 +269,13 @@ bool OnlySimpleCellTags(const char* text, int from, int to) {
   return true;
 }
 
+bool OnlySimpleCellTagsInTable(const char* text, int tableStart, int end) {
+  if (!text) return false;
+  int from = tableStart;
+  while (from < end && text[from] != '>') ++from;
+  return OnlySimpleCellTags(text, from + 1, end);
+}
+
 }  // namespace tables
 
 namespace {

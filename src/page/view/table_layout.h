@@ -309,6 +309,9 @@ class NameKeySet {
 // long as no column is wider than its widest line could have been without a
 // break at the unlimited edge: see CanKeepMeasuringRun.
 bool OnlySimpleCellTags(const char* text, int from, int to);
+// The same for the table whose start tag is at `tableStart`: its text behind
+// that tag up to `end` (false without a text).
+bool OnlySimpleCellTagsInTable(const char* text, int tableStart, int end);
 
 }  // namespace tables
 
