@@ -52,6 +52,11 @@ void CSourceView::InsertText(std::string_view s) {
   CQuorinDoc* doc = GetQuorinDoc();
   if (s.empty() || !doc || !doc->m_pText) return;
   ClampSelection();
+  // The caret rests on the LF of a CR LF line break (a click right of a line,
+  // End, Right): text typed there goes before the CR, so the pair stays
+  // whole and no stray CR breaks the line the user typed on.
+  if (m_nCaret > 0 && m_nCaret < doc->m_nLength && doc->m_pText[m_nCaret] == '\n' && doc->m_pText[m_nCaret - 1] == '\r')
+    --m_nCaret;
   const int n = static_cast<int>(s.size());
   SendCountHint(*this, *doc, HINT_INSERTED, n, m_nCaret);
   GrowTextFor(*doc, doc->m_nLength + n + 1);

@@ -107,6 +107,9 @@ TEST(SourceEditTest, Typing) {
       {"ab", 1, -1, {13}, "a\nb", 2},            // Enter: a LF
       {"abcd", 1, 3, {13}, "a\nbcd", 2},         // Enter only drops a selection
       {"ab", 1, -1, {9, 27, 8}, "ab", 1},        // no text for other codes
+      {"ab\r\ncd", 3, -1, {'x', 'y'}, "abxy\r\ncd", 4},  // at a line's end: before its CR LF
+      {"ab\r\ncd", 3, -1, {13}, "ab\n\r\ncd", 3},
+      {"ab\ncd", 2, -1, {'x'}, "abx\ncd", 3},     // a bare LF
   };
   for (const Case& c : cases) {
     SourceViewed s(c.text);
