@@ -2,7 +2,9 @@
 // local files holding the same text: nested and self-framing pages,
 // malformed rows/cols lists and marquee attributes must never leave an
 // array, recurse without end or loop without end, in layout or in repeated
-// paints that move the marquees.
+// paints that move the marquees. The page is f.htm; g.htm holds the same
+// text, so a frame of g.htm nests the page once more, and frames naming a
+// page above them must stay empty.
 #include "page_fuzz_support.h"
 #include "fuzz_temp.h"
 #include "page_view_allocator.h"
@@ -38,8 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2 || size > kMaxInput) return 0;
   std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
   SplitFrameSizes(text, data[0] * 7, data[0] & 1);
-  // Every frame source names this same file, so frames nest as deep as the view allows.
-  const std::string path = WriteFuzzFile("f.htm", reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const std::string path = WriteFuzzFile("f.htm", bytes, text.size());
+  WriteFuzzFile("g.htm", bytes, text.size());
   PageViewForInput shown;
   CQuorinDoc& doc = shown.doc();
   CQuorinView& view = shown.view();

@@ -195,6 +195,11 @@ static_assert(sizeof(WalkLists) == SizeOfAll(static_cast<decltype(std::declval<W
 struct PageRecord : PenState, TableCursor, FontStacks, WalkLists {
   // Identity
   int m_nFrameIndex = 0;
+  // A frame's sub-page: the page holding that frame, and the file or address
+  // its text came from, without any "#fragment" (null and empty on the
+  // view's main page). Together they are the chain of pages framing it.
+  PageRecord* m_pFramingPage = nullptr;
+  std::string m_strFrameSource;
 
   // Colours
   // Grey, each component, until a body tag gives the page its own colour.

@@ -1,7 +1,8 @@
 // The frames of a frameset page in browse mode: each frame with a source
 // gets a page record of its own (a sub-page) whose text comes from a local
 // file or a download; sub-pages are laid out into their frame rectangles and
-// painted over the frames, nested frameset pages included.
+// painted over the frames, nested frameset pages included. A frame naming
+// the page that holds it, or a page framing that one, gets no sub-page.
 #include "page/view/frameset_layout.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "page/engine/paths.h"
 #include "page/view/page_images.h"
+#include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
 #include "platform/archive/whole_file.h"
 #include "platform/framework/frame_wnd.h"
@@ -26,10 +28,10 @@ constexpr char kTestPage[] = "<html>\r\n<body>\r\nThis is a test<br>Did it work?
 constexpr char kNotFoundPage[] = "<html>\r\n<body>\r\nURL not found\r\n</body>\r\n</html>\r\n";
 // A frame source larger than this is not read.
 constexpr size_t kMaxFrameSourceBytes = size_t(64) << 20;
-// Pages framing each other (or themselves) stop nesting here.
+// Frames of different pages framing each other nest at most this deep.
 constexpr int kMaxFrameNesting = 8;
-// Frames of all levels laid out together: a page framing itself several
-// times per level would otherwise grow as frames^depth and use up memory.
+// Frames of all levels laid out together: a chain of pages each framing
+// several others grows as frames^depth and would use up memory.
 constexpr int kMaxSubPages = 256;
 // Sub-pages the running layout may still lay out (layout runs on the UI thread only).
 int g_SubPagesLeft = 0;
@@ -62,7 +64,7 @@ void SetSubPageSource(PageRecord& page, const FrameSourceBytes& bytes) {
 
 // The sources read while the running layout lays out a page's frames, by
 // the source as the frame names it (null outside that layout). A page that
-// frames one file many times, itself at every level included, resolves and
+// frames one file many times, at one level or several, resolves and
 // reads it once per layout instead of once per frame (a file read cost more
 // than a short frame's layout); a later layout reads the file again.
 std::unordered_map<std::string, FrameSourceBytes>* g_SourcesOfLayout = nullptr;
@@ -121,16 +123,29 @@ bool TileFrameBackground(PageRecord& sub, plat::Dc& dc, const plat::Rect& area) 
   return true;
 }
 
+// The file or address the view shows, compared with frame sources as
+// FrameSourceIdentity gives them. A local page's location is a path, in
+// which a '#' belongs to a name.
+std::string ShownPageIdentity(const CQuorinView& view) {
+  const BrowseState& browse = view.m_Browse;
+  if (!browse.m_strLocation.empty()) return browse.m_bLocalPage ? browse.m_strLocation : LinkPath(browse.m_strLocation);
+  const CQuorinDoc* doc = view.GetQuorinDoc();
+  return doc ? doc->GetPathName() : std::string();
+}
+
 }  // namespace
 
 PageRecord* CQuorinView::GetPage(PageRecord* page, int frameIndex) {
   if (!page || frameIndex < 0) return &m_Page;
   if (frameIndex >= page->m_nFrameCount || frameIndex >= static_cast<int>(page->m_FrameSrc.size())) return nullptr;
   const std::string& key = page->m_FrameSrc[frameIndex];
+  if (frameIndex < static_cast<int>(page->m_SubPages.size()))
+    if (PageRecord* loaded = page->m_SubPages[frameIndex].get(); loaded && loaded->m_pPageText) return loaded;
+  std::string source = FrameSourceIdentity(key);
+  if (FrameNamesAPageAbove(*page, source)) return nullptr;
   const auto downloaded = m_Download.DownloadedFileMap.find(key);
   if (static_cast<int>(page->m_SubPages.size()) <= frameIndex) page->m_SubPages.resize(frameIndex + 1);
   std::unique_ptr<PageRecord>& sub = page->m_SubPages[frameIndex];
-  if (sub && sub->m_pPageText) return sub.get();
   if (!sub) {
     auto& spares = m_Layout.m_SpareSubPages;
     if (spares.empty()) {
@@ -141,7 +156,9 @@ PageRecord* CQuorinView::GetPage(PageRecord* page, int frameIndex) {
       spares.pop_back();
     }
     sub->m_nFrameIndex = frameIndex;
+    sub->m_pFramingPage = page;
   }
+  sub->m_strFrameSource = std::move(source);
   if (m_Browse.m_bLocalPage || downloaded != m_Download.DownloadedFileMap.end()) {
     auto read = [&] { return ReadFrameSource(m_Browse.m_bLocalPage ? MakeAbsolutePathForPage(key) : downloaded->second); };
     if (!g_SourcesOfLayout) {
@@ -165,6 +182,19 @@ PageRecord* CQuorinView::GetPage(PageRecord* page, int frameIndex) {
     }
   }
   return sub.get();
+}
+
+std::string CQuorinView::FrameSourceIdentity(const std::string& source) const {
+  const std::string link = LinkPath(source);
+  return m_Browse.m_bLocalPage ? MakeAbsolutePathForPage(link) : ResolveUrl(link, m_Browse.m_strLocation);
+}
+
+bool CQuorinView::FrameNamesAPageAbove(const PageRecord& page, const std::string& identity) const {
+  for (const PageRecord* p = &page; p; p = p->m_pFramingPage) {
+    if (p == &m_Page) return identity == ShownPageIdentity(*this);
+    if (p->m_strFrameSource == identity) return true;
+  }
+  return false;
 }
 
 void DeleteFrameScrollBars(PageRecord& page) {

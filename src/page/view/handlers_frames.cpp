@@ -276,6 +276,8 @@ void CQuorinView::HandleTagFrame(PageRecord& page, plat::Dc& dc, const plat::Rec
     }
   }
   if (src.empty()) return;
+  // A browsed frame refused for naming its own page shows as one without a source.
+  if (m_Browse.m_bBrowseMode && FrameNamesAPageAbove(page, FrameSourceIdentity(src))) return;
   plat::Rect box{r.x, r.y, r.x + r.width, r.y + r.height};
   plat::Rect measured = box;
   const unsigned format = plat::DT_WORDBREAK | plat::DT_NOPREFIX;

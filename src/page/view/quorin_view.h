@@ -380,7 +380,15 @@ class CQuorinView : public plat::ScrollView {
   // ---- Framesets and frames (frameset_layout.cpp, handlers_frames.cpp)
   // The page's sub-page for frame `frameIndex`, created and loaded on demand
   // (null: no such frame); the main page for a negative index or no page.
+  // A frame naming `page` itself or a page framing it gets no sub-page (null),
+  // as browsers do: such frames would nest without end.
   PageRecord* GetPage(PageRecord* page, int frameIndex);
+  // What identifies the page a frame source names: the local file's path, or
+  // on a fetched page the resolved address, either without its "#fragment".
+  std::string FrameSourceIdentity(const std::string& source) const;
+  // Whether `identity` is that of `page` or of a page framing it; the main
+  // page is the file or address the view shows.
+  bool FrameNamesAPageAbove(const PageRecord& page, const std::string& identity) const;
   void FreeSubPages(PageRecord& page);
   void LayOutFrames(PageRecord& page);
   void DrawSubPages(plat::Dc& attrDc, PageRecord& page, plat::Dc& dc, plat::Point origin, const plat::Rect& pageRect,

@@ -175,6 +175,17 @@ class SubPageTest : public ::testing::Test {
   }
 };
 
+// Each frame of `page` as its source, then its sub-page's frames in
+// brackets, or "-" when the frame got no sub-page.
+std::string FrameTree(const PageRecord& page) {
+  std::string out;
+  for (int i = 0; i < page.m_nFrameCount; ++i) {
+    const PageRecord* sub = i < static_cast<int>(page.m_SubPages.size()) ? page.m_SubPages[i].get() : nullptr;
+    out += (i ? " " : "") + page.m_FrameSrc[i] + (sub ? "[" + FrameTree(*sub) + "]" : "-");
+  }
+  return out;
+}
+
 TEST_F(SubPageTest, LocalSourcesLoadAndPaint) {
   PagePath("left.htm", "<html><body>Left pane text</body></html>");
   PagePath("inner.htm", "<frameset rows=\"*,*\"><frame src=\"left.htm\"><frame src=\"gone.htm\"></frameset>");
@@ -228,6 +239,25 @@ TEST_F(SubPageTest, FailedAndDownloadedSources) {
   p.view.m_Download.DownloadedFileMap.clear();  // the view would delete the file otherwise
 }
 
+// A fetched page's frames naming its own address, written relative or whole
+// and with or without a fragment, fetch nothing and get no sub-page.
+TEST_F(SubPageTest, AFetchedPageFramingItselfFetchesNothing) {
+  const std::string fetched = PagePath("fetched.htm", "<body>Fetched page</body>");
+  const std::string text =
+      "<frameset rows=\"*,*,*\"><frame src=\"self.htm\"><frame src=\"http://127.0.0.1:9/dir/self.htm#top\">"
+      "<frame src=\"other.htm\"></frameset>";
+  frtest::InstallAllTagMaps();
+  BrowsePage p(text, (dir / "x.htm").string());
+  p.view.m_Browse.m_bLocalPage = 0;
+  p.view.m_Browse.m_strLocation = "http://127.0.0.1:9/dir/self.htm#intro";
+  p.view.m_Download.DownloadedFileMap["other.htm"] = fetched;
+  p.view.FreeSubPages(p.page());
+  p.Relayout();
+  EXPECT_EQ(FrameTree(p.page()), "self.htm- http://127.0.0.1:9/dir/self.htm#top- other.htm[]");
+  EXPECT_EQ(p.view.m_Download.m_bDownloading, 0);
+  p.view.m_Download.DownloadedFileMap.clear();  // the view would delete the file otherwise
+}
+
 // A layout of the frames reads each source once for all the frames that
 // name it; the next layout reads it again, so a file changed between two
 // layouts shows as it is now, in every frame.
@@ -253,16 +283,6 @@ TEST_F(SubPageTest, OneSourceInManyFramesShowsAsTheFileIsAtEachLayout) {
   p.Relayout();
   ASSERT_EQ(p.page().m_SubPages.size(), 3u);
   EXPECT_EQ(texts(), "<body>Second text, longer</body>|<body>Second text, longer</body>|<body>Now there</body>|");
-}
-
-TEST_F(SubPageTest, SelfFramingPageStopsNesting) {
-  const std::string self = PagePath("self.htm", "<frameset cols=\"*,*\"><frame src=\"self.htm\"></frameset>");
-  BrowsePage p(pvtest::ReadFile(self), self);
-  int depth = 0;
-  for (PageRecord* r = &p.page(); r && !r->m_SubPages.empty(); r = r->m_SubPages[0].get()) ++depth;
-  EXPECT_GT(depth, 1);
-  EXPECT_LE(depth, 9);
-  frtest::RecordPaint(p);
 }
 
 // Every frame's layout, frames within frames included.
@@ -307,13 +327,106 @@ int CountSubPages(const PageRecord& page) {
   return n;
 }
 
-TEST_F(SubPageTest, SelfFramingPageWithManyFramesStaysSmall) {
-  // Three frames framing the page again at every level would make thousands
-  // of sub-pages (tens of rows made the program run out of memory).
-  std::string frames;
-  for (int i = 0; i < 3; ++i) frames += "<frame src=\"wide.htm\">";
-  const std::string self = PagePath("wide.htm", "<frameset rows=\"*,*,*\">" + frames + "</frameset>");
-  BrowsePage p(pvtest::ReadFile(self), self, 2, 200, 400);
+// A frame whose source (without its "#fragment") is the page holding it or
+// a page framing that one gets no sub-page: pages framing themselves or each
+// other would nest without end. Pages beside each other may show one file.
+TEST_F(SubPageTest, FramesNamingAPageAboveGetNoSubPage) {
+  const std::string other = "<body>Other pane</body>";
+  const std::string pair = "<frameset cols=\"*,*\"><frame src=\"%1\"><frame src=\"%2\"></frameset>";
+  auto frameset = [&](const std::string& first, const std::string& second) {
+    std::string text = pair;
+    text.replace(text.find("%1"), 2, first);
+    text.replace(text.find("%2"), 2, second);
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // the first is the page shown
+    const char* frames;
+  };
+  const Case cases[] = {
+      {"itself", {{"self.htm", frameset("self.htm", "other.htm")}}, "self.htm- other.htm[]"},
+      {"itself in every frame but one",
+       {{"wide.htm",
+         "<frameset rows=\"*,*,*,*\"><frame src=\"wide.htm\"><frame src=\"wide.htm\"><frame src=\"other.htm\">"
+         "<frame src=\"wide.htm\"></frameset>"}},
+       "wide.htm- wide.htm- other.htm[] wide.htm-"},
+      {"itself with a fragment", {{"self.htm", frameset("self.htm#top", "other.htm")}}, "self.htm#top- other.htm[]"},
+      {"each other",
+       {{"a.htm", frameset("b.htm", "other.htm")}, {"b.htm", frameset("a.htm", "other.htm")}},
+       "b.htm[a.htm- other.htm[]] other.htm[]"},
+      {"one page in two sibling frames",
+       {{"main.htm", frameset("twin.htm", "twin.htm")}, {"twin.htm", frameset("other.htm", "main.htm#x")}},
+       "twin.htm[other.htm[] main.htm#x-] twin.htm[other.htm[] main.htm#x-]"},
+      {"a sibling's page one level down",
+       {{"main.htm", frameset("b.htm", "c.htm")}, {"b.htm", other}, {"c.htm", frameset("b.htm", "other.htm")}},
+       "b.htm[] c.htm[b.htm[] other.htm[]]"},
+      {"deeper in a chain",
+       {{"a.htm", frameset("b.htm", "other.htm")},
+        {"b.htm", frameset("c.htm", "other.htm")},
+        {"c.htm",
+         "<frameset rows=\"*,*,*\"><frame src=\"b.htm\"><frame src=\"a.htm\"><frame src=\"other.htm\"></frameset>"}},
+       "b.htm[c.htm[b.htm- a.htm- other.htm[]] other.htm[]] other.htm[]"},
+  };
+  PagePath("other.htm", other);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [name, text] : c.files) PagePath(name, text);
+    const std::string shown = (dir / c.files[0].first).string();
+    BrowsePage p(pvtest::ReadFile(shown), shown);
+    EXPECT_EQ(FrameTree(p.page()), c.frames);
+    const std::string paint = frtest::RecordPaint(p);
+    EXPECT_NE(paint.find("\"Other\""), std::string::npos);
+    // The view's own address names the page as well, as Test View sets it.
+    p.view.FreeSubPages(p.page());
+    p.doc.SetPathName((dir / "elsewhere.htm").string(), false);
+    p.view.m_Browse.m_strLocation = shown;
+    p.Relayout();
+    EXPECT_EQ(FrameTree(p.page()), c.frames);
+  }
+}
+
+// A refused frame shows as a frame without a source: the well, no name, no
+// pane; the wheel and a click over it change nothing, the other frames scroll.
+TEST_F(SubPageTest, ARefusedFrameShowsAsAFrameWithoutSource) {
+  std::string longPage = "<body>";
+  for (int i = 0; i < 80; ++i) longPage += "line " + std::to_string(i) + "<br>";
+  PagePath("long.htm", longPage + "</body>");
+  const std::string self =
+      PagePath("self.htm", "<frameset cols=\"50%,50%\"><frame src=\"self.htm\"><frame src=\"long.htm\"></frameset>");
+  const std::string blank =
+      PagePath("blank.htm", "<frameset cols=\"50%,50%\"><frame><frame src=\"long.htm\"></frameset>");
+  BrowsePage refused(pvtest::ReadFile(self), self);
+  BrowsePage empty(pvtest::ReadFile(blank), blank);
+  const std::string paint = frtest::RecordPaint(refused);
+  EXPECT_EQ(paint, frtest::RecordPaint(empty));
+  EXPECT_EQ(paint.find("self.htm"), std::string::npos);
+  EXPECT_FALSE(refused.view.OnMouseWheel(0, -120, {150, 200}));
+  refused.view.OnLButtonDown(0, {150, 200});
+  refused.view.OnLButtonUp(0, {150, 200});
+  EXPECT_EQ(FrameTree(refused.page()), "self.htm- long.htm[]");
+  EXPECT_TRUE(refused.view.OnMouseWheel(0, -120, {450, 200}));
+  EXPECT_GT(refused.page().m_FrameScrollPos[1], 0);
+  EXPECT_TRUE(empty.view.OnMouseWheel(0, -120, {450, 200}));
+  EXPECT_EQ(frtest::RecordPaint(refused), frtest::RecordPaint(empty));
+}
+
+// Different pages framing each other's next page nest as deep as the view
+// allows and no further, and the number of panes stays bounded.
+TEST_F(SubPageTest, AChainOfDifferentPagesStaysBounded) {
+  const int pages = 12;
+  for (int i = 0; i < pages; ++i) {
+    const std::string next = "p" + std::to_string(i + 1) + ".htm";
+    std::string frames;
+    for (int k = 0; k < 3; ++k) frames += "<frame src=\"" + next + "\">";
+    PagePath("p" + std::to_string(i) + ".htm", "<frameset rows=\"*,*,*\">" + frames + "</frameset>");
+  }
+  const std::string first = (dir / "p0.htm").string();
+  BrowsePage p(pvtest::ReadFile(first), first, 2, 200, 400);
+  int depth = 0;
+  for (const PageRecord* r = &p.page(); r && !r->m_SubPages.empty(); r = r->m_SubPages[0].get()) ++depth;
+  EXPECT_GT(depth, 3);
+  EXPECT_LE(depth, 8);
   EXPECT_GT(CountSubPages(p.page()), 3);
   EXPECT_LE(CountSubPages(p.page()), 256);
   frtest::RecordPaint(p, 200, 400);

@@ -86,12 +86,14 @@ void CQuorinView::LoadFrame(PageRecord& page, int frameIndex, const std::string&
   PageRecord* sub = GetPage(&page, frameIndex);
   if (!sub || sub == &m_Page) return;
   int length = 0;
-  char* text = ReadFramePage(MakeAbsolutePathForPage(LinkPath(href)), length);
+  std::string path = MakeAbsolutePathForPage(LinkPath(href));
+  char* text = ReadFramePage(path, length);
   if (!text) return;
   FreeSubPages(*sub);
   delete[] sub->m_pPageText;
   sub->m_pPageText = text;
   sub->m_nPageTextLength = length;
+  sub->m_strFrameSource = std::move(path);  // the page its own frames may not name
   ClearBrowseCaches(m_Browse);
   sub->m_nHitFrame = -1;
   sub->m_nCaret = 0;
