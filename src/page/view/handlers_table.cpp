@@ -376,13 +376,13 @@ void CQuorinView::EndTable(PageRecord& page, plat::Dc& dc, const plat::Rect& cli
 
 namespace {
 
-bool KeepsRunAtFittedColumns(PageRecord& page, int index, int end, const bool* simple, int available, int frame,
-                             int& width);
+bool KeepsRunAtFittedColumns(PageRecord& page, int index, int end, tables::SimpleCellsMemo& simple, int available,
+                             int frame, int& width);
 
 // The columns of table `index` solved at its end tag (at `end`), the table's
 // width and height found; true when it is laid out again at them rather
-// than placed. `simple`: whether its cells hold only simple tags, when known.
-bool SolveAtEndTag(PageRecord& page, int index, int end, int& width, int& height, const bool* simple) {
+// than placed.
+bool SolveAtEndTag(PageRecord& page, int index, int end, int& width, int& height, tables::SimpleCellsMemo& simple) {
   const bool solved = TableSolved(page);
   const bool layout = !page.m_bPaintPass;
   if (layout && !solved) {
@@ -433,8 +433,7 @@ bool SolveAtEndTag(PageRecord& page, int index, int end, int& width, int& height
 
 void CQuorinView::SolveTable(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, int index) {
   int width = 0, height = 0;
-  const bool* simple = m_TableMeasures.simpleCells.For(m_TableMeasures.walk, page.m_nTablePos, page.m_nPos);
-  if (SolveAtEndTag(page, index, page.m_nPos, width, height, simple) &&
+  if (SolveAtEndTag(page, index, page.m_nPos, width, height, m_TableMeasures.simpleCells) &&
       m_TableRestarts.Allow(page.m_nTablePos, page.m_nPos))
     LayOutTableAgain(page, dc, index);
   else
@@ -623,11 +622,7 @@ void CQuorinView::NoteNestedEnd(PageRecord& page, int index) {
 }
 
 bool CQuorinView::OnlySimpleCellsTo(PageRecord& page, int end) {
-  table_measures::SimpleCellsFound& found = m_TableMeasures.simpleCells;
-  if (const bool* known = found.For(m_TableMeasures.walk, page.m_nTablePos, end)) return *known;
-  found = {m_TableMeasures.walk, page.m_nTablePos, end,
-           tables::OnlySimpleCellTagsInTable(page.m_pPageText, page.m_nTablePos, end)};
-  return found.simple;
+  return m_TableMeasures.simpleCells.InTable(page.m_pPageText, page.m_nPageTextLength, page.m_nTablePos, end);
 }
 
 // A nested table measured again once its enclosing table is solved, from
@@ -678,10 +673,9 @@ bool CQuorinView::UseNestedMeasure(PageRecord& page, plat::Dc& dc, int index) {
   const int solvedPos = page.m_nSolvedTablePos;
   std::vector<CellLineMap*>& listed = page.m_TableCells[static_cast<size_t>(index)];
   listed = cells;
-  const bool simple = true;
   int width = 0, height = 0;
   const bool reused = ReplayCellWidths(page, cells, measure->cellWidths, ColumnsOf(page)) &&
-                      SolveAtEndTag(page, index, measure->end, width, height, &simple) &&
+                      SolveAtEndTag(page, index, measure->end, width, height, cache.simpleCells) &&
                       (table_measures::CaptureNestedStart(page, cache.nestedStart), cache.nestedStart == measure->state);
   if (!reused) {
     for (size_t i = 0; i < lists.size(); ++i) *lists[i] = cache.savedLists[i];
@@ -707,8 +701,8 @@ namespace {
 // measuring run is kept and the columns get what that fit gives them, as
 // the second run's end tag would leave them. (A fit that gave fixed widths
 // up zeroed minimums the second run would measure again: not kept.)
-bool KeepsRunAtFittedColumns(PageRecord& page, int index, int end, const bool* simple, int available, int frame,
-                             int& width) {
+bool KeepsRunAtFittedColumns(PageRecord& page, int index, int end, tables::SimpleCellsMemo& simple, int available,
+                             int frame, int& width) {
   if (!CanKeepMeasuringRun(page, index, end, simple)) return false;
   std::vector<int> widths = ColumnWidths(page), mins = MinWidths(page), fixed = FixedWidths(page);
   const int target = TableEntry(page.m_TableWidth, index);
@@ -731,7 +725,7 @@ bool KeepsRunAtFittedColumns(PageRecord& page, int index, int end, const bool* s
 // (widths and spans are measured by the first run only). A nested table
 // is asked only once its enclosing cell has its solved width, so the same
 // holds for it; keeping its run saves a third walk of its cells.
-bool CanKeepMeasuringRun(PageRecord& page, int index, int end, const bool* onlySimpleCells) {
+bool CanKeepMeasuringRun(PageRecord& page, int index, int end, tables::SimpleCellsMemo& simpleCells) {
   if (page.m_nTableCount != index + 1) return false;
   for (int w : ColumnWidths(page))
     if (w >= kUnlimitedArea - 1) return false;
@@ -743,8 +737,7 @@ bool CanKeepMeasuringRun(PageRecord& page, int index, int end, const bool* onlyS
     if (!cell->hasRecord[0] ||
         cell->records[0][0] > tables::SumOf(ColumnWidths(page), cell->column, cell->colspan) - inset)
       return false;
-  if (onlySimpleCells) return *onlySimpleCells;
-  return tables::OnlySimpleCellTagsInTable(page.m_pPageText, page.m_nTablePos, end);
+  return simpleCells.InTable(page.m_pPageText, page.m_nPageTextLength, page.m_nTablePos, end);
 }
 
 void CQuorinView::PlaceTable(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, int index, int width,

@@ -69,6 +69,7 @@ void CQuorinView::ReleasePageResources() {
   ClearBrowseCaches(m_Browse);
   DeleteDownloadedFiles(m_Download);
   m_TableMeasures.Clear();
+  m_TableMeasures.simpleCells.Clear();
   m_RememberedTags = {};
 }
 

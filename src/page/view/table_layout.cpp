@@ -276,6 +276,20 @@ bool OnlySimpleCellTagsInTable(const char* text, int tableStart, int end) {
   return OnlySimpleCellTags(text, from + 1, end);
 }
 
+bool SimpleCellsMemo::InTable(const char* text, int length, int tableStart, int end) {
+  if (!text || tableStart < 0 || end < tableStart || end > length) return OnlySimpleCellTagsInTable(text, tableStart, end);
+  const size_t size = static_cast<size_t>(end - tableStart);
+  Found& found = byStart_[tableStart];
+  if (found.end == end && std::memcmp(bytes_.data() + found.bytesAt, text + tableStart, size) == 0) return found.simple;
+  if (bytes_.size() + size > 2 * static_cast<size_t>(length) + 65536) {
+    Clear();
+    return InTable(text, length, tableStart, end);
+  }
+  found = {end, bytes_.size(), OnlySimpleCellTagsInTable(text, tableStart, end)};
+  bytes_.append(text + tableStart, size);
+  return found.simple;
+}
+
 }  // namespace tables
 
 namespace {

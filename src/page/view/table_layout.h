@@ -26,6 +26,9 @@ struct SavedLayoutState;
 namespace plat {
 class Dc;
 }
+namespace tables {
+class SimpleCellsMemo;
+}
 
 
 // The open table's running state as a table level keeps it: the page
@@ -42,7 +45,7 @@ void CloseTableRow(PageRecord& page);
 // The table whose end tag is at `end` may keep the measuring run it was
 // laid out in (no table inside, no unlimited widths, only simple cells,
 // every line within its cell's solved width).
-bool CanKeepMeasuringRun(PageRecord& page, int index, int end, const bool* onlySimpleCells = nullptr);
+bool CanKeepMeasuringRun(PageRecord& page, int index, int end, tables::SimpleCellsMemo& simpleCells);
 // Paint walk, inside a measured table cell: starts the line recorded at the
 // pen's y in the cell's line map, placed for the alignment; the pen's x.
 int StartCellLine(PageRecord& page);
@@ -312,6 +315,27 @@ bool OnlySimpleCellTags(const char* text, int from, int to);
 // The same for the table whose start tag is at `tableStart`: its text behind
 // that tag up to `end` (false without a text).
 bool OnlySimpleCellTagsInTable(const char* text, int tableStart, int end);
+
+// OnlySimpleCellTagsInTable, remembered with the bytes it was found from:
+// each walk asks it of every nested table (some twice), and scanning a
+// table's tags costs many times what comparing its bytes does. An answer
+// serves only the same bytes at the same place, compared on every use.
+class SimpleCellsMemo {
+ public:
+  bool InTable(const char* text, int length, int tableStart, int end);
+  void Clear() { byStart_.clear(), bytes_.clear(); }
+
+ private:
+  struct Found {
+    int end = -1;
+    size_t bytesAt = 0;  // where the copy of the table's bytes starts in bytes_
+    bool simple = false;
+  };
+  std::unordered_map<int, Found> byStart_;
+  // The bytes of each answer, one after another; when they outgrow the page
+  // (answers found again after edits append theirs), every answer is dropped.
+  std::string bytes_;
+};
 
 }  // namespace tables
 

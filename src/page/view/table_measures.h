@@ -120,16 +120,6 @@ struct NestedMeasure {
   std::vector<KeptCell> keptCells;
 };
 
-// Whether the text of the table at `start`, to its end tag at `end`, holds
-// only simple cell tags (tables::OnlySimpleCellTags), as last found in `walk`.
-struct SimpleCellsFound {
-  int walk = -1, start = -1, end = -1;
-  bool simple = false;
-  const bool* For(int currentWalk, int tableStart, int tableEnd) const {
-    return walk == currentWalk && start == tableStart && end == tableEnd ? &simple : nullptr;
-  }
-};
-
 struct Cache {
   std::map<int, MeasuredTable> tables;  // by the offset of the start tag
   // By table number, the last measuring run of each nested table (NestedMeasure).
@@ -139,7 +129,9 @@ struct Cache {
   int walk = 0;
   // The cells the last run of the table at hand listed (its start tag lists them afresh).
   std::vector<CellLineMap*> lastCells;
-  SimpleCellsFound simpleCells;
+  // Checked against the bytes on every use, so no edit needs to forget it
+  // (Clear leaves it; the view's release of its page drops it).
+  tables::SimpleCellsMemo simpleCells;
   // Room for a start state compared, and for a table's column lists put back.
   StartState nestedStart;
   std::array<std::vector<int>, 4> savedLists;

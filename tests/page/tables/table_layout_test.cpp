@@ -306,6 +306,33 @@ TEST(TableSolveTest, OnlySimpleCellTagsPassesRowsCellsAndStyleTagsOnly) {
   EXPECT_TRUE(tables::OnlySimpleCellTags(text.data(), 9, 5));
 }
 
+// The remembered answer serves only the same bytes at the same place: a
+// change inside the table, a table starting elsewhere, another end, or
+// answers that outgrow the room each ask the text again.
+TEST(TableSolveTest, SimpleCellsMemoAnswersAsAScanOfTheTextNow) {
+  tables::SimpleCellsMemo memo;
+  const auto ask = [&memo](const std::string& text, int start, int end) {
+    const bool answer = memo.InTable(text.data(), static_cast<int>(text.size()), start, end);
+    EXPECT_EQ(answer, tables::OnlySimpleCellTagsInTable(text.data(), start, end)) << text << " " << start << ".." << end;
+    return answer;
+  };
+  std::string text = "<p><table border=1><tr><td>a <b>b</b></td></tr></table>";
+  const int start = 3, end = static_cast<int>(text.find("</table>"));
+  EXPECT_TRUE(ask(text, start, end));
+  EXPECT_TRUE(ask(text, start, end));
+  text.replace(text.find("<b>"), 3, "<p>");  // same length, same place
+  EXPECT_FALSE(ask(text, start, end));
+  text.replace(text.find("<p>", 4), 3, "<i>");
+  EXPECT_TRUE(ask(text, start, end));
+  EXPECT_FALSE(ask("<p><table border=1><tr><td>a <img></td></tr></table>", start, end));
+  EXPECT_FALSE(ask(text, 0, end));  // from the <p>: the table start tag is in its text
+  EXPECT_TRUE(ask(text, start, end - 5));  // without the row end
+  // Answers past twice the text's size (and 64 KB) are dropped, not kept growing.
+  const std::string big = "<table>" + std::string(70000, 'x') + "<td>y";
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(ask(big, 0, static_cast<int>(big.size()) - i));
+  EXPECT_FALSE(ask("<table>" + std::string(70000, 'x') + "<p>y", 0, static_cast<int>(big.size())));
+}
+
 // The one-pass read of a table's or cell's attributes gives, for every name
 // asked, what a search for that name alone gives: the first value, nothing
 // when absent, a longer name sharing a prefix kept apart.
