@@ -335,7 +335,9 @@ namespace {
 CaretMove ToLineEdge(const CaretContext& c, bool end) {
   PageRecord& page = c.page;
   ClearSelection(page);
-  const int k = TokenAt(page, c.text, page.m_nCaret);
+  // A caret behind a line break token stands on the next line, not on the
+  // break's line.
+  const int k = TokenAt(page, c.text, page.m_nCaret, "<\r\n");
   if (k < 0) return CaretMove::kRefused;
   const int n = TokenCountOf(page), lineY = Y(page, k);
   int keep = k;
@@ -344,7 +346,14 @@ CaretMove ToLineEdge(const CaretContext& c, bool end) {
     if (Y(page, t) == lineY) keep = t;
     else if (end ? Y(page, t) > lineY : Y(page, t) < lineY) break;
   }
-  page.m_nCaret = end ? (IsTag(c, keep) ? Start(page, keep) : End(page, keep)) : Start(page, keep);
+  // A line that ends in a line break token ends before the break: after it
+  // the caret would stand on the next line.
+  if (end && IsLineBreakToken(page, c.text, keep)) {
+    keep = FirstLineBreakToken(page, c.text, keep);
+    page.m_nCaret = Start(page, keep);
+  } else {
+    page.m_nCaret = end ? (IsTag(c, keep) ? Start(page, keep) : End(page, keep)) : Start(page, keep);
+  }
   page.m_bActiveEndIsStart = 0;
   page.m_nHitPos = page.m_nCaret;
   return CaretMove::kMoved;

@@ -29,9 +29,11 @@ bool BoxHolds(const PageRecord& p, int k, int x, int y, int dy = 0) {
 }
 
 // Where a point falls among the bytes of text token k (from `pos`, its start).
+// A point right of a line that ends in a line break stands before the break.
 int WalkBytes(const PageRecord& page, std::string_view text, int k, int x) {
+  k = FirstLineBreakToken(page, text, k);
   int p = Start(page, k);
-  if (ByteAt(text, p) == '<') return p;
+  if (ByteAt(text, p) == '<' || IsLineBreakToken(page, text, k)) return p;
   const int end = std::min(page.m_TokenEnd[k], static_cast<int>(text.size()));
   int sum = page.m_TokenX[k];
   while (p < end) {

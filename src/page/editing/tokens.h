@@ -29,6 +29,25 @@ inline bool IsTagToken(const PageRecord& page, std::string_view text, int k) {
 // ending at `p`). -1 when none.
 int TokenAt(const PageRecord& page, std::string_view text, int p, std::string_view notFirst = "<");
 
+// A line break that the layout keeps as a token of its own: the CR and the LF
+// of preformatted text and of a text area. It has no width and stands at the
+// end of the line it breaks, so a caret placed after it would be on the next
+// line.
+inline bool IsLineBreakToken(const PageRecord& page, std::string_view text, int k) {
+  const int start = page.m_TokenStart[k], end = page.m_TokenEnd[k];
+  for (int p = start; p < end; ++p)
+    if (ByteAt(text, p) != '\r' && ByteAt(text, p) != '\n') return false;
+  return end > start;
+}
+
+// The first of the line-break tokens that end token k's line (the CR of a
+// CR LF pair), when k is one of them; k otherwise.
+inline int FirstLineBreakToken(const PageRecord& page, std::string_view text, int k) {
+  if (!IsLineBreakToken(page, text, k)) return k;
+  while (k > 0 && page.m_TokenY[k - 1] == page.m_TokenY[k] && IsLineBreakToken(page, text, k - 1)) --k;
+  return k;
+}
+
 struct CellLineMap;
 // The cell of the innermost table that holds token k; null outside every cell.
 const CellLineMap* CellHolding(const PageRecord& page, int k);

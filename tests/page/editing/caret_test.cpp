@@ -62,6 +62,14 @@ TEST(CaretMoves, Table) {
       {"abcd|ef", {L, L, R}, true, "abc[d]ef"},
       {"one two|<br>three", {Home}, true, "[one two]<br>three"},
       {"o|ne two<br>three", {End}, true, "o[ne two]<br>three"},
+      // Preformatted lines end in a line break token: End stops before it
+      {"<pre>li|ne one\r\nline two</pre>", {End}, false, "<pre>line one|\r\nline two</pre>"},
+      {"<pre>one\r\n|\r\nthree</pre>", {End}, false, "<pre>one\r\n|\r\nthree</pre>"},
+      {"<pre>one\nt|wo\nthree</pre>", {End}, false, "<pre>one\ntwo|\nthree</pre>"},
+      {"<pre>one\r\nt|wo</pre>", {Home}, false, "<pre>one\r\n|two</pre>"},
+      {"<pre>one\r\n|two</pre>", {Home}, false, "<pre>one\r\n|two</pre>"},
+      {"<pre>one\r\n|two</pre>", {End}, false, "<pre>one\r\ntwo|</pre>"},
+      {"<pre>o|ne\r\ntwo</pre>", {End}, true, "<pre>o[ne]\r\ntwo</pre>"},
   };
   for (const Case& c : cases) EXPECT_EQ(RunSteps(c), c.after) << c.before;
 }
@@ -145,6 +153,34 @@ TEST(HitTest, ClicksPlaceTheCaret) {
   EXPECT_EQ(l.Marked(), "ab[c ]def<br>second line");
   EXPECT_EQ(page.m_rcCaret[0], x0);
   EXPECT_EQ(page.m_rcCaret[2], 2);
+}
+
+// A click right of a preformatted line puts the caret at the line's end,
+// before its line break, also on an empty line and in a table cell.
+TEST(HitTest, AClickRightOfAPreformattedLineStopsBeforeItsBreak) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"<pre>line one\r\nline two</pre>", "<pre>line one|\r\nline two</pre>"},
+      {"<pre>line one\nline two</pre>", "<pre>line one|\nline two</pre>"},
+      {"<pre>one\r\n\r\nthree</pre>", "<pre>one|\r\n\r\nthree</pre>"},
+      {"<table><tr><td><pre>line one\r\nline two</pre></td></tr></table>",
+       "<table><tr><td><pre>line one|\r\nline two</pre></td></tr></table>"},
+  };
+  for (const auto& [page, after] : cases) {
+    LaidOut l(page);
+    const std::string text = l.Text();
+    const PageRecord& r = l.page();
+    const int line = r.m_TokenY[pvtest::TokenOf(r, text, "one")];
+    const int right = r.m_nTableCount > 0 ? r.m_TableX[0] + r.m_TableWidth[0] - 4 : 390;
+    HitTestText(text, l.page(), right, line + 1, HitMode::kPlaceCaret);
+    EXPECT_EQ(l.Marked(), after) << page;
+  }
+  // The empty line between: the caret stands on it, before its own break.
+  LaidOut l("<pre>one\r\n\r\nthree</pre>");
+  const std::string text = l.Text();
+  const int one = l.page().m_TokenY[pvtest::TokenOf(l.page(), text, "one")];
+  const int three = l.page().m_TokenY[pvtest::TokenOf(l.page(), text, "three")];
+  HitTestText(text, l.page(), 390, (one + three) / 2 + 1, HitMode::kPlaceCaret);
+  EXPECT_EQ(l.Marked(), "<pre>one\r\n|\r\nthree</pre>");
 }
 
 TEST(HitTest, DragsSelectAgainstTheAnchor) {
