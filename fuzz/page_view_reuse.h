@@ -12,6 +12,8 @@
 // reason the room the view keeps for its next layouts (resumable points,
 // per-table lists) goes too: a page of more tables or points than any
 // before it would otherwise leave its new room behind.
+#include <QCoreApplication>
+
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
 
@@ -28,6 +30,10 @@ class PageViewForInput {
   ~PageViewForInput() {
     shown_.view.ResetForNewPage();
     shown_.view.ReleaseKeptRoom();
+    // What the program's event loop would have delivered by now: a
+    // download's worker hands its end back to the user-interface thread,
+    // and that queued hand-back holds the job's record until it is run.
+    QCoreApplication::sendPostedEvents();
   }
   PageViewForInput(const PageViewForInput&) = delete;
   PageViewForInput& operator=(const PageViewForInput&) = delete;

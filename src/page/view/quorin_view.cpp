@@ -81,6 +81,9 @@ void CQuorinView::ForgetLayoutResults() {
 void CQuorinView::ReleaseKeptRoom() {
   m_Checkpoints.Release();
   m_Layout.m_TableListSpares = {};
+  // The measured tables go with the room of their runs (the cells of a
+  // table's last run, saved lists, start states).
+  m_TableMeasures = {};
 }
 
 void CQuorinView::ResetForNewPage() {

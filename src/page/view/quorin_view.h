@@ -90,8 +90,9 @@ class CQuorinView : public plat::ScrollView {
   // destroyed. Lets one view lay out page after page as fresh views would.
   void ResetForNewPage();
   // Lets go of what the view keeps only so that later layouts allocate less:
-  // the room of its resumable points and of the per-table lists of earlier
-  // layouts. The next layout walks the page whole and gives the same result.
+  // the room of its resumable points, of the per-table lists of earlier
+  // layouts and of its measured tables. The next layout walks the page whole
+  // and gives the same result.
   // The layout arrays, the spare frame records and the fonts stay.
   void ReleaseKeptRoom();
 
