@@ -360,6 +360,7 @@ void PlaceTableContents(PageRecord& page, int index, int x) {
       return line ? AlignmentShift((*line)[3], innerWidth - (*line)[0]) : 0;
     };
     auto placeTokens = [&](int first, int end) {
+      if (columnX == 0 && dy == 0 && !aligned) return;  // a cell of the first column, at its row's top, aligned left
       end = std::min(end, static_cast<int>(page.m_TokenX.size()));
       for (int k = std::max(first, 0); k < end; ++k)
         page.m_TokenX[k] += columnX + lineShift(page.m_TokenY[k]), page.m_TokenTop[k] += dy;
