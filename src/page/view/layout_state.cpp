@@ -12,6 +12,31 @@
 
 void CopyPenState(const PageRecord& f, PageRecord& t) { static_cast<PenState&>(t) = f; }
 
+namespace {
+
+template <class T>
+void CopyLive(T& to, const T& from, int) {
+  to = from;
+}
+template <class T>
+void CopyLive(std::vector<T>& to, const std::vector<T>& from, int live) {
+  const size_t n = live < 0 ? from.size() : std::min(static_cast<size_t>(live), from.size());
+  if (n == 0) return to.clear();  // most stacks (floats, lists) hold nothing in use
+  to.assign(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+}  // namespace
+
+// Only the entries of its stacks (floats, lists) in use: those above are
+// written before they are read again, and a page of many tables would
+// otherwise copy each whole stack twice at every table.
+void CopyPenInUse(const PenState& from, PenState& to) {
+  [[maybe_unused]] const PenState& P = from;
+#define PV_COPY_PEN_FIELD(group, field, kind, live) CopyLive(to.field, from.field, live);
+  PV_PEN_FIELDS(PV_COPY_PEN_FIELD)
+#undef PV_COPY_PEN_FIELD
+}
+
 void CQuorinView::SaveNobrState(PageRecord& page) { CopyPenState(page, StyleSavePage()); }
 
 void CQuorinView::RestoreNobrState(PageRecord& page, plat::Dc& dc) {
@@ -69,26 +94,6 @@ int NestingDepth(PageRecord& page) {
 }
 
 namespace {
-
-template <class T>
-void CopyLive(T& to, const T& from, int) {
-  to = from;
-}
-template <class T>
-void CopyLive(std::vector<T>& to, const std::vector<T>& from, int live) {
-  const size_t n = live < 0 ? from.size() : std::min(static_cast<size_t>(live), from.size());
-  to.assign(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(n));
-}
-
-// The pen with only the entries of its stacks (floats, lists) in use: those
-// above are written before they are read again, and a page of many tables
-// would otherwise copy each whole stack twice at every table.
-void CopyPenInUse(const PenState& from, PenState& to) {
-  [[maybe_unused]] const PenState& P = from;
-#define PV_COPY_PEN_FIELD(group, field, kind, live) CopyLive(to.field, from.field, live);
-  PV_PEN_FIELDS(PV_COPY_PEN_FIELD)
-#undef PV_COPY_PEN_FIELD
-}
 
 // Calls `fn(live, saved, n)` for each font stack, n being the number of its
 // entries in use: entries above the top are written before they are read

@@ -44,3 +44,5 @@ struct SavedLayoutState {
 
 // Copies the state that a going-back must restore (the page record's PenState).
 void CopyPenState(const PageRecord& from, PageRecord& to);
+// The same, but of each stack only the entries in use (all of them when its count is negative).
+void CopyPenInUse(const PenState& from, PenState& to);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "page/engine/ascii_text.h"
+#include "page/view/layout_state.h"
 #include "page/view/table_layout.h"
 
 namespace table_measures {
@@ -55,20 +56,13 @@ namespace {
 
 void CaptureStartWithMarks(const PageRecord& page, std::span<const int> viewNumbers, int marks, StartState& s) {
   // Assigned in place: a page of many tables captures one at each of them.
-  s.pen = page;
+  // Of the float and list stacks only the entries in use count.
+  CopyPenInUse(page, s.pen);
   // The view's width: the run reads it only where the run is tainted.
   s.pen.m_nRightMargin = 0, s.pen.m_nLineAlignRight = 0;
   // Written only, or the text's place in memory.
   s.pen.m_nMaxX = 0, s.pen.m_pPageText = nullptr, s.pen.m_nPageTextLength = 0;
-  AssignFirst(s.pen.m_LeftFloatMargins, page.m_LeftFloatMargins, page.m_nLeftFloatCount);
-  AssignFirst(s.pen.m_LeftFloatBottoms, page.m_LeftFloatBottoms, page.m_nLeftFloatCount);
-  AssignFirst(s.pen.m_RightFloatMargins, page.m_RightFloatMargins, page.m_nRightFloatCount);
-  AssignFirst(s.pen.m_RightFloatBottoms, page.m_RightFloatBottoms, page.m_nRightFloatCount);
-  // Stacks beyond their depth, and the word's line before it when no word is open, are stale.
-  const int lists = page.m_nListDepth;
-  for (auto stack : {&PenState::m_ListCounterStack, &PenState::m_ListTypeStack, &PenState::m_ListMarginStack,
-                     &PenState::m_ListYStack})
-    AssignFirst(s.pen.*stack, page.*stack, lists);
+  // The word's line before it when no word is open is stale.
   if (page.m_nWordToken < 0) s.pen.m_nWordX = s.pen.m_nWordLineMaxX = s.pen.m_nWordLineTop = s.pen.m_nWordLineBottom = 0;
   s.cursor = page;
   // Where the table starts down the page: the run measures from there, and
