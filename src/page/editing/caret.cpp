@@ -72,6 +72,8 @@ int NextChar(const CaretContext& c, int p) {
     while (q < Length(c) && c.text[static_cast<size_t>(q)] != ';') ++q;
     return std::min(q + 1, Length(c));
   }
+  // A CR LF line break is one step: the caret never rests between the two.
+  if (ByteAt(c.text, p) == '\r' && ByteAt(c.text, p + 1) == '\n') return std::min(p + 2, Length(c));
   return std::min(p + 1, Length(c));
 }
 
@@ -79,6 +81,7 @@ int NextChar(const CaretContext& c, int p) {
 int PrevChar(const CaretContext& c, int p) {
   int q = p - 1;
   if (IsEntityEnd(c.page, c.text, q)) q = BackToEntityStart(c.text, q);
+  else if (ByteAt(c.text, q) == '\n' && ByteAt(c.text, q - 1) == '\r') --q;
   return std::max(q, 0);
 }
 

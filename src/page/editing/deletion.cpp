@@ -133,7 +133,11 @@ DeleteOutcome DeleteForward(const PageEdit& e, int limit) {
     if (page.m_nCaret >= limit) return refuseAtLimit();
   }
   if (page.m_nCaret < e.length() && page.m_nCaret < limit) {
-    Cut(e, page.m_nCaret, 1);
+    // A CR LF line break (preformatted text) goes as a whole: its CR alone
+    // would leave the break standing, its LF alone a stray CR.
+    const int caret = page.m_nCaret;
+    const bool pair = ByteAt(text, caret) == '\r' && ByteAt(text, caret + 1) == '\n' && caret + 2 <= limit;
+    Cut(e, caret, pair ? 2 : 1);
     return DeleteOutcome::kChanged;
   }
   return DeleteOutcome::kNothing;

@@ -70,6 +70,8 @@ TEST(CaretMoves, Table) {
       {"<pre>one\r\n|two</pre>", {Home}, false, "<pre>one\r\n|two</pre>"},
       {"<pre>one\r\n|two</pre>", {End}, false, "<pre>one\r\ntwo|</pre>"},
       {"<pre>o|ne\r\ntwo</pre>", {End}, true, "<pre>o[ne]\r\ntwo</pre>"},
+      {"<pre>one\r\n|two</pre>", {L}, false, "<pre>one|\r\ntwo</pre>"},  // a CR LF is one step
+      {"<pre>one|\r\ntwo</pre>", {R}, false, "<pre>one\r\n|two</pre>"},
   };
   for (const Case& c : cases) EXPECT_EQ(RunSteps(c), c.after) << c.before;
 }

@@ -84,6 +84,9 @@ TEST(DeleteForward, Table) {
       {"a|<img src=x.gif width=5 height=5>b", kNoLimit, "a|b", DeleteOutcome::kChanged},
       {"ab|", kNoLimit, "ab|", DeleteOutcome::kNothing},
       {"a|bc", 1, "a|bc", DeleteOutcome::kRefusedCaret},
+      // A preformatted line break written as CR LF goes as a whole
+      {"<pre>ab|\r\ncd</pre>", kNoLimit, "<pre>ab|cd</pre>", DeleteOutcome::kChanged},
+      {"<pre>ab|\ncd</pre>", kNoLimit, "<pre>ab|cd</pre>", DeleteOutcome::kChanged},
   };
   for (const Case& c : cases) {
     LaidOut l(c.before);
@@ -100,6 +103,8 @@ TEST(DeleteForward, BackspaceIsLeftThenDeleteUpToTheOldCaret) {
       {"ab|c", "a|c"},
       {"a<img src=x.gif width=5 height=5>|b", "a|b"},
       {"a&eacute;|b", "a|b"},
+      {"<pre>ab\r\n|cd</pre>", "<pre>ab|cd</pre>"},
+      {"<pre>ab\n|cd</pre>", "<pre>ab|cd</pre>"},
   };
   for (const Case& c : cases) {
     LaidOut l(c.before);
