@@ -382,11 +382,51 @@ void CQuorinView::RunTagHandler(PageRecord& page, plat::Dc& dc, const plat::Rect
   g_LastTagName = name;
 }
 
+// The widths of a text run's bytes, written to the page's per-byte lists
+// with the line height `h`; the run's width. `plain`: its bytes are
+// printable (33..126) without an '&'.
+[[gnu::always_inline]] inline int MeasureRun(PageRecord& page, const char* text, int start, int end, bool plain,
+                                             int h) {
+  int width = 0;
+  // Held in locals: the loop's stores then need no reload of the lists' places.
+  int* const charWidths = page.m_CharWidths.data();
+  int* const charHeights = page.m_CharHeights.data();
+  const int* const glyphWidths = g_CharWidths;
+  if (plain) {
+    for (int i = start; i < end; ++i) {
+      const int w = glyphWidths[static_cast<unsigned char>(text[i]) - 32];
+      charWidths[i] = w, charHeights[i] = h;
+      width += w;
+    }
+    return width;
+  }
+  for (int i = start; i < end;) {
+    int code = static_cast<unsigned char>(text[i]);
+    if (code != '&') {
+      const int w = code >= 32 ? glyphWidths[code - 32] : 0;
+      charWidths[i] = w, charHeights[i] = h;
+      width += w;
+      ++i;
+      continue;
+    }
+    int covered = 1;
+    // The bytes the entity covers get no width just below (DecodeEntity would clear them first).
+    code = DecodeEntityAt(page.m_pPageText, page.m_nPageTextLength, i, covered);
+    covered = std::max(1, std::min(covered, end - i));
+    const int w = code >= 32 && code <= 255 ? glyphWidths[code - 32] : 0;
+    charWidths[i] = w, charHeights[i] = h;
+    for (int k = i + 1; k < i + covered; ++k) charWidths[k] = 0, charHeights[k] = 0;
+    width += w;
+    i += covered;
+  }
+  return width;
+}
+
 // Written into the token loop, its only caller: most tokens are text runs,
 // and the call cost as much as a short run's layout.
 [[gnu::always_inline]] inline void CQuorinView::LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& clip,
                                                            const char* text, int length, int start, int end,
-                                                           bool plain) {
+                                                           TextRunKind kind, MeasuredRuns* measured) {
   const int token = page.m_nToken;
   if (page.m_bCollectCaption && page.m_nHiddenTextDepth > 0) {
     page.m_strCaption.append(text + start, static_cast<size_t>(end - start));
@@ -424,36 +464,17 @@ void CQuorinView::RunTagHandler(PageRecord& page, plat::Dc& dc, const plat::Rect
   if (page.m_nTableIndex >= 0 && !page.m_bCellOpen) OpenCellForContent(page, dc, clip);
   const int h = page.m_nLineHeight, asc = page.m_nAscent;
   int width = 0;
-  // Held in locals: the loop's stores then need no reload of the lists' places.
-  int* const charWidths = page.m_CharWidths.data();
-  int* const charHeights = page.m_CharHeights.data();
   const int* const glyphWidths = g_CharWidths;
-  if (plain) {
-    for (int i = start; i < end; ++i) {
-      const int w = glyphWidths[static_cast<unsigned char>(text[i]) - 32];
-      charWidths[i] = w, charHeights[i] = h;
-      width += w;
-    }
+  if (!measured) {
+    width = MeasureRun(page, text, start, end, kind == TextRunKind::kPlain, h);
+  } else if (kind == TextRunKind::kScanned) {
+    width = MeasureRun(page, text, start, end, false, h);
+    measured->Unnumber(text, start, end, length);
+  } else if (!measured->Find(token, start, end, glyphWidths, h, width)) {
+    width = MeasureRun(page, text, start, end, kind == TextRunKind::kPlain, h);
+    measured->Note(token, start, end, glyphWidths, h, width);
   }
-  for (int i = plain ? end : start; i < end;) {
-    int code = static_cast<unsigned char>(text[i]);
-    if (code != '&') {
-      const int w = code >= 32 ? glyphWidths[code - 32] : 0;
-      charWidths[i] = w, charHeights[i] = h;
-      width += w;
-      ++i;
-      continue;
-    }
-    int covered = 1;
-    // The bytes the entity covers get no width just below (DecodeEntity would clear them first).
-    code = DecodeEntityAt(page.m_pPageText, page.m_nPageTextLength, i, covered);
-    covered = std::max(1, std::min(covered, end - i));
-    const int w = code >= 32 && code <= 255 ? glyphWidths[code - 32] : 0;
-    charWidths[i] = w, charHeights[i] = h;
-    for (int k = i + 1; k < i + covered; ++k) charWidths[k] = 0, charHeights[k] = 0;
-    width += w;
-    i += covered;
-  }
+
   page.m_TokenWidth[token] = width, page.m_TokenHeight[token] = h;
   page.m_TokenStyle[token] = page.m_nStyleFlags & 0xFFFF;
   int resume = -1;
@@ -489,13 +510,16 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
   const bool recording = m_Checkpoints.recording && &page == &m_Page;
   // Only the view's own page is walked often enough to pay for remembering its tags.
   const bool rememberTags = &page == &m_Page;
+  MeasuredRuns* const measured = rememberTags ? &m_MeasuredRuns : nullptr;
   // Room for reading a tag not remembered, and for the tags a handler sends the walk back to.
   RememberedTags::Tag readTag;
   std::string tagName, tagAttrs;
   while (page.m_nPos < length) {
     if (recording && m_Checkpoints.splice.armed && page.m_nPos >= m_Checkpoints.splice.nextPos &&
-        TrySplice(m_Checkpoints, page, m_Layout, dc))
+        TrySplice(m_Checkpoints, page, m_Layout, dc)) {
+      m_MeasuredRuns.Forget();  // the per-byte lists behind the edit moved
       return;
+    }
     // Inside a table no point is resumable: a whole page in one cell would ask at every token.
     if (recording && page.m_nPos >= m_Checkpoints.nextPos && page.m_nTableIndex < 0) RecordLayoutCheckpoint(page);
     page.m_bPrevBlockToken = page.m_bBlockToken;
@@ -523,11 +547,11 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
     // here (a tag once, for its end and its contents); every other kind by the scanner.
     const auto first = static_cast<unsigned char>(text[start]);
     RememberedTags::Tag* tag = nullptr;
-    bool plainRun = false;
+    TextRunKind runKind = TextRunKind::kScanned;
     if (IsPrintableByte(first) && first != '<') {
       bool ampersand = true;
       end = TextRunEnd(text, start, length, &ampersand);
-      plainRun = !ampersand;
+      runKind = ampersand ? TextRunKind::kWithEntities : TextRunKind::kPlain;
     } else if (first == '<' && !page.m_bRawText) {
       if (rememberTags) tag = &m_RememberedTags.Read(token, text, length, start);
       else RememberedTags::ReadInto(readTag, text, length, start), tag = &readTag;
@@ -544,7 +568,7 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
       // A '<' without a '>' ends where the walk goes on, not at the end of the text.
       if (!page.m_bRelayout && page.m_nPos > start && page.m_nPos < end) page.m_TokenEnd[token] = page.m_nPos;
     } else {
-      LayoutText(page, dc, clip, text, length, start, end, plainRun);
+      LayoutText(page, dc, clip, text, length, start, end, runKind, measured);
     }
     // After a nobr restart the token number is the restored one: counting on
     // from it skips the nobr tag itself.
@@ -556,6 +580,7 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
 void CQuorinView::LayoutPass(const char* text, int length, plat::Rect&, const plat::Rect& clip, plat::Dc& dc,
                              PageRecord& page) {
   page.m_nTokenCount = 0;
+  if (&page == &m_Page) m_MeasuredRuns.BeginLayout(text, length);
   ContinueLayoutPass(text, length, clip, dc, page);
 }
 

@@ -71,6 +71,7 @@ void CQuorinView::ReleasePageResources() {
   m_TableMeasures.Clear();
   m_TableMeasures.simpleCells.Clear();
   m_RememberedTags = {};
+  m_MeasuredRuns = {};  // the page's per-byte widths go with its record
 }
 
 void CQuorinView::ForgetLayoutResults() {

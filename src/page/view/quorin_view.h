@@ -19,6 +19,7 @@
 #include "page/engine/paths.h"
 #include "page/view/font_cache.h"
 #include "page/view/layout_checkpoints.h"
+#include "page/view/measured_runs.h"
 #include "page/view/remembered_tags.h"
 #include "page/view/table_measures.h"
 #include "page/view/state/browse_state.h"
@@ -140,6 +141,8 @@ class CQuorinView : public plat::ScrollView {
   // Nested tables solved since the view was made without measuring them
   // again inside their solved enclosing table.
   int GetReusedNestedMeasureCount() const { return m_nReusedNestedMeasures; }
+  // Text runs whose width a walk took from an earlier walk since the view was made.
+  int GetReusedRunWidthCount() const { return m_MeasuredRuns.Reused(); }
   // The most times one table was laid out again in the last walk (a paint
   // walk lays none out again).
   int GetMostTableRestarts() const { return m_TableRestarts.Most(); }
@@ -206,9 +209,17 @@ class CQuorinView : public plat::ScrollView {
                      const std::string& attrs);
   // The tags of the view's page as its walks read them.
   RememberedTags m_RememberedTags;
-  // `plain`: the run's bytes are printable (33..126) without an '&'.
+  // The widths of the text runs the walks of the layout under way measured.
+  MeasuredRuns m_MeasuredRuns;
+  // How the token loop read a text run.
+  enum class TextRunKind {
+    kPlain,         // a whole printable stretch (33..126) without an '&'
+    kWithEntities,  // a whole printable stretch with an '&'
+    kScanned,       // read by the scanner (not a whole stretch)
+  };
+  // `measured`: where the widths of the view's own page are kept (null for another page).
   void LayoutText(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length, int start,
-                  int end, bool plain);
+                  int end, TextRunKind kind, MeasuredRuns* measured);
   void RecordCaretStyleAtTag(PageRecord& page, int tagStart, int tagEnd);
   void RecordCaretStyleInRun(PageRecord& page, int start, int end);
   bool WrapRun(PageRecord& page, plat::Dc& dc, int width, int& cursorOut);
