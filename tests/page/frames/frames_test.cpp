@@ -220,6 +220,16 @@ TEST_F(SubPageTest, LocalSourcesLoadAndPaint) {
   EXPECT_TRUE(p.page().m_FrameScrollBars.empty());
 }
 
+// The view's text shown as the page fetched from `location`, its frames laid
+// out afresh with what earlier fetches left in the view (failed sources,
+// downloaded files).
+void ShowAsFetched(BrowsePage& p, const std::string& location) {
+  p.view.m_Browse.m_bLocalPage = 0;
+  p.view.m_Browse.m_strLocation = location;
+  p.view.FreeSubPages(p.page());
+  p.Relayout();
+}
+
 TEST_F(SubPageTest, FailedAndDownloadedSources) {
   const std::string fetched = PagePath("fetched.htm", "<body>Fetched page</body>");
   const std::string text =
@@ -227,12 +237,9 @@ TEST_F(SubPageTest, FailedAndDownloadedSources) {
       "</frameset>";
   frtest::InstallAllTagMaps();
   BrowsePage p(text, (dir / "x.htm").string());
-  p.view.m_Browse.m_bLocalPage = 0;
-  p.view.m_Browse.m_strLocation = "http://127.0.0.1:9/index.htm";
   p.view.m_Browse.FailedUrlSet.insert("http://127.0.0.1:9/a.htm");
   p.view.m_Download.DownloadedFileMap["http://127.0.0.1:9/b.htm"] = fetched;
-  p.view.FreeSubPages(p.page());
-  p.Relayout();
+  ShowAsFetched(p, "http://127.0.0.1:9/index.htm");
   ASSERT_EQ(p.page().m_SubPages.size(), 2u);
   EXPECT_NE(std::string(p.page().m_SubPages[0]->m_pPageText).find("URL not found"), std::string::npos);
   EXPECT_EQ(std::string(p.page().m_SubPages[1]->m_pPageText), "<body>Fetched page</body>");
@@ -248,11 +255,8 @@ TEST_F(SubPageTest, AFetchedPageFramingItselfFetchesNothing) {
       "<frame src=\"other.htm\"></frameset>";
   frtest::InstallAllTagMaps();
   BrowsePage p(text, (dir / "x.htm").string());
-  p.view.m_Browse.m_bLocalPage = 0;
-  p.view.m_Browse.m_strLocation = "http://127.0.0.1:9/dir/self.htm#intro";
   p.view.m_Download.DownloadedFileMap["other.htm"] = fetched;
-  p.view.FreeSubPages(p.page());
-  p.Relayout();
+  ShowAsFetched(p, "http://127.0.0.1:9/dir/self.htm#intro");
   EXPECT_EQ(FrameTree(p.page()), "self.htm- http://127.0.0.1:9/dir/self.htm#top- other.htm[]");
   EXPECT_EQ(p.view.m_Download.m_bDownloading, 0);
   p.view.m_Download.DownloadedFileMap.clear();  // the view would delete the file otherwise
