@@ -276,7 +276,7 @@ void CQuorinView::PaintPass(const char* text, int length, plat::Rect&, const pla
     const int prevEnd = i > 0 ? page.m_TokenEnd[i - 1] : 0;
     page.m_nPos = start;
     if (page.m_bWrap && prevEnd < start) {
-      const int top = LineTextTop(page);
+      const int top = CellTextTop(page);  // moved down with the cell's contents, as the runs are
       const bool spaced = page.m_nX > page.m_nLineStartX;  // white space at a line's start takes no room
       if (spaced && (page.m_nStyleFlags & kStyleLink)) DrawPageText(*this, page, dc, page.m_nX, top, " ");
       // A caret in the white space stands where the walk goes on, also at a

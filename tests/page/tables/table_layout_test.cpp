@@ -662,3 +662,39 @@ TEST(TableMalformedTest, ManyTablesInARowEachSolveOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The y of the TextOut that draws `run` (quoted as the recording gives it).
+int PaintedY(const std::string& rec, const std::string& run, size_t from = 0) {
+  const size_t at = rec.find("\"" + run + "\"", from);
+  if (at == std::string::npos) return -1;
+  const size_t line = rec.rfind("TextOut ", at);
+  return std::stoi(rec.substr(rec.find(',', line) + 1));
+}
+
+// A cell shorter than its row is drawn moved down to its middle: the space
+// between two words of a link (drawn for its underline) and a caret in white
+// space between tokens move with the words.
+TEST(TableCellPaintTest, SpacesBetweenWordsMoveWithTheCellContents) {
+  const std::string tall = "</td><td><img src=\"b.gif\" width=40 height=60></td></tr></table>";
+  const struct {
+    std::string cell, before;  // the caret goes where `before` starts
+  } cases[] = {
+      {"Inner A <a href=\"x.htm\">Go  second</a>", " second"},  // the second of two spaces
+      {"<a href=\"x.htm\">Go</a> <b>second</b>", " <b>"},         // a space between two tags
+  };
+  for (const auto& c : cases) {
+    const std::string text = "<table border=1><tr><td>" + c.cell + tall;
+    TablePage p(text, 1, 400, static_cast<int>(text.find(c.before)));
+    const std::string rec = p.Paint();
+    const int wordsY = PaintedY(rec, "Go");
+    ASSERT_GT(wordsY, 0) << c.cell << rec;
+    EXPECT_EQ(PaintedY(rec, "second"), wordsY) << c.cell;
+    for (size_t at = rec.find("\"Go\""); (at = rec.find("\" \"", at + 1)) < rec.find("\"second\"");)
+      EXPECT_EQ(PaintedY(rec, " ", at - 1), wordsY) << c.cell << rec;
+    EXPECT_EQ(p.view.m_Paint.m_ptCaretBar.y, wordsY) << c.cell << rec;
+  }
+}
+
+}  // namespace
