@@ -1,6 +1,7 @@
 // The token walk of the layout mode, line breaking with floating margins and
 // the advance of the pen.
 #include <algorithm>
+#include <climits>
 #include <iterator>
 #include <string_view>
 
@@ -514,14 +515,29 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
   // Room for reading a tag not remembered, and for the tags a handler sends the walk back to.
   RememberedTags::Tag readTag;
   std::string tagName, tagAttrs;
+  // Where the walk next tries to take the last layout's end over or records
+  // a resumable point, for the table index it was worked out at (inside a
+  // table no point is resumable). Every token asks; the answer changes only
+  // where those tests run and where a table opens or closes.
+  int stopPos = INT_MAX, stopTable = page.m_nTableIndex;
+  const auto nextStop = [&] {
+    stopPos = INT_MAX, stopTable = page.m_nTableIndex;
+    if (!recording) return;
+    if (m_Checkpoints.splice.armed) stopPos = m_Checkpoints.splice.nextPos;
+    if (page.m_nTableIndex < 0) stopPos = std::min(stopPos, m_Checkpoints.nextPos);
+  };
+  nextStop();
   while (page.m_nPos < length) {
-    if (recording && m_Checkpoints.splice.armed && page.m_nPos >= m_Checkpoints.splice.nextPos &&
-        TrySplice(m_Checkpoints, page, m_Layout, dc)) {
-      m_MeasuredRuns.Forget();  // the per-byte lists behind the edit moved
-      return;
+    if (page.m_nPos >= stopPos || page.m_nTableIndex != stopTable) {
+      if (recording && m_Checkpoints.splice.armed && page.m_nPos >= m_Checkpoints.splice.nextPos &&
+          TrySplice(m_Checkpoints, page, m_Layout, dc)) {
+        m_MeasuredRuns.Forget();  // the per-byte lists behind the edit moved
+        return;
+      }
+      // Inside a table no point is resumable: a whole page in one cell would ask at every token.
+      if (recording && page.m_nPos >= m_Checkpoints.nextPos && page.m_nTableIndex < 0) RecordLayoutCheckpoint(page);
+      nextStop();
     }
-    // Inside a table no point is resumable: a whole page in one cell would ask at every token.
-    if (recording && page.m_nPos >= m_Checkpoints.nextPos && page.m_nTableIndex < 0) RecordLayoutCheckpoint(page);
     page.m_bPrevBlockToken = page.m_bBlockToken;
     page.m_bBlockToken = 0;
     if (page.m_bWrap) {
