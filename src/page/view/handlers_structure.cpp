@@ -146,7 +146,7 @@ void CQuorinView::HandleTagA(PageRecord& page, plat::Dc& dc, const plat::Rect&, 
     if (!href && n == "href") href = v;
     else if (!anchor && n == "name") anchor = v;
   }
-  if (href) RememberReferencedFolder(*this, std::string(*href));
+  if (href) RememberReferencedFolder(*this, *href);
   if (anchor) {
     const std::string value(*anchor);
     if (!page.m_bPaintPass) {

@@ -185,11 +185,15 @@ std::string GetUrlFolder(const std::string& path) {
   return path.substr(0, cut);
 }
 
-void RememberReferencedFolder(CQuorinView& view, const std::string& path) {
+void RememberReferencedFolder(CQuorinView& view, std::string_view path) {
   if (path.size() > 5 && StartsWithNoCase(path, "http:")) return;
   auto& known = view.m_Layout.m_FolderOfPath;
   auto it = known.find(path);
-  if (it == known.end()) it = known.emplace(path, GetUrlFolder(view.MakeAbsolutePathForPage(path))).first;
+  if (it == known.end()) {
+    std::string key(path);
+    std::string folder = GetUrlFolder(view.MakeAbsolutePathForPage(key));
+    it = known.emplace(std::move(key), std::move(folder)).first;
+  }
   const std::string& folder = it->second;
   auto& list = view.m_Layout.m_ReferencedFolders;
   if (std::find(list.begin(), list.end(), folder) == list.end()) list.push_back(folder);

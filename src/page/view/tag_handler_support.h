@@ -4,6 +4,7 @@
 // steps handlers repeat (caret mark, line ends, paragraph breaks, alignment).
 
 #include <string>
+#include <string_view>
 
 #include "page/engine/page_record.h"
 #include "platform/gdi/dc.h"
@@ -36,7 +37,7 @@ void CloseInnermostInlineStyle(CQuorinView& view, PageRecord& page, plat::Dc& dc
 
 // The part of a path before its last '/', ':' or '\'.
 std::string GetUrlFolder(const std::string& path);
-void RememberReferencedFolder(CQuorinView& view, const std::string& path);
+void RememberReferencedFolder(CQuorinView& view, std::string_view path);
 
 // The token is laid out inside a table cell (its contents are drawn moved
 // down by the cell offset).

@@ -4,7 +4,9 @@
 // lists kept for the next layout.
 
 #include <memory>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -28,7 +30,12 @@ struct LayoutCaches {
   // path costs more than laying out its link, and a page names its few
   // folders in thousands of links; the walk's link context does not change
   // under it, so the memo lives for one walk.
-  std::unordered_map<std::string, std::string> m_FolderOfPath;
+  // Looked up by a view of the link's bytes: no copy of the path per link.
+  struct PathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+  };
+  std::unordered_map<std::string, std::string, PathHash, std::equal_to<>> m_FolderOfPath;
   std::string m_strTitle;
   std::vector<std::unique_ptr<FontCacheEntry>> FontCache;
   // The cached font whose measurements the walk took last (null: none yet).
