@@ -341,6 +341,9 @@ void CQuorinView::PaintTextToken(PageRecord& page, plat::Dc& dc, const plat::Rec
   if (!page.m_bTextVisible || page.m_nHiddenTextDepth != 0) return;
   const unsigned char first = static_cast<unsigned char>(text[start]);
   if (first == '\r' || first == '\n') {
+    // A caret before a preformatted line's break stands at the end of that line.
+    if (!page.m_bWrap && page.m_nCaret == start && page.m_nSelEnd < 0 && !page.m_bCaretDrawn && !page.m_bFieldText)
+      PlaceCaretBar(m_Paint, m_Caret, page, dc, page.m_nX, CellTextTop(page), page.m_nLineHeight);
     // Where the layout ended a preformatted line, the paint walk ends it too.
     if (!page.m_bWrap && PreformattedLineEnd(text, length, start)) BreakLine(page, dc, 1, 0);
     return;
