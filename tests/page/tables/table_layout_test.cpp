@@ -661,18 +661,6 @@ TEST(TableMalformedTest, ManyTablesInARowEachSolveOnce) {
   EXPECT_EQ(p.page().m_TableY[199] - p.page().m_TableY[198], p.page().m_TableY[1] - p.page().m_TableY[0]);
 }
 
-}  // namespace
-
-namespace {
-
-// The y of the TextOut that draws `run` (quoted as the recording gives it).
-int PaintedY(const std::string& rec, const std::string& run, size_t from = 0) {
-  const size_t at = rec.find("\"" + run + "\"", from);
-  if (at == std::string::npos) return -1;
-  const size_t line = rec.rfind("TextOut ", at);
-  return std::stoi(rec.substr(rec.find(',', line) + 1));
-}
-
 // A cell shorter than its row is drawn moved down to its middle: the space
 // between two words of a link (drawn for its underline) and a caret in white
 // space between tokens move with the words.
@@ -688,11 +676,11 @@ TEST(TableCellPaintTest, SpacesBetweenWordsMoveWithTheCellContents) {
     const std::string text = "<table border=1><tr><td>" + c.cell + tall;
     TablePage p(text, 1, 400, static_cast<int>(text.find(c.before)));
     const std::string rec = p.Paint();
-    const int wordsY = PaintedY(rec, "Go");
+    const int wordsY = pvtest::PaintedAt(rec, "Go").y;
     ASSERT_GT(wordsY, 0) << c.cell << rec;
-    EXPECT_EQ(PaintedY(rec, "second"), wordsY) << c.cell;
+    EXPECT_EQ(pvtest::PaintedAt(rec, "second").y, wordsY) << c.cell;
     for (size_t at = rec.find("\"Go\""); (at = rec.find("\" \"", at + 1)) < rec.find("\"second\"");)
-      EXPECT_EQ(PaintedY(rec, " ", at - 1), wordsY) << c.cell << rec;
+      EXPECT_EQ(pvtest::PaintedAt(rec, " ", at - 1).y, wordsY) << c.cell << rec;
     EXPECT_EQ(p.view.m_Paint.m_ptCaretBar.y, wordsY) << c.cell << rec;
   }
 }

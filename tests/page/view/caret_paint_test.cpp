@@ -7,14 +7,6 @@
 
 namespace {
 
-// The x and y of the TextOut that draws `run` (quoted as the recording gives it).
-std::pair<int, int> PaintedAt(const std::string& rec, const std::string& run) {
-  const size_t at = rec.find("\"" + run + "\"");
-  if (at == std::string::npos) return {-1, -1};
-  const size_t line = rec.rfind("TextOut ", at);
-  return {std::stoi(rec.substr(line + 8)), std::stoi(rec.substr(rec.find(',', line) + 1))};
-}
-
 // A caret before a preformatted line's break (where a click right of the line
 // and End put it) is drawn at the end of that line, not below the page.
 TEST(CaretPaintTest, CaretBeforeAPreformattedLineBreakIsDrawnAtTheLinesEnd) {
@@ -24,7 +16,7 @@ TEST(CaretPaintTest, CaretBeforeAPreformattedLineBreakIsDrawnAtTheLinesEnd) {
     p.page().m_nCaret = static_cast<int>(text.find(lineBreak));
     p.page().m_nSelEnd = -1;
     const std::string rec = pvtest::RecordPaint(p, 400, 300);
-    const auto [lineX, lineY] = PaintedAt(rec, "line");
+    const auto [lineX, lineY] = pvtest::PaintedAt(rec, "line");
     ASSERT_GE(lineY, 0) << rec;
     EXPECT_EQ(p.view.m_Paint.m_ptCaretBar.y, lineY) << rec;
     EXPECT_GT(p.view.m_Paint.m_ptCaretBar.x, lineX) << rec;

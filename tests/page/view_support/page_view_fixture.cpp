@@ -20,6 +20,13 @@ std::string RecordPaint(ViewedPage& p, int width, int height) {
   return out;
 }
 
+TextPlace PaintedAt(const std::string& recording, const std::string& run, size_t from) {
+  const size_t at = recording.find("\"" + run + "\"", from);
+  if (at == std::string::npos) return {};
+  const size_t line = recording.rfind("TextOut ", at);
+  return {std::stoi(recording.substr(line + 8)), std::stoi(recording.substr(recording.find(',', line) + 1))};
+}
+
 int TokenOf(const PageRecord& page, const std::string& text, const std::string& run) {
   for (int i = 0; i < page.m_nTokenCount; ++i) {
     const int s = page.m_TokenStart[i], e = page.m_TokenEnd[i];

@@ -35,6 +35,13 @@ struct CaretlessPage : ViewedPage {
 // The paint pass of `p` recorded through a recording Dc of the given size.
 std::string RecordPaint(ViewedPage& p, int width, int height);
 
+// Where a recorded paint drew `run`: the x and y of the first TextOut of
+// exactly that text at or after `from` in the recording; {-1, -1} when none.
+struct TextPlace {
+  int x = -1, y = -1;
+};
+TextPlace PaintedAt(const std::string& recording, const std::string& run, size_t from = 0);
+
 // Index of the first token whose text is `run`; -1 when none.
 int TokenOf(const PageRecord& page, const std::string& text, const std::string& run);
 
