@@ -209,7 +209,8 @@ class CQuorinView : public plat::ScrollView {
                      const std::string& attrs);
   // The tags of the view's page as its walks read them.
   RememberedTags m_RememberedTags;
-  // The widths of the text runs the walks of the layout under way measured.
+  // The widths of the text runs the walks of the view's page measured, kept for
+  // later walks, of this layout or the next, over the same bytes.
   MeasuredRuns m_MeasuredRuns;
   // How the token loop read a text run.
   enum class TextRunKind {
