@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -18,6 +19,16 @@ namespace {
 constexpr int kDataRole = Qt::UserRole;
 constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kStateRole = Qt::UserRole + 2;   // LVIS_ bits last reported
+
+// The tree makes every column of an editable row editable; a list control
+// edits only its labels, the first column.
+class LabelEditDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return index.column() == 0 ? QStyledItemDelegate::createEditor(parent, option, index) : nullptr;
+  }
+};
 }  // namespace
 
 struct ListCtrl::Impl {
@@ -136,6 +147,7 @@ ListCtrl::ListCtrl() : impl_(std::make_unique<Impl>()) {
   tree->header()->setStretchLastSection(false);
   tree->header()->setSectionsMovable(false);
   tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tree->setItemDelegate(new LabelEditDelegate(tree));
   tree->setContextMenuPolicy(Qt::CustomContextMenu);
   Impl* d = impl_.get();
   impl_->keyFilter = new ListKeyFilter(tree, this);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 #include "platform/ui/dialog.h"
@@ -123,6 +125,37 @@ TEST(ListCtrlTest, EditedLabelsAreReported) {
   EXPECT_EQ(seen[0].code, plat::LVN_ENDLABELEDIT);
   EXPECT_EQ(seen[0].item, 0);
   EXPECT_EQ(seen[0].text, "user");
+}
+
+// Only the label (the first column) is edited in place: a click on another
+// column of a selected row opened an editor there, and what was typed stayed
+// on screen while the program never heard of it.
+TEST(ListCtrlTest, OnlyTheLabelColumnIsEditedInPlace) {
+  ListCtrl list;
+  list.InsertColumn(0, "Description");
+  list.InsertColumn(1, "Width");
+  list.InsertItem(0, "label");
+  list.SetItemText(0, 1, "60");
+  list.SetEditLabels(true);
+  auto* tree = static_cast<QTreeWidget*>(plat::WidgetOf(list));
+  tree->resize(300, 200);
+  tree->show();
+  QApplication::processEvents();
+  auto editorOpens = [&](int column) {
+    tree->edit(tree->model()->index(0, column));
+    QApplication::processEvents();
+    QLineEdit* editor = tree->viewport()->findChild<QLineEdit*>();
+    const bool open = editor && editor->isVisible();
+    if (open) {
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(editor, &escape);
+      QApplication::processEvents();
+    }
+    return open;
+  };
+  EXPECT_FALSE(editorOpens(1));
+  EXPECT_TRUE(editorOpens(0));
+  tree->hide();
 }
 
 TEST(ListCtrlTest, ImagesComeFromAnImageList) {
