@@ -61,13 +61,17 @@ void EnsureTableLists(PageRecord& p, TableListSpares& spares, int index) {
   GrowLists(p.m_TableRowHeights, spares.rowHeights, n);
   GrowLists(p.m_TableMinWidths, spares.minWidths, n);
   GrowLists(p.m_TableFixedWidths, spares.fixedWidths, n);
-  const int count = index + 1;
+  // Each table start mostly adds the one entry of a new table to every
+  // list: appended in place, without a call per list.
+  const auto grow = [n](std::vector<int>& v, int fill) {
+    while (v.size() < n) v.push_back(fill);
+  };
   for (std::vector<int>* v : {&p.m_TableX, &p.m_TableY, &p.m_TableWidth, &p.m_TableHeight, &p.m_TableLeftMargin,
                               &p.m_TableRightMargin, &p.m_TableEndPos, &p.m_TableAlign, &p.m_TableCaptionBottom,
                               &p.m_TableLineMaxX, &p.m_TableLineTop, &p.m_TableLineBottom, &p.m_TableFirstToken,
                               &p.m_TableEndToken, &p.m_TableLastNested})
-    tables::GrowTo(*v, count);
-  tables::GrowTo(p.m_TableParent, count, -1);
+    grow(*v, 0);
+  grow(p.m_TableParent, -1);
   if (p.m_TableCaptions.size() < n) p.m_TableCaptions.resize(n);
   if (p.m_TableCells.size() < n) p.m_TableCells.resize(n);
   if (p.m_TableLineStart.size() < n) p.m_TableLineStart.resize(n);
