@@ -103,7 +103,8 @@ bool MayHoldTable(const char* text, int length, int start) {
     const char* q = p + 1;
     const bool closing = q < end && *q == '/';
     if (closing) ++q;
-    if (!StartsWithNoCase({q, static_cast<size_t>(end - q)}, "table")) continue;
+    // Most tags of a table are its rows and cells: told apart by their second letter.
+    if (end - q < 5 || AsciiLower(q[1]) != 'a' || !StartsWithNoCase({q, 5}, "table")) continue;
     // The table's own end (or a nested one's, whose start came first).
     if (closing) return false;
     return true;
