@@ -30,6 +30,10 @@ std::vector<int>& Of(std::vector<std::vector<int>>& lists, const PageRecord& p) 
 
 long long Key(const PageRecord& p, int row, int column) { return CellKey(p.m_nTableIndex, row, column); }
 
+// A header cell's tag ("th"), asked at every cell's start and end: two bytes
+// compared in place rather than through a call to compare strings.
+bool IsHeaderCell(const std::string& name) { return name.size() == 2 && name[0] == 't' && name[1] == 'h'; }
+
 // The position's mark (1 covered, 0 a cell starts there); null when it has
 // none. While no cell of the table's run has asked for a span, no mark of it
 // can be read: a covering cell comes before what it covers, and marks left by
@@ -60,7 +64,7 @@ void ReadCellAlignment(PageRecord& p, const std::string& name, const CellAttribu
   p.m_nCellAlign = 0, p.m_nAlign = 0, p.m_nAlignSource = 0;
   p.m_nStyleFlags &= ~(kStyleCenter | kStyleRight);
   p.m_nCellVAlign = 1;
-  if (name == "th") p.m_nFontWeight = 700, p.m_nAlign = 1;
+  if (IsHeaderCell(name)) p.m_nFontWeight = 700, p.m_nAlign = 1;
   if (attrs[cell_attr::kAlign]) {
     const std::string_view a = *attrs[cell_attr::kAlign];
     if (EqualsNoCase(a, "MIDDLE")) p.m_nAlign = 1;
@@ -92,7 +96,7 @@ void CQuorinView::HandleTagTableCell(PageRecord& page, plat::Dc& dc, const plat:
   }
   const CellAttributes cellAttrs = tables::FirstValues(attrs, kCellAttributeNames);
   ReadCellAlignment(page, name, cellAttrs);
-  if (name == "th") SelectStyleFont(page, dc);
+  if (IsHeaderCell(name)) SelectStyleFont(page, dc);
   page.m_TableColorTexts[kCellLight] = page.m_TableColorTexts[kRowLight];
   page.m_TableColorTexts[kCellDark] = page.m_TableColorTexts[kRowDark];
   page.m_bCellOpen = 1;
@@ -265,7 +269,7 @@ void CQuorinView::CloseTableCell(PageRecord& page, plat::Dc& dc, const plat::Rec
     page.m_nTextRed = c & 0xFF, page.m_nTextGreen = (c >> 8) & 0xFF, page.m_nTextBlue = (c >> 16) & 0xFF;
     SetStyleTextColor(page, c, dc);
   }
-  if (name == "th") {
+  if (IsHeaderCell(name)) {
     page.m_nFontWeight = (page.m_nStyleFlags & kStyleBold) ? 700 : 400;
     SelectStyleFont(page, dc);
   }
