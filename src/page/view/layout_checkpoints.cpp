@@ -214,7 +214,9 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
   s.nextPos = from + kCheckpointSpacing;
   s.recording = true;
   const plat::Rect clip = pageRect;
-  m_MeasuredRuns.ForgetText(length);  // the text changed behind the point
+  // The text changed behind the point.
+  m_MeasuredRuns.ForgetText(length);
+  m_RememberedTags.TextMayDiffer();
   ContinueLayout(text, length, pageRect, clip, dc, page);
   s.recording = false;
   s.splice.armed = s.splice.spliced = false;

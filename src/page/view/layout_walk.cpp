@@ -596,7 +596,8 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
 void CQuorinView::LayoutPass(const char* text, int length, plat::Rect&, const plat::Rect& clip, plat::Dc& dc,
                              PageRecord& page) {
   page.m_nTokenCount = 0;
-  if (&page == &m_Page) m_MeasuredRuns.BeginLayout(text, length);
+  // The text the last walks read, compared once here for the run widths and the tags they read.
+  if (&page == &m_Page && !m_MeasuredRuns.BeginLayout(text, length)) m_RememberedTags.TextMayDiffer();
   ContinueLayoutPass(text, length, clip, dc, page);
 }
 

@@ -28,12 +28,14 @@
 class MeasuredRuns {
  public:
   // A whole layout of `text`, `length` bytes, starts: the measures serve
-  // when the text is the one they were taken in.
-  void BeginLayout(const char* text, int length) {
+  // when the text is the one they were taken in. False when it is not (or
+  // no longer known).
+  bool BeginLayout(const char* text, int length) {
     const auto size = static_cast<size_t>(length);
-    if (text_.size() == size && std::memcmp(text_.data(), text, size) == 0) return;
+    if (text_.size() == size && std::memcmp(text_.data(), text, size) == 0) return true;
     ForgetText(length);
     text_.assign(text, size);
+    return false;
   }
   // Nothing measured before serves (the per-byte lists moved under the walk).
   void Forget() {

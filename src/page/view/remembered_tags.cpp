@@ -15,6 +15,7 @@ RememberedTags::Tag& RememberedTags::ReadAgain(size_t token, const char* text, i
   // by another '<' depends on what follows it.
   if (tag.end - 1 == tag.close && text[tag.close] == '>') {
     tag.start = start;
+    tag.checkedAt = textStamp_;
     tag.bytesAt = bytes_.size();
     bytes_.append(text + start, static_cast<size_t>(tag.end - start));
   }

@@ -3,8 +3,10 @@
 // same bytes takes a tag's name, attribute list and handler from here instead
 // of reading the tag again (table contents are walked two or three times per
 // layout, and a page is laid out again at each width change). An entry serves
-// only a tag read from the same bytes at the same place, compared on every
-// use, so no edit, undo or new text needs to tell it anything.
+// only a tag read from the same bytes at the same place. Its bytes are
+// compared again at its first use after the view was told the text may have
+// changed (`TextMayDiffer`); until then the text is the one they were
+// compared with, and the compare would only cost the walk its time.
 
 #include <cstring>
 #include <string>
@@ -30,6 +32,8 @@ class RememberedTags {
    private:
     friend class RememberedTags;
     size_t bytesAt = 0;  // where the copy of the tag's bytes starts in the pool
+    // The text stamp at which the tag's bytes were last found in the text.
+    unsigned long long checkedAt = 0;
   };
 
   // The tag token `token` of a walk over `text` starts at `start` (a '<'
@@ -39,7 +43,10 @@ class RememberedTags {
     const auto t = static_cast<size_t>(token);
     if (t < slotOfToken_.size() && slotOfToken_[t] >= 0) {
       Tag& tag = tags_[static_cast<size_t>(slotOfToken_[t])];
-      if (Holds(tag, text, length, start)) return tag;
+      if (Holds(tag, text, length, start)) {
+        tag.checkedAt = textStamp_;
+        return tag;
+      }
     }
     return ReadAgain(t, text, length, start);
   }
@@ -51,13 +58,17 @@ class RememberedTags {
     return tag.handler;
   }
   void Clear();
+  // The next walk may be over another text than the walks before (a new or
+  // edited text): each entry's bytes are compared again at its next use.
+  void TextMayDiffer() { ++textStamp_; }
 
  private:
   bool Holds(const Tag& tag, const char* text, int length, int start) const {
     // ReadTagToken reads a tag that has its '>' no further than that '>': the
     // same bytes up to it read the same.
     return tag.start == start && tag.end <= length &&
-           std::memcmp(bytes_.data() + tag.bytesAt, text + start, static_cast<size_t>(tag.end - start)) == 0;
+           (tag.checkedAt == textStamp_ ||
+            std::memcmp(bytes_.data() + tag.bytesAt, text + start, static_cast<size_t>(tag.end - start)) == 0);
   }
   Tag& ReadAgain(size_t token, const char* text, int length, int start);
   static void FindHandler(Tag& tag, const TagHandlerIndex& index);
@@ -69,4 +80,5 @@ class RememberedTags {
   // again after an edit append theirs; when the pool outgrows the page, every
   // entry is dropped and it starts over.
   std::string bytes_;
+  unsigned long long textStamp_ = 1;  // counts the texts the walks may have changed to
 };

@@ -58,6 +58,39 @@ TEST(RememberedTags, AChangedTextIsLaidOutAsANewViewLaysItOut) {
   }
 }
 
+// The same edits behind a page long enough to keep points before them: the
+// kept view lays the edited text out from a kept point, then whole (its
+// results dropped) and again over the same text, and then the first text
+// once more. A tag read by a walk before an edit serves after it only where
+// its bytes are still the ones it was read from.
+TEST(RememberedTags, AnEditBehindAKeptPointIsLaidOutAsANewViewLaysItOut) {
+  std::string filler;
+  for (int i = 0; filler.size() < 6000; ++i)
+    filler += "<p>Filler " + std::to_string(i) + " with <b>bold</b> and <i>italic</i> words that wrap.</p>\n";
+  const std::string page = filler + kPage;
+  int resumed = 0;
+  for (const Edit& e : kEdits) {
+    std::string edited = page;
+    const size_t at = edited.find(e.from, filler.size());
+    ASSERT_NE(at, std::string::npos) << e.what;
+    edited.replace(at, std::string(e.from).size(), e.to);
+    pvtest::ViewedPage kept(page, 390, 300);
+    const int resumesBefore = kept.view.GetResumedLayoutCount();
+    kept.SetText(edited);
+    resumed += kept.view.GetResumedLayoutCount() - resumesBefore;
+    pvtest::ViewedPage fresh(edited, 390, 300), first(page, 390, 300);
+    pvtest::ExpectSameLayout(kept, fresh, std::string(e.what) + ", from a kept point");
+    kept.view.ForgetLayoutResults();
+    kept.Relayout();
+    pvtest::ExpectSameLayout(kept, fresh, std::string(e.what) + ", laid out whole");
+    kept.Relayout();
+    pvtest::ExpectSameLayout(kept, fresh, std::string(e.what) + ", laid out whole again");
+    kept.SetText(page);
+    pvtest::ExpectSameLayout(kept, first, std::string(e.what) + ", changed back");
+  }
+  EXPECT_GT(resumed, 0) << "the edited texts are laid out from kept points";
+}
+
 // The handler a tag was found to have belongs to the rendering mode it was
 // looked up in.
 TEST(RememberedTags, ARenderingModeChangeFindsTheModesHandlers) {
