@@ -115,7 +115,7 @@ void ResetStacks(PageRecord& page) {
 }  // namespace
 
 void CQuorinView::BeginWalk() {
-  m_Layout.m_FolderOfPath.clear();  // the link context may have changed since the last walk
+  m_Layout.m_LinkFolders.BeginWalk(GetLinkContext());
   ++m_TableMeasures.walk;
   m_TableRestarts.Clear();
 }

@@ -106,7 +106,7 @@ void CQuorinView::ResetForNewPage() {
   m_Layout.m_AnchorNames.clear();
   m_Layout.m_WarnedAnchors.clear();
   m_Layout.m_ReferencedFolders.clear();
-  m_Layout.m_FolderOfPath.clear();
+  m_Layout.m_LinkFolders.Clear();
   m_Layout.m_strTitle.clear();
   m_Download.m_pDownload = NewDownloadRequest();
   m_Download.m_bDownloading = m_Download.m_nDownloadKind = 0;

@@ -187,14 +187,10 @@ std::string GetUrlFolder(const std::string& path) {
 
 void RememberReferencedFolder(CQuorinView& view, std::string_view path) {
   if (path.size() > 5 && StartsWithNoCase(path, "http:")) return;
-  auto& known = view.m_Layout.m_FolderOfPath;
-  auto it = known.find(path);
-  if (it == known.end()) {
-    std::string key(path);
-    std::string folder = GetUrlFolder(view.MakeAbsolutePathForPage(key));
-    it = known.emplace(std::move(key), std::move(folder)).first;
-  }
-  const std::string& folder = it->second;
+  LinkFolders& known = view.m_Layout.m_LinkFolders;
+  const std::string* found = known.Find(path);
+  const std::string& folder =
+      found ? *found : known.Add(path, GetUrlFolder(view.MakeAbsolutePathForPage(std::string(path))));
   auto& list = view.m_Layout.m_ReferencedFolders;
   if (std::find(list.begin(), list.end(), folder) == list.end()) list.push_back(folder);
 }

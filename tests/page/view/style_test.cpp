@@ -5,6 +5,7 @@
 #include "page/engine/element_chain.h"
 #include "page/view/font_cache.h"
 #include "page/view/layout_state.h"
+#include "page/view/link_folders.h"
 #include "page/view/tag_handler_support.h"
 #include "page/view/tag_maps.h"
 #include "page/view_support/page_view_fixture.h"
@@ -144,6 +145,58 @@ TEST(StyleTest, UrlFolders) {
   RememberReferencedFolder(p.view, "/srv/site/img/b.gif");
   ASSERT_EQ(p.view.m_Layout.m_ReferencedFolders.size(), 1u);
   EXPECT_EQ(p.view.m_Layout.m_ReferencedFolders[0], "/srv/site/img");
+}
+
+// The folders a page's links name are kept from layout to layout: each
+// layout must still give the folders of its own link context.
+TEST(StyleTest, ReferencedFoldersFollowTheLinkContext) {
+  ViewedPage p("<body><a href=\"img/a.htm\">a</a> <a href=\"/srv/x/b.htm\">b</a> <a href=\"#top\">t</a></body>");
+  struct Case {
+    const char* what;
+    const char* documentPath;
+    std::vector<std::string> local, server;  // the path translation list
+    const char* location;                     // browse mode's location; null: editing
+    std::vector<std::string> folders;
+  } cases[] = {
+      {"first path", "/site/one/page.htm", {}, {}, nullptr, {"/site/one/img", "/srv/x", "/site/one"}},
+      {"same again", "/site/one/page.htm", {}, {}, nullptr, {"/site/one/img", "/srv/x", "/site/one"}},
+      {"saved elsewhere", "/site/two/page.htm", {}, {}, nullptr, {"/site/two/img", "/srv/x", "/site/two"}},
+      {"translated", "/site/two/page.htm", {"/local/pics"}, {"img"}, nullptr, {"/local/pics", "/srv/x", "/site/two"}},
+      {"translated elsewhere", "/site/two/page.htm", {"/local/other"}, {"img"}, nullptr,
+       {"/local/other", "/srv/x", "/site/two"}},
+      {"browsed", "/site/two/page.htm", {}, {}, "/shown/here/page.htm", {"/shown/here/img", "/srv/x", "/shown/here"}},
+      {"browsed elsewhere", "/site/two/page.htm", {}, {}, "/shown/there/page.htm",
+       {"/shown/there/img", "/srv/x", "/shown/there"}},
+  };
+  for (const Case& c : cases) {
+    p.doc.SetPathName(c.documentPath, false);
+    p.doc.m_PtlLocal = c.local, p.doc.m_PtlServer = c.server;
+    p.view.m_Browse.m_bBrowseMode = c.location ? 1 : 0;
+    p.view.m_Browse.m_strLocation = c.location ? c.location : "";
+    p.view.ForgetLayoutResults();
+    p.Relayout();
+    EXPECT_EQ(p.view.m_Layout.m_ReferencedFolders, c.folders) << c.what;
+  }
+}
+
+// Paths no layout asks for any more go once they outnumber the ones in use,
+// and a path asked for again is still known.
+TEST(StyleTest, LinkFoldersForgetPathsNoWalkAsksFor) {
+  LinkFolders folders;
+  const LinkContext context;
+  folders.BeginWalk(context);
+  folders.Add("kept.htm", "kept");
+  for (int walk = 0; walk < 40; ++walk) {
+    folders.BeginWalk(context);
+    ASSERT_NE(folders.Find("kept.htm"), nullptr) << walk;
+    EXPECT_EQ(*folders.Find("kept.htm"), "kept");
+    for (int i = 0; i < 20; ++i) folders.Add("typed" + std::to_string(walk) + "_" + std::to_string(i), "f");
+  }
+  EXPECT_LE(folders.Size(), 2u + 256u + 2 * 20u);
+  LinkContext other;
+  other.documentPath = "/elsewhere/page.htm";
+  folders.BeginWalk(other);
+  EXPECT_EQ(folders.Find("kept.htm"), nullptr);
 }
 
 TEST(StyleTest, TableStyleRestoreCarriesOnlyElementBits) {

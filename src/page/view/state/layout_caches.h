@@ -4,14 +4,12 @@
 // lists kept for the next layout.
 
 #include <memory>
-#include <functional>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "page/engine/page_record.h"
 #include "page/view/font_cache.h"
+#include "page/view/link_folders.h"
 #include "platform/gdi/font.h"
 
 // Per-table lists of an earlier layout kept for their room (see CutWalkLists).
@@ -26,16 +24,8 @@ struct LayoutCaches {
   // Anchor names linked to before they existed: each is warned about once.
   std::vector<std::string> m_WarnedAnchors;
   std::vector<std::string> m_ReferencedFolders;
-  // The folder each link path met in the walk under way names. Resolving a
-  // path costs more than laying out its link, and a page names its few
-  // folders in thousands of links; the walk's link context does not change
-  // under it, so the memo lives for one walk.
-  // Looked up by a view of the link's bytes: no copy of the path per link.
-  struct PathHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
-  };
-  std::unordered_map<std::string, std::string, PathHash, std::equal_to<>> m_FolderOfPath;
+  // The folder each link path names (see RememberReferencedFolder).
+  LinkFolders m_LinkFolders;
   std::string m_strTitle;
   std::vector<std::unique_ptr<FontCacheEntry>> FontCache;
   // The cached font whose measurements the walk took last (null: none yet).
