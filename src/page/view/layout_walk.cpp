@@ -70,6 +70,7 @@ void PlaceLineBoxes(PageRecord& page) {
 // Layout mode, at the end of a line of the page: the line moves right by its
 // alignment, with the tables started on it.
 void AlignPageLine(PageRecord& page) {
+  if (page.m_nLineAlign == 0) return;  // most lines: aligned left, they stay
   const int dx = AlignmentShift(page.m_nLineAlign, page.m_nLineAlignRight - page.m_nLineMaxX);
   if (dx == 0) return;
   const int last = std::min(page.m_nToken, static_cast<int>(page.m_TokenX.size()) - 1);
@@ -175,8 +176,9 @@ int CQuorinView::BreakLine(PageRecord& page, plat::Dc&, int finish, int clear) {
     if (page.m_bFieldText) {
       page.m_nX = page.m_nFieldX;
     } else {
-      PopFloats(page, true, (clear & 1) != 0);
-      PopFloats(page, false, (clear & 2) != 0);
+      // Most lines end beside no float.
+      if (page.m_nLeftFloatCount > 0) PopFloats(page, true, (clear & 1) != 0);
+      if (page.m_nRightFloatCount > 0) PopFloats(page, false, (clear & 2) != 0);
     }
   } else {
     page.m_nX = page.m_nLeftMargin;
@@ -324,22 +326,43 @@ void CQuorinView::MoveWordToNextLine(PageRecord& page, plat::Dc& dc) {
   AdvancePen(page, dc, penX - wordX, page.m_nLineTop, page.m_nLineBottom);
 }
 
+// Written into both callers: the token loop runs it for every tag, and the
+// call cost as much as what it does.
+[[gnu::always_inline]] inline void CQuorinView::RunTagHandler(PageRecord& page, plat::Dc& dc, const plat::Rect& clip,
+                                                              const std::string& name, const std::string& bareName,
+                                                              bool closing, bool cellContent,
+                                                              const TagHandlerEntry* entry, const std::string& attrs) {
+  if (name.empty()) {
+    g_LastTagName.clear();
+    return;
+  }
+  const bool blocked = page.m_bRawText && name != page.m_strAwaitedEndTag;
+  if (!blocked && entry && entry->handler) {
+    if (cellContent && page.m_nTableIndex >= 0 && !page.m_bCellOpen)
+      OpenCellForContent(page, dc, clip);
+    // The handler still sees the previous tag's name (the heading handler asks for it).
+    (this->*(entry->handler))(page, dc, clip, bareName, closing, attrs);
+  }
+  g_LastTagName = name;
+}
+
 void CQuorinView::LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length,
                             RememberedTags::Tag& tag, std::string& name, std::string& attrs) {
-  const int start = page.m_TokenStart[page.m_nToken];
-  const int end = page.m_TokenEnd[page.m_nToken];
-  page.m_TokenX[page.m_nToken] = page.m_nX;
-  page.m_TokenY[page.m_nToken] = page.m_nY;
-  page.m_TokenLine[page.m_nToken] = page.m_nLine;
+  // Held in locals: each store to the token lists would make the pen's fields be read again.
+  const auto token = static_cast<size_t>(page.m_nToken);
+  const int start = page.m_TokenStart[token], end = page.m_TokenEnd[token];
+  const int x = page.m_nX, y = page.m_nY, line = page.m_nLine;
+  page.m_TokenX[token] = x;
+  page.m_TokenY[token] = y;
+  page.m_TokenLine[token] = line;
   // A tag takes no room unless its handler gives it a box.
-  page.m_TokenTop[page.m_nToken] = page.m_nY;
-  page.m_TokenWidth[page.m_nToken] = page.m_TokenHeight[page.m_nToken] = 0;
-  page.m_TokenBoxHeight[page.m_nToken] = page.m_TokenStyle[page.m_nToken] = 0;
+  page.m_TokenTop[token] = y;
+  page.m_TokenWidth[token] = page.m_TokenHeight[token] = 0;
+  page.m_TokenBoxHeight[token] = page.m_TokenStyle[token] = 0;
   if (TagMayHoldCaretStyle(page, start, end)) RecordCaretStyleAtTag(page, start, end);
   page.m_nPos = start;
   page.m_nTagEnd = tag.close;
-  m_Checkpoints.readEnd = std::max(m_Checkpoints.readEnd, page.m_nTagEnd);
-  const int x = page.m_nX;
+  m_Checkpoints.readEnd = std::max(m_Checkpoints.readEnd, tag.close);
   page.m_bTagPlaced = 1;
   RunTagHandler(page, dc, clip, tag.name, tag.bareName, tag.closing, tag.cellContent,
                 RememberedTags::HandlerOf(tag, HandlerIndexForMode(m_Display.m_nBrowserMode)), tag.attrs);
@@ -364,23 +387,6 @@ void CQuorinView::DispatchTag(PageRecord& page, plat::Dc& dc, const plat::Rect& 
   const bool cellContent = !closing && page.m_nTableIndex >= 0 && !page.m_bCellOpen && IsCellContentTag(bare);
   const TagHandlerEntry* entry = HandlerIndexForMode(m_Display.m_nBrowserMode).Find(bare);
   RunTagHandler(page, dc, clip, name, bare, closing, cellContent, entry, attrs);
-}
-
-void CQuorinView::RunTagHandler(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name,
-                                const std::string& bareName, bool closing, bool cellContent,
-                                const TagHandlerEntry* entry, const std::string& attrs) {
-  if (name.empty()) {
-    g_LastTagName.clear();
-    return;
-  }
-  const bool blocked = page.m_bRawText && name != page.m_strAwaitedEndTag;
-  if (!blocked && entry && entry->handler) {
-    if (cellContent && page.m_nTableIndex >= 0 && !page.m_bCellOpen)
-      OpenCellForContent(page, dc, clip);
-    // The handler still sees the previous tag's name (the heading handler asks for it).
-    (this->*(entry->handler))(page, dc, clip, bareName, closing, attrs);
-  }
-  g_LastTagName = name;
 }
 
 // The widths of a text run's bytes, written to the page's per-byte lists
