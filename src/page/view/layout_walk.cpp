@@ -435,12 +435,12 @@ void CQuorinView::DispatchTag(PageRecord& page, plat::Dc& dc, const plat::Rect& 
                                                            const char* text, int length, int start, int end,
                                                            TextRunKind kind, MeasuredRuns* measured) {
   const int token = page.m_nToken;
-  if (page.m_bCollectCaption && page.m_nHiddenTextDepth > 0) {
-    page.m_strCaption.append(text + start, static_cast<size_t>(end - start));
-    page.m_strCaption += ' ';
-  }
   page.m_nPos = end;
-  if (!page.m_bTextVisible || page.m_nHiddenTextDepth != 0) {
+  if (page.m_nHiddenTextDepth != 0 || !page.m_bTextVisible) {
+    if (page.m_bCollectCaption && page.m_nHiddenTextDepth > 0) {
+      page.m_strCaption.append(text + start, static_cast<size_t>(end - start));
+      page.m_strCaption += ' ';
+    }
     ClearTokenPlace(page, token);
     return;
   }
@@ -558,8 +558,8 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
     const int token = page.m_nToken;
     GrowTokenArrays(page, token);
     page.m_TokenStart[token] = page.m_nPos;
-    page.m_TokenEnd[token] = -1;
     if (page.m_nPos >= length) {
+      page.m_TokenEnd[token] = -1;
       ClearTokenPlace(page, token);
       break;
     }
@@ -583,8 +583,8 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
     }
     m_Checkpoints.readEnd = std::max(m_Checkpoints.readEnd, end);
     page.m_TokenEnd[token] = end;
-    if (text[start] == '<' && !page.m_bRawText && end - start > 1) {
-      // Raw text ended at this tag: it was read by the scanner, its contents are not.
+    // A tag read above, or one raw text ended at (the scanner read it, not its contents).
+    if (tag ? end - start > 1 : text[start] == '<' && !page.m_bRawText && end - start > 1) {
       if (!tag) RememberedTags::ReadInto(readTag, text, length, start), tag = &readTag;
       LayoutTag(page, dc, clip, text, length, *tag, tagName, tagAttrs);
       // A '<' without a '>' ends where the walk goes on, not at the end of the text.
