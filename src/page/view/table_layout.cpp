@@ -299,9 +299,15 @@ int TableValue(const std::vector<int>& v, int index) {
 }
 
 // Tokens first..end (exclusive) move right by dx and down by dy (their drawn tops).
+// Each list in a loop of its own, and only a list that moves: a loop that
+// reads and writes one list only is done many tokens at a time.
 void ShiftTokens(PageRecord& page, int first, int end, int dx, int dy) {
   end = std::min(end, static_cast<int>(page.m_TokenX.size()));
-  for (int k = std::max(first, 0); k < end; ++k) page.m_TokenX[k] += dx, page.m_TokenTop[k] += dy;
+  const int begin = std::max(first, 0);
+  if (dx != 0)
+    for (int k = begin; k < end; ++k) page.m_TokenX[k] += dx;
+  if (dy != 0)
+    for (int k = begin; k < end; ++k) page.m_TokenTop[k] += dy;
 }
 
 // The drawn tops of table `index`'s tokens move down by dy.
@@ -360,7 +366,7 @@ void PlaceTableContents(PageRecord& page, int index, int x) {
       return line ? AlignmentShift((*line)[3], innerWidth - (*line)[0]) : 0;
     };
     auto placeTokens = [&](int first, int end) {
-      if (columnX == 0 && dy == 0 && !aligned) return;  // a cell of the first column, at its row's top, aligned left
+      if (!aligned) return ShiftTokens(page, first, end, columnX, dy);
       end = std::min(end, static_cast<int>(page.m_TokenX.size()));
       for (int k = std::max(first, 0); k < end; ++k)
         page.m_TokenX[k] += columnX + lineShift(page.m_TokenY[k]), page.m_TokenTop[k] += dy;
