@@ -134,7 +134,7 @@ int WidthValue(std::string_view text, int base) {
   return !text.empty() && text.back() == '%' ? PercentOf(n, base) : n;
 }
 
-int SumOf(const std::vector<int>& v, int first, int count) {
+int SumOfRange(const std::vector<int>& v, int first, int count) {
   long long s = 0;
   for (int i = first; i < first + count && i < static_cast<int>(v.size()); ++i) s += v[static_cast<size_t>(i)];
   return static_cast<int>(std::min<long long>(s, 1 << 30));

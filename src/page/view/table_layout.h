@@ -4,6 +4,7 @@
 // open and with every table-level snapshot), attribute limits and the
 // column and row solving done at a table's end tag.
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -202,7 +203,15 @@ void GrowListTo(std::vector<int>& v, int n, int fill);
 inline void GrowTo(std::vector<int>& v, int n, int fill = 0) {
   if (static_cast<int>(v.size()) < n) GrowListTo(v, n, fill);
 }
-int SumOf(const std::vector<int>& v, int first, int count);
+// The sum of `count` entries from `first` (those past the end count as 0),
+// at most 2^30. Asked for every cell, mostly of one column or row: that
+// case is inline.
+int SumOfRange(const std::vector<int>& v, int first, int count);
+inline int SumOf(const std::vector<int>& v, int first, int count) {
+  if (count == 1 && first >= 0 && static_cast<size_t>(first) < v.size())
+    return std::min(v[static_cast<size_t>(first)], 1 << 30);
+  return SumOfRange(v, first, count);
+}
 // Adds `extra` to the `count` entries from `first` in proportion to their
 // values against `base` (equal shares when base is 0); the last takes the rest.
 void Spread(std::vector<int>& v, int first, int count, int extra, int base);
