@@ -798,7 +798,8 @@ void CQuorinView::PlaceTable(PageRecord& page, plat::Dc& dc, const plat::Rect& c
 // The enclosing table becomes current again with its cell open; the tables
 // met so far and the caret's table and cell stay as the walk found them.
 void ReturnToEnclosingTable(PageRecord& page, int index) {
-  const SavedTableCursor enclosing = TableLevel(page, index).table;
+  // Read in place: loading the cursor writes none of the table levels.
+  const SavedTableCursor& enclosing = TableLevel(page, index).table;
   const int tableCount = page.m_nTableCount;
   const int caretTable = page.m_nTableAtCaret;
   const int caretInCell = page.m_bCaretInCell;
