@@ -18,6 +18,15 @@ template <class T>
 void CopyLive(T& to, const T& from, int) {
   to = from;
 }
+// Most texts of the walk state are empty at a save: an empty one over an
+// empty one needs no call to assign.
+void CopyLive(std::string& to, const std::string& from, int) {
+  if (!to.empty() || !from.empty()) to = from;
+}
+template <class T, size_t N>
+void CopyLive(T (&to)[N], const T (&from)[N], int live) {
+  for (size_t i = 0; i < N; ++i) CopyLive(to[i], from[i], live);
+}
 template <class T>
 void CopyLive(std::vector<T>& to, const std::vector<T>& from, int live) {
   const size_t n = live < 0 ? from.size() : std::min(static_cast<size_t>(live), from.size());
@@ -35,6 +44,12 @@ void CopyPenInUse(const PenState& from, PenState& to) {
 #define PV_COPY_PEN_FIELD(group, field, kind, live) CopyLive(to.field, from.field, live);
   PV_PEN_FIELDS(PV_COPY_PEN_FIELD)
 #undef PV_COPY_PEN_FIELD
+}
+
+void CopyTableCursor(const TableCursor& from, TableCursor& to) {
+#define PV_COPY_CURSOR_FIELD(group, field, kind, live) CopyLive(to.field, from.field, 0);
+  PV_TABLE_CURSOR_FIELDS(PV_COPY_CURSOR_FIELD)
+#undef PV_COPY_CURSOR_FIELD
 }
 
 void CQuorinView::SaveNobrState(PageRecord& page) { CopyPenState(page, StyleSavePage()); }

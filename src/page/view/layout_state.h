@@ -46,3 +46,5 @@ struct SavedLayoutState {
 void CopyPenState(const PageRecord& from, PageRecord& to);
 // The same, but of each stack only the entries in use (all of them when its count is negative).
 void CopyPenInUse(const PenState& from, PenState& to);
+// Copies the table cursor (as its assignment does, faster for its texts, which are mostly empty).
+void CopyTableCursor(const TableCursor& from, TableCursor& to);

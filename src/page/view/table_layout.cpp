@@ -11,6 +11,7 @@
 #include "page/engine/ascii_text.h"
 #include "page/engine/page_record.h"
 #include "page/engine/tag_scanner.h"
+#include "page/view/layout_state.h"
 
 SavedTableCursor::SavedTableCursor() {
   m_nTableIndex = -1, m_nEnclosingTable = -1, m_nRow = -1, m_nColumn = -1, m_nRowspan = 1, m_nColspan = 1;
@@ -18,12 +19,12 @@ SavedTableCursor::SavedTableCursor() {
 }
 
 void SaveTableCursor(const PageRecord& p, SavedTableCursor& c) {
-  static_cast<TableCursor&>(c) = p;
+  CopyTableCursor(p, c);
   c.measuring = p.m_TableState.cellLines != nullptr;
 }
 
 void LoadTableCursor(const SavedTableCursor& c, PageRecord& p) {
-  static_cast<TableCursor&>(p) = c;
+  CopyTableCursor(c, p);
   p.m_TableState.cellLines = c.measuring && c.m_nTableIndex >= 0 && c.m_bCellOpen
                                  ? &CellLinesOf(p, c.m_nTableIndex, c.m_nRow, c.m_nColumn)
                                  : nullptr;

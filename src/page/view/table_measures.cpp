@@ -64,7 +64,7 @@ void CaptureStartWithMarks(const PageRecord& page, std::span<const int> viewNumb
   s.pen.m_nMaxX = 0, s.pen.m_pPageText = nullptr, s.pen.m_nPageTextLength = 0;
   // The word's line before it when no word is open is stale.
   if (page.m_nWordToken < 0) s.pen.m_nWordX = s.pen.m_nWordLineMaxX = s.pen.m_nWordLineTop = s.pen.m_nWordLineBottom = 0;
-  s.cursor = page;
+  CopyTableCursor(page, s.cursor);
   // Where the table starts down the page: the run measures from there, and
   // what it leaves for the solved run holds no y (row heights, widths, the
   // nested tables' entries their start tags write again).
