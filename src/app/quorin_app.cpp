@@ -245,6 +245,12 @@ void CQuorinApp::ConnectServices() {
     plat::UserSettings().WriteString(kSettingsSection, key, value);
   };
   frame.batchConvert = [caption = GetAppName()] { RunBatchConvert(caption); };
+  // The new image document takes its pixels from the clipboard's picture.
+  frame.pasteAsNewImage = [this] {
+    if (!m_pImageTemplate) return;
+    g_NewImageRequest.m_bPaste = 1;
+    m_pImageTemplate->OpenDocumentFile("");
+  };
   ConnectFtpServices(frame);
   ConnectBrowseServices();
   ConnectCheckerServices();

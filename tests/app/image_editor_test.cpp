@@ -395,6 +395,18 @@ TEST_F(ImageEditorTest, PasteAsNewImageAndCopyOfTheArea) {
   EXPECT_EQ(pasted->m_imageHeight, 7);
   EXPECT_TRUE(pasted->IsModified());
   EXPECT_EQ(std::memcmp(pasted->m_image[0], doc->m_image[3] + 2 * 3, 15), 0);
+
+  // Edit > Paste as New Image does the same from the menu: the program wired
+  // no action to it, so it stayed grey with a picture on the clipboard.
+  ASSERT_TRUE(app->GetMainFrame()->IsCommandEnabled(ID_PASTE_AS_NEW_IMAGE));
+  ASSERT_TRUE(Send(ID_PASTE_AS_NEW_IMAGE));
+  plat::ChildFrame* child = app->GetMainFrame()->MDIGetActive();
+  auto* fromMenu = child ? dynamic_cast<CImageDoc*>(child->GetActiveDocument()) : nullptr;
+  ASSERT_NE(fromMenu, nullptr);
+  EXPECT_NE(fromMenu, pasted);
+  EXPECT_EQ(fromMenu->m_imageWidth, 5);
+  EXPECT_EQ(fromMenu->m_imageHeight, 7);
+  EXPECT_EQ(std::memcmp(fromMenu->m_image[0], doc->m_image[3] + 2 * 3, 15), 0);
 }
 
 }  // namespace
