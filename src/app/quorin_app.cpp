@@ -4,6 +4,7 @@
 
 #include "app/about_dialog.h"
 #include "app/child_frame.h"
+#include "app/drag_bar.h"
 #include "app/main_frame.h"
 #include "app/progress.h"
 #include "app/settings.h"
@@ -143,6 +144,18 @@ void CQuorinApp::ConnectServices() {
   frame.isPageDocument = [](plat::Document* d) { return dynamic_cast<CQuorinDoc*>(d) != nullptr; };
   frame.isSourceView = [](plat::View* v) { return dynamic_cast<CSourceView*>(v) != nullptr; };
   frame.isPageView = [](plat::View* v) { return dynamic_cast<CQuorinView*>(v) != nullptr; };
+  // A button dragged from a drag-to-insert bar shows in a page view where its
+  // element would go, and its drop puts the caret there before the command.
+  DragBarServices& drag = GetDragBarServices();
+  drag.showInsertionMark = [](plat::View* v, plat::Point client) {
+    if (auto* view = dynamic_cast<CQuorinView*>(v)) view->ShowDropCaret(client);
+  };
+  drag.eraseInsertionMark = [](plat::View* v) {
+    if (auto* view = dynamic_cast<CQuorinView*>(v)) view->HideDropCaret();
+  };
+  drag.placeCaret = [](plat::View* v, plat::Point client) {
+    if (auto* view = dynamic_cast<CQuorinView*>(v)) view->PlaceCaretForDrop(client);
+  };
   ChildFrameServices& child = GetChildFrameServices();
   child.isImageView = [](plat::View* v) { return dynamic_cast<CImageView*>(v) != nullptr; };
   // A focused browse view's timer plays the page's background sounds.

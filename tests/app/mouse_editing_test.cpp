@@ -12,6 +12,8 @@
 #include <map>
 
 #include "app/child_frame.h"
+#include "app/drag_bar.h"
+#include "app/main_frame.h"
 #include "page/editing/tokens.h"
 #include "page/editing/undo.h"
 #include "page/view/quorin_doc.h"
@@ -21,6 +23,8 @@
 #include "page_window_fixture.h"
 
 namespace {
+
+constexpr unsigned kHorizontalRuleButton = 33041;   // Elements bar
 
 class MouseEditingTest : public apptest::PageWindowTest {
  protected:
@@ -76,6 +80,35 @@ TEST_F(MouseEditingTest, ClickPlacesTheCaretDragSelectsAndADragMovesTheSelection
   view->OnEditUndo();
   EXPECT_EQ(Text(view), text);
   EXPECT_FALSE(view->GetDocument()->IsModified());
+}
+
+// A button of the Elements bar dragged onto the page shows the drop caret
+// where the pointer is, and its element goes there, not to the caret the
+// page had before.
+TEST_F(MouseEditingTest, AnElementDraggedFromTheElementsBarGoesWhereItIsDropped) {
+  SetSetting("dialog_on_insert", 1);   // inserted with default settings, no dialog
+  CQuorinView* view = StartOn("<html><body>\r\n<p>one\r\n<p>two\r\n</body></html>");
+  ASSERT_NE(view, nullptr);
+  QTest::mouseClick(Port(view), Qt::LeftButton, Qt::NoModifier, PointOf(view, "one"));
+  auto* bar = dynamic_cast<CDragBar*>(app->GetMainFrame()->m_wndElementBar->GetContent());
+  ASSERT_NE(bar, nullptr);
+  int rule = -1;
+  for (int i = 0; i < bar->GetCount(); ++i)
+    if (bar->GetItemID(i) == kHorizontalRuleButton) rule = i;
+  ASSERT_GE(rule, 0);
+  const plat::Rect button = bar->GetItemRect(rule);
+  const QPoint at = PointOf(view, "two", 60);   // right of the line's end
+  const plat::Point over = bar->ScreenToClient(view->ClientToScreen({at.x(), at.y()}));
+
+  bar->OnLButtonDown(plat::MK_LBUTTON, {(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+  bar->OnMouseMove(plat::MK_LBUTTON, over);
+  EXPECT_FALSE(view->m_Mouse.m_Overlay.dropCaret.IsEmpty());
+  bar->OnLButtonUp(0, over);
+  Settle();
+  EXPECT_TRUE(view->m_Mouse.m_Overlay.dropCaret.IsEmpty());
+  const std::string text = Text(view);
+  ASSERT_NE(text.find("<hr"), std::string::npos) << text;
+  EXPECT_GT(text.find("<hr"), text.find("two")) << text;
 }
 
 TEST_F(MouseEditingTest, ADragMoveIntoAnotherDocumentChangesBothWithOneUndoStepEach) {

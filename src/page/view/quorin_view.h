@@ -705,6 +705,13 @@ class CQuorinView : public plat::ScrollView {
   void OnRButtonDown(unsigned flags, plat::Point point) override;
   // The page view under a screen point (from the event's position), or null.
   static CQuorinView* ViewUnderPoint(int x, int y);
+  // The drop caret of a drag over this view (a text drag-move, a button of a
+  // drag-to-insert bar): shown where the point (client coordinates) would
+  // put the caret, and hidden again. The caret itself does not move.
+  void ShowDropCaret(plat::Point client);
+  void HideDropCaret();
+  // A drop at a client point: the caret moves there, as a click puts it.
+  void PlaceCaretForDrop(plat::Point client);
   // Image resize by the corner handles: writes the new width and height.
   void ResizeImageTag(const std::string& name, const std::string& attrs, int width, int height);
   // The context menu chosen for the caret (pointer_choices.h), shown after

@@ -133,6 +133,29 @@ CQuorinView* CQuorinView::ViewUnderPoint(int x, int y) {
   return dynamic_cast<CQuorinView*>(plat::Window::WindowFromPoint({x, y}));
 }
 
+void CQuorinView::ShowDropCaret(plat::Point client) {
+  HideDropCaret();
+  ClientToDoc(client);
+  HitTestText(m_Page, client.x, client.y, 2);
+  const int* r = m_Page.m_rcCaret;
+  if (r[2] == 0) return;
+  m_Mouse.m_Overlay.dropCaret = {r[0], r[1], r[0] + r[2], r[1] + r[3]};
+  Invalidate(true);
+}
+
+void CQuorinView::HideDropCaret() {
+  if (m_Mouse.m_Overlay.dropCaret.IsEmpty()) return;
+  m_Mouse.m_Overlay.dropCaret = {};
+  Invalidate(true);
+}
+
+void CQuorinView::PlaceCaretForDrop(plat::Point client) {
+  HideDropCaret();
+  ClientToDoc(client);
+  HitTestText(m_Page, client.x, client.y, 0);
+  UpdateOtherViews();
+}
+
 void CQuorinView::OnLButtonDown(unsigned, plat::Point point) {
   RunPendingLayout();
   SetFocus();
@@ -212,26 +235,14 @@ void CQuorinView::OnMouseMove(unsigned, plat::Point point) {
   PageRecord& page = m_Page;
   if (page.m_bDragMove) {
     // The drop caret moves to the view under the pointer.
-    if (m_Mouse.m_pDropTarget && !m_Mouse.m_pDropTarget->m_Mouse.m_Overlay.dropCaret.IsEmpty()) {
-      m_Mouse.m_pDropTarget->m_Mouse.m_Overlay.dropCaret = {};
-      m_Mouse.m_pDropTarget->Invalidate(true);
-    }
+    if (m_Mouse.m_pDropTarget) m_Mouse.m_pDropTarget->HideDropCaret();
     const plat::Point screen = ClientToScreen(point);
     m_Mouse.m_pDropTarget = ViewUnderPoint(screen.x, screen.y);
     // A browse view or a frameset page takes no drop: no drop caret there.
     if (m_Mouse.m_pDropTarget &&
         (m_Mouse.m_pDropTarget->m_Browse.m_bBrowseMode || m_Mouse.m_pDropTarget->IsEditingLocked()))
       m_Mouse.m_pDropTarget = nullptr;
-    if (!m_Mouse.m_pDropTarget) return;
-    CQuorinView& target = *m_Mouse.m_pDropTarget;
-    plat::Point tp = target.ScreenToClient(screen);
-    target.ClientToDoc(tp);
-    target.HitTestText(target.m_Page, tp.x, tp.y, 2);
-    const int* r = target.m_Page.m_rcCaret;
-    if (r[2] != 0) {
-      target.m_Mouse.m_Overlay.dropCaret = {r[0], r[1], r[0] + r[2], r[1] + r[3]};
-      target.Invalidate(true);
-    }
+    if (m_Mouse.m_pDropTarget) m_Mouse.m_pDropTarget->ShowDropCaret(m_Mouse.m_pDropTarget->ScreenToClient(screen));
     return;
   }
   if (page.m_nResizeCorner) {
@@ -306,10 +317,7 @@ void CQuorinView::DropDraggedText(plat::Point point) {
   PageRecord& page = m_Page;
   page.m_bDragMove = 0;
   const plat::Point screen = ClientToScreen(point);
-  if (m_Mouse.m_pDropTarget && !m_Mouse.m_pDropTarget->m_Mouse.m_Overlay.dropCaret.IsEmpty()) {
-    m_Mouse.m_pDropTarget->m_Mouse.m_Overlay.dropCaret = {};
-    m_Mouse.m_pDropTarget->Invalidate(true);
-  }
+  if (m_Mouse.m_pDropTarget) m_Mouse.m_pDropTarget->HideDropCaret();
   m_Mouse.m_pDropTarget = ViewUnderPoint(screen.x, screen.y);
   // A browse view or a frameset page takes no drop.
   CQuorinView* target = m_Mouse.m_pDropTarget;
