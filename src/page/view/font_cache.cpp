@@ -98,10 +98,27 @@ int ScaledFontHeight(const PaintState& paint, const PageRecord& page, const plat
 
 namespace {
 
+// ScaledFontHeight without a call on the screen: fonts are asked for at every style tag.
+inline int StyleFontHeight(const PaintState& paint, const PageRecord& page, const plat::Dc& dc) {
+  return paint.m_bPrinting ? ScaledFontHeight(paint, page, dc) : page.m_nFontHeight;
+}
+
 bool IsFontOf(const FontCacheEntry& e, const PageRecord& page, int height) {
   return e.height == height && e.weight == page.m_nFontWeight && e.italic == page.m_bItalic &&
          e.underline == page.m_bUnderline && e.strikeOut == page.m_bStrikeOut && e.face == page.m_strCreateFace;
 }
+
+// The index slot of the font the page asks for: the face by its length and
+// first byte, enough to keep the few faces of a page apart.
+FontCacheEntry*& IndexSlot(FontIndex& index, const PageRecord& page, int height) {
+  const std::string& face = page.m_strCreateFace;
+  unsigned h = static_cast<unsigned>(height);
+  h = h * 31 + static_cast<unsigned>(page.m_nFontWeight);
+  h = h * 31 + static_cast<unsigned>(page.m_bItalic + 2 * page.m_bUnderline + 4 * page.m_bStrikeOut);
+  h = h * 31 + static_cast<unsigned>(face.size()) + (face.empty() ? 0u : static_cast<unsigned char>(face[0]));
+  return index.fonts[(h * 0x9E3779B1u) >> 26];
+}
+static_assert(FontIndex::kSlots == 1u << (32 - 26));
 
 }  // namespace
 
@@ -112,32 +129,33 @@ void CQuorinView::SelectStyleFont(PageRecord& page, plat::Dc& dc, FontCacheEntry
     if (page.m_pOldFont) dc.SelectFont(*page.m_pOldFont);
   } else if (page.m_pOldFont && m_Layout.m_pStyleFont) {
     // The layout walk keeps only the font selected last. Most style tags ask
-    // again for the font in use (a cell, a paragraph, an end tag back to the
-    // same style): when the context already holds it, nothing is selected.
-    // The fonts differ in what IsFontOf compares, so the one that matches is
-    // the one the search would find.
-    FontCacheEntry& e = *m_Layout.m_pStyleFont;
-    const int height = ScaledFontHeight(m_Paint, page, dc);
-    if (dc.GetFont().SameAs(e.font) && IsFontOf(e, page, height)) {
-      CopyMetrics(m_Layout, page, e);
+    // again for a font asked for before: the caller's guess (an end tag's is
+    // its start tag's font), the font in use (a cell, a paragraph), then the
+    // index, before a search. When the context already holds the font,
+    // nothing is selected. The fonts differ in what IsFontOf compares, so the
+    // one that matches is the one the search would find.
+    const int height = StyleFontHeight(m_Paint, page, dc);
+    FontCacheEntry* const current = m_Layout.m_pStyleFont;
+    FontCacheEntry* use = nullptr;
+    if (likely && IsFontOf(*likely, page, height)) {
+      use = likely;
+    } else if (likely != current && IsFontOf(*current, page, height)) {
+      use = current;
+    } else {
+      FontCacheEntry*& slot = IndexSlot(m_Layout.m_FontIndex, page, height);
+      if (slot && slot != current && IsFontOf(*slot, page, height)) use = slot;
+    }
+    if (use) {
+      if (use != current || !dc.GetFont().SameAs(use->font)) dc.SelectFont(use->font);
+      CopyMetrics(m_Layout, page, *use);
       return;
     }
-    for (FontCacheEntry* guess : {likely, e.foundNext}) {
-      if (guess && IsFontOf(*guess, page, height)) {
-        dc.SelectFont(guess->font);
-        CopyMetrics(m_Layout, page, *guess);
-        return;
-      }
-    }
-    FontCacheEntry* found = FindCachedFont(page, dc);
-    e.foundNext = found ? found : CreateCachedFont(page, dc);
-    return;
   }
   if (!FindCachedFont(page, dc)) CreateCachedFont(page, dc);
 }
 
 FontCacheEntry* CQuorinView::FindCachedFont(PageRecord& page, plat::Dc& dc) {
-  const int height = ScaledFontHeight(m_Paint, page, dc);
+  const int height = StyleFontHeight(m_Paint, page, dc);
   for (auto it = m_Layout.FontCache.begin(); it != m_Layout.FontCache.end(); ++it) {
     FontCacheEntry& e = **it;
     if (IsFontOf(e, page, height)) {
@@ -147,6 +165,7 @@ FontCacheEntry* CQuorinView::FindCachedFont(PageRecord& page, plat::Dc& dc) {
       plat::Font previous = dc.SelectFont(e.font);
       if (!page.m_pOldFont) page.m_pOldFont = std::make_shared<plat::Font>(previous);
       CopyMetrics(m_Layout, page, e);
+      IndexSlot(m_Layout.m_FontIndex, page, height) = &e;
       return &e;
     }
   }
@@ -167,6 +186,7 @@ FontCacheEntry* CQuorinView::CreateCachedFont(PageRecord& page, plat::Dc& dc) {
   plat::Font previous = dc.SelectFont(e->font);
   if (!page.m_pOldFont) page.m_pOldFont = std::make_shared<plat::Font>(previous);
   CopyMetrics(m_Layout, page, *e);
+  IndexSlot(m_Layout.m_FontIndex, page, e->height) = e.get();
   m_Layout.FontCache.push_back(std::move(e));
   return m_Layout.FontCache.back().get();
 }

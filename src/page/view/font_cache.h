@@ -34,9 +34,15 @@ struct FontCacheEntry {
   plat::Font font;
   int spaceWidth = 0, lineHeight = 0, ascent = 0, avgCharWidth = 0;
   int widths[256] = {};
-  // The font a search found last while this one was in use: a style tag
-  // from here mostly asks for the same font again (checked before use).
-  FontCacheEntry* foundNext = nullptr;
+};
+
+// The cached fonts by a hash of what tells them apart, one font per slot: a
+// layout asks for a font tens of thousands of times, among a few dozen. A
+// slot's font is checked before use, so two fonts that share a slot only
+// take turns in it.
+struct FontIndex {
+  static constexpr unsigned kSlots = 64;
+  FontCacheEntry* fonts[kSlots] = {};
 };
 
 // Pixel heights of font size indices 0..6.

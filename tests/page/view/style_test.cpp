@@ -57,6 +57,51 @@ TEST(StyleTest, FacesDifferingInCaseGetTwoEntries) {
   EXPECT_EQ(p.view.m_Layout.FontCache.size(), before + 2);
 }
 
+// Whatever the walk guesses or remembers, each font asked for is the one
+// selected, with its measurements: fonts that differ in one property only,
+// faces that look alike to the font index (same length and first letter),
+// wrong guesses, and every font asked for again.
+TEST(StyleTest, EachFontAskedForIsTheOneSelected) {
+  ViewedPage p("x");
+  auto dc = plat::MakeMeasureDc();
+  PageRecord& page = p.page();
+  struct Ask {
+    int height, weight, italic, underline, strikeOut;
+    const char* face;
+  } asks[] = {{19, 400, 0, 0, 0, "Arial"}, {19, 400, 0, 0, 0, "Arimo"}, {19, 700, 0, 0, 0, "Arimo"},
+              {19, 400, 1, 0, 0, "Arial"}, {19, 400, 0, 1, 0, "Arial"}, {19, 400, 0, 0, 1, "Arial"},
+              {15, 400, 0, 0, 0, "Arial"}, {15, 400, 0, 0, 0, "Arimo"}, {19, 400, 0, 0, 0, "Arial"}};
+  const size_t before = p.view.m_Layout.FontCache.size();
+  std::vector<FontCacheEntry*> selected;
+  for (int round = 0; round < 3; ++round) {
+    for (const Ask& a : asks) {
+      page.m_nFontHeight = a.height, page.m_nFontWeight = a.weight, page.m_bItalic = a.italic;
+      page.m_bUnderline = a.underline, page.m_bStrikeOut = a.strikeOut, page.m_strCreateFace = a.face;
+      // Round 1 guesses the font selected before, round 2 the one of the same place in round 0.
+      FontCacheEntry* likely = round == 0 || selected.empty() ? nullptr
+                               : round == 1                   ? selected.back()
+                                                              : selected[selected.size() - std::size(asks)];
+      p.view.SelectStyleFont(page, *dc, likely);
+      const FontCacheEntry* e = p.view.m_Layout.m_pStyleFont;
+      ASSERT_NE(e, nullptr);
+      const std::string what = std::to_string(round) + " " + a.face + " " + std::to_string(a.height) + "/" +
+                               std::to_string(a.weight) + std::to_string(a.italic) + std::to_string(a.underline) +
+                               std::to_string(a.strikeOut);
+      EXPECT_EQ(e->face, a.face) << what;
+      EXPECT_EQ(e->height, a.height) << what;
+      EXPECT_EQ(e->weight, a.weight) << what;
+      EXPECT_EQ(e->italic, a.italic) << what;
+      EXPECT_EQ(e->underline, a.underline) << what;
+      EXPECT_EQ(e->strikeOut, a.strikeOut) << what;
+      EXPECT_TRUE(dc->GetFont().SameAs(e->font)) << what;
+      EXPECT_EQ(g_CharWidths, e->widths) << what;
+      EXPECT_EQ(page.m_nLineHeight, e->lineHeight) << what;
+      selected.push_back(p.view.m_Layout.m_pStyleFont);
+    }
+  }
+  EXPECT_EQ(p.view.m_Layout.FontCache.size(), before + std::size(asks) - 1);  // the last asks for the first again
+}
+
 TEST(StyleTest, InlineStacksInBothModes) {
   // b, i, x, /b, y, /i: in Navigator mode the end tag of b closes i.
   ViewedPage p("x");

@@ -28,6 +28,7 @@ struct LayoutCaches {
   LinkFolders m_LinkFolders;
   std::string m_strTitle;
   std::vector<std::unique_ptr<FontCacheEntry>> FontCache;
+  FontIndex m_FontIndex;
   // The cached font whose measurements the walk took last (null: none yet).
   FontCacheEntry* m_pStyleFont = nullptr;
   // By font stack depth, the font in use when that state was pushed: most
