@@ -56,13 +56,22 @@ void PopFloats(PageRecord& page, bool left, bool clear) {
 // Layout mode, at a line's end: the boxes standing on the line take their
 // tops from its final baseline, and text runs the line's height.
 void PlaceLineBoxes(PageRecord& page) {
-  const int baseline = LineBaseline(page), height = page.m_nLineBottom - page.m_nLineTop;
+  // Held in locals: the stores to the token lists would make the line's fields be read again per box.
+  const int lineTop = page.m_nLineTop, lineBottom = page.m_nLineBottom;
+  const int baseline = LineBaseline(page), height = lineBottom - lineTop;
+  int* const tops = page.m_TokenTop.data();
+  int* const heights = page.m_TokenHeight.data();
   for (const PageRecord::LineBox& b : page.m_LineBoxes) {
+    const auto t = static_cast<size_t>(b.token);
+    if (b.kind == PageRecord::kTextBox) {  // most boxes: a text run
+      tops[t] = baseline + b.top + b.extra;
+      heights[t] = height;
+      continue;
+    }
     int top = baseline + b.top;
-    if (b.kind == PageRecord::kBottomBox) top += page.m_nLineBottom;
-    if (b.kind == PageRecord::kFloatBox) top = baseline + std::min(page.m_nLineTop, b.top);
-    page.m_TokenTop[b.token] = top + b.extra;
-    if (b.kind == PageRecord::kTextBox) page.m_TokenHeight[b.token] = height;
+    if (b.kind == PageRecord::kBottomBox) top += lineBottom;
+    if (b.kind == PageRecord::kFloatBox) top = baseline + std::min(lineTop, b.top);
+    tops[t] = top + b.extra;
   }
   page.m_LineBoxes.clear();
 }
