@@ -53,28 +53,30 @@ void GrowLists(std::vector<std::vector<int>>& lists, std::vector<std::vector<int
   }
 }
 
+// Grows `list` with empty entries to n, in place: a table's start mostly
+// adds one, into room the list kept from the last layout.
+template <class List>
+void GrowEmpty(List& list, size_t n) {
+  while (list.size() < n) list.emplace_back();
+}
+
 // Makes sure every per-table list has an entry for `index`.
 void EnsureTableLists(PageRecord& p, TableListSpares& spares, int index) {
   const size_t n = static_cast<size_t>(index) + 1;
   GrowLists(p.m_TableColumnWidths, spares.columnWidths, n);
-  if (p.m_TableSpanNeeds.size() < n) p.m_TableSpanNeeds.resize(n);
+  GrowEmpty(p.m_TableSpanNeeds, n);
   GrowLists(p.m_TableRowHeights, spares.rowHeights, n);
   GrowLists(p.m_TableMinWidths, spares.minWidths, n);
   GrowLists(p.m_TableFixedWidths, spares.fixedWidths, n);
-  // Each table start mostly adds the one entry of a new table to every
-  // list: appended in place, without a call per list.
-  const auto grow = [n](std::vector<int>& v, int fill) {
-    while (v.size() < n) v.push_back(fill);
-  };
   for (std::vector<int>* v : {&p.m_TableX, &p.m_TableY, &p.m_TableWidth, &p.m_TableHeight, &p.m_TableLeftMargin,
                               &p.m_TableRightMargin, &p.m_TableEndPos, &p.m_TableAlign, &p.m_TableCaptionBottom,
                               &p.m_TableLineMaxX, &p.m_TableLineTop, &p.m_TableLineBottom, &p.m_TableFirstToken,
                               &p.m_TableEndToken, &p.m_TableLastNested})
-    grow(*v, 0);
-  grow(p.m_TableParent, -1);
-  if (p.m_TableCaptions.size() < n) p.m_TableCaptions.resize(n);
-  if (p.m_TableCells.size() < n) p.m_TableCells.resize(n);
-  if (p.m_TableLineStart.size() < n) p.m_TableLineStart.resize(n);
+    GrowEmpty(*v, n);
+  while (p.m_TableParent.size() < n) p.m_TableParent.push_back(-1);
+  GrowEmpty(p.m_TableCaptions, n);
+  GrowEmpty(p.m_TableCells, n);
+  GrowEmpty(p.m_TableLineStart, n);
 }
 
 // A floating table: the margin in force before it comes back below its bottom.
