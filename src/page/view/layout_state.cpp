@@ -18,11 +18,7 @@ template <class T>
 void CopyLive(T& to, const T& from, int) {
   to = from;
 }
-// Most texts of the walk state are empty at a save: an empty one over an
-// empty one needs no call to assign.
-void CopyLive(std::string& to, const std::string& from, int) {
-  if (!to.empty() || !from.empty()) to = from;
-}
+void CopyLive(std::string& to, const std::string& from, int) { AssignText(to, from); }
 template <class T, size_t N>
 void CopyLive(T (&to)[N], const T (&from)[N], int live) {
   for (size_t i = 0; i < N; ++i) CopyLive(to[i], from[i], live);
@@ -145,9 +141,7 @@ void CQuorinView::SaveTableLevelState(PageRecord& page, SavedLayoutState& s) {
   s.token = page.m_nToken, s.tokenCount = page.m_nTokenCount;
   s.line = page.m_nLine, s.lineCount = page.m_nLineCount;
   s.fontStacks.m_nFontStackDepth = page.m_nFontStackDepth;
-  FontStackLevels(page, s, [](auto& live, auto& saved, size_t n) {
-    saved.assign(live.begin(), live.begin() + static_cast<std::ptrdiff_t>(std::min(n, live.size())));
-  });
+  FontStackLevels(page, s, [](auto& live, auto& saved, size_t n) { AssignFirstEntries(saved, live, n); });
   s.elementChainDepth = page.m_nElementChainDepth;
   s.anchorNames = m_Layout.m_AnchorNames.size();
   s.referencedFolders = m_Layout.m_ReferencedFolders.size();

@@ -2,8 +2,11 @@
 // Snapshots of the layout state: the nobr run that must move to the next
 // line, and each table level that may be laid out again from its start.
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "page/engine/page_record.h"
@@ -41,6 +44,25 @@ struct SavedLayoutState {
   // The style a cell of this table started with (Internet Explorer mode).
   int cellTextColor = 0, cellStyleFlags = 0, cellSizeBits = 0;
 };
+
+// Assigns a text of the walk state. Most are empty on both sides at a save
+// or a capture, which needs no call to assign.
+inline void AssignText(std::string& to, const std::string& from) {
+  if (!to.empty() || !from.empty()) to = from;
+}
+
+// `to` becomes the first n entries of `from` (all of them when it has fewer).
+// A save or capture mostly keeps as many entries as the one before it did
+// (a font stack holds one or two): then they are copied one by one in place.
+template <class T>
+void AssignFirstEntries(std::vector<T>& to, const std::vector<T>& from, size_t n) {
+  n = std::min(n, from.size());
+  if (to.size() != n) return to.assign(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(n));
+  for (size_t i = 0; i < n; ++i) {
+    if constexpr (std::is_same_v<T, std::string>) AssignText(to[i], from[i]);
+    else to[i] = from[i];
+  }
+}
 
 // Copies the state that a going-back must restore (the page record's PenState).
 void CopyPenState(const PageRecord& from, PageRecord& to);

@@ -26,8 +26,7 @@ auto FirstEntries(const std::vector<T>& from, int n) {
 }
 template <class T>
 void AssignFirst(std::vector<T>& to, const std::vector<T>& from, int n) {
-  const auto [first, last] = FirstEntries(from, n);
-  to.assign(first, last);
+  AssignFirstEntries(to, from, static_cast<size_t>(std::max(n, 0)));
 }
 template <class T>
 void AppendFirst(std::vector<T>& to, const std::vector<T>& from, int n) {
