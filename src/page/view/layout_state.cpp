@@ -65,28 +65,9 @@ SavedLayoutState& Slot(PageRecord& page, int depth) {
   return *slot;
 }
 
-// The depth of open table `table`'s level, or -1. The open tables hold the
-// depths below the deepest of them, so the first level naming the table
-// from depth 0 up is its own.
-int LevelDepth(const PageRecord& page, int table) {
-  const auto& store = page.m_TableLevelStore;
-  const size_t n = std::min(store.size(), static_cast<size_t>(tables::kMaxNesting));
-  for (size_t d = 0; d < n; ++d)
-    if (store[d] && store[d]->owner == table) return static_cast<int>(d);
-  return -1;
-}
-
 }  // namespace
 
-SavedLayoutState* FindTableLevel(PageRecord& page, int table) {
-  if (table < 0) return nullptr;
-  const int depth = LevelDepth(page, table);
-  return depth < 0 ? nullptr : page.m_TableLevelStore[static_cast<size_t>(depth)].get();
-}
-
-SavedLayoutState& TableLevel(PageRecord& page, int table) {
-  if (SavedLayoutState* level = FindTableLevel(page, table)) return *level;
-  // Past every depth a table may open at.
+SavedLayoutState& UnsavedTableLevel(PageRecord& page, int table) {
   SavedLayoutState& unsaved = Slot(page, tables::kMaxNesting);
   unsaved = SavedLayoutState();
   unsaved.owner = table;
@@ -101,7 +82,7 @@ SavedLayoutState& StartTableLevel(PageRecord& page, int table, int depth) {
 
 int NestingDepth(PageRecord& page) {
   if (page.m_nTableIndex < 0) return 0;
-  return std::max(LevelDepth(page, page.m_nTableIndex), 0) + 1;
+  return std::max(TableLevelDepth(page, page.m_nTableIndex), 0) + 1;
 }
 
 namespace {

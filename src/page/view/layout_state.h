@@ -64,6 +64,31 @@ void AssignFirstEntries(std::vector<T>& to, const std::vector<T>& from, size_t n
   }
 }
 
+// The depth of open table `table`'s level, or -1. The open tables hold the
+// depths below the deepest of them, so the first level naming the table
+// from depth 0 up is its own.
+inline int TableLevelDepth(const PageRecord& page, int table) {
+  const auto& store = page.m_TableLevelStore;
+  const size_t n = std::min(store.size(), static_cast<size_t>(tables::kMaxNesting));
+  for (size_t d = 0; d < n; ++d)
+    if (store[d] && store[d]->owner == table) return static_cast<int>(d);
+  return -1;
+}
+// The level of open table `table`, or null when no level names it.
+inline SavedLayoutState* FindTableLevel(PageRecord& page, int table) {
+  if (table < 0) return nullptr;
+  const int depth = TableLevelDepth(page, table);
+  return depth < 0 ? nullptr : page.m_TableLevelStore[static_cast<size_t>(depth)].get();
+}
+// A fresh level past every depth a table may open at, naming `table` and
+// reading as never saved.
+SavedLayoutState& UnsavedTableLevel(PageRecord& page, int table);
+// The level of open table `table` (UnsavedTableLevel when none names it).
+inline SavedLayoutState& TableLevel(PageRecord& page, int table) {
+  if (SavedLayoutState* level = FindTableLevel(page, table)) return *level;
+  return UnsavedTableLevel(page, table);
+}
+
 // Copies the state that a going-back must restore (the page record's PenState).
 void CopyPenState(const PageRecord& from, PageRecord& to);
 // The same, but of each stack only the entries in use (all of them when its count is negative).

@@ -115,12 +115,8 @@ bool ReadAttrIfPresent(const std::string& attrs, const char* name, std::string& 
 // up, each level written at its table's start; a level names its table, so
 // an open table's level is the first from depth 0 that names it (deeper
 // ones may be left from tables already closed).
+// (TableLevel and FindTableLevel, asked at every cell, are inline in layout_state.h.)
 //
-// The level of open table `table` (a fresh one, reading as never saved,
-// when none names it).
-SavedLayoutState& TableLevel(PageRecord& page, int table);
-// The same, or null when no level names the table.
-SavedLayoutState* FindTableLevel(PageRecord& page, int table);
 // The level of a table starting inside `depth` open tables, now naming it.
 SavedLayoutState& StartTableLevel(PageRecord& page, int table, int depth);
 // Number of open tables.
