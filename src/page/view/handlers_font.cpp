@@ -5,9 +5,8 @@
 #include "page/engine/color_text.h"
 #include "page/view/handlers_common.h"
 #include "page/view/quorin_view.h"
+#include "page/view/table_layout.h"
 #include "page/view/tag_handler_support.h"
-
-using handlers::Attr;
 
 void CQuorinView::HandleTagFont(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name,
                                 int closing, const std::string& attrs) {
@@ -18,13 +17,16 @@ void CQuorinView::HandleTagFont(PageRecord& page, plat::Dc& dc, const plat::Rect
     return;
   }
   PushFontState(*this, page);
-  std::string value;
-  if (Attr(attrs, "face", value)) {
-    FaceOverride(page) = handlers::ResolveFaceList(value);
+  // The first of each attribute, read in one pass over the list.
+  constexpr std::string_view kNames[] = {"face", "size", "color"};
+  const auto [face, size, color] = tables::FirstValues(attrs, kNames);
+  if (face) {
+    FaceOverride(page) = handlers::ResolveFaceList(std::string(*face));
     page.m_strCreateFace = FaceOverride(page);
     SelectStyleFont(page, dc);
   }
-  if (Attr(attrs, "size", value)) {
+  if (size) {
+    const std::string_view value = *size;
     long long n = 3;
     if (!value.empty() && (value[0] == '+' || value[0] == '-'))
       n = static_cast<long long>(handlers::ReadDecimal(value)) + page.m_nBaseFontSize;
@@ -33,11 +35,11 @@ void CQuorinView::HandleTagFont(PageRecord& page, plat::Dc& dc, const plat::Rect
     SetFontSize(page, static_cast<int>(std::clamp<long long>(n, 1, 7)) - 1);
     SelectStyleFont(page, dc);
   }
-  if (Attr(attrs, "color", value)) {
-    page.m_strColorText = value;
-    if (IsColorText(value)) {
+  if (color) {
+    page.m_strColorText = *color;
+    if (IsColorText(*color)) {
       int r = 0, g = 0, b = 0;
-      ParseColorText(value, r, g, b);
+      ParseColorText(*color, r, g, b);
       page.m_nTextRed = r, page.m_nTextGreen = g, page.m_nTextBlue = b;
       SetStyleTextColor(page, plat::RGB(r, g, b), dc);
     }

@@ -118,13 +118,6 @@ void PushFontState(CQuorinView& view, PageRecord& page) {
 }
 
 
-bool IsLinkText(const PageRecord& page) { return (page.m_nStyleFlags & kStyleLink) && page.m_bUnderline; }
-
-plat::ColorRef CurrentTextColor(const PageRecord& page) {
-  if (IsLinkText(page)) return plat::RGB(page.m_nLinkRed, page.m_nLinkGreen, page.m_nLinkBlue);
-  return page.m_crTextColor;
-}
-
 void PopFontState(CQuorinView& view, PageRecord& page, plat::Dc& dc) {
   const int top = page.m_nFontStackDepth;
   if (top < 0) return;
@@ -134,7 +127,8 @@ void PopFontState(CQuorinView& view, PageRecord& page, plat::Dc& dc) {
   page.m_nFontWeight = page.m_FontStackWeight[top];
   page.m_strCreateFace = page.m_FontStackCreateFace[top];
   page.m_strFace.clear();
-  view.SetFontSize(page, page.m_FontStackSize[top]);
+  // The size index as SetFontSize keeps it; the height is the pushed one.
+  page.m_nSizeBits = (page.m_nSizeBits & ~7) | (std::clamp(page.m_FontStackSize[top], 0, 6) & 7);
   page.m_nFontHeight = page.m_FontStackHeight[top];
   const auto& fonts = view.m_Layout.m_FontStackFonts;
   view.SelectStyleFont(page, dc, top < static_cast<int>(fonts.size()) ? fonts[static_cast<size_t>(top)] : nullptr);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "page/engine/page_record.h"
+#include "page/view/font_cache.h"
 #include "platform/gdi/dc.h"
 
 class CQuorinView;
@@ -55,9 +56,12 @@ inline int CellTextTop(const PageRecord& page) {
 
 // Link text is drawn in the link colour: text with the link flag whose
 // underline is the link's own.
-bool IsLinkText(const PageRecord& page);
+inline bool IsLinkText(const PageRecord& page) { return (page.m_nStyleFlags & kStyleLink) && page.m_bUnderline; }
 // The colour text is drawn in after a style change: the link colour for link text.
-plat::ColorRef CurrentTextColor(const PageRecord& page);
+inline plat::ColorRef CurrentTextColor(const PageRecord& page) {
+  if (IsLinkText(page)) return plat::RGB(page.m_nLinkRed, page.m_nLinkGreen, page.m_nLinkBlue);
+  return page.m_crTextColor;
+}
 
 // ---- Shared steps
 void CaretMark(CQuorinView& view, PageRecord& page, plat::Dc& dc, bool exactlyAtCaret);

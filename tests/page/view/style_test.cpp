@@ -4,6 +4,7 @@
 
 #include "page/engine/element_chain.h"
 #include "page/view/font_cache.h"
+#include "page/view/handlers_common.h"
 #include "page/view/layout_state.h"
 #include "page/view/link_folders.h"
 #include "page/view/tag_handler_support.h"
@@ -100,6 +101,21 @@ TEST(StyleTest, EachFontAskedForIsTheOneSelected) {
     }
   }
   EXPECT_EQ(p.view.m_Layout.FontCache.size(), before + std::size(asks) - 1);  // the last asks for the first again
+}
+
+// A font tag that names an attribute twice takes the first of each.
+TEST(StyleTest, FontTagTakesTheFirstOfEachAttribute) {
+  ViewedPage p("x");
+  auto dc = plat::MakeMeasureDc();
+  PageRecord& page = p.page();
+  const std::string attrs = std::string("size\0" "1\0" "color\0" "#ff0000\0" "size\0" "7\0" "color\0" "#0000ff\0", 42) +
+                            std::string("face\0" "Courier New\0" "face\0" "Arial\0", 28) + std::string(2, '\0');
+  p.view.HandleTagFont(page, *dc, {0, 0, 400, 300}, "font", 0, attrs);
+  EXPECT_EQ(page.m_nFontHeight, FontSizePixels(0));
+  EXPECT_EQ(page.m_nSizeBits & 7, 0);
+  EXPECT_EQ(page.m_strColorText, "#ff0000");
+  EXPECT_EQ(page.m_crTextColor, plat::RGB(255, 0, 0));
+  EXPECT_EQ(page.m_strCreateFace, handlers::ResolveFaceList("Courier New"));
 }
 
 TEST(StyleTest, InlineStacksInBothModes) {
