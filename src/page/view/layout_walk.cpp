@@ -355,8 +355,10 @@ void CQuorinView::MoveWordToNextLine(PageRecord& page, plat::Dc& dc) {
   g_LastTagName = name;
 }
 
-void CQuorinView::LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const char* text, int length,
-                            RememberedTags::Tag& tag, std::string& name, std::string& attrs) {
+// Written into the token loop, its only caller: a third of a page's tokens are tags.
+[[gnu::always_inline]] inline void CQuorinView::LayoutTag(PageRecord& page, plat::Dc& dc, const plat::Rect& clip,
+                                                          const char* text, int length, RememberedTags::Tag& tag,
+                                                          std::string& name, std::string& attrs) {
   // Held in locals: each store to the token lists would make the pen's fields be read again.
   const auto token = static_cast<size_t>(page.m_nToken);
   const int start = page.m_TokenStart[token], end = page.m_TokenEnd[token];
