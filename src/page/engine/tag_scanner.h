@@ -3,6 +3,8 @@
 // with their attribute lists, and attribute look-up. Page text is bytes under
 // the page byte rule (CR, LF and 32..127), but the scanner copes with any byte.
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -92,3 +94,20 @@ int FindListValue(std::string_view attrs, std::string_view name, std::string& va
 // Walks an attribute list pair by pair: returns false at its end. `offset`
 // starts at 0.
 bool NextListPair(std::string_view attrs, size_t& offset, std::string_view& name, std::string_view& value);
+
+// The first value of each of `names` in a tag's attribute list, read in one
+// pass (a search per name reads the list again for each); names absent stay empty.
+// Inlined where `names` is a constant list, so that each comparison is one of
+// known length (every table and cell start tag asks it).
+template <size_t N>
+[[gnu::always_inline]] inline std::array<std::optional<std::string_view>, N> FirstValues(
+    std::string_view attrs, const std::string_view (&names)[N]) {
+  std::array<std::optional<std::string_view>, N> values;
+  if (attrs.empty() || attrs[0] == '\0') return values;  // most cells give none
+  size_t offset = 0;
+  std::string_view name, value;
+  while (NextListPair(attrs, offset, name, value))
+    for (size_t i = 0; i < N; ++i)
+      if (!values[i] && name == names[i]) values[i] = value;
+  return values;
+}

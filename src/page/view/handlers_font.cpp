@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "page/engine/color_text.h"
+#include "page/engine/tag_scanner.h"
 #include "page/view/handlers_common.h"
 #include "page/view/quorin_view.h"
-#include "page/view/table_layout.h"
 #include "page/view/tag_handler_support.h"
 
 void CQuorinView::HandleTagFont(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name,
@@ -19,7 +19,7 @@ void CQuorinView::HandleTagFont(PageRecord& page, plat::Dc& dc, const plat::Rect
   PushFontState(*this, page);
   // The first of each attribute, read in one pass over the list.
   constexpr std::string_view kNames[] = {"face", "size", "color"};
-  const auto [face, size, color] = tables::FirstValues(attrs, kNames);
+  const auto [face, size, color] = FirstValues(attrs, kNames);
   if (face) {
     FaceOverride(page) = handlers::ResolveFaceList(std::string(*face));
     page.m_strCreateFace = FaceOverride(page);

@@ -285,7 +285,7 @@ void CQuorinView::HandleTagTable(PageRecord& page, plat::Dc& dc, const plat::Rec
   }
   if (page.m_nX > page.m_nLineStartX) BreakLine(page, dc, 1, 0);
   using namespace table_attr;
-  const auto given = tables::FirstValues(attrs, kTableAttributeNames);
+  const auto given = FirstValues(attrs, kTableAttributeNames);
   int align = 0;
   if (given[kAlign]) {
     const std::string a(*given[kAlign]);

@@ -253,23 +253,6 @@ struct Fit {
 // nested or some table is already solved.
 Fit FitColumns(Columns c, int target, int available, int frame, bool mayNarrow);
 
-// The first value of each of `names` in a tag's attribute list, read in one
-// pass (a search per name reads the list again for each); names absent stay empty.
-// Inlined where `names` is a constant list, so that each comparison is one of
-// known length (every table and cell start tag asks it).
-template <size_t N>
-[[gnu::always_inline]] inline std::array<std::optional<std::string_view>, N> FirstValues(
-    std::string_view attrs, const std::string_view (&names)[N]) {
-  std::array<std::optional<std::string_view>, N> values;
-  if (attrs.empty() || attrs[0] == '\0') return values;  // most cells give none
-  size_t offset = 0;
-  std::string_view name, value;
-  while (NextListPair(attrs, offset, name, value))
-    for (size_t i = 0; i < N; ++i)
-      if (!values[i] && name == names[i]) values[i] = value;
-  return values;
-}
-
 inline void AssignIfPresent(const std::optional<std::string_view>& value, std::string& out) {
   if (value) out.assign(*value);
 }

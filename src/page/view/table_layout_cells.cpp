@@ -58,7 +58,7 @@ enum Index { kAlign, kRowspan, kColspan, kValign, kWidth, kBgcolor, kBordercolor
 }  // namespace cell_attr
 constexpr std::string_view kCellAttributeNames[] = {"align",   "rowspan",     "colspan",          "valign",         "width",
                                                     "bgcolor", "bordercolor", "bordercolorlight", "bordercolordark"};
-using CellAttributes = decltype(tables::FirstValues(std::string_view(), kCellAttributeNames));
+using CellAttributes = decltype(FirstValues(std::string_view(), kCellAttributeNames));
 
 void ReadCellAlignment(PageRecord& p, const std::string& name, const CellAttributes& attrs) {
   p.m_nCellAlign = 0, p.m_nAlign = 0, p.m_nAlignSource = 0;
@@ -94,7 +94,7 @@ void CQuorinView::HandleTagTableCell(PageRecord& page, plat::Dc& dc, const plat:
   } else {
     ResetTableStyle(page, page.m_nTableIndex, dc);
   }
-  const CellAttributes cellAttrs = tables::FirstValues(attrs, kCellAttributeNames);
+  const CellAttributes cellAttrs = FirstValues(attrs, kCellAttributeNames);
   ReadCellAlignment(page, name, cellAttrs);
   if (IsHeaderCell(name)) SelectStyleFont(page, dc);
   page.m_TableColorTexts[kCellLight] = page.m_TableColorTexts[kRowLight];

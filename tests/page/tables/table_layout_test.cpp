@@ -347,7 +347,7 @@ TEST(TableSolveTest, FirstValuesReadsWhatASearchPerNameReads) {
     SCOPED_TRACE(tag);
     std::string name, attrs;
     ParseTag(tag, static_cast<int>(std::string_view(tag).size()), 0, name, attrs);
-    const auto values = tables::FirstValues(attrs, kNames);
+    const auto values = FirstValues(attrs, kNames);
     for (size_t i = 0; i < std::size(kNames); ++i) {
       std::string expected;
       const bool found = FindListValue(attrs, kNames[i], expected) != 0;
