@@ -43,7 +43,8 @@ void CopyPenInUse(const PenState& from, PenState& to) {
 }
 
 void CopyTableCursor(const TableCursor& from, TableCursor& to) {
-#define PV_COPY_CURSOR_FIELD(group, field, kind, live) CopyLive(to.field, from.field, 0);
+  // Whole, as its assignment copies it (-1: every entry, were a field a list).
+#define PV_COPY_CURSOR_FIELD(group, field, kind, live) CopyLive(to.field, from.field, -1);
   PV_TABLE_CURSOR_FIELDS(PV_COPY_CURSOR_FIELD)
 #undef PV_COPY_CURSOR_FIELD
 }
