@@ -276,6 +276,10 @@ void CQuorinView::CloseTableCell(PageRecord& page, plat::Dc& dc, const plat::Rec
   if (page.m_nX == page.m_nCellX && page.m_nY == page.m_nRowY) {  // an empty cell is one line high
     CaretMark(*this, page, dc, false);
     AdvancePenInCell(page, dc, 0, -m_nBaseAscent, m_nBaseLineHeight - m_nBaseAscent);
+  } else {
+    // A caret right before the tag that closes the cell (after an end tag
+    // such as </b>) stands where typing goes: at the end of the cell's last line.
+    CaretMark(*this, page, dc, true);
   }
   if (!page.m_bPaintPass) MeasureClosedCell(page, dc);
   else DrawCellFrame(page, dc);

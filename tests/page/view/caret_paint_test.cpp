@@ -23,4 +23,23 @@ TEST(CaretPaintTest, CaretBeforeAPreformattedLineBreakIsDrawnAtTheLinesEnd) {
   }
 }
 
+// A caret after an end tag that ends a cell's contents (Bold turned off at a
+// cell's end) is drawn after the cell's last word, where typing goes, whether
+// the cell's end tag follows or the next cell's start closes it.
+TEST(CaretPaintTest, CaretAfterAnEndTagAtACellsEndIsDrawnAfterItsLastWord) {
+  for (const std::string closing : {"</td><td>", "<td>"}) {
+    const std::string text = "<table border><tr><td>c1 <b>strong</b>" + closing + "x</td></tr></table>";
+    pvtest::CaretlessPage p(text, 400, 300);
+    p.page().m_nCaret = static_cast<int>(text.find("</b>") + 4);
+    p.page().m_nSelEnd = -1;
+    const std::string rec = pvtest::RecordPaint(p, 400, 300);
+    const auto [wordX, wordY] = pvtest::PaintedAt(rec, "strong");
+    const auto [nextX, nextY] = pvtest::PaintedAt(rec, "x");
+    ASSERT_GE(wordY, 0) << rec;
+    EXPECT_EQ(p.view.m_Paint.m_ptCaretBar.y, wordY) << closing << rec;
+    EXPECT_GT(p.view.m_Paint.m_ptCaretBar.x, wordX) << closing << rec;
+    EXPECT_LT(p.view.m_Paint.m_ptCaretBar.x, nextX) << closing << rec;
+  }
+}
+
 }  // namespace
