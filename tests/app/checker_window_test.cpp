@@ -49,6 +49,22 @@ TEST_F(StartupTest, APageWithProblemsOffersToShowThemWhenItOpens) {
   EXPECT_TRUE(r.Done());
 }
 
+// The welcome page as shipped, opened at start with validation on, asks
+// nothing: it passes the checker.
+TEST_F(StartupTest, TheShippedWelcomePageOpensWithoutValidationErrors) {
+  SetSetting("validate_on_load", 1);
+  SetSetting("auto_open_welcome", 1);
+  pvtest::WriteFile(install / "help/welcome.htm", pvtest::ReadFile(PV_SOURCE_DIR "/help/welcome.htm"));
+  plat::Responder r;
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(Documents().size(), 1u);
+  CQuorinView* page = ViewOf<CQuorinView>(Documents()[0]);
+  ASSERT_NE(page, nullptr);
+  page->OnTimer(kPageViewTimerId);
+  QApplication::processEvents();
+  EXPECT_TRUE(r.asked().empty()) << r.asked()[0].text;
+}
+
 TEST_F(StartupTest, ValidateHtmlInThePageViewSaysWhenThePageIsClean) {
   const auto file = install / "myfiles/good.htm";
   pvtest::WriteFile(file, kWelcomePage);

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -16,6 +17,8 @@
 #include "page/engine/ascii_text.h"
 #include "page/engine/element_chain.h"
 #include "page/engine/paths.h"
+#include "page/source/checker_html.h"
+#include "page/view/tag_map_tables.h"
 #include "page/view/quorin_view.h"
 #include "platform/framework/command_ids.h"
 #include "site/site_crawl.h"
@@ -296,6 +299,36 @@ TEST(HelpPagesLinks, TheCheckFindsMissingPagesPicturesAndStrayPages) {
   EXPECT_EQ(site.broken, (std::vector<std::string>{"toc.htm: pics/none.png", "toc.htm: gone.htm"}));
   EXPECT_EQ(site.reached.size(), 2u);
   EXPECT_NE(site.reached, PagesIn(dir.path()));
+}
+
+}  // namespace
+
+namespace {
+
+// Every page shipped under help/ (the welcome page among them, which the
+// program checks at start when "Validate file" is on) passes the program's
+// own Validate HTML: no report at all.
+TEST(HelpPagesValidate, EveryHelpPagePassesTheProgramsChecker) {
+  FillTagMaps();
+  int pages = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(PV_SOURCE_DIR "/help")) {
+    if (!entry.is_regular_file()) continue;
+    ++pages;
+    const std::string text = pvtest::ReadFile(entry.path());
+    CHtmlValidator checker;
+    checker.m_Text = text;
+    int state = 0, code = 0, start = 0, end = -1;
+    std::vector<std::string> reports;
+    bool found = checker.Validate(state, code, start, end);
+    for (int guard = 0; found && guard < 20; ++guard) {
+      const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + std::clamp(start, 0, static_cast<int>(text.size())), '\n'));
+      reports.push_back("line " + std::to_string(line) + ": " +
+                        ValidationMessage(state, code, checker.m_strMissingEndTag, false));
+      found = checker.NextError(state, code, start, end);
+    }
+    EXPECT_EQ(reports, std::vector<std::string>{}) << entry.path().filename().string();
+  }
+  EXPECT_GT(pages, 0);
 }
 
 }  // namespace
