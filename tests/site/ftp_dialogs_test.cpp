@@ -4,6 +4,7 @@
 // and listings that name files outside the local folder.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <atomic>
 #include <filesystem>
 
@@ -11,6 +12,7 @@
 #include "platform/framework/win_app.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ui/list_ctrl.h"
+#include "platform/ui/qt_ui.h"
 #include "platform/ui/responder.h"
 #include "site/ftp_batch_dlg.h"
 #include "site/ftp_current_file_dlg.h"
@@ -321,6 +323,33 @@ TEST(BatchFtpLocalSide, OpensOnTheWorkingFolder) {
   ASSERT_TRUE(dlg.Create());
   EXPECT_EQ(dlg.m_LocalFolder, work.path().string());
   EXPECT_EQ(ItemTexts(dlg, IDC_FTP_LOCAL_LIST), (Names{"..", "page.htm"}));
+  dlg.DestroyWindow();
+}
+
+// A folder deeper than the line above the local list is wide shows its own
+// name on that line, after "...", with the whole path as the line's tip; the
+// dialog still reads back the whole path.
+TEST(BatchFtpLocalSide, AFolderTooLongForItsLineShowsItsEnd) {
+  pvtest::TempDir work;
+  const fs::path deep = work.path() / "a-folder-name-long-enough-to-need-more-room" / ".local" / "share" /
+                        "Parvelle" / "myfiles";
+  fs::create_directories(deep);
+  plat::WinApp app("Parvelle");
+  app.SetWorkingFolder(deep.string());
+  CBatchFtpDlg dlg;
+  ASSERT_TRUE(dlg.Create());
+  QLabel* line = nullptr;
+  for (QLabel* l : plat::WidgetOf(dlg)->findChildren<QLabel*>())
+    if (l->property("rawText").toString().toStdString() == deep.string()) line = l;
+  ASSERT_NE(line, nullptr);
+  const QString shown = line->text();
+  EXPECT_TRUE(shown.endsWith("/Parvelle/myfiles")) << shown.toStdString();
+  EXPECT_LE(line->fontMetrics().horizontalAdvance(shown), line->contentsRect().width()) << shown.toStdString();
+  EXPECT_LE(line->fontMetrics().height(), line->contentsRect().height());
+  EXPECT_EQ(line->toolTip().toStdString(), deep.string());
+  dlg.m_LocalFolder.clear();
+  dlg.UpdateData(true);
+  EXPECT_EQ(dlg.m_LocalFolder, deep.string());
   dlg.DestroyWindow();
 }
 

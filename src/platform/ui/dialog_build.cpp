@@ -201,10 +201,37 @@ QWidget* MakeRange(Dialog::Impl* impl, const ControlTemplate& t, QWidget* root) 
   return slider;
 }
 
+}  // namespace
+
+void PathLabel::SetWholeText(const QString& text) {
+  whole_ = text;
+  ShowEnd();
+}
+
+void PathLabel::resizeEvent(QResizeEvent* e) {
+  QLabel::resizeEvent(e);
+  ShowEnd();
+}
+
+void PathLabel::ShowEnd() {
+  const QString shown = fontMetrics().elidedText(whole_, Qt::ElideLeft, std::max(1, contentsRect().width()));
+  setText(shown);
+  setToolTip(shown == whole_ ? QString() : whole_);
+}
+
+namespace {
+
 QWidget* MakeControl(Dialog::Impl* impl, size_t index, QWidget* root) {
   const ControlTemplate& t = impl->controls[index].tmpl;
   switch (t.kind) {
     case ControlKind::Static: {
+      if (t.styles & kPathEllipsis) {
+        auto* path = new PathLabel(root);
+        path->setTextFormat(Qt::PlainText);
+        path->setProperty("rawText", QString::fromStdString(t.text));
+        path->SetWholeText(LabelText(t.text, false));
+        return path;
+      }
       auto* label = new QLabel(LabelText(t.text, false), root);
       label->setTextFormat(Qt::PlainText);
       label->setProperty("rawText", QString::fromStdString(t.text));

@@ -147,7 +147,8 @@ void Dialog::SetDlgItemText(int id, std::string_view text) {
   else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(Q(text));
   else {
     w->setProperty("rawText", Q(text));
-    if (auto* l = qobject_cast<QLabel*>(w)) l->setText(l->buddy() ? Q(text) : LabelText(std::string(text), false));
+    if (auto* p = dynamic_cast<PathLabel*>(w)) p->SetWholeText(LabelText(std::string(text), false));
+    else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(l->buddy() ? Q(text) : LabelText(std::string(text), false));
   }
 }
 

@@ -4,6 +4,7 @@
 // file dialog's extra template, a panel inside the Qt file dialog.
 #include <QDialog>
 #include <QFont>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -122,6 +123,22 @@ class DialogWindow : public QDialog, public ImplHook {
   void reject() override;
   void keyPressEvent(QKeyEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+};
+
+// A static of the "pathellipsis" style: one line that, when the text is wider
+// than the control, shows its end after an ellipsis (the folder's own name
+// rather than its parents), with the whole text as its tip.
+class PathLabel : public QLabel {
+ public:
+  explicit PathLabel(QWidget* parent) : QLabel(parent) {}
+  void SetWholeText(const QString& text);
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void ShowEnd();
+  QString whole_;
 };
 
 // Maps the template's font face to an installed one.

@@ -36,7 +36,7 @@ const std::pair<const char*, unsigned> kStyles[] = {
   {"3state", kThreeState}, {"multiple", kMultiple}, {"noheader", kNoHeader},
   {"haslines", kHasLines}, {"hasbuttons", kHasButtons}, {"linesatroot", kLinesAtRoot},
   {"center", kCenter}, {"right", kRight}, {"left", 0}, {"frame", kFrame},
-  {"editlabels", kEditLabels},
+  {"editlabels", kEditLabels}, {"pathellipsis", kPathEllipsis},
 };
 
 bool ReadRect(const QJsonValue& v, int out[4]) {

@@ -20,7 +20,7 @@ enum ControlStyle : unsigned {
   kSort = 1u << 8, kWantReturn = 1u << 9, kVertical = 1u << 10, kAutoBuddy = 1u << 11,
   kSetBuddyInt = 1u << 12, kThreeState = 1u << 13, kMultiple = 1u << 14, kNoHeader = 1u << 15,
   kHasLines = 1u << 16, kHasButtons = 1u << 17, kLinesAtRoot = 1u << 18, kCenter = 1u << 19,
-  kRight = 1u << 20, kFrame = 1u << 21, kEditLabels = 1u << 22,
+  kRight = 1u << 20, kFrame = 1u << 21, kEditLabels = 1u << 22, kPathEllipsis = 1u << 23,
 };
 
 struct ControlTemplate {
