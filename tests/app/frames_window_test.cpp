@@ -133,6 +133,69 @@ TEST_F(FramesWindowTest, AFramePaneScrollsWithItsScrollBar) {
   EXPECT_EQ(page.m_FrameScrollPos[0], 0);
 }
 
+// A click on a link inside a frame of the browsed frameset page: a target
+// that names a frame shows the page in that frame, "_top" replaces the
+// whole page and takes a history entry.
+TEST_F(FramesWindowTest, LinksInAFrameLoadTheTargetFrameOrTheWholePage) {
+  const auto dir = install / "myfiles";
+  pvtest::WriteFile(dir / "nav.htm", "<html><body><a href=\"main2.htm\" target=\"main\">second</a><br>\r\n"
+                                     "<a href=\"main3.htm\" target=\"_top\">third</a></body></html>");
+  pvtest::WriteFile(dir / "main1.htm", "<html><body>first page</body></html>");
+  pvtest::WriteFile(dir / "main2.htm", "<html><body>second page</body></html>");
+  pvtest::WriteFile(dir / "main3.htm", "<html><body>third page</body></html>");
+  const auto top = dir / "frames.htm";
+  pvtest::WriteFile(top, "<html><frameset cols=\"30%,70%\"><frame src=\"nav.htm\" name=\"nav\">"
+                         "<frame src=\"main1.htm\" name=\"main\"></frameset></html>");
+  SetSetting("auto_open_source", 0);
+  ASSERT_TRUE(Start({top.string()}));
+  Settle();
+  ASSERT_TRUE(app->GetMainFrame()->SendCommand(ID_TEST_VIEW));
+  Settle();
+  CQuorinView* browse = nullptr;
+  for (plat::View* v : Documents()[0]->GetViews())
+    if (auto* p = dynamic_cast<CQuorinView*>(v); p && p->m_Browse.m_bBrowseMode) browse = p;
+  ASSERT_NE(browse, nullptr);
+  ASSERT_NE(browse->host(), nullptr);
+  PageRecord& page = browse->m_Page;
+  ASSERT_EQ(page.m_SubPages.size(), 2u);
+  auto frameText = [&](int i) {
+    const PageRecord* sub = page.m_SubPages[static_cast<size_t>(i)].get();
+    return sub && sub->m_pPageText ? std::string(sub->m_pPageText, static_cast<size_t>(sub->m_nPageTextLength))
+                                   : std::string();
+  };
+  // The window point of the word `run` of the navigation frame.
+  auto pointInNav = [&](const std::string& run) {
+    const PageRecord& nav = *page.m_SubPages[0];
+    const std::string text = frameText(0);
+    for (int k = 0; k < TokenCountOf(nav); ++k)
+      if (text.compare(static_cast<size_t>(nav.m_TokenStart[k]),
+                       static_cast<size_t>(nav.m_TokenEnd[k] - nav.m_TokenStart[k]), run) == 0) {
+        const plat::Point scroll = browse->GetScrollPosition();
+        return QPoint(nav.m_rcClient[0] + nav.m_TokenX[k] + 3 - scroll.x, nav.m_rcClient[1] + nav.m_TokenY[k] + 3 - scroll.y);
+      }
+    ADD_FAILURE() << run;
+    return QPoint();
+  };
+  ASSERT_NE(frameText(1).find("first page"), std::string::npos);
+  QWidget* port = browse->host()->viewport();
+
+  QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, pointInNav("second"));
+  Settle();
+  EXPECT_NE(frameText(1).find("second page"), std::string::npos) << frameText(1);
+  EXPECT_NE(frameText(0).find("third"), std::string::npos);  // the clicked frame keeps its page
+  EXPECT_EQ(browse->m_Browse.m_VisitedUrls.size(), 1u);
+  EXPECT_EQ(browse->m_Browse.m_strLocation, top.string());
+
+  QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, pointInNav("third"));
+  Settle();
+  EXPECT_EQ(std::string(browse->m_Browse.m_OwnText.get(), static_cast<size_t>(browse->m_Browse.m_nOwnTextLength)),
+            "<html><body>third page</body></html>");
+  EXPECT_EQ(browse->m_Browse.m_VisitedUrls, (std::vector<std::string>{top.string(), (dir / "main3.htm").string()}));
+  EXPECT_EQ(browse->m_Browse.m_nHistoryIndex, 1);
+  EXPECT_FALSE(page.m_bFramesetPage);
+  EXPECT_FALSE(Documents()[0]->IsModified());
+}
+
 TEST_F(FramesWindowTest, TheBrowserModeSwitchChangesTheMenus) {
   const auto file = install / "myfiles/plain.htm";
   pvtest::WriteFile(file, "<html><body>plain</body></html>");

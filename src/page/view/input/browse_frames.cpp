@@ -8,6 +8,7 @@
 #include "page/engine/paths.h"
 #include "page/view/font_cache.h"
 #include "page/view/input/browse_page.h"
+#include "page/view/input/pointer_choices.h"
 #include "page/view/quorin_view.h"
 #include "platform/archive/whole_file.h"
 
@@ -37,8 +38,9 @@ void CQuorinView::FollowLinkInFrame(PageRecord& mainPage) {
     holder = clicked;
   }
   if (!clicked) return;
-  if (!(clicked->m_nSelStyleOr & kStyleLink) || clicked->m_nLinkKindAtCaret < 0 || clicked->m_nLinkKindAtCaret > 1)
-    return;
+  // The hit test placed the caret without a selection: the style at the
+  // caret tells whether it is on a link.
+  if (!CaretOnFollowedLink(*clicked)) return;
   const std::string href = clicked->m_strLinkAtCaret;
   const std::string target = clicked->m_strLinkTargetAtCaret;
   // A '#name' link would look in the frameset page's anchors, which has none.

@@ -35,6 +35,11 @@ unsigned CursorAt(const PageRecord& page, const BrowseState& browse, plat::Point
   return plat::IDC_IBEAM;
 }
 
+bool CaretOnFollowedLink(const PageRecord& page) {
+  const int style = page.m_nSelStyleOr | page.m_nStyleAtCaret;
+  return (style & kStyleLink) && (page.m_nLinkKindAtCaret == 0 || page.m_nLinkKindAtCaret == 1);
+}
+
 unsigned ChooseContextMenu(const PageRecord& page) {
   if (page.m_bFramesetPage) return kFramesetMenu;
   if (page.m_bCaretInForm) return kFormMenu;

@@ -15,6 +15,11 @@ constexpr unsigned kPageDragCursor = 166;
 // cursor while a text is dragged, else the I-beam.
 unsigned CursorAt(const PageRecord& page, const BrowseState& browse, plat::Point docPoint);
 
+// The caret stands on a link that a click in browse mode follows: an href
+// (not a named anchor), known from the style at the caret joined with the
+// style over the selection.
+bool CaretOnFollowedLink(const PageRecord& page);
+
 // The context menu resource for the caret: frameset page, form, link,
 // element with a parent, otherwise the page's.
 unsigned ChooseContextMenu(const PageRecord& page);

@@ -294,10 +294,9 @@ void CQuorinView::BrowseButtonUp(int x, int y) {
   // The repaint lays the page out at the new caret: the link state there is known.
   Invalidate(true);
   UpdateWindow();
-  // The layout joins the style of a selection into m_nSelStyleOr; caret and
-  // selection end both stand at the point here, so the caret's own style counts.
-  const int style = page.m_nSelStyleOr | page.m_nStyleAtCaret;
-  if ((style & kStyleLink) && (page.m_nLinkKindAtCaret == 0 || page.m_nLinkKindAtCaret == 1)) {
+  // Caret and selection end both stand at the point here, so the caret's
+  // own style tells whether it is on a link.
+  if (CaretOnFollowedLink(page)) {
     // A copy: following the link lays out another page over these fields.
     const std::string link = page.m_strLinkAtCaret;
     return FollowLink(link);
