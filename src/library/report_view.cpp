@@ -123,6 +123,9 @@ void CReportView::OnListNotify(plat::ListNotify& notify) {
   if (notify.code == plat::LVN_ENDLABELEDIT) {
     if (notify.cancelled) return;
     GetListCtrl().SetItemText(notify.item, kDescription, notify.text);
+    // The undo copy is taken here too: Undo then gives the old text back
+    // instead of undoing whatever change came before the edit.
+    if (doc->m_Descriptions[notify.item] != notify.text) doc->SaveUndoState();
     doc->SetDescription(notify.item, notify.text);
     return;
   }

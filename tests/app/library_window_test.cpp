@@ -18,6 +18,7 @@
 #include "library/thumb_doc.h"
 #include "page/editing/tokens.h"
 #include "page/view/quorin_view.h"
+#include "platform/archive/archive.h"
 #include "platform/framework/command_ids.h"
 #include "platform/framework/menu.h"
 #include "platform/imaging/imaging.h"
@@ -67,6 +68,15 @@ void WriteSolid(const std::filesystem::path& path, const char* format, int width
   std::vector<const uint8_t*> rows;
   for (int y = 0; y < height; ++y) rows.push_back(pixels.data() + static_cast<size_t>(y) * width * 3);
   ASSERT_TRUE(plat::WriteImage(path.string(), format, rows.data(), width, height, std::string(format) == "GIF" ? 8 : 24));
+}
+
+// Answers the item properties dialog with this file and description (OK).
+plat::Responder::DialogAction FillItem(std::string file, std::string description) {
+  return [file, description](plat::Dialog& d) {
+    d.SetDlgItemText(CThumberyItemPropertiesDlg::IDC_FILENAME, file);
+    d.SetDlgItemText(CThumberyItemPropertiesDlg::IDC_DESCRIPTION, description);
+    return plat::IDOK;
+  };
 }
 
 // Answers the progress window by running its ticks to the end.
@@ -252,16 +262,9 @@ TEST_F(LibraryWindowTest, NewItemPropertiesOpenDeleteAndUndoThroughTheCommands) 
   frame->MoveWindow({0, 0, 600, 500});
   QApplication::processEvents();
 
-  auto fill = [](std::string file, std::string description) {
-    return [file, description](plat::Dialog& d) {
-      d.SetDlgItemText(CThumberyItemPropertiesDlg::IDC_FILENAME, file);
-      d.SetDlgItemText(CThumberyItemPropertiesDlg::IDC_DESCRIPTION, description);
-      return plat::IDOK;
-    };
-  };
   {
     plat::Responder r;
-    r.Dialog(CThumberyItemPropertiesDlg::IDD, fill((pictures / "one.bmp").string(), "yellow"));
+    r.Dialog(CThumberyItemPropertiesDlg::IDD, FillItem((pictures / "one.bmp").string(), "yellow"));
     EXPECT_TRUE(frame->SendCommand(ID_LIB_NEW_ITEM));
     EXPECT_EQ(r.asked().at(0).caption, "Thumbery Item Properties");
   }
@@ -310,6 +313,63 @@ TEST_F(LibraryWindowTest, NewItemPropertiesOpenDeleteAndUndoThroughTheCommands) 
   frame->m_wndSplitter.GetRowInfo(0, top, minimum);
   EXPECT_GT(top, 0);
   doc->SetModifiedFlag(false);
+  doc->OnCloseDocument();
+}
+
+// A description typed into a report row is a change Undo takes back by
+// itself: the item it belongs to stays, and so does every other item.
+TEST_F(LibraryWindowTest, UndoAfterADescriptionEditGivesTheOldTextBack) {
+  pvtest::TempDir pictures;
+  WriteSolid(pictures / "one.bmp", "BMP", 20, 20, 255, 255, 0);
+  WriteSolid(pictures / "two.bmp", "BMP", 30, 10, 0, 128, 255);
+  auto* doc = dynamic_cast<CThumbDoc*>(app->m_pThumbTemplate->OpenDocumentFile(""));
+  ASSERT_NE(doc, nullptr);
+  auto* report = apptest::ViewOf<CReportView>(doc);
+  auto* frame = dynamic_cast<CSplitterFrame*>(report->GetParentFrame());
+  frame->MoveWindow({0, 0, 600, 500});
+  QApplication::processEvents();
+  for (const std::string name : {"one", "two"}) {
+    plat::Responder r;
+    r.Dialog(CThumberyItemPropertiesDlg::IDD, FillItem((pictures / (name + ".bmp")).string(), name));
+    ASSERT_TRUE(frame->SendCommand(ID_LIB_NEW_ITEM));
+  }
+  ASSERT_EQ(doc->m_Descriptions, (std::vector<std::string>{"one", "two"}));
+  const ThumbLibrary before = *doc;
+
+  // "two" renamed in its row: the editor typed into, Enter.
+  auto* tree = qobject_cast<QTreeWidget*>(plat::WidgetOf(report->GetListCtrl()));
+  ASSERT_NE(tree, nullptr);
+  tree->editItem(tree->topLevelItem(1), 0);
+  QApplication::processEvents();
+  auto* editor = tree->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setFocus();
+  editor->selectAll();
+  QTest::keyClicks(editor, "second");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  ASSERT_EQ(doc->m_Descriptions, (std::vector<std::string>{"one", "second"}));
+
+  EXPECT_TRUE(frame->SendCommand(ID_LIB_UNDO));
+  EXPECT_EQ(doc->m_Paths, before.m_Paths);
+  EXPECT_EQ(doc->m_Descriptions, before.m_Descriptions);
+  EXPECT_EQ(doc->m_ItemX, before.m_ItemX);
+  EXPECT_EQ(doc->m_Selected, before.m_Selected);
+  EXPECT_EQ(report->GetListCtrl().GetItemText(1, 0), "two");
+
+  // What File > Save writes holds both items.
+  const std::string saved = (install / "myfiles/undone.ilb").string();
+  {
+    plat::Responder r;
+    r.FileSave(saved);
+    EXPECT_TRUE(frame->SendCommand(plat::ID_FILE_SAVE));
+    EXPECT_TRUE(r.Done());
+  }
+  ThumbLibrary written;
+  int lastX = 0, lastY = 0;
+  ASSERT_TRUE(plat::LoadArchiveFile(saved, [&](plat::Archive& ar) { LoadThumbLibrary(ar, written, lastX, lastY); }));
+  EXPECT_EQ(written.m_Paths, before.m_Paths);
+  EXPECT_EQ(written.m_Descriptions, (std::vector<std::string>{"one", "two"}));
   doc->OnCloseDocument();
 }
 
