@@ -8,6 +8,7 @@
 #include "library/gif_anim_lib.h"
 #include "library/thumb_doc.h"
 #include "platform/framework/doc_template.h"
+#include "platform/framework/frame_wnd.h"
 #include "platform/framework/win_app.h"
 #include "platform/ui/message_box.h"
 
@@ -110,6 +111,10 @@ void CGifListView::OnListNotify(plat::ListNotify& n) {
     }
   } else if (n.code == plat::NM_RCLICK) {
     OnRButtonDown(0, n.point);
+  } else if (n.code == plat::LVN_KEYDOWN && n.key == plat::VK_DELETE_KEY) {
+    // The animation window has no key table of its own: the Delete key is
+    // passed on here as the Delete command, with the menu's enabled rule.
+    plat::RouteCommandFrom(this, ID_ANIM_DELETE);
   }
 }
 

@@ -5,6 +5,7 @@
 // set.
 #include <QApplication>
 #include <QPixmap>
+#include <QTest>
 #include <cstdlib>
 
 #include "imagefiles/gif_image.h"
@@ -15,6 +16,7 @@
 #include "library/thumb_doc.h"
 #include "platform/framework/menu.h"
 #include "platform/ui/list_ctrl.h"
+#include "platform/ui/qt_ui.h"
 #include "startup_fixture.h"
 
 namespace apptest {
@@ -300,6 +302,43 @@ TEST_F(AnimationWindowTest, NewImageAddsItsSavedFileAndEditImageFrameOpensTheFra
   Select(list, {0, 1});
   ASSERT_TRUE(Send(33236));
   EXPECT_EQ(Documents().size(), 3u);
+}
+
+// The Delete key in the frame list does what Edit > Delete does: the
+// selected frames go; with none selected nothing changes.
+TEST_F(AnimationWindowTest, TheDeleteKeyDeletesTheSelectedFramesAsTheMenuDoes) {
+  WriteSolid(Work("sun.gif"), 40, 30, 250, 200, 40, kFileTypeGif);
+  WriteSolid(Work("sky.gif"), 20, 20, 90, 140, 230, kFileTypeGif);
+  WriteSolid(Work("grass.bmp"), 30, 20, 40, 160, 60, kFileTypeBmp);
+  auto* doc = dynamic_cast<CGifAnimLib*>(app->m_pAnimLibTemplate->OpenDocumentFile(""));
+  ASSERT_NE(doc, nullptr);
+  {
+    plat::Responder r;
+    r.FileOpen(std::vector<std::string>{Work("sun.gif").string(), Work("sky.gif").string(),
+                                        Work("grass.bmp").string()});
+    ASSERT_TRUE(Send(33204));
+  }
+  ASSERT_EQ(doc->FrameCount(), 3);
+  doc->SetModifiedFlag(false);
+  auto* list = ViewOf<CGifListView>(doc);
+  ASSERT_NE(list, nullptr);
+  QWidget* rows = plat::WidgetOf(list->GetListCtrl());
+  ASSERT_NE(rows, nullptr);
+  QApplication::processEvents();
+  rows->setFocus();
+
+  QTest::keyClick(rows, Qt::Key_Delete);
+  EXPECT_EQ(doc->FrameCount(), 3);
+  EXPECT_FALSE(doc->IsModified());
+
+  Select(list, {1});
+  QTest::keyClick(rows, Qt::Key_Delete);
+  ASSERT_EQ(doc->FrameCount(), 2);
+  EXPECT_EQ(Row(list, 0)[0], Shown("sun.gif"));
+  EXPECT_EQ(Row(list, 1)[0], Shown("grass.bmp"));
+  EXPECT_TRUE(doc->IsModified());
+  doc->SetModifiedFlag(false);
+  doc->OnCloseDocument();
 }
 
 }  // namespace
