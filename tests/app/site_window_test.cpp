@@ -709,6 +709,27 @@ TEST_F(SiteItemCommandsTest, AClickInAPaneMakesItsViewTheActiveOne) {
   EXPECT_EQ(frame->GetActiveView(), tree);
 }
 
+// A double click on a page in the list: its first click already makes the
+// page the selected one, which refills the list with that page's links;
+// the second press must not pick whatever row now lies under the pointer.
+TEST_F(SiteItemCommandsTest, ADoubleClickInTheListKeepsThePageDoubleClicked) {
+  Select("");
+  QAbstractItemView* rows = list->host()->viewport()->findChild<QAbstractItemView*>();
+  ASSERT_NE(rows, nullptr);
+  ASSERT_EQ(list->GetListCtrl().GetItemText(0, 0), root + "/a.htm");
+  const QPoint at = rows->visualRect(rows->model()->index(0, 0)).center();
+  QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  // The list now shows the links of a.htm: b.htm is under the pointer.
+  ASSERT_EQ(list->GetListCtrl().GetItemText(0, 0), root + "/b.htm");
+  QTest::mouseDClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(rows->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QApplication::processEvents();
+  EXPECT_EQ(doc->m_strSelectedPage, root + "/a.htm");
+  const plat::TreeCtrl& t = tree->GetTreeCtrl();
+  EXPECT_EQ(t.GetItemText(t.GetSelectedItem()), "a.htm, Page A");
+  EXPECT_EQ(list->GetListCtrl().GetSelectedCount(), 0);
+}
+
 // Change Directory moves the selected rows into the folder of the chosen
 // file name; a name without a folder is refused.
 TEST_F(SiteItemCommandsTest, ChangeDirectoryMovesTheRowsIntoTheChosenFolder) {

@@ -34,6 +34,7 @@ class LabelEditDelegate : public QStyledItemDelegate {
 struct ListCtrl::Impl {
   QPointer<QTreeWidget> tree;
   QPointer<QObject> keyFilter;  // goes with the control: the tree may outlive it
+  QPointer<QObject> doubleClickFilter;  // likewise
   ImageList* images[2] = {nullptr, nullptr};
   std::function<void(ListNotify&)> handler;
   std::unique_ptr<QObject> guard = std::make_unique<QObject>();   // context of the connections
@@ -41,6 +42,10 @@ struct ListCtrl::Impl {
   int sizing = 0;            // > 0: the program is setting column widths
   bool userSized = false;    // a divider was dragged: the widths are the user's from then on
   bool fitPending = false;
+  // Counts the changes to the rows, so that a double click can tell whether
+  // the rows changed between its two presses.
+  unsigned rowsChanged = 0;
+  unsigned rowsChangedAtPress = 0;
 
   // A column the program made too narrow for its heading or its texts
   // starts wide enough to show them, until the user sizes one himself.
@@ -103,6 +108,23 @@ namespace {
 // Delete pressed in the list: reported as LVN_KEYDOWN (other keys keep their
 // ordinary meaning in the list and are not reported). Showing the list fits
 // its columns to their content.
+// The second press of a double click, when the rows changed after the first
+// one (a view refilled the list when the first click selected a row), hits a
+// row the user never pressed: it is dropped rather than taken as a press on
+// whatever row now lies under the pointer.
+class DoubleClickFilter : public QObject {
+ public:
+  DoubleClickFilter(QObject* parent, ListCtrl::Impl* list) : QObject(parent), list_(list) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) list_->rowsChangedAtPress = list_->rowsChanged;
+    if (event->type() == QEvent::MouseButtonDblClick && list_->rowsChangedAtPress != list_->rowsChanged) return true;
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  ListCtrl::Impl* list_;
+};
+
 class ListKeyFilter : public QObject {
  public:
   ListKeyFilter(QObject* parent, ListCtrl* list) : QObject(parent), list_(list) {}
@@ -152,6 +174,8 @@ ListCtrl::ListCtrl() : impl_(std::make_unique<Impl>()) {
   Impl* d = impl_.get();
   impl_->keyFilter = new ListKeyFilter(tree, this);
   tree->installEventFilter(impl_->keyFilter);
+  impl_->doubleClickFilter = new DoubleClickFilter(tree->viewport(), d);
+  tree->viewport()->installEventFilter(impl_->doubleClickFilter);
   QObject::connect(tree, &QTreeWidget::itemSelectionChanged, d->guard.get(), [d] { d->SyncStates(); });
   QObject::connect(tree, &QTreeWidget::currentItemChanged, d->guard.get(), [d] { d->SyncStates(); });
   auto clickNotify = [d](int code, QTreeWidgetItem* item, QPoint pos) {
@@ -191,6 +215,7 @@ ListCtrl::ListCtrl() : impl_(std::make_unique<Impl>()) {
 
 ListCtrl::~ListCtrl() {
   delete impl_->keyFilter.data();
+  delete impl_->doubleClickFilter.data();
   impl_->guard.reset();
   DisposeControlWidget(impl_->tree.data());
 }
@@ -279,6 +304,7 @@ int ListCtrl::InsertItem(int index, std::string_view text, int image) {
   if (!t) return -1;
   index = std::clamp(index, 0, t->topLevelItemCount());
   ++impl_->quiet;
+  ++impl_->rowsChanged;
   auto* item = new QTreeWidgetItem;
   item->setFlags(item->flags() | (t->editTriggers() != QAbstractItemView::NoEditTriggers ? Qt::ItemIsEditable : Qt::NoItemFlags));
   item->setText(0, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
@@ -297,6 +323,7 @@ bool ListCtrl::DeleteItem(int index) {
   QTreeWidgetItem* item = impl_->Row(index);
   if (!item) return false;
   ++impl_->quiet;
+  ++impl_->rowsChanged;
   delete item;
   impl_->SyncStates();
   --impl_->quiet;
@@ -306,6 +333,7 @@ bool ListCtrl::DeleteItem(int index) {
 void ListCtrl::DeleteAllItems() {
   if (!impl_->tree) return;
   ++impl_->quiet;
+  ++impl_->rowsChanged;
   impl_->tree->clear();
   --impl_->quiet;
 }
@@ -406,6 +434,7 @@ void ListCtrl::SortItems(const std::function<int(intptr_t, intptr_t)>& compare) 
   QTreeWidget* t = impl_->tree;
   if (!t) return;
   const QSignalBlocker block(t);
+  ++impl_->rowsChanged;
   QTreeWidgetItem* current = t->currentItem();
   std::vector<std::pair<QTreeWidgetItem*, bool>> rows;
   while (t->topLevelItemCount() > 0) {
