@@ -98,6 +98,13 @@ bool CFtpRemoteDlg::RelistRemote(const std::string& folder) {
 }
 
 void CFtpRemoteDlg::OnConnect() {
+  // A login the server refused asks again, so that the user name or the
+  // password can be typed anew.
+  while (ConnectToSite() == plat::FtpResult::kLoginRefused) {
+  }
+}
+
+plat::FtpResult CFtpRemoteDlg::ConnectToSite() {
   FtpHostHistory history;
   LoadFtpHostHistory(history);
   CConnectToSiteDlg dlg;
@@ -107,7 +114,7 @@ void CFtpRemoteDlg::OnConnect() {
   dlg.m_Host = history.lastHost;
   dlg.m_UserName = history.lastUser;
   dlg.m_Password = history.lastPassword;
-  if (dlg.DoModal() != plat::IDOK) return;
+  if (dlg.DoModal() != plat::IDOK) return plat::FtpResult::kCancelled;
   plat::WaitCursor wait;
   // Remembered before connecting, so that a failed connect is remembered too.
   SaveFtpHostHistory({dlg.m_HostList, dlg.m_UserList, dlg.m_PasswordList, dlg.m_Host, dlg.m_UserName, dlg.m_Password});
@@ -121,14 +128,19 @@ void CFtpRemoteDlg::OnConnect() {
   plat::FtpResult result = plat::FtpResult::kBadName;
   if (SplitFtpHost(dlg.m_Host, login.host, login.port))
     Network([&] { result = m_Session->Connect(login, &folder); });
+  if (result == plat::FtpResult::kLoginRefused) {
+    FtpMessage("Could not connect: the server refused the user name or password");
+    return result;
+  }
   if (result != plat::FtpResult::kOk) {
     FtpMessage("Could not connect");
-    return;
+    return result;
   }
   m_Host = dlg.m_Host;
   m_RemoteFolder = folder;
   m_DestinationText = m_Host + m_RemoteFolder;
   RelistRemote(m_RemoteFolder);
+  return result;
 }
 
 void CFtpRemoteDlg::OnRemoteMakeDir() {

@@ -64,4 +64,9 @@ class CFtpRemoteDlg : public plat::Dialog {
   // Shows the members in the controls (the destination text and, in Batch
   // FTP, the local folder).
   void ShowMembers() { UpdateData(false); }
+
+ private:
+  // One round of Connect: Connect to Site, then the login; kCancelled when
+  // the user cancelled the question.
+  plat::FtpResult ConnectToSite();
 };

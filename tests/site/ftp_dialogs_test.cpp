@@ -312,6 +312,38 @@ TEST_P(FtpDialogsTest, ASendThatBreaksOffIsReported) {
 INSTANTIATE_TEST_SUITE_P(Listings, FtpDialogsTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "ListOnly" : "Mlsd"; });
 
+// A password the server refuses (530) is named as the reason, and Connect
+// to Site comes again with what was typed, so that it can be corrected.
+TEST(FtpLogin, ARefusedPasswordSaysSoAndAsksAgain) {
+  std::error_code ec;
+  fs::remove(plat::UserSettingsPath(), ec);
+  plat::ResetUserSettingsForTests();
+  ftptest::FakeSecretStore keyring;
+  pvtest::TempDir root;
+  pvtest::WriteFile(root.path() / "old.htm", "old");
+  pvtest::FtpServer server(root.path().string());
+  const std::string host = "127.0.0.1:" + std::to_string(server.port());
+  CFtpCurrentFileDlg dlg;
+  ASSERT_TRUE(dlg.Create());
+  plat::Responder r;
+  AnswerConnect(r, host, "tester", "wrong");
+  r.MessageBox(plat::IDOK);
+  r.Dialog(IDD_CONNECT_TO_SITE, [&](plat::Dialog& d) {
+    EXPECT_EQ(d.GetDlgItemText(IDC_FTP_HOST), host);
+    EXPECT_EQ(d.GetDlgItemText(IDC_FTP_USER), "tester");
+    d.SetDlgItemText(IDC_FTP_PASSWORD, "secret");
+    return plat::IDOK;
+  });
+  dlg.ClickButton(IDC_FTP_CONNECT);
+  EXPECT_TRUE(r.Done());
+  ASSERT_EQ(r.asked().size(), 3u);
+  EXPECT_EQ(r.asked()[1].text, "Could not connect: the server refused the user name or password");
+  EXPECT_EQ(r.asked()[1].caption, plat::ApplicationTitle());
+  EXPECT_TRUE(dlg.IsConnected());
+  EXPECT_EQ(ItemTexts(dlg, IDC_FTP_REMOTE_LIST), (Names{"..", "old.htm"}));
+  dlg.DestroyWindow();
+}
+
 // In the program, the local side opens on the working folder, where the file
 // dialogs start, not on whatever folder the program was launched from.
 TEST(BatchFtpLocalSide, OpensOnTheWorkingFolder) {

@@ -239,6 +239,7 @@ FtpResult FtpSession::Connect(const FtpLogin& login, std::string* currentFolder)
   curl_easy_setopt(impl_->curl, CURLOPT_NOBODY, 1L);
   std::string replies;
   const CURLcode code = impl_->Perform(call, impl_->Url("", true), &replies);
+  if (code == CURLE_LOGIN_DENIED) return FtpResult::kLoginRefused;
   if (code != CURLE_OK) return ResultOf(code, call) == FtpResult::kBadName ? FtpResult::kBadName : FtpResult::kFailed;
   // The features are in the answer to FEAT, the last one that began with 211.
   size_t feat = replies.rfind("\n211-");

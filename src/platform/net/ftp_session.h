@@ -38,7 +38,8 @@ struct FtpTimeouts {
 enum class FtpResult {
   kOk,
   kRefused,      // the server answered the command with an error
-  kFailed,       // no connection, lost connection, time-out, login refused
+  kFailed,       // no connection, lost connection, time-out
+  kLoginRefused, // the server refused the user name or password
   kCancelled,    // the progress callback asked to stop
   kBadName,      // a host, name or path refused before anything was sent
   kLocalError,   // the local file could not be read or written

@@ -153,7 +153,7 @@ TEST_P(FtpSessionTest, NamesWithControlCharactersNeverReachTheServer) {
 
 TEST_P(FtpSessionTest, LoginRefusedAndHostsThatWouldChangeTheUrl) {
   plat::FtpSession session;
-  EXPECT_EQ(Connect(session, "wrong"), FtpResult::kFailed);
+  EXPECT_EQ(Connect(session, "wrong"), FtpResult::kLoginRefused);
   EXPECT_FALSE(session.IsConnected());
   for (const char* host : {"tester:secret@127.0.0.1", "127.0.0.1/x", "127.0.0.1#x", "127.0.0.1\r\n"}) {
     std::string folder;
