@@ -561,8 +561,13 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
       int p = page.m_nPos;
       if (SkipWhitespace(text, p, length)) {
         page.m_nWordToken = -1;  // white space: a line may break here
-        if (page.m_nX > page.m_nLineStartX)
-          MovePenAndWidest(page, page.m_nSpaceWidth, -page.m_nAscent, page.m_nLineHeight - page.m_nAscent);
+        // A space after a word that ends at the right margin goes past it: it
+        // widens its line, but the page only up to the margin, as it is no
+        // content to scroll to.
+        if (page.m_nX > page.m_nLineStartX) {
+          MovePen(page, page.m_nSpaceWidth, -page.m_nAscent, page.m_nLineHeight - page.m_nAscent);
+          page.m_nMaxX = std::max(page.m_nMaxX, std::min(page.m_nX, page.m_nRightMargin));
+        }
       }
       page.m_nPos = p;
     }

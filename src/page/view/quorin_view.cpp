@@ -231,41 +231,50 @@ void CQuorinView::OnUpdate(plat::View*, const plat::UpdateHint& hint, void*) {
 }
 
 // A page that follows the window's width decides its own scroll bars: a bar
-// narrows the page, and a narrower page may no longer need it. Laying out
-// again at every bar change can swing for ever, so the bars are settled in
-// at most two layouts: at the width the bars leave now (after a resize, the
-// whole width), then, if that needs other bars, once more beside them. A bar
-// the second layout would not need stays, as browsers keep it. Only an edit
-// that takes a bar away may cost one layout more, to start from the whole area.
+// narrows (the vertical one) or shortens (the horizontal one) the area the
+// page is laid out in, and the page laid out there may need other bars. An
+// edit lays the page out beside the bars it shows; only when that layout
+// needs other bars is it laid out once more, beside those, and the bars that
+// second layout needs are the ones shown. A resize starts from the whole area,
+// so that a page that fits the window at its whole width shows no bar. A bar
+// shows only for content wider or taller than the area beside the bars: except
+// where the page swings (it needs the vertical bar at one width and not at the
+// other), where the vertical bar stays, as browsers keep it, until the next resize.
 void CQuorinView::LayOutAndSettleBars(plat::Dc& dc, bool fromFullArea) {
   m_bSettlingBars = true;
-  const int layoutsBefore = m_nFullLayouts;
+  if (fromFullArea) KeepScrollBarsShown({});
+  const Bars kept = KeptBars();
   Bars bars = fromFullArea ? Bars{} : GetShownBars();
+  bars.vertical = bars.vertical || kept.vertical;
   plat::Size area{-1, -1};
-  // Lays out beside `b` unless the page already was at that size; the bars
-  // the laid-out page needs beside them.
+  // Lays out beside `b` unless the page already is at that size; the bars
+  // the laid-out page needs (beside a kept bar, with it).
   auto layOut = [&](Bars b) {
     const plat::Size next = ClientSizeBeside(b);
-    if (next.cx != area.cx || next.cy != area.cy || m_nFullLayouts == layoutsBefore) {
+    if (next.cx != area.cx || next.cy != area.cy) {
       area = next;
       const plat::Rect client{0, 0, area.cx, area.cy};
       m_Page.m_rcClient[0] = 0, m_Page.m_rcClient[1] = 0;
       m_Page.m_rcClient[2] = area.cx, m_Page.m_rcClient[3] = area.cy;
       FullRelayout(dc, client);
     }
-    return BarsFor(GetTotalSize(), {});
+    return BarsFor(GetTotalSize(), kept);
   };
-  Bars need = layOut(bars);
-  if (need != bars && ((bars.horizontal && !need.horizontal) || (bars.vertical && !need.vertical))) {
-    bars = {};
-    need = layOut(bars);
-  }
+  const Bars need = layOut(bars);
   if (need != bars) {
-    const Bars beside = layOut(need);
-    need.horizontal = need.horizontal || beside.horizontal;
-    need.vertical = need.vertical || beside.vertical;
+    // Beside another vertical bar the page has another width: a page that
+    // only fills the area it was laid out in fits beside the bar too, one
+    // wider than the whole area does not.
+    const bool wider = GetTotalSize().cx > GetFullClientSize().cx;
+    const Bars next{need.vertical == bars.vertical ? need.horizontal : wider, need.vertical};
+    const Bars again = layOut(next);
+    if (again.vertical != next.vertical) {
+      // Beside the vertical bar the page needs none, without it it needs one
+      // (or the other way round): the bar stays, the page laid out beside it.
+      KeepScrollBarsShown({false, true});
+      layOut({again.horizontal, true});
+    }
   }
-  KeepScrollBarsShown(need);
   m_szSettledFor = GetFullClientSize();
   m_bSettlingBars = false;
   // The sizes again, now clamped and shown beside the bars settled on.

@@ -264,7 +264,7 @@ namespace {
 // bars: a typed key keeps the view where it was (the layout after the key
 // settles the bars again and must not lose the room the horizontal bar took).
 TEST(ViewTest, ATypedKeyAtThePagesEndKeepsTheViewWhereItWas) {
-  std::string text = "<table width=900><tr><td>wide</table>\r\n";
+  std::string text = "<pre>" + std::string(120, 'w') + "</pre>\r\n";
   for (int i = 0; i < 200; ++i) text += "<p>Paragraph " + std::to_string(i) + " with a few words.</p>\r\n";
   pvtest::InstallAllTagMaps();
   CQuorinDoc doc;
