@@ -28,7 +28,10 @@ class PageKeysTest : public PageWindowTest {
     SetSetting("auto_open_welcome", 0);
     SetSetting("auto_open_source", 0);
     SetSetting("add_made_by", 0);
-    if (!Start()) return nullptr;
+    return Start() ? NewPage() : nullptr;
+  }
+  // File > New > Web Page once more: the new page's view.
+  CQuorinView* NewPage() {
     plat::Responder r;
     r.Dialog(kNewKindDialog, PickNewKind("Web Page"));
     if (!app->GetMainFrame()->SendCommand(plat::ID_FILE_NEW)) return nullptr;
@@ -169,6 +172,64 @@ TEST_F(PageKeysTest, TheFirstClickAfterAMenuClosedWithEscPlacesTheCaret) {
   QTest::keyClicks(Keyboard(), "Q");
   WaitForLayout(view);
   EXPECT_EQ(Text(view), "<html><body>\r\nQfirst second\r\n</body></html>");
+}
+
+
+// A paragraph style chosen on a new page before anything is typed: the
+// element stands at the caret in the body, takes the words typed next, and
+// the page keeps its end tags.
+TEST_F(PageKeysTest, AParagraphStyleChosenOnANewEmptyPageTakesTheWordsTypedNext) {
+  struct Case {
+    const char* name;
+    unsigned id;    // a menu command, or 0: the style box's item
+    int boxItem;
+    const char* body;  // what the saved page holds from its body tag on
+  };
+  const Case cases[] = {
+      {"Text > Header Type > 1", 32796, 0, "<body>\r\n<h1>Title</h1>\r\n<p>para\r\n</body>\r\n</html>\r\n"},
+      {"Text > Header Type > 6", 32805, 0, "<body>\r\n<h6>Title</h6>\r\n<p>para\r\n</body>\r\n</html>\r\n"},
+      {"Heading 2 in the style box", 0, 2, "<body>\r\n<h2>Title</h2>\r\n<p>para\r\n</body>\r\n</html>\r\n"},
+      {"Address", 33131, 0, "<body>\r\n<address>Title\r\n<p>para\r\n</address>\r\n</body>\r\n</html>\r\n"},
+      {"Text > Preformatted", 33067, 0, "<body>\r\n<pre>Title\r\n<p>para\r\n</pre>\r\n</body>\r\n</html>\r\n"},
+      {"Text > Blockquote", 33069, 0,
+       "<body>\r\n<blockquote>Title\r\n<p>para\r\n</blockquote>\r\n</body>\r\n</html>\r\n"},
+      {"Align Center", 33128, 0, "<body>\r\n<center>\r\nTitle\r\n<p>para\r\n</center>\r\n</body>\r\n</html>\r\n"},
+  };
+  ASSERT_TRUE(StartWithNewPage());
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CQuorinView* view = NewPage();
+    ASSERT_NE(view, nullptr);
+    if (c.id) {
+      QAction* action = MenuAction(MainWindow(), c.id);
+      if (!action) {  // Address is a button of the Formatting bar only
+        ASSERT_TRUE(app->GetMainFrame()->SendCommand(c.id));
+      } else {
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+      }
+    } else {
+      app->GetMainFrame()->m_wndParaStyleBox->UserSelect(c.boxItem);
+    }
+    Idle();
+    QTest::keyClicks(Keyboard(), "Title");
+    QTest::keyClick(Keyboard(), Qt::Key_Return);
+    QTest::keyClicks(Keyboard(), "para");
+    WaitForLayout(view);
+    Idle();
+    const auto saved = install / ("myfiles/styled" + std::to_string(++n) + ".htm");
+    plat::Responder r;
+    r.FileSave(saved.string());
+    QTest::keyClick(Keyboard(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(r.Done());
+    const std::string page = pvtest::ReadFile(saved);
+    const size_t body = page.find("<body>");
+    ASSERT_NE(body, std::string::npos) << page;
+    EXPECT_EQ(page.substr(body), c.body);
+    view->GetDocument()->OnCloseDocument();
+    Settle();
+  }
 }
 
 }  // namespace

@@ -42,6 +42,12 @@ bool SelectParagraph(std::string_view text, PageRecord& page) {
   if (start < 0 || start >= n) return false;
   page.m_nCaret = page.m_TokenStart[start];
   const int bodyEnd = page.m_nBodyEnd;
+  // A body with nothing in it (a new page): the paragraph is the empty room
+  // before the body end tag, which belongs to no paragraph.
+  if (bodyEnd != -1 && page.m_TokenStart[start] >= bodyEnd) {
+    page.m_nSelEnd = page.m_nCaret;
+    return true;
+  }
   for (int j = start + 1; j < n; ++j) {
     const int s = page.m_TokenStart[j];
     if ((bodyEnd != -1 && s >= bodyEnd) || IsBlockTagAt(text, s)) {

@@ -39,6 +39,8 @@ TEST(ParagraphKinds, WriteTheseBytes) {
        "<body>\r\n<h2>x\r\n</h2>\r\n<address>A|b\r\n</address>\r\n</body>"},
       // An empty paragraph gets an empty element with the caret inside.
       {"<body>\r\n<p>|\r\n</body>", Op::kPre, "<body>\r\n<p>\r\n<pre>|</pre>\r\n</body>"},
+      {"<body>|\r\n</body>\r\n</html>", Op::kAddress, "<body>\r\n<address>|</address>\r\n</body>\r\n</html>"},
+      {"<body>|\r\n</body>\r\n</html>", Op::kQuote, "<body>\r\n<blockquote>|</blockquote>\r\n</body>\r\n</html>"},
       // A selection: the kind around it, the selection on the same characters.
       {"<body>\r\nA[bc]d\r\n</body>", Op::kPre, "<body>\r\nA\r\n<pre>[bc]</pre>\r\nd\r\n</body>"},
       // A selection wholly in pre leaves it.

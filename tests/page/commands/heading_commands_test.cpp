@@ -38,6 +38,8 @@ TEST(Headings, SetLevelAndNormalTextWriteTheseBytes) {
       {"<body>\r\nA|b\r\n</body>", 1, "<body>\r\n<h1>A|b\r\n</h1>\r\n</body>"},
       // An empty paragraph gets an empty heading with the caret inside.
       {"<body>\r\n<p>|\r\n</body>", 5, "<body>\r\n<p>\r\n<h5>|</h5>\r\n</body>"},
+      // So does an empty body; the page's end tags stay as they were.
+      {"<body>|\r\n</body>\r\n</html>\r\n", 1, "<body>\r\n<h1>|</h1>\r\n</body>\r\n</html>\r\n"},
       // A selection becomes the heading; the selection stays on it.
       {"<body>\r\n<p>[Ab]c\r\n</body>", 2, "<body>\r\n<p>\r\n<h2>[Ab]</h2>c\r\n</body>"},
       // A selection inside a heading of another level: that heading is closed
