@@ -342,6 +342,30 @@ TEST_F(TemplatesTest, PageOpenedAndSavedKeepsItsCharacters) {
   EXPECT_EQ(pvtest::ReadFile(page), "<p>Caf&eacute; in Z&uuml;rich &#8211; &#20013;&#25991;</p>");
 }
 
+// An RTF letter as a word processor writes it, opened through File > Open
+// and saved as a page: its quotes, dashes, euro sign and Chinese words are
+// in the saved file as references.
+TEST_F(TemplatesTest, RtfOpenedAndSavedKeepsItsCharacters) {
+  app->m_bAddMadeBy = 0;
+  app->OnSettingsChanged();
+  const auto letter = install / "myfiles/letter.rtf";
+  pvtest::WriteFile(letter,
+                    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\uc1\\pard\\f0 "
+                    "\\u8220\\'93Caf\\'e9\\u8221\\'94 \\u8211\\'96 \\'80 5 \\u20013?\\u25991?\\par}");
+  plat::Responder r;
+  r.FileOpen(letter.string());
+  app->OnFileOpen();
+  ASSERT_EQ(Documents().size(), 1u);
+  plat::Document* doc = Documents()[0];
+  const auto page = install / "myfiles/letter.htm";
+  r.FileSave(page.string());
+  doc->OnFileSave();
+  EXPECT_TRUE(r.Done());
+  EXPECT_NE(pvtest::ReadFile(page).find("&#8220;Caf&eacute;&#8221; &#8211; &#8364; 5 &#20013;&#25991;<p>"),
+            std::string::npos)
+      << pvtest::ReadFile(page);
+}
+
 TEST_F(TemplatesTest, ApplicationMenusCarryTheCommandsOfTheMainFrame) {
   plat::Menu menu;
   ASSERT_TRUE(menu.LoadMenu(128));

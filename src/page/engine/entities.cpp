@@ -173,6 +173,13 @@ void AppendCharacterEntity(std::string& out, char32_t codePoint) {
   }
 }
 
+void AppendImportedCharacter(std::string& out, char32_t codePoint) {
+  if (codePoint < 0xA0) return;
+  if (codePoint == 0xD7) out += 'x';
+  else if (codePoint == 0xF7) out += '-';
+  else AppendCharacterEntity(out, codePoint);
+}
+
 std::string UserTextToPageText(std::string_view utf8, bool inAttributeValue) {
   std::string out;
   out.reserve(utf8.size());

@@ -38,6 +38,12 @@ std::string UserTextToPageText(std::string_view utf8, bool inAttributeValue = fa
 // such character through here.
 void AppendCharacterEntity(std::string& out, char32_t codePoint);
 
+// One character of 128 or more read from an imported file (text or RTF),
+// as page text: control characters (below the no-break space) give nothing,
+// the multiplication and division signs the letters x and -, and every
+// other character its reference through AppendCharacterEntity.
+void AppendImportedCharacter(std::string& out, char32_t codePoint);
+
 // Reads one UTF-8 sequence at `i` and moves past it. A malformed byte stands
 // for itself as a Windows-1252 code: `legacyByte` is then set.
 char32_t NextUserCodePoint(std::string_view s, size_t& i, bool& legacyByte);

@@ -208,6 +208,9 @@ struct RtfControlWords {
     if (n != 1) SetListAttribute(c, " start=" + std::to_string(n));
   }
   static void Quote(RtfConverter& c, int, int quote) { c.EmitChar(static_cast<unsigned char>(quote)); }
+  static void Unicode(RtfConverter& c, int, int) { c.UnicodeCharacter(); }
+  // \ucN: N stand-ins follow each \uN from here to the end of the group.
+  static void FallbackCount(RtfConverter& c, int n, int) { c.fallbackCount_ = n < 0 ? 0 : n > 255 ? 255 : n; }
 
   // tab, li and every other control word: no row, nothing done.
   static const std::unordered_map<std::string, Row>& Rows() {
@@ -229,7 +232,7 @@ struct RtfControlWords {
         {"pndec", {ListType, '1'}},       {"pnucrm", {ListType, 'I'}},      {"pnlcrm", {ListType, 'i'}},
         {"pnucltr", {ListType, 'A'}},     {"pnlcltr", {ListType, 'a'}},     {"pnstart", {ListStart, 0}},
         {"lquote", {Quote, '\''}},        {"rquote", {Quote, '\''}},        {"ldblquote", {Quote, '"'}},
-        {"rdblquote", {Quote, '"'}},
+        {"rdblquote", {Quote, '"'}},      {"u", {Unicode, 0}},              {"uc", {FallbackCount, 0}},
     };
     return rows;
   }

@@ -6,6 +6,7 @@
 
 #include "page/engine/color_text.h"
 #include "page/engine/entities.h"
+#include "platform/os/cp1252.h"
 
 namespace {
 
@@ -84,13 +85,16 @@ void RtfConverter::ReadByte(unsigned char c) {
     case 0:
       if (c == '\\') state_ = 3;
       else if (c == '{') {
+        fallbackLeft_ = 0;  // stand-ins never reach past a brace
         groupStack_.push_back(static_cast<int>(styleStack_.size()));
+        fallbackStack_.push_back(fallbackCount_);
         ++groupLevel_;
       } else if (c == '}') {
+        fallbackLeft_ = 0;
         inColorTable_ = false;
         if (groupLevel_ == fontTableLevel_) inFontTable_ = false;
         PopGroup();
-      } else TextByte(c);
+      } else if (c == '\r' || c == '\n' || !SkipFallback()) TextByte(c);
       break;
     case 1:
       if (IsLetter(c)) {
@@ -108,8 +112,9 @@ void RtfConverter::ReadByte(unsigned char c) {
     case 3:
       state_ = 0;
       if (c == '*') SkipDestination();
-      else if (c == '\\' || c == '{' || c == '}') TextByte(c);
-      else if (IsLetter(c)) {
+      else if (c == '\\' || c == '{' || c == '}') {
+        if (!SkipFallback()) TextByte(c);
+      } else if (IsLetter(c)) {
         word_.assign(1, static_cast<char>(c));
         param_.clear();
         state_ = 1;
@@ -118,6 +123,7 @@ void RtfConverter::ReadByte(unsigned char c) {
         hexDigits_ = hexValue_ = 0;
       }
       // Any other control symbol is dropped and the text goes on.
+      else SkipFallback();
       break;
     case 4: {
       const int d = HexDigit(c);
@@ -129,7 +135,9 @@ void RtfConverter::ReadByte(unsigned char c) {
       hexValue_ = hexValue_ * 16 + d;
       if (++hexDigits_ == 2) {
         state_ = 0;
-        if (hexValue_ >= 192 || (hexValue_ >= 32 && hexValue_ < 127)) TextByte(static_cast<unsigned char>(hexValue_));
+        // A byte of the document's code page; control bytes are dropped.
+        if (!SkipFallback() && (hexValue_ >= 0x80 || (hexValue_ >= 32 && hexValue_ < 127)))
+          TextByte(static_cast<unsigned char>(hexValue_));
       }
       break;
     }
@@ -137,13 +145,60 @@ void RtfConverter::ReadByte(unsigned char c) {
 }
 
 void RtfConverter::EndWord(unsigned char c) {
-  HandleControlWord();
+  if (!SkipFallback()) HandleControlWord();
   state_ = 0;
   if (!IsRtfSpace(c)) ReadByte(c);
 }
 
+bool RtfConverter::SkipFallback() {
+  if (fallbackLeft_ <= 0) return false;
+  --fallbackLeft_;
+  return true;
+}
+
+void RtfConverter::UnicodeCharacter() {
+  if (param_.empty() || param_ == "-") return;
+  long n = 0;
+  for (size_t i = param_[0] == '-' ? 1 : 0; i < param_.size() && n <= 0x10000; ++i) n = n * 10 + (param_[i] - '0');
+  if (param_[0] == '-') n = -n;
+  // A signed 16-bit number: the characters from 32768 up are written negative.
+  if (n < 0) n += 0x10000;
+  fallbackLeft_ = fallbackCount_;
+  if (n < 0 || n > 0xFFFF) return;
+  const char32_t unit = static_cast<char32_t>(n);
+  // A character beyond 16 bits comes as two halves, each a \uN of its own.
+  if (unit >= 0xD800 && unit <= 0xDBFF) {
+    highSurrogate_ = unit;
+    return;
+  }
+  const char32_t high = highSurrogate_;
+  highSurrogate_ = 0;
+  if (unit >= 0xDC00 && unit <= 0xDFFF) {
+    if (high) TextCharacter(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
+    return;
+  }
+  TextCharacter(unit);
+}
+
+void RtfConverter::TextCharacter(char32_t codePoint) {
+  if (codePoint < 0x80) {
+    if (codePoint >= 32 && codePoint < 127) TextByte(static_cast<unsigned char>(codePoint));
+    return;
+  }
+  std::string text;
+  AppendImportedCharacter(text, codePoint);
+  if (text.empty() || inColorTable_) return;
+  if (inFontTable_) {
+    fontName_ += text;
+    return;
+  }
+  if (inTable_ && !inCell_) OpenCell();
+  Emit(text);
+}
+
 void RtfConverter::TextByte(unsigned char c) {
-  const std::string_view entity = ImportEntityForByte(c);
+  // Bytes above ASCII are characters of the document's code page.
+  if (c >= 0x80) return TextCharacter(plat::Cp1252ToUnicode(c));
   if (inColorTable_) {
     if (c == ';') {
       colorTable_.push_back(static_cast<unsigned>(red_) + static_cast<unsigned>(green_) * 256u +
@@ -159,13 +214,11 @@ void RtfConverter::TextByte(unsigned char c) {
         fontTable_[fontNumber_] = fontName_;
       }
       fontName_.clear();
-    } else if (!entity.empty()) fontName_ += entity;
-    else fontName_ += static_cast<char>(c);
+    } else fontName_ += static_cast<char>(c);
     return;
   }
-  if (inTable_ && !inCell_ && ((c >= '!' && c <= 127) || c >= 192)) OpenCell();
-  if (!entity.empty()) Emit(entity);
-  else EmitChar(c);
+  if (inTable_ && !inCell_ && c >= '!' && c <= 127) OpenCell();
+  EmitChar(c);
 }
 
 void RtfConverter::SkipDestination() {
@@ -176,6 +229,10 @@ void RtfConverter::SkipDestination() {
 void RtfConverter::PopGroup() {
   const size_t depth = groupStack_.empty() ? 0 : static_cast<size_t>(groupStack_.back());
   if (!groupStack_.empty()) groupStack_.pop_back();
+  if (!fallbackStack_.empty()) {
+    fallbackCount_ = fallbackStack_.back();
+    fallbackStack_.pop_back();
+  }
   while (styleStack_.size() > depth) {
     const int code = styleStack_.back();
     styleStack_.pop_back();

@@ -25,6 +25,13 @@ class RtfConverter {
   void Reset(char* out);
   void ReadByte(unsigned char c);
   void TextByte(unsigned char c);
+  // A character of the text by its code point (from \uN, or a byte of the
+  // document's code page): above ASCII it is written as its reference.
+  void TextCharacter(char32_t codePoint);
+  // \uN: the character, then its ANSI stand-ins (\ucN of them) are skipped.
+  void UnicodeCharacter();
+  // Whether the character just read is one of those stand-ins (it is dropped).
+  bool SkipFallback();
   void EndWord(unsigned char c);
   void HandleControlWord();
   void PopGroup();
@@ -58,6 +65,13 @@ class RtfConverter {
   int hexDigits_ = 0, hexValue_ = 0;
   int groupLevel_ = 0;
   std::vector<int> groupStack_;
+  // \ucN: how many stand-in characters follow each \uN (1 unless a group
+  // says otherwise; a group's setting ends with it), and how many of them
+  // are still to be skipped.
+  int fallbackCount_ = 1;
+  std::vector<int> fallbackStack_;
+  int fallbackLeft_ = 0;
+  char32_t highSurrogate_ = 0;  // the first half of a character beyond 16 bits
   int skipLevel_ = -1;
   bool skip_ = false;
   std::vector<int> styleStack_;

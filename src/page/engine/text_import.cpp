@@ -49,14 +49,9 @@ int TextToHtml(const char* source, char* out, int length) {
     }
     bool legacy = false;
     const char32_t cp = NextUserCodePoint(text, i, legacy);
-    if (cp < 0xA0) continue;  // control characters, like those below 32
-    if (cp == 0xD7) w.Put('x');
-    else if (cp == 0xF7) w.Put('-');
-    else {
-      entity.clear();
-      AppendCharacterEntity(entity, cp);
-      w.Put(entity);
-    }
+    entity.clear();
+    AppendImportedCharacter(entity, cp);
+    w.Put(entity);
   }
   w.Put("</body></html>");
   return w.Finish();

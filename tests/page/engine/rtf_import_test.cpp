@@ -76,6 +76,33 @@ TEST(RtfToHtml, Table) {
   for (const auto& [rtf, body] : cases) EXPECT_EQ(Body(rtf), body) << rtf;
 }
 
+// Characters beyond ASCII as word processors write them: \uN (a signed
+// 16-bit number) followed by \ucN stand-ins that are skipped, and \'hh bytes
+// of the Windows-1252 code page. Each arrives as its reference.
+TEST(RtfToHtml, CharactersBeyondAsciiKeepTheirReferences) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"{\\rtf1\\ansi\\uc1 \\u8220\\'93Hi\\u8221\\'94}", "&#8220;Hi&#8221;"},
+      {"{\\rtf1 a\\u8211\\'96b}", "a&#8211;b"},  // \uc1 is the default
+      {"{\\rtf1 \\u20013?\\u25991?}", "&#20013;&#25991;"},
+      {"{\\rtf1 \\u-255?}", "&#65281;"},  // negative: the code point less 65536
+      {"{\\rtf1 \\u-10179?\\u-8704?}", "&#128512;"},  // two halves of one character
+      {"{\\rtf1 \\u233\\'e9}", "&eacute;"},
+      {"{\\rtf1 \\'80\\'85\\'93\\'96\\'99\\'a9\\'bf\\'c6}", "&#8364;&#8230;&#8220;&#8211;&trade;&copy;&iquest;&AElig;"},
+      {"{\\rtf1 \\'a0\\'b0}", "&nbsp;&deg;"},
+      {"{\\rtf1 \\'81\\'07x}", "x"},  // bytes without a character are dropped
+      {"{\\rtf1 \x93q\x94}", "&#8220;q&#8221;"},  // a raw byte is one of the code page too
+      {"{\\rtf1 \\uc2 \\u8364\\'80\\'80x}", "&#8364;x"},
+      {"{\\rtf1 \\uc0 \\u8364 x}", "&#8364;x"},
+      {"{\\rtf1 {\\uc2 \\u8364??}\\u8364?x}", "&#8364;&#8364;x"},  // \ucN ends with its group
+      {"{\\rtf1 \\u8364\\'3f\\u8364\\\\x}", "&#8364;&#8364;x"},  // an escape is one stand-in
+      {"{\\rtf1 \\u8364}x}", "&#8364;x"},  // a brace ends the stand-ins
+      {"{\\rtf1 \\b \\u8220\\'93x\\b0}", "<b>&#8220;x</b>"},
+      {"{\\rtf1 \\trowd \\u8364?\\cell\\row}", "<table><tr><td>&#8364;</td></tr>"},
+      {"{\\rtf1{\\fonttbl{\\f0 Caf\\'e9;}}\\f0 x}", "<font face=\"Caf&eacute;\">x</font>"},
+  };
+  for (const auto& [rtf, body] : cases) EXPECT_EQ(Body(rtf), body) << rtf;
+}
+
 TEST(RtfToHtml, SecondConversionIsIndependentOfTheFirst) {
   RtfConverter converter;
   const std::string a = "{\\rtf1{\\colortbl;\\red1\\green2\\blue3;}\\trowd \\b\\cf1 x\\pntext";
