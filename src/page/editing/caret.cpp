@@ -224,6 +224,9 @@ CaretMove CaretRight(const CaretContext& c) {
     t = k + 1;
     if (t < n && Start(page, t) > End(page, k)) passedObject = true, intoNext = false;
   }
+  // From the end of a text run: where the end tags that close it directly
+  // (such as a link's or a bold run's) end, before any white space.
+  int closedAt = Start(page, k) < caret && !IsTag(c, k) ? caret : -1;
   int stop = -1;
   for (; t < n && stop < 0; ++t) {
     const char first = ByteAt(c.text, Start(page, t));
@@ -234,7 +237,15 @@ CaretMove CaretRight(const CaretContext& c) {
     }
     if (SkipForParagraph(c, t, inParagraph)) continue;
     const unsigned f = Flags(c, t);
+    if (closedAt >= 0 && Start(page, t) == closedAt && !f) closedAt = End(page, t);
     if (f & kTagStructure) {
+      // The last text of the body: the caret leaves it behind those end
+      // tags, so that what is typed next joins the text, not after the line
+      // break before the body's end.
+      if (closedAt > caret && closedAt < Start(page, t)) {
+        page.m_nCaret = closedAt;
+        return CaretMove::kMoved;
+      }
       intoNext = false, stop = t;
     } else if (f & kTagStandalone) {
       intoNext = false;

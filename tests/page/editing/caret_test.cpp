@@ -72,6 +72,15 @@ TEST(CaretMoves, Table) {
       {"<pre>o|ne\r\ntwo</pre>", {End}, true, "<pre>o[ne]\r\ntwo</pre>"},
       {"<pre>one\r\n|two</pre>", {L}, false, "<pre>one|\r\ntwo</pre>"},  // a CR LF is one step
       {"<pre>one|\r\ntwo</pre>", {R}, false, "<pre>one\r\n|two</pre>"},
+      // Right at the end of the body's last text leaves a link or a bold run
+      // behind its end tag, before the line break: what is typed next joins
+      // the text.
+      {"<html><body>\r\n<a href=x>home page|</a>\r\n</body></html>", {R}, false,
+       "<html><body>\r\n<a href=x>home page</a>|\r\n</body></html>"},
+      {"<html><body>\r\nsome <b><i>bold|</i></b>\r\n</body></html>", {R}, false,
+       "<html><body>\r\nsome <b><i>bold</i></b>|\r\n</body></html>"},
+      {"<html><body>\r\n<b>bold|</b>\r\n<p>next\r\n</body></html>", {R}, false,
+       "<html><body>\r\n<b>bold</b>\r\n<p>|next\r\n</body></html>"},  // not the last text
   };
   for (const Case& c : cases) EXPECT_EQ(RunSteps(c), c.after) << c.before;
 }
