@@ -232,5 +232,44 @@ TEST_F(PageKeysTest, AParagraphStyleChosenOnANewEmptyPageTakesTheWordsTypedNext)
   }
 }
 
+// Insert > Link > Link to another Web Page on a new page, twice: each time
+// the dialog opens with no description of its own, and a full stop typed
+// after Right stands right behind the link, as after a bold run.
+TEST_F(PageKeysTest, AFullStopTypedAfterANewLinkFollowsItDirectly) {
+  CQuorinView* view = StartWithNewPage();
+  ASSERT_NE(view, nullptr);
+  for (const char* words : {"home page", "contact"}) {
+    SCOPED_TRACE(words);
+    plat::Responder r;
+    r.MessageBox(plat::IDNO);  // not saved yet: link all the same
+    r.Dialog(159, [words](plat::Dialog& d) {
+      EXPECT_EQ(d.GetDlgItemText(1212), "");
+      d.SetDlgItemText(1010, "http://example.com/");
+      d.SetDlgItemText(1212, words);
+      return plat::IDOK;
+    });
+    QAction* link = MenuAction(MainWindow(), 33812);
+    ASSERT_NE(link, nullptr);
+    link->trigger();
+    EXPECT_TRUE(r.Done());
+    Idle();
+    QTest::keyClick(Keyboard(), Qt::Key_Right);
+    QTest::keyClicks(Keyboard(), ".");
+    QTest::keyClick(Keyboard(), Qt::Key_Return);
+    WaitForLayout(view);
+    Idle();
+  }
+  const auto saved = install / "myfiles/links.htm";
+  plat::Responder r;
+  r.FileSave(saved.string());
+  QTest::keyClick(Keyboard(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(r.Done());
+  const std::string page = pvtest::ReadFile(saved);
+  EXPECT_NE(page.find("<body><a HREF=\"http://example.com/\">home page</a>.\r\n"
+                      "<p><a HREF=\"http://example.com/\">contact</a>.\r\n"),
+            std::string::npos)
+      << page;
+}
+
 }  // namespace
 }  // namespace apptest

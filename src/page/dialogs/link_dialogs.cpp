@@ -29,9 +29,11 @@ int FindStringInArray(const std::vector<std::string>& list, const std::string& s
 namespace {
 
 // The combo's entry beginning with `text` (case aside) is selected; with
-// none, the text stands in the edit field.
+// none, the text stands in the edit field. Every entry begins with an empty
+// text: nothing preset leaves the field empty, so that what the user types
+// is not added to the last link's words.
 void SelectOrShow(plat::Dialog& dlg, int id, const std::string& text) {
-  if (dlg.SelectString(id, -1, text) < 0) dlg.SetDlgItemText(id, text);
+  if (text.empty() || dlg.SelectString(id, -1, text) < 0) dlg.SetDlgItemText(id, text);
 }
 
 }  // namespace

@@ -42,6 +42,31 @@ TEST(LinkDialogs, APresetSelectsTheFirstEntryBeginningWithItInEachComboApart) {
   EXPECT_EQ(dlg.DoModal(), plat::IDCANCEL);
 }
 
+// Nothing preset (a new link without selected text, an address not used
+// before): the field opens empty, not with the history's first entry.
+TEST(LinkDialogs, AnEmptyPresetLeavesItsFieldEmpty) {
+  CLinkToWebPageDlg web;
+  FillHistory(web);
+  web.m_strTarget = "http://";
+  CLinkToEmailAddressDlg email;
+  email.m_astrTargets = {"ann@example.org"};
+  email.m_astrDescriptions = {"Ann"};
+  Responder r;
+  r.Dialog(159, [](plat::Dialog& d) {
+    EXPECT_EQ(d.GetCurSel(1212), -1);
+    EXPECT_EQ(d.GetDlgItemText(1212), "");
+    EXPECT_EQ(d.GetCurSel(1010), 2);  // a preset still selects its entry
+    return plat::IDCANCEL;
+  });
+  r.Dialog(211, [](plat::Dialog& d) {
+    EXPECT_EQ(d.GetDlgItemText(1253), "");
+    EXPECT_EQ(d.GetDlgItemText(1254), "");
+    return plat::IDCANCEL;
+  });
+  EXPECT_EQ(web.DoModal(), plat::IDCANCEL);
+  EXPECT_EQ(email.DoModal(), plat::IDCANCEL);
+}
+
 TEST(LinkDialogs, DeleteAfterSortingRemovesExactlyTheChosenEntry) {
   CLinkToWebPageDlg dlg;
   FillHistory(dlg);
