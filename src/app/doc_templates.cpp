@@ -66,6 +66,10 @@ void CQuorinApp::CreateDocTemplates() {
   using ImageTemplate = plat::DocTemplate;
   auto image = [](unsigned id) { return ImageTemplate::Make<CImageDoc, CChildFrame, CImageView>(id); };
   keep(image(139), m_pImageTemplate);
+  // The image editor writes EPS files, and takes ".jpeg" and ".tiff" as
+  // names of its JPG and TIF types; no template of its own claims them, so
+  // without these they would open as pages.
+  m_pImageTemplate->SetMoreExtensions({".EPS", ".JPEG", ".TIFF"});
   plat::DocTemplate** imageKinds[] = {&m_pBmpTemplate, &m_pGifTemplate, &m_pJpgTemplate,
                                       &m_pPcdTemplate, &m_pPcxTemplate, &m_pTgaTemplate,
                                       &m_pTifTemplate, &m_pWmfTemplate};

@@ -155,6 +155,43 @@ TEST_F(ImageEditorTest, SaveAsWritesTheTypeItsNameSays) {
   EXPECT_FALSE(std::filesystem::exists(install / "myfiles/plain"));
 }
 
+// Files the editor writes under names no type of File > Open lists (EPS,
+// and the long names of JPG and TIF) open in the editor again, not as pages.
+TEST_F(ImageEditorTest, ImagesItWroteOpenAgainAsImages) {
+  const auto path = install / "myfiles/photo.bmp";
+  WritePhoto(path, 40, 30, kFileTypeBmp);
+  struct Case {
+    const char* typed;
+    int filterIndex;
+    const char* written;
+  } cases[] = {{"sky", 2, "sky.EPS"}, {"low.eps", 3, "low.eps"}, {"long.jpeg", 5, "long.jpeg"},
+               {"long.TIFF", 8, "long.TIFF"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    CImageDoc* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    const auto written = install / "myfiles" / c.written;
+    {
+      plat::Responder r;
+      r.FileSave((install / "myfiles" / c.typed).string(), [&c](plat::FileDialog& d) { d.m_filterIndex = c.filterIndex; });
+      EXPECT_TRUE(Send(plat::ID_FILE_SAVE_AS));
+      ASSERT_TRUE(std::filesystem::exists(written));
+    }
+    doc->OnCloseDocument();
+    ASSERT_TRUE(Documents().empty());
+    plat::Responder r;
+    r.FileOpen(written.string());
+    app->OnFileOpen();
+    EXPECT_TRUE(r.Done());
+    ASSERT_EQ(Documents().size(), 1u);
+    auto* image = dynamic_cast<CImageDoc*>(Documents()[0]);
+    ASSERT_NE(image, nullptr) << "opened by template " << TemplateOf(Documents()[0]);
+    EXPECT_EQ(image->m_imageWidth, 40);
+    EXPECT_EQ(image->m_imageHeight, 30);
+    image->OnCloseDocument();
+  }
+}
+
 TEST_F(ImageEditorTest, SavingWhileObjectsShowAsksWhetherTheFileGetsThem) {
   const auto path = install / "myfiles/base.bmp";
   WritePhoto(path, 20, 10, kFileTypeBmp);

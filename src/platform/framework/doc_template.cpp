@@ -87,10 +87,12 @@ DocTemplate::Confidence DocTemplate::MatchDocType(const std::string& path, Docum
 }
 
 bool DocTemplate::ClaimsExtension(const std::string& path) const {
-  std::string ext;
-  if (!GetDocString(ext, filterExt)) return false;
   const std::string fileExt = fs::path(path).extension().string();
-  return !fileExt.empty() && EqualNoCase(fileExt, ext);
+  if (fileExt.empty()) return false;
+  std::string ext;
+  if (GetDocString(ext, filterExt) && EqualNoCase(fileExt, ext)) return true;
+  return std::any_of(moreExtensions_.begin(), moreExtensions_.end(),
+                     [&](const std::string& more) { return EqualNoCase(fileExt, more); });
 }
 
 Document* DocTemplate::CreateNewDocument() {

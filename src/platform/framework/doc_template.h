@@ -60,6 +60,9 @@ class DocTemplate {
   Confidence MatchDocType(const std::string& path, Document*& match) const;
   // Whether the file's extension is this template's (without regard to case).
   bool ClaimsExtension(const std::string& path) const;
+  // More extensions (e.g. ".EPS") whose files this template opens, besides
+  // the one of its document string; they add no entry to the open filter.
+  void SetMoreExtensions(std::vector<std::string> extensions) { moreExtensions_ = std::move(extensions); }
 
   // Opens `path` (empty: a new untitled document) in a new document and
   // frame; null after the failure was reported.
@@ -89,6 +92,7 @@ class DocTemplate {
   FrameFactory frameFactory_;
   ViewFactory viewFactory_;
   std::vector<std::string> docStrings_;
+  std::vector<std::string> moreExtensions_;
   std::unique_ptr<Menu> ownMenu_;
   std::unique_ptr<AccelTable> ownAccel_;
   Menu* menu_ = nullptr;
