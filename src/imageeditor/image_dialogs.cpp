@@ -101,12 +101,23 @@ std::string CFileSaveWith256Color::MatchNameAndType(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   const size_t dot = path.find_last_of('.');
   const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
-  const int typed = hasExtension ? SaveTypeOfExtension(path.substr(dot)) : 0;
-  if (!typed) return path + ImageSaveExtension(kFilterTypes[m_filterIndex - 1]);
+  if (!hasExtension) return path + ImageSaveExtension(kFilterTypes[m_filterIndex - 1]);
+  const int typed = SaveTypeOfExtension(path.substr(dot));
+  if (!typed) return {};
   if (typed != kFilterTypes[m_filterIndex - 1])
     m_filterIndex = static_cast<int>(std::find(std::begin(kFilterTypes), std::end(kFilterTypes), typed) -
                                      std::begin(kFilterTypes)) + 1;
   return path;
+}
+
+std::string UnsavableNameMessage(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  std::string type = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(dot + 1) : "";
+  std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::toupper(c); });
+  return "The image cannot be saved as \"" + path + "\": the image editor does not write " + type +
+         " files.\nIt writes BMP, EPS, GIF, JPG, PCX, TGA and TIF files. End the name with one of their "
+         "extensions, or with none to take the type chosen in the dialog.";
 }
 
 void CFileSaveWith256Color::ApplyChoice(int* fileType, int* bitsPerPixel, int* interlaced) const {

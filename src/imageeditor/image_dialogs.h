@@ -29,6 +29,10 @@ inline constexpr const char* kImageSaveFilter =
 // types the save dialog does not offer.
 const char* ImageSaveExtension(int fileType);
 
+// What the user is told when a typed name's extension is of a type the
+// editor does not write (e.g. "pic.png"): the name and the types it writes.
+std::string UnsavableNameMessage(const std::string& path);
+
 class CFileSaveWith256Color : public plat::FileDialog {
  public:
   explicit CFileSaveWith256Color(const std::string& fileName);
@@ -39,8 +43,9 @@ class CFileSaveWith256Color : public plat::FileDialog {
   void PresetFilterIndex(int fileType, bool interlaced);
   // Makes the chosen name and type agree, so that a file's contents never
   // contradict its name: a typed extension of a save type chooses that type
-  // (the filter index follows it); any other name gets the chosen type's
-  // extension. Returns the name to write.
+  // (the filter index follows it); a name without one gets the chosen
+  // type's extension. Returns the name to write, or "" when the name's
+  // extension is of a type the editor does not write.
   std::string MatchNameAndType(const std::string& path);
   // Type, depth and interlacing from the chosen filter and depth.
   void ApplyChoice(int* fileType, int* bitsPerPixel, int* interlaced) const;

@@ -226,10 +226,17 @@ bool CImageDoc::DoSave(const std::string& path, bool replace) {
     CFileSaveWith256Color dlg(name);
     if (m_bitsPerPixel == 8 || m_fileType == kFileTypeGif) dlg.m_nColors = 0;
     dlg.PresetFilterIndex(m_fileType, m_interlaced != 0);
-    if (dlg.DoModal() != plat::IDOK) return false;
-    target = dlg.GetPathName();
-    if (target.empty()) return false;
-    target = dlg.MatchNameAndType(target);
+    // A name of a type the editor does not write is refused, and the dialog
+    // comes back with it for another name.
+    for (;;) {
+      if (dlg.DoModal() != plat::IDOK) return false;
+      const std::string chosen = dlg.GetPathName();
+      if (chosen.empty()) return false;
+      target = dlg.MatchNameAndType(chosen);
+      if (!target.empty()) break;
+      plat::MessageBox(UnsavableNameMessage(chosen), AppTitle(), plat::MB_OK | plat::MB_ICONEXCLAMATION);
+      dlg.m_fileName = chosen;
+    }
     dlg.ApplyChoice(&m_fileType, &m_bitsPerPixel, &m_interlaced);
   }
   // Image files cannot hold objects: the user decides whether the file

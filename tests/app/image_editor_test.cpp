@@ -130,8 +130,6 @@ TEST_F(ImageEditorTest, SaveAsWritesTheTypeItsNameSays) {
       {"named.bmp", 3, "named.bmp", kFileTypeBmp, 1, "BM"},
       {"shot.Gif", 1, "shot.Gif", kFileTypeGif, 0, "GIF89a"},
       {"photo2.jpeg", 3, "photo2.jpeg", kFileTypeJpeg, 0, "\xFF\xD8"},
-      // Any other extension keeps its name and gets the filter's after it.
-      {"notes.txt", 6, "notes.txt.PCX", kFileTypePcx, 0, "\x0A"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -189,6 +187,54 @@ TEST_F(ImageEditorTest, ImagesItWroteOpenAgainAsImages) {
     EXPECT_EQ(image->m_imageWidth, 40);
     EXPECT_EQ(image->m_imageHeight, 30);
     image->OnCloseDocument();
+  }
+}
+
+// A typed name whose extension is of a type the editor does not write is
+// refused with a word naming it and the types it writes; the dialog comes
+// back with the name, and nothing is written under a changed name.
+TEST_F(ImageEditorTest, SaveAsRefusesANameOfATypeItDoesNotWrite) {
+  const auto path = install / "myfiles/photo.bmp";
+  WritePhoto(path, 40, 30, kFileTypeBmp);
+  CImageDoc* doc = Open(path);
+  ASSERT_NE(doc, nullptr);
+  const auto myfiles = install / "myfiles";
+  struct Case {
+    const char* typed;
+    int filterIndex;
+    const char* type;      // as the message names it
+    const char* thenTyped;  // in the dialog shown again; null: Cancel
+    const char* written;
+  } cases[] = {
+      {"pic.png", 3, "PNG", "pic.gif", "pic.gif"},
+      {"notes.txt", 6, "TXT", "notes", "notes.PCX"},
+      {"scan.Pcd", 1, "PCD", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string typed = (myfiles / c.typed).string();
+    const std::string before = doc->GetPathName();
+    plat::Responder r;
+    r.FileSave(typed, [&c](plat::FileDialog& d) { d.m_filterIndex = c.filterIndex; }).MessageBox(plat::IDOK);
+    if (c.thenTyped) r.FileSave((myfiles / c.thenTyped).string());
+    else r.Cancel(plat::AskKind::FileSave);
+    EXPECT_EQ(Send(plat::ID_FILE_SAVE_AS), true);
+    EXPECT_TRUE(r.Done());
+    ASSERT_GE(r.asked().size(), 3u);
+    EXPECT_EQ(r.asked()[1].text, "The image cannot be saved as \"" + typed + "\": the image editor does not write " +
+                                     c.type + " files.\nIt writes BMP, EPS, GIF, JPG, PCX, TGA and TIF files. End the "
+                                     "name with one of their extensions, or with none to take the type chosen in the "
+                                     "dialog.");
+    // The dialog comes back with the refused name in it.
+    EXPECT_EQ(r.asked()[2].text, typed);
+    EXPECT_FALSE(std::filesystem::exists(typed));
+    for (const char* ext : {".GIF", ".PCX", ".BMP"}) EXPECT_FALSE(std::filesystem::exists(typed + ext));
+    if (c.written) {
+      EXPECT_EQ(doc->GetPathName(), (myfiles / c.written).string());
+      EXPECT_TRUE(std::filesystem::exists(myfiles / c.written));
+    } else {
+      EXPECT_EQ(doc->GetPathName(), before);
+    }
   }
 }
 
