@@ -7,12 +7,15 @@
 #include "page/view/quorin_view.h"
 #include "platform/framework/menu.h"
 #include "platform/framework/win_app.h"
+#include "platform/imaging/imaging.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/message_box.h"
 
 namespace {
 
 constexpr int kLibraryMenu = 269;
+// The types of the file filter of Add Multiple Items.
+constexpr const char* kThumbTypesText = "Files of these types can be added: BMP, EPS, GIF, JPG, PCX, TGA and TIF.";
 
 CThumbDoc* DocOf(const plat::View& view) { return dynamic_cast<CThumbDoc*>(view.GetDocument()); }
 
@@ -53,9 +56,12 @@ void AddMultipleItems(plat::View& view, const LibraryViewHooks& hooks) {
   if (!doc || files.empty()) return;
   const int width = hooks.addManyWidth();
   doc->SaveUndoState();
-  // The files that cannot be added are named together once the others are in.
+  // The files that cannot be added are named together once the others are
+  // in, with the types that can be.
   std::string skipped;
   int skippedCount = 0;
+  // The user chose these files: EPS files among them may be read.
+  plat::PostScriptScope userChose;
   RunThumbSteps(static_cast<int>(files.size()), [&](int i) {
     const plat::Point at = NextItemPlace(doc->m_LastX, doc->m_LastY, width);
     std::string whyNot;
@@ -67,7 +73,7 @@ void AddMultipleItems(plat::View& view, const LibraryViewHooks& hooks) {
   doc->UpdateAllViews(nullptr);
   if (skippedCount > 0)
     plat::MessageBox(std::to_string(skippedCount) + " of " + std::to_string(files.size()) +
-                         " files were not added:" + skipped,
+                         " files were not added:" + skipped + "\n\n" + kThumbTypesText,
                      "ERROR", plat::MB_OK | plat::MB_ICONEXCLAMATION);
 }
 

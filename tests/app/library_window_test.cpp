@@ -122,7 +122,8 @@ TEST_F(LibraryWindowTest, BuildArrangeDescribeSaveAndReopenALibrary) {
     ASSERT_EQ(r.asked().size(), 3u);
     EXPECT_EQ(r.asked()[2].text, "2 of 5 files were not added:\n" + notAnImage +
                                      ": not an image file of a type the library can read\n" + png +
-                                     ": not an image file of a type the library can read");
+                                     ": not an image file of a type the library can read\n\n"
+                                     "Files of these types can be added: BMP, EPS, GIF, JPG, PCX, TGA and TIF.");
   }
   ASSERT_EQ(doc->Count(), 3);
   EXPECT_EQ(doc->m_TypeNames, (std::vector<std::string>{"bmp file", "jpeg file", "tiff file"}));
