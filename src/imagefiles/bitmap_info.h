@@ -7,7 +7,7 @@
 
 #include "platform/gdi/geometry.h"
 
-constexpr uint32_t BI_RGB = 0, BI_BITFIELDS = 3, BI_ALPHABITFIELDS = 6;
+constexpr uint32_t BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3, BI_ALPHABITFIELDS = 6;
 // Colour use of a drawing call: the header's colours are RGB quads, or
 // 16-bit indices into the application palette.
 constexpr unsigned DIB_RGB_COLORS = 0, DIB_PAL_COLORS = 1;

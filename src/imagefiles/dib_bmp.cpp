@@ -57,12 +57,15 @@ BmpLayout ParseBmpHeader(std::span<const uint8_t> head, uint64_t fileLength) {
   if (l.headerSize < 40 || l.headerSize > 1024) return fail("its header is of an unknown kind");
   if (l.pixelOffset < kFileHeaderSize + l.headerSize || l.pixelOffset > fileLength)
     return fail("its pixel data lies outside the file");
-  if (l.compression != BI_RGB && l.compression != BI_BITFIELDS && l.compression != BI_ALPHABITFIELDS)
+  const bool runLengths = l.compression == BI_RLE8 || l.compression == BI_RLE4;
+  if (l.compression != BI_RGB && !runLengths && l.compression != BI_BITFIELDS && l.compression != BI_ALPHABITFIELDS)
     return fail("its pixels are compressed in a way the program does not read");
-  const bool masked = l.compression != BI_RGB;
+  const bool masked = l.compression == BI_BITFIELDS || l.compression == BI_ALPHABITFIELDS;
   const bool paletted = l.bits == 1 || l.bits == 4 || l.bits == 8;
   if (!(paletted || l.bits == 16 || l.bits == 24 || l.bits == 32) || (masked && l.bits != 16 && l.bits != 32))
     return fail("its colour depth is not one the program reads");
+  if ((l.compression == BI_RLE8 && l.bits != 8) || (l.compression == BI_RLE4 && l.bits != 4))
+    return fail("its pixels are compressed in a way the program does not read");
   if (rawHeight == INT32_MIN || l.width <= 0 || rawHeight == 0) return fail("its picture size is not valid");
   l.topDown = rawHeight < 0;
   l.height = l.topDown ? -rawHeight : rawHeight;
@@ -82,7 +85,9 @@ BmpLayout ParseBmpHeader(std::span<const uint8_t> head, uint64_t fileLength) {
     l.masks = {0xFF0000, 0xFF00, 0xFF};
   }
   l.stride = static_cast<uint64_t>(DibStride(l.width, l.bits));
-  if (l.stride * static_cast<uint64_t>(l.height) > fileLength - l.pixelOffset)
+  // Run lengths hold no fixed number of bytes; what they leave out stays
+  // colour 0.
+  if (!runLengths && l.stride * static_cast<uint64_t>(l.height) > fileLength - l.pixelOffset)
     return fail("its pixel data is cut short");
   return l;
 }
@@ -121,6 +126,46 @@ std::vector<uint8_t> UnmaskRows(const BmpLayout& l, const std::vector<uint8_t>& 
   return out;
 }
 
+// Rows of 8- or 4-bit indices, bottom row first as the file counts them,
+// from run-length data: runs of one index (two alternating ones at 4 bits),
+// literal stretches, and escapes for the end of a row, of the picture, and
+// a jump ahead. Pixels no run reaches keep index 0.
+std::vector<uint8_t> ExpandRunLengths(const BmpLayout& l, std::span<const uint8_t> data) {
+  std::vector<uint8_t> rows(static_cast<size_t>(l.stride) * static_cast<size_t>(l.height), 0);
+  const bool four = l.compression == BI_RLE4;
+  int64_t x = 0, y = 0;
+  auto put = [&](uint8_t index) {
+    if (x < l.width && y < l.height) {
+      uint8_t& b = rows[static_cast<size_t>(y) * l.stride + static_cast<size_t>(four ? x / 2 : x)];
+      b = four ? static_cast<uint8_t>(x % 2 ? (b & 0xF0) | (index & 0x0F) : (b & 0x0F) | (index << 4)) : index;
+    }
+    ++x;
+  };
+  size_t i = 0;
+  while (i + 1 < data.size() && y < l.height) {
+    const uint8_t count = data[i], value = data[i + 1];
+    i += 2;
+    if (count > 0) {
+      for (int k = 0; k < count; ++k) put(four ? (k % 2 ? value & 0x0F : value >> 4) : value);
+    } else if (value == 0) {
+      x = 0, ++y;
+    } else if (value == 1) {
+      break;
+    } else if (value == 2) {
+      if (i + 1 >= data.size()) break;
+      x += data[i], y += data[i + 1];
+      i += 2;
+    } else {
+      // `value` literal pixels, their bytes padded to an even count.
+      const size_t bytes = four ? (value + 1u) / 2 : value;
+      if (i + bytes > data.size()) break;
+      for (int k = 0; k < value; ++k) put(four ? (k % 2 ? data[i + k / 2] & 0x0F : data[i + k / 2] >> 4) : data[i + k]);
+      i += bytes + (bytes & 1);
+    }
+  }
+  return rows;
+}
+
 }  // namespace
 
 int CDibImage::ReadBmp(ByteSource& file) {
@@ -156,8 +201,17 @@ int CDibImage::ReadBmp(ByteSource& file) {
 
   std::vector<uint8_t> pixels;
   try {
-    pixels.resize(static_cast<size_t>(l.stride * static_cast<uint64_t>(l.height)));
-    if (file.Read(pixels.data(), pixels.size()) != pixels.size()) return 0;
+    if (l.compression == BI_RLE8 || l.compression == BI_RLE4) {
+      // Even a run per pixel (two bytes each) and an escape per row fit in this.
+      const uint64_t most = 4 * l.stride * static_cast<uint64_t>(l.height) + 4 * static_cast<uint64_t>(l.height) + 16;
+      std::vector<uint8_t> runs(static_cast<size_t>(std::min<uint64_t>(length - l.pixelOffset, most)));
+      runs.resize(file.Read(runs.data(), runs.size()));
+      pixels = ExpandRunLengths(l, runs);
+      info->bmiHeader.biSizeImage = static_cast<uint32_t>(pixels.size());
+    } else {
+      pixels.resize(static_cast<size_t>(l.stride * static_cast<uint64_t>(l.height)));
+      if (file.Read(pixels.data(), pixels.size()) != pixels.size()) return 0;
+    }
     if (l.bits == 16 || l.bits == 32) pixels = UnmaskRows(l, pixels);
   } catch (const std::bad_alloc&) {
     return 0;

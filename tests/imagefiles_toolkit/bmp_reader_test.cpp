@@ -171,6 +171,59 @@ TEST_F(BmpFiles, BatchConversionReadsThemAlike) {
   }
 }
 
+// A palette file of the 3 x 2 picture whose pixels are run-length data:
+// compression 1 (8 bits) or 2 (4 bits). Indices 0..5 are red, green, blue,
+// white, black, gray.
+Bytes WriteRunLengthBmp(int bits, const Bytes& runs) {
+  const uint32_t offset = 14 + 40 + 4 * 6;
+  Bytes out = {'B', 'M'};
+  Put32(out, offset + uint32_t(runs.size()));
+  Put32(out, 0);
+  Put32(out, offset);
+  Put32(out, 40);
+  Put32(out, 3);
+  Put32(out, 2);
+  Put16(out, 1);
+  Put16(out, bits);
+  Put32(out, bits == 8 ? 1 : 2);
+  Put32(out, uint32_t(runs.size()));
+  for (int i = 0; i < 4; ++i) Put32(out, i == 2 ? 6 : 0);  // six colours used
+  for (const Px& p : {kPicture[0][0], kPicture[0][1], kPicture[0][2], kPicture[1][0], kPicture[1][1], kPicture[1][2]})
+    out.insert(out.end(), {p.b, p.g, p.r, 0});
+  out.insert(out.end(), runs.begin(), runs.end());
+  return out;
+}
+
+TEST_F(BmpFiles, RunLengthCompressedPalettePicturesLoad) {
+  struct Case {
+    const char* name;
+    int bits;
+    Bytes runs;  // bottom row first
+  } cases[] = {
+      // Bottom row: a literal stretch of three (padded to an even count);
+      // top row: a jump over the red pixel (index 0 stays), then runs.
+      {"8 bits", 8, {0, 3, 3, 4, 5, 0, 0, 0, 0, 2, 1, 0, 1, 1, 1, 2, 0, 1}},
+      // Bottom row: a literal of three nibbles; top row: a run of two
+      // alternating indices, then one.
+      {"4 bits", 4, {0, 3, 0x34, 0x50, 0, 0, 2, 0x01, 1, 0x20, 0, 0, 0, 1}},
+      // The same without the closing escapes: the data just ends.
+      {"4 bits, no end marks", 4, {0, 3, 0x34, 0x50, 0, 0, 2, 0x01, 1, 0x20}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = Write("rle.bmp", WriteRunLengthBmp(c.bits, c.runs));
+    int type = 0;
+    ExpectPicture(Load(path, &type), 0);
+    EXPECT_EQ(type, kFileTypeBmp);
+  }
+  // A run-length flag on a depth it does not belong to is still refused.
+  Bytes wrongDepth = WriteRunLengthBmp(8, {0, 1});
+  wrongDepth[30] = 2;
+  const fs::path path = Write("rle.bmp", wrongDepth);
+  EXPECT_TRUE(Load(path).empty());
+  EXPECT_EQ(ImageFileProblem(path.string()), "its pixels are compressed in a way the program does not read");
+}
+
 TEST_F(BmpFiles, DeclaredLayoutsOutsideTheFileAreRefused) {
   Bytes pastEnd = WriteBmp({.headerSize = 124});
   pastEnd[10] = 0xF0, pastEnd[11] = 0xFF;  // pixel offset beyond the file
