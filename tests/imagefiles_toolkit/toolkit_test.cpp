@@ -82,6 +82,44 @@ INSTANTIATE_TEST_SUITE_P(
                       RowsCase{"EPS", "a.eps", 10, 40, {}}, RowsCase{"JPEG", "a.jpg", 11, 40, {"-quality", "95"}},
                       RowsCase{"PCD", "a.pcd", 14, -1, {}}, RowsCase{"PICT", "a.pct", 22, 0, {}}));
 
+// A Photo CD file opens at its base resolution, 768 x 512, every pixel as
+// GraphicsMagick's own converter reads it (the same YCC-to-RGB conversion):
+// the picture fills the whole size, not only the corner its 192 x 128
+// thumbnail would cover.
+TEST(LoadImageRows, PhotoCdOpensTheWholeBasePicture) {
+  pvtest::TempDir dir;
+  const std::string pcd = (dir / "quarters.pcd").string(), reference = (dir / "reference.ppm").string();
+  // Four quarters of different colours, so that any part left white shows.
+  ASSERT_TRUE(pvtest::RunTool({"gm", "convert", "-size", "768x512", "xc:#3070c0", "-fill", "#c04020", "-draw",
+                               "rectangle 384,0 767,255", "-fill", "#40a040", "-draw", "rectangle 0,256 383,511",
+                               "-fill", "#202020", "-draw", "rectangle 384,256 767,511", "PCD:" + pcd}));
+  ASSERT_TRUE(pvtest::RunTool({"gm", "convert", pcd, "-depth", "8", "PPM:" + reference}));
+  // The reference: a binary PPM with the header "P6\n768 512\n255\n".
+  const std::string ppm = pvtest::ReadFile(reference);
+  const std::string header = "P6\n768 512\n255\n";
+  ASSERT_EQ(ppm.substr(0, header.size()), header);
+  ASSERT_EQ(ppm.size(), header.size() + 768u * 512 * 3);
+  RowBuffer rows = nullptr;
+  int width = 0, height = 0, type = 0, bits = 0;
+  ASSERT_EQ(LoadImageRows(pcd, &rows, &width, &height, &type, &bits), 0);
+  EXPECT_EQ(type, kFileTypePhotoCd);
+  ASSERT_EQ(width, 768);
+  ASSERT_EQ(height, 512);
+  uint64_t error = 0;
+  int worst = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      for (int c = 0; c < 3; ++c) {
+        const int ours = rows[y][x * 3 + (2 - c)];  // rows hold blue, green, red
+        const int theirs = static_cast<unsigned char>(ppm[header.size() + (size_t(y) * width + x) * 3 + c]);
+        error += static_cast<uint64_t>(std::abs(ours - theirs));
+        worst = std::max(worst, std::abs(ours - theirs));
+      }
+  FreeRowBuffer(rows, width, height);
+  EXPECT_LE(worst, 1);
+  EXPECT_LT(static_cast<double>(error) / (768.0 * 512 * 3), 0.05);
+}
+
 // GraphicsMagick writes no icons: a 2 x 2 24-bit icon made by hand, left
 // column blue, right column red.
 std::string HandMadeIcon() {

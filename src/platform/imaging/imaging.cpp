@@ -158,7 +158,11 @@ Image* Decode(const std::string& format, const std::vector<uint8_t>& bytes, bool
   // whatever its name and the PostScript rule above said).
   std::snprintf(info.p->filename, MaxTextExtent, "%s:", format.c_str());
   if (!ping) {
-    info.p->subimage = 0;
+    // The first picture only; for Photo CD the number picks one of the
+    // resolutions the file holds instead, and 3 is the base picture
+    // (768 x 512) that the file information gives (0 would be the 192 x 128
+    // thumbnail).
+    info.p->subimage = format == "PCD" ? 3 : 0;
     info.p->subrange = 1;
   }
   Image* image = ping ? PingBlob(info.p, bytes.data(), bytes.size(), &ex.info)
