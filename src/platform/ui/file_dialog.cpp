@@ -14,6 +14,7 @@
 
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/dialog_impl.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/qt_ui.h"
 #include "platform/ui/responder.h"
 
@@ -49,11 +50,41 @@ QString WorkingFolder() {
 // when the file must exist), so the name typed next was glued to the folder
 // ("/tmp/picsleaf.bmp"). Here the field is emptied once the dialog has gone
 // into the folder it named.
+//
+// Several names typed in File name ("a.jpg" "b.png") are each taken, also
+// those the chosen filter does not list: Qt would keep only the names its
+// list shows and drop the rest without a word.
 class FileNameDialog : public QFileDialog {
  public:
   using QFileDialog::QFileDialog;
 
+  // The names typed between quotes, as full paths in typed order; empty
+  // when File name holds no quoted names or the dialog takes one file.
+  QStringList QuotedNames() const {
+    QStringList names;
+    auto* fileName = findChild<QLineEdit*>("fileNameEdit");
+    if (fileMode() != ExistingFiles || !fileName || !fileName->text().contains(u'"')) return names;
+    const QStringList tokens = fileName->text().split(u'"');
+    for (qsizetype i = 1; i < tokens.size(); i += 2) {
+      if (tokens[i].isEmpty()) continue;
+      const QFileInfo info(tokens[i]);
+      names << QDir::cleanPath(info.isAbsolute() ? tokens[i] : directory().absoluteFilePath(tokens[i]));
+    }
+    return names;
+  }
+
+  QStringList Chosen() const {
+    const QStringList typed = QuotedNames();
+    return typed.isEmpty() ? selectedFiles() : typed;
+  }
+
   void accept() override {
+    for (const QString& name : QuotedNames())
+      if (!QFileInfo(name).isFile()) {
+        plat::MessageBox(name.toStdString() + "\nFile not found.\nCheck the file name and try again.",
+                         windowTitle().toStdString(), MB_OK | MB_ICONEXCLAMATION);
+        return;
+      }
     auto* fileName = findChild<QLineEdit*>("fileNameEdit");
     const QString typed = fileName ? fileName->text().trimmed() : QString();
     const QString named = QDir::cleanPath(directory().absoluteFilePath(typed));
@@ -137,10 +168,10 @@ std::string FileDialog::GetPathName() const {
 // While the Qt dialog runs, what is selected or typed there counts. With
 // nothing typed Qt names the folder shown, which is no file to take.
 std::vector<std::string> FileDialog::GetPathNames() const {
-  auto* running = qobject_cast<QFileDialog*>(impl()->window.data());
+  auto* running = dynamic_cast<FileNameDialog*>(impl()->window.data());
   if (!running) return selection_;
   std::vector<std::string> paths;
-  for (const QString& f : running->selectedFiles())
+  for (const QString& f : running->Chosen())
     if (!QFileInfo(f).isDir()) paths.push_back(f.toStdString());
   return paths;
 }
@@ -263,7 +294,7 @@ int FileDialog::DoModal() {
   const bool accepted = ExecModal(qfd) == QDialog::Accepted;
   if (accepted) {
     std::vector<std::string> chosen;
-    for (const QString& f : qfd.selectedFiles()) chosen.push_back(f.toStdString());
+    for (const QString& f : qfd.Chosen()) chosen.push_back(f.toStdString());
     selection_ = std::move(chosen);
     m_filterIndex = std::max(1, static_cast<int>(filters.indexOf(qfd.selectedNameFilter())) + 1);
   }

@@ -287,6 +287,73 @@ TEST(FileDialogTest, AFolderTypedAndEnteredMakesWayForTheFileName) {
   }
 }
 
+// Types into File name once the folder's files are listed, as a user does
+// (typing selects the names the list shows).
+void TypeWhenListed(QFileDialog* fd, const QString& text) {
+  auto* list = fd->findChild<QTreeView*>("treeView");
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([list] { return list->model()->rowCount(list->rootIndex()) >= 2; }, 2000));
+  QTest::keyClicks(fd->findChild<QLineEdit*>("fileNameEdit"), text);
+}
+
+// Names typed together in File name of a multiple-choice open dialog all
+// come back in typed order, those the chosen filter does not list too; a
+// typed name of no file keeps the dialog open with a word.
+TEST(FileDialogTest, EveryNameTypedForSeveralFilesIsChosenWhateverTheFilter) {
+  pvtest::TempDir dir;
+  for (const char* name : {"j1.jpg", "j2.jpg", "skip1.png", "skip2.png"}) pvtest::WriteFile(dir / name, "x");
+  const unsigned flags = plat::OFN_ALLOWMULTISELECT | plat::OFN_FILEMUSTEXIST | plat::OFN_HIDEREADONLY;
+  const char* filter = "Image Files (*.jpg;*.gif)|*.jpg;*.gif|All Files (*.*)|*.*||";
+  struct Case {
+    const char* typed;
+    std::vector<std::string> chosen;  // file names in dir
+  } cases[] = {
+      {"\"j1.jpg\" \"skip1.png\" \"j2.jpg\" \"skip2.png\"", {"j1.jpg", "skip1.png", "j2.jpg", "skip2.png"}},
+      {"\"skip1.png\" \"skip2.png\"", {"skip1.png", "skip2.png"}},
+      {"\"j2.jpg\" \"j1.jpg\"", {"j2.jpg", "j1.jpg"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    plat::FileDialog dlg(true, "", "", flags, filter);
+    dlg.m_initialDir = dir.path().string();
+    std::vector<std::string> whileOpen;
+    WhenModal([&](QWidget* modal) {
+      auto* fd = qobject_cast<QFileDialog*>(modal);
+      ASSERT_NE(fd, nullptr);
+      TypeWhenListed(fd, c.typed);
+      whileOpen = dlg.GetPathNames();
+      QMetaObject::invokeMethod(fd, "accept");
+    });
+    ASSERT_EQ(dlg.DoModal(), plat::IDOK);
+    std::vector<std::string> want;
+    for (const std::string& name : c.chosen) want.push_back((dir / name).string());
+    EXPECT_EQ(dlg.GetPathNames(), want);
+    EXPECT_EQ(whileOpen, want);
+  }
+
+  plat::FileDialog dlg(true, "", "", flags, filter);
+  dlg.m_initialDir = dir.path().string();
+  bool stillOpen = false;
+  std::string said;
+  WhenModal([&](QWidget* modal) {
+    auto* fd = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(fd, nullptr);
+    TypeWhenListed(fd, "\"j1.jpg\" \"gone.png\"");
+    WhenModal([&](QWidget* box) {
+      auto* message = qobject_cast<QMessageBox*>(box);
+      ASSERT_NE(message, nullptr);
+      said = message->text().toStdString();
+      message->accept();
+    });
+    QMetaObject::invokeMethod(fd, "accept");
+    stillOpen = fd->isVisible() && fd->result() != QDialog::Accepted;
+    fd->reject();
+  });
+  EXPECT_EQ(dlg.DoModal(), plat::IDCANCEL);
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(said, (dir / "gone.png").string() + "\nFile not found.\nCheck the file name and try again.");
+}
+
 TEST(CommonDialogTest, ColourChooserKeepsCustomColours) {
   std::array<plat::ColorRef, 16> custom{};
   for (int i = 0; i < 16; ++i) custom[i] = plat::RGB(i, i, i);
