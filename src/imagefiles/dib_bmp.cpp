@@ -202,9 +202,13 @@ int CDibImage::ReadBmp(ByteSource& file) {
   std::vector<uint8_t> pixels;
   try {
     if (l.compression == BI_RLE8 || l.compression == BI_RLE4) {
-      // Even a run per pixel (two bytes each) and an escape per row fit in this.
+      // The header's image size is the length of the run data (where a BMP
+      // inside another file ends); even a run per pixel (two bytes each)
+      // and an escape per row fit in `most`.
       const uint64_t most = 4 * l.stride * static_cast<uint64_t>(l.height) + 4 * static_cast<uint64_t>(l.height) + 16;
-      std::vector<uint8_t> runs(static_cast<size_t>(std::min<uint64_t>(length - l.pixelOffset, most)));
+      const uint32_t declared = GetU32(head.data() + kFileHeaderSize + 20);
+      std::vector<uint8_t> runs(static_cast<size_t>(
+          std::min({length - l.pixelOffset, most, declared ? uint64_t{declared} : most})));
       runs.resize(file.Read(runs.data(), runs.size()));
       pixels = ExpandRunLengths(l, runs);
       info->bmiHeader.biSizeImage = static_cast<uint32_t>(pixels.size());

@@ -185,7 +185,8 @@ TEST(DibImage, MalformedBmpFailsCleanly) {
       {"huge declared size", MakeBmp(60000, 60000, 24, {}, Bytes(64, 0))},
       {"zero width", MakeBmp(0, 2, 24, {}, Bytes(8, 0))},
       {"most negative height", MakeBmp(2, INT32_MIN, 24, {}, Bytes(8, 0))},
-      {"compressed", MakeBmp(2, 2, 8, {}, Bytes(8, 0), 0, 1)},
+      {"compressed as JPEG", MakeBmp(2, 2, 8, {}, Bytes(8, 0), 0, 4)},
+      {"run lengths on 24 bits", MakeBmp(2, 2, 24, {}, Bytes(16, 0), 0, 1)},
       {"bit fields without their masks", MakeBmp(2, 2, 32, {}, Bytes(16, 0), 0, 3)},
   };
   for (const Case& c : cases) {
