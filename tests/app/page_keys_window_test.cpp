@@ -43,6 +43,16 @@ class PageKeysTest : public PageWindowTest {
   static void WaitForLayout(CQuorinView* view) {
     EXPECT_TRUE(QTest::qWaitFor([view] { return view->m_Edit.m_bTypingPending == 0; }, 3000));
   }
+  // Ctrl+S on a page never saved, the file dialog answered with `path`: the
+  // bytes written there.
+  std::string SaveNewPageWithKeys(const std::filesystem::path& path) {
+    plat::Responder r;
+    r.FileSave(path.string());
+    Idle();
+    QTest::keyClick(Keyboard(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(r.Done());
+    return pvtest::ReadFile(path);
+  }
   const std::filesystem::path file = install / "myfiles/keys.htm";
 };
 
@@ -55,15 +65,8 @@ TEST_F(PageKeysTest, ANewPageShowsItsTextAndTakesEveryKeyTyped) {
   QTest::keyClicks(Keyboard(), "abc");
   WaitForLayout(view);
   EXPECT_NE(Text(view).find("<body>abc\r\n</body>"), std::string::npos) << Text(view);
-  const auto saved = install / "myfiles/new.htm";
-  {
-    plat::Responder r;
-    r.FileSave(saved.string());
-    Idle();
-    QTest::keyClick(Keyboard(), Qt::Key_S, Qt::ControlModifier);
-    EXPECT_TRUE(r.Done());
-  }
-  EXPECT_NE(pvtest::ReadFile(saved).find("<body>abc\r\n</body>"), std::string::npos) << pvtest::ReadFile(saved);
+  const std::string saved = SaveNewPageWithKeys(install / "myfiles/new.htm");
+  EXPECT_NE(saved.find("<body>abc\r\n</body>"), std::string::npos) << saved;
 }
 
 // A title typed on a new page and made a heading with Text > Header Type:
@@ -112,6 +115,70 @@ TEST_F(PageKeysTest, CharactersBeyondLatin1AreWrittenAsReferencesTheLayoutMeasur
   Idle();
   QTest::keyClick(Keyboard(), Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(pvtest::ReadFile(file), "<html><body>\r\n" + typed + "\r\n</body></html>");
+}
+
+// Chinese, Cyrillic and an emoji typed into a new page, as a user meets
+// them: each drawn in the window inside the room the layout gives it, a
+// drag across one selects that one alone for Delete, and the saved file
+// holds the references of those left.
+TEST_F(PageKeysTest, CharactersBeyondWindows1252AreDrawnSelectedAndSavedAsTyped) {
+  CQuorinView* view = StartWithNewPage();
+  ASSERT_NE(view, nullptr);
+  QTest::keyClicks(Keyboard(), "x");
+  QKeyEvent zhe(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(u'\u0416')));
+  QApplication::sendEvent(Keyboard(), &zhe);
+  QInputMethodEvent composed;
+  composed.setCommitString(QString::fromUtf8("\xe4\xb8\xad\xf0\x9f\x98\x80"));
+  QApplication::sendEvent(Keyboard(), &composed);
+  QTest::keyClicks(Keyboard(), "y");
+  WaitForLayout(view);
+  const std::string run = "x&#1046;&#20013;&#128512;y";
+  ASSERT_NE(Text(view).find("<body>" + run), std::string::npos) << Text(view);
+
+  // Drawn: ink inside each character's room on the window.
+  Idle();
+  const QImage shot = Port(view)->grab().toImage();
+  const PageRecord& page = view->m_Page;
+  const int at = static_cast<int>(Text(view).find(run));
+  const QPoint origin = PointOfRun(view, run, 0) - QPoint(0, 3);
+  int token = 0;
+  while (token < TokenCountOf(page) && page.m_TokenStart[token] != at) ++token;
+  ASSERT_LT(token, TokenCountOf(page));
+  const int top = origin.y() + page.m_TokenTop[token] - page.m_TokenY[token];
+  const QRgb paper = shot.pixel(origin.x() + 2, top + page.m_TokenBoxHeight[token] + 4);
+  int x = origin.x();
+  for (int i = at; i < at + static_cast<int>(run.size()); ++i) {
+    const int w = page.m_CharWidths[static_cast<size_t>(i)];
+    if (run[static_cast<size_t>(i - at)] == '&') {
+      ASSERT_GT(w, 0) << i;
+      bool ink = false;
+      for (int px = x + 1; px < x + w - 1; ++px)
+        for (int py = top; py < top + page.m_TokenBoxHeight[token]; ++py) ink |= shot.pixel(px, py) != paper;
+      EXPECT_TRUE(ink) << "no ink for the character at " << i;
+    }
+    x += w;
+  }
+
+  // A drag from the left edge of the Chinese character to the emoji's
+  // selects the one character, and Delete takes its reference whole.
+  const int zhongAt = static_cast<int>(run.find("&#20013;"));
+  int zhongX = origin.x();
+  for (int i = at; i < at + zhongAt; ++i) zhongX += page.m_CharWidths[static_cast<size_t>(i)];
+  const int zhongW = page.m_CharWidths[static_cast<size_t>(at + zhongAt)];
+  const QPoint from(zhongX + 1, origin.y() + 3), to(zhongX + zhongW + 1, origin.y() + 3);
+  QTest::mousePress(Port(view), Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(Port(view), to);
+  QTest::mouseRelease(Port(view), Qt::LeftButton, Qt::NoModifier, to);
+  Idle();
+  EXPECT_EQ(view->m_Page.m_nCaret, at + zhongAt);
+  EXPECT_EQ(view->m_Page.m_nSelEnd, at + zhongAt + 8);
+  QTest::keyClick(Keyboard(), Qt::Key_Delete);
+  WaitForLayout(view);
+  const std::string left = "x&#1046;&#128512;y";
+  EXPECT_NE(Text(view).find("<body>" + left), std::string::npos) << Text(view);
+
+  const std::string saved = SaveNewPageWithKeys(install / "myfiles/characters.htm");
+  EXPECT_NE(saved.find("<body>" + left + "\r\n</body>"), std::string::npos) << saved;
 }
 
 TEST_F(PageKeysTest, ShortcutsAnswerRightAfterADialogCloses) {

@@ -104,8 +104,11 @@ int DecodeEntityAt(const char* text, int length, int pos, int& covered) {
     if (value < 32) return 0;
     if (value <= 255) return static_cast<int>(value);
     // A code point (typed text writes one for a character without a name):
-    // its Windows-1252 code, or nothing drawn when it has none.
-    return std::max(0, plat::UnicodeToCp1252(static_cast<char32_t>(value)));
+    // its Windows-1252 code, else the code point itself, which the passes
+    // measure and draw as the character it names. A surrogate names none.
+    const int code = plat::UnicodeToCp1252(static_cast<char32_t>(value));
+    if (code >= 0) return code;
+    return value >= 0xD800 && value <= 0xDFFF ? 0 : static_cast<int>(value);
   }
   return LookUpEntity(name);
 }

@@ -9,10 +9,10 @@
 struct PageRecord;
 
 // Decodes the entity whose '&' is at `pos` of `text` (length `length`).
-// Returns the Windows-1252 code (a numeric reference above 255 names a code
-// point: its Windows-1252 code; 0 for an unknown entity and for numeric
-// codes below 32 or without a Windows-1252 code, which measure and draw as
-// nothing) and sets
+// Returns the character code: the Windows-1252 code, or for a numeric
+// reference above 255 (a code point) its Windows-1252 code, else the code
+// point itself (256 or more); 0 for an unknown entity, for numeric codes
+// below 32 and for surrogates, which measure and draw as nothing. Sets
 // `covered` to the bytes the entity spans (name + '&' + the stopping byte).
 int DecodeEntityAt(const char* text, int length, int pos, int& covered);
 

@@ -69,7 +69,7 @@ void StepMarquee(PageRecord& p, int n, unsigned now) {
   p.m_MarqueeOffset[n] = static_cast<int>(std::clamp<long long>(next, -kMaxMarqueeSize * 2, kMaxMarqueeSize * 2));
 }
 
-bool DrawMarqueeText(PageRecord& p, plat::Dc& dc, int x, int top, std::string_view text) {
+bool DrawMarqueeText(PageRecord& p, plat::Dc& dc, int x, int top, const DrawnText& text) {
   const int n = p.m_nMarquee;
   if (!HasMarquee(p, n)) return false;
   const int ox = p.m_ptScrollOrigin[0], oy = p.m_ptScrollOrigin[1];
@@ -77,7 +77,7 @@ bool DrawMarqueeText(PageRecord& p, plat::Dc& dc, int x, int top, std::string_vi
   const int saved = dc.SaveDC();
   dc.IntersectClipRect({left - ox, boxTop - oy, left + p.m_MarqueeWidth[n] - ox,
                         boxTop + std::max(p.m_MarqueeHeight[n], p.m_nLineHeight) - oy});
-  dc.TextOut(x + p.m_MarqueeOffset[n] - ox, top - oy, text);
+  TextOutDrawn(dc, x + p.m_MarqueeOffset[n] - ox, top - oy, text);
   dc.RestoreDC(saved);
   return true;
 }

@@ -162,12 +162,13 @@ void CQuorinView::DrawTableCaption(PageRecord& page, plat::Dc& dc, const plat::R
   const int n = static_cast<int>(text.size());
   for (int i = 0; i < n;) {
     while (i < n && IsSeparatorByte(static_cast<unsigned char>(text[i]))) ++i;
-    std::string word;
+    DrawnText word;
     int width = 0;
     for (; i < n && !IsSeparatorByte(static_cast<unsigned char>(text[i]));) {
       int code = static_cast<unsigned char>(text[i]), covered = 1;
       if (code == '&') code = DecodeEntityAt(text.data(), n, i, covered), covered = std::max(covered, 1);
-      if (code >= 32 && code <= 255) width += g_CharWidths[code - 32], word += static_cast<char>(code);
+      if (code >= 32) width += code > 255 ? dc.GetFont().CharWidth(code) : g_CharWidths[code - 32];
+      word.Append(code);
       i += covered;
     }
     if (word.empty()) continue;

@@ -402,9 +402,10 @@ void CQuorinView::DispatchTag(PageRecord& page, plat::Dc& dc, const plat::Rect& 
 
 // The widths of a text run's bytes, written to the page's per-byte lists
 // with the line height `h`; the run's width. `plain`: its bytes are
-// printable (33..126) without an '&'.
+// printable (33..126) without an '&'. `font` (the one g_CharWidths is of)
+// measures the characters beyond Windows-1252 that references name.
 [[gnu::always_inline]] inline int MeasureRun(PageRecord& page, const char* text, int start, int end, bool plain,
-                                             int h) {
+                                             int h, const plat::Font& font) {
   int width = 0;
   // Held in locals: the loop's stores then need no reload of the lists' places.
   int* const charWidths = page.m_CharWidths.data();
@@ -431,7 +432,7 @@ void CQuorinView::DispatchTag(PageRecord& page, plat::Dc& dc, const plat::Rect& 
     // The bytes the entity covers get no width just below (DecodeEntity would clear them first).
     code = DecodeEntityAt(page.m_pPageText, page.m_nPageTextLength, i, covered);
     covered = std::max(1, std::min(covered, end - i));
-    const int w = code >= 32 && code <= 255 ? glyphWidths[code - 32] : 0;
+    const int w = code > 255 ? font.CharWidth(code) : code >= 32 ? glyphWidths[code - 32] : 0;
     charWidths[i] = w, charHeights[i] = h;
     for (int k = i + 1; k < i + covered; ++k) charWidths[k] = 0, charHeights[k] = 0;
     width += w;
@@ -484,12 +485,12 @@ void CQuorinView::DispatchTag(PageRecord& page, plat::Dc& dc, const plat::Rect& 
   int width = 0;
   const int* const glyphWidths = g_CharWidths;
   if (!measured) {
-    width = MeasureRun(page, text, start, end, kind == TextRunKind::kPlain, h);
+    width = MeasureRun(page, text, start, end, kind == TextRunKind::kPlain, h, dc.GetFont());
   } else if (kind == TextRunKind::kScanned) {
-    width = MeasureRun(page, text, start, end, false, h);
+    width = MeasureRun(page, text, start, end, false, h, dc.GetFont());
     measured->Unnumber(text, start, end, length);
   } else if (!measured->Find(token, start, end, glyphWidths, h, width)) {
-    width = MeasureRun(page, text, start, end, kind == TextRunKind::kPlain, h);
+    width = MeasureRun(page, text, start, end, kind == TextRunKind::kPlain, h, dc.GetFont());
     measured->Note(token, start, end, glyphWidths, h, width);
   }
 

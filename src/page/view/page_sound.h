@@ -7,6 +7,7 @@
 #include "page/view/state/browse_state.h"
 #include "platform/gdi/dc.h"
 
+struct DrawnText;
 struct PageRecord;
 
 // The page clock (PageClockMs) as marquees read it; tests may pin it.
@@ -19,7 +20,7 @@ void ResetMarqueeClockForTests();
 void StepMarquee(PageRecord& page, int n, unsigned now);
 // Draws a run of the current marquee clipped into its box at its offset;
 // false when no marquee is open.
-bool DrawMarqueeText(PageRecord& page, plat::Dc& dc, int x, int top, std::string_view text);
+bool DrawMarqueeText(PageRecord& page, plat::Dc& dc, int x, int top, const DrawnText& text);
 
 // The loop count that stands for "play until stopped".
 constexpr int kSoundLoopsInfinite = 29999;

@@ -42,10 +42,11 @@ PageShape ToDevice(const PageRecord& p, int x1, int y1, int x2, int y2) {
   return {x1 - OriginX(p), ClampY(y1 - OriginY(p)), x2 - OriginX(p), ClampY(y2 - OriginY(p))};
 }
 
-// The characters of a run as drawn: entities decoded, those of code 0 left out.
-std::string DecodeRun(const char* text, int length, int start, int end) {
-  std::string out;
-  out.reserve(static_cast<size_t>(end - start));
+}  // namespace
+
+DrawnText DecodeRun(const char* text, int length, int start, int end) {
+  DrawnText out;
+  out.bytes.reserve(static_cast<size_t>(end - start));
   for (int i = start; i < end;) {
     int covered = 1;
     int code = static_cast<unsigned char>(text[i]);
@@ -53,13 +54,18 @@ std::string DecodeRun(const char* text, int length, int start, int end) {
       code = DecodeEntityAt(text, length, i, covered);
       covered = std::max(1, std::min(covered, end - i));
     }
-    if (code >= 32 && code <= 255) out += static_cast<char>(code);
+    out.Append(code);
     i += covered;
   }
   return out;
 }
 
-}  // namespace
+void TextOutDrawn(plat::Dc& dc, int x, int y, const DrawnText& text) {
+  if (text.codes.empty())
+    dc.TextOut(x, y, text.bytes);
+  else
+    dc.TextOutCodes(x, y, text.codes);
+}
 
 bool PageTextInBand(const PageRecord& page, int y) {
   const int dy = y - OriginY(page);
@@ -69,6 +75,11 @@ bool PageTextInBand(const PageRecord& page, int y) {
 void DrawPageText(CQuorinView&, PageRecord& page, plat::Dc& dc, int x, int y, std::string_view text) {
   if (!PageTextInBand(page, y)) return;
   dc.TextOut(x - OriginX(page), y - OriginY(page), text);
+}
+
+void DrawPageText(CQuorinView&, PageRecord& page, plat::Dc& dc, int x, int y, const DrawnText& text) {
+  if (!PageTextInBand(page, y)) return;
+  TextOutDrawn(dc, x - OriginX(page), y - OriginY(page), text);
 }
 
 void DrawPageLine(PageRecord& page, plat::Dc& dc, int x1, int y1, int x2, int y2) {

@@ -3,6 +3,7 @@
 // origin and keeps y within -16000..16000, so a line far below the visible
 // area is clamped or skipped, never wrapped around.
 
+#include <string>
 #include <string_view>
 
 #include "platform/gdi/dc.h"
@@ -12,7 +13,33 @@ struct PageRecord;
 struct CaretState;
 struct PaintState;
 
+// Characters of page text as drawn (entities decoded): Windows-1252 bytes,
+// until a reference names a character beyond Windows-1252; from then on
+// `codes` holds every character (Dc::TextOutCodes) and `bytes` no more.
+struct DrawnText {
+  std::string bytes;
+  std::u32string codes;
+  // Adds the character of code `code` (as DecodeEntityAt gives it): codes
+  // below 32 are not drawn.
+  void Append(int code) {
+    if (code < 32) return;
+    if (code <= 255 && codes.empty()) {
+      bytes += static_cast<char>(code);
+      return;
+    }
+    if (codes.empty())
+      for (char b : bytes) codes += static_cast<unsigned char>(b);
+    codes += static_cast<char32_t>(code);
+  }
+  bool empty() const { return bytes.empty() && codes.empty(); }
+};
+// The characters of page text from `start` to `end` as drawn.
+DrawnText DecodeRun(const char* text, int length, int start, int end);
+// Draws them at device point (x, y).
+void TextOutDrawn(plat::Dc& dc, int x, int y, const DrawnText& text);
+
 void DrawPageText(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, std::string_view text);
+void DrawPageText(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, const DrawnText& text);
 // Whether text at page y is near enough to the visible band to be drawn.
 bool PageTextInBand(const PageRecord& page, int y);
 void DrawPageLine(PageRecord& page, plat::Dc& dc, int x1, int y1, int x2, int y2);

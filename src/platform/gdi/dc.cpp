@@ -98,6 +98,7 @@ bool Dc::BitBlt(int, int, int, int, Dc&, int, int, uint32_t) { return true; }
 bool Dc::StretchBlt(int, int, int, int, Dc&, int, int, int, int, uint32_t) { return true; }
 int Dc::StretchDIBits(int, int, int, int, int, int, int, int sh, const DibRows&, uint32_t) { return sh; }
 void Dc::TextOut(int, int, std::string_view) {}
+void Dc::TextOutCodes(int, int, std::u32string_view) {}
 void Dc::ExtTextOutOpaque(int x, int y, const Rect& opaque, std::string_view text) {
   FillSolidRect(opaque, state_.bkColor);
   int mode = state_.bkMode;

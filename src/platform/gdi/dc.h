@@ -168,6 +168,12 @@ class Dc {
 
   // --- Text (bytes are Windows-1252 codes)
   virtual void TextOut(int x, int y, std::string_view text);
+  // Text of character codes: 0..255 are Windows-1252 codes as in TextOut,
+  // 256 and above code points Windows-1252 has no code for. Those are drawn
+  // from the selected font, or from the font the system falls back to where
+  // it has no glyph (a missing-glyph box where no font has one), each at its
+  // Font::CharWidth.
+  virtual void TextOutCodes(int x, int y, std::u32string_view codes);
   // Text with an opaque rectangle filled with the background colour first (ETO_OPAQUE).
   virtual void ExtTextOutOpaque(int x, int y, const Rect& opaque, std::string_view text);
   // Returns the height of the text; with DT_CALCRECT only measures and sets r.

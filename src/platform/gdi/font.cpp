@@ -2,7 +2,9 @@
 // advances measured once per font and shared by every handle.
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QGuiApplication>
+#include <QTextLayout>
 
 #include <cmath>
 #include <map>
@@ -169,9 +171,43 @@ LogFont SystemLogFont() {
   return lf;
 }
 
+// The font Qt's own text layout draws `text` with: the font itself when it
+// has the glyph, else its fallback for the character; at our em size.
+QRawFont DrawingFont(const FontData& d, const QString& text, char32_t codePoint) {
+  if (d.rawFont.supportsCharacter(uint(codePoint))) return d.rawFont;
+  QTextLayout layout(text, d.qfont);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  const QList<QGlyphRun> runs = layout.glyphRuns();
+  if (runs.isEmpty()) return d.rawFont;
+  QRawFont fallback = runs.first().rawFont();
+  if (!fallback.isValid()) return d.rawFont;
+  fallback.setPixelSize(d.rawFont.pixelSize());
+  return fallback;
+}
+
+WideGlyph FindWideGlyph(const FontData& d, char32_t codePoint) {
+  const QString text = QString::fromUcs4(&codePoint, 1);
+  WideGlyph g;
+  g.rawFont = DrawingFont(d, text, codePoint);
+  // No font has it: glyph 0 of the font, its missing-glyph box.
+  g.glyph = g.rawFont.glyphIndexesForString(text).value(0);
+  const QList<QPointF> advances = g.rawFont.advancesForGlyphIndexes({g.glyph});
+  g.width = advances.isEmpty() ? 0 : std::max(0, int(std::lround(advances.first().x())));
+  return g;
+}
+
 }  // namespace
 
 const FontData& RealiseFont(const LogFont& lf) { return *Lookup(lf); }
+
+const WideGlyph& WideGlyphOf(const FontData& font, char32_t codePoint) {
+  std::lock_guard<std::mutex> lock(font.wideMutex);
+  auto it = font.wide.find(codePoint);
+  if (it == font.wide.end()) it = font.wide.emplace(codePoint, FindWideGlyph(font, codePoint)).first;
+  return it->second;
+}
 
 QString Cp1252ToQString(std::string_view bytes) {
   QString s;
@@ -214,7 +250,10 @@ const LogFont& Font::GetLogFont() const { return d_->logFont; }
 std::string Font::RealisedFamily() const { return d_->qfont.families().value(0).toStdString(); }
 TextMetrics Font::GetTextMetrics() const { return d_->metrics; }
 
-int Font::CharWidth(int code) const { return d_->widths[uint8_t(code)]; }
+int Font::CharWidth(int code) const {
+  if (code > 255) return WideGlyphOf(*d_, static_cast<char32_t>(code)).width;
+  return d_->widths[uint8_t(code)];
+}
 
 void Font::GetCharWidths(int first, int last, int* widths) const {
   for (int c = first; c <= last; ++c) *widths++ = d_->widths[uint8_t(c)];

@@ -70,7 +70,9 @@ class Font {
   std::string RealisedFamily() const;
 
   TextMetrics GetTextMetrics() const;
-  // Advance of a Windows-1252 code (32..255 cached; others measured).
+  // Advance of a Windows-1252 code (0..255, cached when realised), or of a
+  // code point from 256 on that has no Windows-1252 code: the advance of the
+  // glyph TextOutCodes draws for it (measured once per font).
   int CharWidth(int code) const;
   // widths[i] = CharWidth(first + i) for first..last inclusive.
   void GetCharWidths(int first, int last, int* widths) const;

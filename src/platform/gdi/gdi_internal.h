@@ -8,11 +8,22 @@
 #include <QString>
 
 #include <array>
+#include <mutex>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/gdi/dc.h"
 
 namespace plat {
+
+// A character beyond Windows-1252 as a font draws it: the realised font's
+// glyph, else the glyph of the font Qt falls back to, else the realised
+// font's missing-glyph box; with its integer advance.
+struct WideGlyph {
+  QRawFont rawFont;
+  quint32 glyph = 0;
+  int width = 0;
+};
 
 struct FontData {
   LogFont logFont;
@@ -22,7 +33,15 @@ struct FontData {
   std::array<quint32, 256> glyphs{};  // glyph index of each code in rawFont
   TextMetrics metrics;
   int underlinePos = 1, strikeOutPos = 1, lineWidth = 1;  // below/above the baseline, pixels
+  // Characters beyond Windows-1252, looked up when first measured or drawn
+  // (the font is shared between threads, hence the lock).
+  mutable std::mutex wideMutex;
+  mutable std::unordered_map<char32_t, WideGlyph> wide;
 };
+
+// The glyph of code point `codePoint` (256 or more) in the font; the
+// reference stays valid for the font's life.
+const WideGlyph& WideGlyphOf(const FontData& font, char32_t codePoint);
 
 struct BitmapData {
   QImage image;  // Format_RGB32

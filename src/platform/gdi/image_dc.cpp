@@ -501,6 +501,47 @@ void ImageDc::TextOut(int x, int y, std::string_view text) {
     *position++ = QPointF(advance, tm.tmAscent);
     advance += fd.widths[code];
   }
+  QGlyphRun run;
+  run.setRawFont(fd.rawFont);
+  run.setGlyphIndexes(glyphs);
+  run.setPositions(positions);
+  DrawGlyphRuns(x, y, &run, 1, advance);
+}
+
+void ImageDc::TextOutCodes(int x, int y, std::u32string_view codes) {
+  if (codes.empty()) return;
+  const FontData& fd = *state_.font.data();
+  const TextMetrics& tm = fd.metrics;
+  // One run per stretch of characters drawn from the same font.
+  QList<QGlyphRun> runs;
+  QList<quint32> glyphs;
+  QList<QPointF> positions;
+  QRawFont font;
+  const auto endRun = [&] {
+    if (glyphs.isEmpty()) return;
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    runs.append(run);
+    glyphs.clear(), positions.clear();
+  };
+  int advance = 0;
+  for (char32_t code : codes) {
+    const WideGlyph* wide = code > 255 ? &WideGlyphOf(fd, code) : nullptr;
+    const QRawFont& from = wide ? wide->rawFont : fd.rawFont;
+    if (glyphs.isEmpty() || from != font) endRun(), font = from;
+    glyphs.append(wide ? wide->glyph : fd.glyphs[code]);
+    positions.append(QPointF(advance, tm.tmAscent));
+    advance += wide ? wide->width : fd.widths[code];
+  }
+  endRun();
+  DrawGlyphRuns(x, y, runs.constData(), runs.size(), advance);
+}
+
+void ImageDc::DrawGlyphRuns(int x, int y, const QGlyphRun* runs, qsizetype count, int advance) {
+  const FontData& fd = *state_.font.data();
+  const TextMetrics& tm = fd.metrics;
   // A painter lives only for the call unless the context keeps it, so the
   // image's owner (or a second context on the same bitmap) may paint on it
   // between calls. A kept one draws as a new one would: the other drawing
@@ -529,11 +570,7 @@ void ImageDc::TextOut(int x, int y, std::string_view text) {
   p.setTransform(QTransform::fromTranslate(at.x(), at.y()));
   if (fd.logFont.escapement != 0) p.rotate(-fd.logFont.escapement / 10.0);
   if (state_.bkMode == OPAQUE) p.fillRect(QRect(0, 0, advance, tm.tmHeight), QColor(ToQRgb(state_.bkColor)));
-  QGlyphRun run;
-  run.setRawFont(fd.rawFont);
-  run.setGlyphIndexes(glyphs);
-  run.setPositions(positions);
-  p.drawGlyphRun(QPointF(0, 0), run);
+  for (qsizetype i = 0; i < count; ++i) p.drawGlyphRun(QPointF(0, 0), runs[i]);
   if (fd.logFont.underline) p.fillRect(QRect(0, tm.tmAscent + fd.underlinePos, advance, fd.lineWidth), QColor(ink));
   if (fd.logFont.strikeOut) p.fillRect(QRect(0, tm.tmAscent - fd.strikeOutPos, advance, fd.lineWidth), QColor(ink));
 }

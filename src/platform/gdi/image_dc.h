@@ -1,6 +1,7 @@
 // A context drawing into a QImage with GDI's pixel rules (platform-internal).
 #pragma once
 
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
@@ -36,6 +37,7 @@ class ImageDc : public Dc {
   int StretchDIBits(int x, int y, int w, int h, int sx, int sy, int sw, int sh, const DibRows& rows,
                     uint32_t rop) override;
   void TextOut(int x, int y, std::string_view text) override;
+  void TextOutCodes(int x, int y, std::u32string_view codes) override;
   void KeepTextPainter(bool keep) override;
   uint8_t* DirectPixels(const Rect& r, int* stride) override;
   Size GetSurfaceSize() const override;
@@ -63,6 +65,9 @@ class ImageDc : public Dc {
   void Span(int y, int x0, int x1, quint32 color, int rop2, const QRect& clip);
   void Segment(QPoint a, QPoint b, quint32 pen, const QRect& clip);  // end point excluded
   void ApplyShapeMask(const QImage& mask, QPoint at);
+  // `count` glyph runs whose positions start at (0, ascent), `advance` wide in
+  // all, drawn with the selected font's background, colour and lines.
+  void DrawGlyphRuns(int x, int y, const QGlyphRun* runs, qsizetype count, int advance);
   void PaintShape(const QRect& box, const std::function<void(QPainter&)>& paint);
   // Applies a ternary op over an image rectangle; `source(x, y)` gives the
   // source pixel of image pixel (x, y), or -1 where there is none.

@@ -43,6 +43,24 @@ std::string Quote(std::string_view text) {
   return out + "\"";
 }
 
+// Character codes: those of Windows-1252 as Quote writes them, a code point
+// beyond it as \u{hex}.
+std::string QuoteCodes(std::u32string_view codes) {
+  std::string out;
+  for (char32_t c : codes) {
+    if (c <= 255) {
+      const char byte = static_cast<char>(c);
+      const std::string one = Quote(std::string_view(&byte, 1));
+      out += one.substr(1, one.size() - 2);
+      continue;
+    }
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(c));
+    out += buf;
+  }
+  return "\"" + out + "\"";
+}
+
 std::string RopName(uint32_t rop) {
   switch (rop) {
     case SRCCOPY: return "SRCCOPY";
@@ -149,6 +167,9 @@ class RecordingDc : public Dc {
     return sh;
   }
   void TextOut(int x, int y, std::string_view text) override { Log("TextOut " + Pt({x, y}) + " " + Quote(text)); }
+  void TextOutCodes(int x, int y, std::u32string_view codes) override {
+    Log("TextOut " + Pt({x, y}) + " " + QuoteCodes(codes));
+  }
   void ExtTextOutOpaque(int x, int y, const Rect& r, std::string_view text) override {
     Log("ExtTextOut " + Pt({x, y}) + " opaque " + R(r) + " " + Quote(text));
   }

@@ -5,6 +5,7 @@
 #include "marked_text.h"
 #include "page/editing/image_map.h"
 #include "page/view/input/pointer_choices.h"
+#include "platform/framework/input.h"
 
 namespace {
 
@@ -48,6 +49,27 @@ TEST(PageMouse, APressInsideTheSelectionStartsADragAndOneJustAfterCollapsesIt) {
   EXPECT_EQ(l.page().m_bDragMove, 0);
   EXPECT_EQ(l.page().m_nSelEnd, -1);
   view.OnLButtonUp(0, {l.page().m_TokenX[three] - 1, l.page().m_TokenY[three] + 2});
+}
+
+// A reference to a character beyond Windows-1252 is one visible character
+// of the width it is drawn with: a drag across its drawn cell selects it
+// alone, and Delete takes it and nothing else.
+TEST(PageMouse, ADragOverACharacterBeyondCp1252SelectsJustThatCharacter) {
+  LaidOut l("ab &#20013;&#1046; cd");
+  CQuorinView& view = l.p.view;
+  const int token = pvtest::TokenOf(l.page(), l.Text(), "&#20013;&#1046;");
+  ASSERT_GE(token, 0);
+  const int x = l.page().m_TokenX[token], y = l.page().m_TokenY[token] + 2;
+  const int w = l.page().m_CharWidths[static_cast<size_t>(l.page().m_TokenStart[token])];
+  ASSERT_GT(w, 4);
+  // A point on a character stands before it: from the first character's
+  // left edge to the second's.
+  view.OnLButtonDown(plat::MK_LBUTTON, {x + 1, y});
+  view.OnMouseMove(plat::MK_LBUTTON, {x + w + 1, y});
+  view.OnLButtonUp(0, {x + w + 1, y});
+  EXPECT_EQ(l.Marked(), "ab [&#20013;]&#1046; cd");
+  view.OnKeyDown(plat::VK_DELETE, 1, 0);
+  EXPECT_EQ(l.Marked(), "ab |&#1046; cd");
 }
 
 }  // namespace

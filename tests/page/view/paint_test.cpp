@@ -74,6 +74,35 @@ TEST(PaintTest, ReferencesToCodePointsDrawTheirCharacters) {
   EXPECT_NE(drawn.find("\"\\x93q\\x94\""), std::string::npos) << drawn;
 }
 
+// References to characters Windows-1252 has no code for (Chinese,
+// Cyrillic, an emoji) are laid out at the width the font draws each with,
+// and drawn as those characters.
+TEST(PaintTest, ReferencesBeyondCp1252AreMeasuredAndDrawnAsTheirCharacters) {
+  const std::string text = "a&#20013;b &#1046; &#128512;";
+  ViewedPage p(text, 400, 300);
+  const std::string drawn = RecordPaint(p);
+  EXPECT_NE(drawn.find("\"a\\u{4e2d}b\""), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find("\"\\u{416}\""), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find("\"\\u{1f600}\""), std::string::npos) << drawn;
+  const PageRecord& page = p.page();
+  const plat::Font& font = p.view.m_Layout.m_pStyleFont->font;
+  struct Reference {
+    const char* run;
+    int at;  // offset of the reference's '&' in its run
+    int code;
+  } refs[] = {{"a&#20013;b", 1, 20013}, {"&#1046;", 0, 1046}, {"&#128512;", 0, 128512}};
+  for (const Reference& r : refs) {
+    const int token = pvtest::TokenOf(page, text, r.run);
+    ASSERT_GE(token, 0) << r.run;
+    const int amp = page.m_TokenStart[token] + r.at;
+    EXPECT_GT(font.CharWidth(r.code), 0) << r.run;
+    EXPECT_EQ(page.m_CharWidths[amp], font.CharWidth(r.code)) << r.run;
+    int sum = 0;
+    for (int i = page.m_TokenStart[token]; i < page.m_TokenEnd[token]; ++i) sum += page.m_CharWidths[i];
+    EXPECT_EQ(page.m_TokenWidth[token], sum) << r.run;
+  }
+}
+
 TEST(PaintTest, FarLinesAreClampedNotWrapped) {
   ViewedPage p("x", 400, 300);
   std::string out;
@@ -95,13 +124,19 @@ bool HasInk(const QImage& img, const plat::Rect& r, QRgb background) {
   return false;
 }
 
+// The page painted on a picture of its client size, without line-break marks.
+QImage PaintedPicture(ViewedPage& p, int width, int height) {
+  p.view.m_Display.m_bShowLineBreaks = 0;
+  QImage img(width, height, QImage::Format_RGB32);
+  auto dc = plat::MakeImageDc(&img);
+  p.view.PaintPage(*dc, {0, 0, width, height});
+  return img;
+}
+
 TEST(PaintTest, TextPixelsLandWhereTheTokensSay) {
   const std::string text = "Wide words<br>second line";
   ViewedPage p(text, 300, 200);
-  p.view.m_Display.m_bShowLineBreaks = 0;
-  QImage img(300, 200, QImage::Format_RGB32);
-  auto dc = plat::MakeImageDc(&img);
-  p.view.PaintPage(*dc, {0, 0, 300, 200});
+  const QImage img = PaintedPicture(p, 300, 200);
   const PageRecord& page = p.page();
   const QRgb gray = qRgb(192, 192, 192);
   EXPECT_EQ(img.pixel(299, 199) & 0xFFFFFF, gray & 0xFFFFFF);
@@ -114,6 +149,30 @@ TEST(PaintTest, TextPixelsLandWhereTheTokensSay) {
   // Nothing right of the first line's text.
   const plat::Rect beyond{page.m_TokenX[1] + page.m_TokenWidth[1] + 4, 0, 300, page.m_TokenY[3]};
   EXPECT_FALSE(HasInk(img, beyond, gray));
+}
+
+// Each reference to a character beyond Windows-1252 puts ink inside the
+// box the layout gave it.
+TEST(PaintTest, ReferencesBeyondCp1252PutInkInTheirBoxes) {
+  const std::string text = "x&#20013;&#1046;&#128512;y";
+  ViewedPage p(text, 300, 100);
+  const QImage img = PaintedPicture(p, 300, 100);
+  const PageRecord& page = p.page();
+  const QRgb gray = qRgb(192, 192, 192);
+  const int token = pvtest::TokenOf(page, text, text);
+  ASSERT_GE(token, 0);
+  int x = page.m_TokenX[token];
+  const int top = page.m_TokenTop[token], bottom = top + page.m_TokenBoxHeight[token];
+  for (int i = page.m_TokenStart[token]; i < page.m_TokenEnd[token]; ++i) {
+    const int w = page.m_CharWidths[i];
+    if (text[i] == '&') {
+      EXPECT_GT(w, 0) << i;
+      EXPECT_TRUE(HasInk(img, {x + 1, top, x + w - 1, bottom}, gray)) << i;
+    }
+    x += w;
+  }
+  // Nothing is drawn past the run's width.
+  EXPECT_FALSE(HasInk(img, {x + 2, top, 300, bottom}, gray));
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QProcess>
 #include <filesystem>
+#include <vector>
 
 #include "page/view/font_cache.h"
 #include "page/view_support/page_view_fixture.h"
@@ -106,6 +108,38 @@ TEST(ViewTest, PrintedBandsCarryTheText) {
   EXPECT_EQ(out.find("InvertRect"), std::string::npos);  // no caret on paper
   EXPECT_EQ(out.find("\"P\""), std::string::npos);       // nor format marks
   p.view.OnEndPrinting(*infoDc, info);
+}
+
+// Printing draws references to characters beyond Windows-1252 (Chinese,
+// Cyrillic, an emoji) as those characters: the printed page, read back as
+// a picture, holds ink where each stands.
+TEST(ViewTest, PrintedPagesShowCharactersBeyondCp1252) {
+  pvtest::TempDir dir;
+  const std::string pdf = (dir / "page.pdf").string();
+  auto job = plat::PrintJob::ToPdf(pdf, 100);
+  auto infoDc = job->MakeInfoDc();
+  const int ox = infoDc->GetDeviceCaps(plat::PHYSICALOFFSETX), oy = infoDc->GetDeviceCaps(plat::PHYSICALOFFSETY);
+  ViewedPage p("&#20013; &#1046; &#128512;");
+  plat::PrintInfo info;
+  ASSERT_TRUE(p.view.PrintTo(*job, info));
+  const QString prefix = QString::fromStdString((dir / "page").string());
+  ASSERT_EQ(QProcess::execute("pdftoppm", {"-r", "100", "-f", "1", "-l", "1", "-png", QString::fromStdString(pdf), prefix}),
+            0);
+  const QImage shot(prefix + "-1.png");
+  ASSERT_FALSE(shot.isNull());
+  // The three characters and the spaces between them, 19 pixels high at 100 dots per inch.
+  std::vector<int> inkColumns;
+  for (int x = ox; x < ox + 150 && x < shot.width(); ++x) {
+    bool ink = false;
+    for (int y = oy; y < oy + 30 && y < shot.height(); ++y) ink |= qGray(shot.pixel(x, y)) < 160;
+    if (ink) inkColumns.push_back(x - ox);
+  }
+  ASSERT_FALSE(inkColumns.empty());
+  // Three marks apart from each other: ink separated by two gaps of blank columns.
+  int gaps = 0;
+  for (size_t i = 1; i < inkColumns.size(); ++i) gaps += inkColumns[i] - inkColumns[i - 1] > 2;
+  EXPECT_GE(gaps, 2);
+  EXPECT_GE(inkColumns.front(), 8 - 1);
 }
 
 TEST(ViewTest, PrinterFontsAreScaledAndCachedApart) {

@@ -65,6 +65,15 @@ TEST(GdiRecording, FixedDrawingMatchesGoldenFile) {
   EXPECT_EQ(dc->GetDeviceCaps(HORZRES), 640);
 }
 
+// Character codes beyond Windows-1252 are written as code points; the rest
+// as the bytes TextOut writes.
+TEST(GdiRecording, CharacterCodesAreWrittenAsCodePoints) {
+  std::string text;
+  auto dc = MakeRecordingDc(&text);
+  dc->TextOutCodes(3, 4, U"a\u4E2D\x93\"\U0001F600");
+  EXPECT_EQ(text, "TextOut 3,4 \"a\\u{4e2d}\\x93\\\"\\u{1f600}\"\n");
+}
+
 TEST(GdiRecording, SameDrawingPaintsOnAnImage) {
   gditest::Canvas canvas(320, 200);
   FixedDrawing(*canvas.dc);

@@ -142,6 +142,55 @@ TEST(GdiText, RunIsDrawnAtTheMeasuredAdvances) {
   }
 }
 
+// Characters Windows-1252 has no code for: one the font has (Cyrillic),
+// ones only a fallback font has (Chinese, an emoji, an emoji only a colour
+// font has), and one no font has (drawn as the missing-glyph box). Each is measured as it is drawn: a
+// width of its own, ink inside it, and a run drawn at once equal to its
+// characters drawn one by one at the measured advances.
+TEST(GdiText, CharactersBeyondCp1252AreDrawnAtTheirMeasuredAdvances) {
+  for (const char* face : {"Times New Roman", "Arial"}) {
+    const Font f = MakeFont(19, face);
+    constexpr char32_t kNoFontHasIt = U'\U0010FFFD';
+    Canvas missing(120, 30);
+    missing.dc->SelectFont(f);
+    missing.dc->TextOutCodes(20, 5, std::u32string(1, kNoFontHasIt));
+    for (char32_t wide : {U'\u0416', U'\u4E2D', U'\U0001F600', U'\U0001F9D1', kNoFontHasIt}) {
+      const std::string what = std::string(face) + " U+" + std::to_string(static_cast<unsigned>(wide));
+      const int w = f.CharWidth(static_cast<int>(wide));
+      EXPECT_GE(w, 5) << what;
+      EXPECT_EQ(f.CharWidth(static_cast<int>(wide)), w) << what;
+      const std::u32string run = {U'W', wide, U'\xE9', wide};
+      Canvas whole(120, 30), pieces(120, 30), alone(120, 30);
+      for (Canvas* c : {&whole, &pieces, &alone}) {
+        c->dc->SelectFont(f);
+        c->dc->SetBkMode(TRANSPARENT);
+      }
+      whole.dc->TextOutCodes(5, 5, run);
+      int x = 5;
+      for (char32_t code : run) {
+        pieces.dc->TextOutCodes(x, 5, std::u32string(1, code));
+        x += f.CharWidth(static_cast<int>(code));
+      }
+      EXPECT_TRUE(whole.image == pieces.image) << what;
+      alone.dc->TextOutCodes(20, 5, std::u32string(1, wide));
+      auto [first, last] = InkColumns(alone, 0xFFFFFF);
+      EXPECT_GE(first, 20 - 1) << what;
+      EXPECT_LE(last, 20 + w) << what;
+      EXPECT_GE(last - first, w / 3) << what;
+      if (wide != kNoFontHasIt) {
+        EXPECT_FALSE(alone.image == missing.image) << what << " drawn as the missing-glyph box";
+      }
+    }
+  }
+  // Windows-1252 codes draw as TextOut draws their bytes.
+  Canvas bytes(120, 30), codes(120, 30);
+  bytes.dc->SelectFont(MakeFont(19, "Arial"));
+  codes.dc->SelectFont(MakeFont(19, "Arial"));
+  bytes.dc->TextOut(3, 3, "Caf\xE9 \x80");
+  codes.dc->TextOutCodes(3, 3, U"Caf\xE9 \x80");
+  EXPECT_TRUE(bytes.image == codes.image);
+}
+
 TEST(GdiText, OpaqueBackgroundFillsTheExtent) {
   Canvas c(100, 40);
   c.dc->SelectFont(MakeFont(16, "Arial"));
