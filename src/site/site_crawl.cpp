@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
 
 #include "page/engine/ascii_text.h"
 #include "page/engine/paths.h"
@@ -16,11 +19,21 @@
 
 namespace {
 
-void AddLink(SiteCrawlResult& r, const std::string& link, uint16_t kind) {
-  if (std::find(r.links.begin(), r.links.end(), link) != r.links.end()) return;
-  r.links.push_back(link);
-  r.kinds.push_back(kind);
-}
+// The links of one page as they are recorded, each once, with a set beside
+// the list so that a page with thousands of links is not searched once per link.
+class LinkRecorder {
+ public:
+  explicit LinkRecorder(SiteCrawlResult& r) : r_(r) {}
+  void Add(const std::string& link, uint16_t kind) {
+    if (!seen_.insert(link).second) return;
+    r_.links.push_back(link);
+    r_.kinds.push_back(kind);
+  }
+
+ private:
+  SiteCrawlResult& r_;
+  std::unordered_set<std::string> seen_;
+};
 
 // Web addresses are not checked; a local path is missing when nothing of that
 // name exists; an address of any other scheme is never opened, so missing.
@@ -36,12 +49,52 @@ void NoteFile(SiteCrawlResult& r, const std::string& target, const std::string& 
 }
 
 // a href and frame src: the target, its fragment link, and a queue candidate.
-void AddPageLink(SiteCrawlResult& r, const std::string& href, const std::string& page, uint16_t kind, bool frame) {
+void AddPageLink(SiteCrawlResult& r, LinkRecorder& links, const std::string& href, const std::string& page,
+                 uint16_t kind, bool frame) {
   const size_t hash = href.find('#');
   const std::string target = ResolveLink(href.substr(0, hash), page);
   r.candidates.push_back({target, frame});
-  AddLink(r, target, kind);
-  if (hash != std::string::npos && hash > 0) AddLink(r, target + "#" + href.substr(hash + 1), kind);
+  links.Add(target, kind);
+  if (hash != std::string::npos && hash > 0) links.Add(target + "#" + href.substr(hash + 1), kind);
+}
+
+// The tags whose name the scan acts on. Only the tags that name links or
+// files have their attributes read.
+enum class ScanTag { kOther, kA, kFrame, kImg, kEmbed, kApplet, kObject, kScript, kFrameset, kForm, kTitle, kEndTitle };
+
+ScanTag ScanTagOf(std::string_view lowered) {
+  static constexpr std::pair<std::string_view, ScanTag> kTags[] = {
+      {"a", ScanTag::kA},         {"frame", ScanTag::kFrame},       {"img", ScanTag::kImg},
+      {"embed", ScanTag::kEmbed}, {"applet", ScanTag::kApplet},     {"object", ScanTag::kObject},
+      {"script", ScanTag::kScript}, {"frameset", ScanTag::kFrameset}, {"form", ScanTag::kForm},
+      {"title", ScanTag::kTitle}, {"/title", ScanTag::kEndTitle},
+  };
+  for (const auto& [name, tag] : kTags)
+    if (lowered == name) return tag;
+  return ScanTag::kOther;
+}
+
+bool ReadsAttributes(ScanTag tag) {
+  return tag == ScanTag::kA || tag == ScanTag::kFrame || tag == ScanTag::kImg || tag == ScanTag::kEmbed ||
+         tag == ScanTag::kApplet || tag == ScanTag::kObject || tag == ScanTag::kScript;
+}
+
+// The tag at the '<' at `pos`, by the name ParseTag reads there: the bytes
+// up to the first space, CR or LF, when a '>' comes before any other '<'
+// (else ParseTag sees no tag and its name is empty).
+ScanTag PeekScanTag(const char* buf, int end, int pos) {
+  char lowered[9];
+  int n = 0, p = pos + 1;
+  for (; p < end; ++p) {
+    const char c = buf[p];
+    if (c == ' ' || c == '\r' || c == '\n' || c == '>' || c == '<') break;
+    if (n == static_cast<int>(sizeof lowered)) return ScanTag::kOther;
+    lowered[n++] = AsciiLower(c);
+  }
+  const ScanTag tag = ScanTagOf(std::string_view(lowered, static_cast<size_t>(n)));
+  if (tag == ScanTag::kOther) return tag;
+  while (p < end && buf[p] != '>' && buf[p] != '<') ++p;
+  return p < end && buf[p] == '>' ? tag : ScanTag::kOther;
 }
 
 }  // namespace
@@ -75,86 +128,106 @@ bool IsCrawlablePage(const std::string& target, const std::string& startPage) {
 void ScanSitePage(const std::string& text, const std::string& address, SiteCrawlResult& r) {
   const char* buf = text.c_str();
   const int end = static_cast<int>(text.size());
+  LinkRecorder links(r);
   bool inTitle = false;
   std::string name, attrs, value, src;
   int pos = 0;
   while (pos < end) {
     if (buf[pos] != '<') {
-      if (inTitle) r.title += (buf[pos] == '\r' || buf[pos] == '\n') ? ' ' : buf[pos];
-      ++pos;
+      if (inTitle) {
+        r.title += (buf[pos] == '\r' || buf[pos] == '\n') ? ' ' : buf[pos];
+        ++pos;
+      } else {
+        // Text outside the title is passed over up to the next tag.
+        const void* lt = std::memchr(buf + pos, '<', static_cast<size_t>(end - pos));
+        pos = lt ? static_cast<int>(static_cast<const char*>(lt) - buf) : end;
+      }
       continue;
     }
-    ParseTag(buf, end, pos, name, attrs);
-    name = AsciiLowered(name);
-    if (name == "a") {
-      if (FindListValue(attrs, "name", value)) {
-        AddLink(r, "#" + value, LINK_KIND_PLAIN);
-      } else if (FindListValue(attrs, "href", value) && !value.empty()) {
-        if (value[0] == '#') AddLink(r, "#" + value, LINK_KIND_PLAIN);
-        else AddPageLink(r, value, address, LINK_KIND_PLAIN, false);
+    ScanTag tag = PeekScanTag(buf, end, pos);
+    if (ReadsAttributes(tag)) {
+      ParseTag(buf, end, pos, name, attrs);
+      tag = ScanTagOf(AsciiLowered(name));
+    }
+    switch (tag) {
+      case ScanTag::kA:
+        if (FindListValue(attrs, "name", value)) {
+          links.Add("#" + value, LINK_KIND_PLAIN);
+        } else if (FindListValue(attrs, "href", value) && !value.empty()) {
+          if (value[0] == '#') links.Add("#" + value, LINK_KIND_PLAIN);
+          else AddPageLink(r, links, value, address, LINK_KIND_PLAIN, false);
+        }
+        break;
+      case ScanTag::kFrame:
+        if (FindListValue(attrs, "src", value) && !value.empty() && value[0] != '#')
+          AddPageLink(r, links, value, address, LINK_KIND_EMBEDDED, true);
+        break;
+      case ScanTag::kImg: {
+        const bool map = FindListValue(attrs, "usemap", value) != 0;
+        if (FindListValue(attrs, "src", src)) {
+          const std::string target = ResolveLink(src, address);
+          links.Add(target, map ? LINK_KIND_IMAGE_MAP : LINK_KIND_EMBEDDED);
+          NoteFile(r, target, src, true);
+        }
+        if (FindListValue(attrs, "dynsrc", value)) {
+          const std::string target = ResolveLink(value, address);
+          links.Add(target, map ? LINK_KIND_IMAGE_MAP : LINK_KIND_EMBEDDED);
+          NoteFile(r, target, value, false);
+        }
+        break;
       }
-    } else if (name == "frame") {
-      if (FindListValue(attrs, "src", value) && !value.empty() && value[0] != '#')
-        AddPageLink(r, value, address, LINK_KIND_EMBEDDED, true);
-    } else if (name == "img") {
-      const bool map = FindListValue(attrs, "usemap", value) != 0;
-      if (FindListValue(attrs, "src", src)) {
-        const std::string target = ResolveLink(src, address);
-        AddLink(r, target, map ? LINK_KIND_IMAGE_MAP : LINK_KIND_EMBEDDED);
-        NoteFile(r, target, src, true);
+      case ScanTag::kEmbed: case ScanTag::kApplet: case ScanTag::kObject: case ScanTag::kScript: {
+        const char* attr = (tag == ScanTag::kEmbed || tag == ScanTag::kScript) ? "src" : "codebase";
+        if (FindListValue(attrs, attr, value)) {
+          const std::string target = ResolveLink(value, address);
+          links.Add(target, LINK_KIND_PLAIN);
+          NoteFile(r, target, value, false);
+        }
+        break;
       }
-      if (FindListValue(attrs, "dynsrc", value)) {
-        const std::string target = ResolveLink(value, address);
-        AddLink(r, target, map ? LINK_KIND_IMAGE_MAP : LINK_KIND_EMBEDDED);
-        NoteFile(r, target, value, false);
-      }
-    } else if (name == "embed" || name == "applet" || name == "object" || name == "script") {
-      const char* attr = (name == "embed" || name == "script") ? "src" : "codebase";
-      if (FindListValue(attrs, attr, value)) {
-        const std::string target = ResolveLink(value, address);
-        AddLink(r, target, LINK_KIND_PLAIN);
-        NoteFile(r, target, value, false);
-      }
-    } else if (name == "frameset") {
-      r.flags |= 1;
-    } else if (name == "form") {
-      r.flags |= 2;
-    } else if (name == "/title") {
-      inTitle = false;
+      case ScanTag::kFrameset: r.flags |= 1; break;
+      case ScanTag::kForm: r.flags |= 2; break;
+      case ScanTag::kEndTitle: inTitle = false; break;
+      case ScanTag::kTitle: case ScanTag::kOther: break;
     }
     // The scan goes on after the first '>' at or after the '<' (a '>'
     // inside a quoted value ends the tag here too).
     const char* gt = static_cast<const char*>(std::memchr(buf + pos, '>', static_cast<size_t>(end - pos)));
     pos = gt ? static_cast<int>(gt - buf) + 1 : end;
-    if (name == "title") {
+    if (tag == ScanTag::kTitle) {
       inTitle = true;
       while (pos < end && (buf[pos] == '\r' || buf[pos] == '\n')) ++pos;
     }
   }
 }
 
+namespace {
+
+// Page text is scanned without its NUL bytes (the rest of the page still counts).
+void DropNulBytes(std::string& text) {
+  if (std::memchr(text.data(), '\0', text.size())) text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+}
+
+}  // namespace
+
 bool LoadSitePage(const std::string& address, std::string& text) {
   text.clear();
   if (HasUrlScheme(address)) return false;
-  std::vector<uint8_t> bytes;
-  if (!plat::ReadWholeFile(address, &bytes, static_cast<size_t>(kSiteLoadSizeCap))) return false;
-  text.reserve(bytes.size());
-  for (uint8_t b : bytes)
-    if (b) text += static_cast<char>(b);
+  if (!plat::ReadWholeFile(address, &text, static_cast<size_t>(kSiteLoadSizeCap))) return false;
+  DropNulBytes(text);
   return true;
 }
 
 std::string SitePageText(const std::string& bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (char c : bytes)
-    if (c) text += c;
+  std::string text = bytes;
+  DropNulBytes(text);
   return text;
 }
 
-void CrawlLoadedPage(const SiteCrawlJob& job, const std::string& bytes, SiteCrawlResult& r) {
+void CrawlLoadedPage(const SiteCrawlJob& job, std::string bytes, SiteCrawlResult& r) {
   r = SiteCrawlResult{};
-  const std::string text = SitePageText(bytes);
+  DropNulBytes(bytes);
+  const std::string& text = bytes;
   if (text.empty()) return;
   ScanSitePage(text, job.address, r);
   if (job.saveMode) {

@@ -52,7 +52,7 @@ std::string SitePageText(const std::string& bytes);
 // Scans the page `job.address` loaded as `bytes` (NUL bytes are dropped, the
 // rest of the page still counts) and in save mode writes it into the copy.
 // `result.ok` is false for a page without text.
-void CrawlLoadedPage(const SiteCrawlJob& job, const std::string& bytes, SiteCrawlResult& result);
+void CrawlLoadedPage(const SiteCrawlJob& job, std::string bytes, SiteCrawlResult& result);
 
 // Reads a local page file as the crawler does: false when it cannot be had
 // (an address of any scheme is never opened as a file).

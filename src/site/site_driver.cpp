@@ -120,13 +120,13 @@ void NoteTimeLimit(SiteSession& s, const std::string& address, const SiteLoad& l
 
 // The page that was taken from the queue has been loaded (or failed): its
 // result goes into the site.
-void FinishPage(SiteSession& s, const SiteLoad& load) {
+void FinishPage(SiteSession& s, SiteLoad& load) {
   SiteCrawlRun run;
   run.job.address = s.m_strFetchingPage;
   run.job.startPage = s.m_strStartPage;
   run.job.saveMode = s.m_bSaveMode != 0;
   run.job.saveFolder = s.m_strSaveFolder;
-  if (load.ok) CrawlLoadedPage(run.job, load.body, run.result);
+  if (load.ok) CrawlLoadedPage(run.job, std::move(load.body), run.result);
   NoteTimeLimit(s, run.job.address, load);
   MergeCrawlResult(s, run);
   s.m_bWorkerDone = 1;
@@ -355,14 +355,14 @@ Step RewriteStep(SiteSession& s, SiteDriverHost& host) {
 
 }  // namespace
 
-void MergeCrawlResult(SiteSession& s, const SiteCrawlRun& run) {
-  const SiteCrawlResult& r = run.result;
+void MergeCrawlResult(SiteSession& s, SiteCrawlRun& run) {
+  SiteCrawlResult& r = run.result;
   s.m_bLastFetchOk = r.ok ? 1 : 0;
   if (!r.ok) return;
   const std::string& key = run.job.address;
   const size_t index = s.RecordPage(key);
-  s.m_arrLinkLists[index]->links = r.links;
-  s.m_arrKindLists[index]->kinds = r.kinds;
+  s.m_arrLinkLists[index]->links = std::move(r.links);
+  s.m_arrKindLists[index]->kinds = std::move(r.kinds);
   s.m_mapPageFlags[key] = r.flags;
   if (!r.title.empty()) s.m_mapTitles[key] = r.title;
   for (const SiteQueueCandidate& c : r.candidates) {

@@ -29,8 +29,9 @@ struct SiteDriverOptions {
 // One tick. Returns true when it changed anything.
 bool RunSiteDriverTick(SiteSession& s, SiteDriverHost& host, const SiteDriverOptions& options = {});
 
-// Hands a finished run's result into the site (the recording of the page).
-void MergeCrawlResult(SiteSession& s, const SiteCrawlRun& run);
+// Hands a finished run's result into the site (the recording of the page);
+// the page's link and kind lists are moved out of `run`.
+void MergeCrawlResult(SiteSession& s, SiteCrawlRun& run);
 
 // Runs a whole crawl without a timer (Update Site in tests and benchmarks):
 // ticks until the crawl ends, waiting for each run.

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cctype>
 #include <cstring>
@@ -121,27 +122,47 @@ size_t ReadUpTo(int fd, void* destination, size_t n) {
   return done;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out, size_t maxBytes) {
+namespace {
+
+// Reads straight into the buffer sized by the file's length, growing it only
+// for a file that grows while it is read.
+template <class Buffer>
+bool ReadWholeFileInto(const std::string& path, Buffer* out, size_t maxBytes) {
   Fd fd(OpenRegularFile(path));
   if (fd.get() < 0) return false;
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) return false;
   if (static_cast<uint64_t>(st.st_size) > maxBytes) return false;
-  std::vector<uint8_t> bytes;
-  bytes.reserve(static_cast<size_t>(st.st_size));
-  uint8_t block[65536];
+  Buffer bytes;
+  size_t size = 0;
+  bytes.resize(static_cast<size_t>(st.st_size) + 1);
   for (;;) {
-    const ssize_t n = ::read(fd.get(), block, sizeof block);
+    if (size == bytes.size()) {
+      if (size > maxBytes) return false;  // grew while read
+      bytes.resize(std::min(maxBytes + 1, std::max<size_t>(size * 2, 65536)));
+    }
+    const ssize_t n = ::read(fd.get(), bytes.data() + size, bytes.size() - size);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
     if (n == 0) break;
-    if (bytes.size() + static_cast<size_t>(n) > maxBytes) return false;  // grew while read
-    bytes.insert(bytes.end(), block, block + n);
+    size += static_cast<size_t>(n);
   }
+  if (size > maxBytes) return false;  // grew while read
+  bytes.resize(size);
   *out = std::move(bytes);
   return true;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out, size_t maxBytes) {
+  return ReadWholeFileInto(path, out, maxBytes);
+}
+
+bool ReadWholeFile(const std::string& path, std::string* out, size_t maxBytes) {
+  return ReadWholeFileInto(path, out, maxBytes);
 }
 
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, unsigned mode,

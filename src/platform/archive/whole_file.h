@@ -23,6 +23,7 @@ size_t ReadUpTo(int fd, void* destination, size_t n);
 // is larger than `maxBytes`.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out,
                    size_t maxBytes = size_t(1) << 31);
+bool ReadWholeFile(const std::string& path, std::string* out, size_t maxBytes = size_t(1) << 31);
 
 // Writes `bytes` to a temporary file beside `path` and renames it over `path`
 // only when everything was written; on failure the old file stays untouched
