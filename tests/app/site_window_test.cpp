@@ -23,6 +23,7 @@
 #include "platform/framework/window_host.h"
 #include "site/site_dialogs.h"
 #include "site/site_map_doc.h"
+#include "site/site_view_support.h"
 #include "startup_fixture.h"
 #include "support/test_servers.h"
 
@@ -797,15 +798,18 @@ TEST_F(SiteItemCommandsTest, AddPageFileStartsTheSiteAgainFromAnotherPage) {
   }
 }
 
-// A generated site of 500 pages served over HTTP gives the window the same
-// pages and missing links as the same files crawled from disk; the pages are
-// loaded several at a time but taken in the crawl's order.
+// A generated site of 300 pages with 20 links each, served over HTTP, gives
+// the window the same site as the same files crawled from disk, page by
+// page and in the same order, and the same tree: the pages are loaded
+// several at a time and ahead of their turn, but taken in the crawl's order.
 TEST_F(SiteWindowTest, ALoopbackSiteCrawlsLikeTheSameFilesOnDisk) {
   pvtest::TempDir www;
-  for (int i = 0; i < 500; ++i) {
+  for (int i = 0; i < 300; ++i) {
     std::string page = "<title>P" + std::to_string(i) + "</title>";
-    for (int k = 0; k < 5; ++k) page += "<a href=p" + std::to_string((i * 7 + k * 13 + 1) % 510) + ".htm>x</a>";
+    for (int k = 0; k < 20; ++k) page += "<a href=p" + std::to_string((i * 7 + k * 13 + 1) % 310) + ".htm>x</a>";
+    if (i % 50 == 0) page += "<a href=p" + std::to_string(i + 1) + ".htm#part>part</a><img src=i" + std::to_string(i) + ".gif>";
     pvtest::WriteFile(www / ("p" + std::to_string(i) + ".htm"), page);
+    if (i % 50 == 0) pvtest::WriteFile(www / ("i" + std::to_string(i) + ".gif"), "GIF89a");
   }
   pvtest::HttpServer server(www.path().string());
   const std::string root = www.path().string();
@@ -832,18 +836,46 @@ TEST_F(SiteWindowTest, ALoopbackSiteCrawlsLikeTheSameFilesOnDisk) {
   CSiteMapDoc* disk = crawl(root + "/p0.htm", false);
   ASSERT_NE(disk, nullptr);
   WaitWhileBusy(disk);
-  auto below = [](const std::vector<std::string>& list, const std::string& base) {
+  // Everything the crawl recorded, in the order it recorded it, with the
+  // site's own address left out.
+  auto site = [](const CSiteMapDoc& doc, const std::string& base) {
+    auto below = [&base](const std::string& entry) {
+      return entry.rfind(base, 0) == 0 ? entry.substr(base.size()) : entry;
+    };
+    std::vector<std::string> pages(doc.m_arrLinkLists.size());
+    for (const auto& [key, index] : doc.m_mapPageLinks) pages.at(index) = key;
     Strings out;
-    for (const std::string& entry : list) out.push_back(entry.substr(base.size()));
+    for (size_t i = 0; i < pages.size(); ++i) {
+      std::string line = below(pages[i]) + " \"" + TitleOf(doc, pages[i]) + "\":";
+      for (size_t k = 0; k < doc.m_arrLinkLists[i]->links.size(); ++k)
+        line += " " + below(doc.m_arrLinkLists[i]->links[k]) + "/" + std::to_string(doc.m_arrKindLists[i]->kinds.at(k));
+      out.push_back(line);
+    }
+    for (const std::string& f : doc.m_arrMissingFiles) out.push_back("missing " + below(f));
+    for (const std::string& f : doc.m_arrReferencedFiles) out.push_back("file " + below(f));
     return out;
   };
-  Strings webPages, diskPages;
-  for (const auto& [key, index] : web->m_mapPageLinks) webPages.push_back(key.substr(server.url().size()));
-  for (const auto& [key, index] : disk->m_mapPageLinks) diskPages.push_back(key.substr(root.size()));
-  EXPECT_EQ(webPages.size(), 500u);
-  EXPECT_EQ(webPages, diskPages);
-  EXPECT_EQ(below(web->m_arrMissingFiles, server.url()), below(disk->m_arrMissingFiles, root));
+  EXPECT_EQ(web->m_mapPageLinks.size(), 300u);
+  EXPECT_EQ(site(*web, server.url()), site(*disk, root));
   EXPECT_FALSE(web->m_arrMissingFiles.empty());
+  // The trees the views show below their roots (a web site's items name
+  // their pages in full).
+  auto shown = [](CSiteMapDoc* doc, const std::string& base) {
+    const plat::TreeCtrl& t = ViewOf<CSiteMapView>(doc)->GetTreeCtrl();
+    Strings lines;
+    std::function<void(plat::HTREEITEM, const std::string&)> walk = [&](plat::HTREEITEM item, const std::string& indent) {
+      for (plat::HTREEITEM c = t.GetChildItem(item); c; c = t.GetNextSiblingItem(c)) {
+        const std::string label = t.GetItemText(c);
+        lines.push_back(indent + (label.rfind(base, 0) == 0 ? label.substr(base.size()) : label));
+        walk(c, indent + " ");
+      }
+    };
+    walk(t.GetRootItem(), "");
+    return lines;
+  };
+  const Strings webTree = shown(web, server.url() + "/");
+  EXPECT_GT(webTree.size(), 300u);
+  EXPECT_EQ(webTree, shown(disk, ""));
   web->OnCloseDocument();
   disk->OnCloseDocument();
 }
