@@ -3,8 +3,8 @@
 // and the tree built at the end), beside `wget` on the same server in the
 // same run; and loading and saving a site tree file of 20,000 pages.
 //
-// The 5,000-page site has 20 links a page; the copy site has 500 pages with
-// two of 200 pictures each. Counters: pages_per_s, and for the window runs
+// The 5,000-page and 300-page sites have 20 links a page; the copy site has
+// 500 pages with two of 200 pictures each. Counters: pages_per_s, and for the window runs
 // the longest gap between two progress updates (max_progress_gap_ms).
 #include <benchmark/benchmark.h>
 
@@ -31,6 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 constexpr int kPages = 5000;
+constexpr int kSmallPages = 300;
 constexpr int kLinks = 20;
 constexpr int kCopyPages = 500;
 constexpr int kPictures = 200;
@@ -41,11 +42,11 @@ struct LoopbackSite {
   fs::path root;
   pid_t pid = -1;
   std::string url;
-  explicit LoopbackSite(bool pictures) {
+  explicit LoopbackSite(bool pictures, int plainPages = kPages) {
     std::string base = (fs::temp_directory_path() / "pvbench-site-XXXXXX").string();
     root = mkdtemp(base.data());
     fs::create_directory(root / "site");
-    const int pages = pictures ? kCopyPages : kPages;
+    const int pages = pictures ? kCopyPages : plainPages;
     for (int i = 0; i < pages; ++i) {
       std::ofstream page(root / "site" / ("p" + std::to_string(i) + ".htm"));
       page << "<html><head><title>Page " << i << "</title></head><body>";
@@ -89,6 +90,10 @@ struct LoopbackSite {
 
 LoopbackSite& PlainSite() {
   static LoopbackSite site(false);
+  return site;
+}
+LoopbackSite& SmallSite() {
+  static LoopbackSite site(false, kSmallPages);
   return site;
 }
 LoopbackSite& PictureSite() {
@@ -155,6 +160,24 @@ void BM_CrawlLocalFolderInWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_CrawlLocalFolderInWindow)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+// The same three on a site of 300 pages, the size of a small web site,
+// where starting the crawl and building the views at its end weigh more.
+void BM_CrawlSmallLoopbackSiteInWindow(benchmark::State& state) {
+  SmallSite();
+  size_t pages = 0;
+  for (auto _ : state) pages += CrawlInWindow(SmallSite().url + "/p0.htm", "", state);
+  Report(state, pages);
+}
+BENCHMARK(BM_CrawlSmallLoopbackSiteInWindow)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_CrawlSmallLocalFolderInWindow(benchmark::State& state) {
+  SmallSite();
+  size_t pages = 0;
+  for (auto _ : state) pages += CrawlInWindow((SmallSite().root / "site/p0.htm").string(), "", state);
+  Report(state, pages);
+}
+BENCHMARK(BM_CrawlSmallLocalFolderInWindow)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 size_t Wget(const LoopbackSite& site, const char* options, benchmark::State& state) {
   const fs::path out = site.root / "wget";
   fs::remove_all(out);
@@ -173,6 +196,14 @@ void BM_WgetLoopbackSite(benchmark::State& state) {
   Report(state, pages);
 }
 BENCHMARK(BM_WgetLoopbackSite)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_WgetSmallLoopbackSite(benchmark::State& state) {
+  SmallSite();
+  size_t pages = 0;
+  for (auto _ : state) pages += Wget(SmallSite(), "", state);
+  Report(state, pages);
+}
+BENCHMARK(BM_WgetSmallLoopbackSite)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_LocalCopyOfLoopbackSiteInWindow(benchmark::State& state) {
   PictureSite();
