@@ -16,6 +16,7 @@
 #include "imageeditor/image_view.h"
 #include "imagefiles/app_palette.h"
 #include "imagefiles/batch_convert.h"
+#include "platform/imaging/imaging.h"
 #include "platform/secrets/secret_store.h"
 #include "site/ftp_batch_dlg.h"
 #include "site/ftp_current_file_dlg.h"
@@ -346,6 +347,8 @@ void CQuorinApp::UseWorkingFolder() {
 // The welcome page when no file is named (and the setting asks for it), the
 // file named, or the file printed; false ends the program.
 bool CQuorinApp::OpenFirstDocument() {
+  // The user named the file: PostScript pictures may be read, as with File > Open.
+  plat::PostScriptScope userNamed;
   switch (m_cmdInfo.m_nShellCommand) {
     case CommandLineInfo::FileNew:
       if (m_bAutoOpenWelcome) OpenDocumentFile(GetInstallFolder() + "/help/welcome.htm");

@@ -119,6 +119,8 @@ std::string ImageFileProblem(const std::string& path) {
   }
   const std::string helper = plat::MissingImagingHelper(path);
   if (!helper.empty()) return "reading it needs " + helper + ", which is not installed";
+  if ((format == "EPS" || format == "EPT") && !plat::PostScriptAllowed())
+    return "PostScript pictures are read only when opened with File > Open";
   return "it is damaged or cut short";
 }
 

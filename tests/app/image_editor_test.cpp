@@ -190,6 +190,19 @@ TEST_F(ImageEditorTest, ImagesItWroteOpenAgainAsImages) {
   }
 }
 
+// An EPS file named on the command line opens in the image editor.
+TEST_F(StartupTest, AnEpsFileNamedOnTheCommandLineOpensAsAnImage) {
+  SetSetting("auto_open_welcome", 0);
+  const auto eps = install / "myfiles/sky.EPS";
+  WritePhoto(eps, 40, 30, kFileTypeEps);
+  ASSERT_TRUE(Start({eps.string()}));
+  ASSERT_EQ(Documents().size(), 1u);
+  auto* image = dynamic_cast<CImageDoc*>(Documents()[0]);
+  ASSERT_NE(image, nullptr) << "opened by template " << TemplateOf(Documents()[0]);
+  EXPECT_EQ(image->m_imageWidth, 40);
+  EXPECT_EQ(image->m_imageHeight, 30);
+}
+
 // A typed name whose extension is of a type the editor does not write is
 // refused with a word naming it and the types it writes; the dialog comes
 // back with the name, and nothing is written under a changed name.
