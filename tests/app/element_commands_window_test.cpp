@@ -5,6 +5,7 @@
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
 #include "platform/framework/cmd_ui.h"
+#include "platform/ui/responder.h"
 #include "startup_fixture.h"
 
 namespace apptest {
@@ -63,6 +64,39 @@ TEST_F(StartupTest, TheParagraphStyleBoxFollowsTheCaretWithoutRunningACommand) {
   }
   EXPECT_FALSE(view->GetQuorinDoc()->IsModified());
   EXPECT_EQ(std::string(view->GetQuorinDoc()->m_pText, view->GetQuorinDoc()->m_nLength), page);
+}
+
+// A heading chosen in the box where none can be made (a page of bare text,
+// with no tag to begin a paragraph at): the command refuses, and the box
+// goes back to the style at the caret, also after another page is chosen.
+TEST_F(StartupTest, TheParagraphStyleBoxComesBackToTheCaretsStyleWhenNoHeadingIsMade) {
+  const std::string page = "Hello world";
+  const auto file = install / "myfiles/bare.htm";
+  pvtest::WriteFile(file, page);
+  const auto other = install / "myfiles/other.htm";
+  pvtest::WriteFile(other, "<html><body>\r\n<p>Other words\r\n</body></html>");
+  ASSERT_TRUE(Start({file.string()}));
+  QApplication::processEvents();
+  CQuorinView* view = OnlyPageView(Documents());
+  ASSERT_NE(view, nullptr);
+  view->m_Page.m_nCaret = static_cast<int>(page.find("world"));
+  view->m_Page.m_nSelEnd = -1;
+  view->GetQuorinDoc()->UpdateAllViews(nullptr);
+  app->OnIdle(0);
+  CMainFrame* frame = app->GetMainFrame();
+  ASSERT_EQ(frame->m_wndParaStyleBox->GetCurSel(), 0);
+  frame->m_wndParaStyleBox->UserSelect(1);  // "Heading 1"
+  QApplication::processEvents();
+  EXPECT_EQ(std::string(view->GetQuorinDoc()->m_pText, view->GetQuorinDoc()->m_nLength), page);
+  app->OnIdle(0);
+  EXPECT_EQ(frame->m_wndParaStyleBox->GetCurSel(), 0);
+  // File > Open of another page: its caret is in no heading either.
+  plat::Responder r;
+  r.FileOpen(other.string());
+  app->OnFileOpen();
+  QApplication::processEvents();
+  app->OnIdle(0);
+  EXPECT_EQ(frame->m_wndParaStyleBox->GetCurSel(), 0);
 }
 
 }  // namespace

@@ -58,6 +58,10 @@ void CQuorinView::MapHeadingCommands() {
     PageCommandServices& s = GetPageCommandServices();
     const int index = s.paraStyleSelection ? s.paraStyleSelection() : -1;
     if (index < 0 || IsEditingLocked()) return;
+    // The box shows the user's choice: the remembered index follows it, so
+    // that the box comes back to the caret's style when the command could not
+    // give the caret that style, and when another page becomes active.
+    if (s.showParaStyle) s.showParaStyle(index);
     if (index == 0) SetNormalText(CommandContextOf(*this));
     else if (index <= 6 && !SetHeadingLevel(CommandContextOf(*this), index)) plat::Beep();
     else if (index == 7) SetParagraphKind(CommandContextOf(*this), ParagraphKind::kAddress);
