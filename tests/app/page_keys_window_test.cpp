@@ -338,5 +338,25 @@ TEST_F(PageKeysTest, AFullStopTypedAfterANewLinkFollowsItDirectly) {
       << page;
 }
 
+// End, Enter at the end of the words before a table: the new empty
+// paragraph's caret is drawn above the table, and typing goes there.
+TEST_F(PageKeysTest, TheCaretOfAnEmptyParagraphBeforeATableIsDrawnAboveIt) {
+  CQuorinView* view = StartOnPageWithFocus(
+      file, "<html><body>\r\nText\r\n<table border><tr><td>cell</td></tr></table>\r\n</body></html>");
+  ASSERT_NE(view, nullptr);
+  QTest::mouseClick(Port(view), Qt::LeftButton, Qt::NoModifier, PointOfRun(view, "Text", 2));
+  QTest::keyClick(Keyboard(), Qt::Key_End);
+  QTest::keyClick(Keyboard(), Qt::Key_Return);
+  WaitForLayout(view);
+  Port(view)->repaint();
+  ASSERT_FALSE(view->m_Page.m_TableY.empty());
+  const int textY = PointOfRun(view, "Text").y() + view->GetScrollPosition().y;
+  EXPECT_GT(view->m_Paint.m_ptCaretBar.y, textY);
+  EXPECT_LT(view->m_Paint.m_ptCaretBar.y, view->m_Page.m_TableY[0]);
+  QTest::keyClicks(Keyboard(), "x");
+  WaitForLayout(view);
+  EXPECT_EQ(Text(view), "<html><body>\r\nText\r\n<p>x\r\n<table border><tr><td>cell</td></tr></table>\r\n</body></html>");
+}
+
 }  // namespace
 }  // namespace apptest

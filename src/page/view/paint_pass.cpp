@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "page/engine/ascii_text.h"
 #include "page/engine/entities.h"
 #include "page/engine/tag_scanner.h"
 #include "page/view/handlers_common.h"
@@ -292,8 +293,13 @@ void CQuorinView::PaintPass(const char* text, int length, plat::Rect&, const pla
       if (spaced && (page.m_nStyleFlags & kStyleLink)) DrawPageText(*this, page, dc, page.m_nX, top, " ");
       // A caret in the white space stands where the walk goes on, also at a
       // line's start (before a table there, not below it at the page's end).
-      if (page.m_nCaret >= prevEnd && page.m_nCaret < start && page.m_nSelEnd < 0 && !page.m_bCaretDrawn)
-        PlaceCaretBar(m_Paint, m_Caret, page, dc, page.m_nX, top, page.m_nLineHeight);
+      // A table starting on that empty line would cover it: the bar goes in
+      // the room above the table, where the empty paragraph stands.
+      if (page.m_nCaret >= prevEnd && page.m_nCaret < start && page.m_nSelEnd < 0 && !page.m_bCaretDrawn) {
+        const bool beforeTable = !spaced && StartsWithNoCase(std::string_view(text + start, length - start), "<table");
+        const int y = beforeTable ? std::max(top - page.m_nLineHeight, 0) : top;
+        PlaceCaretBar(m_Paint, m_Caret, page, dc, page.m_nX, y, page.m_nLineHeight);
+      }
       if (spaced) page.m_nX += page.m_nSpaceWidth;
     }
     // Only a '<' token needs scanning again: raw text may end at its tag.

@@ -42,4 +42,23 @@ TEST(CaretPaintTest, CaretAfterAnEndTagAtACellsEndIsDrawnAfterItsLastWord) {
   }
 }
 
+// The empty paragraph that End, Enter leaves before a table: its caret is
+// drawn on that paragraph's own line above the table, where typing goes,
+// not in the table's first cell.
+TEST(CaretPaintTest, CaretOfAnEmptyParagraphBeforeATableIsDrawnAboveIt) {
+  const std::string text = "<html><body>\r\nText\r\n<p>\r\n<table border><tr><td>cell</td></tr></table>\r\n</body></html>";
+  pvtest::CaretlessPage p(text, 400, 300);
+  p.page().m_nCaret = static_cast<int>(text.find("<p>") + 3);
+  p.page().m_nSelEnd = -1;
+  const std::string rec = pvtest::RecordPaint(p, 400, 300);
+  const auto [textX, textY] = pvtest::PaintedAt(rec, "Text");
+  const auto [cellX, cellY] = pvtest::PaintedAt(rec, "cell");
+  ASSERT_GE(textY, 0) << rec;
+  ASSERT_GE(cellY, 0) << rec;
+  EXPECT_GT(p.view.m_Paint.m_ptCaretBar.y, textY) << rec;
+  ASSERT_FALSE(p.page().m_TableY.empty());
+  EXPECT_LT(p.view.m_Paint.m_ptCaretBar.y, p.page().m_TableY[0]) << rec;
+  EXPECT_LT(p.view.m_Paint.m_ptCaretBar.y, cellY) << rec;
+}
+
 }  // namespace
