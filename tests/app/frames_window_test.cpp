@@ -83,6 +83,58 @@ TEST_F(FramesWindowTest, AClickInAnEmptyPaneLinksItsFrameToAPage) {
   EXPECT_TRUE(view->GetDocument()->IsModified());
 }
 
+// Frames > Split Vertically and Split Horizontally divide the frame at the
+// caret: on a new frame page, whose panes hold no frame yet, they are
+// greyed; once a click has made a pane's frame, Split Vertically divides it.
+TEST_F(FramesWindowTest, TheSplitCommandsWaitForAFrameAndThenSplitIt) {
+  SetSetting("auto_open_source", 0);
+  SetSetting("add_made_by", 0);
+  ASSERT_TRUE(Start());
+  Settle();
+  {
+    plat::Responder r;
+    r.Dialog(kNewKindDialog, PickNewKind("Frame  Page"));
+    r.Dialog(plat::kPropertySheetTemplateId, [](plat::Dialog& d) {
+      static_cast<plat::PropertySheet&>(d).GetPage(0)->ClickButton(1288);  // two equal columns
+      return 0;
+    });
+    app->OnFileNew();
+    EXPECT_TRUE(r.Done());
+  }
+  Settle();
+  CQuorinView* view = ActivePageView();
+  ASSERT_NE(view, nullptr);
+  for (unsigned id : {33123u, 33122u}) {
+    QAction* split = MenuAction(MainWindow(), id);
+    ASSERT_NE(split, nullptr) << id;
+    EXPECT_FALSE(split->isEnabled()) << id;
+  }
+  // A click into the left pane makes its frame, linked to a page.
+  const plat::Point scroll = view->GetScrollPosition();
+  const plat::Rect client = view->GetClientRect();
+  {
+    plat::Responder r;
+    r.Dialog(213, [](plat::Dialog&) { return plat::IDOK; });
+    r.MessageBox(plat::IDNO);
+    r.Dialog(214, [](plat::Dialog& d) {
+      d.SetDlgItemText(1274, "left.htm");
+      return plat::IDOK;
+    });
+    QTest::mouseClick(view->host()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(client.Width() / 4 - scroll.x, client.Height() / 2 - scroll.y));
+    Settle();
+    EXPECT_TRUE(r.Done());
+  }
+  QAction* split = MenuAction(MainWindow(), 33123);
+  ASSERT_NE(split, nullptr);
+  ASSERT_TRUE(split->isEnabled());
+  split->trigger();
+  Settle();
+  const std::string text = Text(view);
+  EXPECT_NE(text.find("<frame src=\"left.htm\">\r\n<frame>\r\n</frameset>"), std::string::npos) << text;
+  EXPECT_EQ(text.find("cols=\"50%,50%\""), std::string::npos) << text;
+}
+
 TEST_F(FramesWindowTest, AFramePaneScrollsWithItsScrollBar) {
   std::string longPage = "<html><body>";
   for (int i = 0; i < 120; ++i) longPage += "line " + std::to_string(i) + "<br>\r\n";

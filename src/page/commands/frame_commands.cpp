@@ -54,6 +54,8 @@ void CQuorinView::OnDeleteFrameset() {
   m_FrameEdit.m_nFramesetPos = cursor.framesetPos, m_FrameEdit.m_nCaretFrameIndex = cursor.index;
 }
 
+// Delete Frameset and the splits act on a frame tag at the caret inside a
+// frameset: without one (a new frame page's empty panes) they are greyed.
 void CQuorinView::OnUpdateDeleteFrameset(plat::CmdUI& ui) {
   if (DisabledForOwnPage(*this, ui)) return;
   int length = 0;
@@ -128,7 +130,7 @@ void CQuorinView::MapFrameCommands() {
       OnSplitFrame(which == ID_SPLIT_VERTICALLY);
       return true;
     });
-    AddUpdate(id, id, [](plat::CmdUI& ui) { ui.Enable(true); });
+    AddUpdate(id, id, [this](plat::CmdUI& ui) { OnUpdateDeleteFrameset(ui); });
   }
   struct ModeRow {
     unsigned id;
