@@ -16,6 +16,14 @@ CQuorinView* OnlyPageView(const std::vector<plat::Document*>& docs) {
   return dynamic_cast<CQuorinView*>(docs[0]->GetViews()[0]);
 }
 
+// Lays the page out again with the caret at `caret` and no selection, as a
+// click there would leave it.
+void PlaceCaret(CQuorinView* view, int caret) {
+  view->m_Page.m_nCaret = caret;
+  view->m_Page.m_nSelEnd = -1;
+  view->GetQuorinDoc()->UpdateAllViews(nullptr);
+}
+
 TEST_F(StartupTest, HeadingOneFromTheParagraphStyleBoxIsSavedAsAnH1Element) {
   const std::string page = "<html><body>\r\n<p>Hello world\r\n</body></html>";
   const auto file = install / "myfiles/page.htm";
@@ -24,10 +32,7 @@ TEST_F(StartupTest, HeadingOneFromTheParagraphStyleBoxIsSavedAsAnH1Element) {
   QApplication::processEvents();
   CQuorinView* view = OnlyPageView(Documents());
   ASSERT_NE(view, nullptr);
-  // The caret in the paragraph's text, as a click there would leave it.
-  view->m_Page.m_nCaret = static_cast<int>(page.find("world"));
-  view->m_Page.m_nSelEnd = -1;
-  view->GetQuorinDoc()->UpdateAllViews(nullptr);
+  PlaceCaret(view, static_cast<int>(page.find("world")));  // in the paragraph's text
   QApplication::processEvents();
   CMainFrame* frame = app->GetMainFrame();
   ASSERT_NE(frame->m_wndParaStyleBox, nullptr);
@@ -79,9 +84,7 @@ TEST_F(StartupTest, TheParagraphStyleBoxComesBackToTheCaretsStyleWhenNoHeadingIs
   QApplication::processEvents();
   CQuorinView* view = OnlyPageView(Documents());
   ASSERT_NE(view, nullptr);
-  view->m_Page.m_nCaret = static_cast<int>(page.find("world"));
-  view->m_Page.m_nSelEnd = -1;
-  view->GetQuorinDoc()->UpdateAllViews(nullptr);
+  PlaceCaret(view, static_cast<int>(page.find("world")));
   app->OnIdle(0);
   CMainFrame* frame = app->GetMainFrame();
   ASSERT_EQ(frame->m_wndParaStyleBox->GetCurSel(), 0);

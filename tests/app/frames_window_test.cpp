@@ -27,15 +27,13 @@ class FramesWindowTest : public PageWindowTest {
     auto* child = dynamic_cast<CChildFrame*>(app->GetMainFrame()->MDIGetActive());
     return child ? dynamic_cast<CQuorinView*>(child->GetActiveView()) : nullptr;
   }
-};
-
-TEST_F(FramesWindowTest, AClickInAnEmptyPaneLinksItsFrameToAPage) {
-  SetSetting("auto_open_source", 0);
-  SetSetting("add_made_by", 0);
-  ASSERT_TRUE(Start());
-  Settle();
-  {
-    // File > New > Frame Page; the wizard's fourth two-frame picture.
+  // The program started, then File > New > Frame Page with the wizard's
+  // fourth two-frame picture (two equal columns): the new page's view.
+  CQuorinView* StartWithNewFramePage() {
+    SetSetting("auto_open_source", 0);
+    SetSetting("add_made_by", 0);
+    if (!Start()) return nullptr;
+    Settle();
     plat::Responder r;
     r.Dialog(kNewKindDialog, PickNewKind("Frame  Page"));
     r.Dialog(plat::kPropertySheetTemplateId, [](plat::Dialog& d) {
@@ -46,9 +44,13 @@ TEST_F(FramesWindowTest, AClickInAnEmptyPaneLinksItsFrameToAPage) {
     });
     app->OnFileNew();
     EXPECT_TRUE(r.Done());
+    Settle();
+    return ActivePageView();
   }
-  Settle();
-  CQuorinView* view = ActivePageView();
+};
+
+TEST_F(FramesWindowTest, AClickInAnEmptyPaneLinksItsFrameToAPage) {
+  CQuorinView* view = StartWithNewFramePage();
   ASSERT_NE(view, nullptr);
   ASSERT_NE(view->host(), nullptr);
   EXPECT_NE(Text(view).find("<frameset cols=\"50%,50%\">\r\n</frameset>"), std::string::npos);
@@ -87,22 +89,7 @@ TEST_F(FramesWindowTest, AClickInAnEmptyPaneLinksItsFrameToAPage) {
 // caret: on a new frame page, whose panes hold no frame yet, they are
 // greyed; once a click has made a pane's frame, Split Vertically divides it.
 TEST_F(FramesWindowTest, TheSplitCommandsWaitForAFrameAndThenSplitIt) {
-  SetSetting("auto_open_source", 0);
-  SetSetting("add_made_by", 0);
-  ASSERT_TRUE(Start());
-  Settle();
-  {
-    plat::Responder r;
-    r.Dialog(kNewKindDialog, PickNewKind("Frame  Page"));
-    r.Dialog(plat::kPropertySheetTemplateId, [](plat::Dialog& d) {
-      static_cast<plat::PropertySheet&>(d).GetPage(0)->ClickButton(1288);  // two equal columns
-      return 0;
-    });
-    app->OnFileNew();
-    EXPECT_TRUE(r.Done());
-  }
-  Settle();
-  CQuorinView* view = ActivePageView();
+  CQuorinView* view = StartWithNewFramePage();
   ASSERT_NE(view, nullptr);
   for (unsigned id : {33123u, 33122u}) {
     QAction* split = MenuAction(MainWindow(), id);
