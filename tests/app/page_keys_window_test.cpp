@@ -137,30 +137,13 @@ TEST_F(PageKeysTest, CharactersBeyondWindows1252AreDrawnSelectedAndSavedAsTyped)
 
   // Drawn: ink inside each character's room on the window.
   Idle();
-  const QImage shot = Port(view)->grab().toImage();
-  const PageRecord& page = view->m_Page;
-  const int at = static_cast<int>(Text(view).find(run));
-  const QPoint origin = PointOfRun(view, run, 0) - QPoint(0, 3);
-  int token = 0;
-  while (token < TokenCountOf(page) && page.m_TokenStart[token] != at) ++token;
-  ASSERT_LT(token, TokenCountOf(page));
-  const int top = origin.y() + page.m_TokenTop[token] - page.m_TokenY[token];
-  const QRgb paper = shot.pixel(origin.x() + 2, top + page.m_TokenBoxHeight[token] + 4);
-  int x = origin.x();
-  for (int i = at; i < at + static_cast<int>(run.size()); ++i) {
-    const int w = page.m_CharWidths[static_cast<size_t>(i)];
-    if (run[static_cast<size_t>(i - at)] == '&') {
-      ASSERT_GT(w, 0) << i;
-      bool ink = false;
-      for (int px = x + 1; px < x + w - 1; ++px)
-        for (int py = top; py < top + page.m_TokenBoxHeight[token]; ++py) ink |= shot.pixel(px, py) != paper;
-      EXPECT_TRUE(ink) << "no ink for the character at " << i;
-    }
-    x += w;
-  }
+  EXPECT_EQ(ReferencesWithoutInk(view, run), std::vector<int>{});
 
   // A drag from the left edge of the Chinese character to the emoji's
   // selects the one character, and Delete takes its reference whole.
+  const PageRecord& page = view->m_Page;
+  const int at = static_cast<int>(Text(view).find(run));
+  const QPoint origin = PointOfRun(view, run, 0) - QPoint(0, 3);
   const int zhongAt = static_cast<int>(run.find("&#20013;"));
   int zhongX = origin.x();
   for (int i = at; i < at + zhongAt; ++i) zhongX += page.m_CharWidths[static_cast<size_t>(i)];

@@ -4,11 +4,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <string>
+#include <vector>
 
 #include "app/child_frame.h"
 #include "page/editing/tokens.h"
@@ -33,6 +35,42 @@ inline QPoint PointOfRun(CQuorinView* view, const std::string& run, int dx = 1) 
     }
   ADD_FAILURE() << run;
   return {};
+}
+
+// The character references of text run `run` (a token of the view's page)
+// that show no ink in the view's window as the user sees it, each looked
+// for inside the room the layout gave it; by offset in the text.
+inline std::vector<int> ReferencesWithoutInk(CQuorinView* view, const std::string& run) {
+  int n = 0;
+  const char* t = view->ViewText(&n);
+  const std::string text(t, static_cast<size_t>(n));
+  const PageRecord& page = view->m_Page;
+  int token = 0;
+  while (token < TokenCountOf(page) &&
+         text.compare(static_cast<size_t>(page.m_TokenStart[token]),
+                      static_cast<size_t>(page.m_TokenEnd[token] - page.m_TokenStart[token]), run) != 0)
+    ++token;
+  if (token == TokenCountOf(page)) {
+    ADD_FAILURE() << run;
+    return {};
+  }
+  const QImage shot = view->host()->viewport()->grab().toImage();
+  const plat::Point scroll = view->GetScrollPosition();
+  const int top = page.m_TokenTop[token] - scroll.y, bottom = top + page.m_TokenBoxHeight[token];
+  int x = page.m_TokenX[token] - scroll.x;
+  const QRgb paper = shot.pixel(x + 1, bottom + 4);
+  std::vector<int> missing;
+  for (int i = page.m_TokenStart[token]; i < page.m_TokenEnd[token]; ++i) {
+    const int w = page.m_CharWidths[static_cast<size_t>(i)];
+    if (text[static_cast<size_t>(i)] == '&') {
+      bool ink = false;
+      for (int px = x + 1; px < x + w - 1; ++px)
+        for (int py = top; py < bottom; ++py) ink |= shot.pixel(px, py) != paper;
+      if (!ink) missing.push_back(i);
+    }
+    x += w;
+  }
+  return missing;
 }
 
 // The action of a command anywhere in a menu and its submenus, their items'
