@@ -206,6 +206,25 @@ TEST_F(LibraryWindowTest, BuildArrangeDescribeSaveAndReopenALibrary) {
   reopened->OnCloseDocument();
 }
 
+// The filter of Add Multiple Items offers EPS files; one chosen there is
+// read (through Ghostscript) and added like any other picture.
+TEST_F(LibraryWindowTest, AnEpsFileChosenInAddMultipleItemsIsAdded) {
+  pvtest::TempDir pictures;
+  WriteSolid(pictures / "sun.eps", "EPS", 40, 30, 255, 200, 0);
+  auto* doc = dynamic_cast<CThumbDoc*>(app->m_pThumbTemplate->OpenDocumentFile(""));
+  ASSERT_NE(doc, nullptr);
+  auto* frame = dynamic_cast<CSplitterFrame*>(apptest::ViewOf<CThumbView>(doc)->GetParentFrame());
+  ASSERT_NE(frame, nullptr);
+  plat::Responder r;
+  r.FileOpen(std::vector<std::string>{(pictures / "sun.eps").string()});
+  r.Dialog(IDD_THUMB_PROGRESS, RunToTheEnd());
+  EXPECT_TRUE(frame->SendCommand(ID_LIB_ADD_MULTIPLE));
+  EXPECT_TRUE(r.Done());
+  ASSERT_EQ(doc->Count(), 1);
+  EXPECT_EQ(doc->m_TypeNames[0], "eps file");
+  EXPECT_FALSE(doc->m_WidthTexts[0].empty());
+}
+
 TEST_F(LibraryWindowTest, ADamagedLibraryIsRefusedWithAMessage) {
   const auto path = install / "myfiles/broken.ilb";
   pvtest::WriteFile(path, std::string("\x02\x00\x01" "a", 4));
