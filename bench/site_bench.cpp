@@ -143,39 +143,25 @@ void Report(benchmark::State& state, size_t pages) {
   state.counters["pages_per_s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
 
-// The sites are made and their servers started before the clock runs.
-void BM_CrawlLoopbackSiteInWindow(benchmark::State& state) {
-  PlainSite();
+// Crawls `site` in the window over HTTP, or from its folder with `fromDisk`.
+// The site is made and its server started before the clock runs.
+void CrawlSite(benchmark::State& state, LoopbackSite& (*site)(), bool fromDisk) {
+  const std::string start = fromDisk ? (site().root / "site/p0.htm").string() : site().url + "/p0.htm";
   size_t pages = 0;
-  for (auto _ : state) pages += CrawlInWindow(PlainSite().url + "/p0.htm", "", state);
+  for (auto _ : state) pages += CrawlInWindow(start, "", state);
   Report(state, pages);
 }
-BENCHMARK(BM_CrawlLoopbackSiteInWindow)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-void BM_CrawlLocalFolderInWindow(benchmark::State& state) {
-  PlainSite();
-  size_t pages = 0;
-  for (auto _ : state) pages += CrawlInWindow((PlainSite().root / "site/p0.htm").string(), "", state);
-  Report(state, pages);
-}
+void BM_CrawlLoopbackSiteInWindow(benchmark::State& state) { CrawlSite(state, PlainSite, false); }
+void BM_CrawlLocalFolderInWindow(benchmark::State& state) { CrawlSite(state, PlainSite, true); }
+BENCHMARK(BM_CrawlLoopbackSiteInWindow)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_CrawlLocalFolderInWindow)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // The same three on a site of 300 pages, the size of a small web site,
 // where starting the crawl and building the views at its end weigh more.
-void BM_CrawlSmallLoopbackSiteInWindow(benchmark::State& state) {
-  SmallSite();
-  size_t pages = 0;
-  for (auto _ : state) pages += CrawlInWindow(SmallSite().url + "/p0.htm", "", state);
-  Report(state, pages);
-}
+void BM_CrawlSmallLoopbackSiteInWindow(benchmark::State& state) { CrawlSite(state, SmallSite, false); }
+void BM_CrawlSmallLocalFolderInWindow(benchmark::State& state) { CrawlSite(state, SmallSite, true); }
 BENCHMARK(BM_CrawlSmallLoopbackSiteInWindow)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-
-void BM_CrawlSmallLocalFolderInWindow(benchmark::State& state) {
-  SmallSite();
-  size_t pages = 0;
-  for (auto _ : state) pages += CrawlInWindow((SmallSite().root / "site/p0.htm").string(), "", state);
-  Report(state, pages);
-}
 BENCHMARK(BM_CrawlSmallLocalFolderInWindow)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 size_t Wget(const LoopbackSite& site, const char* options, benchmark::State& state) {
