@@ -341,5 +341,25 @@ TEST_F(PageKeysTest, TheCaretOfAnEmptyParagraphBeforeATableIsDrawnAboveIt) {
   EXPECT_EQ(Text(view), "<html><body>\r\nText\r\n<p>x\r\n<table border><tr><td>cell</td></tr></table>\r\n</body></html>");
 }
 
+// End, Enter at the end of a heading with a table right after it: the new
+// paragraph and what is typed go between the heading and the table, not
+// into the table's first cell.
+TEST_F(PageKeysTest, EnterAtTheEndOfAHeadingBeforeATableStartsAParagraphAboveIt) {
+  SetSetting("add_made_by", 0);
+  CQuorinView* view = StartOnPageWithFocus(
+      file, "<html><body>\r\n<h1>Title</h1><table border=1><tr><td>cell</td></tr></table>\r\n</body></html>");
+  ASSERT_NE(view, nullptr);
+  QTest::mouseClick(Port(view), Qt::LeftButton, Qt::NoModifier, PointOfRun(view, "Title", 2));
+  QTest::keyClick(Keyboard(), Qt::Key_End);
+  QTest::keyClick(Keyboard(), Qt::Key_Return);
+  QTest::keyClicks(Keyboard(), "x");
+  WaitForLayout(view);
+  Idle();
+  QTest::keyClick(Keyboard(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(pvtest::ReadFile(file),
+            "<html><body>\r\n<h1>Title</h1>\r\n<p>x\r\n<table border=1><tr><td>cell</td></tr></table>\r\n"
+            "</body></html>");
+}
+
 }  // namespace
 }  // namespace apptest

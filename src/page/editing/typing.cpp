@@ -4,6 +4,7 @@
 #include "page/editing/deletion.h"
 #include "page/editing/style_steps.h"
 #include "page/editing/tokens.h"
+#include "page/engine/ascii_text.h"
 #include "page/engine/entities.h"
 #include "page/engine/element_chain.h"
 
@@ -32,6 +33,17 @@ const char* DefinitionItemTag(const PageRecord& page) { return page.m_bCaretInDd
 // At the end tag of a link ("</a>", any case).
 bool IsAtLinkEnd(std::string_view text, int p) {
   return BytesAt(text, p, "</") && (ByteAt(text, p + 2) | 0x20) == 'a' && ByteAt(text, p + 3) == '>';
+}
+
+// The first table start tag from `from` up to `to`, or -1. The Right move
+// from a heading's end goes on over a table that follows into its first
+// cell; a new paragraph after the heading stands before the table instead.
+int TableStartBetween(std::string_view text, int from, int to) {
+  for (int p = from; p < to; ++p)
+    if (ByteAt(text, p) == '<' && StartsWithNoCase(text.substr(static_cast<size_t>(p)), "<table") &&
+        (ByteAt(text, p + 6) == '>' || ByteAt(text, p + 6) == '\t' || IsBlank(ByteAt(text, p + 6))))
+      return p;
+  return -1;
 }
 
 TypedOutcome TypeEnter(const PageEdit& e, const TypingHooks& hooks) {
@@ -87,6 +99,7 @@ TypedOutcome TypeEnter(const PageEdit& e, const TypingHooks& hooks) {
     hooks.saveUndo();
     page.m_nCaret = headingEnd;
     hooks.caretRight();
+    if (const int table = TableStartBetween(text, headingEnd, page.m_nCaret); table >= 0) page.m_nCaret = table;
     EnsureLineBreakBefore(e), EnsureLineBreakAfter(e);
     Insert(e, "<p>");
   } else {

@@ -126,6 +126,14 @@ TEST(Typing, Table) {
       {"<h1><b>ab|</b></h1>c", {13}, "<h1><b>ab</b></h1>\r\n<p>|\r\nc"},
       {"<h2><font color=red>ab|\r\n</font>\r\n</h2>c", {13}, "<h2><font color=red>ab\r\n</font>\r\n</h2>\r\n<p>|\r\nc"},
       {"<h1><b>ab|</b>cd</h1>", {13}, "<h1><b>ab\r\n<p>|\r\n</b>cd</h1>"},
+      // A table right after the heading: the paragraph goes between them,
+      // not into the table's first cell.
+      {"<h1>ab|</h1><table border=1><tr><td>c</td></tr></table>", {13, 'x'},
+       "<h1>ab</h1>\r\n<p>x|\r\n<table border=1><tr><td>c</td></tr></table>"},
+      {"<h1>ab|</h1>\r\n<table border=1><tr><td>c</td></tr></table>", {13, 'x'},
+       "<h1>ab</h1>\r\n<p>x|\r\n<table border=1><tr><td>c</td></tr></table>"},
+      {"<h2><b>ab|</b>\r\n</h2>\r\n<TABLE><caption>t</caption><tr><td>c</td></tr></TABLE>", {13},
+       "<h2><b>ab</b>\r\n</h2>\r\n<p>|\r\n<TABLE><caption>t</caption><tr><td>c</td></tr></TABLE>"},
       // At the end of a link's text the new block starts after the link.
       {"<a href=x>ab|</a>c", {13, 'x'}, "<a href=x>ab</a>\r\n<p>x|\r\nc"},
       {"<ul><li><A HREF=x>ab|</A></ul>", {13}, "<ul><li><A HREF=x>ab</A>\r\n<li>|</ul>"},
