@@ -82,6 +82,37 @@ TEST_F(MouseEditingTest, ClickPlacesTheCaretDragSelectsAndADragMovesTheSelection
   EXPECT_FALSE(view->GetDocument()->IsModified());
 }
 
+// A click into a page window while an image window is the active one: the
+// tool bars change to the page's, which moves the workspace before the
+// button comes up. The click places the caret and selects nothing, so the
+// next key is typed there and replaces nothing.
+TEST_F(MouseEditingTest, AClickThatActivatesThePageWindowOnlyPlacesTheCaret) {
+  CQuorinView* view = StartOn("<html><body>\r\none<br>\r\ntwo<br>\r\nthree\r\n</body></html>");
+  ASSERT_NE(view, nullptr);
+  const std::string text = Text(view);
+  const auto picture = install / "myfiles/picture.bmp";
+  pvtest::WriteFile(picture, apptest::TinyBmp());
+  ASSERT_NE(app->OpenDocumentFile(picture.string()), nullptr);
+  Settle();
+  CMainFrame* frame = app->GetMainFrame();
+  ASSERT_NE(frame->MDIGetActive(), view->GetParentFrame());
+  QWidget* port = Port(view);
+  const QPoint at = PointOf(view, "three");
+  const QPoint screen = port->mapToGlobal(at);
+  QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, at);
+  Settle();
+  EXPECT_EQ(frame->MDIGetActive(), view->GetParentFrame());
+  // The pointer stays where it was pressed; the page moved under it.
+  ASSERT_NE(port->mapToGlobal(at), screen);
+  QTest::mouseMove(port, port->mapFromGlobal(screen));
+  QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, port->mapFromGlobal(screen));
+  Settle();
+  EXPECT_EQ(view->m_Page.m_nCaret, static_cast<int>(text.find("three")));
+  EXPECT_EQ(view->m_Page.m_nSelEnd, -1);
+  QTest::keyClick(view->host(), Qt::Key_X);
+  EXPECT_EQ(Text(view), "<html><body>\r\none<br>\r\ntwo<br>\r\nxthree\r\n</body></html>");
+}
+
 // A button of the Elements bar dragged onto the page shows the drop caret
 // where the pointer is, and its element goes there, not to the caret the
 // page had before.

@@ -203,19 +203,36 @@ void WindowHost::mousePressEvent(QMouseEvent* e) {
   const QWidget* keyboard = QApplication::focusWidget();
   if (window_ && focusLentToMenuBar_ && (!keyboard || qobject_cast<const QMenuBar*>(keyboard)))
     setFocus(Qt::MouseFocusReason);
-  if (!window_ || !ActivateOnPress() || !window_) return;
+  if (!window_) return;
+  const auto* child = dynamic_cast<ChildFrame*>(window_->GetParentFrame());
+  const bool activates = child && !child->IsActive();
+  const QPointF origin = e->globalPosition() - e->position();
+  if (!ActivateOnPress() || !window_) return;
+  if (activates) activationPress_ = true, pressOrigin_ = origin;
   unsigned flags = MouseFlagsOf(e->buttons(), e->modifiers());
   if (e->button() == Qt::LeftButton) window_->OnLButtonDown(flags, PointOf(e->position()));
   if (e->button() == Qt::RightButton && window_) window_->OnRButtonDown(flags, PointOf(e->position()));
 }
 
+// Activating a window changes the main window's tool bars to the window's
+// kind, which moves the workspace, and the window with it, before the
+// button comes up. The pointer did not move: until the release, a click
+// that activated the window is measured from where the window stood at the
+// press, so that it stays a click (a caret placed) and does not become a
+// drag (a selection the next key would replace).
+Point WindowHost::PointDuringPress(const QMouseEvent* e) const {
+  return PointOf(activationPress_ ? e->globalPosition() - pressOrigin_ : e->position());
+}
+
 void WindowHost::mouseReleaseEvent(QMouseEvent* e) {
   InputEventScope scope(e);
+  const Point point = PointDuringPress(e);
+  if (e->buttons() == Qt::NoButton) activationPress_ = false;
   if (!window_) return;
   unsigned flags = MouseFlagsOf(e->buttons(), e->modifiers());
-  if (e->button() == Qt::LeftButton) window_->OnLButtonUp(flags, PointOf(e->position()));
+  if (e->button() == Qt::LeftButton) window_->OnLButtonUp(flags, point);
   if (e->button() == Qt::RightButton && window_) {
-    window_->OnRButtonUp(flags, PointOf(e->position()));
+    window_->OnRButtonUp(flags, point);
     if (window_) window_->OnContextMenu(PointOf(e->globalPosition()));
   }
 }
@@ -231,7 +248,8 @@ void WindowHost::mouseMoveEvent(QMouseEvent* e) {
   InputEventScope scope(e);
   if (!window_) return;
   UpdateCursor();
-  window_->OnMouseMove(MouseFlagsOf(e->buttons(), e->modifiers()), PointOf(e->position()));
+  if (e->buttons() == Qt::NoButton) activationPress_ = false;
+  window_->OnMouseMove(MouseFlagsOf(e->buttons(), e->modifiers()), PointDuringPress(e));
 }
 
 void WindowHost::UpdateCursor() {

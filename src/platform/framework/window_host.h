@@ -55,12 +55,17 @@ class WindowHost : public QAbstractScrollArea {
 
  private:
   bool ActivateOnPress();
+  Point PointDuringPress(const QMouseEvent* e) const;
   void UpdateCursor();
   Window* window_;
   std::map<unsigned, QTimer*> timers_;
   bool settingBars_ = false;
   bool showingBars_ = false;   // a bar the window asked for moves the viewport's edge
   bool focusLentToMenuBar_ = false;  // the menu bar took the keyboard from this window
+  // A click that activated this window's frame: where the viewport stood on
+  // the screen at the press (see PointDuringPress).
+  bool activationPress_ = false;
+  QPointF pressOrigin_;
 };
 
 // Qt key event → Windows virtual-key code (0 when none) and character code
