@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
@@ -485,9 +486,14 @@ void ListCtrl::SetShowHeader(bool show) {
 }
 
 Rect ListCtrl::GetClientRect() const {
-  if (!impl_->tree) return {};
-  const QSize s = impl_->tree->viewport()->size();
-  return {0, 0, s.width(), s.height()};
+  QTreeWidget* t = impl_->tree;
+  if (!t) return {};
+  // The area inside the list's border, its header included, less a shown
+  // vertical bar. The viewport's own size is only set when the list is
+  // first shown, after a dialog has sized its columns from this.
+  QSize s = t->contentsRect().size();
+  if (t->verticalScrollBar()->isVisible()) s.rwidth() -= t->verticalScrollBar()->width();
+  return {0, 0, std::max(0, s.width()), std::max(0, s.height())};
 }
 
 int ListCtrl::HitTest(Point p) const {

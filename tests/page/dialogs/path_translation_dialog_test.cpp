@@ -3,11 +3,15 @@
 // fields and rows, Save and Save As.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+
 #include <string>
 #include <vector>
 
 #include "page/dialogs/path_translation_dialog.h"
 #include "platform/ui/list_ctrl.h"
+#include "platform/ui/qt_ui.h"
 #include "platform/ui/responder.h"
 #include "support/responder_gtest.h"
 
@@ -58,6 +62,27 @@ TEST(PathTranslationDialog, TypingIntoTheEmptyRowMakesAnEntryAndANewEmptyRow) {
   EXPECT_EQ(dlg.DoModal(), plat::IDOK);
   EXPECT_EQ(dlg.m_LocalPaths, (std::vector<std::string>{"/a", "/site/img"}));
   EXPECT_EQ(dlg.m_ServerPaths, (std::vector<std::string>{"/pub", ""}));
+}
+
+// The Local and Server columns share the list's width beside the number.
+TEST(PathTranslationDialog, TheLocalAndServerColumnsShareTheListsWidth) {
+  CPathTranslationDlg dlg;
+  plat::Responder r;
+  r.Dialog(286, [](plat::Dialog& d) {
+    plat::ListCtrl& list = *d.GetListCtrl(kList);
+    auto* tree = qobject_cast<QAbstractScrollArea*>(plat::WidgetOf(list));
+    EXPECT_NE(tree, nullptr);
+    if (!tree) return plat::IDCANCEL;
+    plat::WidgetOf(d)->show();
+    QApplication::processEvents();
+    const int half = (tree->viewport()->width() - 50) / 2;
+    EXPECT_GT(half, 100);
+    EXPECT_EQ(list.GetColumnWidth(0), 50);
+    EXPECT_EQ(list.GetColumnWidth(1), half);
+    EXPECT_EQ(list.GetColumnWidth(2), half);
+    return plat::IDCANCEL;
+  });
+  dlg.DoModal();
 }
 
 TEST(PathTranslationDialog, DeleteAndSortKeepTheEntriesInTheirOrderOfCreation) {
