@@ -1,7 +1,11 @@
 #include "platform/sound/sound_player.h"
 
-#include <QSoundEffect>
-#include <QUrl>
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QByteArray>
+#include <QIODevice>
+#include <QMediaDevices>
 
 #include "platform/archive/whole_file.h"
 
@@ -16,22 +20,30 @@ namespace plat {
 
 namespace {
 
+uint32_t Le16(const unsigned char* p) { return p[0] | p[1] << 8; }
 uint32_t Le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+
+// Where a WAV file keeps its samples and how they are laid out.
+struct WaveLayout {
+  unsigned formatTag = 0, channels = 0, sampleRate = 0, blockAlign = 0, bits = 0;
+  uint64_t dataAt = 0, dataLength = 0;
+};
+
+constexpr unsigned kPcm = 1, kFloat = 3, kExtensible = 0xFFFE;
 
 // Walks every RIFF chunk to the end of the file. A format chunk of at
 // least 16 bytes must come before the one data chunk, which must hold whole
 // sample frames, at least one; every chunk must be in the file whole and
-// nothing may follow the last one. The audio library waits forever for data
-// a file promises but does not hold (a cut-off download, an empty data chunk
-// followed by a stray byte), and then freezes whoever lets the file go.
-bool HasWholeWaveChunks(int fd) {
+// nothing may follow the last one. A file that promises data it does not
+// hold (a cut-off download, an empty data chunk followed by a stray byte)
+// is not a sound to play.
+bool ReadWaveLayout(int fd, WaveLayout& wave) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return false;
   const uint64_t size = static_cast<uint64_t>(st.st_size);
   unsigned char header[12] = {};
   if (ReadUpTo(fd, header, sizeof header) != sizeof header) return false;
   if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) return false;
-  unsigned blockAlign = 0;  // bytes per sample frame, from the format chunk
   bool haveData = false;
   uint64_t at = sizeof header;
   while (at < size) {
@@ -42,13 +54,22 @@ bool HasWholeWaveChunks(int fd) {
     const uint64_t length = Le32(chunk + 4), body = at + 8;
     if (body + length > size) return false;
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
-      unsigned char format[16];
-      if (blockAlign || haveData || length < 16 || ReadUpTo(fd, format, sizeof format) != sizeof format) return false;
-      blockAlign = format[12] | format[13] << 8;
-      if (blockAlign == 0) return false;
+      // The common part, and the sub-format of the extensible layout.
+      unsigned char format[26] = {};
+      const size_t want = static_cast<size_t>(std::min<uint64_t>(length, sizeof format));
+      if (wave.blockAlign || haveData || length < 16 || ReadUpTo(fd, format, want) != want) return false;
+      wave.formatTag = Le16(format);
+      if (wave.formatTag == kExtensible && want >= 26) wave.formatTag = Le16(format + 24);
+      wave.channels = Le16(format + 2);
+      wave.sampleRate = Le32(format + 4);
+      wave.blockAlign = Le16(format + 12);
+      wave.bits = Le16(format + 14);
+      if (wave.blockAlign == 0) return false;
     } else if (std::memcmp(chunk, "data", 4) == 0) {
-      if (!blockAlign || haveData || length == 0 || length % blockAlign != 0) return false;
+      if (!wave.blockAlign || haveData || length == 0 || length % wave.blockAlign != 0) return false;
       haveData = true;
+      wave.dataAt = body;
+      wave.dataLength = length;
     }
     // Chunks are padded to even lengths; the last one's pad byte may be missing.
     at = std::min(size, body + length + (length & 1));
@@ -56,20 +77,83 @@ bool HasWholeWaveChunks(int fd) {
   return haveData;
 }
 
+// The output format of the samples; an invalid format for layouts the
+// output does not take.
+QAudioFormat AudioFormatOf(const WaveLayout& wave) {
+  QAudioFormat format;
+  const bool pcm = wave.formatTag == kPcm, floats = wave.formatTag == kFloat;
+  QAudioFormat::SampleFormat sample = QAudioFormat::Unknown;
+  if (pcm && wave.bits == 8) sample = QAudioFormat::UInt8;
+  if (pcm && wave.bits == 16) sample = QAudioFormat::Int16;
+  if (pcm && wave.bits == 32) sample = QAudioFormat::Int32;
+  if (floats && wave.bits == 32) sample = QAudioFormat::Float;
+  if (sample == QAudioFormat::Unknown || wave.channels == 0 || wave.channels > 8 || wave.sampleRate == 0 ||
+      wave.sampleRate > 384000 || wave.blockAlign != wave.channels * wave.bits / 8)
+    return format;
+  format.setSampleFormat(sample);
+  format.setChannelCount(static_cast<int>(wave.channels));
+  format.setSampleRate(static_cast<int>(wave.sampleRate));
+  return format;
+}
+
+// The samples of a sound, handed to the output as often as it is to play
+// (`loops` below 0: until stopped).
+class LoopedSamples : public QIODevice {
+ public:
+  LoopedSamples(QByteArray samples, int loops) : samples_(std::move(samples)), loopsLeft_(loops) {
+    open(QIODevice::ReadOnly);
+  }
+  bool isSequential() const override { return true; }
+  bool Finished() const { return loopsLeft_ == 0; }
+  qint64 bytesAvailable() const override {
+    return (Finished() ? 0 : samples_.size() - pos_) + QIODevice::bytesAvailable();
+  }
+
+ protected:
+  qint64 readData(char* out, qint64 max) override {
+    qint64 done = 0;
+    while (done < max && !Finished() && !samples_.isEmpty()) {
+      const qint64 n = std::min<qint64>(max - done, samples_.size() - pos_);
+      std::memcpy(out + done, samples_.constData() + pos_, static_cast<size_t>(n));
+      done += n;
+      pos_ += n;
+      if (pos_ == samples_.size()) {
+        pos_ = 0;
+        if (loopsLeft_ > 0) --loopsLeft_;
+      }
+    }
+    return done;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  QByteArray samples_;
+  qint64 pos_ = 0;
+  int loopsLeft_;
+};
+
 }  // namespace
 
 bool IsWaveFile(const std::string& path) {
   const int fd = OpenRegularFile(path);
   if (fd < 0) return false;
-  const bool wave = HasWholeWaveChunks(fd);
+  WaveLayout wave;
+  const bool ok = ReadWaveLayout(fd, wave);
   ::close(fd);
-  return wave;
+  return ok;
 }
 
+// The samples are read whole when a sound starts and go to the output
+// through a sink of its own, from this thread. The audio library's shared
+// sample cache is not used: it loads on a thread of its own, and the next
+// sound's request waits for that thread's end while holding the lock the
+// thread needs to let go of the sound before, which froze the program.
 struct SoundPlayer::Impl {
-  QSoundEffect effect;
+  std::unique_ptr<QAudioSink> sink;
+  std::unique_ptr<LoopedSamples> samples;
   std::string source;
-  bool started = false;
+  std::string status = "null";
+  int loops = 1;
 };
 
 SoundPlayer::SoundPlayer() : impl_(std::make_unique<Impl>()) {}
@@ -78,43 +162,54 @@ SoundPlayer::~SoundPlayer() { Stop(); }
 
 bool SoundPlayer::Play(const std::string& path, int loops) {
   Stop();
-  if (!IsWaveFile(path)) return false;
+  const int fd = OpenRegularFile(path);
+  if (fd < 0) return false;
+  WaveLayout wave;
+  QByteArray bytes;
+  bool read = ReadWaveLayout(fd, wave) && wave.dataLength <= (uint64_t{1} << 30);
+  if (read) {
+    bytes.resize(static_cast<qsizetype>(wave.dataLength));
+    read = ::lseek(fd, static_cast<off_t>(wave.dataAt), SEEK_SET) >= 0 &&
+           ReadUpTo(fd, bytes.data(), bytes.size()) == static_cast<size_t>(bytes.size());
+  }
+  ::close(fd);
+  const QAudioFormat format = read ? AudioFormatOf(wave) : QAudioFormat();
+  if (!format.isValid()) return false;
   impl_->source = path;
-  impl_->effect.setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
-  impl_->effect.setLoopCount(loops == kInfinite ? QSoundEffect::Infinite : std::max(1, loops));
-  if (impl_->effect.status() == QSoundEffect::Error) return false;
-  // Playing starts as soon as the file has loaded.
-  impl_->effect.play();
-  impl_->started = true;
+  impl_->loops = loops == kInfinite ? kInfinite : std::max(1, loops);
+  impl_->samples = std::make_unique<LoopedSamples>(std::move(bytes), impl_->loops == kInfinite ? -1 : impl_->loops);
+  // Without an audio output the sound is taken and reported as an error,
+  // as a device that fails while playing would be.
+  const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+  if (device.isNull() || !device.isFormatSupported(format)) {
+    impl_->status = "error";
+    return true;
+  }
+  impl_->sink = std::make_unique<QAudioSink>(device, format);
+  impl_->sink->start(impl_->samples.get());
+  impl_->status = impl_->sink->error() == QAudio::NoError ? "ready" : "error";
   return true;
 }
 
 void SoundPlayer::Stop() {
-  if (!impl_->started) return;
-  impl_->effect.stop();
-  impl_->started = false;
+  if (impl_->sink) impl_->sink->stop();
+  impl_->sink.reset();
+  impl_->samples.reset();
 }
 
 bool SoundPlayer::IsPlaying() const {
-  if (!impl_->started) return false;
-  const QSoundEffect::Status s = impl_->effect.status();
-  if (s == QSoundEffect::Error) return false;
-  return s == QSoundEffect::Loading || impl_->effect.isPlaying();
+  if (!impl_->sink || !impl_->samples || impl_->sink->error() != QAudio::NoError) return false;
+  const QAudio::State state = impl_->sink->state();
+  // Idle with samples left is a short wait for the next ones, not the end.
+  return state == QAudio::ActiveState || (state == QAudio::IdleState && !impl_->samples->Finished());
 }
 
 std::string SoundPlayer::Status() const {
-  switch (impl_->effect.status()) {
-    case QSoundEffect::Null: return "null";
-    case QSoundEffect::Loading: return "loading";
-    case QSoundEffect::Ready: return "ready";
-    default: return "error";
-  }
+  if (impl_->sink && impl_->sink->error() != QAudio::NoError) return "error";
+  return impl_->status;
 }
 
-int SoundPlayer::Loops() const {
-  const int n = impl_->effect.loopCount();
-  return n == QSoundEffect::Infinite ? kInfinite : n;
-}
+int SoundPlayer::Loops() const { return impl_->loops; }
 
 std::string SoundPlayer::Source() const { return impl_->source; }
 

@@ -21,12 +21,14 @@ class SoundPlayer {
   SoundPlayer& operator=(const SoundPlayer&) = delete;
 
   // Starts `path` (a WAV file) `loops` times (kInfinite: until stopped).
-  // False when the file is not a WAV file or the output refuses it at once.
+  // False when the file is not a WAV file of 8-, 16- or 32-bit samples.
   bool Play(const std::string& path, int loops);
   void Stop();
-  // Still loading or playing (false once the last loop ended, after Stop, or on an error).
+  // Still playing (false once the last loop ended, after Stop, or on an error).
   bool IsPlaying() const;
-  // "null", "loading", "ready" or "error".
+  // "null" before the first sound, "ready" for a sound taken by the audio
+  // output, "error" when the output has refused it or failed (also when
+  // there is no audio output).
   std::string Status() const;
   int Loops() const;
   std::string Source() const;

@@ -9,8 +9,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 #include "platform/sound/sound_player.h"
 #include "support/test_support.h"
@@ -106,6 +109,50 @@ TEST(SoundPlayerTest, DamagedFilesAreRefusedAndNeverHang) {
     done = true;
     watchdog.join();
   }
+}
+
+// The names of this process's threads, as the system keeps them.
+std::vector<std::string> ThreadNames() {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (std::getline(comm, name)) names.push_back(name);
+  }
+  return names;
+}
+
+// Background sounds start one after another on the window's thread. The
+// audio library's shared sample cache loads each file on a thread of its
+// own; asked for the next file while that thread was ending, it waited for
+// the thread while holding the lock the thread needed to let go of the file
+// before, and the window froze for good. No sound may start such a thread.
+TEST(SoundPlayerTest, SoundsOneAfterAnotherStartNoLoadingThreadToWaitFor) {
+  pvtest::TempDir dir;
+  pvtest::WriteToneWav(dir / "tone.wav");
+  const std::string tone = pvtest::ReadFile(dir / "tone.wav");
+  std::atomic<bool> done{false};
+  std::thread watchdog([&done] {
+    for (int i = 0; i < 400 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!done) {
+      std::cerr << "the player froze between two sounds\n";
+      std::abort();
+    }
+  });
+  plat::SoundPlayer player;
+  int loaders = 0;
+  for (int i = 0; i < 40; ++i) {
+    const auto path = dir / ("sound" + std::to_string(i) + ".wav");
+    pvtest::WriteFile(path, tone);
+    ASSERT_TRUE(player.Play(path.string(), 1));
+    for (const std::string& name : ThreadNames()) loaders += name.rfind("QSampleCache", 0) == 0;
+    player.Stop();
+    QCoreApplication::processEvents();
+  }
+  done = true;
+  watchdog.join();
+  EXPECT_EQ(loaders, 0);
 }
 
 }  // namespace
