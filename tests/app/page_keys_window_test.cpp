@@ -11,9 +11,11 @@
 #include <QTimer>
 
 #include "page/view/quorin_doc.h"
+#include "page/source/intl_chars_dlg.h"
 #include "page/view/quorin_view.h"
 #include "platform/framework/command_ids.h"
 #include "platform/framework/window_host.h"
+#include "platform/ui/qt_ui.h"
 #include "platform/ui/responder.h"
 #include "page_window_fixture.h"
 
@@ -193,6 +195,34 @@ TEST_F(PageKeysTest, ShortcutsAnswerRightAfterADialogCloses) {
   QTest::keyClick(view->host(), Qt::Key_S, Qt::ControlModifier);
   EXPECT_FALSE(view->GetDocument()->IsModified());
   EXPECT_EQ(pvtest::ReadFile(file), "<html><body>\r\nxab\r\n</body></html>");
+}
+
+// The International Characters palette takes the keyboard while it is
+// used; when it closes, the keys go to the page again, also where no window
+// manager gives the focus back to the main window.
+TEST_F(PageKeysTest, AfterTheInternationalCharactersPaletteClosesTheKeysGoToThePage) {
+  CQuorinView* view = StartOnPageWithFocus(file, "<html><body>\r\nab\r\n</body></html>");
+  ASSERT_NE(view, nullptr);
+  QTest::mouseClick(Port(view), Qt::LeftButton, Qt::NoModifier, PointOfRun(view, "ab"));
+  ASSERT_TRUE(app->GetMainFrame()->SendCommand(33218));  // Text > International Characters
+  auto* palette = view->m_Tools.m_pIntlCharsDlg;
+  ASSERT_NE(palette, nullptr);
+  QWidget* window = plat::WidgetOf(*palette);
+  ASSERT_NE(window, nullptr);
+  palette->ClickButton(1424);  // the first letter, A with a grave accent
+  Settle();
+  // The palette is the window the user works in, and Close is pressed there.
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  Settle();
+  ASSERT_EQ(QApplication::activeWindow(), window);
+  palette->ClickButton(plat::IDOK);  // Close
+  Settle();
+  EXPECT_EQ(view->m_Tools.m_pIntlCharsDlg, nullptr);
+  EXPECT_EQ(Keyboard(), view->host());
+  if (Keyboard()) QTest::keyClicks(Keyboard(), "x");
+  WaitForLayout(view);
+  EXPECT_EQ(Text(view), "<html><body>\r\n&Agrave;xab\r\n</body></html>");
 }
 
 // A menu opened and closed with Esc without choosing anything: the next

@@ -11,6 +11,7 @@
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
 #include "platform/framework/window_host.h"
+#include "platform/ui/qt_ui.h"
 #include "platform/ui/responder.h"
 #include "page_window_fixture.h"
 
@@ -76,6 +77,40 @@ TEST_F(SpellWindowTest, F7ShowsEachUnknownWordAndReplacesIt) {
   app->OnIdle(0);
   QTest::keyClick(view->host(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Text(view), text);
+}
+
+// The Spell Check dialog holds the keyboard through its stops; when the
+// check ends the keys go to the page again, also where no window manager
+// gives the focus back to the main window.
+TEST_F(SpellWindowTest, AfterACheckWithSeveralStopsTheKeysGoToThePage) {
+  const std::string text = "<html><body>\r\nWe recieve teh mail.\r\n</body></html>";
+  CQuorinView* view = OpenPage(text);
+  ASSERT_NE(view, nullptr);
+  view->m_Page.m_nCaret = static_cast<int>(text.find("We"));
+  view->m_Page.m_nSelEnd = -1;
+  QTest::keyClick(view->host(), Qt::Key_F7);
+  auto* dlg = static_cast<CSpellCheckDlg*>(view->m_Tools.m_pSpellDlg);
+  ASSERT_NE(dlg, nullptr);
+  QWidget* window = plat::WidgetOf(*dlg);
+  ASSERT_NE(window, nullptr);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  EXPECT_EQ(dlg->GetDlgItemText(IDC_SPELL_WORD), "recieve");
+  dlg->SetDlgItemText(IDC_SPELL_REPLACEMENT, "receive");
+  dlg->ClickButton(IDC_SPELL_REPLACE);
+  QApplication::processEvents();
+  EXPECT_EQ(dlg->GetDlgItemText(IDC_SPELL_WORD), "teh");
+  dlg->SetDlgItemText(IDC_SPELL_REPLACEMENT, "the");
+  plat::Responder r;
+  r.MessageBox(plat::IDOK);
+  dlg->ClickButton(IDC_SPELL_REPLACE);
+  ASSERT_EQ(r.asked().size(), 1u);
+  EXPECT_EQ(r.asked()[0].text, "Done spell checking");
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), view->host());
+  if (QWidget* keyboard = QApplication::focusWidget()) QTest::keyClicks(keyboard, "x");
+  // Typed where the caret stood when the check began.
+  EXPECT_EQ(Text(view), "<html><body>\r\nxWe receive the mail.\r\n</body></html>");
 }
 
 // F7 right after the last word typed: the check goes on from the start of

@@ -292,6 +292,7 @@ bool Dialog::Create() {
   impl_->tmpl = std::move(*t);
   impl_->modeless = true;
   ended_ = false;
+  impl_->opener = CurrentKeyboardOwner(DialogOwner());
   DialogWindow* window = impl_->MakeWindow();
   bool focusFirst;
   {
@@ -313,7 +314,12 @@ void Dialog::DestroyWindow() {
     OnDestroy();
   }
   const bool insideHandler = impl_->handlerDepth > 0;
+  // A palette or a tool window closed while it has the keyboard gives it
+  // back to the window it was opened from.
+  const bool hadKeyboard = impl_->window->isActiveWindow() || !QApplication::activeWindow();
+  const KeyboardOwner opener = impl_->opener;
   impl_->Teardown();
+  if (impl_->modeless && hadKeyboard) GiveKeyboardBack(opener);
   impl_->destroyPending = false;
   if (!autoDelete_) return;
   if (!insideHandler) {

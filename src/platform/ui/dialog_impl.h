@@ -16,6 +16,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/list_ctrl.h"
+#include "platform/ui/qt_ui.h"
 #include "platform/ui/tree_ctrl.h"
 
 namespace plat {
@@ -51,6 +52,7 @@ struct Dialog::Impl {
   int focusId = 0;                       // focus while the window is not active
   bool modeless = false;
   bool destroyPending = false;
+  KeyboardOwner opener;                  // of a modeless dialog: gets the keyboard back
 
   // Builds the controls of `tmpl` into `root`. False when there is no template.
   bool Build(QWidget* rootWidget);

@@ -7,20 +7,28 @@
 
 namespace plat {
 
+KeyboardOwner CurrentKeyboardOwner(QWidget* dialogParent) {
+  // A window hidden while still active (a modeless dialog just closed)
+  // opens nothing.
+  QWidget* active = QApplication::activeWindow();
+  if (!active || !active->isVisible()) active = dialogParent ? dialogParent->window() : nullptr;
+  return {active, QApplication::focusWidget()};
+}
+
+void GiveKeyboardBack(const KeyboardOwner& owner) {
+  // Activation is asked for in every case, so it never depends on a window manager.
+  QWidget* opener = owner.window;
+  if (!opener || !opener->isVisible()) return;
+  opener->activateWindow();
+  if (owner.focus && owner.focus->window() == opener && owner.focus->isVisible())
+    owner.focus->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 int ExecModal(QDialog& dialog) {
-  // The window that opened the dialog: the active one, else the dialog's
-  // owner (nothing was active, as before the first activation).
-  QPointer<QWidget> opener = QApplication::activeWindow();
-  if (!opener && dialog.parentWidget()) opener = dialog.parentWidget()->window();
-  const QPointer<QWidget> focus = QApplication::focusWidget();
+  KeyboardOwner owner = CurrentKeyboardOwner(dialog.parentWidget());
+  if (owner.window == &dialog) owner.window = nullptr;
   const int result = dialog.exec();
-  // A window manager activates the opener again when the dialog goes; with
-  // none, nothing does, and the opener's shortcuts would stay dead until a
-  // click. Activation is asked for in every case, so it never depends on one.
-  if (opener && opener->isVisible() && opener != &dialog) {
-    opener->activateWindow();
-    if (focus && focus->window() == opener && focus->isVisible()) focus->setFocus(Qt::ActiveWindowFocusReason);
-  }
+  GiveKeyboardBack(owner);
   return result;
 }
 

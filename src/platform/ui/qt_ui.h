@@ -4,6 +4,7 @@
 // window that dialogs belong to). Application code never includes this.
 #include <QIcon>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 class QDialog;
@@ -35,6 +36,17 @@ QWidget* DialogOwner();
 // Runs `dialog` modally (its exec result); when it closes, the window that
 // opened it is active again with the keyboard focus where it was.
 int ExecModal(QDialog& dialog);
+
+// The window that opens a dialog (the active one, else the dialog's
+// owner) and the widget holding the keyboard there.
+struct KeyboardOwner {
+  QPointer<QWidget> window, focus;
+};
+KeyboardOwner CurrentKeyboardOwner(QWidget* dialogParent);
+// Makes the opener active again with its focus where it was, once its
+// dialog has gone. A window manager would do this; without one nothing
+// does, and the keyboard would reach no window until a click.
+void GiveKeyboardBack(const KeyboardOwner& owner);
 
 // The printer the print dialogs set up and printing uses; it keeps the
 // user's choices (printer, paper, orientation) from one print to the next.
