@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolBar>
 
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
@@ -30,6 +31,15 @@ bool Enabled(plat::CmdTarget& target, unsigned id) {
   plat::CmdUI ui(id);
   ui.DoUpdate(&target);
   return ui.enabled();
+}
+
+// Whether the tool bar button of `id` is enabled (false when no bar has it).
+bool BarButtonEnabled(unsigned id) {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    for (QToolBar* bar : top->findChildren<QToolBar*>())
+      for (QAction* a : bar->actions())
+        if (!a->data().isNull() && a->data().toUInt() == id) return a->isEnabled();
+  return false;
 }
 
 TEST_F(StartupTest, TestViewBrowsesThePageAndTheAddressBoxOpensAnother) {
@@ -68,6 +78,8 @@ TEST_F(StartupTest, TestViewBrowsesThePageAndTheAddressBoxOpensAnother) {
   EXPECT_EQ(std::string(browse->m_Browse.m_OwnText.get(), browse->m_Browse.m_nOwnTextLength),
             "<html><body>the other page</body></html>");
   EXPECT_TRUE(Enabled(*browse, ID_BACK));
+  app->OnIdle(0);
+  EXPECT_TRUE(BarButtonEnabled(ID_BACK));
   plat::IniFile& settings = plat::UserSettings();
   EXPECT_EQ(settings.GetString("Settings", "BrowseURLs"), "1");
   EXPECT_EQ(settings.GetString("Settings", "BrowseURL0"), other.string());
@@ -171,6 +183,9 @@ TEST_F(StartupTest, AClickOnALinkInTheTestViewShowsTheLinkedPageAndTheBarsFollow
   QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, PointOfRun(browse, "elsewhere", 3));
   QApplication::processEvents();
   EXPECT_EQ(browse->m_Browse.m_strLocation, other.string());
+  // The address box follows the link; the list of typed addresses does not grow.
+  EXPECT_EQ(frame->m_wndUrlBox->GetWindowText(), other.string());
+  EXPECT_EQ(frame->m_wndUrlBox->GetCount(), 0);
   EXPECT_EQ(std::string(browse->m_Browse.m_OwnText.get(), browse->m_Browse.m_nOwnTextLength), "<html><body>arrived</body></html>");
   EXPECT_FALSE(Documents()[0]->IsModified());
 }
@@ -236,6 +251,10 @@ TEST_F(StartupTest, AnAddressTypedIntoTheTestViewsBoxWinsOverTheListsLastChoice)
   QTest::keyClick(box->lineEdit(), Qt::Key_Return);
   EXPECT_TRUE(shows("second page"));
   EXPECT_EQ(browse->m_Browse.m_strLocation, server.url() + "/second.htm");
+  // Back goes to the page before: the Navigate bar's button says so.
+  EXPECT_TRUE(Enabled(*browse, ID_BACK));
+  app->OnIdle(0);
+  EXPECT_TRUE(BarButtonEnabled(ID_BACK));
 }
 
 }  // namespace

@@ -27,6 +27,18 @@ class FramesWindowTest : public PageWindowTest {
     auto* child = dynamic_cast<CChildFrame*>(app->GetMainFrame()->MDIGetActive());
     return child ? dynamic_cast<CQuorinView*>(child->GetActiveView()) : nullptr;
   }
+  // The program started on `page` and View > Test View chosen: the test
+  // view, or null when a step failed.
+  CQuorinView* TestViewOf(const std::filesystem::path& page) {
+    SetSetting("auto_open_source", 0);
+    if (!Start({page.string()})) return nullptr;
+    Settle();
+    if (!app->GetMainFrame()->SendCommand(ID_TEST_VIEW)) return nullptr;
+    Settle();
+    for (plat::View* v : Documents()[0]->GetViews())
+      if (auto* p = dynamic_cast<CQuorinView*>(v); p && p->m_Browse.m_bBrowseMode && p->host()) return p;
+    return nullptr;
+  }
   // The program started, then File > New > Frame Page with the wizard's
   // fourth two-frame picture (two equal columns): the new page's view.
   CQuorinView* StartWithNewFramePage() {
@@ -130,16 +142,8 @@ TEST_F(FramesWindowTest, AFramePaneScrollsWithItsScrollBar) {
   const auto main = install / "myfiles/frames.htm";
   pvtest::WriteFile(main, "<html><frameset cols=\"50%,50%\"><frame src=\"long.htm\"><frame src=\"short.htm\">"
                           "</frameset></html>");
-  SetSetting("auto_open_source", 0);
-  ASSERT_TRUE(Start({main.string()}));
-  Settle();
-  ASSERT_TRUE(app->GetMainFrame()->SendCommand(ID_TEST_VIEW));
-  Settle();
-  CQuorinView* browse = nullptr;
-  for (plat::View* v : Documents()[0]->GetViews())
-    if (auto* p = dynamic_cast<CQuorinView*>(v); p && p->m_Browse.m_bBrowseMode) browse = p;
+  CQuorinView* browse = TestViewOf(main);
   ASSERT_NE(browse, nullptr);
-  ASSERT_NE(browse->host(), nullptr);
   PageRecord& page = browse->m_Page;
   ASSERT_EQ(page.m_FrameScrollBars.size(), 2u);
   auto* bar = browse->host()->viewport()->findChild<QScrollBar*>("scrollbar0");
@@ -185,16 +189,8 @@ TEST_F(FramesWindowTest, LinksInAFrameLoadTheTargetFrameOrTheWholePage) {
   const auto top = dir / "frames.htm";
   pvtest::WriteFile(top, "<html><frameset cols=\"30%,70%\"><frame src=\"nav.htm\" name=\"nav\">"
                          "<frame src=\"main1.htm\" name=\"main\"></frameset></html>");
-  SetSetting("auto_open_source", 0);
-  ASSERT_TRUE(Start({top.string()}));
-  Settle();
-  ASSERT_TRUE(app->GetMainFrame()->SendCommand(ID_TEST_VIEW));
-  Settle();
-  CQuorinView* browse = nullptr;
-  for (plat::View* v : Documents()[0]->GetViews())
-    if (auto* p = dynamic_cast<CQuorinView*>(v); p && p->m_Browse.m_bBrowseMode) browse = p;
+  CQuorinView* browse = TestViewOf(top);
   ASSERT_NE(browse, nullptr);
-  ASSERT_NE(browse->host(), nullptr);
   PageRecord& page = browse->m_Page;
   ASSERT_EQ(page.m_SubPages.size(), 2u);
   auto frameText = [&](int i) {

@@ -209,6 +209,8 @@ bool CQuorinView::ShowLocalEntry(const std::string& entry, HistoryStep step, boo
   if (step != HistoryStep::kNone) {
     m_Browse.m_strLocation = path;
     RefreshFrameTitles(*this);
+    // The address box shows the page shown, as it does for a fetched one.
+    if (auto& show = GetPageViewServices().showLocation) show(*this, entry, false);
   }
   switch (step) {
     case HistoryStep::kBack: --m_Browse.m_nHistoryIndex; break;
@@ -323,6 +325,7 @@ void CQuorinView::FollowLink(const std::string& link) {
   if (!link.empty() && link[0] == '#') {
     m_Browse.m_VisitedUrls.push_back(LinkPath(m_Browse.m_strLocation) + link);
     m_Browse.m_nHistoryIndex = static_cast<int>(m_Browse.m_VisitedUrls.size()) - 1;
+    if (auto& show = GetPageViewServices().showLocation) show(*this, m_Browse.m_VisitedUrls.back(), false);
     MoveCaretToAnchor(m_Page, link.substr(1));
     return;
   }
