@@ -14,6 +14,7 @@
 #include "page/view/tag_handler_support.h"
 #include "page/view/tag_maps.h"
 #include "page/view/walk_lists.h"
+#include "platform/os/memory_advice.h"
 
 std::string g_LastTagName;
 
@@ -150,8 +151,11 @@ void CQuorinView::BuildPageStart(PageRecord& page, plat::Dc& dc, const char* tex
   if (mode == 0) page.m_nLineCount = 0;
   BreakLine(page, dc, 1, 0);
   if (static_cast<int>(page.m_CharWidths.size()) < length) {
-    page.m_CharWidths.resize(static_cast<size_t>(length));
-    page.m_CharHeights.resize(static_cast<size_t>(length));
+    for (auto* perByte : {&page.m_CharWidths, &page.m_CharHeights}) {
+      perByte->reserve(static_cast<size_t>(length));
+      plat::AdviseLargePages(perByte->data(), perByte->capacity() * sizeof(perByte->front()));
+      perByte->resize(static_cast<size_t>(length));
+    }
   }
   page.m_pCharWidths = page.m_CharWidths.data();
   page.m_pCharHeights = page.m_CharHeights.data();

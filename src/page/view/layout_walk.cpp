@@ -616,9 +616,44 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
   }
 }
 
+namespace {
+
+// At most how many tags ('<' bytes) and tokens (tags, and runs of other
+// bytes between separators) a text holds.
+struct TokenEstimate {
+  size_t tags = 0, tokens = 0;
+};
+TokenEstimate EstimateTokens(const char* text, int length) {
+  TokenEstimate e;
+  bool inRun = false;
+  for (int i = 0; i < length; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '<') ++e.tags, ++e.tokens, inRun = false;
+    else if (c == '>' || IsSeparatorByte(c)) inRun = false;
+    else if (!inRun) ++e.tokens, inRun = true;
+  }
+  return e;
+}
+
+}  // namespace
+
+// A view's first walk over a page fills lists as long as the page's tokens:
+// grown by doubling, each step would take a new block of memory, copy the
+// last one over and touch every page of it again, which costs a long page
+// more than the walk itself. They take their room once instead.
+void CQuorinView::ReserveForFirstWalk(const char* text, int length, PageRecord& page) {
+  const TokenEstimate e = EstimateTokens(text, length);
+  m_RememberedTags.Reserve(e.tags, e.tokens);
+  m_MeasuredRuns.Reserve(e.tokens);
+  for (auto* a : {&page.m_TokenStart, &page.m_TokenEnd, &page.m_TokenX, &page.m_TokenY, &page.m_TokenWidth,
+                  &page.m_TokenHeight, &page.m_TokenLine, &page.m_TokenTop, &page.m_TokenBoxHeight, &page.m_TokenStyle})
+    a->reserve(e.tokens + 1);
+}
+
 void CQuorinView::LayoutPass(const char* text, int length, plat::Rect&, const plat::Rect& clip, plat::Dc& dc,
                              PageRecord& page) {
   page.m_nTokenCount = 0;
+  if (&page == &m_Page && m_RememberedTags.Empty()) ReserveForFirstWalk(text, length, page);
   // The text the last walks read, compared once here for the run widths and the tags they read.
   if (&page == &m_Page && !m_MeasuredRuns.BeginLayout(text, length)) m_RememberedTags.TextMayDiffer();
   ContinueLayoutPass(text, length, clip, dc, page);

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "page/engine/tag_scanner.h"
+#include "platform/os/memory_advice.h"
 
 class MeasuredRuns {
  public:
@@ -51,7 +52,11 @@ class MeasuredRuns {
   void ForgetText(int length) {
     Forget();
     text_.clear();
-    if (lastOfByte_.size() < static_cast<size_t>(length)) lastOfByte_.resize(static_cast<size_t>(length), 0);
+    if (lastOfByte_.size() < static_cast<size_t>(length)) {
+      lastOfByte_.reserve(static_cast<size_t>(length));
+      plat::AdviseLargePages(lastOfByte_.data(), lastOfByte_.capacity() * sizeof(uint32_t));
+      lastOfByte_.resize(static_cast<size_t>(length), 0);
+    }
   }
 
   // The width of text token `token`, a whole stretch from `start` to `end`
@@ -86,6 +91,12 @@ class MeasuredRuns {
     // A stretch going on behind them ends further on.
     if (end > start && end < length && IsStretchByte(text[end - 1]) && IsStretchByte(text[end]))
       lastOfByte_[static_cast<size_t>(TextRunEnd(text, end, length) - 1)] = 0;
+  }
+
+  // Room for the runs of `tokens` tokens, before a view's first walk.
+  void Reserve(size_t tokens) {
+    runs_.reserve(tokens + tokens / 2 + 1024);
+    plat::AdviseLargePages(runs_.data(), runs_.capacity() * sizeof(Run));
   }
 
   // Widths taken from here since the view last took a new page.

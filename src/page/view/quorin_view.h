@@ -228,6 +228,7 @@ class CQuorinView : public plat::ScrollView {
   void UpdateTitle(PageRecord& page, const char* text, int length);
   // The walk's loop and the closing of tables left open, from where the page record stands.
   void ContinueLayoutPass(const char* text, int length, const plat::Rect& clip, plat::Dc& dc, PageRecord& page);
+  void ReserveForFirstWalk(const char* text, int length, PageRecord& page);
   // What follows either walk: the last line, the page's height, the font given back.
   void FinishFormat(const char* text, int length, plat::Rect& pageRect, plat::Dc& dc, PageRecord& page, int mode);
   // ---- Resumable layout (layout_checkpoints.cpp)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "page/view/tag_maps.h"
+#include "platform/os/memory_advice.h"
 
 class RememberedTags {
  public:
@@ -58,6 +59,14 @@ class RememberedTags {
     return tag.handler;
   }
   void Clear();
+  // Room for `tags` tags among `tokens` tokens before the first walk of a
+  // view, so that the lists are made once, not through every doubling.
+  void Reserve(size_t tags, size_t tokens) {
+    tags_.reserve(tags);
+    slotOfToken_.reserve(tokens);
+    plat::AdviseLargePages(tags_.data(), tags_.capacity() * sizeof(Tag));
+  }
+  bool Empty() const { return tags_.empty(); }
   // The next walk may be over another text than the walks before (a new or
   // edited text): each entry's bytes are compared again at its next use.
   void TextMayDiffer() { ++textStamp_; }

@@ -1,0 +1,24 @@
+#include "platform/os/memory_advice.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+
+namespace plat {
+
+void AdviseLargePages(void* data, size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
+  const auto start = reinterpret_cast<uintptr_t>(data);
+  // Only whole large pages inside the block: the advice covers what lies
+  // around it too, and a block of the heap shares its pages with others.
+  const uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
+  const uintptr_t last = (start + bytes) & ~(kLargePage - 1);
+  if (last <= first) return;
+  madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);  // a refusal changes nothing
+#else
+  (void)data, (void)bytes;
+#endif
+}
+
+}  // namespace plat

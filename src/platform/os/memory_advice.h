@@ -1,0 +1,14 @@
+#pragma once
+// Advice to the system about blocks of memory a program is about to fill.
+
+#include <cstddef>
+
+namespace plat {
+
+// The block from `data`, `bytes` long, is about to be written through: the
+// system may back it with large pages, so that filling it takes a fault per
+// large page instead of one per small page. Blocks too small for a large
+// page, and systems without them, are left as they are.
+void AdviseLargePages(void* data, size_t bytes);
+
+}  // namespace plat
