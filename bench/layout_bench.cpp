@@ -3,11 +3,18 @@
 //   800 or 790 pixels wide in turn (the whole page laid out again) and one
 //   screen painted, against QTextDocument with its document kept, its text
 //   width set to 800 or 790 in turn, laid out and one screen drawn;
-// - re-layout + paint of contents marked dirty: the same width each time,
-//   ours with every result of earlier layouts dropped (as after an edit),
-//   against QTextDocument with its contents marked dirty;
-// - first layout: SetText + the first layout + one screen, against setHtml +
-//   layout + one screen.
+// - re-layout + paint after an edit: one character typed in the middle of
+//   the page, then the whole page laid out as the edit leaves it (the text
+//   changed under every measure and tag the view kept; no resumed layout)
+//   and one screen painted, against QTextDocument with the character
+//   inserted, its contents marked dirty, laid out and one screen drawn;
+// - typing: one character typed in the middle of the page, laid out as the
+//   view lays out a typed key (resumed from the last point before the edit)
+//   and the screen at the caret painted, against QTextDocument's insertText
+//   with its own incremental layout and the same screen drawn;
+// - first layout: a new document and view, SetText + the first layout + one
+//   screen, against a new QTextDocument, setHtml + layout + one screen (what
+//   opening a page costs; neither side's teardown is timed).
 // On three kinds of page: the mixed sample page (100 KB, 1 MB), reference
 // pages in layout tables as documentation generators write them (100 KB,
 // 1 MB), and a 900 KB reference page whose whole text sits in one cell.
@@ -19,8 +26,12 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -84,7 +95,19 @@ void Describe(benchmark::State& state, const std::string& html, const CQuorinVie
 constexpr int kNarrowerWidth = kWidth - 10;
 int IterationWidth(int64_t iteration) { return iteration % 2 == 0 ? kNarrowerWidth : kWidth; }
 
-enum class Relayout { kWidthChanged, kContentsDirty };
+enum class Relayout { kWidthChanged, kEdited };
+
+// A text byte near the middle of the page, inside a word of its text.
+int MiddleOfText(const std::string& html) {
+  size_t at = html.size() / 2;
+  while (at < html.size()) {
+    if (html[at] == '<') at = html.find('>', at);
+    else if (std::isalpha(static_cast<unsigned char>(html[at])) && at > 0 && html[at - 1] != '&') return static_cast<int>(at + 1);
+    if (at == std::string::npos) break;
+    ++at;
+  }
+  return static_cast<int>(html.size() / 2);
+}
 
 // One timed iteration, a function of its own so that a profiler can count
 // exactly what it runs (valgrind --tool=callgrind --toggle-collect='*RelayoutIteration*').
@@ -92,18 +115,21 @@ enum class Relayout { kWidthChanged, kContentsDirty };
   if (kind == Relayout::kWidthChanged) {
     p.view.SetClientSize(IterationWidth(iteration++), kHeight);  // lays the page out at the new width
   } else {
-    p.view.ForgetLayoutResults();
-    p.view.OnUpdate(nullptr, {}, nullptr);
+    p.view.OnChar('a', 1, 0);  // no window: the layout runs at once
   }
   p.PaintScreen(image);
 }
 
-void ParvelleRelayoutAndPaint(benchmark::State& state, const std::string& html, Relayout kind) {
+// `resumed`: an edit's layout goes on from the last resumable point before
+// it, as the view lays out a typed key; otherwise the whole page is laid out.
+void ParvelleRelayoutAndPaint(benchmark::State& state, const std::string& html, Relayout kind, bool resumed = false) {
   PageViewOf p;
-  p.doc.SetText(html, BufferSize(html));
+  p.doc.SetText(html, BufferSize(html) + (1 << 16));
   p.view.SetClientSize(kWidth, kHeight);
+  p.view.EnableResumedLayout(resumed);
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   p.view.OnUpdate(nullptr, {}, nullptr);  // the scroll bars settled before the loop
+  p.view.m_Page.m_nCaret = MiddleOfText(html);
   const int layoutsBefore = p.view.GetFullLayoutCount();
   const int keptBefore = p.view.GetKeptTableMeasureCount(), reusedBefore = p.view.GetReusedNestedMeasureCount();
   int64_t iteration = 0;
@@ -120,45 +146,71 @@ void QtLayoutAndDraw(QTextDocument& doc, QImage& image) {
   doc.drawContents(&painter, QRectF(0, 0, kWidth, kHeight));
 }
 
-void QTextDocumentRelayoutAndPaint(benchmark::State& state, const std::string& html, Relayout kind) {
+// `ownLayout`: after an edit QTextDocument lays out what the insertion
+// changed, as it does by itself; otherwise its whole contents are marked dirty.
+void QTextDocumentRelayoutAndPaint(benchmark::State& state, const std::string& html, Relayout kind,
+                                   bool ownLayout = false) {
   QTextDocument doc;
   doc.setHtml(QString::fromLatin1(html));
   doc.setTextWidth(kWidth);
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   QtLayoutAndDraw(doc, image);
+  QTextCursor cursor(&doc);
+  cursor.setPosition(doc.characterCount() / 2);
+  // An edit shows the screen around the caret; a width change the top one.
+  const qreal top = kind == Relayout::kEdited
+                        ? std::max(0.0, doc.documentLayout()->blockBoundingRect(cursor.block()).top() - kHeight / 2)
+                        : 0.0;
   int64_t iteration = 0;
   for (auto _ : state) {
-    if (kind == Relayout::kWidthChanged) doc.setTextWidth(IterationWidth(iteration++));
-    else doc.markContentsDirty(0, doc.characterCount());
-    QtLayoutAndDraw(doc, image);
+    if (kind == Relayout::kWidthChanged) {
+      doc.setTextWidth(IterationWidth(iteration++));
+    } else {
+      cursor.insertText("a");
+      if (!ownLayout) doc.markContentsDirty(0, doc.characterCount());
+    }
+    benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
+    QPainter painter(&image);
+    painter.translate(0, -top);
+    doc.drawContents(&painter, QRectF(0, top, kWidth, kHeight));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(html.size()));
 }
 
 void ParvelleFirstLayout(benchmark::State& state, const std::string& html) {
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  PageViewOf p;
-  p.view.SetClientSize(kWidth, kHeight);
-  const int keptBefore = p.view.GetKeptTableMeasureCount(), reusedBefore = p.view.GetReusedNestedMeasureCount();
+  std::unique_ptr<PageViewOf> p;
   for (auto _ : state) {
-    // A first layout: nothing of the last iteration's layout serves, nor the tags its walks read.
-    p.view.ForgetLayoutResults();
-    p.view.ForgetReadTags();
-    p.doc.SetText(html, BufferSize(html));
-    p.view.OnUpdate(nullptr, {}, nullptr);
-    p.PaintScreen(image);
+    if (p) {
+      state.PauseTiming();
+      p.reset();
+      state.ResumeTiming();
+    }
+    // A new view, as a page opened: nothing of an earlier layout serves, nor
+    // the room an earlier view's walks grew.
+    p = std::make_unique<PageViewOf>();
+    p->view.SetClientSize(kWidth, kHeight);
+    p->doc.SetText(html, BufferSize(html));
+    p->view.OnUpdate(nullptr, {}, nullptr);
+    p->PaintScreen(image);
   }
-  Describe(state, html, p.view, keptBefore, reusedBefore);
+  Describe(state, html, p->view, 0, 0);
 }
 
 void QTextDocumentFirstLayout(benchmark::State& state, const std::string& bytes) {
   const QString html = QString::fromLatin1(bytes);
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  std::unique_ptr<QTextDocument> doc;
   for (auto _ : state) {
-    QTextDocument doc;
-    doc.setHtml(html);
-    doc.setTextWidth(kWidth);
-    QtLayoutAndDraw(doc, image);
+    if (doc) {
+      state.PauseTiming();
+      doc.reset();
+      state.ResumeTiming();
+    }
+    doc = std::make_unique<QTextDocument>();
+    doc->setHtml(html);
+    doc->setTextWidth(kWidth);
+    QtLayoutAndDraw(*doc, image);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * html.size());
 }
@@ -177,11 +229,17 @@ void ParvelleWidthChange(benchmark::State& state, const std::string& html) {
 void QTextDocumentWidthChange(benchmark::State& state, const std::string& html) {
   QTextDocumentRelayoutAndPaint(state, html, Relayout::kWidthChanged);
 }
-void ParvelleContentsDirty(benchmark::State& state, const std::string& html) {
-  ParvelleRelayoutAndPaint(state, html, Relayout::kContentsDirty);
+void ParvelleEdited(benchmark::State& state, const std::string& html) {
+  ParvelleRelayoutAndPaint(state, html, Relayout::kEdited);
 }
-void QTextDocumentContentsDirty(benchmark::State& state, const std::string& html) {
-  QTextDocumentRelayoutAndPaint(state, html, Relayout::kContentsDirty);
+void QTextDocumentEdited(benchmark::State& state, const std::string& html) {
+  QTextDocumentRelayoutAndPaint(state, html, Relayout::kEdited);
+}
+void ParvelleTyping(benchmark::State& state, const std::string& html) {
+  ParvelleRelayoutAndPaint(state, html, Relayout::kEdited, true);
+}
+void QTextDocumentTyping(benchmark::State& state, const std::string& html) {
+  QTextDocumentRelayoutAndPaint(state, html, Relayout::kEdited, true);
 }
 
 using PageBenchmark = void (*)(benchmark::State&, const std::string&);
@@ -192,8 +250,10 @@ struct NamedBenchmark {
 constexpr NamedBenchmark kPageBenchmarks[] = {
     {"BM_ParvelleRelayoutAndPaint", ParvelleWidthChange},
     {"BM_QTextDocumentRelayoutAndPaint", QTextDocumentWidthChange},
-    {"BM_ParvelleDirtyRelayoutAndPaint", ParvelleContentsDirty},
-    {"BM_QTextDocumentDirtyRelayoutAndPaint", QTextDocumentContentsDirty},
+    {"BM_ParvelleDirtyRelayoutAndPaint", ParvelleEdited},
+    {"BM_QTextDocumentDirtyRelayoutAndPaint", QTextDocumentEdited},
+    {"BM_ParvelleTypingAndPaint", ParvelleTyping},
+    {"BM_QTextDocumentTypingAndPaint", QTextDocumentTyping},
     {"BM_ParvelleFirstLayout", ParvelleFirstLayout},
     {"BM_QTextDocumentFirstLayout", QTextDocumentFirstLayout},
 };
@@ -216,7 +276,7 @@ void RegisterDeeplyNestedTables() {
   for (int i = 0; i < kDepth; ++i) html += "</td></tr></table>";
   html += "after</body></html>";
   auto page = std::make_shared<const std::string>(std::move(html));
-  for (const NamedBenchmark& b : {kPageBenchmarks[0], kPageBenchmarks[4]})
+  for (const NamedBenchmark& b : {kPageBenchmarks[0], kPageBenchmarks[6]})
     benchmark::RegisterBenchmark((b.name + std::string("/tables_nested:5000")).c_str(),
                                  [run = b.run, page](benchmark::State& state) { run(state, *page); })
         ->Unit(benchmark::kMillisecond);
@@ -250,5 +310,6 @@ int main(int argc, char** argv) {
       argc, argv,
       {{"BM_ParvelleRelayoutAndPaint", "BM_QTextDocumentRelayoutAndPaint"},
        {"BM_ParvelleDirtyRelayoutAndPaint", "BM_QTextDocumentDirtyRelayoutAndPaint"},
+       {"BM_ParvelleTypingAndPaint", "BM_QTextDocumentTypingAndPaint"},
        {"BM_ParvelleFirstLayout", "BM_QTextDocumentFirstLayout"}});
 }
