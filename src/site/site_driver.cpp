@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <string_view>
 #include <thread>
-#include <unordered_set>
 
 #include "page/engine/ascii_text.h"
 #include "page/engine/paths.h"
@@ -38,7 +36,6 @@ void SiteSession::StartCrawl(void* owner, const std::string& firstPage) {
   m_queueIndex.Forget();
   m_referencedIndex.Forget();
   m_pFetcher.reset();
-  m_nLookAheadMark = static_cast<size_t>(-1);
   m_arrFilesInFlight.clear();
   m_arrTimedOutPages.clear();
   m_bCrawlActive = 1;
@@ -157,78 +154,30 @@ bool CopyLoadsWebFile(const SiteSession& s, const std::string& file) {
          !plat::JoinBeneath(s.m_strSaveFolder, relative).empty();
 }
 
-// How many of the pages the crawl takes next are loaded ahead of their turn.
-constexpr size_t kPagesAhead = 16;
-
-// The pages the crawl takes after the page it waits for, in the order it
-// takes them, as far as the pages loaded so far tell: the walk of the queue
-// is played ahead, every loaded page queueing its links as its merge will
-// (a page not loaded yet queues nothing in this guess).
-std::vector<std::string> NextPages(SiteSession& s, const SiteFetcher& f) {
-  std::vector<std::string> next;
-  std::vector<const std::string*> queued;  // queued by the pages played, taken from the end
-  std::unordered_set<std::string_view> played;
-  size_t rest = s.m_arrToVisit.size();  // the real queue is taken from its end too
-  auto merge = [&](const std::string& page) {
-    const std::vector<std::string>* links = f.LinksOf(page);
-    if (!links) return;
-    for (const std::string& target : *links) {
-      if (played.count(target) || s.HasPage(target) || s.m_queueIndex.Has(s.m_arrToVisit, target)) continue;
-      played.insert(target);
-      queued.push_back(&target);
-    }
-  };
-  if (!s.m_bWorkerDone) {
-    played.insert(s.m_strFetchingPage);
-    merge(s.m_strFetchingPage);
-  }
-  for (size_t walked = 0; next.size() < kPagesAhead && walked < 4 * kPagesAhead; ++walked) {
-    const std::string* page = nullptr;
-    if (!queued.empty()) {
-      page = queued.back();
-      queued.pop_back();
-    } else if (rest > 0) {
-      page = &s.m_arrToVisit[--rest];
-    } else {
-      break;
-    }
-    if (IsRemoteAddress(*page)) next.push_back(*page);
-    merge(*page);
-  }
-  return next;
-}
-
-// Pages loaded ahead of their turn tell which pages the crawl will want
-// next and in which order (every page queued is taken in its turn, and
-// every link of a page not recorded when that page is merged is queued):
-// those are loaded while connections are free, so the page the crawl waits
-// for has mostly come already, while the pages are still merged one at a
-// time in the queue's order. A copy also expects the files of those pages.
+// A page loaded ahead of its turn names the pages and files the crawl will
+// want after it: each is expected, so the connections stay busy while the
+// pages are still merged one at a time in the queue's order. Every page
+// queued is taken in its turn, and every link of a page not recorded when
+// that page is merged is queued, so what is expected is loaded anyway
+// (unless the user stops).
 void LookAhead(SiteSession& s, const SiteDriverOptions& options) {
   SiteFetcher& f = Fetcher(s);
   const bool copying = s.m_bSaveMode && options.copiesFiles;
-  const std::vector<std::string> loaded = f.TakeLoadedPages();
-  for (const std::string& address : loaded) {
+  for (const std::string& address : f.TakeLoadedPages()) {
     const SiteLoad* load = f.Peek(address);
     if (!load) continue;
     SiteCrawlResult r;
     ScanSitePage(SitePageText(load->body), address, r);
-    std::vector<std::string> pages;
-    for (const SiteQueueCandidate& c : r.candidates)
-      if ((c.fromFrame || !s.m_bSaveSinglePage) && IsCrawlablePage(c.target, s.m_strStartPage))
-        pages.push_back(c.target);
-    f.NoteLinks(address, std::move(pages));
+    for (const SiteQueueCandidate& c : r.candidates) {
+      if (!IsRemoteAddress(c.target) || s.HasPage(c.target)) continue;
+      if ((!c.fromFrame && s.m_bSaveSinglePage) || !IsCrawlablePage(c.target, s.m_strStartPage)) continue;
+      f.Expect(c.target, SiteFetcher::Kind::kPage);
+    }
     if (!copying) continue;
     for (const SiteNotedFile& file : r.files)
       if (!s.m_referencedIndex.Has(s.m_arrReferencedFiles, file.target) && CopyLoadsWebFile(s, file.target))
         f.Expect(file.target, SiteFetcher::Kind::kFile);
   }
-  // The guess changes only when a page has come or the crawl has moved on
-  // (pages finished, and pages taken from or added to the queue).
-  const size_t moved = (s.m_arrLinkLists.size() + s.m_arrMissingFiles.size()) * 1000003 + s.m_arrToVisit.size();
-  if (loaded.empty() && moved == s.m_nLookAheadMark) return;
-  s.m_nLookAheadMark = moved;
-  f.ExpectPagesInOrder(NextPages(s, f));
 }
 
 // Save mode: the copy of one embedded file, a local copy at once or a web

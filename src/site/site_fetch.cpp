@@ -8,7 +8,7 @@ namespace {
 // of their turn use fewer, so the one the crawl waits for always finds one.
 constexpr long kConnectionsPerHost = 6;
 constexpr long kConnections = 8;
-constexpr size_t kAheadConnections = 5;
+constexpr size_t kAheadConnections = 4;
 // Answers kept for later stay within this many bytes; files, which wait
 // for the last page, get half of it so pages always have room.
 constexpr size_t kHeldBudget = size_t{32} << 20;
@@ -112,25 +112,6 @@ const SiteLoad* SiteFetcher::Peek(const std::string& address) const {
   auto it = entries_.find(address);
   if (it == entries_.end() || !it->second.ended || !it->second.load.ok) return nullptr;
   return &it->second.load;
-}
-
-void SiteFetcher::NoteLinks(const std::string& address, std::vector<std::string> pages) {
-  auto it = entries_.find(address);
-  if (it == entries_.end()) return;
-  it->second.links = std::move(pages);
-  it->second.linksNoted = true;
-}
-
-const std::vector<std::string>* SiteFetcher::LinksOf(const std::string& address) const {
-  auto it = entries_.find(address);
-  return it == entries_.end() || !it->second.linksNoted ? nullptr : &it->second.links;
-}
-
-void SiteFetcher::ExpectPagesInOrder(const std::vector<std::string>& pages) {
-  // Taken from the end: the page wanted soonest goes last.
-  expectedPages_.clear();
-  for (auto it = pages.rbegin(); it != pages.rend(); ++it)
-    if (!Note(*it, Kind::kPage).started) expectedPages_.push_back(*it);
 }
 
 std::vector<std::string> SiteFetcher::TakeLoadedPages() { return std::exchange(loadedPages_, {}); }

@@ -44,14 +44,6 @@ class SiteFetcher {
   // The answer of a page or file that has been loaded and not taken yet
   // (null when it has not ended or failed).
   const SiteLoad* Peek(const std::string& address) const;
-  // Notes the pages a loaded page links to, in the order its merge queues
-  // them; they are forgotten when the page is taken.
-  void NoteLinks(const std::string& address, std::vector<std::string> pages);
-  // The pages noted for `address`; null when none were.
-  const std::vector<std::string>* LinksOf(const std::string& address) const;
-  // The pages expected from now on, in the order the crawl will want them:
-  // they replace the pages expected before.
-  void ExpectPagesInOrder(const std::vector<std::string>& pages);
   // The pages loaded since the last call, in the order they came.
   std::vector<std::string> TakeLoadedPages();
   // Ends every transfer and forgets every address.
@@ -69,8 +61,6 @@ class SiteFetcher {
     bool ended = false;
     uint64_t id = 0;
     SiteLoad load;
-    bool linksNoted = false;
-    std::vector<std::string> links;  // the pages a loaded page links to
   };
   Entry& Note(const std::string& address, Kind kind);
   void Start(const std::string& address, Entry& e);

@@ -77,7 +77,6 @@ struct SiteSession : SiteTree {
   int m_bProgressSaving = 0;        // shown as "Saving Files Locally"
   SiteListIndex m_queueIndex;       // of m_arrToVisit
   SiteListIndex m_referencedIndex;  // of m_arrReferencedFiles
-  size_t m_nLookAheadMark = static_cast<size_t>(-1);      // how far the crawl was when the pages ahead were last chosen
 
   // A crawl or rewrite pass is under way.
   bool IsBusy() const { return m_bCrawlActive || m_bRewritePass; }
