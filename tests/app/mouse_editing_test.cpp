@@ -111,6 +111,26 @@ TEST_F(MouseEditingTest, AClickThatActivatesThePageWindowOnlyPlacesTheCaret) {
   EXPECT_EQ(view->m_Page.m_nSelEnd, -1);
   QTest::keyClick(view->host(), Qt::Key_X);
   EXPECT_EQ(Text(view), "<html><body>\r\none<br>\r\ntwo<br>\r\nxthree\r\n</body></html>");
+
+  // An activation click whose release went to another window, then a plain
+  // click low on the first line: measured where it is, not from where the
+  // window stood at that earlier press.
+  ASSERT_NE(app->OpenDocumentFile(picture.string()), nullptr);
+  Settle();
+  QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, PointOf(view, "one"));
+  Settle();
+  const PageRecord& page = view->m_Page;
+  const int one = static_cast<int>(Text(view).find("one"));
+  int k = 0;
+  while (k < TokenCountOf(page) && page.m_TokenStart[k] != one) ++k;
+  ASSERT_LT(k, TokenCountOf(page));
+  const QPoint low = PointOf(view, "one") + QPoint(0, page.m_TokenHeight[k] - 5);
+  QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, low);
+  QTest::mouseMove(port, low);
+  QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, low);
+  Settle();
+  EXPECT_EQ(page.m_nCaret, one);
+  EXPECT_EQ(page.m_nSelEnd, -1);
 }
 
 // A button of the Elements bar dragged onto the page shows the drop caret

@@ -203,6 +203,9 @@ void WindowHost::mousePressEvent(QMouseEvent* e) {
   const QWidget* keyboard = QApplication::focusWidget();
   if (window_ && focusLentToMenuBar_ && (!keyboard || qobject_cast<const QMenuBar*>(keyboard)))
     setFocus(Qt::MouseFocusReason);
+  // A press that starts a click (no other button held) decides afresh, also
+  // when the release of the one before went to another window.
+  if (e->buttons() == e->button()) activationPress_ = false;
   if (!window_) return;
   const auto* child = dynamic_cast<ChildFrame*>(window_->GetParentFrame());
   const bool activates = child && !child->IsActive();
