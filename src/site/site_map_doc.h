@@ -80,7 +80,7 @@ class SiteViewBase : public SiteDriverHost {
 
 // The item label of a page: its name, its title and its link text, as the
 // display options say.
-std::string SiteItemLabel(const SiteSession& s, const std::string& name, const std::string& title,
+std::string SiteItemLabel(const SiteSession& s, std::string name, const std::string& title,
                           const std::string& linkText, bool withLinkText);
 
 // The link of a view's current item: `root` for the start (or selected)

@@ -19,13 +19,16 @@ namespace {
 constexpr unsigned kDriverTimer = 1;
 constexpr unsigned kIdleTimerMs = 100;
 
-// The link text of link i: another entry "#" + link + "#" + text.
+// The link text of link i: another entry "#" + link + "#" + text (compared
+// in place: a site's links are long URLs, and every shown link asks).
 std::string LinkTextOf(const SiteLinkList& list, size_t i) {
-  const std::string prefix = "#" + list.links[i] + "#";
+  const std::string_view link = list.links[i];
   for (size_t j = 0; j < list.links.size(); ++j) {
     if (j == i) continue;
     const std::string& e = list.links[j];
-    if (e.size() > prefix.size() && StartsWithNoCase(e, prefix)) return e.substr(e.rfind('#') + 1);
+    if (e.size() > link.size() + 2 && e[0] == '#' && e[link.size() + 1] == '#' &&
+        EqualsNoCase(std::string_view(e).substr(1, link.size()), link))
+      return e.substr(e.rfind('#') + 1);
   }
   return {};
 }
@@ -144,11 +147,16 @@ void SiteViewBase::MapSharedCommands(V& v, bool titleAndName) {
   }
 }
 
-std::string SiteItemLabel(const SiteSession& s, const std::string& name, const std::string& title,
+std::string SiteItemLabel(const SiteSession& s, std::string name, const std::string& title,
                           const std::string& linkText, bool withLinkText) {
+  // The label grows from the name itself: a web site's names are long URLs.
   std::string label;
-  if (s.m_bShowPageNames) label = (s.m_bShowTitles && !title.empty()) ? name + ", " + title : name;
-  else label = title.empty() ? name : title;
+  if (s.m_bShowPageNames) {
+    label = std::move(name);
+    if (s.m_bShowTitles && !title.empty()) label.append(", ").append(title);
+  } else {
+    label = title.empty() ? std::move(name) : title;
+  }
   if (withLinkText && s.m_bShowLinkText && !linkText.empty()) {
     if (!s.m_bShowPageNames && !s.m_bShowTitles) label.clear();
     else if (!label.empty()) label += ", ";
@@ -297,9 +305,10 @@ struct CSiteMapView::Build {
     if (it->second & PAGE_FLAG_FORM) return 17;
     return (kind & LINK_KIND_EMBEDDED) ? 9 : 0;
   }
-  std::string Title(std::string_view link) const {
+  const std::string& Title(std::string_view link) const {
+    static const std::string none;
     auto it = titles.find(link);
-    return it == titles.end() ? std::string() : *it->second;
+    return it == titles.end() ? none : *it->second;
   }
 
   std::unordered_map<std::string_view, size_t> lists;
@@ -330,8 +339,9 @@ void CSiteMapView::AddPageLinks(plat::HTREEITEM item, std::string_view page, Bui
     if (!ext.empty() && !IsPageExtension(ext) && link.size() > 4) continue;
     int group = 2, image = 0;
     if (b.missing.count(link)) image = 1, group = 3;
-    const std::string label =
-        SiteItemLabel(s, MakeSiteRelativeLink(link, pageKey), b.Title(link), LinkTextOf(links, i), true);
+    // The link text shows only with Link Text on.
+    const std::string linkText = s.m_bShowLinkText ? LinkTextOf(links, i) : std::string();
+    const std::string label = SiteItemLabel(s, MakeSiteRelativeLink(link, pageKey), b.Title(link), linkText, true);
     auto recorded = b.lists.find(link);
     const bool expand = recorded != b.lists.end() && b.shown.count(link) == 0;
     if (expand) group = s.m_arrLinkLists[recorded->second]->links.empty() ? 1 : 0;

@@ -12,10 +12,29 @@
 
 namespace plat {
 namespace {
-constexpr int kDataRole = Qt::UserRole;
-constexpr int kImageRole = Qt::UserRole + 1;
-constexpr int kSelectedImageRole = Qt::UserRole + 2;
+// Every item of the control: its images, its data and its icon are members
+// rather than item roles, since each role the item stores is an allocation of
+// its own and a large tree (a site's pages) inserts thousands of items at once.
+class Item final : public QTreeWidgetItem {
+ public:
+  int image = 0, selectedImage = 0;
+  intptr_t userData = 0;
 
+  QVariant data(int column, int role) const override {
+    if (column == 0 && role == Qt::DecorationRole) return icon_;
+    return QTreeWidgetItem::data(column, role);
+  }
+  void SetIcon(const QIcon& icon) {
+    if (icon.cacheKey() == icon_.cacheKey()) return;
+    icon_ = icon;
+    emitDataChanged();
+  }
+
+ private:
+  QIcon icon_;
+};
+
+Item* I(QTreeWidgetItem* item) { return static_cast<Item*>(item); }
 QTreeWidgetItem* Q(HTREEITEM h) { return reinterpret_cast<QTreeWidgetItem*>(h); }
 HTREEITEM H(QTreeWidgetItem* item) { return reinterpret_cast<HTREEITEM>(item); }
 bool Special(HTREEITEM h) { return h == TVI_ROOT || h == TVI_FIRST || h == TVI_LAST; }
@@ -48,9 +67,9 @@ struct TreeCtrl::Impl {
     if (handler) handler(n);
   }
   void ApplyImage(QTreeWidgetItem* item) {
-    const bool selected = item->isSelected();
-    const int image = item->data(0, selected ? kSelectedImageRole : kImageRole).toInt();
-    item->setIcon(0, images ? ImageIcon(*images, image) : QIcon());
+    Item* it = I(item);
+    const int image = it->isSelected() ? it->selectedImage : it->image;
+    it->SetIcon(images ? ImageIcon(*images, image) : QIcon());
   }
 };
 
@@ -126,11 +145,10 @@ HTREEITEM TreeCtrl::InsertItem(std::string_view text, int image, int selectedIma
                        : -1;
     index = at >= 0 ? at + 1 : count;
   }
-  auto* item = new QTreeWidgetItem;
+  auto* item = new Item;
   item->setText(0, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-  item->setData(0, kDataRole, QVariant::fromValue<qlonglong>(0));
-  item->setData(0, kImageRole, image);
-  item->setData(0, kSelectedImageRole, selectedImage);
+  item->image = image;
+  item->selectedImage = selectedImage;
   impl_->items.insert(item);
   if (parentItem) parentItem->insertChild(index, item);
   else if (impl_->deferTopLevel) impl_->pendingTopLevel.append(item);
@@ -208,26 +226,26 @@ bool TreeCtrl::SetItemText(HTREEITEM item, std::string_view text) {
 
 bool TreeCtrl::SetItemData(HTREEITEM item, intptr_t data) {
   if (!impl_->Owns(item)) return false;
-  Q(item)->setData(0, kDataRole, QVariant::fromValue<qlonglong>(data));
+  I(Q(item))->userData = data;
   return true;
 }
 
 intptr_t TreeCtrl::GetItemData(HTREEITEM item) const {
-  return impl_->Owns(item) ? static_cast<intptr_t>(Q(item)->data(0, kDataRole).toLongLong()) : 0;
+  return impl_->Owns(item) ? I(Q(item))->userData : 0;
 }
 
 bool TreeCtrl::SetItemImage(HTREEITEM item, int image, int selectedImage) {
   if (!impl_->Owns(item)) return false;
-  Q(item)->setData(0, kImageRole, image);
-  Q(item)->setData(0, kSelectedImageRole, selectedImage);
+  I(Q(item))->image = image;
+  I(Q(item))->selectedImage = selectedImage;
   impl_->ApplyImage(Q(item));
   return true;
 }
 
 bool TreeCtrl::GetItemImage(HTREEITEM item, int& image, int& selectedImage) const {
   if (!impl_->Owns(item)) return false;
-  image = Q(item)->data(0, kImageRole).toInt();
-  selectedImage = Q(item)->data(0, kSelectedImageRole).toInt();
+  image = I(Q(item))->image;
+  selectedImage = I(Q(item))->selectedImage;
   return true;
 }
 

@@ -214,6 +214,48 @@ TEST(TreeCtrlTest, ItemsChildrenAndNavigation) {
   EXPECT_EQ(tree.GetRootItem(), nullptr);
 }
 
+// An item shows its image from the image list, its selected image while it
+// is the current item, and the images it is given later; a tree built with
+// redraw off shows the same pictures.
+TEST(TreeCtrlTest, ItemsShowTheirImagesAndTheSelectedImageWhileSelected) {
+  plat::ImageList images(16, 16);
+  std::vector<uint8_t> red(4 * 4 * 3), blue(4 * 4 * 3), green(4 * 4 * 3);
+  for (size_t i = 0; i < red.size(); i += 3) red[i + 2] = 255, blue[i] = 255, green[i + 1] = 255;
+  ASSERT_EQ(images.AddBgrRows(4, 4, red.data()), 0);
+  ASSERT_EQ(images.AddBgrRows(4, 4, blue.data()), 1);
+  ASSERT_EQ(images.AddBgrRows(4, 4, green.data()), 2);
+  for (bool redraw : {true, false}) {
+    SCOPED_TRACE(redraw ? "redraw on" : "built with redraw off");
+    TreeCtrl tree;
+    auto* widget = static_cast<QTreeWidget*>(plat::WidgetOf(tree));
+    plat::HTREEITEM early = tree.InsertItem("early", 0, 1);   // before the image list
+    tree.SetImageList(&images);
+    tree.SetRedraw(redraw);
+    plat::HTREEITEM root = tree.InsertItem("index.htm", 0, 1);
+    plat::HTREEITEM a = tree.InsertItem("a.htm", 2, 1, root);
+    tree.SetRedraw(true);
+    auto colour = [](plat::HTREEITEM item) {
+      return reinterpret_cast<QTreeWidgetItem*>(item)->icon(0).pixmap(16, 16).toImage().pixelColor(8, 8);
+    };
+    EXPECT_EQ(colour(early), QColor(255, 0, 0));
+    EXPECT_EQ(colour(root), QColor(255, 0, 0));
+    EXPECT_EQ(colour(a), QColor(0, 255, 0));
+    EXPECT_TRUE(widget->model()->index(0, 0).data(Qt::DecorationRole).canConvert<QIcon>());
+    tree.SelectItem(a);
+    EXPECT_EQ(colour(a), QColor(0, 0, 255));
+    tree.SelectItem(root);
+    EXPECT_EQ(colour(a), QColor(0, 255, 0));
+    EXPECT_EQ(colour(root), QColor(0, 0, 255));
+    EXPECT_TRUE(tree.SetItemImage(a, 1, 2));
+    EXPECT_EQ(colour(a), QColor(0, 0, 255));
+    int image = -1, selected = -1;
+    EXPECT_TRUE(tree.GetItemImage(a, image, selected));
+    EXPECT_EQ(image, 1);
+    EXPECT_EQ(selected, 2);
+    EXPECT_EQ(tree.GetItemData(a), 0);
+  }
+}
+
 // With redraw off a tree is built out of sight and appears, in order, when
 // redraw is on again; deleting a waiting item or all items leaves nothing.
 TEST(TreeCtrlTest, ATreeBuiltWithRedrawOffAppearsWhole) {
