@@ -206,7 +206,7 @@ int CDibImage::ReadBmp(ByteSource& file) {
       // inside another file ends); even a run per pixel (two bytes each)
       // and an escape per row fit in `most`.
       const uint64_t most = 4 * l.stride * static_cast<uint64_t>(l.height) + 4 * static_cast<uint64_t>(l.height) + 16;
-      const uint32_t declared = GetU32(head.data() + kFileHeaderSize + 20);
+      const uint32_t declared = info->bmiHeader.biSizeImage;
       std::vector<uint8_t> runs(static_cast<size_t>(
           std::min({length - l.pixelOffset, most, declared ? uint64_t{declared} : most})));
       runs.resize(file.Read(runs.data(), runs.size()));

@@ -19,9 +19,11 @@ namespace {
 constexpr unsigned kDriverTimer = 1;
 constexpr unsigned kIdleTimerMs = 100;
 
-// The link text of link i: another entry "#" + link + "#" + text (compared
-// in place: a site's links are long URLs, and every shown link asks).
-std::string LinkTextOf(const SiteLinkList& list, size_t i) {
+// The link text of link i, looked for only when labels show link texts:
+// another entry "#" + link + "#" + text (compared in place: a site's links
+// are long URLs, and every shown link asks).
+std::string ShownLinkText(const SiteSession& s, const SiteLinkList& list, size_t i) {
+  if (!s.m_bShowLinkText) return {};
   const std::string_view link = list.links[i];
   for (size_t j = 0; j < list.links.size(); ++j) {
     if (j == i) continue;
@@ -339,8 +341,7 @@ void CSiteMapView::AddPageLinks(plat::HTREEITEM item, std::string_view page, Bui
     if (!ext.empty() && !IsPageExtension(ext) && link.size() > 4) continue;
     int group = 2, image = 0;
     if (b.missing.count(link)) image = 1, group = 3;
-    // The link text shows only with Link Text on.
-    const std::string linkText = s.m_bShowLinkText ? LinkTextOf(links, i) : std::string();
+    const std::string linkText = ShownLinkText(s, links, i);
     const std::string label = SiteItemLabel(s, MakeSiteRelativeLink(link, pageKey), b.Title(link), linkText, true);
     auto recorded = b.lists.find(link);
     const bool expand = recorded != b.lists.end() && b.shown.count(link) == 0;
@@ -661,7 +662,7 @@ void CSiteDetailView::BuildPageTree(const SiteLinkList& links, const SiteKindLis
                ext == ".WAV")
         image = 35;
     }
-    const std::string linkText = image == 0 ? LinkTextOf(links, i) : std::string();
+    const std::string linkText = image == 0 ? ShownLinkText(s, links, i) : std::string();
     if (IsMissing(s, link)) ++image, ++group;
     const std::string label = SiteItemLabel(s, name, TitleOf(s, link), linkText, true);
     if (image == 0) image = PageImage(s, link, kind);

@@ -19,11 +19,17 @@ namespace {
 constexpr size_t kFirstArrayRoom = 64;
 constexpr int kElementChainSize = 1000;
 
+// The room an array grows to so that it holds entry `index`.
+size_t RoomToHold(int index) {
+  size_t wanted = kFirstArrayRoom;
+  while (wanted <= static_cast<size_t>(index)) wanted *= 2;
+  return wanted;
+}
+
 template <typename... Arrays>
 void GrowTo(int index, Arrays&... arrays) {
   if (index < 0) return;
-  size_t wanted = kFirstArrayRoom;
-  while (wanted <= static_cast<size_t>(index)) wanted *= 2;
+  const size_t wanted = RoomToHold(index);
   ((arrays.size() < wanted ? arrays.resize(wanted) : void()), ...);
 }
 
@@ -84,6 +90,14 @@ void ResetPageKeepingRoom(PageRecord& page) {
   }(std::make_index_sequence<std::tuple_size_v<decltype(kept)>>{});
   page = std::move(fresh);
   SetPageDefaults(page);
+}
+
+void ReserveTokenArrays(PageRecord& page, int index) {
+  if (index < 0) return;
+  const size_t room = RoomToHold(index);
+  for (auto* a : {&page.m_TokenStart, &page.m_TokenEnd, &page.m_TokenX, &page.m_TokenY, &page.m_TokenWidth,
+                  &page.m_TokenHeight, &page.m_TokenLine, &page.m_TokenTop, &page.m_TokenBoxHeight, &page.m_TokenStyle})
+    a->reserve(room);
 }
 
 void GrowTokenArraysTo(PageRecord& page, int index) {

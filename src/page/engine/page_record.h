@@ -406,6 +406,9 @@ void ResetPageKeepingRoom(PageRecord& page);
 // The token and line arrays grow 1024 entries at a time: called with the
 // index about to be written, they make sure it exists.
 void GrowTokenArraysTo(PageRecord& page, int index);
+// Takes at once the room GrowTokenArraysTo would reach, step by step, to hold
+// token `index`, so that a long page's first walk copies no array.
+void ReserveTokenArrays(PageRecord& page, int index);
 inline void GrowTokenArrays(PageRecord& page, int index) {
   // Called for every token of every layout: the arrays are checked only once they may be too short.
   if (index >= page.m_nTokenRoom) GrowTokenArraysTo(page, index);

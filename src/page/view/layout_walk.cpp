@@ -645,9 +645,7 @@ void CQuorinView::ReserveForFirstWalk(const char* text, int length, PageRecord& 
   const TokenEstimate e = EstimateTokens(text, length);
   m_RememberedTags.Reserve(e.tags, e.tokens);
   m_MeasuredRuns.Reserve(e.tokens);
-  for (auto* a : {&page.m_TokenStart, &page.m_TokenEnd, &page.m_TokenX, &page.m_TokenY, &page.m_TokenWidth,
-                  &page.m_TokenHeight, &page.m_TokenLine, &page.m_TokenTop, &page.m_TokenBoxHeight, &page.m_TokenStyle})
-    a->reserve(e.tokens + 1);
+  ReserveTokenArrays(page, static_cast<int>(e.tokens));
 }
 
 void CQuorinView::LayoutPass(const char* text, int length, plat::Rect&, const plat::Rect& clip, plat::Dc& dc,

@@ -24,10 +24,7 @@ bool ReadWholeFile(const std::string& path, long long limit, std::string& bytes,
   const auto size = std::filesystem::file_size(path, ec);
   tooLarge = !ec && static_cast<long long>(size) > limit;
   if (tooLarge) return false;
-  std::vector<uint8_t> raw;
-  if (!plat::ReadWholeFile(path, &raw, static_cast<size_t>(limit))) return false;
-  bytes.assign(raw.begin(), raw.end());
-  return true;
+  return plat::ReadWholeFile(path, &bytes, static_cast<size_t>(limit));
 }
 
 }  // namespace

@@ -177,7 +177,6 @@ bool SoundPlayer::Play(const std::string& path, int loops) {
   if (!format.isValid()) return false;
   impl_->source = path;
   impl_->loops = loops == kInfinite ? kInfinite : std::max(1, loops);
-  impl_->samples = std::make_unique<LoopedSamples>(std::move(bytes), impl_->loops == kInfinite ? -1 : impl_->loops);
   // Without an audio output the sound is taken and reported as an error,
   // as a device that fails while playing would be.
   const QAudioDevice device = QMediaDevices::defaultAudioOutput();
@@ -185,6 +184,7 @@ bool SoundPlayer::Play(const std::string& path, int loops) {
     impl_->status = "error";
     return true;
   }
+  impl_->samples = std::make_unique<LoopedSamples>(std::move(bytes), impl_->loops == kInfinite ? -1 : impl_->loops);
   impl_->sink = std::make_unique<QAudioSink>(device, format);
   impl_->sink->start(impl_->samples.get());
   impl_->status = impl_->sink->error() == QAudio::NoError ? "ready" : "error";

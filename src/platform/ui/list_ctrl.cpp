@@ -106,9 +106,6 @@ struct ListCtrl::Impl {
 
 namespace {
 
-// Delete pressed in the list: reported as LVN_KEYDOWN (other keys keep their
-// ordinary meaning in the list and are not reported). Showing the list fits
-// its columns to their content.
 // The second press of a double click, when the rows changed after the first
 // one (a view refilled the list when the first click selected a row), hits a
 // row the user never pressed: it is dropped rather than taken as a press on
@@ -126,6 +123,9 @@ class DoubleClickFilter : public QObject {
   ListCtrl::Impl* list_;
 };
 
+// Delete pressed in the list: reported as LVN_KEYDOWN (other keys keep their
+// ordinary meaning in the list and are not reported). Showing the list fits
+// its columns to their content.
 class ListKeyFilter : public QObject {
  public:
   ListKeyFilter(QObject* parent, ListCtrl* list) : QObject(parent), list_(list) {}
