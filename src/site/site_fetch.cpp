@@ -1,11 +1,19 @@
 #include "site/site_fetch.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "page/engine/ascii_text.h"
+#include "page/engine/paths.h"
 
 namespace {
 // A few connections to one server, as other site copiers use: enough to
 // hide each answer's latency without crowding the server. Loads made ahead
 // of their turn use fewer, so the one the crawl waits for always finds one.
+// A server on this machine gets one load at a time: with no network between
+// there is no latency to hide, and more connections only make it share its
+// time (servers for trying a site out often serve one request at a time),
+// so each answer comes later and the pages come no sooner in all.
 constexpr long kConnectionsPerHost = 6;
 constexpr long kConnections = 8;
 constexpr size_t kAheadConnections = 4;
@@ -14,12 +22,32 @@ constexpr size_t kAheadConnections = 4;
 constexpr size_t kHeldBudget = size_t{32} << 20;
 }  // namespace
 
+bool IsServerOnThisMachine(const std::string& address) {
+  UrlParts url;
+  if (!ParseUrl(address, url)) return false;
+  const std::string host = AsciiLowered(url.host);
+  if (host == "localhost" || host == "[::1]") return true;
+  return host.compare(0, 4, "127.") == 0 &&
+         host.find_first_not_of("0123456789.") == std::string::npos;
+}
+
 SiteFetcher::SiteFetcher(long timeLimitMs) : multi_(kConnectionsPerHost, kConnections), timeLimitMs_(timeLimitMs) {}
 
 SiteFetcher::Entry& SiteFetcher::Note(const std::string& address, Kind kind) {
   auto [it, added] = entries_.try_emplace(address);
-  if (added) it->second.kind = kind;
+  if (added) {
+    it->second.kind = kind;
+    it->second.onThisMachine = IsServerOnThisMachine(address);
+  }
   return it->second;
+}
+
+bool SiteFetcher::MayStart(const Entry& e) const {
+  if (!e.onThisMachine) return true;
+  return std::none_of(running_.begin(), running_.end(), [this](const std::string& address) {
+    auto it = entries_.find(address);
+    return it != entries_.end() && it->second.onThisMachine;
+  });
 }
 
 void SiteFetcher::Want(const std::string& address, Kind kind) {
@@ -50,19 +78,26 @@ void SiteFetcher::Start(const std::string& address, Entry& e) {
 // loads ahead and the kept answers are within `heldBudget`.
 void SiteFetcher::StartFrom(std::vector<std::string>& expected, size_t heldBudget) {
   while (!expected.empty() && running_.size() < kAheadConnections && heldBytes_ < heldBudget) {
-    const std::string address = std::move(expected.back());
+    auto it = entries_.find(expected.back());
+    if (it != entries_.end() && !it->second.started) {
+      if (!MayStart(it->second)) return;
+      Start(expected.back(), it->second);
+    }
     expected.pop_back();
-    auto it = entries_.find(address);
-    if (it != entries_.end() && !it->second.started) Start(address, it->second);
   }
 }
 
 void SiteFetcher::Feed() {
-  while (!wanted_.empty() && running_.size() < static_cast<size_t>(kConnections)) {
-    const std::string address = std::move(wanted_.front());
-    wanted_.pop_front();
-    auto it = entries_.find(address);
-    if (it != entries_.end() && !it->second.started) Start(address, it->second);
+  for (size_t i = 0; i < wanted_.size() && running_.size() < static_cast<size_t>(kConnections);) {
+    auto it = entries_.find(wanted_[i]);
+    if (it != entries_.end() && !it->second.started) {
+      if (!MayStart(it->second)) {
+        ++i;
+        continue;
+      }
+      Start(wanted_[i], it->second);
+    }
+    wanted_.erase(wanted_.begin() + static_cast<long>(i));
   }
   StartFrom(expectedPages_, kHeldBudget);
   if (expectedPages_.empty()) StartFrom(expectedFiles_, kHeldBudget / 2);

@@ -1,10 +1,11 @@
 #pragma once
 // Loads the web pages and files of a crawl or local copy several at a time
-// (a few connections per server) while the driver still takes them one by
-// one in the queue's order. The driver asks for the address whose turn it is
-// (`Want`) and names the ones it will ask for later (`Expect`); expected
-// addresses fill the connections the wanted ones leave free, and each result
-// is kept until the driver takes it. Nothing runs on a thread of its own;
+// (a few connections per server; one at a time from a server on this
+// machine) while the driver still takes them one by one in the queue's
+// order. The driver asks for the address whose turn it is (`Want`) and
+// names the ones it will ask for later (`Expect`); expected addresses fill
+// the connections the wanted ones leave free, and each result is kept until
+// the driver takes it. Nothing runs on a thread of its own;
 // the driver moves the transfers on from its timer tick.
 
 #include <cstddef>
@@ -59,10 +60,13 @@ class SiteFetcher {
     bool wanted = false;
     bool started = false;
     bool ended = false;
+    bool onThisMachine = false;  // its server runs here
     uint64_t id = 0;
     SiteLoad load;
   };
   Entry& Note(const std::string& address, Kind kind);
+  // False while another load from a server on this machine is under way.
+  bool MayStart(const Entry& e) const;
   void Start(const std::string& address, Entry& e);
   void StartFrom(std::vector<std::string>& expected, size_t heldBudget);
   void Feed();
@@ -78,3 +82,7 @@ class SiteFetcher {
   std::vector<std::string> loadedPages_;
   size_t heldBytes_ = 0;  // of the answers kept
 };
+
+// Whether the server of a web address runs on this machine (localhost,
+// 127.x.x.x or [::1]).
+bool IsServerOnThisMachine(const std::string& address);

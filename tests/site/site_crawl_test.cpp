@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "site/site_driver.h"
+#include "site/site_fetch.h"
 #include "site_test_support.h"
 #include "support/test_servers.h"
 #include "support/test_support.h"
@@ -79,6 +80,54 @@ struct LoopbackSite {
     base = server->url();
   }
 };
+
+TEST(SiteFetcher, KnowsAServerOnThisMachineByItsAddress) {
+  const struct {
+    const char* address;
+    bool here;
+  } cases[] = {
+      {"http://127.0.0.1:8080/a.htm", true},
+      {"http://127.1.2.3/", true},
+      {"HTTP://LocalHost:8000/index.htm", true},
+      {"http://[::1]:8000/", true},
+      {"https://user:pw@127.0.0.1/x", true},
+      {"http://127.example.com/", false},
+      {"http://localhost.example.com/", false},
+      {"http://192.168.1.10/", false},
+      {"http://example.com/127.0.0.1/", false},
+      {"file:///srv/www/index.htm", false},
+      {"/srv/www/index.htm", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsServerOnThisMachine(c.address), c.here) << c.address;
+}
+
+// A server on this machine gets one load at a time, the crawl's own page
+// first, and every page expected still comes.
+TEST(SiteFetcher, AServerOnThisMachineGetsOneLoadAtATimeTheWantedFirst) {
+  std::map<std::string, std::string> files;
+  for (int i = 0; i < 8; ++i) files["p" + std::to_string(i) + ".htm"] = "<title>" + std::to_string(i) + "</title>";
+  LoopbackSite site(files, "{}");
+  const auto page = [&site](int i) { return site.base + "/p" + std::to_string(i) + ".htm"; };
+  SiteFetcher fetcher(30000);
+  for (int i = 1; i < 8; ++i) fetcher.Expect(page(i), SiteFetcher::Kind::kPage);
+  fetcher.Want(page(0), SiteFetcher::Kind::kPage);
+  EXPECT_EQ(fetcher.Running(), 1u);
+  Strings came;
+  const auto start = std::chrono::steady_clock::now();
+  while (came.size() < files.size()) {
+    fetcher.Run(50);
+    EXPECT_LE(fetcher.Running(), 1u);
+    for (std::string& address : fetcher.TakeLoadedPages()) came.push_back(std::move(address));
+    ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  }
+  EXPECT_EQ(came.front(), page(0));
+  for (int i = 0; i < 8; ++i) {
+    SiteLoad load;
+    ASSERT_TRUE(fetcher.Take(page(i), load)) << i;
+    EXPECT_TRUE(load.ok);
+    EXPECT_EQ(load.body, files["p" + std::to_string(i) + ".htm"]);
+  }
+}
 
 TEST(SiteCrawl, LoopbackSiteWithRedirectsRefusalsAndNulBytes) {
   const std::string index =
