@@ -143,10 +143,30 @@ void Report(benchmark::State& state, size_t pages) {
   state.counters["pages_per_s"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
 
+// The program's main window is up before any crawl begins: the first window
+// of a process pays Qt's one-time set-up (fonts, style), which is no part of
+// a crawl. A tree view shown and closed once stands in for it.
+void ShowAFirstWindow() {
+  static const bool shown = [] {
+    CSiteMapDoc doc;
+    auto* view = new TimedTreeView;
+    new plat::WindowHost(view);  // the view deletes its window
+    doc.AddView(view);
+    view->OnInitialUpdate();
+    QApplication::processEvents();
+    doc.RemoveView(view);
+    delete view;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
+  }();
+  (void)shown;
+}
+
 // Crawls `site` in the window over HTTP, or from its folder with `fromDisk`.
 // The site is made and its server started before the clock runs.
 void CrawlSite(benchmark::State& state, LoopbackSite& (*site)(), bool fromDisk) {
   const std::string start = fromDisk ? (site().root / "site/p0.htm").string() : site().url + "/p0.htm";
+  ShowAFirstWindow();
   size_t pages = 0;
   for (auto _ : state) pages += CrawlInWindow(start, "", state);
   Report(state, pages);
@@ -193,6 +213,7 @@ BENCHMARK(BM_WgetSmallLoopbackSite)->Unit(benchmark::kMillisecond)->Iterations(1
 
 void BM_LocalCopyOfLoopbackSiteInWindow(benchmark::State& state) {
   PictureSite();
+  ShowAFirstWindow();
   size_t files = 0;
   for (auto _ : state) {
     const fs::path out = PictureSite().root / "copy";
@@ -242,4 +263,10 @@ BENCHMARK(BM_SaveAndLoadSiteFile20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunOffscreenBenchmarks<QApplication>(argc, argv); }
+int main(int argc, char** argv) {
+  return RunOffscreenBenchmarks<QApplication>(
+      argc, argv,
+      {{"BM_CrawlLoopbackSiteInWindow", "BM_WgetLoopbackSite"},
+       {"BM_CrawlSmallLoopbackSiteInWindow", "BM_WgetSmallLoopbackSite"},
+       {"BM_LocalCopyOfLoopbackSiteInWindow", "BM_WgetPageRequisitesOfLoopbackSite"}});
+}
