@@ -10,16 +10,20 @@ namespace {
 // A few connections to one server, as other site copiers use: enough to
 // hide each answer's latency without crowding the server. Loads made ahead
 // of their turn use fewer, so the one the crawl waits for always finds one.
-// A server on this machine gets one load at a time: with no network between
-// there is no latency to hide, and more connections only make it share its
-// time (servers for trying a site out often serve one request at a time),
-// so each answer comes later and the pages come no sooner in all.
+// A server on this machine gets one load at a time while it answers
+// quickly: with no network between there is no latency to hide, and more
+// connections only make it share its time (servers for trying a site out
+// often serve one request at a time), so each answer comes later and the
+// pages come no sooner in all. One that takes longer (pages made by a
+// program, a busy machine) gets several, as any other server.
 constexpr long kConnectionsPerHost = 6;
 constexpr long kConnections = 8;
 constexpr size_t kAheadConnections = 4;
 // Answers kept for later stay within this many bytes; files, which wait
 // for the last page, get half of it so pages always have room.
 constexpr size_t kHeldBudget = size_t{32} << 20;
+// Weight of the newest answer in the mean answer time of this machine.
+constexpr double kNewestAnswerWeight = 0.25;
 }  // namespace
 
 bool IsServerOnThisMachine(const std::string& address) {
@@ -31,7 +35,8 @@ bool IsServerOnThisMachine(const std::string& address) {
          host.find_first_not_of("0123456789.") == std::string::npos;
 }
 
-SiteFetcher::SiteFetcher(long timeLimitMs) : multi_(kConnectionsPerHost, kConnections), timeLimitMs_(timeLimitMs) {}
+SiteFetcher::SiteFetcher(long timeLimitMs, double quickAnswerMs)
+    : multi_(kConnectionsPerHost, kConnections), timeLimitMs_(timeLimitMs), quickAnswerMs_(quickAnswerMs) {}
 
 SiteFetcher::Entry& SiteFetcher::Note(const std::string& address, Kind kind) {
   auto [it, added] = entries_.try_emplace(address);
@@ -43,7 +48,7 @@ SiteFetcher::Entry& SiteFetcher::Note(const std::string& address, Kind kind) {
 }
 
 bool SiteFetcher::MayStart(const Entry& e) const {
-  if (!e.onThisMachine) return true;
+  if (!e.onThisMachine || answerMsHere_ >= quickAnswerMs_) return true;
   return std::none_of(running_.begin(), running_.end(), [this](const std::string& address) {
     auto it = entries_.find(address);
     return it != entries_.end() && it->second.onThisMachine;
@@ -70,6 +75,7 @@ void SiteFetcher::Start(const std::string& address, Entry& e) {
   options.maxBodyBytes = kSiteLoadSizeCap;
   options.totalTimeoutMs = timeLimitMs_;
   e.started = true;
+  e.began = std::chrono::steady_clock::now();
   e.id = multi_.Start(address, options);
   running_.push_back(address);
 }
@@ -120,6 +126,10 @@ void SiteFetcher::Collect() {
       if (result.outcome == plat::HttpOutcome::kTimedOut)
         e.load.reason = "not loaded within " + std::to_string((timeLimitMs_ + 999) / 1000) + " seconds";
       heldBytes_ += e.load.body.size();
+      if (e.onThisMachine) {
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - e.began).count();
+        answerMsHere_ = answerMsHere_ < 0 ? ms : answerMsHere_ + kNewestAnswerWeight * (ms - answerMsHere_);
+      }
       if (e.kind == Kind::kPage && e.load.ok) loadedPages_.push_back(running_[i]);
     }
     running_.erase(running_.begin() + static_cast<long>(i));

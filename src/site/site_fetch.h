@@ -1,13 +1,14 @@
 #pragma once
 // Loads the web pages and files of a crawl or local copy several at a time
 // (a few connections per server; one at a time from a server on this
-// machine) while the driver still takes them one by one in the queue's
+// machine that answers quickly) while the driver still takes them one by one in the queue's
 // order. The driver asks for the address whose turn it is (`Want`) and
 // names the ones it will ask for later (`Expect`); expected addresses fill
 // the connections the wanted ones leave free, and each result is kept until
 // the driver takes it. Nothing runs on a thread of its own;
 // the driver moves the transfers on from its timer tick.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -30,7 +31,9 @@ class SiteFetcher {
  public:
   enum class Kind { kPage, kFile };
 
-  explicit SiteFetcher(long timeLimitMs);
+  // A server on this machine whose answers take `quickAnswerMs` or less on
+  // the mean gets one load at a time.
+  explicit SiteFetcher(long timeLimitMs, double quickAnswerMs = 10);
   // Begins loading the web address as soon as a connection is free, before
   // anything only expected; nothing new when it is under way or loaded.
   void Want(const std::string& address, Kind kind);
@@ -62,10 +65,12 @@ class SiteFetcher {
     bool ended = false;
     bool onThisMachine = false;  // its server runs here
     uint64_t id = 0;
+    std::chrono::steady_clock::time_point began;
     SiteLoad load;
   };
   Entry& Note(const std::string& address, Kind kind);
-  // False while another load from a server on this machine is under way.
+  // False while another load from a server on this machine that answers
+  // quickly is under way.
   bool MayStart(const Entry& e) const;
   void Start(const std::string& address, Entry& e);
   void StartFrom(std::vector<std::string>& expected, size_t heldBudget);
@@ -74,6 +79,8 @@ class SiteFetcher {
 
   plat::HttpMulti multi_;
   long timeLimitMs_;
+  double quickAnswerMs_;
+  double answerMsHere_ = -1;  // mean time a load from this machine took; -1 before the first
   std::unordered_map<std::string, Entry> entries_;  // every address noted and not taken
   std::vector<std::string> running_;                // started, not ended
   std::deque<std::string> wanted_;                  // wanted, waiting for a connection

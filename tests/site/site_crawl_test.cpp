@@ -101,31 +101,54 @@ TEST(SiteFetcher, KnowsAServerOnThisMachineByItsAddress) {
   for (const auto& c : cases) EXPECT_EQ(IsServerOnThisMachine(c.address), c.here) << c.address;
 }
 
-// A server on this machine gets one load at a time, the crawl's own page
-// first, and every page expected still comes.
-TEST(SiteFetcher, AServerOnThisMachineGetsOneLoadAtATimeTheWantedFirst) {
-  std::map<std::string, std::string> files;
-  for (int i = 0; i < 8; ++i) files["p" + std::to_string(i) + ".htm"] = "<title>" + std::to_string(i) + "</title>";
-  LoopbackSite site(files, "{}");
-  const auto page = [&site](int i) { return site.base + "/p" + std::to_string(i) + ".htm"; };
-  SiteFetcher fetcher(30000);
-  for (int i = 1; i < 8; ++i) fetcher.Expect(page(i), SiteFetcher::Kind::kPage);
-  fetcher.Want(page(0), SiteFetcher::Kind::kPage);
-  EXPECT_EQ(fetcher.Running(), 1u);
-  Strings came;
-  const auto start = std::chrono::steady_clock::now();
-  while (came.size() < files.size()) {
-    fetcher.Run(50);
-    EXPECT_LE(fetcher.Running(), 1u);
-    for (std::string& address : fetcher.TakeLoadedPages()) came.push_back(std::move(address));
-    ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-  }
-  EXPECT_EQ(came.front(), page(0));
-  for (int i = 0; i < 8; ++i) {
-    SiteLoad load;
-    ASSERT_TRUE(fetcher.Take(page(i), load)) << i;
-    EXPECT_TRUE(load.ok);
-    EXPECT_EQ(load.body, files["p" + std::to_string(i) + ".htm"]);
+// A server on this machine that answers quickly gets one load at a time,
+// the crawl's own page first; one whose answers take longer gets several.
+// Every page expected comes either way.
+TEST(SiteFetcher, AServerOnThisMachineGetsOneLoadAtATimeWhileItAnswersQuickly) {
+  const struct {
+    const char* name;
+    double delaySeconds;  // of every answer
+    double quickAnswerMs;
+    bool oneAtATime;
+  } cases[] = {
+      {"quick answers", 0, 1000, true},
+      {"slow answers", 0.2, 10, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::map<std::string, std::string> files;
+    std::string script = "{";
+    for (int i = 0; i < 8; ++i) {
+      const std::string name = "p" + std::to_string(i) + ".htm", body = "<title>" + std::to_string(i) + "</title>";
+      files[name] = body;
+      if (c.delaySeconds > 0)
+        script += std::string(i ? ", " : "") + "\"/" + name + "\": {\"status\": 200, \"body\": \"" + body +
+                  "\", \"delay\": " + std::to_string(c.delaySeconds) + "}";
+    }
+    LoopbackSite site(files, script + "}");
+    const auto page = [&site](int i) { return site.base + "/p" + std::to_string(i) + ".htm"; };
+    SiteFetcher fetcher(30000, c.quickAnswerMs);
+    for (int i = 1; i < 8; ++i) fetcher.Expect(page(i), SiteFetcher::Kind::kPage);
+    fetcher.Want(page(0), SiteFetcher::Kind::kPage);
+    EXPECT_EQ(fetcher.Running(), 1u);
+    Strings came;
+    size_t most = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (came.size() < files.size()) {
+      fetcher.Run(50);
+      most = std::max(most, fetcher.Running());
+      for (std::string& address : fetcher.TakeLoadedPages()) came.push_back(std::move(address));
+      ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    }
+    EXPECT_EQ(came.front(), page(0));
+    if (c.oneAtATime) EXPECT_EQ(most, 1u);
+    else EXPECT_GT(most, 1u);
+    for (int i = 0; i < 8; ++i) {
+      SiteLoad load;
+      ASSERT_TRUE(fetcher.Take(page(i), load)) << i;
+      EXPECT_TRUE(load.ok);
+      EXPECT_EQ(load.body, files["p" + std::to_string(i) + ".htm"]);
+    }
   }
 }
 
