@@ -115,14 +115,18 @@ class TimedTreeView : public CSiteMapView {
   Clock::duration longestGap{};
 };
 
-// Crawls (or, with `copyFolder`, copies) from `start` as the window does;
-// the number of pages recorded.
+// Crawls (or, with `copyFolder`, copies) from `start` as the window does,
+// with the detail and list views the site window has beside the tree; the
+// number of pages recorded.
 size_t CrawlInWindow(const std::string& start, const std::string& copyFolder, benchmark::State& state) {
   CSiteMapDoc doc;
   auto* view = new TimedTreeView;
-  new plat::WindowHost(view);  // the view deletes its window
-  doc.AddView(view);
-  view->OnInitialUpdate();
+  plat::View* besides[] = {new CSiteDetailView, new CSiteListView};
+  for (plat::View* v : {static_cast<plat::View*>(view), besides[0], besides[1]}) {
+    new plat::WindowHost(v);  // the view deletes its window
+    doc.AddView(v);
+    v->OnInitialUpdate();
+  }
   doc.m_strStartPage = start;
   if (copyFolder.empty()) doc.StartCrawl(static_cast<plat::View*>(view), start);
   else doc.StartLocalCopy(static_cast<plat::View*>(view), start, copyFolder, false);
@@ -132,8 +136,10 @@ size_t CrawlInWindow(const std::string& start, const std::string& copyFolder, be
       std::chrono::duration<double, std::milli>(view->longestGap).count();
   const size_t pages = doc.m_mapPageLinks.size();
   if (!doc.m_arrMissingFiles.empty()) state.SkipWithError("pages went missing");
-  doc.RemoveView(view);
-  delete view;
+  for (plat::View* v : {static_cast<plat::View*>(view), besides[0], besides[1]}) {
+    doc.RemoveView(v);
+    delete v;
+  }
   // Windows closed during the run go now, as the program's event loop lets them.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return pages;

@@ -314,7 +314,9 @@ int ListCtrl::InsertItem(int index, std::string_view text, int image) {
   item->setData(0, kStateRole, 0u);
   t->insertTopLevelItem(index, item);
   impl_->ApplyImage(item);
-  impl_->SyncStates();   // the new baseline is not a change
+  // The new row's state is its baseline, not a change; the other rows keep
+  // theirs (comparing every row here made filling a long list quadratic).
+  item->setData(0, kStateRole, impl_->StateOf(item));
   --impl_->quiet;
   impl_->ScheduleFit();
   return index;

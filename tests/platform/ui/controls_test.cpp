@@ -108,6 +108,26 @@ TEST(ListCtrlTest, SelectionChangesAreReported) {
   EXPECT_EQ(seen.back().item, 2);
 }
 
+// Rows inserted around a selected one report nothing; the selected row's
+// next change is reported at its new place.
+TEST(ListCtrlTest, InsertedRowsKeepTheSelectionQuiet) {
+  ListCtrl list;
+  list.InsertColumn(0, "Name");
+  for (const char* s : {"a", "b", "c"}) list.InsertItem(list.GetItemCount(), s);
+  list.SetItemState(1, plat::LVIS_SELECTED, plat::LVIS_SELECTED);
+  std::vector<plat::ListNotify> seen;
+  list.SetNotifyHandler([&](plat::ListNotify& n) { seen.push_back(n); });
+  list.InsertItem(0, "first");
+  list.InsertItem(list.GetItemCount(), "last");
+  EXPECT_TRUE(seen.empty());
+  list.SetItemState(-1, 0, plat::LVIS_SELECTED);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].item, 2);
+  EXPECT_EQ(list.GetItemText(2, 0), "b");
+  EXPECT_EQ(seen[0].oldState & plat::LVIS_SELECTED, plat::LVIS_SELECTED);
+  EXPECT_EQ(seen[0].newState & plat::LVIS_SELECTED, 0u);
+}
+
 TEST(ListCtrlTest, EditedLabelsAreReported) {
   ListCtrl list;
   list.InsertColumn(0, "Description");
