@@ -401,10 +401,13 @@ bool RunSiteDriverTick(SiteSession& s, SiteDriverHost& host, const SiteDriverOpt
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     // The transfers move on between steps too, so answers are taken in
-    // and new loads begin while earlier answers are merged.
+    // and new loads begin while earlier answers are merged; the pages the
+    // look-ahead names begin at once, before the next page is merged (a
+    // server given one load at a time would otherwise wait for it).
     if (s.m_pFetcher) {
       s.m_pFetcher->Run(step == Step::kWaiting ? static_cast<int>(left.count()) : 0);
       LookAhead(s, options);
+      s.m_pFetcher->Run(0);
     }
   }
   if (s.IsBusy() && !s.m_strProgressItem.empty())
