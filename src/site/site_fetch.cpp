@@ -31,8 +31,7 @@ bool IsServerOnThisMachine(const std::string& address) {
   if (!ParseUrl(address, url)) return false;
   const std::string host = AsciiLowered(url.host);
   if (host == "localhost" || host == "[::1]") return true;
-  return host.compare(0, 4, "127.") == 0 &&
-         host.find_first_not_of("0123456789.") == std::string::npos;
+  return host.compare(0, 4, "127.") == 0 && host.find_first_not_of("0123456789.") == std::string::npos;
 }
 
 SiteFetcher::SiteFetcher(long timeLimitMs, double quickAnswerMs)

@@ -1,12 +1,12 @@
 #pragma once
 // Loads the web pages and files of a crawl or local copy several at a time
 // (a few connections per server; one at a time from a server on this
-// machine that answers quickly) while the driver still takes them one by one in the queue's
-// order. The driver asks for the address whose turn it is (`Want`) and
-// names the ones it will ask for later (`Expect`); expected addresses fill
-// the connections the wanted ones leave free, and each result is kept until
-// the driver takes it. Nothing runs on a thread of its own;
-// the driver moves the transfers on from its timer tick.
+// machine that answers quickly) while the driver still takes them one by
+// one in the queue's order. The driver asks for the address whose turn it
+// is (`Want`) and names the ones it will ask for later (`Expect`); expected
+// addresses fill the connections the wanted ones leave free, and each
+// result is kept until the driver takes it. Nothing runs on a thread of its
+// own; the driver moves the transfers on from its timer tick.
 
 #include <chrono>
 #include <cstddef>
