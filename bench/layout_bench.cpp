@@ -139,11 +139,12 @@ void ParvelleRelayoutAndPaint(benchmark::State& state, const std::string& html, 
   Describe(state, html, p.view, keptBefore, reusedBefore);
 }
 
-// QTextDocument's layout, forced to the end, and one screen drawn.
-void QtLayoutAndDraw(QTextDocument& doc, QImage& image) {
+// QTextDocument's layout, forced to the end, and one screen drawn from `top`.
+void QtLayoutAndDraw(QTextDocument& doc, QImage& image, qreal top = 0) {
   benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
   QPainter painter(&image);
-  doc.drawContents(&painter, QRectF(0, 0, kWidth, kHeight));
+  painter.translate(0, -top);
+  doc.drawContents(&painter, QRectF(0, top, kWidth, kHeight));
 }
 
 // `ownLayout`: after an edit QTextDocument lays out what the insertion
@@ -169,10 +170,7 @@ void QTextDocumentRelayoutAndPaint(benchmark::State& state, const std::string& h
       cursor.insertText("a");
       if (!ownLayout) doc.markContentsDirty(0, doc.characterCount());
     }
-    benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
-    QPainter painter(&image);
-    painter.translate(0, -top);
-    doc.drawContents(&painter, QRectF(0, top, kWidth, kHeight));
+    QtLayoutAndDraw(doc, image, top);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(html.size()));
 }

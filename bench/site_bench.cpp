@@ -115,34 +115,44 @@ class TimedTreeView : public CSiteMapView {
   Clock::duration longestGap{};
 };
 
-// Crawls (or, with `copyFolder`, copies) from `start` as the window does,
-// with the detail and list views the site window has beside the tree; the
-// number of pages recorded.
-size_t CrawlInWindow(const std::string& start, const std::string& copyFolder, benchmark::State& state) {
+// A site document in the views of the site window (the tree, with the
+// detail and list views beside it), each in a window of its own so that
+// its timer runs as in the program; closed when it goes.
+struct SiteWindow {
   CSiteMapDoc doc;
-  auto* view = new TimedTreeView;
-  plat::View* besides[] = {new CSiteDetailView, new CSiteListView};
-  for (plat::View* v : {static_cast<plat::View*>(view), besides[0], besides[1]}) {
-    new plat::WindowHost(v);  // the view deletes its window
-    doc.AddView(v);
-    v->OnInitialUpdate();
+  TimedTreeView* tree = new TimedTreeView;
+  plat::View* views[3] = {tree, new CSiteDetailView, new CSiteListView};
+  SiteWindow() {
+    for (plat::View* v : views) {
+      new plat::WindowHost(v);  // the view deletes its window
+      doc.AddView(v);
+      v->OnInitialUpdate();
+    }
   }
+  ~SiteWindow() {
+    for (plat::View* v : views) {
+      doc.RemoveView(v);
+      delete v;
+    }
+    // Windows closed during the run go now, as the program's event loop lets them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+};
+
+// Crawls (or, with `copyFolder`, copies) from `start` as the window does;
+// the number of pages recorded.
+size_t CrawlInWindow(const std::string& start, const std::string& copyFolder, benchmark::State& state) {
+  SiteWindow w;
+  CSiteMapDoc& doc = w.doc;
   doc.m_strStartPage = start;
-  if (copyFolder.empty()) doc.StartCrawl(static_cast<plat::View*>(view), start);
-  else doc.StartLocalCopy(static_cast<plat::View*>(view), start, copyFolder, false);
+  if (copyFolder.empty()) doc.StartCrawl(static_cast<plat::View*>(w.tree), start);
+  else doc.StartLocalCopy(static_cast<plat::View*>(w.tree), start, copyFolder, false);
   doc.WakeDriver();  // as the commands that start the work do
   while (doc.IsBusy()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   state.counters["max_progress_gap_ms"] =
-      std::chrono::duration<double, std::milli>(view->longestGap).count();
-  const size_t pages = doc.m_mapPageLinks.size();
+      std::chrono::duration<double, std::milli>(w.tree->longestGap).count();
   if (!doc.m_arrMissingFiles.empty()) state.SkipWithError("pages went missing");
-  for (plat::View* v : {static_cast<plat::View*>(view), besides[0], besides[1]}) {
-    doc.RemoveView(v);
-    delete v;
-  }
-  // Windows closed during the run go now, as the program's event loop lets them.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  return pages;
+  return doc.m_mapPageLinks.size();
 }
 
 void Report(benchmark::State& state, size_t pages) {
@@ -151,18 +161,11 @@ void Report(benchmark::State& state, size_t pages) {
 
 // The program's main window is up before any crawl begins: the first window
 // of a process pays Qt's one-time set-up (fonts, style), which is no part of
-// a crawl. A tree view shown and closed once stands in for it.
+// a crawl. A site window shown and closed once stands in for it.
 void ShowAFirstWindow() {
   static const bool shown = [] {
-    CSiteMapDoc doc;
-    auto* view = new TimedTreeView;
-    new plat::WindowHost(view);  // the view deletes its window
-    doc.AddView(view);
-    view->OnInitialUpdate();
+    SiteWindow w;
     QApplication::processEvents();
-    doc.RemoveView(view);
-    delete view;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return true;
   }();
   (void)shown;
@@ -201,20 +204,18 @@ size_t Wget(const LoopbackSite& site, const char* options, benchmark::State& sta
   return files;
 }
 
-void BM_WgetLoopbackSite(benchmark::State& state) {
-  PlainSite();
+// `wget -r` of `site`, made and served before the clock runs.
+void WgetSite(benchmark::State& state, LoopbackSite& (*site)()) {
+  site();
   size_t pages = 0;
-  for (auto _ : state) pages += Wget(PlainSite(), "", state);
+  for (auto _ : state) pages += Wget(site(), "", state);
   Report(state, pages);
 }
+
+void BM_WgetLoopbackSite(benchmark::State& state) { WgetSite(state, PlainSite); }
 BENCHMARK(BM_WgetLoopbackSite)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-void BM_WgetSmallLoopbackSite(benchmark::State& state) {
-  SmallSite();
-  size_t pages = 0;
-  for (auto _ : state) pages += Wget(SmallSite(), "", state);
-  Report(state, pages);
-}
+void BM_WgetSmallLoopbackSite(benchmark::State& state) { WgetSite(state, SmallSite); }
 BENCHMARK(BM_WgetSmallLoopbackSite)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_LocalCopyOfLoopbackSiteInWindow(benchmark::State& state) {

@@ -82,6 +82,14 @@ int SaveTypeOfExtension(std::string ext) {
   return 0;
 }
 
+// Where a path's extension begins (its dot), or npos when its name has
+// none (a name that only begins with a dot has none).
+size_t ExtensionDot(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  return dot != std::string::npos && (slash == std::string::npos || dot > slash + 1) ? dot : std::string::npos;
+}
+
 }  // namespace
 
 const char* ImageSaveExtension(int fileType) {
@@ -98,10 +106,8 @@ const char* ImageSaveExtension(int fileType) {
 
 std::string CFileSaveWith256Color::MatchNameAndType(const std::string& path) {
   if (m_filterIndex < 1 || m_filterIndex > 8) m_filterIndex = 3;
-  const size_t slash = path.find_last_of('/');
-  const size_t dot = path.find_last_of('.');
-  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
-  if (!hasExtension) return path + ImageSaveExtension(kFilterTypes[m_filterIndex - 1]);
+  const size_t dot = ExtensionDot(path);
+  if (dot == std::string::npos) return path + ImageSaveExtension(kFilterTypes[m_filterIndex - 1]);
   const int typed = SaveTypeOfExtension(path.substr(dot));
   if (!typed) return {};
   if (typed != kFilterTypes[m_filterIndex - 1])
@@ -111,9 +117,8 @@ std::string CFileSaveWith256Color::MatchNameAndType(const std::string& path) {
 }
 
 std::string UnsavableNameMessage(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  const size_t dot = path.find_last_of('.');
-  std::string type = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(dot + 1) : "";
+  const size_t dot = ExtensionDot(path);
+  std::string type = dot != std::string::npos ? path.substr(dot + 1) : "";
   std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::toupper(c); });
   return "The image cannot be saved as \"" + path + "\": the image editor does not write " + type +
          " files.\nIt writes BMP, EPS, GIF, JPG, PCX, TGA and TIF files. End the name with one of their "

@@ -128,12 +128,10 @@ plat::FtpResult CFtpRemoteDlg::ConnectToSite() {
   plat::FtpResult result = plat::FtpResult::kBadName;
   if (SplitFtpHost(dlg.m_Host, login.host, login.port))
     Network([&] { result = m_Session->Connect(login, &folder); });
-  if (result == plat::FtpResult::kLoginRefused) {
-    FtpMessage("Could not connect: the server refused the user name or password");
-    return result;
-  }
   if (result != plat::FtpResult::kOk) {
-    FtpMessage("Could not connect");
+    FtpMessage(result == plat::FtpResult::kLoginRefused
+                   ? "Could not connect: the server refused the user name or password"
+                   : "Could not connect");
     return result;
   }
   m_Host = dlg.m_Host;

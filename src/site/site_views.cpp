@@ -664,7 +664,7 @@ void CSiteDetailView::BuildPageTree(const SiteLinkList& links, const SiteKindLis
     }
     const std::string linkText = image == 0 ? ShownLinkText(s, links, i) : std::string();
     if (IsMissing(s, link)) ++image, ++group;
-    const std::string label = SiteItemLabel(s, name, TitleOf(s, link), linkText, true);
+    const std::string label = SiteItemLabel(s, std::move(name), TitleOf(s, link), linkText, true);
     if (image == 0) image = PageImage(s, link, kind);
     plat::HTREEITEM item = nullptr;
     const size_t hash = link.find('#');

@@ -21,12 +21,6 @@ namespace {
 constexpr unsigned ID_TEST_VIEW = 33087, ID_BACK = 33088, ID_NAVIGATE_BAR = 33148, ID_FORMAT_BAR = 33112,
                    ID_INDICATOR_DOWNLOAD = 33171, ID_INDICATOR_MODULE = 33157;
 
-CQuorinView* BrowseViewOf(plat::Document* doc) {
-  for (plat::View* v : doc->GetViews())
-    if (auto* page = dynamic_cast<CQuorinView*>(v); page && page->m_Browse.m_bBrowseMode) return page;
-  return nullptr;
-}
-
 bool Enabled(plat::CmdTarget& target, unsigned id) {
   plat::CmdUI ui(id);
   ui.DoUpdate(&target);

@@ -20,9 +20,7 @@ TEST_F(PageWindowTest, ThePageViewAndTheTestViewDrawCharactersBeyondWindows1252)
   ASSERT_TRUE(app->GetMainFrame()->SendCommand(kTestViewCommand));
   Settle();
   ASSERT_EQ(Documents().size(), 1u);
-  CQuorinView* testView = nullptr;
-  for (plat::View* v : Documents()[0]->GetViews())
-    if (auto* page = dynamic_cast<CQuorinView*>(v); page && page->m_Browse.m_bBrowseMode) testView = page;
+  CQuorinView* testView = BrowseViewOf(Documents()[0]);
   ASSERT_NE(testView, nullptr);
   EXPECT_EQ(ReferencesWithoutInk(testView, run), std::vector<int>{});
 }

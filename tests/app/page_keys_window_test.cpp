@@ -42,9 +42,6 @@ class PageKeysTest : public PageWindowTest {
   }
   // Where the keyboard is: what a user's key reaches.
   static QWidget* Keyboard() { return QApplication::focusWidget(); }
-  static void WaitForLayout(CQuorinView* view) {
-    EXPECT_TRUE(QTest::qWaitFor([view] { return view->m_Edit.m_bTypingPending == 0; }, 3000));
-  }
   // Ctrl+S on a page never saved, the file dialog answered with `path`: the
   // bytes written there.
   std::string SaveNewPageWithKeys(const std::filesystem::path& path) {
@@ -297,13 +294,7 @@ TEST_F(PageKeysTest, AParagraphStyleChosenOnANewEmptyPageTakesTheWordsTypedNext)
     QTest::keyClick(Keyboard(), Qt::Key_Return);
     QTest::keyClicks(Keyboard(), "para");
     WaitForLayout(view);
-    Idle();
-    const auto saved = install / ("myfiles/styled" + std::to_string(++n) + ".htm");
-    plat::Responder r;
-    r.FileSave(saved.string());
-    QTest::keyClick(Keyboard(), Qt::Key_S, Qt::ControlModifier);
-    EXPECT_TRUE(r.Done());
-    const std::string page = pvtest::ReadFile(saved);
+    const std::string page = SaveNewPageWithKeys(install / ("myfiles/styled" + std::to_string(++n) + ".htm"));
     const size_t body = page.find("<body>");
     ASSERT_NE(body, std::string::npos) << page;
     EXPECT_EQ(page.substr(body), c.body);
@@ -339,12 +330,7 @@ TEST_F(PageKeysTest, AFullStopTypedAfterANewLinkFollowsItDirectly) {
     WaitForLayout(view);
     Idle();
   }
-  const auto saved = install / "myfiles/links.htm";
-  plat::Responder r;
-  r.FileSave(saved.string());
-  QTest::keyClick(Keyboard(), Qt::Key_S, Qt::ControlModifier);
-  EXPECT_TRUE(r.Done());
-  const std::string page = pvtest::ReadFile(saved);
+  const std::string page = SaveNewPageWithKeys(install / "myfiles/links.htm");
   EXPECT_NE(page.find("<body><a HREF=\"http://example.com/\">home page</a>.\r\n"
                       "<p><a HREF=\"http://example.com/\">contact</a>.\r\n"),
             std::string::npos)

@@ -92,8 +92,19 @@ inline QAction* MenuAction(QMainWindow* window, unsigned id) {
   return nullptr;
 }
 
+// The test view (browse mode) among the views of `doc`, or null.
+inline CQuorinView* BrowseViewOf(plat::Document* doc) {
+  for (plat::View* v : doc->GetViews())
+    if (auto* page = dynamic_cast<CQuorinView*>(v); page && page->m_Browse.m_bBrowseMode) return page;
+  return nullptr;
+}
+
 class PageWindowTest : public StartupTest {
  protected:
+  // Until the typing that waits for the next layout has been laid out.
+  static void WaitForLayout(CQuorinView* view) {
+    EXPECT_TRUE(QTest::qWaitFor([view] { return view->m_Edit.m_bTypingPending == 0; }, 3000));
+  }
   void TearDown() override {
     plat::SetPopupMenuHookForTests(nullptr);
     StartupTest::TearDown();

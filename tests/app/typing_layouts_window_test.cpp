@@ -17,9 +17,6 @@ namespace {
 
 class TypingLayoutsTest : public PageWindowTest {
  protected:
-  static void WaitForLayout(CQuorinView* view) {
-    EXPECT_TRUE(QTest::qWaitFor([view] { return view->m_Edit.m_bTypingPending == 0; }, 3000));
-  }
   static bool BarShown(CQuorinView* view, Qt::Orientation o) {
     const auto* host = view->host();
     return (o == Qt::Horizontal ? host->horizontalScrollBarPolicy() : host->verticalScrollBarPolicy()) ==

@@ -40,7 +40,7 @@ bool IsAtLinkEnd(std::string_view text, int p) {
 // cell; a new paragraph after the heading stands before the table instead.
 int TableStartBetween(std::string_view text, int from, int to) {
   for (int p = from; p < to; ++p)
-    if (ByteAt(text, p) == '<' && StartsWithNoCase(text.substr(static_cast<size_t>(p)), "<table") &&
+    if (ByteAt(text, p) == '<' && TextHasAt(text, p, "<table") &&
         (ByteAt(text, p + 6) == '>' || ByteAt(text, p + 6) == '\t' || IsBlank(ByteAt(text, p + 6))))
       return p;
   return -1;

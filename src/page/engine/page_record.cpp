@@ -1,6 +1,8 @@
 #include "page/engine/page_record.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <tuple>
 #include <utility>
 
@@ -31,6 +33,12 @@ void GrowTo(int index, Arrays&... arrays) {
   if (index < 0) return;
   const size_t wanted = RoomToHold(index);
   ((arrays.size() < wanted ? arrays.resize(wanted) : void()), ...);
+}
+
+// The per-token arrays, reserved and grown together.
+std::array<std::vector<int>*, 10> TokenArrays(PageRecord& page) {
+  return {&page.m_TokenStart, &page.m_TokenEnd,  &page.m_TokenX,   &page.m_TokenY,         &page.m_TokenWidth,
+          &page.m_TokenHeight, &page.m_TokenLine, &page.m_TokenTop, &page.m_TokenBoxHeight, &page.m_TokenStyle};
 }
 
 }  // namespace
@@ -95,18 +103,16 @@ void ResetPageKeepingRoom(PageRecord& page) {
 void ReserveTokenArrays(PageRecord& page, int index) {
   if (index < 0) return;
   const size_t room = RoomToHold(index);
-  for (auto* a : {&page.m_TokenStart, &page.m_TokenEnd, &page.m_TokenX, &page.m_TokenY, &page.m_TokenWidth,
-                  &page.m_TokenHeight, &page.m_TokenLine, &page.m_TokenTop, &page.m_TokenBoxHeight, &page.m_TokenStyle})
-    a->reserve(room);
+  for (auto* a : TokenArrays(page)) a->reserve(room);
 }
 
 void GrowTokenArraysTo(PageRecord& page, int index) {
-  GrowTo(index, page.m_TokenStart, page.m_TokenEnd, page.m_TokenX, page.m_TokenY, page.m_TokenWidth,
-         page.m_TokenHeight, page.m_TokenLine, page.m_TokenTop, page.m_TokenBoxHeight, page.m_TokenStyle);
-  size_t room = page.m_TokenStart.size();
-  for (const auto* a : {&page.m_TokenEnd, &page.m_TokenX, &page.m_TokenY, &page.m_TokenWidth, &page.m_TokenHeight,
-                        &page.m_TokenLine, &page.m_TokenTop, &page.m_TokenBoxHeight, &page.m_TokenStyle})
+  const size_t wanted = index < 0 ? 0 : RoomToHold(index);
+  size_t room = std::numeric_limits<size_t>::max();
+  for (auto* a : TokenArrays(page)) {
+    if (a->size() < wanted) a->resize(wanted);
     room = std::min(room, a->size());
+  }
   page.m_nTokenRoom = static_cast<int>(room);
 }
 

@@ -208,7 +208,7 @@ struct RtfControlWords {
     if (n != 1) SetListAttribute(c, " start=" + std::to_string(n));
   }
   static void Quote(RtfConverter& c, int, int quote) { c.EmitChar(static_cast<unsigned char>(quote)); }
-  static void Unicode(RtfConverter& c, int, int) { c.UnicodeCharacter(); }
+  static void Unicode(RtfConverter& c, int n, int) { c.UnicodeCharacter(n); }
   // \ucN: N stand-ins follow each \uN from here to the end of the group.
   static void FallbackCount(RtfConverter& c, int n, int) { c.fallbackCount_ = n < 0 ? 0 : n > 255 ? 255 : n; }
 

@@ -86,8 +86,7 @@ void RtfConverter::ReadByte(unsigned char c) {
       if (c == '\\') state_ = 3;
       else if (c == '{') {
         fallbackLeft_ = 0;  // stand-ins never reach past a brace
-        groupStack_.push_back(static_cast<int>(styleStack_.size()));
-        fallbackStack_.push_back(fallbackCount_);
+        groupStack_.push_back({styleStack_.size(), fallbackCount_});
         ++groupLevel_;
       } else if (c == '}') {
         fallbackLeft_ = 0;
@@ -156,11 +155,8 @@ bool RtfConverter::SkipFallback() {
   return true;
 }
 
-void RtfConverter::UnicodeCharacter() {
+void RtfConverter::UnicodeCharacter(int n) {
   if (param_.empty() || param_ == "-") return;
-  long n = 0;
-  for (size_t i = param_[0] == '-' ? 1 : 0; i < param_.size() && n <= 0x10000; ++i) n = n * 10 + (param_[i] - '0');
-  if (param_[0] == '-') n = -n;
   // A signed 16-bit number: the characters from 32768 up are written negative.
   if (n < 0) n += 0x10000;
   fallbackLeft_ = fallbackCount_;
@@ -227,11 +223,11 @@ void RtfConverter::SkipDestination() {
 }
 
 void RtfConverter::PopGroup() {
-  const size_t depth = groupStack_.empty() ? 0 : static_cast<size_t>(groupStack_.back());
-  if (!groupStack_.empty()) groupStack_.pop_back();
-  if (!fallbackStack_.empty()) {
-    fallbackCount_ = fallbackStack_.back();
-    fallbackStack_.pop_back();
+  size_t depth = 0;
+  if (!groupStack_.empty()) {
+    depth = groupStack_.back().styles;
+    fallbackCount_ = groupStack_.back().fallbackCount;
+    groupStack_.pop_back();
   }
   while (styleStack_.size() > depth) {
     const int code = styleStack_.back();

@@ -29,7 +29,7 @@ class RtfConverter {
   // document's code page): above ASCII it is written as its reference.
   void TextCharacter(char32_t codePoint);
   // \uN: the character, then its ANSI stand-ins (\ucN of them) are skipped.
-  void UnicodeCharacter();
+  void UnicodeCharacter(int n);
   // Whether the character just read is one of those stand-ins (it is dropped).
   bool SkipFallback();
   void EndWord(unsigned char c);
@@ -64,12 +64,17 @@ class RtfConverter {
   std::string word_, param_;
   int hexDigits_ = 0, hexValue_ = 0;
   int groupLevel_ = 0;
-  std::vector<int> groupStack_;
   // \ucN: how many stand-in characters follow each \uN (1 unless a group
   // says otherwise; a group's setting ends with it), and how many of them
   // are still to be skipped.
   int fallbackCount_ = 1;
-  std::vector<int> fallbackStack_;
+  // What a group's end restores: the styles open at its start and the
+  // stand-in count.
+  struct Group {
+    size_t styles;
+    int fallbackCount;
+  };
+  std::vector<Group> groupStack_;
   int fallbackLeft_ = 0;
   char32_t highSurrogate_ = 0;  // the first half of a character beyond 16 bits
   int skipLevel_ = -1;

@@ -26,6 +26,13 @@ constexpr unsigned kStylePlaintext = 0x80000000u;
 // times per layout; the widths are not copied each time).
 extern const int* g_CharWidths;
 
+// The width of the character of code `code` in the font selected last:
+// codes up to 255 from its table (`glyphWidths`, g_CharWidths held in a
+// local), those beyond Windows-1252 from `font` itself; controls take none.
+inline int CodeWidth(int code, const int* glyphWidths, const plat::Font& font) {
+  return code > 255 ? font.CharWidth(code) : code >= 32 ? glyphWidths[code - 32] : 0;
+}
+
 struct FontCacheEntry {
   std::string face;
   int height = 0;  // as created (after printer scaling)

@@ -167,7 +167,7 @@ void CQuorinView::DrawTableCaption(PageRecord& page, plat::Dc& dc, const plat::R
     for (; i < n && !IsSeparatorByte(static_cast<unsigned char>(text[i]));) {
       int code = static_cast<unsigned char>(text[i]), covered = 1;
       if (code == '&') code = DecodeEntityAt(text.data(), n, i, covered), covered = std::max(covered, 1);
-      if (code >= 32) width += code > 255 ? dc.GetFont().CharWidth(code) : g_CharWidths[code - 32];
+      width += CodeWidth(code, g_CharWidths, dc.GetFont());
       word.Append(code);
       i += covered;
     }

@@ -152,8 +152,7 @@ void CQuorinView::BuildPageStart(PageRecord& page, plat::Dc& dc, const char* tex
   BreakLine(page, dc, 1, 0);
   if (static_cast<int>(page.m_CharWidths.size()) < length) {
     for (auto* perByte : {&page.m_CharWidths, &page.m_CharHeights}) {
-      perByte->reserve(static_cast<size_t>(length));
-      plat::AdviseLargePages(perByte->data(), perByte->capacity() * sizeof(perByte->front()));
+      plat::ReserveWithLargePages(*perByte, static_cast<size_t>(length));
       perByte->resize(static_cast<size_t>(length));
     }
   }

@@ -432,7 +432,7 @@ void CQuorinView::DispatchTag(PageRecord& page, plat::Dc& dc, const plat::Rect& 
     // The bytes the entity covers get no width just below (DecodeEntity would clear them first).
     code = DecodeEntityAt(page.m_pPageText, page.m_nPageTextLength, i, covered);
     covered = std::max(1, std::min(covered, end - i));
-    const int w = code > 255 ? font.CharWidth(code) : code >= 32 ? glyphWidths[code - 32] : 0;
+    const int w = CodeWidth(code, glyphWidths, font);
     charWidths[i] = w, charHeights[i] = h;
     for (int k = i + 1; k < i + covered; ++k) charWidths[k] = 0, charHeights[k] = 0;
     width += w;

@@ -53,8 +53,7 @@ class MeasuredRuns {
     Forget();
     text_.clear();
     if (lastOfByte_.size() < static_cast<size_t>(length)) {
-      lastOfByte_.reserve(static_cast<size_t>(length));
-      plat::AdviseLargePages(lastOfByte_.data(), lastOfByte_.capacity() * sizeof(uint32_t));
+      plat::ReserveWithLargePages(lastOfByte_, static_cast<size_t>(length));
       lastOfByte_.resize(static_cast<size_t>(length), 0);
     }
   }
@@ -95,8 +94,7 @@ class MeasuredRuns {
 
   // Room for the runs of `tokens` tokens, before a view's first walk.
   void Reserve(size_t tokens) {
-    runs_.reserve(tokens + tokens / 2 + 1024);
-    plat::AdviseLargePages(runs_.data(), runs_.capacity() * sizeof(Run));
+    plat::ReserveWithLargePages(runs_, tokens + tokens / 2 + 1024);
   }
 
   // Widths taken from here since the view last took a new page.

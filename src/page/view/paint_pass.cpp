@@ -43,8 +43,7 @@ PageShape ToDevice(const PageRecord& p, int x1, int y1, int x2, int y2) {
   return {x1 - OriginX(p), ClampY(y1 - OriginY(p)), x2 - OriginX(p), ClampY(y2 - OriginY(p))};
 }
 
-}  // namespace
-
+// The characters of page text from `start` to `end` as drawn.
 DrawnText DecodeRun(const char* text, int length, int start, int end) {
   DrawnText out;
   out.bytes.reserve(static_cast<size_t>(end - start));
@@ -60,6 +59,8 @@ DrawnText DecodeRun(const char* text, int length, int start, int end) {
   }
   return out;
 }
+
+}  // namespace
 
 void TextOutDrawn(plat::Dc& dc, int x, int y, const DrawnText& text) {
   if (text.codes.empty())

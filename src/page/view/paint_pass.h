@@ -33,9 +33,7 @@ struct DrawnText {
   }
   bool empty() const { return bytes.empty() && codes.empty(); }
 };
-// The characters of page text from `start` to `end` as drawn.
-DrawnText DecodeRun(const char* text, int length, int start, int end);
-// Draws them at device point (x, y).
+// Draws the characters at device point (x, y).
 void TextOutDrawn(plat::Dc& dc, int x, int y, const DrawnText& text);
 
 void DrawPageText(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, std::string_view text);

@@ -62,9 +62,8 @@ class RememberedTags {
   // Room for `tags` tags among `tokens` tokens before the first walk of a
   // view, so that the lists are made once, not through every doubling.
   void Reserve(size_t tags, size_t tokens) {
-    tags_.reserve(tags);
+    plat::ReserveWithLargePages(tags_, tags);
     slotOfToken_.reserve(tokens);
-    plat::AdviseLargePages(tags_.data(), tags_.capacity() * sizeof(Tag));
   }
   bool Empty() const { return tags_.empty(); }
   // The next walk may be over another text than the walks before (a new or

@@ -179,12 +179,13 @@ unsigned MouseFlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
 // The activation click: the frame and then the window may eat it. Qt
 // gives no focus on click here (see the focus policy), so both still see
 // the state from before the click.
-bool WindowHost::ActivateOnPress() {
+bool WindowHost::ActivateOnPress(bool& activatedFrame) {
   auto eaten = [](int a) { return a == MA_ACTIVATEANDEAT || a == MA_NOACTIVATEANDEAT; };
   auto activates = [](int a) { return a == MA_ACTIVATE || a == MA_ACTIVATEANDEAT; };
+  activatedFrame = false;
   if (auto* child = dynamic_cast<ChildFrame*>(window_->GetParentFrame())) {
     int a = child->OnMouseActivate();
-    if (activates(a) && !child->IsActive()) child->MDIActivate();
+    if (activates(a) && !child->IsActive()) child->MDIActivate(), activatedFrame = true;
     if (eaten(a)) return false;
   }
   if (!window_) return false;
@@ -207,11 +208,10 @@ void WindowHost::mousePressEvent(QMouseEvent* e) {
   // when the release of the one before went to another window.
   if (e->buttons() == e->button()) activationPress_ = false;
   if (!window_) return;
-  const auto* child = dynamic_cast<ChildFrame*>(window_->GetParentFrame());
-  const bool activates = child && !child->IsActive();
   const QPointF origin = e->globalPosition() - e->position();
-  if (!ActivateOnPress() || !window_) return;
-  if (activates) activationPress_ = true, pressOrigin_ = origin;
+  bool activatedFrame = false;
+  if (!ActivateOnPress(activatedFrame) || !window_) return;
+  if (activatedFrame) activationPress_ = true, pressOrigin_ = origin;
   unsigned flags = MouseFlagsOf(e->buttons(), e->modifiers());
   if (e->button() == Qt::LeftButton) window_->OnLButtonDown(flags, PointOf(e->position()));
   if (e->button() == Qt::RightButton && window_) window_->OnRButtonDown(flags, PointOf(e->position()));

@@ -54,7 +54,9 @@ class WindowHost : public QAbstractScrollArea {
   bool focusNextPrevChild(bool next) override;
 
  private:
-  bool ActivateOnPress();
+  // What a press does to the activation; false when the window eats the
+  // press. `activatedFrame`: the press made the child frame active.
+  bool ActivateOnPress(bool& activatedFrame);
   Point PointDuringPress(const QMouseEvent* e) const;
   void UpdateCursor();
   Window* window_;

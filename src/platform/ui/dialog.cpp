@@ -316,7 +316,7 @@ void Dialog::DestroyWindow() {
   const bool insideHandler = impl_->handlerDepth > 0;
   // A palette or a tool window closed while it has the keyboard gives it
   // back to the window it was opened from.
-  const bool hadKeyboard = impl_->window->isActiveWindow() || !QApplication::activeWindow();
+  const bool hadKeyboard = (impl_->window && impl_->window->isActiveWindow()) || !QApplication::activeWindow();
   const KeyboardOwner opener = impl_->opener;
   impl_->Teardown();
   if (impl_->modeless && hadKeyboard) GiveKeyboardBack(opener);

@@ -66,9 +66,7 @@ class FileNameDialog : public QFileDialog {
     if (fileMode() != ExistingFiles || !fileName || !fileName->text().contains(u'"')) return names;
     const QStringList tokens = fileName->text().split(u'"');
     for (qsizetype i = 1; i < tokens.size(); i += 2) {
-      if (tokens[i].isEmpty()) continue;
-      const QFileInfo info(tokens[i]);
-      names << QDir::cleanPath(info.isAbsolute() ? tokens[i] : directory().absoluteFilePath(tokens[i]));
+      if (!tokens[i].isEmpty()) names << QDir::cleanPath(directory().absoluteFilePath(tokens[i]));
     }
     return names;
   }

@@ -311,7 +311,6 @@ int ListCtrl::InsertItem(int index, std::string_view text, int image) {
   item->setText(0, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   item->setData(0, kDataRole, QVariant::fromValue<qlonglong>(0));
   item->setData(0, kImageRole, image);
-  item->setData(0, kStateRole, 0u);
   t->insertTopLevelItem(index, item);
   impl_->ApplyImage(item);
   // The new row's state is its baseline, not a change; the other rows keep
