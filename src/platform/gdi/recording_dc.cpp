@@ -25,21 +25,24 @@ std::string R(const Rect& r) {
          std::to_string(r.bottom);
 }
 
+// One byte as it stands between quotes: quote and backslash escaped,
+// bytes outside printable ASCII as \xhh.
+void AppendQuotedByte(std::string& out, uint8_t c) {
+  if (c == '"' || c == '\\') {
+    out += '\\';
+    out += static_cast<char>(c);
+  } else if (c < 32 || c > 126) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "\\x%02x", c);
+    out += buf;
+  } else {
+    out += static_cast<char>(c);
+  }
+}
+
 std::string Quote(std::string_view text) {
   std::string out = "\"";
-  for (char ch : text) {
-    auto c = uint8_t(ch);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (c < 32 || c > 126) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += ch;
-    }
-  }
+  for (char ch : text) AppendQuotedByte(out, uint8_t(ch));
   return out + "\"";
 }
 
@@ -49,9 +52,7 @@ std::string QuoteCodes(std::u32string_view codes) {
   std::string out;
   for (char32_t c : codes) {
     if (c <= 255) {
-      const char byte = static_cast<char>(c);
-      const std::string one = Quote(std::string_view(&byte, 1));
-      out += one.substr(1, one.size() - 2);
+      AppendQuotedByte(out, static_cast<uint8_t>(c));
       continue;
     }
     char buf[16];
