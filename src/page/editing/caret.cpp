@@ -353,10 +353,16 @@ CaretMove ToLineEdge(const CaretContext& c, bool end) {
   // break's line.
   const int k = TokenAt(page, c.text, page.m_nCaret, "<\r\n");
   if (k < 0) return CaretMove::kRefused;
-  const int n = TokenCountOf(page), lineY = Y(page, k);
+  int first = 0, stop = TokenCountOf(page);
+  // A table row is one line of the page: in a cell the line is the cell's,
+  // among its own tokens (those of a table nested in it left out).
+  const CellLineMap* cell = CellHolding(page, k);
+  if (cell) first = std::max(first, cell->firstToken), stop = std::min(stop, cell->endToken);
+  const int lineY = Y(page, k);
   int keep = k;
-  for (int t = k; t >= 0 && t < n; t += end ? 1 : -1) {
+  for (int t = k; t >= first && t < stop; t += end ? 1 : -1) {
     if (Y(page, t) <= 0 || IsTag(c, t)) continue;
+    if (cell && CellHolding(page, t) != cell) continue;
     if (Y(page, t) == lineY) keep = t;
     else if (end ? Y(page, t) > lineY : Y(page, t) < lineY) break;
   }
@@ -385,6 +391,10 @@ CaretMove ToDocumentEdge(const CaretContext& c, bool end) {
   }
   if (found < 0) return CaretMove::kUnchanged;
   page.m_nCaret = end ? End(page, found) : Start(page, found);
+  // The last text in a table's cell: the page ends with the table, and the
+  // caret goes after it, where typing follows the table.
+  if (const int table = end ? OutermostTableHolding(page, found) : -1; table >= 0)
+    if (const int after = OffsetAfterTable(page, c.text, table); after >= 0) page.m_nCaret = after;
   page.m_bActiveEndIsStart = 0;
   page.m_nHitPos = page.m_nCaret;
   return CaretMove::kMoved;

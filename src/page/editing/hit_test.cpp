@@ -28,17 +28,21 @@ bool BoxHolds(const PageRecord& p, int k, int x, int y, int dy = 0) {
   return x >= p.m_TokenX[k] && x < p.m_TokenX[k] + Width(p, k) && y >= top && y < top + Height(p, k);
 }
 
-// Where a point falls among the bytes of text token k (from `pos`, its start).
-// A point right of a line that ends in a line break stands before the break.
+// Where a point falls among the bytes of text token k (from `pos`, its start):
+// at the nearer edge of the character under it, after the character when the
+// point lies on its right half. A character drawn from several bytes (an
+// entity) has its width on its first byte. A point right of a line that ends
+// in a line break stands before the break.
 int WalkBytes(const PageRecord& page, std::string_view text, int k, int x) {
   k = FirstLineBreakToken(page, text, k);
   int p = Start(page, k);
   if (ByteAt(text, p) == '<' || IsLineBreakToken(page, text, k)) return p;
   const int end = std::min(page.m_TokenEnd[k], static_cast<int>(text.size()));
-  int sum = page.m_TokenX[k];
+  int left = page.m_TokenX[k];
   while (p < end) {
-    sum += CharWidthAt(page, p);
-    if (x < sum) break;
+    const int width = CharWidthAt(page, p);
+    if (2 * (x - left) < width) break;
+    left += width;
     ++p;
   }
   // Never stop inside an entity: its name bytes have no width.
@@ -100,28 +104,6 @@ int CellLineBottom(const CellLineMap& cell, int y, int vOffset, int* lineTop) {
     return ly + vOffset + line[2] - line[1];
   }
   return INT_MAX;
-}
-
-// A point below table `table`: its bottom-right cell takes it. A last row
-// shorter than the others has no cell in that corner: then the lowest cell
-// furthest right does, so the caret stays in the table rather than jumping
-// to the text before it.
-bool HitTestLastCell(std::string_view text, PageRecord& page, HitMode mode, int table) {
-  const int right = page.m_TableX[table] + page.m_TableWidth[table] - 1;
-  const int bottom = page.m_TableY[table] + page.m_TableHeight[table] - 1;
-  if (HitTestTableCell(text, page, right, bottom, mode, table).hit) return true;
-  if (table >= static_cast<int>(page.m_TableCells.size())) return false;
-  int lastBottom = INT_MIN, lastRight = INT_MIN;
-  for (const CellLineMap* cell : page.m_TableCells[static_cast<size_t>(table)]) {
-    if (!cell->hasRecord[1] || !cell->hasRecord[2] || !cell->hasRecord[3]) continue;
-    const int cellRight = cell->records[1][0] + cell->records[3][0] - 1;
-    const int cellBottom = cell->records[1][1] + cell->records[3][1] - 1;
-    if (cellBottom > lastBottom || (cellBottom == lastBottom && cellRight > lastRight))
-      lastBottom = cellBottom, lastRight = cellRight;
-  }
-  // A cell's box may reach past the table's own box by a pixel.
-  return lastBottom != INT_MIN &&
-         HitTestTableCell(text, page, std::min(lastRight, right), std::min(lastBottom, bottom), mode, table).hit;
 }
 
 }  // namespace
@@ -207,8 +189,10 @@ HitResult HitTestText(std::string_view text, PageRecord& page, int x, int y, Hit
       r.hit = mode != HitMode::kCaretRect;
       return r;
     }
+    // The lowest table that ends above the point (the outer one of tables
+    // that end together) holds the point unless text below it does.
     const int bottom = page.m_TableY[i] + page.m_TableHeight[i];
-    if (bottom <= y) fallback = i, bestTop = page.m_TableY[i], bestBottom = bottom;
+    if (bottom <= y && bottom >= bestBottom) fallback = i, bestTop = page.m_TableY[i], bestBottom = bottom;
   }
   const int n = TokenCountOf(page);
   int depth = 0, best = -1;
@@ -237,39 +221,44 @@ HitResult HitTestText(std::string_view text, PageRecord& page, int x, int y, Hit
       best = k, bestTop = top, bestBottom = bottom, bestObject = object;
     }
   }
-  if (best < 0) return r;
+  if (best < 0 && fallback < 0) return r;
   r.hit = mode != HitMode::kCaretRect;
-  auto applyStart = [&] {
-    if (mode == HitMode::kCaretRect) {
-      page.m_rcCaret[0] = page.m_TokenX[best], page.m_rcCaret[1] = bestTop;
-      page.m_rcCaret[2] = 2, page.m_rcCaret[3] = bestBottom - bestTop;
-    } else {
-      ApplyOffset(page, mode, Start(page, best));
-    }
-  };
-  applyStart();
-  if (bestTop <= y && y < bestBottom) {
+  const int lineY = best >= 0 ? page.m_TokenY[best] : bestBottom;
+  if (best >= 0 && bestTop <= y && y < bestBottom) {
     const int offset = WalkBytes(page, text, best, x);
     if (mode == HitMode::kCaretRect) {
       int sum = page.m_TokenX[best];
       for (int p = Start(page, best); p < offset; ++p) sum += CharWidthAt(page, p);
-      page.m_rcCaret[0] = sum;
+      page.m_rcCaret[0] = sum, page.m_rcCaret[1] = bestTop;
+      page.m_rcCaret[2] = 2, page.m_rcCaret[3] = bestBottom - bestTop;
     } else {
       ApplyOffset(page, mode, offset);
     }
-  } else if (fallback < 0) {
-    if (mode != HitMode::kCaretRect) ApplyOffset(page, mode, page.m_TokenEnd[best]);
-  } else if (!HitTestLastCell(text, page, mode, fallback)) {
-    applyStart();
+  } else if (fallback >= 0) {
+    // Below a table that no text follows: the caret goes after the table,
+    // where the Right key leaves its last cell, so that typing follows it.
+    if (mode == HitMode::kCaretRect) {
+      page.m_rcCaret[0] = page.m_TableX[fallback], page.m_rcCaret[1] = bestBottom;
+      page.m_rcCaret[2] = 2, page.m_rcCaret[3] = std::max(page.m_nLineHeight, 1);
+    } else if (const int after = OffsetAfterTable(page, text, fallback); after >= 0) {
+      ApplyOffset(page, mode, after);
+    } else if (best >= 0) {
+      ApplyOffset(page, mode, page.m_TokenEnd[best]);
+    }
+  } else if (mode == HitMode::kCaretRect) {
+    page.m_rcCaret[0] = page.m_TokenX[best], page.m_rcCaret[1] = bestTop;
+    page.m_rcCaret[2] = 2, page.m_rcCaret[3] = bestBottom - bestTop;
+  } else {
+    ApplyOffset(page, mode, page.m_TokenEnd[best]);
   }
-  if (mode == HitMode::kSelectionEnd) SettleDrag(page, bestObject, page.m_TokenEnd[best], false);
+  if (mode == HitMode::kSelectionEnd) SettleDrag(page, bestObject, best >= 0 ? page.m_TokenEnd[best] : -1, false);
   if (mode == HitMode::kCaretToTop) {
     page.m_nHitPos = page.m_nCaret;
-    r.scrollTop = true, r.topY = page.m_TokenY[best];
+    r.scrollTop = true, r.topY = lineY;
   }
   if (mode == HitMode::kPlaceCaret) {
     page.m_nHitPos = page.m_nCaret;
-    r.scrollPoint = true, r.pointX = x, r.pointY = page.m_TokenY[best];
+    r.scrollPoint = true, r.pointX = x, r.pointY = lineY;
   }
   return r;
 }

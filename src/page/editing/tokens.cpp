@@ -37,6 +37,39 @@ const CellLineMap* CellHolding(const PageRecord& page, int k) {
   return *std::prev(after);
 }
 
+namespace {
+
+int TablesOf(const PageRecord& page) {
+  return std::min({page.m_nTableCount, static_cast<int>(page.m_TableFirstToken.size()),
+                   static_cast<int>(page.m_TableEndToken.size()), static_cast<int>(page.m_TableParent.size())});
+}
+
+}  // namespace
+
+int OutermostTableHolding(const PageRecord& page, int k) {
+  // Tables are numbered in the order they start, and a table starts before
+  // the tables nested in it: the first one that holds k is the outermost.
+  const int tables = TablesOf(page);
+  for (int t = 0; t < tables && page.m_TableFirstToken[static_cast<size_t>(t)] <= k; ++t)
+    if (k < page.m_TableEndToken[static_cast<size_t>(t)]) return t;
+  return -1;
+}
+
+int OffsetAfterTable(const PageRecord& page, std::string_view text, int t) {
+  if (t < 0 || t >= TablesOf(page)) return -1;
+  const int n = TokenCountOf(page);
+  int k = page.m_TableEndToken[static_cast<size_t>(t)];
+  if (k <= 0 || k > n) return -1;
+  const int endTag = page.m_TokenEnd[k - 1];
+  for (; k < n; ++k) {
+    bool blank = true;
+    for (int p = page.m_TokenStart[k]; blank && p < page.m_TokenEnd[k]; ++p)
+      blank = ByteAt(text, p) == ' ' || ByteAt(text, p) == '\r' || ByteAt(text, p) == '\n' || ByteAt(text, p) == '\t';
+    if (!blank) return page.m_TokenStart[k];
+  }
+  return endTag;
+}
+
 int RecordedLineHeight(const PageRecord& page, int k) {
   if (k < 0 || k >= TokenCountOf(page)) return 0;
   const int y = page.m_TokenY[k];

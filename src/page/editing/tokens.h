@@ -56,6 +56,14 @@ const CellLineMap* CellHolding(const PageRecord& page, int k);
 // the page's. 0 when no line was recorded there.
 int RecordedLineHeight(const PageRecord& page, int k);
 
+// The outermost table whose tokens hold token k; -1 outside every table.
+int OutermostTableHolding(const PageRecord& page, int k);
+// Where a caret stands right after table t, as the Right key leaves the end
+// of its last cell: at the first token behind its end tag (white space
+// between them passed), or behind the end tag when nothing follows. -1 when
+// the last layout has no end for the table.
+int OffsetAfterTable(const PageRecord& page, std::string_view text, int t);
+
 // The width the layout gave the byte at `pos` (0 when unknown).
 inline int CharWidthAt(const PageRecord& page, int pos) {
   return pos >= 0 && pos < static_cast<int>(page.m_CharWidths.size()) ? page.m_CharWidths[pos] : 0;

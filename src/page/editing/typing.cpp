@@ -35,15 +35,14 @@ bool IsAtLinkEnd(std::string_view text, int p) {
   return BytesAt(text, p, "</") && (ByteAt(text, p + 2) | 0x20) == 'a' && ByteAt(text, p + 3) == '>';
 }
 
-// The first table start tag from `from` up to `to`, or -1. The Right move
-// from a heading's end goes on over a table that follows into its first
-// cell; a new paragraph after the heading stands before the table instead.
-int TableStartBetween(std::string_view text, int from, int to) {
-  for (int p = from; p < to; ++p)
-    if (ByteAt(text, p) == '<' && TextHasAt(text, p, "<table") &&
-        (ByteAt(text, p + 6) == '>' || ByteAt(text, p + 6) == '\t' || IsBlank(ByteAt(text, p + 6))))
-      return p;
-  return -1;
+// Where a paragraph started after the block whose end tag begins at `end`
+// goes: behind that tag and the blanks after it, so before whatever comes
+// next (a table, a list, the body's end) and never into it.
+int ParagraphPlaceAfter(std::string_view text, int end) {
+  const size_t gt = text.find('>', static_cast<size_t>(end));
+  int p = gt == std::string_view::npos ? static_cast<int>(text.size()) : static_cast<int>(gt) + 1;
+  while (IsBlank(ByteAt(text, p))) ++p;
+  return p;
 }
 
 TypedOutcome TypeEnter(const PageEdit& e, const TypingHooks& hooks) {
@@ -94,12 +93,10 @@ TypedOutcome TypeEnter(const PageEdit& e, const TypingHooks& hooks) {
   } else if (page.m_bCaretInDl && IsInEmptyDefinitionItem(text, caret)) {
     hooks.saveUndo();
     LeaveDefinitionList(e);
-  } else if (const int headingEnd = HeadingEndAfterBlanks(text, caret); headingEnd >= 0) {
-    // The new paragraph starts after the heading, not inside it.
+  } else if (const int blockEnd = BlockEndAfterBlanks(text, caret); blockEnd >= 0) {
+    // The new paragraph starts after the heading or marquee, not inside it.
     hooks.saveUndo();
-    page.m_nCaret = headingEnd;
-    hooks.caretRight();
-    if (const int table = TableStartBetween(text, headingEnd, page.m_nCaret); table >= 0) page.m_nCaret = table;
+    page.m_nCaret = ParagraphPlaceAfter(text, blockEnd);
     EnsureLineBreakBefore(e), EnsureLineBreakAfter(e);
     Insert(e, "<p>");
   } else {
@@ -175,17 +172,21 @@ bool IsAtHeadingEnd(std::string_view text, int p) {
   return BytesAt(text, p, "</h") && ByteAt(text, p + 3) >= '1' && ByteAt(text, p + 3) <= '6';
 }
 
-int HeadingEndAfterBlanks(std::string_view text, int p) {
+int BlockEndAfterBlanks(std::string_view text, int p) {
   if (p < 0) return -1;
+  int marqueeEnd = -1;
   for (;;) {
     while (IsBlank(ByteAt(text, p))) ++p;
     bool close = false;
-    if (ClassifyStyleTag(text, p, &close) < 0 || !close) break;
+    const int code = ClassifyStyleTag(text, p, &close);
+    if (code < 0 || !close) break;
+    // A marquee is a block of its own: a heading around it ends further on.
+    if (InlineStyleName(code) == "marquee") marqueeEnd = p;
     const size_t gt = text.find('>', static_cast<size_t>(p));
-    if (gt == std::string_view::npos) return -1;
+    if (gt == std::string_view::npos) return marqueeEnd;
     p = static_cast<int>(gt) + 1;
   }
-  return IsAtHeadingEnd(text, p) ? p : -1;
+  return IsAtHeadingEnd(text, p) ? p : marqueeEnd;
 }
 
 bool IsAfterParagraphTag(std::string_view text, int p) { return p > 2 && BytesAt(text, p - 3, "<p>"); }

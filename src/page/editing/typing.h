@@ -34,12 +34,13 @@ bool IsTypedOtherChar(unsigned code);
 
 // Context tests at a text position (exact lower-case bytes).
 bool IsAtHeadingEnd(std::string_view text, int p);
-// Where the heading end tag that follows p across blanks (spaces, CR, LF)
-// and the end tags of inline styles only begins, or -1. Header Type writes
-// "</hN>" on a line of its own, so the caret at the end of a heading's text
-// stands before a line break, not before the tag; a heading whose words are
-// bold or coloured ends in "</b>" or "</font>" first.
-int HeadingEndAfterBlanks(std::string_view text, int p);
+// Where the end tag of the heading or marquee whose text ends at p begins,
+// across blanks (spaces, CR, LF) and the end tags of inline styles only, or
+// -1. Header Type writes "</hN>" on a line of its own, so the caret at the
+// end of a heading's text stands before a line break, not before the tag; a
+// heading whose words are bold or coloured ends in "</b>" or "</font>"
+// first; a marquee inside a heading gives the heading's end.
+int BlockEndAfterBlanks(std::string_view text, int p);
 bool IsAfterParagraphTag(std::string_view text, int p);
 bool IsAfterBreakTag(std::string_view text, int p);
 bool IsInEmptyDefinitionItem(std::string_view text, int p);
@@ -51,7 +52,6 @@ bool IsListNearerThanTable(const PageRecord& page);
 struct TypingHooks {
   std::function<void()> saveUndo;        // snapshot before the edit
   std::function<void()> relayoutNow;     // update all views now (lays the page out)
-  std::function<bool()> caretRight;      // the Right key's caret move
 };
 
 // What a typed character left to do.

@@ -95,10 +95,11 @@ TEST(CaretMoves, DocumentEdgesReachTextInTables) {
        "<table><tr><td><table><tr><td>|inner</td></tr></table>outer</td></tr></table>after"},
       {"<h1>Title</h1><table><tr><td>cell</td></tr></table>te|xt", {Top}, false,
        "<h1>|Title</h1><table><tr><td>cell</td></tr></table>text"},
+      // A page that ends with a table: Ctrl+End goes after the table.
       {"be|fore<table><tr><td>one</td><td>two</td></tr></table>", {Bottom}, false,
-       "before<table><tr><td>one</td><td>two|</td></tr></table>"},
+       "before<table><tr><td>one</td><td>two</td></tr></table>|"},
       {"be|fore<table><tr><td>a<table><tr><td>deep</td></tr></table></td></tr></table>", {Bottom}, false,
-       "before<table><tr><td>a<table><tr><td>deep|</td></tr></table></td></tr></table>"},
+       "before<table><tr><td>a<table><tr><td>deep</td></tr></table></td></tr></table>|"},
       {"<p>one</p><p>tw|o</p>", {Top}, false, "<p>|one</p><p>two</p>"},
       {"<p>o|ne</p><p>two</p>", {Bottom}, false, "<p>one</p><p>two|</p>"},
       {"<table><tr><td></td><td>two</td></tr></table>af|ter", {Top}, false,
@@ -108,7 +109,7 @@ TEST(CaretMoves, DocumentEdgesReachTextInTables) {
       {"<table><tr><td>one|", {Top}, false, "<table><tr><td>|one"},
       {"|<table><tr><td>one", {Bottom}, false, "<table><tr><td>one|"},
       {"<table><tr><td>one</td></tr></table>af|ter", {Top}, true, "<table><tr><td>[one</td></tr></table>af]ter"},
-      {"be|fore<table><tr><td>one</td></tr></table>", {Bottom}, true, "be[fore<table><tr><td>one]</td></tr></table>"},
+      {"be|fore<table><tr><td>one</td></tr></table>", {Bottom}, true, "be[fore<table><tr><td>one</td></tr></table>]"},
   };
   for (const Case& c : cases) EXPECT_EQ(RunSteps(c), c.after) << c.before;
 }
@@ -224,28 +225,33 @@ TEST(HitTest, ClickInATableCellPlacesTheCaretInIt) {
   EXPECT_EQ(page.m_nCaret, page.m_TokenStart[two]);
 }
 
-// A click below a table that ends the page goes into the table's last cell,
-// also when the last row is shorter than the others (as New Row makes it);
-// never into the text before the table.
-TEST(HitTest, ClickBelowATableThatEndsThePageGoesIntoItsLastCell) {
+// A click below a table that ends the page, left of it or right of it, puts
+// the caret after the table (also when the last row is shorter than the
+// others, as New Row makes it): never into its last cell, never into the
+// text before it.
+TEST(HitTest, ClickBelowATableThatEndsThePageGoesAfterIt) {
   struct Case {
     std::string page, after;
   };
   const std::vector<Case> cases = {
       {"<p>before<table border=1><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>\r\n",
-       "<p>before<table border=1><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d|</td></tr></table>\r\n"},
+       "<p>before<table border=1><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>|\r\n"},
       {"<p>before<table border=1><tr><td>a</td><td>b</td><td>c</td></tr><tr><td>last</td></tr></table>\r\n",
-       "<p>before<table border=1><tr><td>a</td><td>b</td><td>c</td></tr><tr><td>last|</td></tr></table>\r\n"},
+       "<p>before<table border=1><tr><td>a</td><td>b</td><td>c</td></tr><tr><td>last</td></tr></table>|\r\n"},
       {"<p>before<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>\r\n",
-       "<p>before<table><tr><td>a</td><td>b</td></tr><tr><td>c|</td></tr></table>\r\n"},
+       "<p>before<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>|\r\n"},
+      // Two tables end the page: after the second.
+      {"<p>before<table border=1><tr><td>a</td></tr></table>\r\n<table border=1><tr><td>b</td></tr></table>",
+       "<p>before<table border=1><tr><td>a</td></tr></table>\r\n<table border=1><tr><td>b</td></tr></table>|"},
   };
   for (const Case& c : cases) {
     LaidOut l(c.page);
     PageRecord& page = l.page();
     const std::string text = l.Text();
     ASSERT_GE(page.m_nTableCount, 1) << c.page;
-    const int below = page.m_TableY[0] + page.m_TableHeight[0] + 20;
-    for (const int x : {page.m_TableX[0] + 2, page.m_TableX[0] + page.m_TableWidth[0] + 30}) {
+    const size_t t = static_cast<size_t>(page.m_nTableCount - 1);
+    const int below = page.m_TableY[t] + page.m_TableHeight[t] + 20;
+    for (const int x : {page.m_TableX[t] + 2, page.m_TableX[t] + page.m_TableWidth[t] + 30}) {
       HitTestText(text, page, x, below, HitMode::kPlaceCaret);
       EXPECT_EQ(l.Marked(), c.after) << c.page << " x " << x;
     }

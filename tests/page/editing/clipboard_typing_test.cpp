@@ -87,8 +87,7 @@ TEST(Typing, CharactersBecomePageText) {
 std::string Type(const std::string& marked, const std::vector<unsigned>& codes) {
   LaidOut l(marked);
   int snapshots = 0;
-  TypingHooks hooks{[&] { ++snapshots; }, [&] { l.Relayout(); },
-                    [&] { return CaretRight(l.Caret()) == CaretMove::kMoved; }};
+  TypingHooks hooks{[&] { ++snapshots; }, [&] { l.Relayout(); }};
   for (unsigned code : codes) {
     TypeChar(l.Edit(), code, hooks);
     l.Relayout();
@@ -134,6 +133,12 @@ TEST(Typing, Table) {
        "<h1>ab</h1>\r\n<p>x|\r\n<table border=1><tr><td>c</td></tr></table>"},
       {"<h2><b>ab|</b>\r\n</h2>\r\n<TABLE><caption>t</caption><tr><td>c</td></tr></TABLE>", {13},
        "<h2><b>ab</b>\r\n</h2>\r\n<p>|\r\n<TABLE><caption>t</caption><tr><td>c</td></tr></TABLE>"},
+      // At the end of a marquee's text the paragraph starts after the
+      // marquee, also when a heading holds it; inside the text it splits it.
+      {"Top <marquee>News|</marquee>\r\n</body>", {13, 'x'}, "Top <marquee>News</marquee>\r\n<p>x|\r\n</body>"},
+      {"<MARQUEE loop=2><b>News| </b></MARQUEE>c", {13}, "<MARQUEE loop=2><b>News </b></MARQUEE>\r\n<p>|\r\nc"},
+      {"<h1><marquee>ab|</marquee>\r\n</h1>c", {13}, "<h1><marquee>ab</marquee>\r\n</h1>\r\n<p>|\r\nc"},
+      {"<marquee>a|b</marquee>", {13}, "<marquee>a\r\n<p>|\r\nb</marquee>"},
       // At the end of a link's text the new block starts after the link.
       {"<a href=x>ab|</a>c", {13, 'x'}, "<a href=x>ab</a>\r\n<p>x|\r\nc"},
       {"<ul><li><A HREF=x>ab|</A></ul>", {13}, "<ul><li><A HREF=x>ab</A>\r\n<li>|</ul>"},
@@ -162,7 +167,7 @@ TEST(Typing, EveryKeyThatChangesTheTextMarksTheDocument) {
     bool modified = false;
     PageEdit e = l.Edit();
     e.markModified = [&] { modified = true; };
-    TypeChar(e, c.code, TypingHooks{[] {}, [&] { l.Relayout(); }, [] { return true; }});
+    TypeChar(e, c.code, TypingHooks{[] {}, [&] { l.Relayout(); }});
     EXPECT_EQ(modified, c.modified) << c.before;
   }
 }

@@ -72,4 +72,63 @@ TEST(PageMouse, ADragOverACharacterBeyondCp1252SelectsJustThatCharacter) {
   EXPECT_EQ(l.Marked(), "ab |&#1046; cd");
 }
 
+// A point on a character's right half stands after it, one on its left half
+// before it: for a click, for the end of a drag, in the page view and in the
+// test view alike, for a character beyond Windows-1252 as for a letter.
+TEST(PageMouse, APointOnACharactersRightHalfStandsAfterIt) {
+  for (const int browse : {0, 1}) {
+    LaidOut l("<p>Last word &#20013;&#1046; end");
+    CQuorinView& view = l.p.view;
+    view.m_Browse.m_bBrowseMode = browse;
+    const PageRecord& page = l.page();
+    const int last = pvtest::TokenOf(page, l.Text(), "Last");
+    ASSERT_GE(last, 0);
+    const int x = page.m_TokenX[last], y = page.m_TokenY[last] + 2, start = page.m_TokenStart[last];
+    // The right edge of each letter of "Last".
+    int edge[4], sum = x;
+    for (int i = 0; i < 4; ++i) edge[i] = sum += page.m_CharWidths[static_cast<size_t>(start + i)];
+    auto click = [&](int px) {
+      view.OnLButtonDown(plat::MK_LBUTTON, {px, y});
+      view.OnLButtonUp(0, {px, y});
+      return l.Marked();
+    };
+    EXPECT_EQ(click(edge[3] - 1), "<p>Last| word &#20013;&#1046; end") << browse;
+    EXPECT_EQ(click(edge[2] + 1), "<p>Las|t word &#20013;&#1046; end") << browse;
+    EXPECT_EQ(click(x + 1), "<p>|Last word &#20013;&#1046; end") << browse;
+    const int wide = pvtest::TokenOf(page, l.Text(), "&#20013;&#1046;");
+    ASSERT_GE(wide, 0);
+    const int w = page.m_CharWidths[static_cast<size_t>(page.m_TokenStart[wide])];
+    EXPECT_EQ(click(page.m_TokenX[wide] + w - 1), "<p>Last word &#20013;|&#1046; end") << browse;
+    if (browse) continue;
+    // A drag from before the L to just past the ink of the s.
+    view.OnLButtonDown(plat::MK_LBUTTON, {x, y});
+    view.OnMouseMove(plat::MK_LBUTTON, {edge[2] - 1, y});
+    view.OnLButtonUp(0, {edge[2] - 1, y});
+    EXPECT_EQ(l.Marked(), "<p>[Las]t word &#20013;&#1046; end");
+    view.OnChar('X', 1, 0);
+    EXPECT_EQ(l.Marked(), "<p>X|t word &#20013;&#1046; end");
+  }
+}
+
+// A click below a table that ends the page puts the caret after the table:
+// what is typed there follows it rather than going into its last cell.
+TEST(PageMouse, AClickBelowATableThatEndsThePageTypesAfterIt) {
+  for (const std::string& before : {std::string("<p>Garden\r\n"), std::string()}) {
+    LaidOut l("<html><body>\r\n" + before +
+              "<table border=1><tr><td>Spring</td><td>North</td></tr><tr><td>Summer</td><td>South</td></tr></table>"
+              "\r\n</body></html>");
+    CQuorinView& view = l.p.view;
+    ASSERT_GE(l.page().m_nTableCount, 1);
+    const int below = l.page().m_TableY[0] + l.page().m_TableHeight[0] + 10;
+    const int right = l.page().m_TableX[0] + l.page().m_TableWidth[0] - 5;
+    view.OnLButtonDown(plat::MK_LBUTTON, {right, below});
+    view.OnLButtonUp(0, {right, below});
+    EXPECT_NE(l.Marked().find("</table>\r\n|</body>"), std::string::npos) << l.Marked();
+    view.OnChar('X', 1, 0);
+    const std::string text = l.Text();
+    EXPECT_GT(text.find('X'), text.find("</table>")) << text;
+    EXPECT_NE(text.find("<td>South</td>"), std::string::npos) << text;
+  }
+}
+
 }  // namespace

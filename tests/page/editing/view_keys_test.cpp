@@ -93,3 +93,95 @@ TEST(ViewKeys, TypingAtTheEndOfALongPageKeepsTheCaretInSight) {
 }
 
 }  // namespace
+
+namespace {
+
+// The garden table of three rows, the caret marked in the words given
+// ("So|uth"); it ends the page.
+std::string Garden(const std::string& marked) {
+  std::string text =
+      "<html><body>\r\n<p>Garden\r\n<table border=1>\r\n<tr><td>Season</td><td>Bed</td><td>Plants</td></tr>\r\n"
+      "<tr><td>Spring</td><td>North</td><td>Tulips</td></tr>\r\n"
+      "<tr><td>Summer</td><td>South</td><td>Roses<br>and lilies</td></tr>\r\n</table>\r\n</body></html>";
+  std::string plain = marked;
+  plain.erase(plain.find('|'), 1);
+  text.replace(text.find(plain), plain.size(), marked);
+  return text;
+}
+
+// A table row is one line of the page, but Home and End (with Shift too)
+// stay in the line of the cell that holds the caret.
+TEST(ViewKeys, HomeAndEndStayInTheCaretsCell) {
+  struct Case {
+    const char* at;
+    unsigned key;
+    bool shift;
+    std::string around;  // what the caret or selection marks in the text afterwards
+  };
+  const Case cases[] = {
+      {"So|uth", plat::VK_END, false, "<td>South|</td>"},
+      {"So|uth", plat::VK_HOME, false, "<td>|South</td>"},
+      {"Ro|ses", plat::VK_HOME, false, "<td>|Roses<br>"},
+      {"Ro|ses", plat::VK_END, false, "<td>Roses|<br>"},
+      {"So|uth", plat::VK_END, true, "<td>So[uth]</td>"},
+      {"So|uth", plat::VK_HOME, true, "<td>[So]uth</td>"},
+      {"Ro|ses", plat::VK_HOME, true, "<td>[Ro]ses<br>"},
+  };
+  for (const Case& c : cases) {
+    LaidOut l(Garden(c.at));
+    {
+      const KeyState keys(c.shift, false);
+      l.p.view.OnKeyDown(c.key, 1, 0);
+    }
+    EXPECT_NE(l.Marked().find(c.around), std::string::npos) << c.at << " " << c.key << " " << c.shift << "\n"
+                                                            << l.Marked();
+  }
+  // End, then typing: the letter ends the cell's text.
+  LaidOut l(Garden("So|uth"));
+  l.p.view.OnKeyDown(plat::VK_END, 1, 0);
+  l.p.view.OnChar('X', 1, 0);
+  EXPECT_NE(l.Text().find("<td>SouthX</td>"), std::string::npos) << l.Text();
+  // The second line of a cell ends at the cell's end.
+  LaidOut lilies(Garden("and li|lies"));
+  lilies.p.view.OnKeyDown(plat::VK_HOME, 1, 0);
+  lilies.p.view.OnChar('Y', 1, 0);
+  lilies.p.view.OnKeyDown(plat::VK_END, 1, 0);
+  lilies.p.view.OnChar('Z', 1, 0);
+  EXPECT_NE(lilies.Text().find("<br>Yand liliesZ</td>"), std::string::npos) << lilies.Text();
+}
+
+// Ctrl+End on a page that ends with a table puts the caret after the table,
+// where the Right key from the end of its last cell puts it.
+TEST(ViewKeys, CtrlEndOnAPageEndingWithATableGoesAfterIt) {
+  LaidOut l(Garden("So|uth"));
+  {
+    KeyState ctrl(false, true);
+    l.p.view.OnKeyDown(plat::VK_END, 1, 0);
+  }
+  const int afterTable = l.page().m_nCaret;
+  EXPECT_NE(l.Marked().find("</table>\r\n|</body>"), std::string::npos) << l.Marked();
+  l.p.view.OnChar('X', 1, 0);
+  const std::string text = l.Text();
+  EXPECT_GT(text.find('X'), text.find("</table>")) << text;
+  EXPECT_LT(text.find('X'), text.find("</body>")) << text;
+  // The same place as Right from the end of the last cell.
+  LaidOut right(Garden("and lilies|"));
+  right.p.view.OnKeyDown(plat::VK_RIGHT, 1, 0);
+  EXPECT_EQ(right.page().m_nCaret, afterTable) << right.Marked();
+}
+
+}  // namespace
+
+namespace {
+
+// End, Enter at the end of a marquee's text, as after a heading: the new
+// paragraph and what is typed stand after the marquee, not scrolling in it.
+TEST(ViewKeys, EnterAtTheEndOfAMarqueesTextStartsAParagraphAfterIt) {
+  LaidOut l("<html><body>\r\nTop <marquee>Ne|ws </marquee>\r\n</body></html>");
+  CQuorinView& view = l.p.view;
+  view.OnKeyDown(plat::VK_END, 1, 0);
+  for (const char c : std::string("\rAfter")) view.OnChar(static_cast<unsigned char>(c), 1, 0);
+  EXPECT_EQ(l.Text(), "<html><body>\r\nTop <marquee>News </marquee>\r\n<p>After\r\n</body></html>");
+}
+
+}  // namespace

@@ -40,8 +40,7 @@ void CQuorinView::OnChar(unsigned code, unsigned repeat, unsigned flags) {
   // This key waited behind the last one's layout: go on deferring while
   // keys are queued, up to four in a row unless the input lags behind.
   if (m_Edit.m_bTypingPending && !KeepTypingLayoutDeferred(plat::InputEventAgeMs())) RunPendingLayout();
-  const TypingHooks hooks{[this] { SaveUndoSnapshot(); }, [this] { UpdateAllViewsFull(); },
-                          [this] { return ::CaretRight(MainCaretContext()) == CaretMove::kMoved; }};
+  const TypingHooks hooks{[this] { SaveUndoSnapshot(); }, [this] { UpdateAllViewsFull(); }};
   const TypedOutcome out = TypeChar(MainPageEdit(), code, hooks);
   ClampSelection(m_Page, GetQuorinDoc()->m_nLength);
   if (out.caretMoved) UpdateOtherViews();
