@@ -34,6 +34,23 @@ void FillRow(plat::ListCtrl& list, const CThumbDoc& doc, int i, bool fullPath) {
 
 }  // namespace
 
+// The selection lives in the document; the rows only show it, from the
+// first fill on (a library opened with items selected shows them selected
+// here as in the thumbnails).
+void CReportView::FillRows(bool fullPath) {
+  CThumbDoc* doc = GetDocument();
+  plat::ListCtrl& list = GetListCtrl();
+  if (!doc) return;
+  m_bFilling = true;
+  list.DeleteAllItems();
+  for (int i = 0; i < doc->Count(); ++i) FillRow(list, *doc, i, fullPath);
+  for (int i = 0; i < doc->Count(); ++i) {
+    const unsigned bits = plat::LVIS_SELECTED | plat::LVIS_FOCUSED;
+    list.SetItemState(i, doc->m_Selected[i] ? bits : 0, bits);
+  }
+  m_bFilling = false;
+}
+
 CReportView::CReportView() {
   // New Item goes by the thumbnail pane; Add Multiple Items by this view.
   MapLibraryCommands(*this, LibraryViewHooks{[this] { return ThumbPaneWidth(*this); },
@@ -78,26 +95,11 @@ void CReportView::OnInitialUpdate() {
     for (int c = 0; c < 6; ++c) list.InsertColumn(c, headings[c], plat::LVCFMT_LEFT, 50);
   }
   SetColumnWidths(GetClientRect().right);
-  CThumbDoc* doc = GetDocument();
-  if (!doc) return;
-  m_bFilling = true;
-  list.DeleteAllItems();
-  for (int i = 0; i < doc->Count(); ++i) FillRow(list, *doc, i, true);
-  m_bFilling = false;
+  FillRows(true);
 }
 
 void CReportView::OnUpdate(plat::View*, const plat::UpdateHint&, void*) {
-  CThumbDoc* doc = GetDocument();
-  plat::ListCtrl& list = GetListCtrl();
-  if (!doc || list.GetColumnCount() == 0) return;
-  m_bFilling = true;
-  list.DeleteAllItems();
-  for (int i = 0; i < doc->Count(); ++i) FillRow(list, *doc, i, false);
-  for (int i = 0; i < doc->Count(); ++i) {
-    const unsigned bits = plat::LVIS_SELECTED | plat::LVIS_FOCUSED;
-    list.SetItemState(i, doc->m_Selected[i] ? bits : 0, bits);
-  }
-  m_bFilling = false;
+  if (GetListCtrl().GetColumnCount() > 0) FillRows(false);
 }
 
 void CReportView::OnSize(unsigned type, int cx, int cy) {

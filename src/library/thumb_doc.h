@@ -119,6 +119,9 @@ class CReportView : public plat::ListView {
 
  private:
   void SetColumnWidths(int clientWidth);
+  // Rows for every item (full paths or shortened ones), selected as the
+  // document's items are.
+  void FillRows(bool fullPath);
   bool m_bFilling = false;
   // The picture every row shows (large and small).
   std::unique_ptr<plat::ImageList> m_LargeImages, m_SmallImages;

@@ -134,6 +134,9 @@ void CThumbView::OnLButtonDown(unsigned, plat::Point point) {
     return;
   }
   doc->m_Selected[m_DragItem] = 1;
+  // The report shows the new selection at once: a drag that ends on a page
+  // or outside any view leaves it as the press made it.
+  doc->UpdateAllViews(this);
   Invalidate(true);
   UpdateWindow();
   m_DropView = this;

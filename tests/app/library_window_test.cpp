@@ -87,6 +87,24 @@ plat::Responder::DialogAction RunToTheEnd() {
   };
 }
 
+// Clicks row `row` of the report list as the user does.
+void ClickReportRow(CReportView& report, int row) {
+  auto* tree = qobject_cast<QTreeWidget*>(plat::WidgetOf(report.GetListCtrl()));
+  ASSERT_NE(tree, nullptr);
+  ASSERT_NE(tree->topLevelItem(row), nullptr);
+  const QPoint at = tree->visualItemRect(tree->topLevelItem(row)).center();
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QApplication::processEvents();
+}
+
+// The items the document holds selected.
+std::vector<int> SelectedItems(const CThumbDoc& doc) {
+  std::vector<int> items;
+  for (int i = 0; i < doc.Count(); ++i)
+    if (doc.m_Selected[i]) items.push_back(i);
+  return items;
+}
+
 TEST_F(LibraryWindowTest, BuildArrangeDescribeSaveAndReopenALibrary) {
   pvtest::TempDir pictures;
   WriteSolid(pictures / "red.bmp", "BMP", 640, 480, 255, 0, 0);
@@ -204,6 +222,87 @@ TEST_F(LibraryWindowTest, BuildArrangeDescribeSaveAndReopenALibrary) {
   ASSERT_NE(reopenedReport, nullptr);
   EXPECT_EQ(reopenedReport->GetListCtrl().GetItemText(0, 0), "Red square");
   reopened->OnCloseDocument();
+}
+
+// The selection is the document's: both views show it (also right after a
+// library opens), a click on a report row selects that row alone, and
+// Delete and Open Item take exactly the items shown selected.
+TEST_F(LibraryWindowTest, AClickOnAReportRowSelectsItAloneAndTheCommandsTakeOnlyIt) {
+  pvtest::TempDir pictures;
+  std::vector<std::string> files;
+  for (const char* name : {"one.bmp", "two.bmp", "three.bmp"}) {
+    WriteSolid(pictures / name, "BMP", 40, 30, 200, 100, 0);
+    files.push_back((pictures / name).string());
+  }
+  auto* doc = dynamic_cast<CThumbDoc*>(app->m_pThumbTemplate->OpenDocumentFile(""));
+  ASSERT_NE(doc, nullptr);
+  auto* report = apptest::ViewOf<CReportView>(doc);
+  ASSERT_NE(report, nullptr);
+  auto* frame = dynamic_cast<CSplitterFrame*>(report->GetParentFrame());
+  MainWindow()->resize(1000, 760);
+  frame->MoveWindow({0, 0, 900, 600});
+  QApplication::processEvents();
+  {
+    plat::Responder r;
+    r.FileOpen(files);
+    r.Dialog(IDD_THUMB_PROGRESS, RunToTheEnd());
+    ASSERT_TRUE(frame->SendCommand(ID_LIB_ADD_MULTIPLE));
+  }
+  ASSERT_EQ(doc->Count(), 3);
+  EXPECT_EQ(SelectedItems(*doc), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(report->SelectedRows(), (std::vector<int>{0, 1, 2}));
+  const std::string saved = (install / "myfiles/three.ilb").string();
+  {
+    plat::Responder r;
+    r.FileSave(saved);
+    ASSERT_TRUE(frame->SendCommand(plat::ID_FILE_SAVE));
+  }
+
+  // The second row clicked: it alone is selected, and Delete takes it alone.
+  ASSERT_NO_FATAL_FAILURE(ClickReportRow(*report, 1));
+  EXPECT_EQ(report->SelectedRows(), (std::vector<int>{1}));
+  EXPECT_EQ(SelectedItems(*doc), (std::vector<int>{1}));
+  EXPECT_TRUE(frame->SendCommand(ID_LIB_DELETE));
+  EXPECT_EQ(doc->m_Paths, (std::vector<std::string>{files[0], files[2]}));
+  EXPECT_TRUE(report->SelectedRows().empty());
+  doc->SetModifiedFlag(false);
+  doc->OnCloseDocument();
+  QApplication::processEvents();
+
+  // Opened again: the rows show the selection the thumbnails show.
+  doc = dynamic_cast<CThumbDoc*>(app->OpenDocumentFile(saved));
+  ASSERT_NE(doc, nullptr);
+  report = apptest::ViewOf<CReportView>(doc);
+  auto* thumbs = apptest::ViewOf<CThumbView>(doc);
+  ASSERT_TRUE(report && thumbs);
+  frame = dynamic_cast<CSplitterFrame*>(report->GetParentFrame());
+  frame->MoveWindow({0, 0, 900, 600});
+  QApplication::processEvents();
+  ASSERT_EQ(SelectedItems(*doc), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(report->SelectedRows(), (std::vector<int>{0, 1, 2}));
+
+  ASSERT_NO_FATAL_FAILURE(ClickReportRow(*report, 1));
+  EXPECT_EQ(report->SelectedRows(), (std::vector<int>{1}));
+  EXPECT_EQ(SelectedItems(*doc), (std::vector<int>{1}));
+  EXPECT_TRUE(frame->IsCommandEnabled(ID_LIB_PROPERTIES));
+  const size_t before = app->GetDocManager().GetDocuments().size();
+  EXPECT_TRUE(frame->SendCommand(ID_LIB_OPEN_ITEM));
+  EXPECT_EQ(app->GetDocManager().GetDocuments().size(), before + 1);
+  frame->MDIActivate();
+  QApplication::processEvents();
+  EXPECT_TRUE(frame->SendCommand(ID_LIB_DELETE));
+  EXPECT_EQ(doc->m_Paths, (std::vector<std::string>{files[0], files[2]}));
+
+  // A press on a thumbnail shows its row alone selected at once, whatever
+  // the drag then does.
+  doc->m_Selected = {1, 1};
+  doc->UpdateAllViews(nullptr);
+  thumbs->OnLButtonDown(0, {doc->m_ItemX[0] + 5, doc->m_ItemY[0] + 5});
+  EXPECT_EQ(SelectedItems(*doc), (std::vector<int>{0}));
+  EXPECT_EQ(report->SelectedRows(), (std::vector<int>{0}));
+  thumbs->OnCancelMode();
+  doc->SetModifiedFlag(false);
+  doc->OnCloseDocument();
 }
 
 // The filter of Add Multiple Items offers EPS files; one chosen there is

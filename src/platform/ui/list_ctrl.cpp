@@ -30,6 +30,22 @@ class LabelEditDelegate : public QStyledItemDelegate {
     return index.column() == 0 ? QStyledItemDelegate::createEditor(parent, option, index) : nullptr;
   }
 };
+
+// A click on a row selected among others selects that row alone, as the
+// list control does; only a click on the one selected row edits its label.
+// (The tree would start the edit and leave the other rows selected, so a
+// command on the selection would still take them all.)
+class ListTree : public QTreeWidget {
+ public:
+  using QTreeWidget::edit;
+
+ protected:
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
+    if (trigger == SelectedClicked && selectionModel() && selectionModel()->selectedRows().size() > 1) return false;
+    return QTreeWidget::edit(index, trigger, event);
+  }
+};
+
 }  // namespace
 
 struct ListCtrl::Impl {
@@ -159,7 +175,7 @@ void ListCtrl::UserColumnClick(int column) {
 }
 
 ListCtrl::ListCtrl() : impl_(std::make_unique<Impl>()) {
-  auto* tree = new QTreeWidget;
+  auto* tree = new ListTree;
   impl_->tree = tree;
   tree->setRootIsDecorated(false);
   tree->setUniformRowHeights(true);

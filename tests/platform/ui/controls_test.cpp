@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "platform/ui/dialog.h"
@@ -175,6 +176,38 @@ TEST(ListCtrlTest, OnlyTheLabelColumnIsEditedInPlace) {
   };
   EXPECT_FALSE(editorOpens(1));
   EXPECT_TRUE(editorOpens(0));
+  tree->hide();
+}
+
+// A click on a row that is selected among others selects that row alone, as
+// the list control does: the in-place editor opened on it and the other rows
+// stayed selected, so a command on the selection took them all. A click on
+// the one selected row still edits its label.
+TEST(ListCtrlTest, AClickOnARowSelectedAmongOthersSelectsItAlone) {
+  ListCtrl list;
+  list.InsertColumn(0, "Description");
+  for (const char* s : {"a", "b", "c"}) list.InsertItem(list.GetItemCount(), s);
+  list.SetEditLabels(true);
+  auto* tree = static_cast<QTreeWidget*>(plat::WidgetOf(list));
+  tree->resize(300, 200);
+  tree->show();
+  QApplication::processEvents();
+  list.SetItemState(-1, plat::LVIS_SELECTED, plat::LVIS_SELECTED);
+  ASSERT_EQ(list.GetSelectedCount(), 3);
+  const QPoint second = tree->visualItemRect(tree->topLevelItem(1)).center();
+  auto editor = [tree] {
+    QLineEdit* e = tree->viewport()->findChild<QLineEdit*>();
+    return e && e->isVisible();
+  };
+
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, second);
+  QApplication::processEvents();
+  EXPECT_EQ(list.GetSelectedCount(), 1);
+  EXPECT_EQ(list.GetNextItem(-1, plat::LVNI_SELECTED), 1);
+
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, second);
+  EXPECT_TRUE(QTest::qWaitFor(editor, 5000));
+  EXPECT_EQ(list.GetSelectedCount(), 1);
   tree->hide();
 }
 
