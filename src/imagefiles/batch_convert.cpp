@@ -8,6 +8,7 @@
 #include "imagefiles/palette_gif.h"
 #include "imagefiles/toolkit_image.h"
 #include "platform/imaging/imaging.h"
+#include "platform/ui/message_box.h"
 
 const BatchTarget g_BatchTargets[kBatchTargetCount] = {
     {"Bmp Image", ".BMP", kFileTypeBmp, 24, false},     {"Eps Image", ".EPS", kFileTypeEps, 24, false},
@@ -34,11 +35,20 @@ const char* OutcomeText(BatchOutcome outcome) {
     case BatchOutcome::NotAnImage: return "not an image file";
     case BatchOutcome::HelperMissing: return "not converted: needs ";
     case BatchOutcome::WouldOverwriteInput: return "not converted: the output would replace a file being converted";
+    case BatchOutcome::KeptExisting: return "not converted: kept the existing ";
     case BatchOutcome::WriteFailed: return "could not be written";
     case BatchOutcome::NoFolder: return "skipped: no folder in the path";
     case BatchOutcome::Stopped: return "not converted: stopped";
   }
   return "";
+}
+
+// Something other than a folder already has the output's name (a link
+// counts, even one that leads nowhere).
+bool OutputTaken(const std::string& output) {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(output, ec);
+  return !ec && fs::exists(status) && !fs::is_directory(status);
 }
 
 }  // namespace
@@ -115,26 +125,44 @@ void CBatchConversion::Step() {
     result.outcome = BatchOutcome::NoFolder;
   } else {
     if (m_Options.rename) ++m_nNumber;
-    result.outcome = ConvertOne(source, result.output);
+    result.outcome = ConvertOne(result);
     if (result.outcome == BatchOutcome::NotAnImage) {
       result.helper = plat::MissingImagingHelper(source);
       if (!result.helper.empty()) result.outcome = BatchOutcome::HelperMissing;
     }
   }
   m_Results.push_back(std::move(result));
+  if (m_bCancelled) Stop();
 }
 
-BatchOutcome CBatchConversion::ConvertOne(const std::string& source, const std::string& output) {
+int CBatchConversion::AskToReplace(const std::string& output) const {
+  const fs::path path(output);
+  return plat::MessageBox(path.filename().string() + " already exists in " + path.parent_path().string() +
+                              ".\nDo you want to replace it?\n\nNo keeps it and goes on with the next file; Cancel keeps it "
+                              "and stops the conversion.",
+                          plat::ApplicationTitle(), plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION);
+}
+
+BatchOutcome CBatchConversion::ConvertOne(const BatchFileResult& file) {
   // Writing over a file of the list would lose it before (or after) it is read.
-  if (IsAnInput(output)) return BatchOutcome::WouldOverwriteInput;
+  if (IsAnInput(file.output)) return BatchOutcome::WouldOverwriteInput;
   // The user chose these files: PostScript may be read.
   plat::PostScriptScope userChose;
   RowBuffer rows = nullptr;
   int width = 0, height = 0, type = 0, bits = 0;
-  if (LoadImageRows(source, &rows, &width, &height, &type, &bits) < 0) return BatchOutcome::NotAnImage;
-  const bool written =
-      WriteBatchOutput(output, rows, width, height, g_BatchTargets[m_Options.targetIndex], m_Options.fullColour);
+  if (LoadImageRows(file.source, &rows, &width, &height, &type, &bits) < 0) return BatchOutcome::NotAnImage;
+  // Asked only when there is a picture to write, so a file that is no
+  // picture never raises a question about a file it would not touch.
+  bool write = true;
+  if (OutputTaken(file.output)) {
+    const int answer = AskToReplace(file.output);
+    write = answer == plat::IDYES;
+    m_bCancelled = answer == plat::IDCANCEL;
+  }
+  const bool written = write && WriteBatchOutput(file.output, rows, width, height,
+                                                 g_BatchTargets[m_Options.targetIndex], m_Options.fullColour);
   FreeRowBuffer(rows, width, height);
+  if (!write) return BatchOutcome::KeptExisting;
   return written ? BatchOutcome::Converted : BatchOutcome::WriteFailed;
 }
 
@@ -165,6 +193,7 @@ std::string CBatchConversion::Report() const {
     }
     text += "\n" + fs::path(r.source).filename().string() + ": " + OutcomeText(r.outcome);
     if (r.outcome == BatchOutcome::HelperMissing) text += r.helper + ", which is not installed";
+    if (r.outcome == BatchOutcome::KeptExisting) text += fs::path(r.output).filename().string();
     ++lines;
   }
   if (more > 0) text += "\n... and " + std::to_string(more) + " more not converted";

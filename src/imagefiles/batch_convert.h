@@ -44,8 +44,11 @@ std::string BatchOutputName(const std::string& source, const BatchOptions& optio
                             int number);
 
 // HelperMissing: the file needs an outside program that is not installed
-// (Ghostscript for PostScript); the result's `helper` names it.
-enum class BatchOutcome { Converted, NotAnImage, HelperMissing, WouldOverwriteInput, WriteFailed, NoFolder, Stopped };
+// (Ghostscript for PostScript); the result's `helper` names it. KeptExisting:
+// a file of the output's name was there and the user chose to keep it.
+enum class BatchOutcome {
+  Converted, NotAnImage, HelperMissing, WouldOverwriteInput, KeptExisting, WriteFailed, NoFolder, Stopped
+};
 
 struct BatchFileResult {
   std::string source;
@@ -58,7 +61,9 @@ class CBatchConversion {
  public:
   CBatchConversion(std::vector<std::string> files, BatchOptions options);
   bool Done() const { return m_nNext >= static_cast<int>(m_Files.size()); }
-  // Converts the next file.
+  // Converts the next file. A file already at the output's name is
+  // replaced only when the user says so: No keeps it and goes on, Cancel
+  // keeps it and stops the run.
   void Step();
   // Marks every file not yet converted as stopped.
   void Stop();
@@ -71,13 +76,17 @@ class CBatchConversion {
   std::string Report() const;
 
  private:
-  BatchOutcome ConvertOne(const std::string& source, const std::string& output);
+  BatchOutcome ConvertOne(const BatchFileResult& file);
+  // Yes, No or Cancel to replacing the file at `output`.
+  int AskToReplace(const std::string& output) const;
   bool IsAnInput(const std::string& output) const;
   std::vector<std::string> m_Files;
   BatchOptions m_Options;
   RenamePlan m_Plan;
   int m_nNumber = 1;
   int m_nNext = 0;
+  // Cancel was the answer to a question: the run ends after this file.
+  bool m_bCancelled = false;
   std::vector<BatchFileResult> m_Results;
 };
 

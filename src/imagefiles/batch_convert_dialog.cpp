@@ -116,12 +116,13 @@ void CBatchProgressDlg::ShowProgress() {
 
 void CBatchProgressDlg::OnTimer(int timerId) {
   if (timerId != kProgressTimerId || IsEnded()) return;
+  // A step may ask whether to replace a file; the ticks wait for the answer
+  // rather than start further steps (and questions) behind it.
+  KillTimer(kProgressTimerId);
   m_Work.Step();
   ShowProgress();
-  if (m_Work.Done()) {
-    KillTimer(kProgressTimerId);
-    EndDialog(plat::IDOK);
-  }
+  if (m_Work.Done()) EndDialog(plat::IDOK);
+  else if (!IsEnded()) SetTimer(kProgressTimerId, 1);
 }
 
 void CBatchProgressDlg::OnCancel() {

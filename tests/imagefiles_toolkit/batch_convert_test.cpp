@@ -172,6 +172,8 @@ TEST(BatchConversion, OutputsGetTheUsualPermissions) {
   fs::create_directory(folder.dir / "out");
   pvtest::WriteFile(folder.dir / "out" / "two.BMP", "old");
   fs::permissions(folder.dir / "out" / "two.BMP", fs::perms(0640));
+  plat::Responder r;
+  r.MessageBox(plat::IDYES);   // replace two.BMP
   for (int target : {kBatchGifTarget, 0}) {
     BatchOptions options;
     options.targetIndex = target;
@@ -237,6 +239,69 @@ TEST(BatchConvertCommand, CollectsFilesConvertsWithProgressAndReports) {
   EXPECT_EQ(r.asked()[3].text, "3 files converted to JPG\nnotes.txt: not an image file");
   for (const char* name : {"one.JPG", "two.JPG", "four.JPG"}) EXPECT_TRUE(fs::exists(folder.dir / "out" / name)) << name;
   EXPECT_FALSE(fs::exists(folder.dir / "out" / "three.JPG"));
+}
+
+// A file of an output's name (here from an earlier batch) is replaced only
+// when the user says Yes; No keeps it and goes on, Cancel keeps it and ends
+// the run. The report names what was kept.
+TEST(BatchConvertCommand, AsksBeforeReplacingAFileOfTheSameName) {
+  const struct {
+    int answer;
+    bool replaced;
+    bool secondWritten;
+    const char* report;
+  } cases[] = {
+      {plat::IDYES, true, true, "2 files converted to GIF"},
+      {plat::IDNO, false, true, "1 file converted to GIF\none.bmp: not converted: kept the existing site1.GIF"},
+      {plat::IDCANCEL, false, false,
+       "0 files converted to GIF\none.bmp: not converted: kept the existing site1.GIF\n"
+       "two.jpg: not converted: stopped"},
+  };
+  for (const auto& c : cases) {
+    MixedFolder folder;
+    const fs::path out = folder.dir / "out";
+    fs::create_directory(out);
+    pvtest::WriteFile(out / "site1.GIF", "from an earlier batch");
+    plat::Responder r;
+    r.FileOpen(folder.files[0], [&](plat::FileDialog& d) {
+      auto& dlg = static_cast<CBatchConvert&>(d);
+      dlg.ClickButton(IDC_BATCH_ADD);
+      dlg.ClickButton(IDC_BATCH_RENAME);
+      dlg.UserType(IDC_BATCH_RENAME_START, "site");
+      dlg.UserType(IDC_BATCH_DESTINATION, out.string());
+      dlg.SetCurrentSelection({folder.files[1]});
+    });
+    r.Dialog(IDD_BATCH_PROGRESS, [](plat::Dialog& d) {
+      while (!d.IsEnded()) d.OnTimer(1);
+      return 0;
+    });
+    r.MessageBox(c.answer);
+    r.MessageBox(plat::IDOK);
+    RunBatchConvert("Parvelle");
+    EXPECT_TRUE(r.Done());
+    ASSERT_EQ(r.asked().size(), 4u);
+    EXPECT_EQ(r.asked()[2].text, "site1.GIF already exists in " + out.string() +
+                                     ".\nDo you want to replace it?\n\nNo keeps it and goes on with the next file; "
+                                     "Cancel keeps it and stops the conversion.");
+    EXPECT_EQ(r.asked()[2].type & 0xF, plat::MB_YESNOCANCEL);
+    EXPECT_EQ(r.asked()[3].text, c.report);
+    EXPECT_EQ(pvtest::ReadFile(out / "site1.GIF") != "from an earlier batch", c.replaced) << c.answer;
+    EXPECT_EQ(fs::exists(out / "site2.GIF"), c.secondWritten) << c.answer;
+  }
+}
+
+// Pictures are read before anything is asked: a file that is no picture
+// raises no question about an output it would never write.
+TEST(BatchConversion, NoQuestionForAFileThatIsNoPicture) {
+  MixedFolder folder;
+  fs::create_directory(folder.dir / "out");
+  pvtest::WriteFile(folder.dir / "out" / "notes.GIF", "kept");
+  BatchOptions options;
+  options.destination = (folder.dir / "out").string();
+  CBatchConversion work({(folder.dir / "in" / "notes.txt").string()}, options);
+  work.Step();
+  EXPECT_EQ(work.Results()[0].outcome, BatchOutcome::NotAnImage);
+  EXPECT_EQ(pvtest::ReadFile(folder.dir / "out" / "notes.GIF"), "kept");
 }
 
 TEST(BatchConvertCommand, StopEndsTheRunAndTheReportSaysSo) {
