@@ -11,6 +11,7 @@
 #include "platform/framework/window.h"
 #include "platform/net/ftp_listing.h"
 #include "platform/ui/list_ctrl.h"
+#include "platform/ui/message_box.h"
 #include "site/ftp_dialogs.h"
 #include "site/ftp_lists.h"
 
@@ -193,8 +194,14 @@ void CBatchFtpDlg::OnReceive() {
   // The server chose this name: it must name a file in the local folder
   // and nothing else.
   if (!plat::IsSafeLocalName(name)) return FtpMessage("Can not copy this file name");
-  plat::WaitCursor wait;
   const std::string localPath = LocalPath(name), remotePath = RemotePath(name);
+  // A local file of that name is replaced only when the user says so.
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(localPath, ec)) &&
+      plat::MessageBox(name + " already exists in " + m_LocalFolder + ".\nDo you want to replace it?",
+                       plat::ApplicationTitle(), plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
+    return;
+  plat::WaitCursor wait;
   int64_t size = 0;
   Network([&] { m_Session->FileSize(remotePath, &size); });
   plat::FtpResult result = plat::FtpResult::kFailed;

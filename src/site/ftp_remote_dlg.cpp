@@ -221,12 +221,17 @@ int CFtpRemoteDlg::UploadFile(const std::string& localPath, const std::string& r
   struct stat st {};
   ::fstat(fd, &st);
   ::close(fd);
+  // The store replaces a server file of that name, as publishing always
+  // does; the status line says so while it runs.
+  bool replaces = false;
+  Network([&] { replaces = m_Session->FileSize(remotePath, nullptr) == plat::FtpResult::kOk; });
+  std::string text = "Sending File of " + std::to_string(static_cast<long long>(st.st_size)) + " bytes";
+  if (replaces) text += ", replacing the server's copy";
   plat::FtpResult result = plat::FtpResult::kFailed;
   bool started = false;
-  CFtpTransferDlg transfer("Sending File of " + std::to_string(static_cast<long long>(st.st_size)) + " bytes",
-                           [&](const plat::FtpProgress& progress) {
-                             result = m_Session->Upload(localPath, remotePath, progress, &started);
-                           });
+  CFtpTransferDlg transfer(text, [&](const plat::FtpProgress& progress) {
+    result = m_Session->Upload(localPath, remotePath, progress, &started);
+  });
   transfer.DoModal();
   switch (result) {
     case plat::FtpResult::kOk:

@@ -201,6 +201,7 @@ TEST_P(FtpDialogsTest, BatchCopiesBothWaysAndKeepsLocalFiles) {
 
   {
     plat::Responder r;
+    r.MessageBox(plat::IDYES);   // replace the older local copy
     AnswerTransfer(r);
     AnswerTransfer(r);
     ASSERT_TRUE(SelectItem(dlg, IDC_FTP_REMOTE_LIST, "remote.txt"));
@@ -208,7 +209,7 @@ TEST_P(FtpDialogsTest, BatchCopiesBothWaysAndKeepsLocalFiles) {
     ASSERT_TRUE(SelectItem(dlg, IDC_FTP_LOCAL_LIST, "mine.txt"));
     dlg.ClickButton(IDC_FTP_SEND);
     EXPECT_TRUE(r.Done());
-    EXPECT_EQ(r.asked()[0].kind, plat::AskKind::Dialog);
+    EXPECT_EQ(r.asked()[1].kind, plat::AskKind::Dialog);
   }
   EXPECT_EQ(pvtest::ReadFile(local.path() / "remote.txt"), "from the server");
   EXPECT_EQ(pvtest::ReadFile(server_root.path() / "www" / "mine.txt"), "from here");
@@ -241,6 +242,59 @@ TEST_P(FtpDialogsTest, BatchCopiesBothWaysAndKeepsLocalFiles) {
   ASSERT_TRUE(SelectItem(dlg, IDC_FTP_LOCAL_LIST, ".."));
   dlg.OnDblClkLocal();
   EXPECT_EQ(dlg.m_LocalFolder, local.path().parent_path().string());
+  dlg.DestroyWindow();
+}
+
+// "<<---" replaces a local file only on the user's Yes. "--->>" replaces
+// the server's copy as publishing does, and the status line says so.
+TEST_P(FtpDialogsTest, ReceiveAsksBeforeReplacingAndSendSaysWhatItReplaces) {
+  Start();
+  pvtest::WriteFile(server_root.path() / "www" / "page.htm", "from the server");
+  pvtest::WriteFile(local.path() / "page.htm", "my edits");
+  pvtest::WriteFile(local.path() / "new.htm", "new");
+  Names status;
+  FtpStatusProgress() = [&](int code, const std::string& text) {
+    if (code == -1) status.push_back(text);
+  };
+  CBatchFtpDlg dlg;
+  ASSERT_TRUE(dlg.Create());
+  plat::Responder r;
+  AnswerText(r, IDD_CHANGE_DIRECTORY, local.path().string());
+  dlg.ClickButton(IDC_FTP_LOCAL_CHANGE_DIR);
+  AnswerConnect(r, Host());
+  dlg.ClickButton(IDC_FTP_CONNECT);
+  ASSERT_TRUE(SelectItem(dlg, IDC_FTP_REMOTE_LIST, "www"));
+  dlg.OnDblClkRemote();
+  const std::string question = "page.htm already exists in " + local.path().string() + ".\nDo you want to replace it?";
+
+  r.MessageBox(plat::IDNO);
+  ASSERT_TRUE(SelectItem(dlg, IDC_FTP_REMOTE_LIST, "page.htm"));
+  dlg.ClickButton(IDC_FTP_RECEIVE);
+  EXPECT_TRUE(r.Done());
+  EXPECT_EQ(r.asked().back().text, question);
+  EXPECT_EQ(r.asked().back().type & 0xF, plat::MB_YESNO);
+  EXPECT_EQ(pvtest::ReadFile(local.path() / "page.htm"), "my edits");
+  EXPECT_TRUE(status.empty());
+
+  AnswerTransfer(r);
+  AnswerTransfer(r);
+  ASSERT_TRUE(SelectItem(dlg, IDC_FTP_LOCAL_LIST, "page.htm"));
+  dlg.ClickButton(IDC_FTP_SEND);
+  ASSERT_TRUE(SelectItem(dlg, IDC_FTP_LOCAL_LIST, "new.htm"));
+  dlg.ClickButton(IDC_FTP_SEND);
+  EXPECT_TRUE(r.Done());
+  EXPECT_EQ(pvtest::ReadFile(server_root.path() / "www" / "page.htm"), "my edits");
+  EXPECT_EQ(status, (Names{"Sending File of 8 bytes, replacing the server's copy", "Sending File of 3 bytes"}));
+
+  pvtest::WriteFile(server_root.path() / "www" / "page.htm", "newer on the server");
+  r.MessageBox(plat::IDYES);
+  AnswerTransfer(r);
+  ASSERT_TRUE(SelectItem(dlg, IDC_FTP_REMOTE_LIST, "page.htm"));
+  dlg.ClickButton(IDC_FTP_RECEIVE);
+  EXPECT_TRUE(r.Done());
+  EXPECT_EQ(r.asked()[r.asked().size() - 2].text, question);
+  EXPECT_EQ(pvtest::ReadFile(local.path() / "page.htm"), "newer on the server");
+  FtpStatusProgress() = nullptr;
   dlg.DestroyWindow();
 }
 
