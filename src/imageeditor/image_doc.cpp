@@ -195,7 +195,7 @@ bool CImageDoc::WriteImageTo(const std::string& path, std::string* error, bool w
     else if (!(written = plat::WriteFileAtomically(path, bytes)))
       *error = std::strerror(errno ? errno : EIO);
   } else if (!(written = WriteImageFile(path, rows, m_imageWidth, m_imageHeight, m_fileType, m_bitsPerPixel))) {
-    *error = "the image could not be written in this format";
+    *error = ImageWriteProblem(errno);
   }
   if (rows != m_image) FreeRowBuffer(rows, m_imageWidth, m_imageHeight);
   return written;

@@ -2,6 +2,7 @@
 #include "imagefiles/batch_convert.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -24,7 +25,10 @@ namespace fs = std::filesystem;
 // The rows as a GIF in the application palette, by the one dither rule.
 bool WriteGif(const std::string& path, unsigned char** rows, int width, int height, bool interlaced) {
   ZKTGif gif;
-  if (!DitherRowsToAppPaletteGif(rows, width, height, gif)) return false;
+  if (!DitherRowsToAppPaletteGif(rows, width, height, gif)) {
+    errno = 0;
+    return false;
+  }
   gif.m_nInterlace = interlaced ? 1 : 0;
   return gif.Save(path) > 0;
 }
@@ -143,7 +147,7 @@ int CBatchConversion::AskToReplace(const std::string& output) const {
                           plat::ApplicationTitle(), plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION);
 }
 
-BatchOutcome CBatchConversion::ConvertOne(const BatchFileResult& file) {
+BatchOutcome CBatchConversion::ConvertOne(BatchFileResult& file) {
   // Writing over a file of the list would lose it before (or after) it is read.
   if (IsAnInput(file.output)) return BatchOutcome::WouldOverwriteInput;
   // The user chose these files: PostScript may be read.
@@ -161,13 +165,14 @@ BatchOutcome CBatchConversion::ConvertOne(const BatchFileResult& file) {
   }
   const bool written = write && WriteBatchOutput(file.output, rows, width, height,
                                                  g_BatchTargets[m_Options.targetIndex], m_Options.fullColour);
+  if (write && !written) file.reason = ImageWriteProblem(errno);
   FreeRowBuffer(rows, width, height);
   if (!write) return BatchOutcome::KeptExisting;
   return written ? BatchOutcome::Converted : BatchOutcome::WriteFailed;
 }
 
 void CBatchConversion::Stop() {
-  while (!Done()) m_Results.push_back({m_Files[m_nNext++], {}, BatchOutcome::Stopped, {}});
+  while (!Done()) m_Results.push_back({m_Files[m_nNext++], {}, BatchOutcome::Stopped, {}, {}});
 }
 
 int CBatchConversion::ConvertedCount() const {
@@ -194,6 +199,7 @@ std::string CBatchConversion::Report() const {
     text += "\n" + fs::path(r.source).filename().string() + ": " + OutcomeText(r.outcome);
     if (r.outcome == BatchOutcome::HelperMissing) text += r.helper + ", which is not installed";
     if (r.outcome == BatchOutcome::KeptExisting) text += fs::path(r.output).filename().string();
+    if (r.outcome == BatchOutcome::WriteFailed && !r.reason.empty()) text += ": " + r.reason;
     ++lines;
   }
   if (more > 0) text += "\n... and " + std::to_string(more) + " more not converted";

@@ -55,6 +55,8 @@ struct BatchFileResult {
   std::string output;
   BatchOutcome outcome = BatchOutcome::Stopped;
   std::string helper;
+  // WriteFailed: why, as the system gives it where it gave a reason.
+  std::string reason;
 };
 
 class CBatchConversion {
@@ -76,7 +78,7 @@ class CBatchConversion {
   std::string Report() const;
 
  private:
-  BatchOutcome ConvertOne(const BatchFileResult& file);
+  BatchOutcome ConvertOne(BatchFileResult& file);
   // Yes, No or Cancel to replacing the file at `output`.
   int AskToReplace(const std::string& output) const;
   bool IsAnInput(const std::string& output) const;
@@ -91,7 +93,8 @@ class CBatchConversion {
 };
 
 // Writes 24-bit rows (top row first) as the target's format through a
-// temporary file renamed over `output` on success. True when written.
+// temporary file renamed over `output` on success. True when written;
+// otherwise errno is as WriteImageFile leaves it.
 bool WriteBatchOutput(const std::string& output, unsigned char** rows, int width, int height,
                       const BatchTarget& target, bool fullColour);
 

@@ -1,5 +1,6 @@
 // The general image file object and the toolkit calls behind it.
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -142,8 +143,15 @@ int ToolkitFileInfo(const std::string& path, ToolkitFileInformation& info) {
 int WriteImageFile(const std::string& path, const unsigned char* const* rows, int width, int height, int fileType,
                    int bitsPerPixel) {
   const char* format = WriterFormat(fileType);
-  if (!format || path.empty()) return 0;
+  if (!format || path.empty()) {
+    errno = 0;
+    return 0;
+  }
   return plat::WriteImage(path, format, rows, width, height, bitsPerPixel, kJpegQuality) ? 1 : 0;
+}
+
+std::string ImageWriteProblem(int error) {
+  return error != 0 ? std::strerror(error) : "the image could not be written in this format";
 }
 
 ZKTGeneric::ZKTGeneric() {

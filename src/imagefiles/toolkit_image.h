@@ -46,9 +46,14 @@ int ToolkitFileInfo(const std::string& path, ToolkitFileInformation& info);
 // The image writer library: writes 24-bit rows (blue, green, red, top row
 // first) as a file of type 1, 2, 3, 6, 7, 10 or 11 at 8 or 24 bits per
 // pixel. Nonzero only when the file was written; a failed write leaves any
-// old file as it was.
+// old file as it was, with errno the system's reason, or 0 when the picture
+// could not be made in that format.
 int WriteImageFile(const std::string& path, const unsigned char* const* rows, int width, int height, int fileType,
                    int bitsPerPixel);
+// Why an image file was not written, for a message (no full stop): the
+// system's reason from the errno a writer left ("No space left on device"),
+// else that the picture could not be written in its format.
+std::string ImageWriteProblem(int error);
 
 // Loads any supported image file into a new contiguous 3-byte RowBuffer of
 // the file's size, filled white first (a file the toolkit knows but cannot

@@ -320,6 +320,33 @@ TEST_F(ImageEditorTest, AFailedSaveKeepsTheFileAndTheChanges) {
   EXPECT_EQ(pvtest::ReadFile(path), before);
 }
 
+// A save the system refuses names the system's reason, whatever the type
+// (GIF is written by the program itself, the others through the imaging
+// library).
+TEST_F(ImageEditorTest, AFailedSaveOfEveryTypeNamesTheSystemsReason) {
+  const auto path = install / "myfiles/keep.bmp";
+  WritePhoto(path, 20, 10, kFileTypeBmp);
+  CImageDoc* doc = Open(path);
+  ASSERT_NE(doc, nullptr);
+  pvtest::WriteFile(install / "myfiles/plain.txt", "a file, not a folder");
+  const std::string underAFile = (install / "myfiles/plain.txt").string() + "/out.";
+  const std::string tooLong = (install / "myfiles").string() + "/" + std::string(300, 'n') + ".";
+  for (const char* type : {"bmp", "jpg", "pcx", "tga", "tif", "eps", "gif"}) {
+    for (const auto& [target, reason] : {std::pair{underAFile + type, "Not a directory"},
+                                         std::pair{tooLong + type, "File name too long"}}) {
+      SCOPED_TRACE(target.substr(target.size() - 20));
+      doc->SetImageModified();
+      plat::Responder r;
+      r.FileSave(target, [](plat::FileDialog& d) { d.m_filterIndex = 1; }).MessageBox(plat::IDOK);
+      EXPECT_TRUE(Send(plat::ID_FILE_SAVE_AS));
+      ASSERT_EQ(r.asked().size(), 2u);
+      EXPECT_EQ(r.asked()[1].text, "Could not save " + target + ":\n" + reason + ".");
+      EXPECT_TRUE(doc->IsModified());
+      EXPECT_EQ(doc->GetPathName(), path.string());
+    }
+  }
+}
+
 TEST_F(ImageEditorTest, AFileThatCannotBeOpenedIsNamedWithWhatIsWrong) {
   struct Case {
     const char* name;

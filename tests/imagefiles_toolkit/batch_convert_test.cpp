@@ -153,7 +153,7 @@ TEST(BatchConversion, WriteFailuresAreReportedAndLeaveNothingBehind) {
   CBatchConversion work({folder.files[0]}, options);
   work.Step();
   EXPECT_EQ(work.Results()[0].outcome, BatchOutcome::WriteFailed);
-  EXPECT_EQ(work.Report(), "0 files converted to BMP\none.bmp: could not be written");
+  EXPECT_EQ(work.Report(), "0 files converted to BMP\none.bmp: could not be written: No such file or directory");
 
   // An existing output is replaced only by a complete file.
   fs::create_directory(folder.dir / "out");

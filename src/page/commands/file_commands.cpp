@@ -155,13 +155,15 @@ void CQuorinView::OnFileSaveImageAs() {
     // The cached GIF goes out as it is, with its own colours, transparency and interlace.
     if (!entry->m_bGif)
       return ReportFailure("Unable to save the image " + path + ": the picture is not a GIF image.");
-    if (!entry->m_pImage->Save(path)) ReportFailure("Unable to save the image " + path + ": the file could not be written.");
+    errno = 0;
+    if (!entry->m_pImage->Save(path)) ReportFailure("Unable to save the image " + path + ": " + ImageWriteProblem(errno) + ".");
     return;
   }
   CDibImage& image = *entry->m_pImage;
   const auto rows = RgbRows(image);
   std::vector<const unsigned char*> table;
   for (const auto& row : rows) table.push_back(row.data());
+  errno = 0;
   if (table.empty() || !WriteImageFile(path, table.data(), image.GetWidth(), image.GetHeight(), kFileTypeJpeg, 24))
-    ReportFailure("Unable to save the image " + path + ": the JPEG file could not be written.");
+    ReportFailure("Unable to save the image " + path + ": " + ImageWriteProblem(errno) + ".");
 }

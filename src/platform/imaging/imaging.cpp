@@ -3,6 +3,7 @@
 #include <magick/api.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -275,10 +276,12 @@ bool ReadImage(const std::string& path, DecodedImage& image) {
   return CopyPixels(list.p, image);
 }
 
-bool WriteImage(const std::string& path, std::string_view format, const uint8_t* const* rows, int width,
-                int height, int bitsPerPixel, int jpegQuality) {
-  EnsureInitialized();
-  g_lastError.clear();
+namespace {
+
+// The picture as the bytes of a `format` file; false (LastImagingError says
+// why) when the library could not make them.
+bool EncodeImage(std::string_view format, const uint8_t* const* rows, int width, int height, int bitsPerPixel,
+                 int jpegQuality, std::vector<uint8_t>& bytes) {
   const AllowedFormat* allowed = FindAllowed(format);
   if (!allowed || !allowed->write || !rows || width <= 0 || height <= 0 || width > g_limits.maxWidth ||
       height > g_limits.maxHeight || int64_t{width} * height > g_limits.maxPixels) {
@@ -315,14 +318,28 @@ bool WriteImage(const std::string& path, std::string_view format, const uint8_t*
   size_t length = 0;
   void* blob = ImageToBlob(info.p, image.p, &length, &ex.info);
   ex.Remember();
-  if (!blob || length == 0) {
-    if (blob) MagickFree(blob);
+  if (blob && length > 0) bytes.assign(static_cast<uint8_t*>(blob), static_cast<uint8_t*>(blob) + length);
+  if (blob) MagickFree(blob);
+  return !bytes.empty();
+}
+
+}  // namespace
+
+bool WriteImage(const std::string& path, std::string_view format, const uint8_t* const* rows, int width,
+                int height, int bitsPerPixel, int jpegQuality) {
+  EnsureInitialized();
+  g_lastError.clear();
+  std::vector<uint8_t> bytes;
+  if (!EncodeImage(format, rows, width, height, bitsPerPixel, jpegQuality, bytes)) {
+    // Whatever the library's own file calls left in errno is no reason of ours.
+    errno = 0;
     return false;
   }
-  const bool ok = WriteFileAtomically(path, std::span<const uint8_t>(static_cast<uint8_t*>(blob), length));
-  MagickFree(blob);
-  if (!ok) g_lastError = "cannot write file";
-  return ok;
+  if (WriteFileAtomically(path, bytes)) return true;
+  const int error = errno ? errno : EIO;
+  g_lastError = std::strerror(error);
+  errno = error;
+  return false;
 }
 
 std::vector<FormatSupport> ImagingFormats() {

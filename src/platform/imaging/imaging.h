@@ -71,6 +71,9 @@ bool ReadImage(const std::string& path, DecodedImage& image);
 // Writes packed blue, green, red rows (top row first) as `format` ("TGA",
 // "PCX", "BMP", "GIF", "TIFF", "EPS", "JPEG") at 8 or 24 bits per pixel;
 // `jpegQuality` 1 to 100. The file is replaced only when all was written.
+// On failure errno is the system's reason when the file could not be
+// written (ENOSPC, EACCES, ...), 0 when the picture could not be made in
+// the format (LastImagingError says why).
 bool WriteImage(const std::string& path, std::string_view format, const uint8_t* const* rows, int width,
                 int height, int bitsPerPixel, int jpegQuality = 90);
 

@@ -116,6 +116,16 @@ TEST(FileCommands, SaveImageAsWritesTheCachedPictureAsGifOrJpeg) {
       EXPECT_EQ(written.substr(0, 3), "\xFF\xD8\xFF") << c.name;
     }
   }
+  // A write the system refuses is reported with the system's reason.
+  pvtest::WriteFile(dir / "plain.txt", "a file, not a folder");
+  for (const Case& c : cases) {
+    const std::string target = (dir / "plain.txt").string() + "/" + c.name;
+    plat::Responder r;
+    r.FileSave(target, [&](plat::FileDialog& d) { d.m_filterIndex = c.filter; }).MessageBox(plat::IDOK);
+    s.Run(ID_SAVE_IMAGE_AS);
+    ASSERT_EQ(r.asked().size(), 2u) << c.name;
+    EXPECT_EQ(r.asked()[1].text, "Unable to save the image " + target + ": Not a directory.");
+  }
 }
 
 TEST(FileCommands, OpenLinkedFileIsOfferedForLinksToFilesOnly) {
