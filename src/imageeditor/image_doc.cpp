@@ -147,9 +147,12 @@ bool CImageDoc::OnOpenDocument(const std::string& path) {
   RowBuffer rows = nullptr;
   int width = 0, height = 0, fileType = 0, bits = 0;
   if (LoadImageRows(path, &rows, &width, &height, &fileType, &bits) < 0 || !rows) {
-    // The file's name and what is wrong with it, not only that it failed.
-    plat::MessageBox("Could not open " + path + ":\n" + ImageFileProblem(path) + ".", AppTitle(),
-                     plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    // The file's name and what is wrong with it, not only that it failed;
+    // nothing when the user stopped the reading (Escape) or the program is
+    // ending.
+    if (const std::string problem = ImageFileProblem(path); !problem.empty())
+      plat::MessageBox("Could not open " + path + ":\n" + problem + ".", AppTitle(),
+                       plat::MB_OK | plat::MB_ICONEXCLAMATION);
     return false;
   }
   SetImage(rows, width, height);

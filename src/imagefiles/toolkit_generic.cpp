@@ -120,8 +120,19 @@ std::string ImageFileProblem(const std::string& path) {
   }
   const std::string helper = plat::MissingImagingHelper(path);
   if (!helper.empty()) return "reading it needs " + helper + ", which is not installed";
-  if ((format == "EPS" || format == "EPT") && !plat::PostScriptAllowed())
-    return "PostScript pictures are read only when opened with File > Open";
+  if (format == "EPS" || format == "EPT") {
+    if (!plat::PostScriptAllowed(path))
+      return "PostScript pictures are read only from a file the user opens (File > Open, a recent file, a "
+             "library item or a dropped file), not from a page's pictures";
+    // The last read of this file ended for a reason other than its bytes.
+    switch (plat::LastPostScriptStop()) {
+      case plat::PostScriptStop::TooLong:
+        return "its PostScript program ran longer than " + std::to_string(limits.postScriptSeconds) +
+               " seconds and was stopped";
+      case plat::PostScriptStop::Stopped: return {};
+      case plat::PostScriptStop::None: break;
+    }
+  }
   return "it is damaged or cut short";
 }
 

@@ -65,6 +65,8 @@ int LoadImageRows(const std::string& path, RowBuffer* rows, int* width, int* hei
 // Why a file LoadImageRows refuses cannot be opened, in words for the user
 // ("the file is empty", "its header gives a picture of 65535 x 65535
 // pixels, larger than the program can open", ...), without a full stop.
+// Empty when its reading was stopped (Escape, or the program ending): there
+// is nothing to tell the user.
 std::string ImageFileProblem(const std::string& path);
 
 // The image file object of every format the toolkit reads: files of 8 bits

@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -214,6 +216,72 @@ TEST(ProgramProcess, EndsWithoutACrashWhenTheDisplayGoes) {
   EXPECT_EQ(log.find("SIGSEGV"), std::string::npos) << log;
   EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
   EXPECT_TRUE(TempFolders(tmp).empty());
+}
+
+
+// A file of /proc; empty when the process has gone meanwhile.
+std::string ProcFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The Ghostscript processes whose command line names a path below `below`
+// (the temporary folder a test gave the program).
+std::vector<pid_t> GhostscriptsBelow(const fs::path& below) {
+  std::vector<pid_t> found;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (ProcFile(entry.path() / "comm") != "gs\n") continue;
+    if (ProcFile(entry.path() / "cmdline").find(below.string()) != std::string::npos)
+      found.push_back(static_cast<pid_t>(std::stol(name)));
+  }
+  return found;
+}
+
+// Waits up to `limit` until no Ghostscript of the test runs; kills those
+// still there (a test that failed leaves none behind) and says whether
+// there were any.
+bool GhostscriptsGone(const fs::path& below, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!GhostscriptsBelow(below).empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(50ms);
+  const std::vector<pid_t> left = GhostscriptsBelow(below);
+  for (const pid_t pid : left) kill(pid, SIGKILL);
+  return left.empty();
+}
+
+// `parvelle loop.eps`, a PostScript picture that never ends: while its
+// program runs the window is up and SIGTERM still ends the program at once
+// (status 0, private folder removed); killed outright, the program takes the
+// interpreter with it.
+TEST(ProgramProcess, AnEndlessPostScriptFileNeitherHoldsTheProgramNorOutlivesIt) {
+  ASSERT_TRUE(fs::exists(ProgramPath())) << ProgramPath();
+  for (const int signal : {SIGTERM, SIGKILL}) {
+    SCOPED_TRACE(strsignal(signal));
+    pvtest::TempDir dir;
+    const fs::path tmp = dir / "tmp";
+    fs::create_directory(tmp);
+    const fs::path eps = dir / "loop.eps";
+    pvtest::WriteFile(eps, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n{ } loop\nshowpage\n");
+    RunningProgram program(tmp, eps);
+    bool running = false;
+    for (int i = 0; i < 600 && !(running = !GhostscriptsBelow(tmp).empty()); ++i) {
+      ASSERT_TRUE(program.Alive()) << "status " << program.status();
+      std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(running) << "Ghostscript never started";
+    ASSERT_EQ(kill(program.pid(), signal), 0);
+    const bool ended = program.WaitForExit(15s);
+    EXPECT_TRUE(GhostscriptsGone(tmp, 5s)) << "Ghostscript outlived the program";
+    ASSERT_TRUE(ended) << "still running after the signal";
+    if (signal == SIGTERM) {
+      ASSERT_TRUE(WIFEXITED(program.status())) << "ended by signal " << WTERMSIG(program.status());
+      EXPECT_EQ(WEXITSTATUS(program.status()), 0);
+      EXPECT_TRUE(TempFolders(tmp).empty());
+    }
+  }
 }
 
 }  // namespace

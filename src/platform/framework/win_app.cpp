@@ -111,6 +111,9 @@ int WinApp::Run(int argc, char** argv) {
     ExitInstance();
     if (mainWnd_ == ownedMainWnd_.get()) mainWnd_ = nullptr;
     ownedMainWnd_.reset();
+    // Asked to end during start-up (a termination signal while the first
+    // file was read): the status asked for, as when the loop ends.
+    if (quitRequested_) return exitCode_;
     return exitCode_ ? exitCode_ : 1;
   }
   IdleWatcher watcher;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <mutex>
 #include <vector>
@@ -22,8 +23,11 @@ using imaging_detail::DetectFormat;
 using imaging_detail::IsPostScript;
 
 ImagingLimits g_limits;
-int g_postScriptDepth = 0;
+// The open PostScript scopes, innermost last: the file each allows, empty
+// for any file.
+std::vector<std::string> g_postScriptScopes;
 thread_local std::string g_lastError;
+thread_local PostScriptStop g_lastStop = PostScriptStop::None;
 
 // The formats the program reads or writes through the library.
 struct AllowedFormat {
@@ -36,8 +40,7 @@ constexpr AllowedFormat kAllowed[] = {
     {"PICT", false},
 };
 
-// The library reads PostScript by running Ghostscript; without it the read
-// fails with nothing better than "delegate failed".
+// PostScript is read by running Ghostscript.
 constexpr const char* kPostScriptHelper = "gs";
 constexpr const char* kPostScriptHelperName = "Ghostscript (\"gs\")";
 
@@ -62,23 +65,28 @@ void ApplyLimits() {
 }
 
 // Every coder the library may run, by any of its names: the allowed
-// formats, and the portable-anymap coders through which Ghostscript hands
-// back the pictures of PostScript files. The library picks a coder by the
-// data's own signature whatever coder it is asked for, so the others are
-// removed rather than merely not asked for.
+// formats, and the portable-anymap coders that decode what Ghostscript
+// draws of PostScript files. The library picks a coder by the data's own
+// signature whatever coder it is asked for, so the others are removed
+// rather than merely not asked for. The PostScript coders are removed too:
+// reading, they would start Ghostscript themselves, with no time limit,
+// writing where they like; PostScript is read by RenderPostScript, and the
+// EPS writer (which runs no outside program) comes back on its own.
 constexpr const char* kKeptCoders[] = {
     "TGA", "ICB", "VDA", "VST", "PCX", "BMP", "BMP2", "BMP3", "RLE", "GIF", "GIF87", "TIFF", "TIF",
-    "ICO", "ICON", "ICODIB", "EPS", "EPSF", "EPSI", "EPT", "PS", "JPEG", "JPG", "PCD", "WMF", "PICT", "PCT",
-    "PNM", "PPM", "PGM", "PBM",
+    "ICO", "ICON", "ICODIB", "JPEG", "JPG", "PCD", "WMF", "PICT", "PCT", "PNM", "PPM", "PGM", "PBM",
 };
+constexpr const char* kPostScriptWriter = "EPS";
 
 void RemoveOtherCoders() {
   ExceptionInfo ex;
   GetExceptionInfo(&ex);
   std::vector<std::string> remove;
+  MagickInfo writer{};
   if (MagickInfo** list = GetMagickInfoArray(&ex)) {
     for (MagickInfo** p = list; *p; ++p) {
       const std::string_view name = (*p)->name;
+      if (name == kPostScriptWriter) writer = **p;
       if (std::find(std::begin(kKeptCoders), std::end(kKeptCoders), name) == std::end(kKeptCoders))
         remove.emplace_back(name);
     }
@@ -86,6 +94,18 @@ void RemoveOtherCoders() {
   }
   DestroyExceptionInfo(&ex);
   for (const std::string& name : remove) UnregisterMagickInfo(name.c_str());
+  if (writer.encoder) {
+    MagickInfo* entry = SetMagickInfo(kPostScriptWriter);
+    entry->encoder = writer.encoder;
+    entry->description = writer.description;
+    entry->module = writer.module;
+    entry->adjoin = MagickFalse;
+    entry->seekable_stream = writer.seekable_stream;
+    entry->blob_support = writer.blob_support;
+    entry->thread_support = writer.thread_support;
+    entry->coder_class = writer.coder_class;
+    RegisterMagickInfo(entry);
+  }
 }
 
 void EnsureInitialized() {
@@ -118,33 +138,59 @@ struct ImageList {
   }
 };
 
+// What a file gives the library to decode: the bytes, the coder that
+// decodes them, and the file's own format and size. A PostScript file is
+// drawn by Ghostscript first; its pixmap is decoded.
+struct Decodable {
+  std::string format;
+  std::string coder;
+  std::vector<uint8_t> bytes;
+  int64_t fileSize = 0;
+};
+
 // Reads the file (within the size limit) and decides its coder. False when
 // the format is not allowed here or this library cannot decode it.
-bool LoadForDecoding(const std::string& path, std::string& format, std::vector<uint8_t>& bytes) {
+bool LoadForDecoding(const std::string& path, Decodable& out) {
   EnsureInitialized();
   g_lastError.clear();
-  format = DetectFormat(path);
-  if (format.empty()) {
+  g_lastStop = PostScriptStop::None;
+  out.format = DetectFormat(path);
+  if (out.format.empty()) {
     g_lastError = "unknown or unsupported format";
     return false;
   }
-  if (IsPostScript(format) && !PostScriptAllowed()) {
+  const bool postScript = IsPostScript(out.format);
+  if (postScript && !PostScriptAllowed(path)) {
     g_lastError = "PostScript is read only when the user opens the file";
     return false;
   }
-  if (const std::string missing = MissingHelperFor(format); !missing.empty()) {
+  if (const std::string missing = MissingHelperFor(out.format); !missing.empty()) {
     g_lastError = missing + " is needed to read PostScript files and is not installed (package ghostscript)";
     return false;
   }
+  out.coder = postScript ? "PNM" : out.format;
   Exception ex;
-  const MagickInfo* coder = GetMagickInfo(format.c_str(), &ex.info);
+  const MagickInfo* coder = GetMagickInfo(out.coder.c_str(), &ex.info);
   if (!coder || !coder->decoder) {
-    g_lastError = "no decoder for " + format;
+    g_lastError = "no decoder for " + out.format;
     return false;
   }
-  if (!ReadWholeFile(path, &bytes, static_cast<size_t>(g_limits.maxFileBytes)) || bytes.empty()) {
+  if (!ReadWholeFile(path, &out.bytes, static_cast<size_t>(g_limits.maxFileBytes)) || out.bytes.empty()) {
     g_lastError = "cannot read file";
     return false;
+  }
+  out.fileSize = static_cast<int64_t>(out.bytes.size());
+  if (postScript) {
+    // The pixmap of the largest picture allowed, with room for its header.
+    const int64_t maxPixmap = g_limits.maxPixels * 3 + 4096;
+    imaging_detail::PostScriptRender drawn =
+        imaging_detail::RenderPostScript(out.format, out.bytes, g_limits.postScriptSeconds, maxPixmap);
+    g_lastStop = drawn.stop;
+    if (drawn.pixmap.empty()) {
+      g_lastError = drawn.error;
+      return false;
+    }
+    out.bytes = std::move(drawn.pixmap);
   }
   return true;
 }
@@ -240,9 +286,31 @@ void SetImagingLimits(const ImagingLimits& limits) {
 
 ImagingLimits GetImagingLimits() { return g_limits; }
 
-PostScriptScope::PostScriptScope() { ++g_postScriptDepth; }
-PostScriptScope::~PostScriptScope() { --g_postScriptDepth; }
-bool PostScriptAllowed() { return g_postScriptDepth > 0; }
+// The same file however it is named (relative, through "..", a link).
+std::string SameFileKey(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, ec);
+  return ec ? absolute.lexically_normal().string() : canonical.string();
+}
+
+PostScriptScope::PostScriptScope() { g_postScriptScopes.emplace_back(); }
+PostScriptScope::PostScriptScope(const std::string& path) {
+  // A scope is never for every file by accident of an empty name.
+  g_postScriptScopes.push_back(path.empty() ? std::string("/") : SameFileKey(path));
+}
+PostScriptScope::~PostScriptScope() { g_postScriptScopes.pop_back(); }
+bool PostScriptAllowed(const std::string& path) {
+  if (g_postScriptScopes.empty()) return false;
+  std::string key;
+  for (const std::string& allowed : g_postScriptScopes) {
+    if (allowed.empty()) return true;
+    if (key.empty()) key = SameFileKey(path);
+    if (allowed == key) return true;
+  }
+  return false;
+}
+PostScriptStop LastPostScriptStop() { return g_lastStop; }
 
 std::string DetectImageFormat(const std::string& path) { return DetectFormat(path); }
 
@@ -251,27 +319,25 @@ std::string LastImagingError() { return g_lastError; }
 std::string MissingImagingHelper(const std::string& path) { return MissingHelperFor(DetectFormat(path)); }
 
 bool PingImage(const std::string& path, ImagePing& result) {
-  std::string format;
-  std::vector<uint8_t> bytes;
-  if (!LoadForDecoding(path, format, bytes)) return false;
+  Decodable file;
+  if (!LoadForDecoding(path, file)) return false;
   Exception ex;
-  ImageList list{Decode(format, bytes, true, ex)};
+  ImageList list{Decode(file.coder, file.bytes, true, ex)};
   if (!list.p || list.p->columns == 0 || list.p->rows == 0) return false;
-  result.format = format;
+  result.format = file.format;
   result.width = static_cast<int>(list.p->columns);
   result.height = static_cast<int>(list.p->rows);
   result.bitsPerPixel = PaletteBits(list.p);
   result.pages = static_cast<int>(GetImageListLength(list.p));
-  result.fileSize = static_cast<int64_t>(bytes.size());
+  result.fileSize = file.fileSize;
   return true;
 }
 
 bool ReadImage(const std::string& path, DecodedImage& image) {
-  std::string format;
-  std::vector<uint8_t> bytes;
-  if (!LoadForDecoding(path, format, bytes)) return false;
+  Decodable file;
+  if (!LoadForDecoding(path, file)) return false;
   Exception ex;
-  ImageList list{Decode(format, bytes, false, ex)};
+  ImageList list{Decode(file.coder, file.bytes, false, ex)};
   if (!list.p || list.p->columns == 0 || list.p->rows == 0) return false;
   return CopyPixels(list.p, image);
 }
@@ -348,7 +414,9 @@ std::vector<FormatSupport> ImagingFormats() {
   for (const AllowedFormat& f : kAllowed) {
     Exception ex;
     const MagickInfo* coder = GetMagickInfo(f.name, &ex.info);
-    list.push_back({f.name, coder && coder->decoder, f.write && coder && coder->encoder});
+    // PostScript is read through Ghostscript, not by a coder of the library.
+    const bool readable = IsPostScript(f.name) ? MissingHelperFor(f.name).empty() : coder && coder->decoder;
+    list.push_back({f.name, readable, f.write && coder && coder->encoder});
   }
   return list;
 }

@@ -17,6 +17,9 @@ struct ImagingLimits {
   int64_t maxPixels = int64_t{1} << 26;
   int64_t maxMemoryBytes = int64_t{1} << 30;
   int64_t maxFileBytes = int64_t{256} << 20;
+  // A PostScript file's program may run this long (on the clock and on the
+  // processor) before it is stopped and the file refused.
+  int postScriptSeconds = 20;
 };
 void SetImagingLimits(const ImagingLimits& limits);
 ImagingLimits GetImagingLimits();
@@ -43,17 +46,32 @@ struct DecodedImage {
   const uint8_t* Row(int y) const { return pixels.data() + static_cast<size_t>(y) * width * (indexed ? 1 : 3); }
 };
 
-// PostScript files need Ghostscript, an outside program: they are read
-// only while one of these lives (the user opening, previewing or converting
-// a file), never while a page loads its pictures. UI thread only.
+// PostScript files are programs, run by Ghostscript, an outside program,
+// in a child process with a time limit (on the user-interface thread the
+// windows keep painting meanwhile and Escape stops it). They are read only
+// while one of these lives (the user named the file: opening, previewing,
+// converting, a recent file, a library item), never while a page loads its
+// pictures. UI thread only.
 class PostScriptScope {
  public:
+  // Any file read meanwhile (files the user chose in a dialog that reads
+  // only pictures: a preview, a conversion, library items being added).
   PostScriptScope();
+  // Only the file at `path` (a document the user opens by name: what a
+  // page opened meanwhile refers to is not named by the user).
+  explicit PostScriptScope(const std::string& path);
   ~PostScriptScope();
   PostScriptScope(const PostScriptScope&) = delete;
   PostScriptScope& operator=(const PostScriptScope&) = delete;
 };
-bool PostScriptAllowed();
+// Whether PostScript may be read from the file at `path` now.
+bool PostScriptAllowed(const std::string& path);
+
+// Why the last PostScript read on this thread gave no picture when the file
+// was not found faulty: it ran past the time limit, or it was stopped
+// (Escape, or the program ending).
+enum class PostScriptStop { None, TooLong, Stopped };
+PostScriptStop LastPostScriptStop();
 
 // The outside program reading `path` needs and this machine lacks, as the
 // user knows it ("Ghostscript (\"gs\")" for a PostScript file when gs is

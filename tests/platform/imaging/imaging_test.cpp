@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -8,6 +10,7 @@
 #include "platform/imaging/fixture_tools.h"
 #include "platform/imaging/imaging.h"
 #include "platform/imaging/imaging_internal.h"
+#include "platform/os/temp_file.h"
 #include "support/test_support.h"
 
 namespace {
@@ -284,6 +287,85 @@ TEST(Imaging, ListsTheFormatsThisMachineReads) {
   for (const plat::FormatSupport& f : plat::ImagingFormats())
     if (f.name == "GIF") gif = f.readable && f.writable;
   EXPECT_TRUE(gif);
+}
+
+
+// A short time limit for PostScript programs, put back afterwards.
+class PostScriptSeconds {
+ public:
+  explicit PostScriptSeconds(int seconds) : saved_(plat::GetImagingLimits()) {
+    plat::ImagingLimits limits = saved_;
+    limits.postScriptSeconds = seconds;
+    plat::SetImagingLimits(limits);
+  }
+  ~PostScriptSeconds() { plat::SetImagingLimits(saved_); }
+
+ private:
+  plat::ImagingLimits saved_;
+};
+
+// Names in the private temporary folder where Ghostscript's own folders go.
+std::vector<std::string> GhostscriptFolders() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(plat::PrivateTempFolder()))
+    if (entry.path().filename().string().rfind("ps-", 0) == 0) names.push_back(entry.path().filename());
+  return names;
+}
+
+// A PostScript picture is a program: one that never ends is stopped at the
+// time limit and refused, and no interpreter is left running; a good file
+// reads as before afterwards.
+TEST(Imaging, PostScriptThatRunsForeverIsStoppedAtItsTimeLimit) {
+  pvtest::TempDir dir;
+  const std::string loop = (dir / "loop.eps").string(), good = (dir / "good.eps").string();
+  pvtest::WriteFile(loop, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n{ } loop\nshowpage\n");
+  ASSERT_TRUE(pvtest::MakeTwoColourImage("EPS:" + good));
+  PostScriptSeconds shortLimit(2);
+  plat::PostScriptScope userOpened;
+  plat::ImagePing ping;
+  plat::DecodedImage img;
+  EXPECT_FALSE(plat::PingImage(loop, ping));
+  EXPECT_EQ(plat::LastPostScriptStop(), plat::PostScriptStop::TooLong);
+  EXPECT_EQ(plat::LastImagingError(), "the PostScript program ran longer than 2 seconds");
+  EXPECT_FALSE(plat::ReadImage(loop, img));
+  EXPECT_EQ(plat::LastPostScriptStop(), plat::PostScriptStop::TooLong);
+  // Every child was ended and reaped, and its folder removed.
+  errno = 0;
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+  EXPECT_TRUE(GhostscriptFolders().empty());
+
+  ASSERT_TRUE(plat::ReadImage(good, img)) << plat::LastImagingError();
+  EXPECT_EQ(plat::LastPostScriptStop(), plat::PostScriptStop::None);
+  ExpectTwoColours(img, 40);
+}
+
+// Ghostscript's safe mode still lets a file write into the temporary folder
+// it is given: it is given a folder of its own, removed afterwards, so a
+// PostScript file writes neither there nor anywhere else.
+TEST(Imaging, PostScriptWritesNowhereButAFolderOfItsOwn) {
+  pvtest::TempDir systemTemp;
+  const char* oldTemp = std::getenv("TMPDIR");
+  const std::string savedTemp = oldTemp ? oldTemp : "";
+  ::setenv("TMPDIR", systemTemp.path().c_str(), 1);
+  const std::string named = (systemTemp / "written-by-postscript").string();
+  const std::string path = (systemTemp / "writer.eps").string();
+  pvtest::WriteFile(path, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 6 4\n"
+                          "{ (" + named + ") (w) file closefile } stopped pop\n"
+                          "{ (pvleak) (w) .tempfile closefile pop } stopped pop\n"
+                          "0 0 1 setrgbcolor 0 0 3 4 rectfill 1 0 0 setrgbcolor 3 0 3 4 rectfill showpage\n");
+  plat::PostScriptScope userOpened;
+  plat::DecodedImage img;
+  const bool read = plat::ReadImage(path, img);
+  if (oldTemp) ::setenv("TMPDIR", savedTemp.c_str(), 1); else ::unsetenv("TMPDIR");
+  ASSERT_TRUE(read) << plat::LastImagingError();
+  ExpectTwoColours(img, 40);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(systemTemp.path())) {
+    const std::string name = entry.path().filename();
+    EXPECT_NE(name.rfind("written-by-postscript", 0), 0u) << entry.path();
+    EXPECT_NE(name.rfind("pvleak", 0), 0u) << entry.path();
+  }
+  EXPECT_TRUE(GhostscriptFolders().empty());
 }
 
 }  // namespace
