@@ -74,7 +74,7 @@ void CQuorinApp::OnFileOpen() {
   if (!DoPromptFileName(GetDocManager(), name, "Open", plat::OFN_HIDEREADONLY | plat::OFN_FILEMUSTEXIST, true,
                         nullptr))
     return;
-  // The user opened this file: PostScript pictures may be read.
-  plat::PostScriptScope userOpened;
+  // The user named this file: it may be a PostScript picture.
+  plat::PostScriptScope userOpened(name);
   OpenDocumentFile(name);
 }

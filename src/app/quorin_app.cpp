@@ -347,8 +347,8 @@ void CQuorinApp::UseWorkingFolder() {
 // The welcome page when no file is named (and the setting asks for it), the
 // file named, or the file printed; false ends the program.
 bool CQuorinApp::OpenFirstDocument() {
-  // The user named the file: PostScript pictures may be read, as with File > Open.
-  plat::PostScriptScope userNamed;
+  // The user named the file: it may be a PostScript picture, as with File > Open.
+  plat::PostScriptScope userNamed(m_cmdInfo.m_strFileName);
   switch (m_cmdInfo.m_nShellCommand) {
     case CommandLineInfo::FileNew:
       if (m_bAutoOpenWelcome) OpenDocumentFile(GetInstallFolder() + "/help/welcome.htm");

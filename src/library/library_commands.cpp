@@ -103,7 +103,12 @@ void OpenItems(const CThumbDoc& doc) {
   for (int i = 0; i < doc.Count(); ++i)
     if (doc.m_Selected[i]) paths.push_back(doc.m_Paths[i]);
   if (plat::WinApp* app = plat::GetApp())
-    for (const std::string& path : paths) app->OpenDocumentFile(path);
+    for (const std::string& path : paths) {
+      // The user added the item and chose it: it opens as File > Open opens
+      // it, a PostScript picture included.
+      plat::PostScriptScope userChose(path);
+      app->OpenDocumentFile(path);
+    }
 }
 
 void DeleteSelected(CThumbDoc& doc) {

@@ -13,6 +13,8 @@
 #include <QTreeWidget>
 #include <cstdlib>
 
+#include "imageeditor/image_doc.h"
+#include "imagefiles/toolkit_image.h"
 #include "library/library_commands.h"
 #include "library/thumb_dialogs.h"
 #include "library/thumb_doc.h"
@@ -322,6 +324,64 @@ TEST_F(LibraryWindowTest, AnEpsFileChosenInAddMultipleItemsIsAdded) {
   ASSERT_EQ(doc->Count(), 1);
   EXPECT_EQ(doc->m_TypeNames[0], "eps file");
   EXPECT_FALSE(doc->m_WidthTexts[0].empty());
+}
+
+// An EPS file the user chose opens as File > Open opens it: a library item
+// added from it (Edit > Open Item), the recent-file entry its opening left
+// (which stays in the list), the file dropped on the main window. The
+// PostScript guard stays for files the user did not name: while the EPS
+// opens, another PostScript file is not run.
+TEST_F(LibraryWindowTest, AnEpsTheUserChoseOpensAsFileOpenOpensIt) {
+  pvtest::TempDir pictures;
+  const auto eps = pictures / "sun.eps";
+  WriteSolid(eps, "EPS", 40, 30, 255, 200, 0);
+  auto takeOpened = [&]() -> int {
+    int width = 0;
+    for (plat::Document* d : Documents())
+      if (auto* image = dynamic_cast<CImageDoc*>(d); image && image->GetPathName() == eps.string()) {
+        width = image->m_imageWidth;
+        image->OnCloseDocument();
+        break;
+      }
+    return width;
+  };
+  plat::Responder noQuestions;
+
+  auto* library = dynamic_cast<CThumbDoc*>(app->m_pThumbTemplate->OpenDocumentFile(""));
+  ASSERT_NE(library, nullptr);
+  {
+    plat::PostScriptScope chosen;  // as Add Multiple Items reads the files chosen in its dialog
+    ASSERT_EQ(library->AddItem(eps.string(), "", 32, 0), 0);
+  }
+  library->m_Selected.assign(1, 1);
+  library->UpdateAllViews(nullptr);
+  auto* frame = dynamic_cast<CSplitterFrame*>(apptest::ViewOf<CThumbView>(library)->GetParentFrame());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->SendCommand(ID_LIB_OPEN_ITEM));
+  EXPECT_EQ(takeOpened(), 40) << "Edit > Open Item";
+
+  const auto& recent = app->GetDocManager().GetRecentFiles();
+  ASSERT_FALSE(recent.empty());
+  ASSERT_EQ(recent.front(), eps.string());
+  EXPECT_TRUE(app->GetMainFrame()->SendCommand(plat::ID_FILE_MRU_FILE1));
+  EXPECT_EQ(takeOpened(), 40) << "the recent-file entry";
+  ASSERT_FALSE(recent.empty());
+  EXPECT_EQ(recent.front(), eps.string());
+
+  app->GetMainFrame()->OnDropFiles({eps.string()}, {20, 20});
+  EXPECT_EQ(takeOpened(), 40) << "a dropped file";
+  EXPECT_TRUE(noQuestions.Done());
+
+  const auto other = pictures / "moon.eps";
+  WriteSolid(other, "EPS", 20, 10, 200, 200, 200);
+  plat::PostScriptScope userNamed(eps.string());
+  ToolkitFileInformation info;
+  EXPECT_EQ(ToolkitFileInfo(eps.string(), info), 1);
+  EXPECT_EQ(ToolkitFileInfo(other.string(), info), 0);
+  EXPECT_EQ(ImageFileProblem(other.string()),
+            "PostScript pictures are read only from a file the user opens (File > Open, a recent file, a library "
+            "item or a dropped file), not from a page's pictures");
+  library->OnCloseDocument();
 }
 
 TEST_F(LibraryWindowTest, ADamagedLibraryIsRefusedWithAMessage) {

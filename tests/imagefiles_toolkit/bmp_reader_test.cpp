@@ -275,9 +275,10 @@ TEST_F(BmpFiles, ProblemsOfFilesThatCannotBeOpenedAreNamed) {
       {"huge.tga", tga, "its header gives a picture of 60000 x 60000 pixels, larger than the program can open"},
       {"huge.bmp", bmp, "its header gives a picture of 60000 x 60000 pixels, larger than the program can open"},
       {"notes.gif", {'h', 'i'}, "it is not an image file of a kind the program reads"},
-      // Outside File > Open (a recent file, a dropped one) PostScript is not run.
+      // Not named by the user (a page's picture): PostScript is not run.
       {"picture.eps", {'%', '!', 'P', 'S', '-', 'A', 'd', 'o', 'b', 'e', '\n'},
-       "PostScript pictures are read only when opened with File > Open"},
+       "PostScript pictures are read only from a file the user opens (File > Open, a recent file, a library "
+       "item or a dropped file), not from a page's pictures"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -26,6 +26,7 @@
 #include "platform/framework/view.h"
 #include "platform/framework/win_app.h"
 #include "platform/framework/window_host.h"
+#include "platform/imaging/imaging.h"
 #include "platform/ui/qt_ui.h"
 
 namespace plat {
@@ -450,8 +451,11 @@ void MainFrame::DragAcceptFiles(bool accept) {
 
 void MainFrame::OnDropFiles(const std::vector<std::string>& paths, Point) {
   if (impl_->window) impl_->window->activateWindow();
-  for (const std::string& path : paths)
+  for (const std::string& path : paths) {
+    // Files the user dropped open as File > Open opens them.
+    PostScriptScope userNamed(path);
     if (GetApp()) GetApp()->OpenDocumentFile(path);
+  }
 }
 
 void MainFrame::ShowWindow(int cmd) {

@@ -3,6 +3,7 @@
 
 #include "platform/framework/command_ids.h"
 #include "platform/framework/doc_template.h"
+#include "platform/imaging/imaging.h"
 #include "platform/ini/ini_file.h"
 
 namespace plat {
@@ -50,7 +51,12 @@ bool DocManager::OpenRecentFile(unsigned commandId) {
   int index = static_cast<int>(commandId) - static_cast<int>(ID_FILE_MRU_FILE1);
   if (index < 0 || index >= static_cast<int>(recent_.size())) return false;
   std::string path = recent_[static_cast<size_t>(index)];
-  if (OpenDocumentFile(path)) return true;
+  {
+    // The user opened this file by name before and chose it again: it opens
+    // as File > Open opens it, a PostScript picture included.
+    PostScriptScope userNamed(path);
+    if (OpenDocumentFile(path)) return true;
+  }
   // A file that no longer opens leaves the list.
   auto it = std::find(recent_.begin(), recent_.end(), path);
   if (it != recent_.end()) RemoveFromRecentFileList(static_cast<int>(it - recent_.begin()));
