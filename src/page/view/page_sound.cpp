@@ -60,13 +60,22 @@ void CQuorinView::TickBackgroundSound() {
     const std::string file = BackgroundSoundFile(page.m_SoundFiles[i], waiting);
     if (waiting) return;  // its download comes first; the count is not used up
     if (loops != kSoundLoopsInfinite) --loops;
-    if (file.empty() || !plat::IsWaveFile(file)) continue;
+    // A sound that cannot play (no WAV file, or no audio output that takes
+    // it) is done with: an endless one is not tried again on every tick.
+    if (file.empty() || !plat::IsWaveFile(file)) {
+      loops = 0;
+      continue;
+    }
     if (!m_Browse.m_pSoundPlayer) m_Browse.m_pSoundPlayer = std::make_shared<plat::SoundPlayer>();
     // One play per tick walk; an endless sound loops inside the player.
-    if (m_Browse.m_pSoundPlayer->Play(file, loops == kSoundLoopsInfinite ? plat::SoundPlayer::kInfinite : 1)) {
-      page.m_nSoundDevice = static_cast<int>(i);
-      return;
+    if (!m_Browse.m_pSoundPlayer->Play(file, loops == kSoundLoopsInfinite ? plat::SoundPlayer::kInfinite : 1) ||
+        m_Browse.m_pSoundPlayer->Status() == "error") {
+      m_Browse.m_pSoundPlayer->Stop();
+      loops = 0;
+      continue;
     }
+    page.m_nSoundDevice = static_cast<int>(i);
+    return;
   }
 }
 

@@ -3,7 +3,6 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
-#include <QByteArray>
 #include <QIODevice>
 #include <QMediaDevices>
 
@@ -15,6 +14,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <cerrno>
+#include <climits>
 
 namespace plat {
 
@@ -36,7 +37,9 @@ constexpr unsigned kPcm = 1, kFloat = 3, kExtensible = 0xFFFE;
 // sample frames, at least one; every chunk must be in the file whole and
 // nothing may follow the last one. A file that promises data it does not
 // hold (a cut-off download, an empty data chunk followed by a stray byte)
-// is not a sound to play.
+// is not a sound to play, nor is one of more chunks than kMaxWaveChunks
+// (sound files have a handful; millions of empty ones would only keep the
+// window reading).
 bool ReadWaveLayout(int fd, WaveLayout& wave) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return false;
@@ -46,7 +49,8 @@ bool ReadWaveLayout(int fd, WaveLayout& wave) {
   if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) return false;
   bool haveData = false;
   uint64_t at = sizeof header;
-  while (at < size) {
+  for (int chunks = 0; at < size; ++chunks) {
+    if (chunks == kMaxWaveChunks) return false;
     unsigned char chunk[8];
     if (at + 8 > size || ::lseek(fd, static_cast<off_t>(at), SEEK_SET) < 0 ||
         ReadUpTo(fd, chunk, sizeof chunk) != sizeof chunk)
@@ -96,40 +100,27 @@ QAudioFormat AudioFormatOf(const WaveLayout& wave) {
   return format;
 }
 
-// The samples of a sound, handed to the output as often as it is to play
-// (`loops` below 0: until stopped).
-class LoopedSamples : public QIODevice {
+// The samples of a sound as the output pulls them.
+class SampleDevice : public QIODevice {
  public:
-  LoopedSamples(QByteArray samples, int loops) : samples_(std::move(samples)), loopsLeft_(loops) {
+  explicit SampleDevice(std::unique_ptr<WaveSamples> samples) : samples_(std::move(samples)) {
     open(QIODevice::ReadOnly);
   }
   bool isSequential() const override { return true; }
-  bool Finished() const { return loopsLeft_ == 0; }
+  bool Finished() const { return samples_->Finished(); }
   qint64 bytesAvailable() const override {
-    return (Finished() ? 0 : samples_.size() - pos_) + QIODevice::bytesAvailable();
+    return static_cast<qint64>(std::min<uint64_t>(samples_->LeftInLoop(), INT64_MAX / 2)) +
+           QIODevice::bytesAvailable();
   }
 
  protected:
   qint64 readData(char* out, qint64 max) override {
-    qint64 done = 0;
-    while (done < max && !Finished() && !samples_.isEmpty()) {
-      const qint64 n = std::min<qint64>(max - done, samples_.size() - pos_);
-      std::memcpy(out + done, samples_.constData() + pos_, static_cast<size_t>(n));
-      done += n;
-      pos_ += n;
-      if (pos_ == samples_.size()) {
-        pos_ = 0;
-        if (loopsLeft_ > 0) --loopsLeft_;
-      }
-    }
-    return done;
+    return max <= 0 ? 0 : static_cast<qint64>(samples_->Read(out, static_cast<size_t>(max)));
   }
   qint64 writeData(const char*, qint64) override { return -1; }
 
  private:
-  QByteArray samples_;
-  qint64 pos_ = 0;
-  int loopsLeft_;
+  std::unique_ptr<WaveSamples> samples_;
 };
 
 }  // namespace
@@ -143,14 +134,61 @@ bool IsWaveFile(const std::string& path) {
   return ok;
 }
 
-// The samples are read whole when a sound starts and go to the output
-// through a sink of its own, from this thread. The audio library's shared
+bool WaveSamples::Open(const std::string& path, int loops) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = OpenRegularFile(path);
+  if (fd_ < 0) return false;
+  WaveLayout wave;
+  if (!ReadWaveLayout(fd_, wave)) {
+    ::close(fd_);
+    fd_ = -1;
+    return false;
+  }
+  at_ = wave.dataAt;
+  length_ = wave.dataLength;
+  pos_ = 0;
+  loopsLeft_ = loops == 0 ? 1 : loops;
+  formatTag_ = wave.formatTag;
+  channels_ = wave.channels;
+  sampleRate_ = wave.sampleRate;
+  blockAlign_ = wave.blockAlign;
+  bits_ = wave.bits;
+  return true;
+}
+
+WaveSamples::~WaveSamples() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+size_t WaveSamples::Read(char* out, size_t max) {
+  size_t done = 0;
+  while (done < max && !Finished() && fd_ >= 0) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(max - done, length_ - pos_));
+    const ssize_t n = ::pread(fd_, out + done, want, static_cast<off_t>(at_ + pos_));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // Cut or gone since it was checked: the sound ends here.
+      loopsLeft_ = 0;
+      break;
+    }
+    done += static_cast<size_t>(n);
+    pos_ += static_cast<uint64_t>(n);
+    if (pos_ == length_) {
+      pos_ = 0;
+      if (loopsLeft_ > 0) --loopsLeft_;
+    }
+  }
+  return done;
+}
+
+// The samples are read from the file as the output asks for them and go
+// to it through a sink of its own, from this thread. The audio library's shared
 // sample cache is not used: it loads on a thread of its own, and the next
 // sound's request waits for that thread's end while holding the lock the
 // thread needs to let go of the sound before, which froze the program.
 struct SoundPlayer::Impl {
   std::unique_ptr<QAudioSink> sink;
-  std::unique_ptr<LoopedSamples> samples;
+  std::unique_ptr<SampleDevice> samples;
   std::string source;
   std::string status = "null";
   int loops = 1;
@@ -162,21 +200,19 @@ SoundPlayer::~SoundPlayer() { Stop(); }
 
 bool SoundPlayer::Play(const std::string& path, int loops) {
   Stop();
-  const int fd = OpenRegularFile(path);
-  if (fd < 0) return false;
+  const int playLoops = loops == kInfinite ? kInfinite : std::max(1, loops);
+  auto samples = std::make_unique<WaveSamples>();
+  if (!samples->Open(path, playLoops == kInfinite ? -1 : playLoops)) return false;
   WaveLayout wave;
-  QByteArray bytes;
-  bool read = ReadWaveLayout(fd, wave) && wave.dataLength <= (uint64_t{1} << 30);
-  if (read) {
-    bytes.resize(static_cast<qsizetype>(wave.dataLength));
-    read = ::lseek(fd, static_cast<off_t>(wave.dataAt), SEEK_SET) >= 0 &&
-           ReadUpTo(fd, bytes.data(), bytes.size()) == static_cast<size_t>(bytes.size());
-  }
-  ::close(fd);
-  const QAudioFormat format = read ? AudioFormatOf(wave) : QAudioFormat();
+  wave.formatTag = samples->formatTag_;
+  wave.channels = samples->channels_;
+  wave.sampleRate = samples->sampleRate_;
+  wave.blockAlign = samples->blockAlign_;
+  wave.bits = samples->bits_;
+  const QAudioFormat format = AudioFormatOf(wave);
   if (!format.isValid()) return false;
   impl_->source = path;
-  impl_->loops = loops == kInfinite ? kInfinite : std::max(1, loops);
+  impl_->loops = playLoops;
   // Without an audio output the sound is taken and reported as an error,
   // as a device that fails while playing would be.
   const QAudioDevice device = QMediaDevices::defaultAudioOutput();
@@ -184,7 +220,7 @@ bool SoundPlayer::Play(const std::string& path, int loops) {
     impl_->status = "error";
     return true;
   }
-  impl_->samples = std::make_unique<LoopedSamples>(std::move(bytes), impl_->loops == kInfinite ? -1 : impl_->loops);
+  impl_->samples = std::make_unique<SampleDevice>(std::move(samples));
   impl_->sink = std::make_unique<QAudioSink>(device, format);
   impl_->sink->start(impl_->samples.get());
   impl_->status = impl_->sink->error() == QAudio::NoError ? "ready" : "error";

@@ -2,14 +2,41 @@
 // Plays a WAV file through the platform's audio output, a given number of
 // times or until stopped. One player plays one file at a time.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace plat {
 
 // True when the file opens as a regular file and is a whole RIFF/WAVE file:
-// its format chunk before its sample data, and all the sample data there.
+// its format chunk before its sample data, and all the sample data there,
+// in at most kMaxWaveChunks chunks.
 bool IsWaveFile(const std::string& path);
+constexpr int kMaxWaveChunks = 1024;
+
+// The sample data of a WAV file as the audio output takes it, `loops` times
+// over (below 0: without end), read from the file piece by piece as it is
+// asked for: a sound of any length starts without its samples being read
+// first. A file that can no longer be read ends the samples.
+class WaveSamples {
+ public:
+  // False when the file is not a WAV file IsWaveFile accepts.
+  bool Open(const std::string& path, int loops);
+  ~WaveSamples();
+  // Up to `max` bytes of samples; 0 once the last loop has been read.
+  size_t Read(char* out, size_t max);
+  bool Finished() const { return loopsLeft_ == 0; }
+  // Bytes left in this loop (the whole data again for each loop to come).
+  uint64_t LeftInLoop() const { return Finished() ? 0 : length_ - pos_; }
+
+ private:
+  friend class SoundPlayer;
+  int fd_ = -1;
+  uint64_t at_ = 0, length_ = 0, pos_ = 0;
+  int loopsLeft_ = 0;
+  unsigned formatTag_ = 0, channels_ = 0, sampleRate_ = 0, blockAlign_ = 0, bits_ = 0;
+};
 
 class SoundPlayer {
  public:
@@ -22,6 +49,7 @@ class SoundPlayer {
 
   // Starts `path` (a WAV file) `loops` times (kInfinite: until stopped).
   // False when the file is not a WAV file of 8-, 16- or 32-bit samples.
+  // True, with Status() "error", when there is no audio output to take it.
   bool Play(const std::string& path, int loops);
   void Stop();
   // Still playing (false once the last loop ended, after Stop, or on an error).

@@ -10,6 +10,7 @@
 #include "frames_test_support.h"
 #include "page/view/page_sound.h"
 #include "platform/sound/sound_player.h"
+#include "support/sound_files.h"
 #include "support/test_support.h"
 
 namespace {
@@ -164,26 +165,53 @@ TEST(BackgroundSoundTest, PlaysWavesInOrderWhileFocused) {
   BrowsePage p(text, (dir / "s.htm").string(), 2, 400, 300);
   ASSERT_EQ(p.page().m_SoundLoops, (std::vector<int>{2, 2, 1}));
   p.view.TickBackgroundSound();
-  // The file that is not a wave used up a count and was passed over.
-  EXPECT_EQ(p.page().m_SoundLoops, (std::vector<int>{1, 1, 1}));
   ASSERT_TRUE(p.view.m_Browse.m_pSoundPlayer);
   plat::SoundPlayer& player = *p.view.m_Browse.m_pSoundPlayer;
   EXPECT_EQ(player.Source(), (dir / "one.wav").string());
   EXPECT_EQ(player.Loops(), 1);
   WaitLoaded(player);
-  // Without an audio device the effect reports an error instead of playing;
-  // both are outcomes of a real load.
+  // The file that is not a wave is passed over for good. Without an audio
+  // device the player reports an error instead of playing, and a sound
+  // that cannot play is passed over for good too; both are outcomes of a
+  // real start.
   const std::string status = player.Status();
   EXPECT_TRUE(status == "ready" || status == "error") << status;
   if (status == "ready" && player.IsPlaying()) {
+    EXPECT_EQ(p.page().m_SoundLoops, (std::vector<int>{0, 1, 1}));
     EXPECT_EQ(p.page().m_nSoundDevice, 1);
     p.view.TickBackgroundSound();  // still playing: nothing new starts
-    EXPECT_EQ(p.page().m_SoundLoops, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(p.page().m_SoundLoops, (std::vector<int>{0, 1, 1}));
+  } else {
+    EXPECT_EQ(p.page().m_SoundLoops, (std::vector<int>{0, 0, 0}));
   }
   // Losing the focus stops the sound.
   p.view.OnKillFocus();
   EXPECT_FALSE(player.IsPlaying());
   EXPECT_EQ(p.page().m_nSoundDevice, -99);
+}
+
+// The view's timer ticks ten times a second. An endless background sound
+// is started once: it is not read again on every tick, neither when it
+// plays (its samples are read as the output takes them) nor when there is
+// no audio output to play it; an endless sound that is no WAV file is not
+// looked at again either.
+TEST(BackgroundSoundTest, AnEndlessSoundIsNotReadAgainOnEveryTick) {
+  pvtest::TempDir dir;
+  constexpr uint64_t kSize = uint64_t{8} << 20;
+  pvtest::WriteSilentWav(dir / "long.wav", kSize);
+  pvtest::WriteFile(dir / "fake.wav", "not a wave file at all");
+  BrowsePage p("<bgsound src=fake.wav loop=infinite><bgsound src=long.wav loop=infinite>",
+               (dir / "s.htm").string(), 2, 400, 300);
+  const uint64_t before = pvtest::BytesReadSoFar();
+  for (int tick = 0; tick < 20; ++tick) {
+    p.view.TickBackgroundSound();
+    QCoreApplication::processEvents();
+  }
+  EXPECT_LT(pvtest::BytesReadSoFar() - before, kSize / 2);
+  EXPECT_EQ(p.page().m_SoundLoops[0], 0);
+  ASSERT_TRUE(p.view.m_Browse.m_pSoundPlayer);
+  EXPECT_EQ(p.view.m_Browse.m_pSoundPlayer->Source(), (dir / "long.wav").string());
+  p.view.OnKillFocus();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/sound/sound_player.h"
+#include "support/sound_files.h"
 #include "support/test_support.h"
 
 namespace {
@@ -111,24 +112,22 @@ TEST(SoundPlayerTest, DamagedFilesAreRefusedAndNeverHang) {
   }
 }
 
-// The names of this process's threads, as the system keeps them.
-std::vector<std::string> ThreadNames() {
-  std::vector<std::string> names;
+// The threads of this process.
+size_t ThreadCount() {
+  size_t count = 0;
   std::error_code ec;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
-    std::ifstream comm(task.path() / "comm");
-    std::string name;
-    if (std::getline(comm, name)) names.push_back(name);
-  }
-  return names;
+  for (auto it = std::filesystem::directory_iterator("/proc/self/task", ec); !ec && it != std::filesystem::end(it);
+       it.increment(ec))
+    ++count;
+  return count;
 }
 
 // Background sounds start one after another on the window's thread. The
-// audio library's shared sample cache loads each file on a thread of its
-// own; asked for the next file while that thread was ending, it waited for
-// the thread while holding the lock the thread needed to let go of the file
-// before, and the window froze for good. No sound may start such a thread.
-TEST(SoundPlayerTest, SoundsOneAfterAnotherStartNoLoadingThreadToWaitFor) {
+// audio library's shared sample cache once loaded each file on a thread of
+// its own and, asked for the next file while that thread was ending, froze
+// the window for good. Sound after sound starts and stops at once and
+// leaves no thread behind.
+TEST(SoundPlayerTest, SoundsOneAfterAnotherNeitherFreezeNorLeaveThreads) {
   pvtest::TempDir dir;
   pvtest::WriteToneWav(dir / "tone.wav");
   const std::string tone = pvtest::ReadFile(dir / "tone.wav");
@@ -141,18 +140,90 @@ TEST(SoundPlayerTest, SoundsOneAfterAnotherStartNoLoadingThreadToWaitFor) {
     }
   });
   plat::SoundPlayer player;
-  int loaders = 0;
+  size_t threads = 0;
   for (int i = 0; i < 40; ++i) {
     const auto path = dir / ("sound" + std::to_string(i) + ".wav");
     pvtest::WriteFile(path, tone);
     ASSERT_TRUE(player.Play(path.string(), 1));
-    for (const std::string& name : ThreadNames()) loaders += name.rfind("QSampleCache", 0) == 0;
     player.Stop();
     QCoreApplication::processEvents();
+    // What the audio output keeps for the process is there after the first sound.
+    if (i == 0) threads = ThreadCount();
   }
   done = true;
   watchdog.join();
-  EXPECT_EQ(loaders, 0);
+  EXPECT_LE(ThreadCount() + 1, threads);  // the watchdog has gone too
+}
+
+// The samples the output takes, read with no audio device: the data chunk
+// as often as the loops say, then nothing; without end for an endless
+// sound; and a file cut while it plays ends the sound instead of failing.
+TEST(SoundPlayerTest, SamplesComeFromTheFileLoopAfterLoop) {
+  pvtest::TempDir dir;
+  pvtest::WriteToneWav(dir / "tone.wav");
+  const std::string tone = pvtest::ReadFile(dir / "tone.wav");
+  const std::string data = tone.substr(44);
+  auto readAll = [](plat::WaveSamples& samples, size_t piece, size_t most) {
+    std::string got;
+    std::vector<char> buffer(piece);
+    while (got.size() < most) {
+      const size_t n = samples.Read(buffer.data(), buffer.size());
+      if (n == 0) break;
+      got.append(buffer.data(), n);
+    }
+    return got;
+  };
+  for (const size_t piece : {size_t{7}, size_t{4096}}) {
+    SCOPED_TRACE(piece);
+    plat::WaveSamples three;
+    ASSERT_TRUE(three.Open((dir / "tone.wav").string(), 3));
+    EXPECT_EQ(readAll(three, piece, 1 << 20), data + data + data);
+    EXPECT_TRUE(three.Finished());
+
+    plat::WaveSamples endless;
+    ASSERT_TRUE(endless.Open((dir / "tone.wav").string(), -1));
+    const std::string tenTimes = readAll(endless, piece, data.size() * 10);
+    ASSERT_GE(tenTimes.size(), data.size() * 10);
+    EXPECT_EQ(tenTimes.substr(data.size() * 9, data.size()), data);
+    EXPECT_FALSE(endless.Finished());
+  }
+  plat::WaveSamples cut;
+  ASSERT_TRUE(cut.Open((dir / "tone.wav").string(), -1));
+  char first[100];
+  ASSERT_EQ(cut.Read(first, sizeof first), sizeof first);
+  std::filesystem::resize_file(dir / "tone.wav", 44 + 300);
+  EXPECT_EQ(readAll(cut, 64, 1 << 20), data.substr(100, 200));
+  EXPECT_TRUE(cut.Finished());
+
+  pvtest::WriteFile(dir / "x.wav", "RIFF....AVI LIST");
+  plat::WaveSamples none;
+  EXPECT_FALSE(none.Open((dir / "x.wav").string(), 1));
+  EXPECT_EQ(none.Read(first, sizeof first), 0u);
+}
+
+// A long sound starts without its samples being read first (with or
+// without an audio output), and a file of millions of empty chunks is
+// refused after a few of them instead of being walked to its end.
+TEST(SoundPlayerTest, StartingASoundReadsLittleOfItsFile) {
+  pvtest::TempDir dir;
+  const auto longSound = dir / "long.wav";
+  pvtest::WriteSilentWav(longSound, uint64_t{64} << 20);
+  ASSERT_TRUE(plat::IsWaveFile(longSound.string()));
+  plat::SoundPlayer player;
+  uint64_t before = pvtest::BytesReadSoFar();
+  ASSERT_TRUE(player.Play(longSound.string(), plat::SoundPlayer::kInfinite));
+  EXPECT_LT(pvtest::BytesReadSoFar() - before, uint64_t{1} << 20);
+  player.Stop();
+
+  const auto chunky = dir / "chunky.wav";
+  pvtest::WriteSilentWav(chunky, 1600, 1'000'000);
+  before = pvtest::BytesReadSoFar();
+  EXPECT_FALSE(plat::IsWaveFile(chunky.string()));
+  EXPECT_FALSE(player.Play(chunky.string(), 1));
+  EXPECT_LT(pvtest::BytesReadSoFar() - before, uint64_t{1} << 16);
+  // A few such chunks are a sound like any other.
+  pvtest::WriteSilentWav(chunky, 1600, 10);
+  EXPECT_TRUE(plat::IsWaveFile(chunky.string()));
 }
 
 }  // namespace
