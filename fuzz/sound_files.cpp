@@ -1,8 +1,9 @@
 // Background sounds come from pages and downloads: any bytes named .wav.
 // Our own check of the file decides what reaches the audio output: it must
-// refuse what is not a whole WAV file, and starting what it accepts and
-// stopping it at once, sound after sound on one player as a page plays its
-// background sounds, must neither crash nor hang. (A cut-off file once left
+// refuse what is not a whole WAV file, the samples of what it accepts must
+// come out and end, and starting what it accepts and stopping it at once,
+// sound after sound on one player as a page plays its background sounds,
+// must neither crash nor hang. (A cut-off file once left
 // the audio library loading forever and froze the next stop; the library's
 // sample cache once froze a new sound behind its loading thread.)
 #include <QCoreApplication>
@@ -58,6 +59,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool started = player->Play(path, 1);
   if (!wave) Check(!started);
   player->Stop();
+  // The samples as the output would take them, twice over: they end, and
+  // never hold more than the file twice.
+  plat::WaveSamples samples;
+  Check(samples.Open(path, 2) == wave);
+  size_t total = 0;
+  char buffer[509];
+  for (size_t n; (n = samples.Read(buffer, sizeof buffer)) > 0;) {
+    total += n;
+    Check(total <= 2 * size);
+  }
+  Check(samples.Finished());
+  if (wave) Check(total > 0 && total % 2 == 0);
+  if (!wave) Check(total == 0);
   // Delivers what the audio output posted so far, without waiting.
   QCoreApplication::processEvents();
   ::unlink(path.c_str());
