@@ -320,15 +320,17 @@ TEST(Imaging, PostScriptThatRunsForeverIsStoppedAtItsTimeLimit) {
   const std::string loop = (dir / "loop.eps").string(), good = (dir / "good.eps").string();
   pvtest::WriteFile(loop, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n{ } loop\nshowpage\n");
   ASSERT_TRUE(pvtest::MakeTwoColourImage("EPS:" + good));
-  PostScriptSeconds shortLimit(2);
   plat::PostScriptScope userOpened;
   plat::ImagePing ping;
   plat::DecodedImage img;
-  EXPECT_FALSE(plat::PingImage(loop, ping));
-  EXPECT_EQ(plat::LastPostScriptStop(), plat::PostScriptStop::TooLong);
-  EXPECT_EQ(plat::LastImagingError(), "the PostScript program ran longer than 2 seconds");
-  EXPECT_FALSE(plat::ReadImage(loop, img));
-  EXPECT_EQ(plat::LastPostScriptStop(), plat::PostScriptStop::TooLong);
+  {
+    PostScriptSeconds shortLimit(2);
+    EXPECT_FALSE(plat::PingImage(loop, ping));
+    EXPECT_EQ(plat::LastPostScriptStop(), plat::PostScriptStop::TooLong);
+    EXPECT_EQ(plat::LastImagingError(), "the PostScript program ran longer than 2 seconds");
+    EXPECT_FALSE(plat::ReadImage(loop, img));
+    EXPECT_EQ(plat::LastPostScriptStop(), plat::PostScriptStop::TooLong);
+  }
   // Every child was ended and reaped, and its folder removed.
   errno = 0;
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
