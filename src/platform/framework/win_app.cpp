@@ -13,6 +13,7 @@
 #include "platform/framework/main_frame.h"
 #include "platform/framework/termination_signals.h"
 #include "platform/framework/view.h"
+#include "platform/os/limited_child.h"
 #include "platform/os/temp_file.h"
 #include "platform/os/user_folders.h"
 #include "platform/ui/common_dialogs.h"
@@ -232,6 +233,9 @@ bool WinApp::ProcessShellCommand(const CommandLineInfo& info) {
 void WinApp::Quit(int code) {
   exitCode_ = code;
   quitRequested_ = true;
+  // An outside program the user-interface thread waits for (Ghostscript
+  // reading a PostScript picture) ends with the program.
+  StopLimitedChildren();
   if (qApp) QApplication::exit(code);
 }
 

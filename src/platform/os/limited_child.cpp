@@ -17,6 +17,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -29,6 +30,9 @@ namespace plat {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Raised by StopLimitedChildren: a wait that sees it change stops its child.
+std::atomic<unsigned> g_stopRound{0};
 
 // How often the wait looks at the child.
 constexpr std::chrono::milliseconds kPollStep{20};
@@ -167,6 +171,7 @@ ChildResult RunLimitedChild(const std::string& program, const std::vector<std::s
   ::close(devNull);
   ::setpgid(pid, pid);  // also from here, so the group exists before any kill
 
+  const unsigned round = g_stopRound.load();
   const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
   const bool ui = OnUiThread();
   InputHold hold;
@@ -179,7 +184,7 @@ ChildResult RunLimitedChild(const std::string& program, const std::vector<std::s
   int status = 0;
   for (;;) {
     if (Ended(pid)) break;
-    if (hold.stop) forced = ChildEnd::Stopped;
+    if (hold.stop || g_stopRound.load() != round) forced = ChildEnd::Stopped;
     if (Clock::now() >= deadline) forced = ChildEnd::TooLong;
     if (forced != ChildEnd::Exited) break;
     if (ui) {
@@ -190,8 +195,9 @@ ChildResult RunLimitedChild(const std::string& program, const std::vector<std::s
         loop.quit();
       });
       loop.exec();
-      // Left before its step: the application is ending, and the child with it.
-      if (!stepped) hold.stop = true;
+      // Left before its step (the application's loops have been told to
+      // end): wait without it.
+      if (!stepped) std::this_thread::sleep_for(kPollStep);
     } else {
       std::this_thread::sleep_for(kPollStep);
     }
@@ -205,6 +211,8 @@ ChildResult RunLimitedChild(const std::string& program, const std::vector<std::s
   }
   return Reaped(status, forced);
 }
+
+void StopLimitedChildren() { ++g_stopRound; }
 
 std::string MakeTempSubfolder(const std::string& prefix) {
   const std::string base = PrivateTempFolder();

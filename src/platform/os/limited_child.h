@@ -4,7 +4,8 @@
 // wall-clock limit, a cap on the size of any file it writes, its working
 // folder and TMPDIR a folder of its own, and it dies with the program. The
 // caller waits for it; on the user-interface thread the windows keep
-// painting while it runs, other input waits, and Escape stops it.
+// painting while it runs, other input waits, and Escape stops it, as does
+// the program beginning to end (StopLimitedChildren).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ struct ChildResult {
 // the child has ended and been reaped.
 ChildResult RunLimitedChild(const std::string& program, const std::vector<std::string>& args,
                             const std::string& folder, const ChildLimits& limits);
+
+// The program is ending: every child waited for now is stopped at once.
+void StopLimitedChildren();
 
 // A new empty folder of mode 0700 inside the private temporary folder,
 // named `prefix` plus six characters; empty when it cannot be made.
