@@ -352,6 +352,9 @@ TEST_F(PageKeysTest, TheCaretOfAnEmptyParagraphBeforeATableIsDrawnAboveIt) {
   const int textY = PointOfRun(view, "Text").y() + view->GetScrollPosition().y;
   EXPECT_GT(view->m_Paint.m_ptCaretBar.y, textY);
   EXPECT_LT(view->m_Paint.m_ptCaretBar.y, view->m_Page.m_TableY[0]);
+  // The point the status bar shows and the input method reads is the one drawn.
+  EXPECT_EQ(view->m_Page.m_ptCaret[0], view->m_Paint.m_ptCaretBar.x);
+  EXPECT_EQ(view->m_Page.m_ptCaret[1], view->m_Paint.m_ptCaretBar.y);
   QTest::keyClicks(Keyboard(), "x");
   WaitForLayout(view);
   EXPECT_EQ(Text(view), "<html><body>\r\nText\r\n<p>x\r\n<table border><tr><td>cell</td></tr></table>\r\n</body></html>");

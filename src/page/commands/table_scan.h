@@ -1,20 +1,12 @@
 #pragma once
-// Finding the parts of tables in the flat page text. A tag is recognised
-// by its name followed by '>' or a space, compared without regard to case
-// (a name followed by a line break is not a tag here). Scans count nested
+// Finding the parts of tables in the flat page text, their tags as the
+// engine recognises them (page/engine/table_tags.h). Scans count nested
 // tables, so that the tags of an inner table never pass for the caret's.
 
 #include <functional>
 #include <string_view>
 
-bool IsCellStartAt(std::string_view text, int pos);
-bool IsCellEndAt(std::string_view text, int pos);
-bool IsRowStartAt(std::string_view text, int pos);
-bool IsRowEndAt(std::string_view text, int pos);
-bool IsTableStartAt(std::string_view text, int pos);
-bool IsTableEndAt(std::string_view text, int pos);
-// "<name>" or "<name " (and "</name>" or "</name " with `end`).
-bool IsNamedTagAt(std::string_view text, int pos, std::string_view name, bool end);
+#include "page/engine/table_tags.h"
 
 using TagTest = std::function<bool(std::string_view, int)>;
 

@@ -8,6 +8,7 @@
 #include "page/editing/tokens.h"
 #include "page/engine/ascii_text.h"
 #include "page/engine/tag_scanner.h"
+#include "page/engine/table_tags.h"
 
 namespace {
 
@@ -22,10 +23,6 @@ constexpr std::array<std::string_view, 55> kKeptNames = {
 
 // Tags Delete removes whole, as one visible object.
 constexpr std::array<std::string_view, 7> kDeletedWhole = {"<img ", "<hr ", "<hr>", "<p ", "<p>", "<br ", "<br>"};
-
-bool StartsWithAny(std::string_view text, int pos, std::string_view a, std::string_view b) {
-  return TextHasAt(text, pos, a) || TextHasAt(text, pos, b);
-}
 
 // '<' name followed by a space or '>' (with `slash`, '</' name ...).
 bool IsTagForm(std::string_view text, int pos, std::string_view name, bool slash) {
@@ -179,11 +176,11 @@ void RemoveTableInSelection(const PageEdit& e) {
   std::vector<int> starts;
   for (int i = page.m_nCaret; i < std::min(page.m_nSelEnd, e.length());) {
     const std::string_view text = e.view();
-    if (StartsWithAny(text, i, "<table ", "<table>")) {
+    if (IsTableStartAt(text, i)) {
       starts.push_back(i++);
       continue;
     }
-    if (!starts.empty() && StartsWithAny(text, i, "</table ", "</table>")) {
+    if (!starts.empty() && IsTableEndAt(text, i)) {
       const int start = starts.back();
       starts.pop_back();
       const int gt = FindGt(text, i, std::min(page.m_nSelEnd, e.length()));

@@ -5,6 +5,7 @@
 #include "page/editing/primitives.h"
 #include "page/editing/tokens.h"
 #include "page/engine/cell_line_map.h"
+#include "page/engine/table_tags.h"
 
 namespace {
 
@@ -134,11 +135,11 @@ HitResult HitTestTableCell(std::string_view text, PageRecord& page, int x, int y
       best = k, bestHolds = true, bestObject = true;
       break;
     }
-    if (TextHasAt(text, pos, "<table ") || TextHasAt(text, pos, "<table>")) {
+    if (IsTableStartAt(text, pos)) {
       ++depth;
       continue;
     }
-    if (TextHasAt(text, pos, "</table ") || TextHasAt(text, pos, "</table>")) {
+    if (IsTableEndAt(text, pos)) {
       if (--depth < 0) break;
       continue;
     }
@@ -201,8 +202,8 @@ HitResult HitTestText(std::string_view text, PageRecord& page, int x, int y, Hit
     const int pos = Start(page, k);
     // Most tokens are text: only a '<' needs the tag comparisons.
     const bool tag = ByteAt(text, pos) == '<';
-    if (tag && TextHasAt(text, pos, "<table")) ++depth;
-    else if (tag && TextHasAt(text, pos, "</table")) --depth;
+    if (tag && IsTableStartAt(text, pos)) ++depth;
+    else if (tag && IsTableEndAt(text, pos)) --depth;
     const bool object = tag && IsObject(text, pos);
     if (depth > 0 || !(object || (!tag && page.m_TokenY[k] > 0))) continue;
     if (object && TextHasAt(text, pos, "<img ") && BoxHolds(page, k, x, y)) {

@@ -14,14 +14,23 @@ int TokenAt(const PageRecord& page, std::string_view text, int p, std::string_vi
   return -1;
 }
 
+namespace {
+
+// The tables of the last layout: its per-table lists hold them all, while
+// the table count is also the paint walk's, which may stop before a table.
+int TablesOf(const PageRecord& page) {
+  return std::min({static_cast<int>(page.m_TableFirstToken.size()), static_cast<int>(page.m_TableEndToken.size()),
+                   static_cast<int>(page.m_TableParent.size())});
+}
+
+}  // namespace
+
 // The cell of the innermost table that holds token k; null outside every cell.
 // Tables are numbered in the order they start, their tokens nest, and a
 // table's cells are listed in the order they start: the last table started
 // at or before k, or one it is nested in, is the innermost that holds k.
 const CellLineMap* CellHolding(const PageRecord& page, int k) {
-  const int tables = std::min({page.m_nTableCount, static_cast<int>(page.m_TableFirstToken.size()),
-                               static_cast<int>(page.m_TableEndToken.size()), static_cast<int>(page.m_TableParent.size()),
-                               static_cast<int>(page.m_TableCells.size())});
+  const int tables = std::min(TablesOf(page), static_cast<int>(page.m_TableCells.size()));
   if (tables <= 0) return nullptr;
   const auto firsts = page.m_TableFirstToken.begin();
   int t = static_cast<int>(std::upper_bound(firsts, firsts + tables, k) - firsts) - 1;
@@ -36,15 +45,6 @@ const CellLineMap* CellHolding(const PageRecord& page, int k) {
   if (after == cells.begin() || k >= (*std::prev(after))->endToken) return nullptr;
   return *std::prev(after);
 }
-
-namespace {
-
-int TablesOf(const PageRecord& page) {
-  return std::min({page.m_nTableCount, static_cast<int>(page.m_TableFirstToken.size()),
-                   static_cast<int>(page.m_TableEndToken.size()), static_cast<int>(page.m_TableParent.size())});
-}
-
-}  // namespace
 
 int OutermostTableHolding(const PageRecord& page, int k) {
   // Tables are numbered in the order they start, and a table starts before

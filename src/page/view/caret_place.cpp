@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "page/editing/tokens.h"
+#include "page/engine/cell_line_map.h"
 #include "page/engine/page_record.h"
+#include "page/engine/table_tags.h"
 
 namespace {
 
@@ -15,6 +17,43 @@ struct Spot {
 Spot AtTag(const PageRecord& page, int k) { return {page.m_TokenX[k], page.m_TokenTop[k]}; }
 
 Spot BehindRun(const PageRecord& page, int k) { return {page.m_TokenX[k] + page.m_TokenWidth[k], page.m_TokenTop[k]}; }
+
+// The y and height of the line recorded directly above page y `y` among the
+// lines of token k's cell, or of the page outside cells; false when none.
+bool LineAbove(const PageRecord& page, int k, int y, int& lineY, int& height) {
+  if (const CellLineMap* cell = CellHolding(page, k)) {
+    const auto at = std::lower_bound(cell->lines.begin(), cell->lines.end(), y,
+                                     [](const auto& line, int v) { return line.first < v; });
+    if (at == cell->lines.begin()) return false;
+    const auto& [ly, line] = *std::prev(at);
+    lineY = ly, height = line[2] - line[1];
+    return true;
+  }
+  const int lines = std::min({page.m_nLineCount, static_cast<int>(page.m_LineY.size()),
+                              static_cast<int>(page.m_LineTop.size()), static_cast<int>(page.m_LineBottom.size())});
+  const auto ys = page.m_LineY.begin();
+  const int i = static_cast<int>(std::lower_bound(ys, ys + std::max(0, lines), y) - ys) - 1;
+  if (i < 0) return false;
+  lineY = page.m_LineY[i], height = page.m_LineBottom[i] - page.m_LineTop[i];
+  return true;
+}
+
+// A caret in the white space before table start tag k, behind a paragraph
+// break: the break left an empty line above the table, and the caret stands
+// at that line's start (typing there makes the paragraph before the table).
+// False when the line above holds something or does not end at the table.
+bool InRoomAboveTable(const PageRecord& page, std::string_view text, int k, Spot& spot) {
+  const int tableY = page.m_TokenY[k];
+  int lineY = 0, height = 0;
+  if (!LineAbove(page, k, tableY, lineY, height) || lineY + height != tableY) return false;
+  for (int j = k - 1; j >= 0; --j) {
+    if (page.m_TokenY[j] <= 0) continue;
+    if (page.m_TokenY[j] < lineY) break;
+    if (!IsTagToken(page, text, j) || page.m_TokenWidth[j] > 0) return false;  // text or an object on that line
+  }
+  spot = {page.m_TokenX[k], lineY + page.m_TokenTop[k] - tableY};
+  return true;
+}
 
 // Where a caret at text offset `pos` stands.
 Spot SpotAt(const PageRecord& page, std::string_view text, int pos) {
@@ -32,6 +71,8 @@ Spot SpotAt(const PageRecord& page, std::string_view text, int pos) {
   // In the white space behind a run: at the run's end.
   if (pos < start && k > 0 && !IsTagToken(page, text, k - 1)) return BehindRun(page, k - 1);
   if (IsTagToken(page, text, k)) {
+    Spot above;
+    if (pos < start && IsTableStartAt(text, start) && InRoomAboveTable(page, text, k, above)) return above;
     // A tag the layout gave no place (the head, a frameset): the caret shows
     // where the page's first placed token stands after it.
     for (int j = k; j < count; ++j)

@@ -169,6 +169,10 @@ void CQuorinView::FormatPage(const char* text, int length, plat::Rect& pageRect,
     LayoutPass(text, length, pageRect, clip, dc, page);
   } else {
     if (&page == &m_Page) StartPaintAtPoint(page, dc, pageRect, clip);
+    // The paint draws the caret where the layout placed it: a frame's page
+    // or a printed one has its place brought up to its caret here (the
+    // view's own page has it from PaintPage).
+    else PlaceCaret(page, std::string_view(text, static_cast<size_t>(length)));
     PaintPass(text, length, pageRect, work, dc, page);
   }
   FinishFormat(text, length, pageRect, dc, page, mode);

@@ -292,15 +292,10 @@ void CQuorinView::PaintPass(const char* text, int length, plat::Rect&, const pla
       const int top = CellTextTop(page);  // moved down with the cell's contents, as the runs are
       const bool spaced = page.m_nX > page.m_nLineStartX;  // white space at a line's start takes no room
       if (spaced && (page.m_nStyleFlags & kStyleLink)) DrawPageText(*this, page, dc, page.m_nX, top, " ");
-      // A caret in the white space stands where the walk goes on, also at a
-      // line's start (before a table there, not below it at the page's end).
-      // A table starting on that empty line would cover it: the bar goes in
-      // the room above the table, where the empty paragraph stands.
-      if (page.m_nCaret >= prevEnd && page.m_nCaret < start && page.m_nSelEnd < 0 && !page.m_bCaretDrawn) {
-        const bool beforeTable = !spaced && StartsWithNoCase(std::string_view(text + start, length - start), "<table");
-        const int y = beforeTable ? std::max(top - page.m_nLineHeight, 0) : top;
-        PlaceCaretBar(m_Paint, m_Caret, page, dc, page.m_nX, y, page.m_nLineHeight);
-      }
+      // A caret in the white space is drawn where the layout placed it (in
+      // the room above a table that follows an empty paragraph, too).
+      if (page.m_nCaret >= prevEnd && page.m_nCaret < start && page.m_nSelEnd < 0 && !page.m_bCaretDrawn)
+        PlaceCaretBar(m_Paint, m_Caret, page, dc, page.m_ptCaret[0], page.m_ptCaret[1], page.m_nLineHeight);
       if (spaced) page.m_nX += page.m_nSpaceWidth;
     }
     // Only a '<' token needs scanning again: raw text may end at its tag.

@@ -98,9 +98,9 @@ namespace {
 
 // The garden table of three rows, the caret marked in the words given
 // ("So|uth"); it ends the page.
-std::string Garden(const std::string& marked) {
+std::string Garden(const std::string& marked, const std::string& before = "") {
   std::string text =
-      "<html><body>\r\n<p>Garden\r\n<table border=1>\r\n<tr><td>Season</td><td>Bed</td><td>Plants</td></tr>\r\n"
+      "<html><body>\r\n" + before + "<p>Garden\r\n<table border=1>\r\n<tr><td>Season</td><td>Bed</td><td>Plants</td></tr>\r\n"
       "<tr><td>Spring</td><td>North</td><td>Tulips</td></tr>\r\n"
       "<tr><td>Summer</td><td>South</td><td>Roses<br>and lilies</td></tr>\r\n</table>\r\n</body></html>";
   std::string plain = marked;
@@ -153,17 +153,23 @@ TEST(ViewKeys, HomeAndEndStayInTheCaretsCell) {
 // Ctrl+End on a page that ends with a table puts the caret after the table,
 // where the Right key from the end of its last cell puts it.
 TEST(ViewKeys, CtrlEndOnAPageEndingWithATableGoesAfterIt) {
-  LaidOut l(Garden("So|uth"));
-  {
-    KeyState ctrl(false, true);
-    l.p.view.OnKeyDown(plat::VK_END, 1, 0);
+  // Also on a page longer than the window, whose table the last paint did not reach.
+  std::string lines;
+  for (int i = 0; i < 60; ++i) lines += "Line " + std::to_string(i) + "<br>\r\n";
+  int afterTable = -1;
+  for (const std::string& before : {std::string(), lines}) {
+    LaidOut l(Garden("|Garden", before));
+    {
+      const KeyState ctrl(false, true);
+      l.p.view.OnKeyDown(plat::VK_END, 1, 0);
+    }
+    if (before.empty()) afterTable = l.page().m_nCaret;
+    EXPECT_NE(l.Marked().find("</table>\r\n|</body>"), std::string::npos) << l.Marked();
+    l.p.view.OnChar('X', 1, 0);
+    const std::string text = l.Text();
+    EXPECT_GT(text.find('X'), text.find("</table>")) << text;
+    EXPECT_LT(text.find('X'), text.find("</body>")) << text;
   }
-  const int afterTable = l.page().m_nCaret;
-  EXPECT_NE(l.Marked().find("</table>\r\n|</body>"), std::string::npos) << l.Marked();
-  l.p.view.OnChar('X', 1, 0);
-  const std::string text = l.Text();
-  EXPECT_GT(text.find('X'), text.find("</table>")) << text;
-  EXPECT_LT(text.find('X'), text.find("</body>")) << text;
   // The same place as Right from the end of the last cell.
   LaidOut right(Garden("and lilies|"));
   right.p.view.OnKeyDown(plat::VK_RIGHT, 1, 0);
@@ -182,6 +188,26 @@ TEST(ViewKeys, EnterAtTheEndOfAMarqueesTextStartsAParagraphAfterIt) {
   view.OnKeyDown(plat::VK_END, 1, 0);
   for (const char c : std::string("\rAfter")) view.OnChar(static_cast<unsigned char>(c), 1, 0);
   EXPECT_EQ(l.Text(), "<html><body>\r\nTop <marquee>News </marquee>\r\n<p>After\r\n</body></html>");
+}
+
+// Bringing the caret of an empty paragraph before a table into view shows
+// the paragraph's line above the table, where the caret is drawn, not only
+// the table's top.
+TEST(ViewKeys, TheCaretBeforeATableIsScrolledIntoViewWhereItIsDrawn) {
+  std::string body;
+  for (int i = 0; i < 60; ++i) body += "<p>Paragraph " + std::to_string(i) + ".\r\n";
+  LaidOut l("<html><body>\r\n" + body + "Text\r\n<p>|\r\n<table border><tr><td>cell</td></tr></table>\r\n" + body +
+            "</body></html>");
+  CQuorinView& view = l.p.view;
+  const PageRecord& page = l.page();
+  // The layout's own place of the table (a paint that stopped above it
+  // counted no table).
+  ASSERT_FALSE(page.m_TableY.empty());
+  const int tableY = page.m_TableY[0];
+  ASSERT_LT(page.m_ptCaret[1], tableY);
+  view.ScrollToPosition({0, tableY});
+  view.ScrollCaretIntoView();
+  EXPECT_LE(view.GetScrollPosition().y, page.m_ptCaret[1]);
 }
 
 }  // namespace

@@ -61,4 +61,43 @@ TEST(CaretPaintTest, CaretOfAnEmptyParagraphBeforeATableIsDrawnAboveIt) {
   EXPECT_LT(p.view.m_Paint.m_ptCaretBar.y, cellY) << rec;
 }
 
+// The caret in the white space before a table: the layout places it (the
+// point the status bar and the input method read), and the paint draws it
+// there. Behind an empty paragraph that is the paragraph's line above the
+// table, also inside a cell; with no empty line above the table it stands at
+// the table's own place.
+TEST(CaretPaintTest, TheCaretBeforeATableIsDrawnWhereTheLayoutPlacedIt) {
+  struct Case {
+    std::string text;
+    bool above;  // drawn above the table rather than at its place
+  };
+  const std::string table = "<table border><tr><td>cell</td></tr></table>";
+  const Case cases[] = {
+      {"<html><body>\r\nText\r\n<p>%\r\n" + table + "\r\n</body></html>", true},
+      {"<html><body>\r\n<table border=1><tr><td>Text\r\n<p>%\r\n" + table + "</td></tr></table></body></html>", true},
+      {"<html><body>\r\nText<br>%\r\n" + table + "\r\n</body></html>", false},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    const size_t mark = text.find('%');
+    text.erase(mark, 1);
+    pvtest::CaretlessPage p(text, 400, 300);
+    p.page().m_nCaret = static_cast<int>(mark);
+    p.page().m_nSelEnd = -1;
+    const std::string rec = pvtest::RecordPaint(p, 400, 300);
+    const PageRecord& page = p.page();
+    const int tableY = page.m_TableY[static_cast<size_t>(page.m_nTableCount - 1)];
+    const auto [textX, textY] = pvtest::PaintedAt(rec, "Text");
+    ASSERT_GE(textY, 0) << rec;
+    EXPECT_EQ(p.view.m_Paint.m_ptCaretBar.x, page.m_ptCaret[0]) << c.text;
+    EXPECT_EQ(p.view.m_Paint.m_ptCaretBar.y, page.m_ptCaret[1]) << c.text;
+    if (c.above) {
+      EXPECT_GT(page.m_ptCaret[1], textY) << c.text;
+      EXPECT_LT(page.m_ptCaret[1], tableY) << c.text;
+    } else {
+      EXPECT_GE(page.m_ptCaret[1], tableY) << c.text;
+    }
+  }
+}
+
 }  // namespace

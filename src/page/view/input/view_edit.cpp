@@ -161,8 +161,11 @@ void CQuorinView::ScrollCaretIntoView(bool beepWhenUnplaced) {
     if (beepWhenUnplaced) plat::Beep();
     return;
   }
-  const int x = CaretXAt(c, active);
-  const int top = k < static_cast<int>(m_Page.m_TokenTop.size()) ? m_Page.m_TokenTop[k] : m_Page.m_TokenY[k];
+  // Where the layout places the active end, as the caret is drawn there
+  // (above a table that follows an empty paragraph, for one).
+  PlaceCaret(m_Page, c.text);
+  const int* spot = caretEnd ? m_Page.m_ptCaret : m_Page.m_ptSelEnd;
+  const int x = spot[0], top = spot[1];
   int height = k < static_cast<int>(m_Page.m_TokenHeight.size()) ? m_Page.m_TokenHeight[k] : 0;
   // A tag that takes no room, such as a cell's end on the empty line Enter
   // left, still has the caret drawn on its line: that line is what must show.
