@@ -108,10 +108,10 @@ const ColorAttribute kColors[] = {
 
 std::string BuildBodyTag(const CDocumentPropertiesDlg& dlg, const std::string& attrs) {
   std::string tag = "<body";
-  if (!dlg.m_strBackground.empty()) tag += " background=\"" + UserTextToPageText(dlg.m_strBackground, true) + "\"";
+  if (!dlg.m_strBackground.empty()) tag += " background=\"" + PageValue(dlg.m_strBackground) + "\"";
   for (const ColorAttribute& c : kColors) {
     const std::string& value = dlg.*c.member;
-    if (!value.empty()) tag += std::string(" ") + c.name + "=" + UserTextToPageText(value, true);
+    if (!value.empty()) tag += std::string(" ") + c.name + "=" + PageValue(value);
   }
   // A colour that was no colour text is dropped unless one was chosen.
   AppendKeptAttributes(tag, attrs, {"background", "bgcolor", "link", "text", "vlink", "alink"});
@@ -176,7 +176,7 @@ void EditDocumentProperties(const CommandContext& ctx, const std::string& attrs)
     const std::string value = AttributeValue(attrs, c.name);
     if (IsColorText(value)) dlg.*c.member = value;
   }
-  dlg.m_strBackground = AttributeValue(attrs, "background");
+  dlg.m_strBackground = TypedAttributeValue(attrs, "background");
   std::string_view text = ctx.text();
   int titlePos = -1;
   std::string oldTitle;

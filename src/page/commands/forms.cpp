@@ -15,7 +15,7 @@ namespace {
 void Quoted(std::string& tag, const char* label, const std::string& typed) {
   if (typed.empty()) return;
   tag += label;
-  tag += '"' + UserTextToPageText(typed, true) + '"';
+  tag += '"' + PageValue(typed) + '"';
 }
 
 bool FieldAllowed(const PageRecord& page) {
@@ -133,6 +133,9 @@ bool NewForm(const CommandContext& ctx) {
 bool InsertFormField(const CommandContext& ctx, FormField field) {
   if (!FieldAllowed(ctx.page())) return false;
   const std::string selected = SelectedText(ctx);
+  // The selection as the user reads it, for the fields that show text as
+  // typed (the options of a selection keep their markup).
+  const std::string selectedAsTyped = PageTextToUserText(selected);
   std::string start, contents, end;  // contents: text area text or option lines
   bool tookText = true;
   auto run = [](CElementDialog& dlg, bool disableParent) {
@@ -143,14 +146,14 @@ bool InsertFormField(const CommandContext& ctx, FormField field) {
   switch (field) {
     case FormField::kTextArea: {
       CTextAreaPropertiesDlg dlg;
-      dlg.m_strContents = selected;
+      dlg.m_strContents = selectedAsTyped;
       dlg.m_strName = ProposeFieldName(ctx, "textarea");
       if (!run(dlg, true)) return false;
-      start = "<textarea name=\"" + UserTextToPageText(dlg.m_strName, true) + "\"";
+      start = "<textarea name=\"" + PageValue(dlg.m_strName) + "\"";
       Quoted(start, " rows=", dlg.m_strRows);
       Quoted(start, " cols=", dlg.m_strColumns);
       start += ">";
-      contents = UserTextToPageText(dlg.m_strContents);
+      contents = UserTextToPageText(dlg.m_strContents, PageTextPlace::kFieldText);
       end = "</textarea>";
       break;
     }
@@ -159,7 +162,7 @@ bool InsertFormField(const CommandContext& ctx, FormField field) {
       dlg.m_strContents = selected;
       dlg.m_strName = ProposeFieldName(ctx, "select");
       if (!run(dlg, true)) return false;
-      start = "<select name=\"" + UserTextToPageText(dlg.m_strName, true) + "\"";
+      start = "<select name=\"" + PageValue(dlg.m_strName) + "\"";
       Quoted(start, " size=", dlg.m_strSize);
       if (dlg.m_bMultiple) start += " multiple";
       start += ">";
@@ -169,7 +172,7 @@ bool InsertFormField(const CommandContext& ctx, FormField field) {
     }
     case FormField::kInput: {
       CInputDlg dlg;
-      dlg.m_strValue = selected;
+      dlg.m_strValue = selectedAsTyped;
       dlg.m_strName = ProposeFieldName(ctx, "input");
       dlg.m_nType = 0;
       dlg.m_bChecked = 0;
@@ -185,7 +188,7 @@ bool InsertFormField(const CommandContext& ctx, FormField field) {
       CTextInputFieldDlg text;
       CPasswordInputFieldDlg hidden;
       CTextInputFieldDlg& dlg = password ? hidden : text;
-      dlg.m_strValue = selected;
+      dlg.m_strValue = selectedAsTyped;
       dlg.m_strName = ProposeFieldName(ctx, password ? "password" : "textinput");
       if (!run(dlg, true)) return false;
       start = "<input" + TextFieldPieces(dlg.m_strName, dlg.m_strSize, dlg.m_strMaxLength, dlg.m_strValue) +
@@ -212,7 +215,7 @@ bool InsertFormField(const CommandContext& ctx, FormField field) {
       CSubmitButtonDlg submit;
       CResetButtonDlg clear;
       CResetButtonDlg& dlg = reset ? clear : static_cast<CResetButtonDlg&>(submit);
-      dlg.m_strValue = selected;
+      dlg.m_strValue = selectedAsTyped;
       dlg.m_strName = ProposeFieldName(ctx, reset ? "reset" : "submit");
       if (!run(dlg, true)) return false;
       start = "<input" + ButtonPieces(dlg.m_strName, dlg.m_strValue) + TypePiece(reset ? "reset" : "submit") + ">";
@@ -264,15 +267,15 @@ void EditInputProperties(const CommandContext& ctx, const std::string& attrs) {
   for (int i = 0; i < 6; ++i)
     if (EqualsNoCase(type, kInputTypes[i])) kind = i;
   g_LastDialogResult = 0;
-  const std::string name = AttributeValue(attrs, "name"), value = AttributeValue(attrs, "value");
+  const std::string name = TypedAttributeValue(attrs, "name"), value = TypedAttributeValue(attrs, "value");
   std::string tag = "<input";
   if (kind == 0 || kind == 1) {
     CTextInputFieldDlg text;
     CPasswordInputFieldDlg password;
     CTextInputFieldDlg& dlg = kind == 1 ? password : text;
-    dlg.m_strMaxLength = AttributeValue(attrs, "maxlength");
+    dlg.m_strMaxLength = TypedAttributeValue(attrs, "maxlength");
     dlg.m_strName = name;
-    dlg.m_strSize = AttributeValue(attrs, "size");
+    dlg.m_strSize = TypedAttributeValue(attrs, "size");
     dlg.m_strValue = value;
     g_LastDialogResult = GetElementDialogRunner().Run(dlg);
     if (!Applies(g_LastDialogResult)) return;
@@ -313,13 +316,13 @@ void EditTextAreaProperties(const CommandContext& ctx, const std::string& attrs)
   // A text area whose contents run to the end of the text opens nothing.
   if (next == std::string_view::npos) return;
   CTextAreaPropertiesDlg dlg;
-  dlg.m_strName = AttributeValue(attrs, "name");
-  dlg.m_strRows = AttributeValue(attrs, "rows");
-  dlg.m_strColumns = AttributeValue(attrs, "cols");
-  dlg.m_strContents = std::string(text.substr(gt + 1, next - gt - 1));
+  dlg.m_strName = TypedAttributeValue(attrs, "name");
+  dlg.m_strRows = TypedAttributeValue(attrs, "rows");
+  dlg.m_strColumns = TypedAttributeValue(attrs, "cols");
+  dlg.m_strContents = PageTextToUserText(text.substr(gt + 1, next - gt - 1));
   g_LastDialogResult = GetElementDialogRunner().Run(dlg);
   if (!Applies(g_LastDialogResult)) return;
-  std::string tag = "<textarea name=\"" + UserTextToPageText(dlg.m_strName, true) + "\"";
+  std::string tag = "<textarea name=\"" + PageValue(dlg.m_strName) + "\"";
   Quoted(tag, " rows=", dlg.m_strRows);
   Quoted(tag, " cols=", dlg.m_strColumns);
   AppendKeptAttributes(tag, attrs, {"name", "rows", "cols"});
@@ -328,7 +331,8 @@ void EditTextAreaProperties(const CommandContext& ctx, const std::string& attrs)
   Transact(ctx, [&] {
     PageRecord& page = ctx.page();
     page.m_nSelEnd = -1;
-    if (!ReplaceTextAt(ctx.edit, oldText, tag + UserTextToPageText(dlg.m_strContents), at)) return false;
+    const std::string contents = UserTextToPageText(dlg.m_strContents, PageTextPlace::kFieldText);
+    if (!ReplaceTextAt(ctx.edit, oldText, tag + contents, at)) return false;
     page.m_nCaret = at + static_cast<int>(tag.size());
     return true;
   });
@@ -348,8 +352,8 @@ void EditSelectProperties(const CommandContext& ctx, const std::string& attrs) {
   // A select without its end tag opens nothing.
   if (close == std::string_view::npos) return;
   CSelectPropertiesDlg dlg;
-  dlg.m_strName = AttributeValue(attrs, "name");
-  dlg.m_strSize = AttributeValue(attrs, "size");
+  dlg.m_strName = TypedAttributeValue(attrs, "name");
+  dlg.m_strSize = TypedAttributeValue(attrs, "size");
   dlg.m_bMultiple = HasAttribute(attrs, "multiple") ? 1 : 0;
   for (size_t p = gt + 1; p < close; ++p) {
     if (StartsWithNoCase(text.substr(p), "<option>")) {
@@ -361,7 +365,7 @@ void EditSelectProperties(const CommandContext& ctx, const std::string& attrs) {
   }
   g_LastDialogResult = GetElementDialogRunner().Run(dlg);
   if (!Applies(g_LastDialogResult)) return;
-  std::string tag = "<select name=\"" + UserTextToPageText(dlg.m_strName, true) + "\"";
+  std::string tag = "<select name=\"" + PageValue(dlg.m_strName) + "\"";
   Quoted(tag, " size=", dlg.m_strSize);
   if (dlg.m_bMultiple) tag += " multiple";
   AppendKeptAttributes(tag, attrs, {"name", "size", "multiple"});

@@ -80,7 +80,7 @@ int RunFrameLinkDialog(const CommandContext& ctx, FrameLinkValues& v, bool disab
 std::string BuildFrameTag(const FrameLinkValues& v, bool explorer, std::string_view oldAttrs) {
   std::string tag = "<frame";
   auto add = [&](const char* name, const std::string& value) {
-    if (!value.empty()) tag += std::string(" ") + name + "=\"" + QuoteValue(value) + "\"";
+    if (!value.empty()) tag += std::string(" ") + name + "=\"" + PageValue(value) + "\"";
   };
   add("src", v.url);
   add("name", v.name);
@@ -151,9 +151,12 @@ void EditFramesetProperties(const CommandContext& ctx, const std::string& attrs)
 void EditFrameProperties(const CommandContext& ctx, const std::string& attrs, FrameCursor& cursor) {
   const bool explorer = ctx.browserMode == 2;
   FrameLinkValues v;
-  v.url = AttributeValue(attrs, "src");
-  v.name = AttributeValue(attrs, "name");
-  if (explorer) v.marginWidth = AttributeValue(attrs, "marginwidth"), v.marginHeight = AttributeValue(attrs, "marginheight");
+  v.url = TypedAttributeValue(attrs, "src");
+  v.name = TypedAttributeValue(attrs, "name");
+  if (explorer) {
+    v.marginWidth = TypedAttributeValue(attrs, "marginwidth");
+    v.marginHeight = TypedAttributeValue(attrs, "marginheight");
+  }
   v.noBorder = AttributeValue(attrs, "frameborder") == "0";
   v.allowScroll = EqualsNoCase(AttributeValue(attrs, "scrolling"), "yes");
   int entries = 0;

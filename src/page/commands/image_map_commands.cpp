@@ -91,7 +91,7 @@ void CQuorinView::OnInsertImageMap() {
   SaveUndoSnapshot();
   MarkDocumentModified();
   if (!::DeleteTagAtCaret(ctx.edit)) return;
-  const std::string name = UserTextToPageText(dlg.m_strMapName, true);
+  const std::string name = PageValue(dlg.m_strMapName);
   if (!InsertSelectedTag(ctx, MapImageTag(old.attrs, name))) return;
   // The map stands right behind its image; the image stays selected.
   int at = page.m_nSelEnd;

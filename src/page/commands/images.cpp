@@ -6,9 +6,6 @@
 
 namespace {
 
-// A typed value as it goes into the page.
-std::string PageValue(const std::string& typed) { return UserTextToPageText(typed, true); }
-
 void Add(std::string& tag, const char* name, const std::string& value, bool quoted) {
   if (value.empty()) return;
   tag += name;
@@ -23,16 +20,16 @@ void AddAlign(std::string& tag, int code) {
 
 ImageTagValues ImageValuesOf(std::string_view attrs) {
   ImageTagValues v;
-  v.file = AttributeValue(attrs, "src");
-  v.width = AttributeValue(attrs, "width");
-  v.height = AttributeValue(attrs, "height");
-  v.hspace = AttributeValue(attrs, "hspace");
-  v.vspace = AttributeValue(attrs, "vspace");
-  v.alt = AttributeValue(attrs, "alt");
-  v.border = AttributeValue(attrs, "border");
-  v.mapName = AttributeValue(attrs, "usemap");
+  v.file = TypedAttributeValue(attrs, "src");
+  v.width = TypedAttributeValue(attrs, "width");
+  v.height = TypedAttributeValue(attrs, "height");
+  v.hspace = TypedAttributeValue(attrs, "hspace");
+  v.vspace = TypedAttributeValue(attrs, "vspace");
+  v.alt = TypedAttributeValue(attrs, "alt");
+  v.border = TypedAttributeValue(attrs, "border");
+  v.mapName = TypedAttributeValue(attrs, "usemap");
   if (!v.mapName.empty() && v.mapName[0] == '#') v.mapName.erase(0, 1);
-  v.align = ImageAlignCode(AttributeValue(attrs, "align"));
+  v.align = ImageAlignCode(TypedAttributeValue(attrs, "align"));
   return v;
 }
 
@@ -54,21 +51,21 @@ std::string BuildImageTag(const ImageTagValues& v, bool quoteSizes, std::string_
 
 MovieTagValues MovieValuesOf(std::string_view attrs) {
   MovieTagValues v;
-  v.still = AttributeValue(attrs, "src");
-  v.movie = AttributeValue(attrs, "dynsrc");
-  v.width = AttributeValue(attrs, "width");
-  v.height = AttributeValue(attrs, "height");
-  v.hspace = AttributeValue(attrs, "hspace");
-  v.vspace = AttributeValue(attrs, "vspace");
-  v.alt = AttributeValue(attrs, "alt");
-  v.align = ImageAlignCode(AttributeValue(attrs, "align"));
+  v.still = TypedAttributeValue(attrs, "src");
+  v.movie = TypedAttributeValue(attrs, "dynsrc");
+  v.width = TypedAttributeValue(attrs, "width");
+  v.height = TypedAttributeValue(attrs, "height");
+  v.hspace = TypedAttributeValue(attrs, "hspace");
+  v.vspace = TypedAttributeValue(attrs, "vspace");
+  v.alt = TypedAttributeValue(attrs, "alt");
+  v.align = ImageAlignCode(TypedAttributeValue(attrs, "align"));
   if (HasAttribute(attrs, "loop")) {
-    const std::string loop = AttributeValue(attrs, "loop");
+    const std::string loop = TypedAttributeValue(attrs, "loop");
     if (EqualsNoCase(loop, "infinite")) v.loop = 2;
     else if (loop != "1") v.loop = 1, v.loopCount = loop;
   }
   v.controls = HasAttribute(attrs, "controls") ? 1 : 0;
-  v.start = EqualsNoCase(AttributeValue(attrs, "start"), "mouseover") ? 1 : 0;
+  v.start = EqualsNoCase(TypedAttributeValue(attrs, "start"), "mouseover") ? 1 : 0;
   return v;
 }
 

@@ -6,6 +6,7 @@
 #include "page/commands/tag_rewrite.h"
 #include "page/dialogs/link_dialogs.h"
 #include "page/engine/ascii_text.h"
+#include "page/engine/entities.h"
 #include "page/engine/paths.h"
 #include "page/view/font_cache.h"
 #include "platform/ui/message_box.h"
@@ -165,8 +166,8 @@ void InsertLinkToWebPage(const CommandContext& ctx) {
   const std::string url = StripUrlUserInfo(dlg.m_strTarget);
   SaveUrlHistory(HistoryAfter(dlg, url));
   if (result != plat::IDOK) return;
-  std::string start = "<a HREF=\"" + url + "\"";
-  if (!dlg.m_strLinkTarget.empty()) start += " target = " + dlg.m_strLinkTarget;
+  std::string start = "<a HREF=\"" + PageValue(url) + "\"";
+  if (!dlg.m_strLinkTarget.empty()) start += " target = " + PageValue(dlg.m_strLinkTarget);
   InsertLinkTags(ctx, start + ">", dlg.m_strDescription);
 }
 
@@ -186,7 +187,7 @@ void InsertLinkToEmail(const CommandContext& ctx) {
   if (result != plat::IDOK && result != IDC_LINK_EMAIL_DONE) return;
   SaveEmailHistory(HistoryAfter(dlg, dlg.m_strTarget));
   if (result != plat::IDOK) return;
-  InsertLinkTags(ctx, "<a HREF=\"MAILTO:" + dlg.m_strTarget + "\">", dlg.m_strDescription);
+  InsertLinkTags(ctx, "<a HREF=\"MAILTO:" + PageValue(dlg.m_strTarget) + "\">", dlg.m_strDescription);
 }
 
 void InsertLinkToAnchor(const CommandContext& ctx, const AnchorState& anchors) {
@@ -231,9 +232,9 @@ void EditLinkProperties(const CommandContext& ctx, const AnchorState& anchors) {
       CLinkToWebPageDlg dlg;
       dlg.m_astrTargets = history.targets;
       dlg.m_astrDescriptions = history.descriptions;
-      dlg.m_strTarget = page.m_strLinkAtCaret;
-      dlg.m_strLinkTarget = page.m_strLinkTargetAtCaret;
-      const int at = FindStringInArray(history.targets, page.m_strLinkAtCaret);
+      dlg.m_strTarget = PageTextToUserText(page.m_strLinkAtCaret);
+      dlg.m_strLinkTarget = PageTextToUserText(page.m_strLinkTargetAtCaret);
+      const int at = FindStringInArray(history.targets, dlg.m_strTarget);
       if (at >= 0 && at < static_cast<int>(history.descriptions.size()))
         dlg.m_strDescription = history.descriptions[static_cast<size_t>(at)];
       dlg.m_nSortOrder = 0;
@@ -243,8 +244,8 @@ void EditLinkProperties(const CommandContext& ctx, const AnchorState& anchors) {
       const std::string url = StripUrlUserInfo(dlg.m_strTarget);
       SaveUrlHistory(HistoryAfter(dlg, url));
       if (result == IDC_LINK_URL_DONE) return;
-      std::string start = "<a HREF=\"" + url + "\"";
-      if (!dlg.m_strLinkTarget.empty()) start += " target = " + dlg.m_strLinkTarget;
+      std::string start = "<a HREF=\"" + PageValue(url) + "\"";
+      if (!dlg.m_strLinkTarget.empty()) start += " target = " + PageValue(dlg.m_strLinkTarget);
       return RewriteLinkStart(ctx, start, {"href", "target"});
     }
     case 1: {

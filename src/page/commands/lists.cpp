@@ -10,8 +10,6 @@
 
 namespace {
 
-std::string PageValue(const std::string& typed) { return UserTextToPageText(typed, true); }
-
 // Block text on a line of its own at the caret; the caret ends behind it.
 bool InsertBlockAtCaret(const CommandContext& ctx, const std::string& text) {
   PageRecord& page = ctx.page();
@@ -143,8 +141,8 @@ bool InsertHorizontalRule(const CommandContext& ctx) {
 void EditOrderedListProperties(const CommandContext& ctx, const std::string& attrs, bool item) {
   COrderedListPropertiesDlg dlg;
   if (item) dlg.m_strCaption = "Ordered List Item Properties";
-  dlg.m_nType = ListTypeChoice(true, AttributeValue(attrs, "type"));
-  dlg.m_strStart = AttributeValue(attrs, "start");
+  dlg.m_nType = ListTypeChoice(true, TypedAttributeValue(attrs, "type"));
+  dlg.m_strStart = TypedAttributeValue(attrs, "start");
   g_LastDialogResult = GetElementDialogRunner().Run(dlg);
   if (!Applies(g_LastDialogResult)) return;
   std::string tag = std::string(item ? "<li" : "<ol") + ListTypeAttribute(true, dlg.m_nType);
@@ -157,7 +155,7 @@ void EditBulletedListProperties(const CommandContext& ctx, const std::string& at
   CBulletedListPropertiesDlg dlg;
   if (item) dlg.m_strCaption = "Bulleted List Item Properties";
   else dlg.m_strCaption = "Bulleted List Properties";
-  dlg.m_nType = ListTypeChoice(false, AttributeValue(attrs, "type"));
+  dlg.m_nType = ListTypeChoice(false, TypedAttributeValue(attrs, "type"));
   g_LastDialogResult = GetElementDialogRunner().Run(dlg);
   if (!Applies(g_LastDialogResult)) return;
   std::string tag = std::string(item ? "<li" : "<ul") + ListTypeAttribute(false, dlg.m_nType);
@@ -167,8 +165,8 @@ void EditBulletedListProperties(const CommandContext& ctx, const std::string& at
 
 void EditRuleProperties(const CommandContext& ctx, const std::string& attrs) {
   CHorizontalRulePropertiesDlg dlg;
-  dlg.m_strHeight = AttributeValue(attrs, "size");
-  std::string width = AttributeValue(attrs, "width");
+  dlg.m_strHeight = TypedAttributeValue(attrs, "size");
+  std::string width = TypedAttributeValue(attrs, "width");
   dlg.m_nWidthUnit = 0;
   if (!width.empty()) {
     if (width.back() == '%') width.pop_back();
@@ -176,7 +174,7 @@ void EditRuleProperties(const CommandContext& ctx, const std::string& attrs) {
   }
   dlg.m_strWidth = width;
   dlg.m_bShadowed = HasAttribute(attrs, "noshade") ? 0 : 1;
-  const std::string align = AttributeValue(attrs, "align");
+  const std::string align = TypedAttributeValue(attrs, "align");
   dlg.m_nAlignment = EqualsNoCase(align, "right") ? 2 : EqualsNoCase(align, "center") ? 1 : 0;
   g_LastDialogResult = GetElementDialogRunner().Run(dlg);
   if (!Applies(g_LastDialogResult)) return;

@@ -13,8 +13,6 @@ namespace {
 
 constexpr int kMaxTableCount = 1000;
 
-std::string PageValue(const std::string& typed) { return UserTextToPageText(typed, true); }
-
 // The aligned block around the caret, as the table dialogs show it.
 struct SurroundingBlock {
   int alignment = 0;  // 0 none, 1 left, 2 center, 3 right
@@ -97,7 +95,7 @@ int RewrapTable(TextSplicer& sp, const SurroundingBlock& old, int chosen, int ta
 
 // The width attribute as the dialogs show it: a trailing '%' is the percent unit.
 void ReadWidth(const std::string& attrs, std::string& width, int& unit) {
-  width = AttributeValue(attrs, "width");
+  width = TypedAttributeValue(attrs, "width");
   unit = 1;
   if (!width.empty() && width.back() == '%') width.pop_back(), unit = 0;
 }
@@ -215,24 +213,24 @@ void EditTableProperties(const CommandContext& ctx, const std::string& attrs) {
   dlg.m_nWidthUnit = 0;
   const SurroundingBlock block = FindSurroundingBlock(ctx);
   dlg.m_nSurroundingAlignment = block.alignment;
-  const std::string align = AttributeValue(attrs, "align");
+  const std::string align = TypedAttributeValue(attrs, "align");
   if (EqualsNoCase(align, "LEFT")) dlg.m_nAlignment = 1;
   if (EqualsNoCase(align, "RIGHT")) dlg.m_nAlignment = 2;
   if (HasAttribute(attrs, "border")) {
     dlg.m_bBorderShown = 1;
-    dlg.m_strBorderSize = AttributeValue(attrs, "border");
+    dlg.m_strBorderSize = TypedAttributeValue(attrs, "border");
   }
-  dlg.m_strCellSpacing = AttributeValue(attrs, "cellspacing");
-  dlg.m_strCellPadding = AttributeValue(attrs, "cellpadding");
+  dlg.m_strCellSpacing = TypedAttributeValue(attrs, "cellspacing");
+  dlg.m_strCellPadding = TypedAttributeValue(attrs, "cellpadding");
   ReadWidth(attrs, dlg.m_strWidth, dlg.m_nWidthUnit);
-  dlg.m_strHeight = AttributeValue(attrs, "height");
+  dlg.m_strHeight = TypedAttributeValue(attrs, "height");
   if (explorer) {
     ie.m_pView = ctx.link.get();
-    ie.m_strBackground = AttributeValue(attrs, "background");
-    ie.m_strBgColor = AttributeValue(attrs, "bgcolor");
-    ie.m_strBorderColor = AttributeValue(attrs, "bordercolor");
-    ie.m_strLightBorderColor = AttributeValue(attrs, "bordercolorlight");
-    ie.m_strDarkBorderColor = AttributeValue(attrs, "bordercolordark");
+    ie.m_strBackground = TypedAttributeValue(attrs, "background");
+    ie.m_strBgColor = TypedAttributeValue(attrs, "bgcolor");
+    ie.m_strBorderColor = TypedAttributeValue(attrs, "bordercolor");
+    ie.m_strLightBorderColor = TypedAttributeValue(attrs, "bordercolorlight");
+    ie.m_strDarkBorderColor = TypedAttributeValue(attrs, "bordercolordark");
   }
   g_LastDialogResult = GetElementDialogRunner().Run(dlg);
   if (!Applies(g_LastDialogResult)) return;
@@ -272,21 +270,21 @@ void EditCellProperties(const CommandContext& ctx, const std::string& name, cons
   dlg.m_nWidthUnit = 0;
   const bool wasHeader = name.size() > 1 && (name[1] == 'h' || name[1] == 'H');
   dlg.m_bHeader = wasHeader ? 1 : 0;
-  if (HasAttribute(attrs, "rowspan")) dlg.m_nRowSpan = handlers::ReadDecimal(AttributeValue(attrs, "rowspan"));
-  if (HasAttribute(attrs, "colspan")) dlg.m_nColumnSpan = handlers::ReadDecimal(AttributeValue(attrs, "colspan"));
-  const std::string valign = AttributeValue(attrs, "valign"), align = AttributeValue(attrs, "align");
+  if (HasAttribute(attrs, "rowspan")) dlg.m_nRowSpan = handlers::ReadDecimal(TypedAttributeValue(attrs, "rowspan"));
+  if (HasAttribute(attrs, "colspan")) dlg.m_nColumnSpan = handlers::ReadDecimal(TypedAttributeValue(attrs, "colspan"));
+  const std::string valign = TypedAttributeValue(attrs, "valign"), align = TypedAttributeValue(attrs, "align");
   if (EqualsNoCase(valign, "TOP")) dlg.m_nVerticalAlignment = 0;
   if (EqualsNoCase(valign, "BOTTOM")) dlg.m_nVerticalAlignment = 2;
   if (EqualsNoCase(align, "MIDDLE")) dlg.m_nHorizontalAlignment = 1;
   if (EqualsNoCase(align, "RIGHT")) dlg.m_nHorizontalAlignment = 2;
-  dlg.m_strBgColor = AttributeValue(attrs, "bgcolor");
+  dlg.m_strBgColor = TypedAttributeValue(attrs, "bgcolor");
   if (explorer) {
     ie.m_pView = ctx.link.get();
-    ie.m_strBackground = AttributeValue(attrs, "background");
-    ie.m_strBorderColor = AttributeValue(attrs, "bordercolor");
-    ie.m_strLightBorderColor = AttributeValue(attrs, "bordercolorlight");
-    ie.m_strDarkBorderColor = AttributeValue(attrs, "bordercolordark");
-    ie.m_strWidth = AttributeValue(attrs, "width");
+    ie.m_strBackground = TypedAttributeValue(attrs, "background");
+    ie.m_strBorderColor = TypedAttributeValue(attrs, "bordercolor");
+    ie.m_strLightBorderColor = TypedAttributeValue(attrs, "bordercolorlight");
+    ie.m_strDarkBorderColor = TypedAttributeValue(attrs, "bordercolordark");
+    ie.m_strWidth = TypedAttributeValue(attrs, "width");
   } else {
     ReadWidth(attrs, dlg.m_strWidth, dlg.m_nWidthUnit);
   }

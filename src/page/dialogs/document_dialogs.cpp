@@ -4,8 +4,8 @@
 
 #include "page/dialogs/color_swatch.h"
 #include "page/engine/color_text.h"
-#include "page/engine/entities.h"
 #include "page/engine/tag_scanner.h"
+#include "page/engine/tag_text.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/message_box.h"
 
@@ -82,8 +82,8 @@ void CDocumentPropertiesDlg::OnBrowseImage() {
 }
 
 std::string BuildSoundEntry(const std::string& file, int mode, const std::string& count) {
-  std::string entry = "<bgsound src=\"" + UserTextToPageText(file, true) + "\"";
-  if (mode == kPlayCount) entry += " loop=" + UserTextToPageText(count, true);
+  std::string entry = "<bgsound src=\"" + PageValue(file) + "\"";
+  if (mode == kPlayCount) entry += " loop=" + PageValue(count);
   else if (mode == kPlayInfinite) entry += " loop=infinite";
   return entry + ">";
 }
@@ -94,9 +94,9 @@ void ReadSoundEntry(const std::string& entry, std::string& file, int& mode, std:
   file.clear();
   count.clear();
   mode = kPlayOnce;
-  FindListValue(attrs, "src", file);
-  std::string loop;
-  if (!FindListValue(attrs, "loop", loop)) return;
+  file = TypedAttributeValue(attrs, "src");
+  if (!HasAttribute(attrs, "loop")) return;
+  const std::string loop = TypedAttributeValue(attrs, "loop");
   std::string lower = loop;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (lower == "infinite") mode = kPlayInfinite;

@@ -1,6 +1,7 @@
 #include "page/engine/entities.h"
 
 #include "platform/os/cp1252.h"
+#include "platform/os/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -183,17 +184,63 @@ void AppendImportedCharacter(std::string& out, char32_t codePoint) {
   else AppendCharacterEntity(out, codePoint);
 }
 
-std::string UserTextToPageText(std::string_view utf8, bool inAttributeValue) {
+namespace {
+
+std::string_view MarkupReference(char32_t cp, PageTextPlace place) {
+  if (place == PageTextPlace::kText) return {};
+  switch (cp) {
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '&': return "&amp;";
+    case '"': return place == PageTextPlace::kAttributeValue ? "&quot;" : "";
+    default: return {};
+  }
+}
+
+}  // namespace
+
+std::string UserTextToPageText(std::string_view utf8, PageTextPlace place) {
   std::string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
     bool legacy = false;
     char32_t cp = NextUserCodePoint(utf8, i, legacy);
     if (cp == 0) continue;
-    if (cp == '"' && inAttributeValue) { out += "&quot;"; continue; }
+    if (const std::string_view ref = MarkupReference(cp, place); !ref.empty()) {
+      out += ref;
+      continue;
+    }
     if (cp < 0x80) { out.push_back(static_cast<char>(cp)); continue; }
     // A byte that is no UTF-8 stands for its Windows-1252 character.
     AppendCharacterEntity(out, legacy ? plat::Cp1252ToUnicode(static_cast<uint8_t>(cp)) : cp);
+  }
+  return out;
+}
+
+std::string PageTextToUserText(std::string_view pageText) {
+  std::string out;
+  out.reserve(pageText.size());
+  const int length = static_cast<int>(pageText.size());
+  for (int i = 0; i < length;) {
+    const char c = pageText[static_cast<size_t>(i)];
+    if (c == '&') {
+      int covered = 0;
+      int code = DecodeEntityAt(pageText.data(), length, i, covered);
+      const int stop = i + covered - 1;
+      if (code > 0 && covered > 2 && stop < length && pageText[static_cast<size_t>(stop)] == ';') {
+        // nbsp reads as a space in the page but is a no-break space typed.
+        if (pageText.substr(static_cast<size_t>(i), 6) == "&nbsp;") code = 160;
+        plat::AppendUtf8(out, code < 256 ? static_cast<char32_t>(plat::Cp1252ToUnicode(static_cast<uint8_t>(code)))
+                                         : static_cast<char32_t>(code));
+        i += covered;
+        continue;
+      }
+    }
+    // Page text holds ASCII; a stray byte above 127 reads as Windows-1252.
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) out += c;
+    else plat::AppendUtf8(out, plat::Cp1252ToUnicode(byte));
+    ++i;
   }
   return out;
 }

@@ -28,10 +28,22 @@ std::string_view EntityNameForCode(int code);
 // entity, except 215 (x) and 247 (-), which become plain letters.
 std::string_view ImportEntityForByte(unsigned char c);
 
+// Where user text goes in a page. Running text and what is sought in it keep
+// their markup characters (typing writes its own references for them). A
+// value a dialog writes into an attribute, and the text of a field whose
+// contents a browser shows as they stand (a text area), hold no markup: '<',
+// '>' and '&' there are written as references, and in an attribute '"' too.
+enum class PageTextPlace { kText, kAttributeValue, kFieldText };
+
 // User text (typing, paste, dialog fields) to page text: ASCII as is, NUL
 // dropped, characters above 127 as named entities (numeric where there is no
-// name), and inside attribute values '"' as &quot;.
-std::string UserTextToPageText(std::string_view utf8, bool inAttributeValue = false);
+// name), and the markup characters as `place` says.
+std::string UserTextToPageText(std::string_view utf8, PageTextPlace place = PageTextPlace::kText);
+
+// The reverse, for a dialog that shows again what was written: page text
+// (an attribute value, a field's contents) as UTF-8 user text, every
+// reference ended by ';' as its character; any other '&' stands for itself.
+std::string PageTextToUserText(std::string_view pageText);
 
 // Appends one character of 128 or more as page text: its named entity, else
 // &#N; with N its code point. The converter above and typing write every

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "page/engine/entities.h"
 #include "page/engine/tag_scanner.h"
 
 bool ScanTagAtPos(std::string_view text, int pos, ScannedTag& tag) {
@@ -42,6 +43,12 @@ std::string AttributeValue(std::string_view attrs, std::string_view name) {
   FindListValue(attrs, name, value);
   return value;
 }
+
+std::string TypedAttributeValue(std::string_view attrs, std::string_view name) {
+  return PageTextToUserText(AttributeValue(attrs, name));
+}
+
+std::string PageValue(std::string_view typed) { return UserTextToPageText(typed, PageTextPlace::kAttributeValue); }
 
 bool HasAttribute(std::string_view attrs, std::string_view name) {
   std::string value;

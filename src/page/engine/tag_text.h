@@ -28,6 +28,12 @@ void AppendKeptAttributes(std::string& out, std::string_view attrs, std::initial
 
 // The value of an attribute, or empty when the tag has none.
 std::string AttributeValue(std::string_view attrs, std::string_view name);
+
+// What a dialog shows of an attribute and writes back: the value as the user
+// typed it (references read as their characters), and a typed value as it
+// stands inside the quotes (markup characters as references).
+std::string TypedAttributeValue(std::string_view attrs, std::string_view name);
+std::string PageValue(std::string_view typed);
 bool HasAttribute(std::string_view attrs, std::string_view name);
 
 // The alignment of an img tag as the image and movie dialogs show it: 0 top,

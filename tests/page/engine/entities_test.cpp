@@ -95,24 +95,43 @@ TEST(Entities, ImportTable) {
 }
 
 TEST(UserTextToPageText, Table) {
+  constexpr PageTextPlace kText = PageTextPlace::kText, kAttr = PageTextPlace::kAttributeValue,
+                          kField = PageTextPlace::kFieldText;
   struct Case {
     std::string in;
-    bool attr;
+    PageTextPlace place;
     std::string out;
   };
   const std::vector<Case> cases = {
-      {"plain <b> & text", false, "plain <b> & text"},
-      {"caf\xc3\xa9", false, "caf&eacute;"},
-      {"\xe2\x84\xa2", false, "&trade;"},             // U+2122 is 153 in Windows-1252
-      {"\xe2\x82\xac", false, "&#8364;"},            // the euro sign has no name: its code point
-      {"\xe4\xb8\xad", false, "&#20013;"},           // outside Windows-1252
-      {"\xc2\xa0", false, "&nbsp;"},
-      {std::string("a\0b", 3), false, "ab"},
-      {"say \"hi\"", true, "say &quot;hi&quot;"},
-      {"say \"hi\"", false, "say \"hi\""},
-      {"bad \xe9 byte", false, "bad &eacute; byte"},  // a stray Latin-1 byte is kept as its character
+      {"plain <b> & text", kText, "plain <b> & text"},
+      {"caf\xc3\xa9", kText, "caf&eacute;"},
+      {"\xe2\x84\xa2", kText, "&trade;"},             // U+2122 is 153 in Windows-1252
+      {"\xe2\x82\xac", kText, "&#8364;"},            // the euro sign has no name: its code point
+      {"\xe4\xb8\xad", kText, "&#20013;"},           // outside Windows-1252
+      {"\xc2\xa0", kText, "&nbsp;"},
+      {std::string("a\0b", 3), kText, "ab"},
+      {"say \"hi\"", kAttr, "say &quot;hi&quot;"},
+      {"say \"hi\"", kText, "say \"hi\""},
+      {"bad \xe9 byte", kText, "bad &eacute; byte"},  // a stray Latin-1 byte is kept as its character
+      {"Jo \"J\" <b>&x", kAttr, "Jo &quot;J&quot; &lt;b&gt;&amp;x"},
+      {"Next >>", kAttr, "Next &gt;&gt;"},
+      {"Hello <b> & \"you\"", kField, "Hello &lt;b&gt; &amp; \"you\""},
+      {"&lt; caf\xc3\xa9", kField, "&amp;lt; caf&eacute;"},
   };
-  for (const auto& c : cases) EXPECT_EQ(UserTextToPageText(c.in, c.attr), c.out) << c.in;
+  for (const auto& c : cases) EXPECT_EQ(UserTextToPageText(c.in, c.place), c.out) << c.in;
+}
+
+// What a dialog shows of page text is what was typed into it: every place's
+// text reads back as typed, and an '&' that ends no reference stays itself.
+TEST(PageTextToUserText, ReadsBackWhatWasTyped) {
+  const std::string typed[] = {"Jo \"J\" <b>&x", "Next >>", "&lt; &amp;", "caf\xc3\xa9 \xe2\x82\xac \xe4\xb8\xad",
+                               "no\xc2\xa0" "break", "AT&T; a & b", ""};
+  for (const std::string& t : typed)
+    for (PageTextPlace place : {PageTextPlace::kAttributeValue, PageTextPlace::kFieldText})
+      EXPECT_EQ(PageTextToUserText(UserTextToPageText(t, place)), t) << t;
+  const std::pair<std::string, std::string> read[] = {
+      {"AT&T rocks", "AT&T rocks"}, {"a &amp b", "a &amp b"}, {"&#60;&#x41;", "<&#x41;"}, {"&bogus;", "&bogus;"}};
+  for (const auto& [page, shown] : read) EXPECT_EQ(PageTextToUserText(page), shown) << page;
 }
 
 }  // namespace
