@@ -75,6 +75,14 @@ void AfterRestore(CQuorinView& view, CQuorinDoc& doc, const UndoSelection& resto
   doc.OnChangedViewList();
 }
 
+// Undo and redo work wherever the page's own text is edited: also on a
+// frameset page, whose frame commands and Delete take snapshots like every
+// other edit; not in a browse view showing a page of its own.
+bool UndoLocked(CQuorinView& view) {
+  const CQuorinDoc* doc = view.GetQuorinDoc();
+  return (view.m_Browse.m_bBrowseMode && view.m_Page.m_pOwnText) || !doc || !doc->m_pText;
+}
+
 }  // namespace
 
 void CQuorinView::RestoreUndoSnapshot() {
@@ -87,7 +95,7 @@ void CQuorinView::RestoreUndoSnapshot() {
 
 void CQuorinView::OnEditUndo() {
   CQuorinDoc* doc = GetQuorinDoc();
-  if (IsEditingLocked() || !CanUndo(*doc)) return plat::Beep();
+  if (UndoLocked(*this) || !CanUndo(*doc)) return plat::Beep();
   plat::WaitCursor wait;
   UndoSelection restored;
   if (UndoStep(*doc, {m_Page.m_nCaret, m_Page.m_nSelEnd, doc->IsModified() ? 1 : 0}, restored))
@@ -96,19 +104,19 @@ void CQuorinView::OnEditUndo() {
 
 void CQuorinView::OnEditRedo() {
   CQuorinDoc* doc = GetQuorinDoc();
-  if (IsEditingLocked() || !CanRedo(*doc)) return plat::Beep();
+  if (UndoLocked(*this) || !CanRedo(*doc)) return plat::Beep();
   UndoSelection restored;
   if (RedoStep(*doc, doc->IsModified(), restored)) AfterRestore(*this, *doc, restored);
 }
 
 void CQuorinView::OnUpdateEditUndo(plat::CmdUI& ui) {
-  const bool locked = IsEditingLocked();
+  const bool locked = UndoLocked(*this);
   ui.Enable(!locked && CanUndo(*GetQuorinDoc()));
   if (locked) ui.SetCheck(0);
 }
 
 void CQuorinView::OnUpdateEditRedo(plat::CmdUI& ui) {
-  const bool locked = IsEditingLocked();
+  const bool locked = UndoLocked(*this);
   ui.Enable(!locked && CanRedo(*GetQuorinDoc()));
   if (locked) ui.SetCheck(0);
 }
