@@ -161,29 +161,9 @@ std::string MakeRelativeSiteLink(const std::string& target, const std::string& p
     return MakeSiteRelativeLink(target, page);
   std::string root = siteFolder;
   while (root.size() > 1 && root.back() == '/') root.pop_back();
-  std::string pageRest, targetRest;
   const std::string under = root == "/" ? root : root + "/";
   if (page.compare(0, under.size(), under) != 0 || target.compare(0, under.size(), under) != 0)
     return MakeSiteRelativeLink(target, page);
-  pageRest = page.substr(under.size());
-  targetRest = target.substr(under.size());
-  // Folders of the page and the target below the site folder.
-  auto split = [](const std::string& path) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t slash; (slash = path.find('/', start)) != std::string::npos; start = slash + 1)
-      parts.push_back(path.substr(start, slash - start));
-    parts.push_back(path.substr(start));
-    return parts;
-  };
-  const std::vector<std::string> from = split(pageRest), to = split(targetRest);
-  size_t common = 0;
-  while (common + 1 < from.size() && common + 1 < to.size() && from[common] == to[common]) ++common;
-  std::string link;
-  for (size_t i = common; i + 1 < from.size(); ++i) link += "../";
-  for (size_t i = common; i < to.size(); ++i) {
-    link += to[i];
-    if (i + 1 < to.size()) link += '/';
-  }
-  return link;
+  return RelativeLinkBetween(std::string_view(page).substr(under.size()),
+                             std::string_view(target).substr(under.size()));
 }

@@ -1,6 +1,8 @@
 #include "page/engine/paths.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "page/engine/ascii_text.h"
 
@@ -77,7 +79,7 @@ std::string PercentEncodeLinkText(std::string_view text) {
   out.reserve(text.size());
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '<' || c == '>' || c == '%' || c == ' ' || c > 127) {
+    if (c == '"' || c == '<' || c == '>' || c == '%' || c == '&' || c == ' ' || c > 127) {
       out += '%';
       out += kHex[c >> 4];
       out += kHex[c & 15];
@@ -109,7 +111,33 @@ std::string PercentDecode(std::string_view text) {
 }
 
 std::string MakeFileLinkText(const LinkContext& ctx, const std::string& path) {
-  return PercentEncodeLinkText(MakeRelativePath(ctx, path));
+  std::string link = MakeRelativePath(ctx, path);
+  // A page never saved has no folder to start from: the full path stays.
+  const std::string base = GetBaseFolder(ctx);
+  if (link == path && !path.empty() && path[0] == '/' && !base.empty() && base[0] == '/')
+    link = RelativeLinkBetween(base, path);
+  return PercentEncodeLinkText(link);
+}
+
+std::string RelativeLinkBetween(std::string_view page, std::string_view target) {
+  auto split = [](std::string_view path) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (size_t slash; (slash = path.find('/', start)) != std::string_view::npos; start = slash + 1)
+      parts.push_back(path.substr(start, slash - start));
+    parts.push_back(path.substr(start));
+    return parts;
+  };
+  const std::vector<std::string_view> from = split(page), to = split(target);
+  size_t common = 0;
+  while (common + 1 < from.size() && common + 1 < to.size() && from[common] == to[common]) ++common;
+  std::string link;
+  for (size_t i = common; i + 1 < from.size(); ++i) link += "../";
+  for (size_t i = common; i < to.size(); ++i) {
+    link += to[i];
+    if (i + 1 < to.size()) link += '/';
+  }
+  return link;
 }
 
 std::string MakeAbsolutePath(const LinkContext& ctx, const std::string& link) {

@@ -28,11 +28,20 @@ std::string GetBaseFolder(const LinkContext& ctx);
 // Link text for the file at `path`.
 std::string MakeRelativePath(const LinkContext& ctx, const std::string& path);
 
-// Link text for a file the user chose or dropped: MakeRelativePath's text
-// with '"', '<', '>', '%', space and every byte above 127 percent-encoded,
-// so that any file name stands safely inside a quoted attribute and reads
-// the same in every browser.
+// Link text for a file the user chose or dropped: MakeRelativePath's text,
+// except that a local file outside the page's folder and outside the
+// translation list is named from the page's folder ("../" where needed), so
+// that the link keeps working once the site is published; '"', '<', '>',
+// '%', '&', space and every byte above 127 percent-encoded, so that any
+// file name stands safely inside a quoted attribute and reads the same in
+// every browser.
 std::string MakeFileLinkText(const LinkContext& ctx, const std::string& path);
+
+// The relative link from the page `page` to `target`, two paths below one
+// root in the same form ('/'-separated, both absolute or both relative to
+// that root): "../" for each folder of the page's below their common
+// folders, then the target's path below them.
+std::string RelativeLinkBetween(std::string_view page, std::string_view target);
 std::string PercentEncodeLinkText(std::string_view text);
 // Every "%XX" (two hexadecimal digits) as its byte; other text as it is.
 std::string PercentDecode(std::string_view text);

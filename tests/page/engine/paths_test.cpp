@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,31 @@ TEST(MakeAbsolutePath, Table) {
   for (const auto& c : cases) EXPECT_EQ(MakeAbsolutePath(ctx, c.link), c.want) << c.link;
 }
 
+// A chosen file outside the page's folder is named from that folder, "../"
+// included, unless the translation list names its folder; a page never
+// saved has no folder, and its files keep their full paths.
+TEST(FileLinkText, NamesAFileOutsideThePagesFolderFromThatFolder) {
+  const std::vector<std::string> local = {"/shared/img/"};
+  const std::vector<std::string> server = {"/img/"};
+  LinkContext ctx = Saved("/work/site/index.htm");
+  ctx.ptlLocal = &local;
+  ctx.ptlServer = &server;
+  struct Case {
+    std::string path, link;
+  };
+  const std::vector<Case> cases = {
+      {"/work/pics/a.jpg", "../pics/a.jpg"},
+      {"/work/site/sub/b.jpg", "sub/b.jpg"},
+      {"/work/site2/c d.jpg", "../site2/c%20d.jpg"},
+      {"/elsewhere/deep/e.jpg", "../../elsewhere/deep/e.jpg"},
+      {"/shared/img/f.jpg", "/img/f.jpg"},  // the list's server path
+  };
+  for (const auto& c : cases) EXPECT_EQ(MakeFileLinkText(ctx, c.path), c.link) << c.path;
+  EXPECT_EQ(MakeFileLinkText(Saved(""), "/work/pics/a.jpg"), "/work/pics/a.jpg");
+  // The link leads back to the file.
+  EXPECT_EQ(std::filesystem::path(MakeAbsolutePath(ctx, "../pics/a.jpg")).lexically_normal(), "/work/pics/a.jpg");
+}
+
 // A chosen file's link text survives any name: it is encoded for the page
 // and decoded again when the page's link is followed to the file.
 TEST(FileLinkText, EncodesWhatBreaksAnAttributeAndDecodesBack) {
@@ -139,7 +165,7 @@ TEST(FileLinkText, EncodesWhatBreaksAnAttributeAndDecodesBack) {
       {"/site/a\"b<c>.gif", "a%22b%3Cc%3E.gif"},
       {"/site/100%.gif", "100%25.gif"},
       {"/site/sub/caf\xC3\xA9.gif", "sub/caf%C3%A9.gif"},  // the bytes of a UTF-8 name
-      {"/other/x y.gif", "/other/x%20y.gif"},
+      {"/site/a&b.gif", "a%26b.gif"},
       {"/site/plain-name_1.gif", "plain-name_1.gif"},
   };
   for (const auto& c : cases) {

@@ -167,7 +167,9 @@ TEST(SourceInsertTest, ScriptFilesAndEmbedBrowseWriteLinks) {
        "<script language=\"JavaScript\" src=\"menu.js\">"},
       {&CSourceView::OnInsertVBScriptFile, (dir / "shared/tools.vbs").string(),
        "<script language=\"VBS\" src=\"/lib/tools.vbs\">"},
-      {&CSourceView::OnInsertJavaScriptFile, "/elsewhere/x.js", "<script language=\"JavaScript\" src=\"/elsewhere/x.js\">"},
+      // Beside the page's folder: named from it, as every chosen file is.
+      {&CSourceView::OnInsertJavaScriptFile, (dir / "elsewhere/x.js").string(),
+       "<script language=\"JavaScript\" src=\"../elsewhere/x.js\">"},
   };
   for (const Case& c : cases) {
     s.doc.SetText("<body></body>", 1024);
