@@ -104,6 +104,11 @@ const char* ImageSaveExtension(int fileType) {
   }
 }
 
+std::string CFileSaveWith256Color::ExtensionForChoice() const {
+  const int index = m_filterIndex < 1 || m_filterIndex > 8 ? 3 : m_filterIndex;
+  return ImageSaveExtension(kFilterTypes[index - 1]) + 1;  // without the dot
+}
+
 std::string CFileSaveWith256Color::MatchNameAndType(const std::string& path) {
   if (m_filterIndex < 1 || m_filterIndex > 8) m_filterIndex = 3;
   const size_t dot = ExtensionDot(path);

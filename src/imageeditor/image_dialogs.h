@@ -49,6 +49,9 @@ class CFileSaveWith256Color : public plat::FileDialog {
   std::string MatchNameAndType(const std::string& path);
   // Type, depth and interlacing from the chosen filter and depth.
   void ApplyChoice(int* fileType, int* bitsPerPixel, int* interlaced) const;
+  // A name typed without an extension takes the chosen type's, as the
+  // editor writes it ("BMP").
+  std::string ExtensionForChoice() const override;
 
   bool OnInitDialog() override;
   void OnCommand(int id, int notifyCode) override;

@@ -62,6 +62,12 @@ class FileDialog : public Dialog {
   // Platform code: the selection changed to these files.
   void SetCurrentSelection(std::vector<std::string> paths);
 
+  // The extension (without the dot) a save dialog adds to a typed name that
+  // has none: the default extension when one was given, else that of the
+  // chosen type ("tem" for "Template Files (*.tem)|*.tem"; none for "*.*").
+  // A dialog whose types name their extensions otherwise says so here.
+  virtual std::string ExtensionForChoice() const;
+
  private:
   bool open_;
   int extraTemplate_ = 0;
@@ -74,6 +80,9 @@ class FileDialog : public Dialog {
 std::vector<std::string> QtNameFilters(std::string_view windowsFilter);
 // Adds ".ext" to a path whose file name has no extension.
 std::string WithDefaultExtension(const std::string& path, std::string_view defaultExt);
+// The extension of the `index`th type (1-based) of a Windows-form filter:
+// that of its first pattern when it is "*.ext"; empty for "*.*" and others.
+std::string FilterExtension(std::string_view windowsFilter, int index);
 
 // Folder picker; `folder` gives the starting folder and receives the choice.
 bool BrowseForFolder(std::string_view title, std::string& folder);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QTreeView>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/ui/common_dialogs.h"
@@ -142,6 +143,22 @@ std::string WithDefaultExtension(const std::string& path, std::string_view defau
   return path + "." + std::string(defaultExt);
 }
 
+std::string FilterExtension(std::string_view windowsFilter, int index) {
+  const std::vector<std::string> parts = Split(windowsFilter, '|');
+  const size_t at = 2 * static_cast<size_t>(std::max(index, 1) - 1) + 1;
+  if (at >= parts.size()) return {};
+  const std::vector<std::string> patterns = Split(parts[at], ';');
+  if (patterns.empty()) return {};
+  const std::string& first = patterns.front();
+  if (first.size() < 3 || first.compare(0, 2, "*.") != 0) return {};
+  const std::string ext = first.substr(2);
+  return ext.find_first_of("*?.") == std::string::npos ? ext : std::string();
+}
+
+std::string FileDialog::ExtensionForChoice() const {
+  return !m_defaultExt.empty() ? m_defaultExt : FilterExtension(m_filter, m_filterIndex);
+}
+
 FileDialog::FileDialog(bool openDialog, std::string defaultExt, std::string fileName, unsigned flags,
                        std::string filter)
     : Dialog(0),
@@ -227,6 +244,8 @@ int FileDialog::DoModal() {
     if (!open_) paths[0] = WithDefaultExtension(paths[0], m_defaultExt);
     SetCurrentSelection(paths);
     if (e->fileAction) e->fileAction(*this);
+    // The type chosen last decides the extension a bare name gets.
+    if (!open_ && !selection_.empty()) selection_[0] = WithDefaultExtension(selection_[0], ExtensionForChoice());
     d->Teardown();
     return IDOK;
   }
@@ -261,7 +280,15 @@ int FileDialog::DoModal() {
   if (folder.isEmpty()) folder = WorkingFolder();
   qfd.setDirectory(folder);
   if (!m_fileName.empty()) qfd.selectFile(initial.fileName());
-  if (!m_defaultExt.empty()) qfd.setDefaultSuffix(QString::fromStdString(m_defaultExt));
+  // A name typed without an extension gets the chosen type's, before the
+  // dialog asks whether to replace an existing file.
+  if (!open_) {
+    qfd.setDefaultSuffix(QString::fromStdString(ExtensionForChoice()));
+    QObject::connect(&qfd, &QFileDialog::filterSelected, &qfd, [this, &qfd, filters](const QString& filter) {
+      m_filterIndex = std::max(1, static_cast<int>(filters.indexOf(filter)) + 1);
+      qfd.setDefaultSuffix(QString::fromStdString(ExtensionForChoice()));
+    });
+  }
 
   if (!okText_.empty()) qfd.setLabelText(QFileDialog::Accept, QString::fromStdString(okText_));
   d->window = &qfd;

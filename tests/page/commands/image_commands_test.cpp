@@ -175,22 +175,24 @@ TEST(ImageCommands, ADroppedBmpIsConvertedOnYesAndTheNewFileInserted) {
   struct Case {
     const char* name;
     int filter;         // 1 GIF, 2 interlaced GIF, 3 JPEG
-    const char* typed;  // the name as typed: no extension is added
+    const char* typed;  // the name as typed
+    const char* saved;  // a name without extension takes the chosen type's
     bool gif;
   };
   const Case cases[] = {
-      {"GIF", 1, "web", true},
-      {"interlaced entry", 2, "web2.gif", true},
-      {"JPEG", 3, "photo.jpg", false},
+      {"GIF", 1, "web", "web.gif", true},
+      {"interlaced entry", 2, "web2.gif", "web2.gif", true},
+      {"JPEG", 3, "photo.jpg", "photo.jpg", false},
+      {"JPEG without extension", 3, "photo2", "photo2.jpg", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ImagePage m("<body>|</body>");
     WritePicture(m.dir / "shot.bmp", kFileTypeBmp);
-    const fs::path target = m.dir / c.typed;
+    const fs::path target = m.dir / c.saved;
     plat::Responder r;
     r.MessageBox(plat::IDYES)
-        .FileSave(target.string(), [&](plat::FileDialog& f) {
+        .FileSave((m.dir / c.typed).string(), [&](plat::FileDialog& f) {
           EXPECT_EQ(f.m_filter,
                     "GIF Files (*.gif)|*.gif|Interlaced GIF Files (*.gif)|*.gif|JPEG Files(*.jpg)|*.jpg|All Files "
                     "(*.*)|*.*||");
@@ -202,7 +204,7 @@ TEST(ImageCommands, ADroppedBmpIsConvertedOnYesAndTheNewFileInserted) {
     ASSERT_GE(r.asked().size(), 1u);
     EXPECT_EQ(r.asked()[0].text, "Resave as web image filetype?");
     EXPECT_EQ(r.asked()[0].caption, "This is not a valid Web image file type");
-    EXPECT_EQ(m.Text(), std::string("<body><img src=\"") + c.typed + "\" width=4 height=3></body>");
+    EXPECT_EQ(m.Text(), std::string("<body><img src=\"") + c.saved + "\" width=4 height=3></body>");
     const std::string bytes = pvtest::ReadFile(target);
     EXPECT_EQ(bytes.substr(0, 3), c.gif ? "GIF" : "\xFF\xD8\xFF");
     if (c.gif) {

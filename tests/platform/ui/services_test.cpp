@@ -172,6 +172,26 @@ TEST(FileDialogTest, ScriptedSaveAddsTheDefaultExtensionAndCancelGivesCancel) {
   EXPECT_EQ(r.asked()[0].text, "untitled");
 }
 
+// Without a default extension, a bare name takes the chosen type's.
+TEST(FileDialogTest, ScriptedSaveAddsTheChosenTypesExtensionToABareName) {
+  struct Case {
+    int filterIndex;
+    const char* typed;
+    const char* saved;
+  } cases[] = {{1, "/tmp/x/notetpl", "/tmp/x/notetpl.tem"},
+               {1, "/tmp/x/named.txt", "/tmp/x/named.txt"},
+               {2, "/tmp/x/any", "/tmp/x/any"},  // "All Files (*.*)" names no extension
+               {3, "/tmp/x/pic", "/tmp/x/pic.jpg"}};
+  for (const Case& c : cases) {
+    plat::FileDialog save(false, {}, {}, plat::OFN_HIDEREADONLY,
+                          "Template Files (*.tem)|*.tem|All Files (*.*)|*.*|JPEG Files (*.jpg;*.jpeg)|*.jpg;*.jpeg||");
+    Responder r;
+    r.FileSave(c.typed, [&c](plat::FileDialog& d) { d.m_filterIndex = c.filterIndex; });
+    EXPECT_EQ(save.DoModal(), plat::IDOK);
+    EXPECT_EQ(save.GetPathName(), c.saved);
+  }
+}
+
 TEST(FileDialogTest, RealDialogHoldsTheExtraControlsBesideTheList) {
   pvtest::TempDir dir;
   const std::string file = (dir / "b.gif").string();
