@@ -192,6 +192,28 @@ void CInternetExplorerDocumentPropertiesDlg::OnCommand(int id, int notifyCode) {
   CDocumentPropertiesDlg::OnCommand(id, notifyCode);
 }
 
+void CInternetExplorerDocumentPropertiesDlg::OnOK() {
+  // The entry shown follows every edit; a file typed before any entry was
+  // made for it (the page's first sound, or a number past the last) would
+  // otherwise be dropped without a word.
+  const std::string file = GetDlgItemText(IDC_SOUND_FILE);
+  if (!file.empty() && !HasCurrentSound()) {
+    if (CurrentSound() < 0) {
+      plat::MessageBox("Please enter an integer.", plat::ApplicationTitle(), plat::MB_OK | plat::MB_ICONEXCLAMATION);
+      SetFocus(IDC_SOUND_NUMBER);
+      return;
+    }
+    int mode = kPlayOnce;
+    if (IsDlgButtonChecked(IDC_PLAY_COUNT) == plat::BST_CHECKED) mode = kPlayCount;
+    if (IsDlgButtonChecked(IDC_PLAY_INFINITE) == plat::BST_CHECKED) mode = kPlayInfinite;
+    m_astrSounds.push_back(BuildSoundEntry(file, mode, GetDlgItemText(IDC_COUNT)));
+    m_bShowingEntry = true;
+    SetDlgItemText(IDC_SOUND_NUMBER, std::to_string(m_astrSounds.size()));
+    m_bShowingEntry = false;
+  }
+  CDocumentPropertiesDlg::OnOK();
+}
+
 void CInternetExplorerDocumentPropertiesDlg::OnAddBefore() {
   if (!HasCurrentSound()) {
     plat::Beep();

@@ -70,6 +70,8 @@ class CInternetExplorerDocumentPropertiesDlg : public CDocumentPropertiesDlg {
   void DoDataExchange(plat::DataExchange& dx) override;
   bool OnInitDialog() override;
   void OnCommand(int id, int notifyCode) override;
+  // A sound typed where no entry holds it yet is added as shown.
+  void OnOK() override;
 
   void OnAddBefore();
   void OnAddAfter();

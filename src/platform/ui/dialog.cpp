@@ -53,17 +53,25 @@ void DialogWindow::keyPressEvent(QKeyEvent* e) {
 }
 
 // Multi-line edits without wantreturn leave Enter to the dialog (Ctrl+Enter
-// types the line break), and spin buddies step with the arrow keys, as on Windows.
+// types the line break), and spin buddies step with the arrow keys, as on
+// Windows. Alt with a character reaches a box only when no label or button
+// of the dialog has it as its mnemonic: it then beeps and types nothing.
 bool DialogWindow::eventFilter(QObject* watched, QEvent* e) {
   if (!impl || e->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, e);
   auto* k = static_cast<QKeyEvent*>(e);
+  if ((k->modifiers() & Qt::AltModifier) && !(k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) &&
+      !k->text().isEmpty() && k->text().at(0).isPrint()) {
+    QApplication::beep();
+    return true;
+  }
   const QVariant spin = watched->property("spinIndex");
   if (spin.isValid() && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down)) {
     impl->SpinStep(spin.toULongLong(), k->key() == Qt::Key_Up ? 1 : -1);
     return true;
   }
   auto* edit = qobject_cast<QPlainTextEdit*>(watched);
-  if (edit && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+  const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+  if (edit && enter && watched->property("enterEndsDialog").toBool()) {
     if (k->modifiers() == Qt::NoModifier) {
       impl->EnterPressed();
       return true;

@@ -341,8 +341,13 @@ void Dialog::Impl::SpinStep(size_t index, int step) {
 void Dialog::Impl::InstallKeyFilters(QObject* filter) {
   for (size_t i = 0; i < controls.size(); ++i) {
     Control& c = controls[i];
+    // Every box that takes typing: Alt with a letter no control claims as
+    // its mnemonic types nothing there (the dialog's own filter decides).
+    if (c.tmpl.kind == ControlKind::Edit) c.widget->installEventFilter(filter);
     if (c.tmpl.kind == ControlKind::Edit && (c.tmpl.styles & kMultiline) && !(c.tmpl.styles & kWantReturn))
-      c.widget->installEventFilter(filter);
+      c.widget->setProperty("enterEndsDialog", true);
+    if (auto* combo = qobject_cast<QComboBox*>(c.widget); combo && combo->lineEdit())
+      combo->lineEdit()->installEventFilter(filter);
     // An up-down control with a buddy also answers the arrow keys in it.
     if (c.tmpl.kind == ControlKind::Spin && (c.tmpl.styles & kAutoBuddy) && i > 0) {
       controls[i - 1].widget->setProperty("spinIndex", static_cast<qulonglong>(i));
