@@ -44,39 +44,16 @@ bool IsMissingFile(const std::string& target) {
   return ::stat(target.c_str(), &st) != 0;
 }
 
-void NoteFile(SiteCrawlResult& r, const std::string& target, const std::string& src, bool imgSrc) {
-  r.files.push_back({target, src, imgSrc, IsMissingFile(target)});
-}
-
-// a href and frame src: the target, its fragment link, and a queue candidate.
-void AddPageLink(SiteCrawlResult& r, LinkRecorder& links, const std::string& href, const std::string& page,
-                 uint16_t kind, bool frame) {
-  const size_t hash = href.find('#');
-  const std::string target = ResolveLink(href.substr(0, hash), page);
-  r.candidates.push_back({target, frame});
-  links.Add(target, kind);
-  if (hash != std::string::npos && hash > 0) links.Add(target + "#" + href.substr(hash + 1), kind);
-}
-
-// The tags whose name the scan acts on. Only the tags that name links or
-// files have their attributes read.
-enum class ScanTag { kOther, kA, kFrame, kImg, kEmbed, kApplet, kObject, kScript, kFrameset, kForm, kTitle, kEndTitle };
+// The tags whose name the scan acts on. Only the tags that make references
+// have their attributes read.
+enum class ScanTag { kOther, kReferences, kFrameset, kForm, kTitle, kEndTitle };
 
 ScanTag ScanTagOf(std::string_view lowered) {
-  static constexpr std::pair<std::string_view, ScanTag> kTags[] = {
-      {"a", ScanTag::kA},         {"frame", ScanTag::kFrame},       {"img", ScanTag::kImg},
-      {"embed", ScanTag::kEmbed}, {"applet", ScanTag::kApplet},     {"object", ScanTag::kObject},
-      {"script", ScanTag::kScript}, {"frameset", ScanTag::kFrameset}, {"form", ScanTag::kForm},
-      {"title", ScanTag::kTitle}, {"/title", ScanTag::kEndTitle},
-  };
-  for (const auto& [name, tag] : kTags)
-    if (lowered == name) return tag;
-  return ScanTag::kOther;
-}
-
-bool ReadsAttributes(ScanTag tag) {
-  return tag == ScanTag::kA || tag == ScanTag::kFrame || tag == ScanTag::kImg || tag == ScanTag::kEmbed ||
-         tag == ScanTag::kApplet || tag == ScanTag::kObject || tag == ScanTag::kScript;
+  if (lowered == "frameset") return ScanTag::kFrameset;
+  if (lowered == "form") return ScanTag::kForm;
+  if (lowered == "title") return ScanTag::kTitle;
+  if (lowered == "/title") return ScanTag::kEndTitle;
+  return TagMakesReferences(lowered) ? ScanTag::kReferences : ScanTag::kOther;
 }
 
 // The tag at the '<' at `pos`, by the name ParseTag reads there: the bytes
@@ -95,6 +72,31 @@ ScanTag PeekScanTag(const char* buf, int end, int pos) {
   if (tag == ScanTag::kOther) return tag;
   while (p < end && buf[p] != '>' && buf[p] != '<') ++p;
   return p < end && buf[p] == '>' ? tag : ScanTag::kOther;
+}
+
+// Records one reference of a tag: a page link is followed (and its
+// fragment recorded beside it), a file is listed and checked.
+void RecordReference(SiteCrawlResult& r, LinkRecorder& links, const SiteTagRef& ref, bool usemap) {
+  const SiteRefAttr& a = *ref.ref;
+  switch (a.role) {
+    case SiteRefRole::kAnchor:
+      links.Add("#" + ref.value, LINK_KIND_PLAIN);
+      return;
+    case SiteRefRole::kPage:
+    case SiteRefRole::kFramePage:
+      if (ref.inPage) {
+        links.Add("#" + ref.value, a.kind);
+        return;
+      }
+      r.candidates.push_back({ref.target, a.role == SiteRefRole::kFramePage});
+      links.Add(ref.target, a.kind);
+      if (!ref.fragment.empty()) links.Add(ref.target + ref.fragment, a.kind);
+      return;
+    case SiteRefRole::kFile:
+      links.Add(ref.target, a.mapKind && usemap ? uint16_t{LINK_KIND_IMAGE_MAP} : a.kind);
+      r.files.push_back({ref.target, ref.value, a.translationPair, IsMissingFile(ref.target)});
+      return;
+  }
 }
 
 }  // namespace
@@ -130,7 +132,8 @@ void ScanSitePage(const std::string& text, const std::string& address, SiteCrawl
   const int end = static_cast<int>(text.size());
   LinkRecorder links(r);
   bool inTitle = false;
-  std::string name, attrs, value, src;
+  std::string name, attrs, value;
+  std::vector<SiteTagRef> refs;
   int pos = 0;
   while (pos < end) {
     if (buf[pos] != '<') {
@@ -145,50 +148,18 @@ void ScanSitePage(const std::string& text, const std::string& address, SiteCrawl
       continue;
     }
     ScanTag tag = PeekScanTag(buf, end, pos);
-    if (ReadsAttributes(tag)) {
+    if (tag == ScanTag::kReferences) {
       ParseTag(buf, end, pos, name, attrs);
-      tag = ScanTagOf(AsciiLowered(name));
+      const std::string lowered = AsciiLowered(name);
+      TagReferences(lowered, attrs, address, refs);
+      const bool usemap = !refs.empty() && FindListValue(attrs, "usemap", value) != 0;
+      for (const SiteTagRef& ref : refs) RecordReference(r, links, ref, usemap);
     }
     switch (tag) {
-      case ScanTag::kA:
-        if (FindListValue(attrs, "name", value)) {
-          links.Add("#" + value, LINK_KIND_PLAIN);
-        } else if (FindListValue(attrs, "href", value) && !value.empty()) {
-          if (value[0] == '#') links.Add("#" + value, LINK_KIND_PLAIN);
-          else AddPageLink(r, links, value, address, LINK_KIND_PLAIN, false);
-        }
-        break;
-      case ScanTag::kFrame:
-        if (FindListValue(attrs, "src", value) && !value.empty() && value[0] != '#')
-          AddPageLink(r, links, value, address, LINK_KIND_EMBEDDED, true);
-        break;
-      case ScanTag::kImg: {
-        const bool map = FindListValue(attrs, "usemap", value) != 0;
-        if (FindListValue(attrs, "src", src)) {
-          const std::string target = ResolveLink(src, address);
-          links.Add(target, map ? LINK_KIND_IMAGE_MAP : LINK_KIND_EMBEDDED);
-          NoteFile(r, target, src, true);
-        }
-        if (FindListValue(attrs, "dynsrc", value)) {
-          const std::string target = ResolveLink(value, address);
-          links.Add(target, map ? LINK_KIND_IMAGE_MAP : LINK_KIND_EMBEDDED);
-          NoteFile(r, target, value, false);
-        }
-        break;
-      }
-      case ScanTag::kEmbed: case ScanTag::kApplet: case ScanTag::kObject: case ScanTag::kScript: {
-        const char* attr = (tag == ScanTag::kEmbed || tag == ScanTag::kScript) ? "src" : "codebase";
-        if (FindListValue(attrs, attr, value)) {
-          const std::string target = ResolveLink(value, address);
-          links.Add(target, LINK_KIND_PLAIN);
-          NoteFile(r, target, value, false);
-        }
-        break;
-      }
       case ScanTag::kFrameset: r.flags |= 1; break;
       case ScanTag::kForm: r.flags |= 2; break;
       case ScanTag::kEndTitle: inTitle = false; break;
-      case ScanTag::kTitle: case ScanTag::kOther: break;
+      case ScanTag::kTitle: case ScanTag::kReferences: case ScanTag::kOther: break;
     }
     // The scan goes on after the first '>' at or after the '<' (a '>'
     // inside a quoted value ends the tag here too).

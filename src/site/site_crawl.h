@@ -14,7 +14,7 @@ struct SiteCrawlJob {
   std::string saveFolder;
 };
 
-// A link target that may be queued (a href or frame src).
+// A link target that may be queued (a page link or a frame's page).
 struct SiteQueueCandidate {
   std::string target;
   bool fromFrame = false;
@@ -23,7 +23,7 @@ struct SiteQueueCandidate {
 // An embedded file a tag names.
 struct SiteNotedFile {
   std::string target;
-  std::string srcAsWritten;  // img src only: the text of the attribute
+  std::string srcAsWritten;  // the text of the attribute
   bool imgSrc = false;       // img src (translation pairs are made for these)
   bool missing = false;      // a local file that does not exist (or not a web address)
 };

@@ -4,6 +4,8 @@
 
 #include "page/engine/ascii_text.h"
 #include "page/engine/paths.h"
+#include "page/engine/tag_scanner.h"
+#include "site/site_tree.h"
 
 namespace {
 
@@ -166,4 +168,90 @@ std::string MakeRelativeSiteLink(const std::string& target, const std::string& p
     return MakeSiteRelativeLink(target, page);
   return RelativeLinkBetween(std::string_view(page).substr(under.size()),
                              std::string_view(target).substr(under.size()));
+}
+
+namespace {
+
+constexpr SiteRefAttr kReferences[] = {
+    {.tag = "a", .attr = "name", .role = SiteRefRole::kAnchor, .kind = LINK_KIND_PLAIN},
+    {.tag = "a", .attr = "href", .role = SiteRefRole::kPage, .kind = LINK_KIND_PLAIN, .unlessAttr = "name"},
+    {.tag = "area", .attr = "href", .role = SiteRefRole::kPage, .kind = LINK_KIND_PLAIN},
+    {.tag = "frame", .attr = "src", .role = SiteRefRole::kFramePage, .kind = LINK_KIND_EMBEDDED},
+    {.tag = "iframe", .attr = "src", .role = SiteRefRole::kFramePage, .kind = LINK_KIND_EMBEDDED},
+    {.tag = "img", .attr = "src", .role = SiteRefRole::kFile, .kind = LINK_KIND_EMBEDDED, .mapKind = true,
+     .translationPair = true},
+    {.tag = "img", .attr = "dynsrc", .role = SiteRefRole::kFile, .kind = LINK_KIND_EMBEDDED, .mapKind = true},
+    {.tag = "img", .attr = "lowsrc", .role = SiteRefRole::kFile, .kind = LINK_KIND_EMBEDDED, .mapKind = true},
+    {.tag = "input", .attr = "src", .role = SiteRefRole::kFile, .kind = LINK_KIND_EMBEDDED, .onlyWith = "type",
+     .onlyWithWord = "image"},
+    {.tag = "body", .attr = "background", .role = SiteRefRole::kFile, .kind = LINK_KIND_EMBEDDED},
+    {.tag = "table", .attr = "background", .role = SiteRefRole::kFile, .kind = LINK_KIND_EMBEDDED},
+    {.tag = "td", .attr = "background", .role = SiteRefRole::kFile, .kind = LINK_KIND_EMBEDDED},
+    {.tag = "th", .attr = "background", .role = SiteRefRole::kFile, .kind = LINK_KIND_EMBEDDED},
+    {.tag = "embed", .attr = "src", .role = SiteRefRole::kFile, .kind = LINK_KIND_PLAIN},
+    {.tag = "bgsound", .attr = "src", .role = SiteRefRole::kFile, .kind = LINK_KIND_PLAIN},
+    {.tag = "applet", .attr = "codebase", .role = SiteRefRole::kFile, .kind = LINK_KIND_PLAIN},
+    {.tag = "object", .attr = "codebase", .role = SiteRefRole::kFile, .kind = LINK_KIND_PLAIN},
+    {.tag = "script", .attr = "src", .role = SiteRefRole::kFile, .kind = LINK_KIND_PLAIN},
+    {.tag = "link", .attr = "href", .role = SiteRefRole::kFile, .kind = LINK_KIND_PLAIN, .onlyWith = "rel",
+     .onlyWithWord = "stylesheet"},
+};
+
+// Whether `value` holds `word` as one of its blank-separated words (any case).
+bool HasWord(std::string_view value, std::string_view word) {
+  size_t start = 0;
+  while (start < value.size()) {
+    size_t end = value.find_first_of(" \t\r\n", start);
+    if (end == std::string_view::npos) end = value.size();
+    if (EqualsNoCase(value.substr(start, end - start), word)) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::span<const SiteRefAttr> SiteReferenceTable() { return kReferences; }
+
+bool TagMakesReferences(std::string_view lowerName) {
+  for (const SiteRefAttr& r : kReferences)
+    if (r.tag == lowerName) return true;
+  return false;
+}
+
+void TagReferences(std::string_view lowerName, std::string_view attrs, const std::string& page,
+                   std::vector<SiteTagRef>& out) {
+  out.clear();
+  std::string value, other;
+  for (const SiteRefAttr& r : kReferences) {
+    if (r.tag != lowerName || !FindListValue(attrs, r.attr, value)) continue;
+    if (!r.unlessAttr.empty() && FindListValue(attrs, r.unlessAttr, other)) continue;
+    if (!r.onlyWith.empty() && !(FindListValue(attrs, r.onlyWith, other) && HasWord(other, r.onlyWithWord))) continue;
+    SiteTagRef ref;
+    ref.ref = &r;
+    switch (r.role) {
+      case SiteRefRole::kAnchor:
+        break;
+      case SiteRefRole::kPage:
+      case SiteRefRole::kFramePage: {
+        if (value.empty()) continue;
+        if (value[0] == '#') {
+          // A frame cannot show a place of its own page: no reference.
+          if (r.role == SiteRefRole::kFramePage) continue;
+          ref.inPage = true;
+          break;
+        }
+        const size_t hash = value.find('#');
+        ref.target = ResolveLink(value.substr(0, hash), page);
+        if (hash != std::string::npos) ref.fragment = value.substr(hash);
+        break;
+      }
+      case SiteRefRole::kFile:
+        // A file's name is taken whole: a '#' belongs to it.
+        ref.target = ResolveLink(value, page);
+        break;
+    }
+    ref.value = value;
+    out.push_back(std::move(ref));
+  }
 }

@@ -5,8 +5,11 @@
 // Local keys keep their case (file names compare exactly); in a URL the
 // scheme and host are lower case and the path keeps its case.
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The key of `link` found in the page `basePage`.
 std::string ResolveLink(const std::string& link, const std::string& basePage);
@@ -39,3 +42,47 @@ std::string MakeSiteRelativeLink(const std::string& target, const std::string& p
 // below it, so the link keeps working once the site is published; else as
 // MakeSiteRelativeLink.
 std::string MakeRelativeSiteLink(const std::string& target, const std::string& page, const std::string& siteFolder);
+
+// --- The references a page's tags make ---
+// One table serves the crawl, which records, follows and checks them, and
+// the rewrite of moved pages, which rewrites every one of them: whatever
+// the crawl knows about, a move keeps working.
+
+enum class SiteRefRole : uint8_t {
+  kAnchor,     // a name: a named place in the page itself
+  kPage,       // a page to follow; "#..." names a place in the page itself
+  kFramePage,  // a page shown inside this one; followed also when one page is copied
+  kFile,       // an embedded file: listed, checked and copied with the site
+};
+
+struct SiteRefAttr {
+  std::string_view tag;   // lower case
+  std::string_view attr;  // lower case
+  SiteRefRole role;
+  uint16_t kind;          // SiteLinkKind of the recorded link
+  bool mapKind = false;   // LINK_KIND_IMAGE_MAP when the tag has a usemap attribute
+  bool translationPair = false;  // a copy maps its folder in the translation list (img src)
+  std::string_view onlyWith = {};      // the tag must have this attribute ...
+  std::string_view onlyWithWord = {};  // ... with this word in its value (any case)
+  std::string_view unlessAttr = {};    // the reference does not count when the tag has this attribute
+};
+
+std::span<const SiteRefAttr> SiteReferenceTable();
+
+// Whether a tag of this name (lower case) makes references at all.
+bool TagMakesReferences(std::string_view lowerName);
+
+// One reference of one tag.
+struct SiteTagRef {
+  const SiteRefAttr* ref = nullptr;
+  std::string value;     // as written
+  std::string target;    // the key it names (a page without its fragment); empty for anchors and in-page links
+  std::string fragment;  // page links: the text from the first '#' after the first character
+  bool inPage = false;   // a page link to a place in the page itself ("#name")
+};
+
+// The references of the tag `lowerName` with the attribute list `attrs`
+// (as ParseTag gives it) found in `page`, in the table's order. `out` is
+// cleared first.
+void TagReferences(std::string_view lowerName, std::string_view attrs, const std::string& page,
+                   std::vector<SiteTagRef>& out);

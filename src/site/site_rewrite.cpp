@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "page/engine/ascii_text.h"
 #include "page/engine/paths.h"
@@ -42,17 +44,20 @@ std::string QuotedValue(std::string_view v) {
   return out;
 }
 
-// "<name a="v" ...>" with `attr` given `link`.
-std::string RebuildTag(const std::string& name, const std::string& attrs, std::string_view attr,
-                       const std::string& link) {
+// "<name a="v" ...>" with the attributes named in `links` given their new values.
+std::string RebuildTag(const std::string& name, const std::string& attrs,
+                       const std::vector<std::pair<std::string_view, std::string>>& links) {
   std::string tag = "<" + name;
   size_t offset = 0;
   std::string_view n, v;
   while (NextListPair(attrs, offset, n, v)) {
+    std::string_view value = v;
+    for (const auto& [attr, link] : links)
+      if (EqualsNoCase(n, attr)) value = link;
     tag += " ";
     tag += n;
     tag += "=\"";
-    tag += QuotedValue(EqualsNoCase(n, attr) ? std::string_view(link) : v);
+    tag += QuotedValue(value);
     tag += "\"";
   }
   return tag + ">";
@@ -117,33 +122,43 @@ bool RewritePageText(const SiteSession& s, const std::string& page, std::string&
   const int self = MoveIndex(s, page);
   const bool newTitle = self >= 0 && s.m_arrMoveOldTitles[self] != s.m_arrMoveNewTitles[self];
   bool titleDone = false, modified = false;
-  std::string name, attrs, value;
+  std::string name, attrs;
+  std::vector<SiteTagRef> refs;
   size_t pos = 0;
   while ((pos = text.find('<', pos)) != std::string::npos) {
     const int end = static_cast<int>(text.size());
-    const int gt = ParseTag(text.c_str(), end, static_cast<int>(pos), name, attrs);
+    int gt = ParseTag(text.c_str(), end, static_cast<int>(pos), name, attrs);
     const std::string lname = AsciiLowered(name);
     const bool closed = gt < end && gt > static_cast<int>(pos) && text[gt] == '>';
-    std::string attr;
-    if (closed && lname == "a" && !FindListValue(attrs, "name", value) && FindListValue(attrs, "href", value) &&
-        !value.empty() && value[0] != '#')
-      attr = "href";
-    else if (closed && lname == "img" && FindListValue(attrs, "src", value))
-      attr = "src";
-    if (!attr.empty()) {
-      const size_t hash = attr == "href" ? value.find('#') : std::string::npos;
-      const std::string target = ResolveLink(value.substr(0, hash), page);
-      const std::string newTarget = Moved(s, target);
-      if (newTarget != target || newPage != page) {
-        std::string link = MakeRelativeSiteLink(newTarget, newPage, siteFolder);
-        if (hash != std::string::npos) link += value.substr(hash);
-        const std::string tag = RebuildTag(lname, attrs, attr, link);
-        text.replace(pos, static_cast<size_t>(gt) + 1 - pos, tag);
+    if (!titleDone && (lname == "/head" || lname == "body")) {
+      titleDone = true;
+      if (newTitle) {
+        const std::string element = "<title>" + s.m_arrMoveNewTitles[self] + "</title>";
+        text.insert(pos, element);
+        pos += element.size();
+        gt += static_cast<int>(element.size());
         modified = true;
-        pos += tag.size();
-        continue;
       }
-    } else if (closed && lname == "title") {
+    }
+    if (closed) TagReferences(lname, attrs, page, refs);
+    else refs.clear();
+    // Every reference the crawl records follows the moves: each that names
+    // a moved file, and all of them when the page itself moves.
+    std::vector<std::pair<std::string_view, std::string>> links;
+    for (const SiteTagRef& ref : refs) {
+      if (ref.target.empty()) continue;  // an anchor or a place in the page itself
+      const std::string newTarget = Moved(s, ref.target);
+      if (newTarget == ref.target && newPage == page) continue;
+      links.emplace_back(ref.ref->attr, MakeRelativeSiteLink(newTarget, newPage, siteFolder) + ref.fragment);
+    }
+    if (!links.empty()) {
+      const std::string tag = RebuildTag(lname, attrs, links);
+      text.replace(pos, static_cast<size_t>(gt) + 1 - pos, tag);
+      modified = true;
+      pos += tag.size();
+      continue;
+    }
+    if (closed && lname == "title") {
       size_t at = static_cast<size_t>(gt) + 1;
       while (at < text.size() && (text[at] == '\r' || text[at] == '\n')) ++at;
       titleDone = true;
@@ -154,14 +169,6 @@ bool RewritePageText(const SiteSession& s, const std::string& page, std::string&
         modified = true;
         pos = at + s.m_arrMoveNewTitles[self].size();
         continue;
-      }
-    } else if (!titleDone && (lname == "/head" || lname == "body")) {
-      titleDone = true;
-      if (newTitle) {
-        const std::string element = "<title>" + s.m_arrMoveNewTitles[self] + "</title>";
-        text.insert(pos, element);
-        pos += element.size();
-        modified = true;
       }
     }
     const size_t next = text.find('>', pos);

@@ -14,8 +14,8 @@
 #include "platform/archive/archive.h"
 
 enum SiteLinkKind : uint16_t {
-  LINK_KIND_PLAIN = 0,      // a href, a name, in-page links, embed, applet, object, script
-  LINK_KIND_EMBEDDED = 4,   // shown inside the page: img src/dynsrc, frame src
+  LINK_KIND_PLAIN = 0,      // a/area href, a name, in-page links, embed, bgsound, applet, object, script, style sheets
+  LINK_KIND_EMBEDDED = 4,   // shown inside the page: images, backgrounds, image buttons, frame/iframe src
   LINK_KIND_IMAGE_MAP = 5,  // img with a usemap attribute
 };
 

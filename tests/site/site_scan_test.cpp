@@ -32,6 +32,12 @@ TEST(SiteScan, LinksAndTheirKinds) {
       // A comment is passed over only up to its first '>'.
       {"<!-- old > <a href=c.htm> -->", {"/s/c.htm"}, {0}},
       {"<a href=\"\"><a>", {}, {}},
+      // Image buttons and style sheets only; a place of the page from an image map.
+      {"<input type=text src=t.gif><INPUT TYPE=Image SRC=b.gif>", {"/s/b.gif"}, {4}},
+      {"<link rel=next href=n.htm><link rel=\"alternate StyleSheet\" href=c.css>", {"/s/c.css"}, {0}},
+      {"<area href=#top><area href=m.htm#x><iframe src=#y>", {"##top", "/s/m.htm", "/s/m.htm#x"}, {0, 0, 0}},
+      {"<img src=a.gif lowsrc=l.gif usemap=#m><td background=t.gif><bgsound src=s.wav>",
+       {"/s/a.gif", "/s/l.gif", "/s/t.gif", "/s/s.wav"}, {5, 5, 4, 0}},
   };
   for (const Case& c : cases) {
     const SiteCrawlResult r = Scan(c.text);
