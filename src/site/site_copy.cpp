@@ -15,6 +15,10 @@ bool PlaceInCopy(const std::string& address, const std::string& startPage, std::
   std::string rel;
   const bool below = GetSiteRelativePath(address, startPage, rel);
   if (below && rel == address) return false;
+  // A web file is named as a browser opening the copy looks for it: by its
+  // path's decoded bytes (a local address is a file name already). What
+  // an escape makes of a separator or ".." is judged by the safe join.
+  if (IsRemoteAddress(address)) rel = PercentDecode(rel);
   relative = below ? rel : "other/" + rel;
   return true;
 }

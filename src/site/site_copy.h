@@ -10,7 +10,7 @@
 // Where `address` goes inside the copy of the site of `startPage`: false
 // when it stays where it is (another server or another scheme); otherwise
 // `relative` is its path below the copy's folder ("other/..." for files
-// outside the start page's folder).
+// outside the start page's folder); a web address's escapes are decoded.
 bool PlaceInCopy(const std::string& address, const std::string& startPage, std::string& relative);
 
 // The page text with the meta tag naming "savelocl.ptl" inserted or rewritten.

@@ -54,6 +54,15 @@ std::string NormalizeWebAddress(const std::string& url) {
 
 size_t LastSeparator(std::string_view s) { return s.find_last_of("/\\"); }
 
+// The file name a local link means: its percent escapes decoded, as a
+// browser does. An escape that would put a NUL byte into the name leaves
+// the link as written (no file is named so).
+std::string LocalLinkName(const std::string& link) {
+  if (link.find('%') == std::string::npos) return link;
+  std::string decoded = PercentDecode(link);
+  return decoded.find('\0') == std::string::npos ? decoded : link;
+}
+
 }  // namespace
 
 std::string ResolveLink(const std::string& link, const std::string& basePage) {
@@ -64,10 +73,10 @@ std::string ResolveLink(const std::string& link, const std::string& basePage) {
     std::string joined = ResolveUrl(link, basePage);
     return HasUrlScheme(joined) ? NormalizeWebAddress(joined) : joined;
   }
-  std::string joined = link;
+  std::string joined = LocalLinkName(link);
   if (link.empty() || (link[0] != '/' && link[0] != '\\')) {
     const size_t sep = LastSeparator(basePage);
-    joined = (sep == std::string::npos ? std::string() : basePage.substr(0, sep + 1)) + link;
+    joined = (sep == std::string::npos ? std::string() : basePage.substr(0, sep + 1)) + joined;
   }
   BackslashesToSlashes(joined);
   return RemoveDotSegments(joined);
@@ -158,7 +167,9 @@ std::string MakeSiteRelativeLink(const std::string& target, const std::string& p
   return target;
 }
 
-std::string MakeRelativeSiteLink(const std::string& target, const std::string& page, const std::string& siteFolder) {
+namespace {
+
+std::string RelativeSiteLink(const std::string& target, const std::string& page, const std::string& siteFolder) {
   if (HasUrlScheme(target) || HasUrlScheme(page) || siteFolder.empty() || HasUrlScheme(siteFolder))
     return MakeSiteRelativeLink(target, page);
   std::string root = siteFolder;
@@ -168,6 +179,13 @@ std::string MakeRelativeSiteLink(const std::string& target, const std::string& p
     return MakeSiteRelativeLink(target, page);
   return RelativeLinkBetween(std::string_view(page).substr(under.size()),
                              std::string_view(target).substr(under.size()));
+}
+
+}  // namespace
+
+std::string MakeRelativeSiteLink(const std::string& target, const std::string& page, const std::string& siteFolder) {
+  const std::string link = RelativeSiteLink(target, page, siteFolder);
+  return HasUrlScheme(link) ? link : PercentEncodeLinkText(link);
 }
 
 namespace {

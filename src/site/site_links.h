@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
-// The key of `link` found in the page `basePage`.
+// The key of `link` found in the page `basePage`. A link to a local file
+// is percent-decoded (the bytes are the file name's UTF-8), so that
+// "My%20Page.htm" finds the file "My Page.htm".
 std::string ResolveLink(const std::string& link, const std::string& basePage);
 
 // True only when both are http(s) URLs naming different servers.
@@ -40,7 +42,8 @@ std::string MakeSiteRelativeLink(const std::string& target, const std::string& p
 // The link text `page` must use for `target` when the site is rewritten:
 // a relative path ("../" where needed) when both lie in `siteFolder` or
 // below it, so the link keeps working once the site is published; else as
-// MakeSiteRelativeLink.
+// MakeSiteRelativeLink. A local name is percent-encoded where a link needs
+// it (spaces, quotes, bytes above 127), as ResolveLink decodes it.
 std::string MakeRelativeSiteLink(const std::string& target, const std::string& page, const std::string& siteFolder);
 
 // --- The references a page's tags make ---
