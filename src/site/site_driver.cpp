@@ -1,5 +1,7 @@
 #include "site/site_driver.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -237,9 +239,16 @@ void EndCrawl(SiteSession& s, SiteDriverHost& host, const SiteDriverOptions& opt
       if (s.HasPage(s.m_strReselectPage)) s.m_strSelectedPage = s.m_strReselectPage;
       s.m_strReselectPage.clear();
     }
-    if (s.m_bSaveMode && !s.m_arrPtlServerPaths.empty() &&
-        !WriteSaveTranslationList(s.m_strSaveFolder + "/savelocl.ptl", s.m_arrPtlLocalFolders, s.m_arrPtlServerPaths))
-      s.m_arrCopyFailures.push_back(s.m_strSaveFolder + "/savelocl.ptl");
+    if (s.m_bSaveMode) {
+      // Every page of the copy names the list, so the list is written even
+      // when no path needs translating. With nothing to add, a list already
+      // there (from an earlier copy into the same folder) is kept as it is.
+      const std::string list = s.m_strSaveFolder + "/savelocl.ptl";
+      struct stat st;
+      const bool keep = s.m_arrPtlServerPaths.empty() && ::lstat(list.c_str(), &st) == 0;
+      if (!keep && !WriteSaveTranslationList(list, s.m_arrPtlLocalFolders, s.m_arrPtlServerPaths))
+        s.m_arrCopyFailures.push_back(list);
+    }
     s.m_bUpdatingViews = 1;
     host.UpdateAllViews();
     s.m_bUpdatingViews = 0;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "page/engine/path_translation.h"
 #include "platform/os/beneath.h"
 #include "site/site_copy.h"
 #include "site/site_driver.h"
@@ -110,7 +111,8 @@ TEST(SiteCopy, HostileSiteWritesNothingOutsideTheFolder) {
   s.m_strStartPage = server.url() + "/index.htm";
   s.StartLocalCopy(&host, s.m_strStartPage, (parent / "copy").string(), false);
   RunCrawlToEnd(s, host);
-  EXPECT_EQ(Listing(parent), (Strings{"copy", "copy/a.htm", "copy/img", "copy/index.htm", "outside"}));
+  EXPECT_EQ(Listing(parent),
+            (Strings{"copy", "copy/a.htm", "copy/img", "copy/index.htm", "copy/savelocl.ptl", "outside"}));
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].rfind("2 file(s) could not be saved:", 0), 0u) << host.messages[0];
   EXPECT_NE(host.messages[0].find("evil.gif"), std::string::npos);
@@ -133,11 +135,59 @@ TEST(SiteCopy, ErrorAnswersAreMissingAndNeverSaved) {
   s.m_strStartPage = server.url() + "/index.htm";
   s.StartLocalCopy(&host, s.m_strStartPage, (dir / "copy").string(), false);
   RunCrawlToEnd(s, host);
-  EXPECT_EQ(Listing(dir / "copy"), (Strings{"index.htm", "ok.gif"}));
+  EXPECT_EQ(Listing(dir / "copy"), (Strings{"index.htm", "ok.gif", "savelocl.ptl"}));
   Strings missing = s.m_arrMissingFiles;
   std::sort(missing.begin(), missing.end());
   EXPECT_EQ(missing, (Strings{server.url() + "/broken.htm", server.url() + "/gone.gif", server.url() + "/gone.htm"}));
   EXPECT_EQ(sitetest::RecordedPages(s), Strings{server.url() + "/index.htm"});
+}
+
+// Every page of a copy names "savelocl.ptl", so the copy holds that list
+// even when no path needs translating; a list already in the folder is
+// kept when this copy has nothing to add to it.
+TEST(SiteCopy, TheListEveryPageNamesIsThere) {
+  pvtest::TempDir dir;
+  fs::create_directories(dir / "site/img");
+  pvtest::WriteFile(dir / "site/index.htm", "<title>Home</title><a href=a.htm>a</a><img src=img/p.gif>");
+  pvtest::WriteFile(dir / "site/a.htm", "<title>A</title>");
+  pvtest::WriteFile(dir / "site/img/p.gif", "GIF89a-p");
+  pvtest::HttpServer server((dir / "site").string());
+  const struct {
+    const char* name;
+    std::string start;
+  } sources[] = {
+      {"from disk", (dir / "site/index.htm").string()},
+      {"over the web", server.url() + "/index.htm"},
+  };
+  for (const auto& from : sources) {
+    SCOPED_TRACE(from.name);
+    pvtest::TempDir copy;
+    const std::string list = (copy / "savelocl.ptl").string();
+    auto copySite = [&] {
+      SiteSession s;
+      sitetest::RecordingHost host;
+      s.m_strStartPage = from.start;
+      s.StartLocalCopy(&host, from.start, copy.path().string(), false);
+      RunCrawlToEnd(s, host);
+      EXPECT_EQ(host.messages, Strings{});
+    };
+    copySite();
+    for (const char* page : {"index.htm", "a.htm"}) {
+      const std::string text = pvtest::ReadFile(copy / page);
+      EXPECT_EQ(FindPathTranslationFile(text.c_str(), static_cast<int>(text.size())), "savelocl.ptl") << page;
+    }
+    ASSERT_TRUE(fs::exists(list));
+    std::vector<std::string> local{"x"}, server{"y"};
+    ReadPathTranslationList(list, local, server);
+    EXPECT_TRUE(local.empty());
+    EXPECT_TRUE(server.empty());
+    // Copied again over a list that pairs folders: the pairs stay.
+    WritePathTranslationList(list, {"/pics"}, {"../pics"});
+    copySite();
+    ReadPathTranslationList(list, local, server);
+    EXPECT_EQ(local, Strings{"/pics"});
+    EXPECT_EQ(server, Strings{"../pics"});
+  }
 }
 
 }  // namespace
