@@ -1,6 +1,8 @@
 #include "support/test_support.h"
 
 #include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,6 +78,24 @@ std::string UnprivilegedUser::Run(const std::function<std::string()>& body) cons
   if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return "child failed";
   return text;
+}
+
+bool RunKilledMidWrite(const std::function<void()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const struct rlimit noCore = {0, 0}, small = {4096, 4096};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    // The write that crosses the limit raises SIGXFSZ; its handler turns it
+    // into the kill, so the writer stops exactly in the middle.
+    struct sigaction kill = {};
+    kill.sa_handler = [](int) { ::kill(::getpid(), SIGKILL); };
+    ::sigaction(SIGXFSZ, &kill, nullptr);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    body();
+    ::_exit(0);
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 TempDir::~TempDir() {

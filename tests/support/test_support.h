@@ -70,6 +70,11 @@ class UnprivilegedUser {
   std::filesystem::path folder_;
 };
 
+// Runs `body` in a child process that is killed with SIGKILL as soon as
+// it writes a file past its first 4 KB, as a user's kill -9 would end a save
+// in the middle. True when the child ended by that signal.
+bool RunKilledMidWrite(const std::function<void()>& body);
+
 // The folder of fixtures checked into the tree (tests/data).
 std::filesystem::path DataDir();
 

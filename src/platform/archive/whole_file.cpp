@@ -51,30 +51,45 @@ std::string SaveTemporaryPrefix(const std::string& name, pid_t pid) {
   return "." + name + ".save-" + std::to_string(pid) + "-";
 }
 
-// The process id in a name SaveTemporaryPrefix made for `name` (followed by
-// mkstemp's six characters), or 0 when the name is not one of those.
-pid_t SaveTemporaryOwner(std::string_view entry, const std::string& name) {
-  const std::string head = "." + name + ".save-";
-  if (entry.size() <= head.size() || entry.substr(0, head.size()) != head) return 0;
-  entry.remove_prefix(head.size());
-  const size_t dash = entry.find('-');
-  if (dash == 0 || dash == std::string_view::npos || dash > 9 || entry.size() - dash - 1 != 6) return 0;
-  pid_t pid = 0;
-  for (char c : entry.substr(0, dash)) {
-    if (c < '0' || c > '9') return 0;
-    pid = pid * 10 + (c - '0');
-  }
-  for (char c : entry.substr(dash + 1))
+// The copy of a hard-linked file's old content while it is written in place.
+// Named apart from the save temporaries: after a kill in the middle of the
+// write it is the only whole copy, so no clean-up may take it.
+std::string OldContentPrefix(const std::string& name, pid_t pid) {
+  return "." + name + ".before-save-" + std::to_string(pid) + "-";
+}
+
+// The process id in a name SaveTemporaryPrefix made (followed by mkstemp's
+// six characters), or 0 when the name is not one of those. With `name` the
+// temporary must be one of a save of that file; without, of any file.
+pid_t SaveTemporaryOwner(std::string_view entry, const std::string* name) {
+  constexpr std::string_view kSave = ".save-";
+  if (entry.size() < 1 + 1 + kSave.size() + 1 + 1 + 6 || entry[0] != '.') return 0;
+  const std::string_view random = entry.substr(entry.size() - 6);
+  for (char c : random)
     if (!std::isalnum(static_cast<unsigned char>(c))) return 0;
+  entry.remove_suffix(6);
+  if (entry.back() != '-') return 0;
+  entry.remove_suffix(1);
+  const size_t digits = entry.size() - entry.find_last_not_of("0123456789") - 1;
+  if (digits == 0 || digits > 9) return 0;
+  pid_t pid = 0;
+  for (char c : entry.substr(entry.size() - digits)) pid = pid * 10 + (c - '0');
+  entry.remove_suffix(digits);
+  if (entry.size() < 1 + 1 + kSave.size() || entry.substr(entry.size() - kSave.size()) != kSave) return 0;
+  const std::string_view target = entry.substr(1, entry.size() - 1 - kSave.size());
+  if (name && target != *name) return 0;
   return pid;
 }
 
-// A save killed between writing and renaming leaves its temporary file
-// behind. Such a file goes only when all of these hold: the name is one our
-// saves make for this target, its process no longer runs here, it is ours,
-// and no process holds its lock (an owner on another machine or in another
-// process namespace sharing the folder still does).
-void RemoveAbandonedSaveTemporaries(const std::string& folder, const std::string& name) {
+// Removes the temporaries of killed saves in `folder` (only those of `name`
+// when it is given). A save killed between writing and renaming leaves its
+// temporary file behind. Such a file goes only when all of these hold: the
+// name is one our saves make, its process no longer runs here, it is ours,
+// and no process holds its lock. The lock is what makes this safe: a save
+// holds it from just after making its temporary until the rename, and the
+// system drops it when the process dies, so a reused process id or an owner
+// in another process namespace sharing the folder never loses a live file.
+void RemoveAbandonedSaveTemporariesIn(const std::string& folder, const std::string* name) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
   while (const dirent* entry = ::readdir(dir)) {
@@ -90,7 +105,93 @@ void RemoveAbandonedSaveTemporaries(const std::string& folder, const std::string
   ::closedir(dir);
 }
 
+// The file a save of `path` must write: symbolic links are followed to the
+// end of their chain (a relative link counts from the folder that holds it),
+// so the link stays and the file it names gets the new content. A name that
+// does not exist yet (also a link's missing target) is the file to create.
+bool ResolveSaveTarget(const std::string& path, std::string* target) {
+  std::string current = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      *target = current;
+      return true;
+    }
+    std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
+    if (n <= 0) return false;
+    if (static_cast<size_t>(n) == link.size()) {  // grew since lstat: try again
+      --hops;
+      continue;
+    }
+    link.resize(static_cast<size_t>(n));
+    current = link.front() == '/' ? link : ParentFolder(current) + "/" + link;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+// Copies what remains to be read of `from` to the end of `to`.
+bool CopyRest(int from, int to) {
+  uint8_t buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(from, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (!WriteAll(to, buffer, static_cast<size_t>(n))) return false;
+  }
+}
+
+// Replaces the content of `file` (open for reading and writing) with
+// `bytes`, then makes it last.
+bool OverwriteContent(int file, const uint8_t* data, size_t size) {
+  if (::lseek(file, 0, SEEK_SET) != 0) return false;
+  // Reserving the room first makes a full disk fail before the old content
+  // is touched; a file system that cannot reserve simply skips it.
+  if (size > 0 && ::fallocate(file, 0, 0, static_cast<off_t>(size)) != 0 && errno != EOPNOTSUPP) return false;
+  return WriteAll(file, data, size) && ::ftruncate(file, static_cast<off_t>(size)) == 0 && ::fsync(file) == 0;
+}
+
+// A file with several names (hard links) cannot be replaced by a rename
+// without cutting it off from its other names, so it is written in place.
+// Its old content is first copied beside it and synced; a failed write puts
+// it back, and the copy goes only once the new content is on disk.
+bool WriteInPlace(const std::string& path, const std::string& folder, const std::string& name,
+                  std::span<const uint8_t> bytes, bool forceMode, unsigned mode) {
+  Fd file(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+  if (file.get() < 0) return false;
+  std::string old = folder + "/" + OldContentPrefix(name, ::getpid()) + "XXXXXX";
+  Fd copy(::mkostemp(old.data(), O_CLOEXEC));
+  if (copy.get() < 0) return false;
+  if (!CopyRest(file.get(), copy.get()) || ::fsync(copy.get()) != 0) {
+    const int error = errno;
+    ::unlink(old.c_str());
+    errno = error;
+    return false;
+  }
+  if (!OverwriteContent(file.get(), bytes.data(), bytes.size()) ||
+      (forceMode && ::fchmod(file.get(), mode) != 0)) {
+    const int error = errno;
+    const off_t size = ::lseek(copy.get(), 0, SEEK_END);
+    // The old content goes back; the copy stays when even that fails.
+    const bool restored = size >= 0 && ::lseek(copy.get(), 0, SEEK_SET) == 0 &&
+                          ::lseek(file.get(), 0, SEEK_SET) == 0 && CopyRest(copy.get(), file.get()) &&
+                          ::ftruncate(file.get(), size) == 0 && ::fsync(file.get()) == 0;
+    if (restored) ::unlink(old.c_str());
+    errno = error;
+    return false;
+  }
+  ::unlink(old.c_str());
+  return true;
+}
+
 }  // namespace
+
+void RemoveAbandonedSaveTemporariesBeside(const std::string& path) {
+  std::string target;
+  if (ResolveSaveTarget(path, &target)) RemoveAbandonedSaveTemporariesIn(ParentFolder(target), nullptr);
+}
 
 std::string ParentFolder(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -167,18 +268,24 @@ bool ReadWholeFile(const std::string& path, std::string* out, size_t maxBytes) {
 
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, unsigned mode,
                          bool forceMode) {
-  const size_t slash = path.find_last_of('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string target;
+  if (!ResolveSaveTarget(path, &target)) return false;
+  const size_t slash = target.find_last_of('/');
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
   if (name.empty()) {
     errno = EISDIR;
     return false;
   }
-  const std::string folder = ParentFolder(path);
+  const std::string folder = ParentFolder(target);
+  // Before anything is written, so the room killed saves still hold is free
+  // for this one.
+  RemoveAbandonedSaveTemporariesIn(folder, &name);
   struct stat st;
-  const bool replacing = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  const bool replacing = ::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   // The rename needs only the folder's permission; a file its owner made
   // read-only must still not be replaced behind their back.
-  if (replacing && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  if (replacing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  if (replacing && st.st_nlink > 1) return WriteInPlace(target, folder, name, bytes, forceMode, mode);
   if (replacing && !forceMode) mode = st.st_mode & 07777;
   std::string temp = folder + "/" + SaveTemporaryPrefix(name, ::getpid()) + "XXXXXX";
   Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
@@ -186,15 +293,20 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
   // Held until the file is renamed or removed: it tells a later save that
   // this temporary still has an owner.
   ::flock(fd.get(), LOCK_EX);
+  // The replaced file keeps its owner and group where the system lets this
+  // process give them (always for root, the group for one of its members);
+  // before the mode, since a change of owner clears the set-id bits.
+  if (replacing && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+      ::fchown(fd.get(), st.st_uid, st.st_gid) != 0)
+    (void)::fchown(fd.get(), static_cast<uid_t>(-1), st.st_gid);
   const bool ok = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), bytes.data(), bytes.size()) &&
-                  ::fsync(fd.get()) == 0 && ::rename(temp.c_str(), path.c_str()) == 0;
+                  ::fsync(fd.get()) == 0 && ::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) {
     const int error = errno;
     ::unlink(temp.c_str());
     errno = error;
     return false;
   }
-  RemoveAbandonedSaveTemporaries(folder, name);
   return true;
 }
 

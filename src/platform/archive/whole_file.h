@@ -27,16 +27,27 @@ bool ReadWholeFile(const std::string& path, std::string* out, size_t maxBytes = 
 
 // Writes `bytes` to a temporary file beside `path` and renames it over `path`
 // only when everything was written; on failure the old file stays untouched
-// and false is returned with errno telling why. A file the user may not write
-// is refused even where the folder would allow the rename. A new file gets
-// `mode`; a replaced file keeps its own permissions unless `forceMode` is set
-// (private files such as settings). After a save, temporaries that killed
-// saves of the same file left behind are removed (only those whose process
-// is gone and whose lock nobody holds).
+// and false is returned with errno telling why. A symbolic link is followed
+// to the file it names (through any chain of links), and that file is
+// replaced beside itself: the link stays a link. A file with other names
+// (hard links) is written in place instead, its old content kept in a copy
+// beside it until the new content is on disk and put back when the write
+// fails. A file the user may not write is refused even where the folder
+// would allow the rename. A new file gets `mode`; a replaced file keeps its
+// own permissions unless `forceMode` is set (private files such as
+// settings), and its owner and group where the system allows. Before a
+// save, temporaries that killed saves of the same file left behind are
+// removed (only those whose process is gone and whose lock nobody holds).
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
                          unsigned mode = 0644, bool forceMode = false);
 bool WriteFileAtomically(const std::string& path, std::string_view text,
                          unsigned mode = 0644, bool forceMode = false);
+
+// Removes the temporaries that killed saves of any file left in the folder
+// of the file `path` names (links followed as a save follows them), by the
+// same rules as a save does beside its own file; the program does this at
+// start in the folders of the recently used files.
+void RemoveAbandonedSaveTemporariesBeside(const std::string& path);
 
 // The folder part of `path`: "." when it has none, "/" for a file at the root.
 std::string ParentFolder(const std::string& path);

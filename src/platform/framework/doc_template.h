@@ -128,6 +128,8 @@ class DocManager {
   std::string NextUntitledTitle(const std::string& name, const Document* newDoc);
 
   // The recent-file list.
+  // Loading it (once, at start) also removes what killed saves left beside
+  // the listed files (plat::RemoveAbandonedSaveTemporariesBeside).
   void LoadRecentFiles(int maxCount = 4);
   void SaveRecentFiles() const;
   void AddToRecentFileList(const std::string& path);

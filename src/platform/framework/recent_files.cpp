@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/framework/command_ids.h"
+#include "platform/archive/whole_file.h"
 #include "platform/framework/doc_template.h"
 #include "platform/imaging/imaging.h"
 #include "platform/ini/ini_file.h"
@@ -21,6 +22,9 @@ void DocManager::LoadRecentFiles(int maxCount) {
     std::string path = ini.GetString(kSection, KeyOf(i));
     if (!path.empty() && std::find(recent_.begin(), recent_.end(), path) == recent_.end()) recent_.push_back(path);
   }
+  // Saves killed in earlier runs left their temporaries where the user's
+  // files are; the list is read once at start, so they go here.
+  for (const std::string& path : recent_) RemoveAbandonedSaveTemporariesBeside(path);
 }
 
 void DocManager::SaveRecentFiles() const {

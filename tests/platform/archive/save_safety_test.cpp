@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/archive/whole_file.h"
 #include "support/test_support.h"
@@ -69,31 +71,54 @@ TEST(SaveSafety, AFailedSaveLeavesTheSystemsReasonInErrno) {
   EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"folder"});
 }
 
-// A save killed in the middle (here by the file-size limit, whose signal
-// ends the process as a kill would) leaves its temporary; the next save of
-// that file removes it.
-TEST(SaveSafety, TheNextSaveRemovesWhatAKilledSaveLeft) {
+// A save killed in the middle (kill -9) leaves its temporary; the next
+// save of that file removes it before it writes, so the room is free for it
+// even when that save then fails (here on the file-size limit, as on a full
+// disk).
+TEST(SaveSafety, TheNextSaveRemovesWhatAKilledSaveLeftBeforeWriting) {
   pvtest::TempDir dir;
   const auto page = dir / "page.htm";
   pvtest::WriteFile(page, "old");
+  ASSERT_TRUE(pvtest::RunKilledMidWrite([&] { plat::WriteFileAtomically(page.string(), std::string(1 << 20, 'x')); }));
+  ASSERT_EQ(Entries(dir.path()).size(), 2u);  // the page and the leftover
+  EXPECT_EQ(pvtest::ReadFile(page), "old");
+
   const pid_t child = ::fork();
   if (child == 0) {
-    const struct rlimit noCore = {0, 0}, small = {4096, 4096};
-    ::setrlimit(RLIMIT_CORE, &noCore);
-    ::signal(SIGXFSZ, SIG_DFL);
+    const struct rlimit small = {4096, 4096};
+    ::signal(SIGXFSZ, SIG_IGN);
     ::setrlimit(RLIMIT_FSIZE, &small);
-    plat::WriteFileAtomically(page.string(), std::string(1 << 20, 'x'));
-    ::_exit(0);
+    const bool saved = plat::WriteFileAtomically(page.string(), std::string(1 << 20, 'y'));
+    ::_exit(!saved && errno == EFBIG ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  ASSERT_EQ(Entries(dir.path()).size(), 2u);  // the page and the leftover
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"page.htm"});
   EXPECT_EQ(pvtest::ReadFile(page), "old");
 
   ASSERT_TRUE(plat::WriteFileAtomically(page.string(), std::string_view("new")));
   EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"page.htm"});
   EXPECT_EQ(pvtest::ReadFile(page), "new");
+}
+
+// At start the program clears the folders of the recent files, whatever
+// file a killed save was writing there.
+TEST(SaveSafety, ClearingAFolderRemovesAbandonedTemporariesOfEveryFile) {
+  pvtest::TempDir dir;
+  std::filesystem::create_directory(dir / "real");
+  std::filesystem::create_symlink("real/page.htm", dir / "page.htm");
+  for (const char* name : {"a.htm", "b.gif"}) {
+    const auto file = dir / "real" / name;
+    ASSERT_TRUE(pvtest::RunKilledMidWrite([&] { plat::WriteFileAtomically(file.string(), std::string(1 << 20, 'x')); }));
+  }
+  const std::string live = ".c.htm.save-" + std::to_string(::getpid()) + "-Ab12Cd";
+  pvtest::WriteFile(dir / "real" / live, "leftover");
+  pvtest::WriteFile(dir / "real" / "c.htm", "c");
+  ASSERT_EQ(Entries(dir / "real").size(), 4u);
+
+  plat::RemoveAbandonedSaveTemporariesBeside((dir / "page.htm").string());  // through the link
+  EXPECT_EQ(Entries(dir / "real"), (std::set<std::string>{"c.htm", live}));
 }
 
 // Only names our saves make for this very file go, and only when their
@@ -124,6 +149,102 @@ TEST(SaveSafety, OnlyAbandonedTemporariesOfTheSameFileAreRemoved) {
   const std::set<std::string> left = Entries(dir.path());
   for (const auto& c : cases) EXPECT_EQ(left.count(c.name), c.removed ? 0u : 1u) << c.name;
   EXPECT_EQ(left.count("page.htm"), 1u);
+}
+
+// A save through symbolic links goes to the file at the end of the chain,
+// replaced in its own folder; the links stay links.
+TEST(SaveSafety, ASaveThroughALinkWritesTheFileItNames) {
+  const struct {
+    const char* label;
+    std::vector<std::pair<std::string, std::string>> links;  // name, what it points to
+    bool targetExists;
+  } cases[] = {
+      {"relative link", {{"site/page.htm", "../real/page.htm"}}, true},
+      {"absolute link", {{"site/page.htm", "@/real/page.htm"}}, true},
+      {"link to a link", {{"site/page.htm", "../mid/page.htm"}, {"mid/page.htm", "../real/page.htm"}}, true},
+      {"link to a missing file", {{"site/page.htm", "../real/page.htm"}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    pvtest::TempDir dir;
+    for (const char* folder : {"site", "mid", "real"}) std::filesystem::create_directory(dir / folder);
+    if (c.targetExists) pvtest::WriteFile(dir / "real/page.htm", "old");
+    for (const auto& [name, to] : c.links) {
+      const std::string target = to[0] == '@' ? dir.path().string() + to.substr(1) : to;
+      std::filesystem::create_symlink(target, dir / name);
+    }
+    ASSERT_TRUE(plat::WriteFileAtomically((dir / "site/page.htm").string(), std::string_view("new")));
+    for (const auto& link : c.links) EXPECT_TRUE(std::filesystem::is_symlink(dir / link.first)) << link.first;
+    EXPECT_EQ(pvtest::ReadFile(dir / "real/page.htm"), "new");
+    EXPECT_EQ(Entries(dir / "site"), std::set<std::string>{"page.htm"});
+    EXPECT_EQ(Entries(dir / "real"), std::set<std::string>{"page.htm"});
+  }
+}
+
+TEST(SaveSafety, ALinkLoopIsRefused) {
+  pvtest::TempDir dir;
+  std::filesystem::create_symlink("b.htm", dir / "a.htm");
+  std::filesystem::create_symlink("a.htm", dir / "b.htm");
+  errno = 0;
+  EXPECT_FALSE(plat::WriteFileAtomically((dir / "a.htm").string(), std::string_view("new")));
+  EXPECT_EQ(errno, ELOOP);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "a.htm"));
+  EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"a.htm", "b.htm"}));
+}
+
+// A file with two names keeps both: it is written in place, and a write
+// that fails leaves the old content under both names and no copy behind.
+TEST(SaveSafety, AHardLinkedFileIsWrittenInPlace) {
+  pvtest::TempDir dir;
+  const auto page = dir / "page.htm", other = dir / "other.htm";
+  pvtest::WriteFile(page, "old");
+  std::filesystem::create_hard_link(page, other);
+  struct stat before;
+  ASSERT_EQ(::stat(page.c_str(), &before), 0);
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const struct rlimit small = {4096, 4096};
+    ::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const bool saved = plat::WriteFileAtomically(page.string(), std::string(1 << 20, 'y'));
+    ::_exit(!saved && errno == EFBIG ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(pvtest::ReadFile(other), "old");
+  EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"other.htm", "page.htm"}));
+
+  ASSERT_TRUE(plat::WriteFileAtomically(page.string(), std::string_view("new")));
+  EXPECT_EQ(pvtest::ReadFile(page), "new");
+  EXPECT_EQ(pvtest::ReadFile(other), "new");
+  struct stat after;
+  ASSERT_EQ(::stat(other.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_nlink, 2u);
+  EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"other.htm", "page.htm"}));
+}
+
+// The superuser saving another user's file leaves it that user's, with its
+// group and mode (set-group-id included).
+TEST(SaveSafety, AReplacedFileKeepsItsOwnerGroupAndMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can save another user's file";
+  pvtest::UnprivilegedUser user;
+  const auto page = user.folder() / "page.htm";
+  pvtest::WriteFile(page, "old");
+  user.GiveAway(page);
+  ASSERT_EQ(::chmod(page.c_str(), 02640), 0);
+  struct stat before;
+  ASSERT_EQ(::stat(page.c_str(), &before), 0);
+  ASSERT_TRUE(plat::WriteFileAtomically(page.string(), std::string_view("new")));
+  struct stat after;
+  ASSERT_EQ(::stat(page.c_str(), &after), 0);
+  EXPECT_EQ(pvtest::ReadFile(page), "new");
+  EXPECT_NE(after.st_ino, before.st_ino);  // replaced, not written over
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  EXPECT_EQ(after.st_mode & 07777, 02640u);
 }
 
 }  // namespace

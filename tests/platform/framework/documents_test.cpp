@@ -183,6 +183,27 @@ TEST_F(FrameworkTest, RecentFileListKeepsFourNewestInSettings) {
   EXPECT_EQ(ini.GetString("Recent File List", "File4"), "");
 }
 
+// A save killed with kill -9 leaves its temporary beside the file; the next
+// start removes it from the folders of the recent files, and only there.
+TEST_F(FrameworkTest, StartRemovesWhatKilledSavesLeftBesideRecentFiles) {
+  const std::string recent = MakeNote("recent/a.note"), elsewhere = MakeNote("elsewhere/b.note");
+  ASSERT_NE(Open(recent), nullptr);
+  app->GetDocManager().CloseAllDocuments(false);
+  for (const std::string& path : {recent, elsewhere})
+    ASSERT_TRUE(pvtest::RunKilledMidWrite([&] { plat::WriteFileAtomically(path, std::string(1 << 20, 'x')); }));
+  const auto count = [](const fs::path& folder) {
+    return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+  };
+  ASSERT_EQ(count(dir / "recent"), 2);
+  ASSERT_EQ(count(dir / "elsewhere"), 2);
+
+  plat::DocManager next;  // as the next run starts
+  next.LoadRecentFiles(4);
+  EXPECT_EQ(count(dir / "recent"), 1);
+  EXPECT_EQ(count(dir / "elsewhere"), 2);
+  EXPECT_EQ(pvtest::ReadFile(recent), "hello");
+}
+
 class FileNewTest : public FrameworkTest {
   bool WithMemo() const override { return true; }
 };
