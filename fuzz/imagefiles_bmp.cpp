@@ -5,9 +5,17 @@
 #include <span>
 #include <vector>
 
+#include "fuzz_imaging_limits.h"
 #include "imagefiles/gif_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The reader allocates the picture its header declares, up to 64 M
+  // pixels, and run lengths may leave most of it blank: a few hundred bytes
+  // would make each input fill and compare hundreds of megabytes. Larger
+  // claims than the targets' bound only make the work bigger, so they are
+  // not read.
+  const BmpLayout layout = ParseBmpHeader(std::span<const uint8_t>(data, size), size);
+  if (layout.error.empty() && int64_t{layout.width} * layout.height > kFuzzMaxPixels) return 0;
   ZKTGif image;  // any image file object reads BMP
   MemorySource source(std::span<const uint8_t>(data, size));
   if (!image.ReadBmp(source)) return 0;

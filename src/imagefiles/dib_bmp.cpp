@@ -89,6 +89,17 @@ BmpLayout ParseBmpHeader(std::span<const uint8_t> head, uint64_t fileLength) {
   // colour 0.
   if (!runLengths && l.stride * static_cast<uint64_t>(l.height) > fileLength - l.pixelOffset)
     return fail("its pixel data is cut short");
+  // But the rows they can reach are few: each two bytes end at most one row
+  // and a jump (four bytes) passes at most 255. A picture taller than its
+  // data could ever reach is a claim no writer makes, only a few hundred
+  // bytes asking for a blank picture of hundreds of megabytes.
+  if (runLengths) {
+    const uint32_t declared = GetU32(h + 20);  // the run data's length, when given
+    const uint64_t data = declared ? std::min<uint64_t>(declared, fileLength - l.pixelOffset)
+                                   : fileLength - l.pixelOffset;
+    if (static_cast<uint64_t>(l.height) > 256 * (data / 2 + 1))
+      return fail("its run-length data is far too short for the picture size it claims");
+  }
   return l;
 }
 

@@ -171,22 +171,28 @@ TEST_F(BmpFiles, BatchConversionReadsThemAlike) {
   }
 }
 
-// A palette file of the 3 x 2 picture whose pixels are run-length data:
-// compression 1 (8 bits) or 2 (4 bits). Indices 0..5 are red, green, blue,
-// white, black, gray.
-Bytes WriteRunLengthBmp(int bits, const Bytes& runs) {
+// A palette file of the 3 x 2 picture (or of another size) whose pixels are
+// run-length data: compression 1 (8 bits) or 2 (4 bits). Indices 0..5 are
+// red, green, blue, white, black, gray. The header's image size is the
+// length of the runs unless `declared` gives another.
+struct RunLengthSpec {
+  int width = 3, height = 2;
+  int64_t declared = -1;
+};
+
+Bytes WriteRunLengthBmp(int bits, const Bytes& runs, RunLengthSpec spec = {}) {
   const uint32_t offset = 14 + 40 + 4 * 6;
   Bytes out = {'B', 'M'};
   Put32(out, offset + uint32_t(runs.size()));
   Put32(out, 0);
   Put32(out, offset);
   Put32(out, 40);
-  Put32(out, 3);
-  Put32(out, 2);
+  Put32(out, uint32_t(spec.width));
+  Put32(out, uint32_t(spec.height));
   Put16(out, 1);
   Put16(out, bits);
   Put32(out, bits == 8 ? 1 : 2);
-  Put32(out, uint32_t(runs.size()));
+  Put32(out, uint32_t(spec.declared >= 0 ? spec.declared : int64_t(runs.size())));
   for (int i = 0; i < 4; ++i) Put32(out, i == 2 ? 6 : 0);  // six colours used
   for (const Px& p : {kPicture[0][0], kPicture[0][1], kPicture[0][2], kPicture[1][0], kPicture[1][1], kPicture[1][2]})
     out.insert(out.end(), {p.b, p.g, p.r, 0});
@@ -222,6 +228,64 @@ TEST_F(BmpFiles, RunLengthCompressedPalettePicturesLoad) {
   const fs::path path = Write("rle.bmp", wrongDepth);
   EXPECT_TRUE(Load(path).empty());
   EXPECT_EQ(ImageFileProblem(path.string()), "its pixels are compressed in a way the program does not read");
+}
+
+// The header's image size says where the run data ends (a BMP inside
+// another file is followed by other bytes): runs after it are not read.
+TEST_F(BmpFiles, RunLengthDataEndsAtTheHeadersImageSize) {
+  // Bottom row white, black, gray, then an end of row; what follows would
+  // paint the top row blue if it were read.
+  const Bytes runs = {0, 3, 3, 4, 5, 0, 0, 0, 3, 2, 0, 1};
+  const std::vector<Px> whole = Load(Write("all.bmp", WriteRunLengthBmp(8, runs)));
+  ASSERT_EQ(whole.size(), 6u);
+  EXPECT_EQ(whole[0].b, 255);  // blue, top left
+  const std::vector<Px> bounded = Load(Write("bounded.bmp", WriteRunLengthBmp(8, runs, {.declared = 8})));
+  ASSERT_EQ(bounded.size(), 6u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(bounded[size_t(i)].r, 255) << i;  // index 0 (red) stays
+  for (int i = 3; i < 6; ++i) EXPECT_EQ(bounded[size_t(i)].r, kPicture[1][i - 3].r) << i;
+}
+
+// Run-length data can leave rows out, but each of its codes reaches at most
+// one row further (a jump 255): a picture taller than its few bytes could
+// ever reach is refused with the reason, before anything is allocated for it,
+// also by the editor's reader, which takes any size up to 64 M pixels.
+TEST_F(BmpFiles, RunLengthClaimsTheirDataCannotReachAreRefused) {
+  Bytes jumps;  // four jumps of 255 rows, then the end of the picture
+  for (int i = 0; i < 4; ++i) jumps.insert(jumps.end(), {0, 2, 0, 255});
+  jumps.insert(jumps.end(), {0, 1});
+  Bytes runs;  // a few runs and rows, as a hostile file holds
+  for (int i = 0; i < 40; ++i) runs.insert(runs.end(), {7, 0x12, 0, 0});
+  const Bytes few(runs.begin(), runs.begin() + 16);
+  const std::string tooShort = "its run-length data is far too short for the picture size it claims";
+  struct Case {
+    const char* name;
+    int bits;
+    Bytes runs;
+    RunLengthSpec spec;
+    const char* problem;  // null: it loads
+  } cases[] = {
+      {"4 bits, 7 x 8,388,610 pixels from 160 bytes", 4, runs, {.width = 7, .height = 8388610},
+       "its header gives a picture of 7 x 8388610 pixels, larger than the program can open"},
+      {"8 bits, 4,000 x 16,000 pixels from 16 bytes", 8, few, {.width = 4000, .height = 16000}, tooShort.c_str()},
+      {"the header's image size bounds the data", 8, runs, {.width = 7, .height = 10000, .declared = 16},
+       tooShort.c_str()},
+      {"1,000 rows reached by jumps", 8, jumps, {.width = 7, .height = 1000}, nullptr},
+      {"10,000 rows from 160 bytes", 4, runs, {.width = 7, .height = 10000}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = Write("claim.bmp", WriteRunLengthBmp(c.bits, c.runs, c.spec));
+    ZKTGeneric editor;
+    if (!c.problem) {
+      ASSERT_EQ(editor.Load(path.string()), 1);
+      EXPECT_EQ(editor.GetHeight(), c.spec.height);
+      EXPECT_EQ(Load(path).size(), size_t(c.spec.width) * c.spec.height);
+    } else {
+      EXPECT_EQ(editor.Load(path.string()), 0);
+      EXPECT_TRUE(Load(path).empty());
+      EXPECT_EQ(ImageFileProblem(path.string()), c.problem);
+    }
+  }
 }
 
 TEST_F(BmpFiles, DeclaredLayoutsOutsideTheFileAreRefused) {
