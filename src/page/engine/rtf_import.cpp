@@ -177,6 +177,9 @@ void RtfConverter::UnicodeCharacter(int n) {
 }
 
 void RtfConverter::TextCharacter(char32_t codePoint) {
+  // A first half waits only for the \uN right after it (its stand-ins
+  // aside): any other character between them leaves it without a pair.
+  highSurrogate_ = 0;
   if (codePoint < 0x80) {
     if (codePoint >= 32 && codePoint < 127) TextByte(static_cast<unsigned char>(codePoint));
     return;
@@ -195,6 +198,7 @@ void RtfConverter::TextCharacter(char32_t codePoint) {
 void RtfConverter::TextByte(unsigned char c) {
   // Bytes above ASCII are characters of the document's code page.
   if (c >= 0x80) return TextCharacter(plat::Cp1252ToUnicode(c));
+  highSurrogate_ = 0;
   if (inColorTable_) {
     if (c == ';') {
       colorTable_.push_back(static_cast<unsigned>(red_) + static_cast<unsigned>(green_) * 256u +

@@ -86,6 +86,11 @@ TEST(RtfToHtml, CharactersBeyondAsciiKeepTheirReferences) {
       {"{\\rtf1 \\u20013?\\u25991?}", "&#20013;&#25991;"},
       {"{\\rtf1 \\u-255?}", "&#65281;"},  // negative: the code point less 65536
       {"{\\rtf1 \\u-10179?\\u-8704?}", "&#128512;"},  // two halves of one character
+      {"{\\rtf1 \\u-10179\\'3f\\u-8704\\'3f}", "&#128512;"},
+      // A first half with text after it pairs with nothing: both halves go.
+      {"{\\rtf1 \\uc0\\u-10179 D\\u-8704 x}", "Dx"},
+      {"{\\rtf1 \\u-10179?D\\u-8704?}", "D"},
+      {"{\\rtf1 \\u-10179?\\u233?\\u-8704?}", "&eacute;"},
       {"{\\rtf1 \\u233\\'e9}", "&eacute;"},
       {"{\\rtf1 \\'80\\'85\\'93\\'96\\'99\\'a9\\'bf\\'c6}", "&#8364;&#8230;&#8220;&#8211;&trade;&copy;&iquest;&AElig;"},
       {"{\\rtf1 \\'a0\\'b0}", "&nbsp;&deg;"},
