@@ -107,22 +107,35 @@ void RemoveAbandonedSaveTemporariesIn(const std::string& folder, const std::stri
 
 // The file a save of `path` must write: symbolic links are followed to the
 // end of their chain (a relative link counts from the folder that holds it),
-// so the link stays and the file it names gets the new content. A name that
-// does not exist yet (also a link's missing target) is the file to create.
+// so the link stays and the file it names gets the new content. A chain that
+// ends at no file names nothing to write: such a link is replaced as a name,
+// as a name that does not exist is created. A save never makes a file
+// somewhere only a dangling link points (names from a page, such as its
+// path list, are checked for staying in the page's folder with the links
+// that exist followed).
 bool ResolveSaveTarget(const std::string& path, std::string* target) {
   std::string current = path;
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st;
-    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+    if (::lstat(current.c_str(), &st) != 0) {
+      *target = errno == ENOENT ? path : current;
+      return true;
+    }
+    if (!S_ISLNK(st.st_mode)) {
       *target = current;
       return true;
     }
+    // The size lstat gives may be missing or stale: the buffer grows until
+    // the whole text fits.
     std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-    const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
+    ssize_t n;
+    while ((n = ::readlink(current.c_str(), link.data(), link.size())) > 0 &&
+           static_cast<size_t>(n) == link.size() && link.size() < 65536)
+      link.resize(link.size() * 2);
     if (n <= 0) return false;
-    if (static_cast<size_t>(n) == link.size()) {  // grew since lstat: try again
-      --hops;
-      continue;
+    if (static_cast<size_t>(n) == link.size()) {
+      errno = ENAMETOOLONG;
+      return false;
     }
     link.resize(static_cast<size_t>(n));
     current = link.front() == '/' ? link : ParentFolder(current) + "/" + link;

@@ -107,6 +107,7 @@ TEST(SaveSafety, TheNextSaveRemovesWhatAKilledSaveLeftBeforeWriting) {
 TEST(SaveSafety, ClearingAFolderRemovesAbandonedTemporariesOfEveryFile) {
   pvtest::TempDir dir;
   std::filesystem::create_directory(dir / "real");
+  pvtest::WriteFile(dir / "real" / "page.htm", "page");
   std::filesystem::create_symlink("real/page.htm", dir / "page.htm");
   for (const char* name : {"a.htm", "b.gif"}) {
     const auto file = dir / "real" / name;
@@ -115,10 +116,10 @@ TEST(SaveSafety, ClearingAFolderRemovesAbandonedTemporariesOfEveryFile) {
   const std::string live = ".c.htm.save-" + std::to_string(::getpid()) + "-Ab12Cd";
   pvtest::WriteFile(dir / "real" / live, "leftover");
   pvtest::WriteFile(dir / "real" / "c.htm", "c");
-  ASSERT_EQ(Entries(dir / "real").size(), 4u);
+  ASSERT_EQ(Entries(dir / "real").size(), 5u);
 
   plat::RemoveAbandonedSaveTemporariesBeside((dir / "page.htm").string());  // through the link
-  EXPECT_EQ(Entries(dir / "real"), (std::set<std::string>{"c.htm", live}));
+  EXPECT_EQ(Entries(dir / "real"), (std::set<std::string>{"c.htm", "page.htm", live}));
 }
 
 // Only names our saves make for this very file go, and only when their
@@ -152,7 +153,9 @@ TEST(SaveSafety, OnlyAbandonedTemporariesOfTheSameFileAreRemoved) {
 }
 
 // A save through symbolic links goes to the file at the end of the chain,
-// replaced in its own folder; the links stay links.
+// replaced in its own folder; the links stay links. A link to no file is
+// replaced as a name: a save makes no file where only a dangling link
+// points.
 TEST(SaveSafety, ASaveThroughALinkWritesTheFileItNames) {
   const struct {
     const char* label;
@@ -174,9 +177,15 @@ TEST(SaveSafety, ASaveThroughALinkWritesTheFileItNames) {
       std::filesystem::create_symlink(target, dir / name);
     }
     ASSERT_TRUE(plat::WriteFileAtomically((dir / "site/page.htm").string(), std::string_view("new")));
+    EXPECT_EQ(Entries(dir / "site"), std::set<std::string>{"page.htm"});
+    if (!c.targetExists) {
+      EXPECT_FALSE(std::filesystem::is_symlink(dir / "site/page.htm"));
+      EXPECT_EQ(pvtest::ReadFile(dir / "site/page.htm"), "new");
+      EXPECT_TRUE(Entries(dir / "real").empty());
+      continue;
+    }
     for (const auto& link : c.links) EXPECT_TRUE(std::filesystem::is_symlink(dir / link.first)) << link.first;
     EXPECT_EQ(pvtest::ReadFile(dir / "real/page.htm"), "new");
-    EXPECT_EQ(Entries(dir / "site"), std::set<std::string>{"page.htm"});
     EXPECT_EQ(Entries(dir / "real"), std::set<std::string>{"page.htm"});
   }
 }
