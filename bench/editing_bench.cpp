@@ -1,5 +1,5 @@
-// Editing a page: one typed character in the middle of a 100 KB page from
-// the key to the repainted view, beside QTextDocument's insertText, a
+// Editing a page: words and spaces typed a character at a time in the
+// middle of a 100 KB page, each from the key to the repainted view, beside QTextDocument's insertText, a
 // relayout (of the whole document, and of what the insertion changed) and
 // the paint of the screen that shows the caret; an undo snapshot of a 4 MB
 // page; a hit test on a page of 100,000 tokens, alone and as every mouse
@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "page_samples.h"
@@ -50,14 +51,20 @@ int MiddleOfText(const std::string& html) {
   return static_cast<int>(html.find("wrap ", html.size() / 2) + 2);
 }
 
+// What the typing benchmarks type, a character an iteration: words and
+// spaces, so that line breaks move as they do under a user's typing.
+constexpr std::string_view kTypedText = "some words and spaces typed in ";
+char TypedAt(int64_t iteration) { return kTypedText[static_cast<size_t>(iteration) % kTypedText.size()]; }
+
 void TypedCharacterToRepaint(benchmark::State& state, bool resumable) {
   const std::string html = MakePage(100 << 10);
   ViewedDoc v(html);
   v.view.EnableResumedLayout(resumable);
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   v.view.m_Page.m_nCaret = MiddleOfText(html);
+  int64_t typed = 0;
   for (auto _ : state) {
-    v.view.OnChar('a', 1, 0);  // no window: the layout runs at once
+    v.view.OnChar(static_cast<unsigned char>(TypedAt(typed++)), 1, 0);  // no window: the layout runs at once
     auto dc = plat::MakeImageDc(&image);
     v.view.PaintPage(*dc, {0, 0, kWidth, kHeight});
   }
@@ -83,8 +90,9 @@ void QTextCursorInsertAndRelayout(benchmark::State& state, bool wholeDocument) {
   cursor.setPosition(doc.characterCount() / 2);
   const qreal top = std::max(0.0, doc.documentLayout()->blockBoundingRect(cursor.block()).top() - kHeight / 2);
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  int64_t typed = 0;
   for (auto _ : state) {
-    cursor.insertText("a");
+    cursor.insertText(QString(QChar::fromLatin1(TypedAt(typed++))));
     if (wholeDocument) doc.markContentsDirty(0, doc.characterCount());
     benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
     QPainter painter(&image);
@@ -151,8 +159,9 @@ BENCHMARK(BM_DragMoveOver100kTokens)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Only like against like: the resumed layout beside QTextDocument's own
+  // incremental one, the whole page beside its whole document.
   return RunOffscreenBenchmarks<QGuiApplication>(argc, argv,
-                                                 {{"BM_TypedCharacterToRepaint", "BM_QTextCursorInsertAndRelayout"},
-                                                  {"BM_TypedCharacterToRepaint", "BM_QTextCursorInsertOwnRelayout"},
+                                                 {{"BM_TypedCharacterToRepaint", "BM_QTextCursorInsertOwnRelayout"},
                                                   {"BM_TypedCharacterToRepaintWholeLayout", "BM_QTextCursorInsertAndRelayout"}});
 }

@@ -3,18 +3,22 @@
 //   800 or 790 pixels wide in turn (the whole page laid out again) and one
 //   screen painted, against QTextDocument with its document kept, its text
 //   width set to 800 or 790 in turn, laid out and one screen drawn;
-// - re-layout + paint after an edit: one character typed in the middle of
-//   the page, then the whole page laid out as the edit leaves it (the text
+// - re-layout + paint after an edit: one character (of words and spaces)
+//   typed in the middle of the page, then the whole page laid out as the edit leaves it (the text
 //   changed under every measure and tag the view kept; no resumed layout)
 //   and one screen painted, against QTextDocument with the character
 //   inserted, its contents marked dirty, laid out and one screen drawn;
-// - typing: one character typed in the middle of the page, laid out as the
+// - typing: words and spaces typed in the middle of the page a character an
+//   iteration, each laid out as the
 //   view lays out a typed key (resumed from the last point before the edit)
 //   and the screen at the caret painted, against QTextDocument's insertText
 //   with its own incremental layout and the same screen drawn;
 // - first layout: a new document and view, SetText + the first layout + one
 //   screen, against a new QTextDocument, setHtml + layout + one screen (what
-//   opening a page costs; neither side's teardown is timed).
+//   opening a page costs; neither side's teardown is timed). The iterations
+//   after the first find the heap the earlier ones grew: the first layout in
+//   a new process is printed apart for each side before the benchmarks run
+//   (CPU and wall time, one process per side and page).
 // On three kinds of page: the mixed sample page (100 KB, 1 MB), reference
 // pages in layout tables as documentation generators write them (100 KB,
 // 1 MB), and a 900 KB reference page whose whole text sits in one cell.
@@ -32,6 +36,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
+#include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -91,6 +99,12 @@ void Describe(benchmark::State& state, const std::string& html, const CQuorinVie
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(html.size()));
 }
 
+// What a typing iteration types, a character each: words and spaces, so
+// that line breaks move as a user's typing moves them (not one word growing
+// until it fills a line of its own).
+constexpr std::string_view kTypedText = "some words and spaces typed in ";
+char TypedAt(int64_t iteration) { return kTypedText[static_cast<size_t>(iteration) % kTypedText.size()]; }
+
 // The two widths a width-change iteration alternates between.
 constexpr int kNarrowerWidth = kWidth - 10;
 int IterationWidth(int64_t iteration) { return iteration % 2 == 0 ? kNarrowerWidth : kWidth; }
@@ -115,7 +129,7 @@ int MiddleOfText(const std::string& html) {
   if (kind == Relayout::kWidthChanged) {
     p.view.SetClientSize(IterationWidth(iteration++), kHeight);  // lays the page out at the new width
   } else {
-    p.view.OnChar('a', 1, 0);  // no window: the layout runs at once
+    p.view.OnChar(static_cast<unsigned char>(TypedAt(iteration++)), 1, 0);  // no window: the layout runs at once
   }
   p.PaintScreen(image);
 }
@@ -167,7 +181,7 @@ void QTextDocumentRelayoutAndPaint(benchmark::State& state, const std::string& h
     if (kind == Relayout::kWidthChanged) {
       doc.setTextWidth(IterationWidth(iteration++));
     } else {
-      cursor.insertText("a");
+      cursor.insertText(QString(QChar::fromLatin1(TypedAt(iteration++))));
       if (!ownLayout) doc.markContentsDirty(0, doc.characterCount());
     }
     QtLayoutAndDraw(doc, image, top);
@@ -298,9 +312,76 @@ void RegisterPageFiles() {
   }
 }
 
+// CPU and wall milliseconds since `from`.
+struct Spent {
+  double cpu = 0, wall = 0;
+};
+struct Clocks {
+  timespec cpu{}, wall{};
+  Clocks() { clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu), clock_gettime(CLOCK_MONOTONIC, &wall); }
+  Spent Since() const {
+    const Clocks now;
+    auto ms = [](const timespec& a, const timespec& b) {
+      return static_cast<double>(b.tv_sec - a.tv_sec) * 1e3 + static_cast<double>(b.tv_nsec - a.tv_nsec) / 1e6;
+    };
+    return {ms(cpu, now.cpu), ms(wall, now.wall)};
+  }
+};
+
+// One first layout and paint of `html` in this (new) process: Parvelle's or the peer's.
+Spent FirstLayoutInThisProcess(const std::string& html, bool peer) {
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  const Clocks start;
+  if (peer) {
+    QTextDocument doc;
+    doc.setHtml(QString::fromLatin1(html));
+    doc.setTextWidth(kWidth);
+    QtLayoutAndDraw(doc, image);
+    return start.Since();
+  }
+  PageViewOf p;
+  p.view.SetClientSize(kWidth, kHeight);
+  p.doc.SetText(html, BufferSize(html));
+  p.view.OnUpdate(nullptr, {}, nullptr);
+  p.PaintScreen(image);
+  return start.Since();
+}
+
+// The first layout of the sample pages, each side in a process of its own
+// made for it (forked before anything else ran), printed before the benchmarks.
+void PrintFirstLayoutsInNewProcesses(int argc, char** argv) {
+  for (const int bytes : {100 << 10, 1 << 20}) {
+    Spent spent[2];
+    for (const bool peer : {false, true}) {
+      int out[2];
+      if (pipe(out) != 0) return;
+      const pid_t pid = fork();
+      if (pid == 0) {
+        close(out[0]);
+        QGuiApplication app(argc, argv);
+        const std::string html = MakePage(static_cast<size_t>(bytes));
+        const Spent s = FirstLayoutInThisProcess(html, peer);
+        (void)!write(out[1], &s, sizeof s);
+        _exit(0);
+      }
+      close(out[1]);
+      if (pid < 0 || read(out[0], &spent[peer], sizeof(Spent)) != static_cast<ssize_t>(sizeof(Spent))) spent[peer] = {};
+      close(out[0]);
+      if (pid > 0) waitpid(pid, nullptr, 0);
+    }
+    std::printf("first layout in a new process, sample page of %d KB: Parvelle cpu %.1f ms wall %.1f ms, "
+                "QTextDocument cpu %.1f ms wall %.1f ms, ratio cpu %.3fx wall %.3fx\n",
+                bytes >> 10, spent[0].cpu, spent[0].wall, spent[1].cpu, spent[1].wall,
+                spent[1].cpu > 0 ? spent[0].cpu / spent[1].cpu : 0.0, spent[1].wall > 0 ? spent[0].wall / spent[1].wall : 0.0);
+  }
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  PrintFirstLayoutsInNewProcesses(argc, argv);
   RegisterGeneratedPages();
   RegisterDeeplyNestedTables();
   RegisterPageFiles();

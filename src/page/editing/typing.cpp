@@ -136,7 +136,10 @@ TypedOutcome TypeLineFeed(const PageEdit& e, const TypingHooks& hooks) {
 
 bool StartMissingCaret(PageRecord& page) {
   if (page.m_nCaret >= 0) return false;
-  page.m_nCaret = 0;
+  // At the text's start, where the layout takes a caret in front of the
+  // body to: behind the body's start tag (its layout then goes on from
+  // there, as that of a click does).
+  page.m_nCaret = page.m_nBodyStartGt >= 0 ? page.m_nBodyStartGt + 1 : 0;
   page.m_nSelEnd = -1;
   return true;
 }

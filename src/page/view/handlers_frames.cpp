@@ -194,7 +194,7 @@ void CQuorinView::HandleTagFrameset(PageRecord& page, plat::Dc& dc, const plat::
   }
   PopFrameRect(page, nullptr);
   SetTokenBox(page, r.x, r.y, r.width, r.height);
-  if (page.m_nCaret == -1) {
+  if (page.m_nCaret == -1 || page.m_nCaret == kCaretBehindText) {
     page.m_nCaret = pos;
     PushElementChain(page, {kElementFrameset, pos});
     page.m_bActiveEndIsStart = 0;
@@ -265,7 +265,7 @@ void CQuorinView::HandleTagFrame(PageRecord& page, plat::Dc& dc, const plat::Rec
     ++page.m_nFrameCount;
     return;
   }
-  if (page.m_nCaret == -1) page.m_nCaret = pos;
+  if (page.m_nCaret == -1 || page.m_nCaret == kCaretBehindText) page.m_nCaret = pos;
   if (pos == page.m_nCaret) {
     PushElementChain(page, {kElementFrame, pos});
     if (&page == &m_Page) m_FrameEdit.m_nFramesetPos = r.offset, m_FrameEdit.m_nCaretFrameIndex = r.slot;

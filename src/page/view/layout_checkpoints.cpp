@@ -151,13 +151,87 @@ void CaretRecords::GiveBack(PageRecord& page) const {
 #undef PV_GIVE_CARET
 }
 
+namespace {
+
+// Tokens kept behind a point before a walk goes on from it: more than the
+// bytes up to the next point hold.
+constexpr int kKeptTokenPlaces = 2048;
+
+}  // namespace
+
+void TokenPlaces::Keep(const PageRecord& page, int token, int changeStartOffset, int moved) {
+  from = token, changeStart = changeStartOffset, bytes = moved;
+  places.clear();
+  const int end = std::min({page.m_nTokenCount, token + kKeptTokenPlaces, static_cast<int>(page.m_TokenTop.size())});
+  for (int k = token; k < end; ++k)
+    places.push_back({page.m_TokenStart[k], page.m_TokenX[k], page.m_TokenY[k], page.m_TokenWidth[k],
+                      page.m_TokenHeight[k], page.m_TokenTop[k], page.m_TokenBoxHeight[k], page.m_TokenStyle[k]});
+}
+
+namespace {
+
+// Whether token k stands where the kept place `o` stood (its offset moved by the edit).
+bool SamePlace(const PageRecord& page, int k, const std::array<int, 8>& o, int changeStart, int bytes) {
+  const int start = o[0] < changeStart ? o[0] : o[0] + bytes;
+  return start == page.m_TokenStart[k] && o[1] == page.m_TokenX[k] && o[2] == page.m_TokenY[k] &&
+         o[3] == page.m_TokenWidth[k] && o[4] == page.m_TokenHeight[k] && o[5] == page.m_TokenTop[k] &&
+         o[6] == page.m_TokenBoxHeight[k] && o[7] == page.m_TokenStyle[k];
+}
+
+// The y span of token k now and of its kept place, widened to every table
+// around the token: a table is drawn as a whole (its borders, its cells'
+// backgrounds, its columns).
+std::pair<int, int> ChangedSpan(const PageRecord& page, int k, const std::array<int, 8>& o) {
+  int top = std::min({o[2], o[5], page.m_TokenY[k], page.m_TokenTop[k]});
+  int bottom = std::max({o[2] + o[4], o[5] + o[6], page.m_TokenY[k] + page.m_TokenHeight[k],
+                         page.m_TokenTop[k] + page.m_TokenBoxHeight[k]});
+  const int tables = std::min({page.m_nTableCount, static_cast<int>(page.m_TableFirstToken.size()),
+                               static_cast<int>(page.m_TableEndToken.size()), static_cast<int>(page.m_TableY.size()),
+                               static_cast<int>(page.m_TableHeight.size())});
+  for (int t = 0; t < tables && page.m_TableFirstToken[t] <= k; ++t)
+    if (page.m_TableEndToken[t] > k)
+      top = std::min(top, page.m_TableY[t]), bottom = std::max(bottom, page.m_TableY[t] + page.m_TableHeight[t]);
+  return {top, bottom};
+}
+
+}  // namespace
+
+int TokenPlaces::FirstChangedY(const PageRecord& page) const {
+  const int end = std::min(page.m_nTokenCount, static_cast<int>(page.m_TokenTop.size()));
+  for (size_t i = 0; i < places.size(); ++i) {
+    const int k = from + static_cast<int>(i);
+    if (k >= end) return -1;
+    if (!SamePlace(page, k, places[i], changeStart, bytes)) return ChangedSpan(page, k, places[i]).first;
+  }
+  return -1;
+}
+
+int TokenPlaces::LastChangedBottom(const PageRecord& page, int end, int moved) const {
+  for (int k = std::min(end, static_cast<int>(page.m_TokenTop.size())) - 1; k >= from; --k) {
+    const int i = k - moved - from;
+    if (i < 0 || i >= static_cast<int>(places.size())) return -1;
+    if (!SamePlace(page, k, places[static_cast<size_t>(i)], changeStart, bytes))
+      return ChangedSpan(page, k, places[static_cast<size_t>(i)]).second;
+  }
+  return -1;
+}
+
 bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRect, plat::Dc& dc) {
   LayoutCheckpointStore& s = m_Checkpoints;
   PageRecord& page = m_Page;
+  s.changed = {};
   if (!s.enabled || !s.valid || s.points.empty() || !(s.client == pageRect) || s.display != LayoutDisplayKey()) return false;
-  const int changed = CommonPrefix(text, s.text.data(), std::min(static_cast<int>(s.text.size()), length));
-  // The same text again: what changed is not the text, and only a whole layout sees it.
-  if (changed == length && static_cast<size_t>(length) == s.text.size()) return false;
+  // A walk without a caret leaves the records of a whole one without it.
+  if (m_bWalkCaretBehindText && !m_CaretlessRecords.valid) return false;
+  int changed = CommonPrefix(text, s.text.data(), std::min(static_cast<int>(s.text.size()), length));
+  if (changed == length && static_cast<size_t>(length) == s.text.size()) {
+    // The same text again: what changed is not the text, and only a whole
+    // layout sees it; but for the first caret placed on a page laid out
+    // without one, which changes only what the walk records from the caret on.
+    const int caret = FirstCaretPlace({page.m_nCaret, page.m_nSelEnd});
+    if (!s.caretless || !s.caretStarted || caret < 0 || caret == kCaretBehindText) return false;
+    changed = caret;
+  }
   // Behind the caret places of both walks, nothing before a point depended on
   // them; before the furthest byte read (with room for an entity's look
   // ahead), nothing before it depended on the changed bytes.
@@ -180,6 +254,8 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
   for (auto it = names; it != names + static_cast<std::ptrdiff_t>(cp->lists.anchorNames); ++it)
     if (laterNames.count(*it)) return false;
 
+  // Where the tokens behind the point stand: the first the walk places elsewhere starts what it changed.
+  s.before.Keep(page, cp->pen.m_nToken, changed, length - static_cast<int>(s.text.size()));
   // Where the walk meets the last one's state again behind the edit, it takes that walk's results over.
   ArmSplice(s, page, m_Layout, *cp, text, length, changed);
   // What the walk made behind the point goes; what it made before stays.
@@ -207,6 +283,7 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
   page.m_pOldFont = std::make_shared<plat::Font>(dc.SelectFont(font->font));
   dc.SetTextColor(page.m_crTextColor);
 
+  const int fromY = cp->pen.m_nY;
   // The points behind this one are recorded again by the walk.
   const int from = cp->pen.m_nPos;
   s.readEnd = cp->readEnd;
@@ -219,6 +296,16 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
   m_RememberedTags.TextMayDiffer();
   ContinueLayout(text, length, pageRect, clip, dc, page);
   s.recording = false;
+  // What changed: from the first token placed elsewhere (or the point) down
+  // to where the walk met the last one's lines unmoved, else to the end.
+  const LayoutSplice& met = s.splice;
+  const int firstChanged = s.before.FirstChangedY(page);
+  int lastChanged = INT_MAX;
+  if (met.spliced && met.movedY == 0) {
+    lastChanged = s.before.LastChangedBottom(page, met.meetToken, met.movedTokens);
+    if (lastChanged < 0) lastChanged = met.meetY;
+  }
+  s.changed = {true, firstChanged >= 0 ? firstChanged : fromY, lastChanged};
   s.splice.armed = s.splice.spliced = false;
   s.DropCandidates();
   if (page.m_bRelayout) {
@@ -226,6 +313,7 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
     page.m_bRelayout = 0;
     pageRect = clip;
     s.Clear();
+    s.changed = {};
     return false;
   }
   s.text.assign(text, static_cast<size_t>(length));

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -121,6 +122,32 @@ struct LayoutSplice {
   int yBase = 0;  // y's above it, too
   // The cell maps the earlier walk left.
   int oldGeneration = 0;
+  // Where the walks met: the new walk's y there, and how far the earlier
+  // walk's lines behind it moved.
+  int meetY = 0, movedY = 0, meetToken = 0, movedTokens = 0;
+};
+
+// Where the tokens behind a resumable point stood before a walk goes on
+// from it: the first one the walk places elsewhere starts what it changed.
+struct TokenPlaces {
+  int from = 0;          // the first token kept
+  int changeStart = 0;   // offsets from here on moved by `bytes`
+  int bytes = 0;
+  std::vector<std::array<int, 8>> places;  // start, x, y, width, height, top, box height, style
+  void Keep(const PageRecord& page, int token, int changeStartOffset, int moved);
+  // The y from which the page as laid out now differs from the kept places
+  // (-1: not within them).
+  int FirstChangedY(const PageRecord& page) const;
+  // The y down to which it differs, looking back from token `end`, whose
+  // kept place is `moved` tokens before it (-1: not within them).
+  int LastChangedBottom(const PageRecord& page, int end, int moved) const;
+};
+
+// The band of the page, from `top` to `bottom` (page y's; bottom INT_MAX:
+// the page's end), whose drawing the last layout changed.
+struct ChangedBand {
+  bool known = false;
+  int top = 0, bottom = INT_MAX;
 };
 
 // The points of the last layout of the view's page, with what that layout
@@ -133,6 +160,9 @@ struct LayoutCheckpointStore {
   bool valid = false;
   // Set while a walk of the view's page may add points.
   bool recording = false;
+  // The last walk had no caret (it walked with kCaretBehindText); the
+  // layout under way is the one for the caret an edit placed on such a page.
+  bool caretless = false, caretStarted = false;
   int nextPos = 0;
   int readEnd = 0;
   int resumes = 0;
@@ -143,6 +173,9 @@ struct LayoutCheckpointStore {
   bool hasEnd = false;
   LayoutSplice splice;
   int splices = 0;
+  // What the last resumed walk changed (unknown after a whole layout).
+  TokenPlaces before;
+  ChangedBand changed;
   // Points cleared or cut back, kept for the room of their lists: every
   // layout records its points again, and one taken from here is written
   // over without allocating.
@@ -221,3 +254,9 @@ int CommonPrefix(const char* a, const char* b, int room);
 
 // Bytes of text between two points.
 constexpr int kCheckpointSpacing = 2048;
+
+// The caret a layout of a page without one walks with: behind every byte,
+// so what the walk records before each point is what a walk with the caret
+// anywhere behind the point records there (the walk after the first click
+// or key goes on from those points).
+constexpr int kCaretBehindText = INT_MAX / 4;

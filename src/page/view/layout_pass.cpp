@@ -158,6 +158,26 @@ void CQuorinView::BuildPageStart(PageRecord& page, plat::Dc& dc, const char* tex
   }
   page.m_pCharWidths = page.m_CharWidths.data();
   page.m_pCharHeights = page.m_CharHeights.data();
+  if (mode == 0) StartCaretBehindText(page, true);
+}
+
+void CQuorinView::StartCaretBehindText(PageRecord& page, bool wholeWalk) {
+  if (!m_bWalkCaretBehindText || &page != &m_Page) return;
+  // A whole walk starts from the records a walk without a caret keeps to its end.
+  if (wholeWalk) m_CaretlessRecords.Keep(page);
+  page.m_nCaret = kCaretBehindText;
+}
+
+void CQuorinView::EndCaretBehindText(PageRecord& page) {
+  // The walk placed no caret of its own (a frame takes it), it only kept it behind the body.
+  if (!m_bWalkCaretBehindText || &page != &m_Page ||
+      (page.m_nCaret != kCaretBehindText && page.m_nCaret != page.m_nBodyEnd))
+    return;
+  page.m_nCaret = -1;
+  if (m_CaretlessRecords.valid) m_CaretlessRecords.GiveBack(page);
+  // The one element a walk without a caret records: the body's.
+  ClearElementChain(page);
+  if (page.m_nBodyStart >= 0) PushElementChain(page, {kElementDocument, page.m_nBodyStart});
 }
 
 void CQuorinView::FormatPage(const char* text, int length, plat::Rect& pageRect, const plat::Rect& clip,
@@ -183,12 +203,14 @@ void CQuorinView::ContinueLayout(const char* text, int length, plat::Rect& pageR
   HandlerIndexForMode(m_Display.m_nBrowserMode).Use(TagHandlerMapForMode(m_Display.m_nBrowserMode));
   BeginWalk();
   m_bPaintStoppedEarly = false;
+  StartCaretBehindText(page, false);
   ContinueLayoutPass(text, length, clip, dc, page);
   FinishFormat(text, length, pageRect, dc, page, 0);
 }
 
 void CQuorinView::FinishFormat(const char* text, int length, plat::Rect& pageRect, plat::Dc& dc, PageRecord& page,
                                int mode) {
+  if (mode == 0) EndCaretBehindText(page);
   if (page.m_nSelStyleAnd == -1) page.m_nSelStyleAnd = 0;
   if (mode == 1 && !page.m_bCaretDrawn && page.m_nCaret >= 0 && !m_bPaintStoppedEarly) {
     PlaceCaretBar(m_Paint, m_Caret, page, dc, page.m_nX, LineTextTop(page), page.m_nLineHeight);

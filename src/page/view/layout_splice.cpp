@@ -256,9 +256,9 @@ void AppendTail(List& to, const List& tail, size_t skip, FieldKind kind, const D
 }
 
 // The caret and selection end stand before a point (nothing the walk
-// records at them is made behind it).
+// records at them is made behind it). A caret behind the text stands for none.
 bool CaretBefore(int caret, int selEnd, int pos) {
-  const int last = std::max(caret, selEnd);
+  const int last = std::max(caret == kCaretBehindText ? -1 : caret, selEnd);
   return last < 0 || last + kCaretMargin < pos;
 }
 
@@ -440,6 +440,7 @@ bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches,
 
   // The walks meet: the old walk's results from here on, moved.
   const WalkListMarks here = MarkWalkLists(page, caches);
+  sp.meetY = page.m_nY, sp.movedY = d.y, sp.meetToken = page.m_nToken, sp.movedTokens = d.tokens;
   const int oldEndTokens = end.extra.m_nTokenCount, oldEndLines = end.extra.m_nLineCount;
   GrowTokenArrays(page, oldEndTokens + d.tokens);
   if (oldEndLines + d.lines > 0) GrowLineArrays(page, oldEndLines + d.lines - 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 
 #include "page/view/quorin_doc.h"
 #include "page/view/caret_place.h"
@@ -114,6 +115,7 @@ void CQuorinView::ResetForNewPage() {
   m_Download.m_strDownloadKey.clear(), m_Download.m_strDownloadFile.clear(), m_Download.m_strQueuedUrl.clear();
 
   m_nFullLayouts = 0;
+  m_CaretlessRecords = {};
   m_bSettlingBars = m_bSizeChanged = false;
   m_szSettledFor = {-1, -1};
   m_nPageHeight = m_nBaseLineHeight = m_nBaseAscent = 0;
@@ -219,6 +221,7 @@ void CQuorinView::OnUpdate(plat::View*, const plat::UpdateHint& hint, void*) {
   page.m_nGoalX = -1;
   auto dc = plat::MakeMeasureDc();
   const bool wasFramesetPage = page.m_bFramesetPage != 0;
+  const ShownPlace before{GetScrollPosition(), m_Paint.m_ptCaretBar, m_nFullLayouts};
   LayOutAndSettleBars(*dc, m_bSizeChanged);
   LayOutFramesAfterUpdate(wasFramesetPage);
   // An edit asks to see the caret before its layout has run (typing defers
@@ -227,7 +230,27 @@ void CQuorinView::OnUpdate(plat::View*, const plat::UpdateHint& hint, void*) {
     page.m_bScrollToCaret = 0;
     ScrollCaretIntoView(false);
   }
-  Invalidate(true);
+  InvalidateLaidOut(before);
+}
+
+void CQuorinView::InvalidateLaidOut(const ShownPlace& before) {
+  const ChangedBand& band = m_Checkpoints.changed;
+  const plat::Point scroll = GetScrollPosition();
+  // The old caret bar and the new caret must stand in the band: the walk
+  // knows nothing of a caret moved elsewhere.
+  auto inBand = [&](int y) { return y >= band.top && (band.bottom == INT_MAX || y < band.bottom); };
+  // A wider or taller page changes the scroll bars, not what the view shows.
+  const bool onlyBand = m_bTypingLayout && band.known && m_nFullLayouts == before.layouts + 1 &&
+                        scroll == before.scroll && !m_Page.m_bFramesetPage && inBand(before.caretBar.y) &&
+                        (m_Page.m_nCaret < 0 || inBand(m_Page.m_ptCaret[1]));
+  if (!onlyBand) return Invalidate(true);
+  const plat::Rect client = GetClientRect();
+  // A glyph may reach a little above its line (an accent, an italic's slant).
+  constexpr int kOverhang = 4;
+  const int top = std::max(client.top, band.top - scroll.y - kOverhang);
+  const int bottom = band.bottom == INT_MAX ? client.bottom
+                                            : std::min(client.bottom, band.bottom - scroll.y + kOverhang);
+  if (bottom > top) InvalidateRect({client.left, top, client.right, bottom}, true);
 }
 
 // A page that follows the window's width decides its own scroll bars: a bar
@@ -294,6 +317,10 @@ void CQuorinView::FullRelayout(plat::Dc& dc, const plat::Rect& client) {
     return;
   }
   plat::Rect pageRect = client;
+  // A page without a caret is walked with it behind all its text (kCaretBehindText).
+  const bool caretless = m_Page.m_nCaret < 0 && m_Page.m_nSelEnd < 0;
+  m_bWalkCaretBehindText = caretless;
+  if (caretless) m_Page.m_nCaret = kCaretBehindText;
   if (!ResumeLayout(text, length, pageRect, dc)) {
     ReleaseLayoutObjects(m_Page, &dc);
     // The walk records its resumable points for the next edit.
@@ -304,6 +331,9 @@ void CQuorinView::FullRelayout(plat::Dc& dc, const plat::Rect& client) {
     m_Checkpoints.client = client;
     m_Checkpoints.display = LayoutDisplayKey();
   }
+  m_bWalkCaretBehindText = false;
+  if (m_Page.m_nCaret == kCaretBehindText) m_Page.m_nCaret = -1;
+  m_Checkpoints.caretless = caretless;
   // Scroll ranges are 32-bit: a page of any height scrolls pixel by pixel.
   const int height = pageRect.Height();
   m_nPageHeight = height;

@@ -118,6 +118,19 @@ class CQuorinView : public plat::ScrollView {
   bool OnEraseBkgnd(plat::Dc& dc) override;
   int OnMouseActivate() override;
 
+  // What was shown before a layout, and the layouts run by then.
+  struct ShownPlace {
+    plat::Point scroll;
+    plat::Point caretBar;
+    int layouts = 0;
+  };
+  // After an update's layout: the lines typing changed are drawn again, or
+  // the whole view when more than they changed (another scroll place, a
+  // caret moved elsewhere, more than one layout or one of the whole page).
+  void InvalidateLaidOut(const ShownPlace& before);
+  // Set while the layout of typed text runs.
+  bool m_bTypingLayout = false;
+
   // ---- Size and scroll bars (quorin_view.cpp)
   // Lays the page out and settles the scroll bars beside it.
   void LayOutAndSettleBars(plat::Dc& dc, bool fromFullArea);
@@ -309,6 +322,14 @@ class CQuorinView : public plat::ScrollView {
   // them whole left them, and whether the running paint gives them back.
   CaretRecords m_KeptCaretRecords;
   bool m_bCaretRecordsKept = false;
+  // A layout of the view's page without a caret walks it with the caret
+  // behind all its text (kCaretBehindText), and leaves after it what a walk
+  // without one records: the records at the caret as the walk's start set
+  // them (kept from the last whole walk), and the body's element.
+  bool m_bWalkCaretBehindText = false;
+  CaretRecords m_CaretlessRecords;
+  void StartCaretBehindText(PageRecord& page, bool wholeWalk);
+  void EndCaretBehindText(PageRecord& page);
 
  public:
   // ---- Printing (page_view_print.cpp): the framework's steps

@@ -82,15 +82,24 @@ void Window::OnDestroy() {}
 void Window::OnIdleUpdateCmdUI(CmdTarget*) {}
 
 void Window::Invalidate(bool) {
-  if (host_) host_->viewport()->update();
+  if (!host_) return;
+  host_->NoteQueued(GetClientRect());
+  host_->viewport()->update();
 }
 
 void Window::InvalidateRect(const Rect& r, bool) {
-  if (host_) host_->viewport()->update(r.left, r.top, r.Width(), r.Height());
+  if (!host_ || r.IsEmpty()) return;
+  host_->NoteQueued(r);
+  host_->viewport()->update(r.left, r.top, r.Width(), r.Height());
 }
 
 void Window::UpdateWindow() {
-  if (host_) host_->viewport()->repaint();
+  if (!host_) return;
+  // Only what was queued since the last paint is painted now (Qt repaints
+  // all that waits at once): the rest of the window is not drawn again.
+  const Rect r = host_->Queued();
+  if (r.IsEmpty()) return host_->viewport()->repaint();
+  host_->viewport()->repaint(r.left, r.top, r.Width(), r.Height());
 }
 
 Rect Window::GetClientRect() const {

@@ -145,6 +145,8 @@ bool WindowHost::viewportEvent(QEvent* e) {
 
 void WindowHost::paintEvent(QPaintEvent* e) {
   if (!window_) return;
+  // Qt paints all that was waiting: nothing the window queued waits any more.
+  queued_ = {};
   QRect r = e->rect();
   if (r.isEmpty()) return;
   // Painted off-screen over the clip box, in window coordinates (a viewport

@@ -32,6 +32,9 @@ class WindowHost : public QAbstractScrollArea {
   Size FullViewportSize() const;
   Size BarExtents() const;
   int BarPos(Qt::Orientation o) const;
+  // What the window queued for painting since the last paint (empty: nothing).
+  void NoteQueued(const Rect& r) { queued_ = queued_.United(r); }
+  Rect Queued() const { return queued_; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -68,6 +71,7 @@ class WindowHost : public QAbstractScrollArea {
   // the screen at the press (see PointDuringPress).
   bool activationPress_ = false;
   QPointF pressOrigin_;
+  Rect queued_{};
 };
 
 // Qt key event → Windows virtual-key code (0 when none) and character code

@@ -280,6 +280,69 @@ TEST(IncrementalLayout, TypingThatWrapsLinesLaysOutAsTheWholeTextDoes) {
   EXPECT_EQ(Paint(edited), Paint(whole));
 }
 
+// Layouts a view ran since `from`: whole (from the page's top, to its end),
+// resumed (from a point) and, of those, spliced (the last layout's rest taken over).
+struct LayoutCounts {
+  int whole = 0, resumed = 0, spliced = 0;
+};
+LayoutCounts CountsOf(const CQuorinView& v) {
+  return {v.GetFullLayoutCount() - v.GetResumedLayoutCount(), v.GetResumedLayoutCount(), v.GetSplicedLayoutCount()};
+}
+LayoutCounts Since(const CQuorinView& v, const LayoutCounts& from) {
+  const LayoutCounts now = CountsOf(v);
+  return {now.whole - from.whole, now.resumed - from.resumed, now.spliced - from.spliced};
+}
+
+// A click on the first token of `run` in the middle of the page, through the
+// view's mouse handlers (the view scrolled to it first).
+void ClickOn(ViewedPage& p, const std::string& run) {
+  const int k = pvtest::TokenOf(p.page(), Text(p), run);
+  ASSERT_GE(k, 0) << run;
+  p.view.ScrollToPosition({0, std::max(0, p.page().m_TokenY[k] - kHeight / 2)});
+  const plat::Point scroll = p.view.GetScrollPosition();
+  const plat::Point at{p.page().m_TokenX[k] + 2 - scroll.x, p.page().m_TokenY[k] + 3 - scroll.y};
+  p.view.OnLButtonDown(plat::MK_LBUTTON, at);
+  p.view.OnLButtonUp(0, at);
+}
+
+// The first edit in a page just opened (no caret yet) goes on from a point
+// of the opening's layout and takes its rest over, as any later edit does:
+// no layout of the whole page, whether a key comes first or a click.
+TEST(IncrementalLayout, TheFirstEditAfterOpeningGoesOnFromAPoint) {
+  const std::string page = PageAround("<p>The target words of the first edit.</p>\r\n" + Filler(5, 4000), false);
+  struct Case {
+    const char* name;
+    std::function<void(ViewedPage&)> act;
+  };
+  const Case cases[] = {
+      {"a key first", [](ViewedPage& p) { Type(p, 'a'); }},
+      {"a click, then a key", [](ViewedPage& p) { ClickOn(p, "target"), Type(p, 'a'); }},
+      {"a click, then Enter", [](ViewedPage& p) { ClickOn(p, "target"), Type(p, 13); }},
+      {"a click, then Backspace", [](ViewedPage& p) { ClickOn(p, "target"), Key(p, plat::VK_BACK); }},
+  };
+  for (const Case& c : cases) {
+    // As opened: laid out once, with no caret.
+    pvtest::CaretlessPage edited(page, kWidth, kHeight), whole(page, kWidth, kHeight);
+    whole.view.EnableResumedLayout(false);
+    ASSERT_EQ(edited.page().m_nCaret, -1) << c.name;
+    const LayoutCounts before = CountsOf(edited.view);
+    c.act(edited);
+    c.act(whole);
+    const LayoutCounts ran = Since(edited.view, before);
+    EXPECT_EQ(ran.whole, 0) << c.name << ": no layout of the whole page";
+    EXPECT_GE(ran.resumed, 1) << c.name;
+    EXPECT_EQ(ran.spliced, ran.resumed) << c.name << ": each layout took the rest of the last one over";
+    ASSERT_EQ(Text(edited), Text(whole)) << c.name;
+    ExpectSameLayout(edited, whole, c.name);
+    // And the next key costs what the first did.
+    const LayoutCounts second = CountsOf(edited.view);
+    Type(edited, 'b');
+    Type(whole, 'b');
+    EXPECT_EQ(Since(edited.view, second).whole, 0) << c.name << ", the second key";
+    ExpectSameLayout(edited, whole, std::string(c.name) + ", the second key");
+  }
+}
+
 // A page laid out for printing or at another width is not resumed from the
 // points of the screen layout.
 TEST(IncrementalLayout, PointsServeOnlyTheWidthTheyWereRecordedAt) {

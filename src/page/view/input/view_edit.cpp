@@ -46,7 +46,10 @@ bool CQuorinView::IsEditingLocked() {
 }
 
 void CQuorinView::StartCaretForEditing() {
-  if (!IsEditingLocked() && StartMissingCaret(m_Page)) UpdateAllViewsFull();
+  if (IsEditingLocked() || !StartMissingCaret(m_Page)) return;
+  m_Checkpoints.caretStarted = true;
+  UpdateAllViewsFull();
+  m_Checkpoints.caretStarted = false;
 }
 
 void CQuorinView::SaveUndoSnapshot() {
@@ -139,7 +142,11 @@ void CQuorinView::UpdateOtherViews() {
 
 void CQuorinView::RunPendingLayout(bool repaintNow) {
   if (!m_Edit.m_bTypingPending) return;
+  // Typed text changes how things look only where it moves them: the
+  // layout knows which lines to draw again.
+  m_bTypingLayout = true;
   UpdateAllViewsFull();
+  m_bTypingLayout = false;
   if (repaintNow) UpdateWindow();
 }
 
