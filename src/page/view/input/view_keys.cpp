@@ -46,13 +46,11 @@ void CQuorinView::OnChar(unsigned code, unsigned repeat, unsigned flags) {
   if (out.caretMoved) UpdateOtherViews();
   if (!out.pending) return;
   m_Edit.m_bTypingPending = 1;
-  // A key handled as it came has none queued behind it: the page is laid
-  // out and the lines it changed are shown at once. One that waited in the
-  // queue may have more behind it: the layout waits for them (the zero-time
-  // timer fires once the queued input is handled).
-  if (!host() || !TypedKeyWaited(plat::InputEventAgeMs())) return RunPendingLayout(true);
   Invalidate(true);
-  SetTimer(kTypingLayoutTimerId, 0);
+  // The zero-time timer fires once the queued input is handled; with no
+  // window (nothing can be queued) the layout runs at once.
+  if (host()) SetTimer(kTypingLayoutTimerId, 0);
+  else RunPendingLayout();
   (void)repeat, (void)flags;
 }
 
