@@ -165,6 +165,9 @@ class CSiteListView : public plat::ListView, public SiteViewBase {
   void MapItemCommands();
   // Rows change without the tree following (refills, Select Descendents).
   int m_nQuietSelection = 0;
+  // A row the user chose is being shown in the tree: the update that the
+  // tree's selection sends to every view leaves these rows as they are.
+  int m_nKeepRows = 0;
 };
 
 class CSiteDetailView : public plat::TreeView {

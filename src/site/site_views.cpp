@@ -509,6 +509,7 @@ void CSiteListView::OnInitialUpdate() {
 }
 
 void CSiteListView::OnUpdate(plat::View*, const plat::UpdateHint&, void*) {
+  if (m_nKeepRows) return;
   plat::ListCtrl& list = GetListCtrl();
   ++m_nQuietSelection;
   struct Quiet {
@@ -559,14 +560,22 @@ void CSiteListView::SelectRows(const std::vector<std::string>& texts) {
 }
 
 // A row the user selects alone shows its page in the tree, which then
-// makes it the selected page of every view.
+// makes it the selected page of every other view. This list keeps the rows
+// the user is choosing from, with the chosen row selected: refilling it
+// under the pointer would put another page where the user clicked (the
+// second press of a double click, the next click) and leave no row for the
+// item commands.
 void CSiteListView::OnListNotify(plat::ListNotify& notify) {
   plat::ListView::OnListNotify(notify);
   if (notify.code != plat::LVN_ITEMCHANGED || m_nQuietSelection) return;
   if (!(notify.newState & plat::LVIS_SELECTED) || (notify.oldState & plat::LVIS_SELECTED)) return;
   const plat::ListCtrl& list = GetListCtrl();
   if (list.GetSelectedCount() != 1 || notify.item < 0) return;
-  if (CSiteMapView* tree = SiteTreeViewOf(*this)) tree->ShowPageItem(list.GetItemText(notify.item, 0));
+  CSiteMapView* tree = SiteTreeViewOf(*this);
+  if (!tree) return;
+  ++m_nKeepRows;
+  tree->ShowPageItem(list.GetItemText(notify.item, 0));
+  --m_nKeepRows;
 }
 
 void CSiteListView::OnTimer(unsigned id) {

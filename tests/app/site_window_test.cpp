@@ -710,9 +710,37 @@ TEST_F(SiteItemCommandsTest, AClickInAPaneMakesItsViewTheActiveOne) {
   EXPECT_EQ(frame->GetActiveView(), tree);
 }
 
-// A double click on a page in the list: its first click already makes the
-// page the selected one, which refills the list with that page's links;
-// the second press must not pick whatever row now lies under the pointer.
+// A page chosen in the list becomes the selected page of the tree and the
+// detail view, while the list keeps its rows with the chosen one selected:
+// the item commands of the Site menu take it as they take a page chosen in
+// the tree.
+TEST_F(SiteItemCommandsTest, APageChosenInTheListKeepsTheListAndItsItemCommands) {
+  Select("");
+  const plat::ListCtrl& l = list->GetListCtrl();
+  Strings before;
+  for (int i = 0; i < l.GetItemCount(); ++i) before.push_back(l.GetItemText(i, 0));
+  ASSERT_EQ(before.at(0), root + "/a.htm");
+  QAbstractItemView* rows = list->host()->viewport()->findChild<QAbstractItemView*>();
+  ASSERT_NE(rows, nullptr);
+  QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, rows->visualRect(rows->model()->index(0, 0)).center());
+  QApplication::processEvents();
+
+  EXPECT_EQ(doc->m_strSelectedPage, root + "/a.htm");
+  const plat::TreeCtrl& t = tree->GetTreeCtrl();
+  EXPECT_EQ(t.GetItemText(t.GetSelectedItem()), "a.htm, Page A");
+  auto* detail = ViewOf<CSiteDetailView>(doc);
+  ASSERT_NE(detail, nullptr);
+  EXPECT_EQ(detail->GetTreeCtrl().GetItemText(detail->GetTreeCtrl().GetRootItem()), root + "/a.htm, Page A");
+  Strings after;
+  for (int i = 0; i < l.GetItemCount(); ++i) after.push_back(l.GetItemText(i, 0));
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(list->SelectedRows(), (Strings{root + "/a.htm"}));
+  EXPECT_EQ(frame->GetActiveView(), list);
+  for (unsigned id : {33193u, 33225u, 33194u, 33195u}) EXPECT_TRUE(frame->IsCommandEnabled(id)) << id;
+}
+
+// A double click on a page in the list: the second press lands on the page
+// the first one chose, which stays the selected page.
 TEST_F(SiteItemCommandsTest, ADoubleClickInTheListKeepsThePageDoubleClicked) {
   Select("");
   QAbstractItemView* rows = list->host()->viewport()->findChild<QAbstractItemView*>();
@@ -720,15 +748,13 @@ TEST_F(SiteItemCommandsTest, ADoubleClickInTheListKeepsThePageDoubleClicked) {
   ASSERT_EQ(list->GetListCtrl().GetItemText(0, 0), root + "/a.htm");
   const QPoint at = rows->visualRect(rows->model()->index(0, 0)).center();
   QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-  // The list now shows the links of a.htm: b.htm is under the pointer.
-  ASSERT_EQ(list->GetListCtrl().GetItemText(0, 0), root + "/b.htm");
   QTest::mouseDClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, at);
   QTest::mouseRelease(rows->viewport(), Qt::LeftButton, Qt::NoModifier, at);
   QApplication::processEvents();
   EXPECT_EQ(doc->m_strSelectedPage, root + "/a.htm");
   const plat::TreeCtrl& t = tree->GetTreeCtrl();
   EXPECT_EQ(t.GetItemText(t.GetSelectedItem()), "a.htm, Page A");
-  EXPECT_EQ(list->GetListCtrl().GetSelectedCount(), 0);
+  EXPECT_EQ(list->SelectedRows(), (Strings{root + "/a.htm"}));
 }
 
 // Change Directory moves the selected rows into the folder of the chosen

@@ -51,7 +51,6 @@ class ListTree : public QTreeWidget {
 struct ListCtrl::Impl {
   QPointer<QTreeWidget> tree;
   QPointer<QObject> keyFilter;  // goes with the control: the tree may outlive it
-  QPointer<QObject> doubleClickFilter;  // likewise
   ImageList* images[2] = {nullptr, nullptr};
   std::function<void(ListNotify&)> handler;
   std::unique_ptr<QObject> guard = std::make_unique<QObject>();   // context of the connections
@@ -59,10 +58,6 @@ struct ListCtrl::Impl {
   int sizing = 0;            // > 0: the program is setting column widths
   bool userSized = false;    // a divider was dragged: the widths are the user's from then on
   bool fitPending = false;
-  // Counts the changes to the rows, so that a double click can tell whether
-  // the rows changed between its two presses.
-  unsigned rowsChanged = 0;
-  unsigned rowsChangedAtPress = 0;
 
   // A column the program made too narrow for its heading or its texts
   // starts wide enough to show them, until the user sizes one himself.
@@ -122,23 +117,6 @@ struct ListCtrl::Impl {
 
 namespace {
 
-// The second press of a double click, when the rows changed after the first
-// one (a view refilled the list when the first click selected a row), hits a
-// row the user never pressed: it is dropped rather than taken as a press on
-// whatever row now lies under the pointer.
-class DoubleClickFilter : public QObject {
- public:
-  DoubleClickFilter(QObject* parent, ListCtrl::Impl* list) : QObject(parent), list_(list) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonPress) list_->rowsChangedAtPress = list_->rowsChanged;
-    if (event->type() == QEvent::MouseButtonDblClick && list_->rowsChangedAtPress != list_->rowsChanged) return true;
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  ListCtrl::Impl* list_;
-};
-
 // Delete pressed in the list: reported as LVN_KEYDOWN (other keys keep their
 // ordinary meaning in the list and are not reported). Showing the list fits
 // its columns to their content.
@@ -191,8 +169,6 @@ ListCtrl::ListCtrl() : impl_(std::make_unique<Impl>()) {
   Impl* d = impl_.get();
   impl_->keyFilter = new ListKeyFilter(tree, this);
   tree->installEventFilter(impl_->keyFilter);
-  impl_->doubleClickFilter = new DoubleClickFilter(tree->viewport(), d);
-  tree->viewport()->installEventFilter(impl_->doubleClickFilter);
   QObject::connect(tree, &QTreeWidget::itemSelectionChanged, d->guard.get(), [d] { d->SyncStates(); });
   QObject::connect(tree, &QTreeWidget::currentItemChanged, d->guard.get(), [d] { d->SyncStates(); });
   auto clickNotify = [d](int code, QTreeWidgetItem* item, QPoint pos) {
@@ -232,7 +208,6 @@ ListCtrl::ListCtrl() : impl_(std::make_unique<Impl>()) {
 
 ListCtrl::~ListCtrl() {
   delete impl_->keyFilter.data();
-  delete impl_->doubleClickFilter.data();
   impl_->guard.reset();
   DisposeControlWidget(impl_->tree.data());
 }
@@ -321,7 +296,6 @@ int ListCtrl::InsertItem(int index, std::string_view text, int image) {
   if (!t) return -1;
   index = std::clamp(index, 0, t->topLevelItemCount());
   ++impl_->quiet;
-  ++impl_->rowsChanged;
   auto* item = new QTreeWidgetItem;
   item->setFlags(item->flags() | (t->editTriggers() != QAbstractItemView::NoEditTriggers ? Qt::ItemIsEditable : Qt::NoItemFlags));
   item->setText(0, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
@@ -341,7 +315,6 @@ bool ListCtrl::DeleteItem(int index) {
   QTreeWidgetItem* item = impl_->Row(index);
   if (!item) return false;
   ++impl_->quiet;
-  ++impl_->rowsChanged;
   delete item;
   impl_->SyncStates();
   --impl_->quiet;
@@ -351,7 +324,6 @@ bool ListCtrl::DeleteItem(int index) {
 void ListCtrl::DeleteAllItems() {
   if (!impl_->tree) return;
   ++impl_->quiet;
-  ++impl_->rowsChanged;
   impl_->tree->clear();
   --impl_->quiet;
 }
@@ -452,7 +424,6 @@ void ListCtrl::SortItems(const std::function<int(intptr_t, intptr_t)>& compare) 
   QTreeWidget* t = impl_->tree;
   if (!t) return;
   const QSignalBlocker block(t);
-  ++impl_->rowsChanged;
   QTreeWidgetItem* current = t->currentItem();
   std::vector<std::pair<QTreeWidgetItem*, bool>> rows;
   while (t->topLevelItemCount() > 0) {

@@ -211,6 +211,37 @@ TEST(ListCtrlTest, AClickOnARowSelectedAmongOthersSelectsItAlone) {
   tree->hide();
 }
 
+// The second press of a double click reaches the list also when its rows
+// changed after the first press (here the owner refills the list when a row
+// is selected): it is a press on the row now under the pointer, as any
+// press is.
+TEST(ListCtrlTest, ADoubleClickReachesTheListAfterItsRowsChanged) {
+  ListCtrl list;
+  list.InsertColumn(0, "Name");
+  for (const char* s : {"a", "b", "c"}) list.InsertItem(list.GetItemCount(), s);
+  bool refilled = false;
+  list.SetNotifyHandler([&](plat::ListNotify& n) {
+    if (refilled || n.code != plat::LVN_ITEMCHANGED || !(n.newState & plat::LVIS_SELECTED)) return;
+    refilled = true;
+    list.DeleteAllItems();
+    for (const char* s : {"x", "y", "z"}) list.InsertItem(list.GetItemCount(), s);
+  });
+  auto* tree = static_cast<QTreeWidget*>(plat::WidgetOf(list));
+  tree->resize(300, 200);
+  tree->show();
+  QApplication::processEvents();
+  const QPoint first = tree->visualItemRect(tree->topLevelItem(0)).center();
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, first);
+  QApplication::processEvents();
+  ASSERT_TRUE(refilled);
+  ASSERT_EQ(list.GetSelectedCount(), 0);
+  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, first);
+  QApplication::processEvents();
+  EXPECT_EQ(list.GetSelectedCount(), 1);
+  EXPECT_EQ(list.GetNextItem(-1, plat::LVNI_SELECTED), 0);
+  tree->hide();
+}
+
 TEST(ListCtrlTest, ImagesComeFromAnImageList) {
   plat::ImageList images(16, 16);
   std::vector<uint8_t> red(4 * 4 * 3);
