@@ -71,6 +71,16 @@ int CMainFrame::OnCreate() {
   return 0;
 }
 
+// The bars follow the active window: page, source and image views show the
+// ones they use as they become active; a library, an animation or a site
+// window, or no window at all, leaves only the Standard bar.
+void CMainFrame::OnActiveViewChanged(plat::View* view) {
+  const auto& showsOwnBars = GetMainFrameServices().showsOwnBars;
+  if (view && showsOwnBars && showsOwnBars(view)) return;
+  for (plat::ToolBar* bar : DockOrder())
+    if (bar && bar != m_wndToolBar && bar->IsVisible()) ShowControlBar(bar, false, false);
+}
+
 std::vector<plat::ToolBar*> CMainFrame::DockOrder() const {
   return {m_wndToolBar,   m_wndBrowseBar, m_wndFormBar,   m_wndElementBar, m_wndFormatBar, m_wndContextBar,
           m_wndAreaBar,   m_wndObjectBar, m_wndPaintBar, m_wndFilterBar,  m_wndShapeBar};

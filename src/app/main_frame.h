@@ -49,6 +49,10 @@ struct MainFrameServices {
   std::function<void()> batchFtp;
   // Edit > Paste as New Image: opens a new image from the clipboard bitmap.
   std::function<void()> pasteAsNewImage;
+  // Whether `view` shows the bars it uses itself when it becomes active (the
+  // page, source and image views); with any other view active only the
+  // Standard bar shows.
+  std::function<bool(plat::View* view)> showsOwnBars;
   // Whether `doc` is a page document (View > Source / Preview act only on those).
   std::function<bool(plat::Document* doc)> isPageDocument;
   // The page view's browse state, for finding an open help page...
@@ -69,6 +73,7 @@ class CMainFrame : public plat::MainFrame {
 
   int OnCreate() override;
   void OnClose() override;
+  void OnActiveViewChanged(plat::View* view) override;
   void OnTimer(unsigned id) override;
 
   // Activates the active page document's view that `isWanted` accepts, or

@@ -145,6 +145,9 @@ void CQuorinApp::ConnectServices() {
   frame.isPageDocument = [](plat::Document* d) { return dynamic_cast<CQuorinDoc*>(d) != nullptr; };
   frame.isSourceView = [](plat::View* v) { return dynamic_cast<CSourceView*>(v) != nullptr; };
   frame.isPageView = [](plat::View* v) { return dynamic_cast<CQuorinView*>(v) != nullptr; };
+  frame.showsOwnBars = [](plat::View* v) {
+    return dynamic_cast<CQuorinView*>(v) || dynamic_cast<CSourceView*>(v) || dynamic_cast<CImageView*>(v);
+  };
   // A button dragged from a drag-to-insert bar shows in a page view where its
   // element would go, and its drop puts the caret there before the command.
   DragBarServices& drag = GetDragBarServices();

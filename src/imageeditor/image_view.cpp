@@ -117,10 +117,13 @@ void CImageView::OnActivateView(bool activate, plat::View* activateView, plat::V
   if (activate && activateView == deactiveView) Invalidate();
   if (!m_selection.IsEmpty()) Invalidate(false);
   m_active = activate ? 1 : 0;
-  if (activate)
+  if (activate) {
+    // The message pane was given back to the idle text meanwhile.
+    m_objectMessage.clear();
     ShowBarsForActivation();
-  else
+  } else {
     ForgetClosedBars();
+  }
 }
 
 void CImageView::OnMouseMove(unsigned flags, plat::Point point) {

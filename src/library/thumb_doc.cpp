@@ -3,6 +3,7 @@
 #include "library/thumb_doc.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "library/thumb_make.h"
 #include "platform/gdi/dc.h"
@@ -14,8 +15,19 @@ namespace {
 constexpr int kCellStep = 128;
 constexpr int kFirstColumn = 32;
 
-void ReportNotAnImage(const std::string& path) {
-  plat::MessageBox("The file \"" + path + "\" is not an image file", "ERROR", plat::MB_OK);
+// Why a file cannot be an item: one that is gone (moved, renamed or
+// deleted since it was added) is missing, not a file of the wrong kind. The
+// reason goes to `whyNot` when the caller names several files at once, else
+// into a message of its own.
+void ReportUnusable(const std::string& path, std::string* whyNot) {
+  std::error_code ec;
+  const bool missing = !std::filesystem::exists(path, ec) && !ec;
+  if (whyNot) {
+    *whyNot = missing ? "the file is missing" : "not an image file of a type the library can read";
+    return;
+  }
+  plat::MessageBox("The file \"" + path + (missing ? "\" is missing" : "\" is not an image file"), "ERROR",
+                   plat::MB_OK);
 }
 
 }  // namespace
@@ -86,8 +98,7 @@ int CThumbDoc::AddItem(const std::string& path, const std::string& description, 
                        std::string* whyNot) {
   ThumbFacts facts;
   if (!ReadThumbFacts(path, facts)) {
-    if (whyNot) *whyNot = "not an image file of a type the library can read";
-    else ReportNotAnImage(path);
+    ReportUnusable(path, whyNot);
     return -1;
   }
   m_LastX = ClampThumbPosition(x);
@@ -111,7 +122,7 @@ int CThumbDoc::UpdateItem(int index, const std::string& path, const std::string&
   if (!Valid(index)) return -1;
   ThumbFacts facts;
   if (!ReadThumbFacts(path, facts)) {
-    ReportNotAnImage(path);
+    ReportUnusable(path, nullptr);
     return -1;
   }
   m_Paths[index] = path;

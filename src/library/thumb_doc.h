@@ -29,7 +29,7 @@ class CThumbDoc : public plat::Document, public ThumbLibrary {
   void DeleteContents() override;
 
   // Adds an image file as a new, selected item at (x, y); its index, or -1
-  // (after the not-an-image message) when the file is no image.
+  // (after a message that says the file is missing or no image).
   // With `whyNot` given a file that cannot be added is not reported here:
   // `whyNot` gets the reason and the caller reports it.
   int AddItem(const std::string& path, const std::string& description, int x, int y,
@@ -37,7 +37,8 @@ class CThumbDoc : public plat::Document, public ThumbLibrary {
   // Appends a whole item, selected; its index.
   int InsertItem(const ThumbItem& item);
   // Reads item `index` again from `path`, keeping its place and selection;
-  // -1 for an index outside the items or a file that is no image.
+  // -1 for an index outside the items or a file that is missing or no image
+  // (after a message that says which).
   int UpdateItem(int index, const std::string& path, const std::string& description);
   void DeleteItem(int index);
   // Moves item `index` (positions clamped); marks the library modified

@@ -229,6 +229,27 @@ TEST(HelpPagesText, NamesOnlyMenusDialogsAndKindsTheProgramHas) {
   EXPECT_GT(names, 0);
 }
 
+// The help says what the program does where it once said otherwise: RLE
+// bitmaps open, Batch FTP copies one selected file per press, and on a
+// missing file it is Move Item that reads Fix Broken Link.
+TEST(HelpPagesText, SayWhatTheProgramDoes) {
+  const struct {
+    const char* page;
+    const char* says;
+    const char* saysNot;
+  } cases[] = {
+      {"images.htm", "of every header version open, RLE-compressed ones too.", "not RLE-compressed"},
+      {"publishing.htm", "each press copies that one file.", "Select files and press"},
+      {"sitetree.htm", "On a missing file <i>Site &gt; Move Item</i> reads Fix Broken Link", "the same command reads"},
+  };
+  for (const auto& c : cases) {
+    const QString page =
+        QString::fromStdString(pvtest::ReadFile(std::filesystem::path(PV_SOURCE_DIR "/help") / c.page)).simplified();
+    EXPECT_TRUE(page.contains(c.says)) << c.page;
+    EXPECT_FALSE(page.contains(c.saysNot)) << c.page;
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMainWindow>
 
+#include "app/main_frame.h"
 #include "imageeditor/editor_services.h"
 #include "imageeditor/image_commands.h"
 #include "imageeditor/image_doc.h"
@@ -12,6 +13,7 @@
 #include "imageeditor/text_layer.h"
 #include "imageeditor/tools.h"
 #include "imagefiles/toolkit_image.h"
+#include "page/source/source_view.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/main_frame.h"
 #include "platform/ui/clipboard.h"
@@ -258,6 +260,80 @@ TEST_F(ImageToolsTest, ActivationShowsTheToolGroupTheSwatchesAndTheStatusPanes) 
   Run(e, ID_OBJECT_DELETE);
   app->OnIdle(0);
   EXPECT_EQ(status->GetPaneText(0), "For Help, press F1");
+}
+
+// The bars and the message pane follow the active window: a window that
+// uses no bars (an animation) shows none of the page's, the source view none
+// of the image's, and an image window that closes takes its bars and its
+// text along.
+TEST_F(ImageToolsTest, TheBarsAndTheMessagePaneFollowTheActiveWindow) {
+  auto* main = dynamic_cast<CMainFrame*>(app->GetMainFrame());
+  ASSERT_NE(main, nullptr);
+  plat::StatusBar* status = main->GetStatusBar();
+  auto shown = [&] {
+    std::vector<unsigned> ids;
+    for (plat::ToolBar* bar : main->DockOrder())
+      if (bar->IsVisible()) ids.push_back(bar->GetDlgCtrlID());
+    return ids;
+  };
+  auto frameOf = [](plat::View* v) { return dynamic_cast<plat::ChildFrame*>(v->GetParentFrame()); };
+  const unsigned standard = main->m_wndToolBar->GetDlgCtrlID();
+  const std::vector<unsigned> pageBars{standard, main->m_wndElementBar->GetDlgCtrlID(),
+                                       main->m_wndFormatBar->GetDlgCtrlID()};
+  const char* idle = "For Help, press F1";
+
+  pvtest::WriteFile(install / "myfiles/p.htm", "<html><body><p>Hello</p></body></html>");
+  plat::Document* page = app->OpenDocumentFile((install / "myfiles/p.htm").string());
+  ASSERT_NE(page, nullptr);
+  main->OnViewSource();
+  plat::View* source = nullptr;
+  for (plat::View* v : page->GetViews())
+    if (dynamic_cast<CSourceView*>(v)) source = v;
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(shown(), pageBars);
+
+  plat::Document* animation = app->m_pAnimLibTemplate->OpenDocumentFile("");
+  ASSERT_NE(animation, nullptr);
+  EXPECT_EQ(shown(), std::vector<unsigned>{standard});
+  animation->OnCloseDocument();
+  QApplication::processEvents();
+
+  WriteSquare(install / "myfiles/h.bmp", 40, 30);
+  CImageDoc* doc = Open(install / "myfiles/h.bmp");
+  CImageView* v = ViewOf(doc);
+  ASSERT_TRUE(doc && v);
+  Run(v, 33005);  // Drag Box
+  Drag(v, {5, 5}, {25, 20});
+  plat::Responder r;
+  r.Dialog(140, [](plat::Dialog&) { return plat::IDOK; });
+  ASSERT_TRUE(Run(v, ID_AREA_GRAB_OBJECT));
+  app->OnIdle(0);
+  const std::string objectText = status->GetPaneText(0);
+  ASSERT_NE(objectText, idle);
+  const std::vector<unsigned> imageBars = shown();
+  ASSERT_EQ(imageBars, (std::vector<unsigned>{standard, main->m_wndContextBar->GetDlgCtrlID(),
+                                              main->m_wndObjectBar->GetDlgCtrlID()}));
+
+  main->MDIActivate(frameOf(source));
+  app->OnIdle(0);
+  EXPECT_EQ(shown(), pageBars);
+  EXPECT_EQ(status->GetPaneText(0), idle);
+
+  // The page goes: the image is active again with its bars and its text.
+  page->SetModifiedFlag(false);
+  page->OnCloseDocument();
+  QApplication::processEvents();
+  app->OnIdle(0);
+  EXPECT_EQ(shown(), imageBars);
+  EXPECT_EQ(status->GetPaneText(0), objectText);
+
+  // The image goes, and no window is left.
+  doc->SetModifiedFlag(false);
+  doc->OnCloseDocument();
+  QApplication::processEvents();
+  app->OnIdle(0);
+  EXPECT_EQ(shown(), std::vector<unsigned>{standard});
+  EXPECT_EQ(status->GetPaneText(0), idle);
 }
 
 TEST_F(ImageToolsTest, APastedPictureIsDescribedFirstAndCancellingAddsNothing) {

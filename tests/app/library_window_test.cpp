@@ -384,6 +384,38 @@ TEST_F(LibraryWindowTest, AnEpsTheUserChoseOpensAsFileOpenOpensIt) {
   library->OnCloseDocument();
 }
 
+// Refresh Library names a picture deleted since it was added as missing,
+// and one that is there but no picture any more as no image file; both
+// items stay as they were.
+TEST_F(LibraryWindowTest, RefreshLibrarySaysWhichPicturesAreMissing) {
+  pvtest::TempDir pictures;
+  const std::string gone = (pictures / "gone.bmp").string(), spoilt = (pictures / "spoilt.bmp").string();
+  WriteSolid(gone, "BMP", 20, 20, 0, 0, 255);
+  WriteSolid(spoilt, "BMP", 20, 20, 0, 255, 0);
+  auto* doc = dynamic_cast<CThumbDoc*>(app->m_pThumbTemplate->OpenDocumentFile(""));
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->AddItem(gone, "", 32, 0), 0);
+  ASSERT_EQ(doc->AddItem(spoilt, "", 160, 0), 1);
+  doc->UpdateAllViews(nullptr);
+  auto* frame = dynamic_cast<CSplitterFrame*>(apptest::ViewOf<CThumbView>(doc)->GetParentFrame());
+  ASSERT_NE(frame, nullptr);
+  std::filesystem::remove(gone);
+  pvtest::WriteFile(spoilt, "no picture now");
+
+  plat::Responder r;
+  r.Dialog(IDD_THUMB_PROGRESS, RunToTheEnd());
+  r.MessageBox(plat::IDOK).MessageBox(plat::IDOK);
+  ASSERT_TRUE(frame->SendCommand(ID_LIB_REFRESH));
+  EXPECT_TRUE(r.Done());
+  ASSERT_EQ(r.asked().size(), 3u);
+  EXPECT_EQ(r.asked()[1].text, "The file \"" + gone + "\" is missing");
+  EXPECT_EQ(r.asked()[2].text, "The file \"" + spoilt + "\" is not an image file");
+  EXPECT_EQ(doc->m_Paths, (std::vector<std::string>{gone, spoilt}));
+  EXPECT_EQ(doc->m_WidthTexts, (std::vector<std::string>{"20", "20"}));
+  doc->SetModifiedFlag(false);
+  doc->OnCloseDocument();
+}
+
 TEST_F(LibraryWindowTest, ADamagedLibraryIsRefusedWithAMessage) {
   const auto path = install / "myfiles/broken.ilb";
   pvtest::WriteFile(path, std::string("\x02\x00\x01" "a", 4));

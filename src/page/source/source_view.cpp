@@ -20,7 +20,8 @@ constexpr plat::ColorRef kWhite = plat::RGB(255, 255, 255);
 constexpr plat::ColorRef kBlack = plat::RGB(0, 0, 0);
 constexpr plat::ColorRef kTagRed = plat::RGB(255, 0, 0);
 constexpr plat::ColorRef kCommentBlue = plat::RGB(0, 0, 255);
-constexpr unsigned kBarsHiddenForSource[] = {227, 231, 235, 233, 142, kBrowseBarId};  // area, objects, paint, filter, shapes, test view
+// context, area, objects, paint, filter, shapes, test view
+constexpr unsigned kBarsHiddenForSource[] = {230, 227, 231, 235, 233, 142, kBrowseBarId};
 constexpr std::pair<int, unsigned> kPageBarsShownByFlag[] = {{0, kFormatBarId}, {1, kElementBarId}, {2, kFormBarId}};
 // The fixed face at the screen's size; the printer scales it by its resolution.
 constexpr int kScreenFontHeight = 13;

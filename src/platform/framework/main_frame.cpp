@@ -240,12 +240,23 @@ void MainFrame::OnChildActivated(ChildFrame* frame) {
   View* newView = frame ? frame->GetActiveView() : nullptr;
   impl_->active = frame;
   if (oldView && oldView != newView) oldView->OnActivateView(false, newView, oldView);
+  ShowIdleMessage();
   if (newView) {
     newView->OnActivateView(true, newView, oldView);
     newView->SetFocus();
   }
+  OnActiveViewChanged(newView);
   OnUpdateFrameMenu();
   OnUpdateFrameTitle(true);
+}
+
+void MainFrame::OnActiveViewChanged(View*) {}
+
+// What one window wrote into the message pane is no text of the next one
+// (a running progress band keeps its text).
+void MainFrame::ShowIdleMessage() {
+  if (impl_->status && impl_->status->GetProgress() < 0)
+    impl_->status->SetPaneText(0, LoadString(AFX_IDS_IDLEMESSAGE), true);
 }
 
 
@@ -265,9 +276,11 @@ void MainFrame::OnChildDestroyed(ChildFrame* frame) {
       if (auto* cs = qobject_cast<ChildSubWindow*>(*s); cs && cs->frame() && cs->frame() != frame) next = cs->frame();
   }
   if (!next && !list.empty()) next = list.back().get();
-  if (next)
+  if (next) {
     MDIActivate(next);
-  else {
+  } else {
+    ShowIdleMessage();
+    OnActiveViewChanged(nullptr);
     OnUpdateFrameMenu();
     OnUpdateFrameTitle(true);
   }

@@ -243,6 +243,11 @@ class MainFrame : public FrameWnd {
   void OnWindowNew();
   void OnUpdateWindowNew(CmdUI& ui);
 
+  // The active child's view changed (null: no child is left). The message
+  // pane has its idle text again by then; the frame may show the bars that
+  // concern the new view.
+  virtual void OnActiveViewChanged(View* view);
+
   // Framework use.
   void OnChildActivated(ChildFrame* frame);
   void OnChildDestroyed(ChildFrame* frame);
@@ -259,6 +264,7 @@ class MainFrame : public FrameWnd {
 
  private:
   void RebuildMenuBar();
+  void ShowIdleMessage();
   std::unique_ptr<Impl> impl_;
   std::unique_ptr<Menu> ownMenu_;
   std::unique_ptr<AccelTable> ownAccel_;
