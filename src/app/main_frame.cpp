@@ -75,8 +75,10 @@ int CMainFrame::OnCreate() {
 // ones they use as they become active; a library, an animation or a site
 // window, or no window at all, leaves only the Standard bar.
 void CMainFrame::OnActiveViewChanged(plat::View* view) {
+  // Without the application's answer to which views show bars (a frame on
+  // its own, as in tests of the bars) the bars stay as they are.
   const auto& showsOwnBars = GetMainFrameServices().showsOwnBars;
-  if (view && showsOwnBars && showsOwnBars(view)) return;
+  if (!showsOwnBars || (view && showsOwnBars(view))) return;
   for (plat::ToolBar* bar : DockOrder())
     if (bar && bar != m_wndToolBar && bar->IsVisible()) ShowControlBar(bar, false, false);
 }

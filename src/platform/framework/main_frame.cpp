@@ -239,8 +239,13 @@ void MainFrame::OnChildActivated(ChildFrame* frame) {
   View* oldView = old ? old->GetActiveView() : nullptr;
   View* newView = frame ? frame->GetActiveView() : nullptr;
   impl_->active = frame;
-  if (oldView && oldView != newView) oldView->OnActivateView(false, newView, oldView);
-  ShowIdleMessage();
+  if (oldView && oldView != newView) {
+    oldView->OnActivateView(false, newView, oldView);
+    // What the window left behind wrote into the message pane is not the
+    // next one's; a window's first activation keeps what its opening wrote
+    // (a page's picture downloads).
+    ShowIdleMessage();
+  }
   if (newView) {
     newView->OnActivateView(true, newView, oldView);
     newView->SetFocus();
@@ -276,10 +281,10 @@ void MainFrame::OnChildDestroyed(ChildFrame* frame) {
       if (auto* cs = qobject_cast<ChildSubWindow*>(*s); cs && cs->frame() && cs->frame() != frame) next = cs->frame();
   }
   if (!next && !list.empty()) next = list.back().get();
+  ShowIdleMessage();  // the closed window's text goes with it
   if (next) {
     MDIActivate(next);
   } else {
-    ShowIdleMessage();
     OnActiveViewChanged(nullptr);
     OnUpdateFrameMenu();
     OnUpdateFrameTitle(true);
