@@ -54,6 +54,9 @@ class DragBarTest : public FrameFixture {
     Log().clear();
     DropView::tableAllowed = true;
     saved_ = GetDragBarServices();
+    savedFrame_ = GetMainFrameServices();
+    // The drop views stand for page views, which show the drag bars.
+    GetMainFrameServices().showsOwnBars = [](plat::View* v) { return dynamic_cast<DropView*>(v) != nullptr; };
     DragBarServices& s = GetDragBarServices();
     s.isDropTarget = [](plat::View* v) { return dynamic_cast<DropView*>(v) != nullptr; };
     s.showInsertionMark = [](plat::View* v, plat::Point p) {
@@ -75,6 +78,7 @@ class DragBarTest : public FrameFixture {
   void TearDown() override {
     plat::Window::ReleaseCapture();
     GetDragBarServices() = saved_;
+    GetMainFrameServices() = savedFrame_;
     FrameFixture::TearDown();
   }
   DropView* OpenView(const std::string& name) {
@@ -98,6 +102,7 @@ class DragBarTest : public FrameFixture {
   QCursor BarCursor() const { return bar_->host()->viewport()->cursor(); }
 
   DragBarServices saved_;
+  MainFrameServices savedFrame_;
   CDragBar* bar_ = nullptr;
   struct Mark {
     std::string view;
