@@ -46,6 +46,10 @@ void CQuorinView::RecordLayoutCheckpoint(PageRecord& page) {
   LayoutCheckpoint& cp = s.AddPoint();
   SaveWalkState(page, m_Layout, cp);
   cp.readEnd = s.readEnd;
+  // The stretch up to here ends: the pen counts the widest x from here on.
+  cp.maxBefore = s.maxBefore;
+  s.maxBefore = std::max(s.maxBefore, page.m_nMaxX);
+  page.m_nMaxX = 0;
   s.nextPos = page.m_nPos + kCheckpointSpacing;
 }
 
@@ -56,6 +60,7 @@ void CQuorinView::RecordLayoutEnd(PageRecord& page) {
   s.hasEnd = page.m_LineBoxes.empty();
   SaveWalkState(page, m_Layout, s.end);
   s.end.readEnd = s.readEnd;
+  s.end.maxBefore = s.maxBefore;
 }
 
 void SaveWalkState(const PageRecord& page, const LayoutCaches& caches, LayoutCheckpoint& cp) {
@@ -263,6 +268,9 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
 
   // The walk's state at the point.
   static_cast<PenState&>(page) = cp->pen;
+  // The widest x up to the point; the walk counts its own from there.
+  s.maxBefore = std::max(cp->maxBefore, cp->pen.m_nMaxX);
+  page.m_nMaxX = 0;
   static_cast<TableCursor&>(page) = cp->table;
   static_cast<FontStacks&>(page) = cp->fonts;
 #define PV_CHECKPOINT_LOAD(group, f, kind, live) CopyField(page.f, cp->extra.f);

@@ -75,6 +75,9 @@ struct LayoutCheckpoint {
   int caret = -1, selEnd = -1;
   // The furthest byte the walk had read: an edit at or before it may change what came before.
   int readEnd = 0;
+  // The page's widest x before the stretch of the walk that ends here (the
+  // pen's widest x counts from the point before: LayoutCheckpointStore::maxBefore).
+  int maxBefore = 0;
 };
 
 // What the earlier walk made from its first point behind an edit on, taken
@@ -163,6 +166,11 @@ struct LayoutCheckpointStore {
   // The last walk had no caret (it walked with kCaretBehindText); the
   // layout under way is the one for the caret an edit placed on such a page.
   bool caretless = false, caretStarted = false;
+  // While the view's page is walked, its pen's widest x counts from the
+  // walk's last point: this is the widest before it. A walk that takes an
+  // earlier one's rest over then knows how wide that rest alone is, also
+  // where what it changed made an earlier line narrower.
+  int maxBefore = 0;
   int nextPos = 0;
   int readEnd = 0;
   int resumes = 0;

@@ -159,6 +159,7 @@ void CQuorinView::BuildPageStart(PageRecord& page, plat::Dc& dc, const char* tex
   page.m_pCharWidths = page.m_CharWidths.data();
   page.m_pCharHeights = page.m_CharHeights.data();
   if (mode == 0) StartCaretBehindText(page, true);
+  if (mode == 0 && &page == &m_Page) m_Checkpoints.maxBefore = 0;
 }
 
 void CQuorinView::StartCaretBehindText(PageRecord& page, bool wholeWalk) {
@@ -218,6 +219,8 @@ void CQuorinView::FinishFormat(const char* text, int length, plat::Rect& pageRec
   // A walk that took an earlier walk's end over has that walk's last line.
   if (!(mode == 0 && &page == &m_Page && m_Checkpoints.splice.spliced)) BreakLine(page, dc, 1, 3);
   if (mode == 0) RecordLayoutEnd(page);
+  // The page's widest x: before the walk's last point and after it.
+  if (mode == 0 && &page == &m_Page) page.m_nMaxX = std::max(page.m_nMaxX, m_Checkpoints.maxBefore);
   if (mode == 0) PlaceCaret(page, std::string_view(text, static_cast<size_t>(length)));
   pageRect.bottom = pageRect.top + page.m_nY + m_nBaseLineHeight;
   if (page.m_pOldFont) dc.SelectFont(*page.m_pOldFont);

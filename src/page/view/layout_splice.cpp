@@ -36,7 +36,6 @@ constexpr int kCaretMargin = 2;
 struct Deltas {
   int changeStart = 0, oldSuffixStart = 0, bytes = 0;
   int tokenBase = 0, tokens = 0, lineBase = 0, lines = 0, tableBase = 0, tables = 0, yBase = 0, y = 0;
-  int maxX = 0;  // the running maximum where the walks meet
 
   // The value an old one stands for in the new walk; none for an offset
   // into the bytes the edit changed.
@@ -50,7 +49,6 @@ struct Deltas {
       case FieldKind::kLine: return v < lineBase ? v : v + lines;
       case FieldKind::kTable: return v < tableBase ? v : v + tables;
       case FieldKind::kY: return v < yBase ? v : v + y;
-      case FieldKind::kRunningMax: return std::max(v, maxX);
       default: return v;
     }
   }
@@ -404,7 +402,6 @@ bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches,
   d.lineBase = sp.lineBase, d.lines = page.m_nLine - old.extra.m_nLine;
   d.tableBase = sp.tableBase, d.tables = page.m_nTableCount - old.table.m_nTableCount;
   d.yBase = sp.yBase, d.y = page.m_nY - old.pen.m_nY;
-  d.maxX = page.m_nMaxX;
   // Table numbers that moved would move the cell maps' keys: then the walk goes on to the end instead.
   if (d.tables != 0) return false;
   // Lists left in place: the walk may have written over no more than the
@@ -416,7 +413,8 @@ bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches,
 
   // The whole state, field by field as classified.
   const PageRecord& P = page;
-  bool same = page.m_nMaxX >= old.pen.m_nMaxX;
+  // The widest x counts from the last point in both walks (apart): not compared.
+  bool same = true;
 #define PV_SAME(group, f, kind, live) same = same && SameField<FieldKind::kind>(P.f, old.group.f, (live), d);
   PV_WALK_STATE_FIELDS(PV_SAME)
 #undef PV_SAME
@@ -518,10 +516,17 @@ bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches,
   };
   // The points the old walk recorded from here on (the first is this place).
   while (!s.points.empty() && s.points.back().pen.m_nPos >= page.m_nPos) s.DropLastPoint();
+  // The widest x before each: the new walk's up to here, then the old walk's stretches.
+  int widest = s.maxBefore;
   for (auto cp = sp.candidates.begin() + static_cast<std::ptrdiff_t>(at); cp != sp.candidates.end(); ++cp) {
     movePoint(*cp);
+    // This place ends the new walk's stretch.
+    if (cp == sp.candidates.begin() + static_cast<std::ptrdiff_t>(at)) cp->pen.m_nMaxX = page.m_nMaxX;
+    cp->maxBefore = widest;
+    widest = std::max(widest, cp->pen.m_nMaxX);
     s.points.push_back(std::move(*cp));
   }
+  s.maxBefore = widest;
   sp.candidates.resize(at);
   s.readEnd = d.Moved(FieldKind::kOffset, end.readEnd);
 #define PV_LOAD(group, f, kind, live) LoadMoved<FieldKind::kind>(page.f, end.group.f, d);

@@ -343,6 +343,39 @@ TEST(IncrementalLayout, TheFirstEditAfterOpeningGoesOnFromAPoint) {
   }
 }
 
+// Words and spaces typed one by one into a paragraph: where one wraps onto a
+// new line and moves the lines behind it down, the walk meets the last
+// layout's lines again a few lines on, moved by the new line's height, and
+// takes them over: every key's layout is resumed and spliced.
+TEST(IncrementalLayout, AKeyThatWrapsALineRejoinsTheLastLayout) {
+  const std::string paragraph =
+      "<p>A paragraph long enough to wrap over several lines of the narrow page, with words typed into its first "
+      "line that push the words behind them onto new lines, again and again.</p>\r\n";
+  const std::string page = PageAround(paragraph + Filler(6, 6000), false);
+  ViewedPage edited(page, kWidth, kHeight), whole(page, kWidth, kHeight);
+  whole.view.EnableResumedLayout(false);
+  const int at = static_cast<int>(page.find("enough"));
+  for (ViewedPage* v : {&edited, &whole}) v->page().m_nCaret = at, v->Relayout();
+  const int linesBefore = edited.page().m_nLineCount;
+  const std::string typed = "some more words to type in here, and then a few more words typed in there ";
+  int wrapped = 0;
+  for (size_t i = 0; i < typed.size(); ++i) {
+    const std::string name = "after \"" + typed.substr(0, i + 1) + "\"";
+    const int lines = edited.page().m_nLineCount;
+    const LayoutCounts before = CountsOf(edited.view);
+    Type(edited, static_cast<unsigned char>(typed[i]));
+    Type(whole, static_cast<unsigned char>(typed[i]));
+    const LayoutCounts ran = Since(edited.view, before);
+    wrapped += edited.page().m_nLineCount != lines;
+    EXPECT_EQ(ran.whole, 0) << name;
+    EXPECT_EQ(ran.spliced, 1) << name << (edited.page().m_nLineCount != lines ? " (a line wrapped)" : "");
+    ExpectSameLayout(edited, whole, name);
+  }
+  EXPECT_GT(edited.page().m_nLineCount, linesBefore) << "the paragraph wrapped to more lines";
+  EXPECT_GE(wrapped, 2) << "keys that wrapped a line were typed";
+  EXPECT_EQ(Paint(edited), Paint(whole));
+}
+
 // A page laid out for printing or at another width is not resumed from the
 // points of the screen layout.
 TEST(IncrementalLayout, PointsServeOnlyTheWidthTheyWereRecordedAt) {
