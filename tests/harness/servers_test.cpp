@@ -49,8 +49,16 @@ TEST(TestServers, HttpServesFilesAndScriptedReplies) {
   EXPECT_NE(page.find("<p>hello</p>"), std::string::npos);
 
   std::string moved = Talk(server.port(), "GET /moved HTTP/1.0\r\n\r\n");
-  EXPECT_EQ(moved.rfind("HTTP/1.0 302", 0), 0u) << moved;
+  EXPECT_EQ(moved.rfind("HTTP/1.1 302", 0), 0u) << moved;
   EXPECT_NE(moved.find("Location: /index.htm"), std::string::npos);
+
+  // A client that keeps its connection gets its next answer on it, as from
+  // a web server, instead of a connection closed under its next request.
+  std::string twice = Talk(server.port(),
+                           "GET /index.htm HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+                           "GET /moved HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+  EXPECT_NE(twice.find("<p>hello</p>"), std::string::npos) << twice;
+  EXPECT_NE(twice.find("HTTP/1.1 302"), std::string::npos) << twice;
 
   int port = server.port();
   server.stop();

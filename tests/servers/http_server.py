@@ -19,6 +19,14 @@ import time
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     script = {}
+    # A connection stays open for the client's next request, as on a web
+    # server. An HTTP/1.0 reply that closes without saying so leaves a
+    # client that keeps connections (wget) sending its next request on a
+    # closing socket, then waiting a second before it tries again.
+    protocol_version = "HTTP/1.1"
+    # The body goes out at once, not after the client's delayed
+    # acknowledgement of the headers (40 ms a reply on a kept connection).
+    disable_nagle_algorithm = True
 
     def do_GET(self):
         reply = self.script.get(self.path)
