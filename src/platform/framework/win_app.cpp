@@ -13,6 +13,7 @@
 #include "platform/framework/main_frame.h"
 #include "platform/framework/termination_signals.h"
 #include "platform/framework/view.h"
+#include "platform/framework/window_host.h"
 #include "platform/os/limited_child.h"
 #include "platform/os/temp_file.h"
 #include "platform/os/user_folders.h"
@@ -39,6 +40,8 @@ void EndAtOnceIfAppRunning() {
 
 WinApp* g_app = nullptr;
 
+}  // namespace
+
 // Marks that input arrived, so idle work runs once the queue is empty.
 class IdleWatcher : public QObject {
  public:
@@ -60,7 +63,20 @@ class IdleWatcher : public QObject {
   }
 };
 
-}  // namespace
+IdleProcessing::IdleProcessing(WinApp& app) : watcher_(std::make_unique<IdleWatcher>()) {
+  qApp->installEventFilter(watcher_.get());
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, watcher_.get(),
+                   [&app, &watcher = *watcher_] {
+                     // A timer due at once is work still queued: the pass
+                     // comes after it, and shows what that work changed.
+                     if (!watcher.dirty || TimerDueAtOnce()) return;
+                     watcher.dirty = false;
+                     for (long n = 0; app.OnIdle(n); ++n) {
+                     }
+                   });
+}
+
+IdleProcessing::~IdleProcessing() { qApp->removeEventFilter(watcher_.get()); }
 
 WinApp* GetApp() { return g_app; }
 
@@ -117,18 +133,11 @@ int WinApp::Run(int argc, char** argv) {
     if (quitRequested_) return exitCode_;
     return exitCode_ ? exitCode_ : 1;
   }
-  IdleWatcher watcher;
-  qApp->installEventFilter(&watcher);
-  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &watcher,
-                   [this, &watcher] {
-                     if (!watcher.dirty) return;
-                     watcher.dirty = false;
-                     for (long n = 0; OnIdle(n); ++n) {
-                     }
-                   });
-  if (!quitRequested_) exitCode_ = QApplication::exec();
+  {
+    IdleProcessing idle(*this);
+    if (!quitRequested_) exitCode_ = QApplication::exec();
+  }
   g_appRunning = false;
-  qApp->removeEventFilter(&watcher);
   int code = ExitInstance();
   // The frame's windows go while Qt is still there.
   if (ownedMainWnd_) {

@@ -105,4 +105,21 @@ class WinApp : public CmdTarget {
 // The one application object.
 WinApp* GetApp();
 
+class IdleWatcher;
+
+// The loop's idle processing, kept by Run while its loop runs: once input or
+// a timer came and the loop is about to wait, the application's OnIdle runs
+// (again while it asks for more). A window's timer set to fire at once
+// counts as input still queued: the pass waits until it fired.
+class IdleProcessing {
+ public:
+  explicit IdleProcessing(WinApp& app);
+  ~IdleProcessing();
+  IdleProcessing(const IdleProcessing&) = delete;
+  IdleProcessing& operator=(const IdleProcessing&) = delete;
+
+ private:
+  std::unique_ptr<IdleWatcher> watcher_;
+};
+
 }  // namespace plat

@@ -21,6 +21,7 @@
 #include <QToolTip>
 #include <QUrl>
 #include <QWheelEvent>
+#include <set>
 
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/menu.h"
@@ -45,7 +46,15 @@ namespace {
 
 Point PointOf(const QPointF& p) { return {static_cast<int>(p.x()), static_cast<int>(p.y())}; }
 
+// Timers started to fire at once that have not fired yet.
+std::set<const QTimer*>& TimersDueAtOnce() {
+  static std::set<const QTimer*> due;
+  return due;
+}
+
 }  // namespace
+
+bool TimerDueAtOnce() { return !TimersDueAtOnce().empty(); }
 
 WindowHost::WindowHost(Window* window, QWidget* parent) : QAbstractScrollArea(parent), window_(window) {
   setFrameShape(QFrame::NoFrame);
@@ -65,10 +74,11 @@ WindowHost::WindowHost(Window* window, QWidget* parent) : QAbstractScrollArea(pa
 
 WindowHost::~WindowHost() {
   if (window_) window_->DetachHost();
+  for (auto& [id, t] : timers_) TimersDueAtOnce().erase(t);
 }
 
 void WindowHost::Forget() {
-  for (auto& [id, t] : timers_) t->stop();
+  for (auto& [id, t] : timers_) t->stop(), TimersDueAtOnce().erase(t);
   window_ = nullptr;
 }
 
@@ -76,16 +86,21 @@ void WindowHost::StartTimer(unsigned id, unsigned ms) {
   QTimer*& t = timers_[id];
   if (!t) {
     t = new QTimer(this);
-    connect(t, &QTimer::timeout, this, [this, id] {
+    connect(t, &QTimer::timeout, this, [this, id, timer = t] {
+      TimersDueAtOnce().erase(timer);
       if (window_) window_->OnTimer(id);
     });
   }
+  if (ms == 0) TimersDueAtOnce().insert(t);
+  else TimersDueAtOnce().erase(t);
   t->start(static_cast<int>(ms));
 }
 
 void WindowHost::StopTimer(unsigned id) {
   auto it = timers_.find(id);
-  if (it != timers_.end()) it->second->stop();
+  if (it == timers_.end()) return;
+  it->second->stop();
+  TimersDueAtOnce().erase(it->second);
 }
 
 void WindowHost::SetBar(Qt::Orientation o, int max, int page, int line, int pos, bool show) {

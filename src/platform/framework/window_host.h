@@ -74,6 +74,10 @@ class WindowHost : public QAbstractScrollArea {
   Rect queued_{};
 };
 
+// Whether a window's timer started to fire at once (0 ms) has not fired yet:
+// it stands for input still queued, which the loop's idle pass waits for.
+bool TimerDueAtOnce();
+
 // Qt key event → Windows virtual-key code (0 when none) and character code
 // (0 when the key types nothing).
 unsigned VirtualKeyOf(const QKeyEvent& e);

@@ -1,11 +1,14 @@
 // The application's run: start-up, the loop, idle updates and shut-down;
 // frame titles; dropped files; the progress band's pixels.
+#include <QAbstractEventDispatcher>
+#include <QEventLoop>
 #include <QDropEvent>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
+#include <functional>
 
 #include "framework_fixture.h"
 #include "platform/framework/main_frame_internal.h"
@@ -62,6 +65,45 @@ TEST(WinAppRun, RunsInitLoopAndExit) {
   failing.initOk = false;
   EXPECT_NE(failing.Run(1, argv), 0);
   EXPECT_EQ(failing.steps, (std::vector<std::string>{"init", "exit"}));
+}
+
+// A window's timer set to fire at once stands for input still queued: the
+// loop's idle pass comes after it fired (the status bar then shows what its
+// work changed), and a pass is not held up by such a timer stopped unfired.
+TEST_F(FrameworkTest, TheIdlePassWaitsForATimerDueAtOnce) {
+  NoteDoc* doc = Open(MakeNote("idle.note"));
+  ASSERT_NE(doc, nullptr);
+  NoteView* view = ViewOf(doc);
+  plat::IdleProcessing idle(*app);
+  plat::StatusBar* status = app->frame->GetStatusBar();
+  app->frame->paneText = "passed";
+  // The view's events at the first idle pass after `start`.
+  auto atNextPass = [&](const std::function<void()>& start) {
+    QApplication::processEvents();
+    status->SetPaneText(1, "-");
+    view->events.clear();
+    start();
+    std::vector<std::string> seen{"no pass"};
+    bool passed = false, gaveUp = false;
+    QObject context;
+    // Connected after the idle processing: it runs behind each pass.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &context, [&] {
+      if (passed || status->GetPaneText(1) == "-") return;
+      passed = true;
+      seen = view->events;
+      QAbstractEventDispatcher::instance()->wakeUp();
+    });
+    QTimer::singleShot(5000, &context, [&] { gaveUp = true; });
+    while (!passed && !gaveUp) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return seen;
+  };
+  EXPECT_EQ(atNextPass([&] { view->SetTimer(3, 0); }), std::vector<std::string>{"timer 3"});
+  view->KillTimer(3);
+  EXPECT_EQ(atNextPass([&] {
+              view->SetTimer(4, 0);
+              view->KillTimer(4);
+            }),
+            std::vector<std::string>{});
 }
 
 TEST_F(FrameworkTest, TitlesNameTheDocument) {

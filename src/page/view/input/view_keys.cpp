@@ -47,8 +47,9 @@ void CQuorinView::OnChar(unsigned code, unsigned repeat, unsigned flags) {
   if (!out.pending) return;
   m_Edit.m_bTypingPending = 1;
   Invalidate(true);
-  // The zero-time timer fires once the queued input is handled; with no
-  // window (nothing can be queued) the layout runs at once.
+  // The zero-time timer fires once the queued input is handled, and before
+  // the idle pass, which then shows the laid-out caret; with no window
+  // (nothing can be queued) the layout runs at once.
   if (host()) SetTimer(kTypingLayoutTimerId, 0);
   else RunPendingLayout();
   (void)repeat, (void)flags;

@@ -1,0 +1,103 @@
+// A key typed into a long page in the program's window, with the loop's
+// idle pass as the program runs it: the key's layout runs and is painted
+// before that pass, and the pass then shows the caret's new place in the
+// status bar.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <QAbstractEventDispatcher>
+#include <QEventLoop>
+#include <QApplication>
+#include <QPaintEvent>
+#include <QTest>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+#include "app/main_frame.h"
+#include "page/view/quorin_view.h"
+#include "page_window_fixture.h"
+#include "platform/framework/win_app.h"
+
+namespace apptest {
+namespace {
+
+// The areas a widget painted.
+class PaintWatch : public QObject {
+ public:
+  std::vector<QRect> painted;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) painted.push_back(static_cast<QPaintEvent*>(e)->rect());
+    return false;
+  }
+};
+
+class TypingIdleTest : public PageWindowTest {
+ protected:
+  static std::string LongPage() {
+    std::string text = "<html><head><title>Long</title></head><body>\r\n";
+    for (int i = 0; i < 600; ++i)
+      text += "<p>Paragraph " + std::to_string(i) +
+              " holds words enough to fill a line of the window and to wrap onto a second one where the window "
+              "is narrow.</p>\r\n";
+    return text + "</body></html>\r\n";
+  }
+  plat::StatusBar* Status() { return app->GetMainFrame()->GetStatusBar(); }
+  static std::string CaretPlace(CQuorinView* view) {
+    return std::to_string(view->m_Page.m_ptCaret[0]) + ", " + std::to_string(view->m_Page.m_ptCaret[1]);
+  }
+};
+
+// What the view and the status bar's caret pane held at the first idle pass.
+struct AtIdlePass {
+  bool ran = false;
+  int typingPending = -1;
+  std::string pane, caret;
+  std::vector<QRect> painted;
+};
+
+TEST_F(TypingIdleTest, AKeysLayoutIsPaintedBeforeTheIdlePassShowsTheCaret) {
+  CQuorinView* view = StartOnPageWithFocus(install / "myfiles/long.htm", LongPage());
+  ASSERT_NE(view, nullptr);
+  QTest::mouseClick(Port(view), Qt::LeftButton, Qt::NoModifier, PointOfRun(view, "holds"));
+  Idle();
+  plat::IdleProcessing idle(*app);
+  PaintWatch watch;
+  Port(view)->installEventFilter(&watch);
+  constexpr int kCaretPane = 2;
+  const std::string typed = "some words typed in";
+  for (char c : typed) {
+    watch.painted.clear();
+    const int layouts = view->GetFullLayoutCount();
+    // Only an idle pass writes the pane again.
+    Status()->SetPaneText(kCaretPane, "-");
+    QTest::keyClick(QApplication::focusWidget(), c);
+    AtIdlePass seen;
+    // Connected after the idle processing: it runs behind each pass.
+    QObject context;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &context, [&] {
+      const std::string pane = Status()->GetPaneText(kCaretPane);
+      if (seen.ran || pane == "-") return;
+      seen = {true, view->m_Edit.m_bTypingPending, pane, CaretPlace(view), watch.painted};
+      QAbstractEventDispatcher::instance()->wakeUp();
+    });
+    bool gaveUp = false;
+    QTimer::singleShot(5000, &context, [&] { gaveUp = true; });
+    while (!seen.ran && !gaveUp) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_TRUE(seen.ran) << c;
+    EXPECT_EQ(seen.typingPending, 0) << c << ": the idle pass came before the key's layout";
+    EXPECT_EQ(seen.pane, seen.caret) << c;
+    EXPECT_EQ(view->GetFullLayoutCount(), layouts + 1) << c;
+    // The caret's line was painted before the pass.
+    const int caretY = view->m_Page.m_ptCaret[1] - view->GetScrollPosition().y;
+    EXPECT_TRUE(std::any_of(seen.painted.begin(), seen.painted.end(),
+                            [&](const QRect& r) { return r.top() <= caretY && r.bottom() > caretY; }))
+        << c;
+  }
+  Port(view)->removeEventFilter(&watch);
+  EXPECT_NE(Text(view).find("Paragraph 0 " + typed + "holds"), std::string::npos) << "typed where the click put the caret";
+}
+
+}  // namespace
+}  // namespace apptest
