@@ -19,6 +19,7 @@
 //   after the first find the heap the earlier ones grew: the first layout in
 //   a new process is printed apart for each side before the benchmarks run
 //   (CPU and wall time, one process per side and page).
+// Each benchmark also reports its slowest iteration's wall time.
 // On three kinds of page: the mixed sample page (100 KB, 1 MB), reference
 // pages in layout tables as documentation generators write them (100 KB,
 // 1 MB), and a 900 KB reference page whose whole text sits in one cell.
@@ -36,6 +37,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <ctime>
 #include <string_view>
 #include <sys/wait.h>
@@ -134,6 +136,22 @@ int MiddleOfText(const std::string& html) {
   p.PaintScreen(image);
 }
 
+// The wall time of the slowest iteration: a mean hides the one key in many
+// that stalls (a list copied whole when it outgrows its room), which is the
+// key a user feels.
+class SlowestIteration {
+ public:
+  void Start() { start_ = std::chrono::steady_clock::now(); }
+  void Stop() { slowest_ = std::max(slowest_, std::chrono::steady_clock::now() - start_); }
+  void Report(benchmark::State& state) const {
+    state.counters["slowest_iteration_ms"] = std::chrono::duration<double, std::milli>(slowest_).count();
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+  std::chrono::steady_clock::duration slowest_{};
+};
+
 // `resumed`: an edit's layout goes on from the last resumable point before
 // it, as the view lays out a typed key; otherwise the whole page is laid out.
 void ParvelleRelayoutAndPaint(benchmark::State& state, const std::string& html, Relayout kind, bool resumed = false) {
@@ -147,7 +165,13 @@ void ParvelleRelayoutAndPaint(benchmark::State& state, const std::string& html, 
   const int layoutsBefore = p.view.GetFullLayoutCount();
   const int keptBefore = p.view.GetKeptTableMeasureCount(), reusedBefore = p.view.GetReusedNestedMeasureCount();
   int64_t iteration = 0;
-  for (auto _ : state) RelayoutIteration(p, image, kind, iteration);
+  SlowestIteration slowest;
+  for (auto _ : state) {
+    slowest.Start();
+    RelayoutIteration(p, image, kind, iteration);
+    slowest.Stop();
+  }
+  slowest.Report(state);
   state.counters["layouts_per_iteration"] =
       static_cast<double>(p.view.GetFullLayoutCount() - layoutsBefore) / static_cast<double>(state.iterations());
   Describe(state, html, p.view, keptBefore, reusedBefore);
@@ -177,7 +201,9 @@ void QTextDocumentRelayoutAndPaint(benchmark::State& state, const std::string& h
                         ? std::max(0.0, doc.documentLayout()->blockBoundingRect(cursor.block()).top() - kHeight / 2)
                         : 0.0;
   int64_t iteration = 0;
+  SlowestIteration slowest;
   for (auto _ : state) {
+    slowest.Start();
     if (kind == Relayout::kWidthChanged) {
       doc.setTextWidth(IterationWidth(iteration++));
     } else {
@@ -185,7 +211,9 @@ void QTextDocumentRelayoutAndPaint(benchmark::State& state, const std::string& h
       if (!ownLayout) doc.markContentsDirty(0, doc.characterCount());
     }
     QtLayoutAndDraw(doc, image, top);
+    slowest.Stop();
   }
+  slowest.Report(state);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(html.size()));
 }
 

@@ -618,21 +618,18 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
 
 namespace {
 
-// At most how many tags ('<' bytes) and tokens (tags, and runs of other
-// bytes between separators) a text holds.
-struct TokenEstimate {
-  size_t tags = 0, tokens = 0;
-};
-TokenEstimate EstimateTokens(const char* text, int length) {
-  TokenEstimate e;
+// At most how many tokens (tags, and runs of other bytes between
+// separators) a text holds.
+size_t EstimateTokens(const char* text, int length) {
+  size_t tokens = 0;
   bool inRun = false;
   for (int i = 0; i < length; ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (c == '<') ++e.tags, ++e.tokens, inRun = false;
+    if (c == '<') ++tokens, inRun = false;
     else if (c == '>' || IsSeparatorByte(c)) inRun = false;
-    else if (!inRun) ++e.tokens, inRun = true;
+    else if (!inRun) ++tokens, inRun = true;
   }
-  return e;
+  return tokens;
 }
 
 }  // namespace
@@ -642,10 +639,10 @@ TokenEstimate EstimateTokens(const char* text, int length) {
 // last one over and touch every page of it again, which costs a long page
 // more than the walk itself. They take their room once instead.
 void CQuorinView::ReserveForFirstWalk(const char* text, int length, PageRecord& page) {
-  const TokenEstimate e = EstimateTokens(text, length);
-  m_RememberedTags.Reserve(e.tags, e.tokens);
-  m_MeasuredRuns.Reserve(e.tokens);
-  ReserveTokenArrays(page, static_cast<int>(e.tokens));
+  const size_t tokens = EstimateTokens(text, length);
+  m_RememberedTags.Reserve(tokens);
+  m_MeasuredRuns.Reserve(tokens);
+  ReserveTokenArrays(page, static_cast<int>(tokens));
 }
 
 void CQuorinView::LayoutPass(const char* text, int length, plat::Rect&, const plat::Rect& clip, plat::Dc& dc,

@@ -9,11 +9,11 @@
 // compared with, and the compare would only cost the walk its time.
 
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "page/view/tag_maps.h"
-#include "platform/os/memory_advice.h"
 
 class RememberedTags {
  public:
@@ -59,12 +59,9 @@ class RememberedTags {
     return tag.handler;
   }
   void Clear();
-  // Room for `tags` tags among `tokens` tokens before the first walk of a
-  // view, so that the lists are made once, not through every doubling.
-  void Reserve(size_t tags, size_t tokens) {
-    plat::ReserveWithLargePages(tags_, tags);
-    slotOfToken_.reserve(tokens);
-  }
+  // Room for the slots of `tokens` tokens before the first walk of a view,
+  // so that the list is made once, not through every doubling.
+  void Reserve(size_t tokens) { slotOfToken_.reserve(tokens); }
   bool Empty() const { return tags_.empty(); }
   // The next walk may be over another text than the walks before (a new or
   // edited text): each entry's bytes are compared again at its next use.
@@ -83,7 +80,11 @@ class RememberedTags {
   // Each token's entry in tags_ (-1: none): most tokens are text runs, which
   // take an int here and no entry.
   std::vector<int> slotOfToken_;
-  std::vector<Tag> tags_;
+  // The entries never move: an edit that moves tokens by one gives the tags
+  // behind it new entries, and a list that grew by copying all of them (a
+  // long page has tens of thousands) would stall that key; a tag the walk
+  // holds stays where it is while it reads another.
+  std::deque<Tag> tags_;
   // The bytes each kept tag was read from, one after another. Entries read
   // again after an edit append theirs; when the pool outgrows the page, every
   // entry is dropped and it starts over.
