@@ -60,6 +60,9 @@ struct AtIdlePass {
 TEST_F(TypingIdleTest, AKeysLayoutIsPaintedBeforeTheIdlePassShowsTheCaret) {
   CQuorinView* view = StartOnPageWithFocus(install / "myfiles/long.htm", LongPage());
   ASSERT_NE(view, nullptr);
+  // The view's first tick arranges the windows: the keys come after it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->m_Display.m_nTimerTicks > 0; }, 5000));
+  Settle();
   QTest::mouseClick(Port(view), Qt::LeftButton, Qt::NoModifier, PointOfRun(view, "holds"));
   Idle();
   plat::IdleProcessing idle(*app);
