@@ -152,7 +152,7 @@ void CQuorinView::BuildPageStart(PageRecord& page, plat::Dc& dc, const char* tex
   BreakLine(page, dc, 1, 0);
   if (static_cast<int>(page.m_CharWidths.size()) < length) {
     for (auto* perByte : {&page.m_CharWidths, &page.m_CharHeights}) {
-      plat::ReserveWithLargePages(*perByte, static_cast<size_t>(length));
+      if (perByte->capacity() < static_cast<size_t>(length)) plat::ReserveWithLargePages(*perByte, PerByteRoom(length));
       perByte->resize(static_cast<size_t>(length));
     }
   }

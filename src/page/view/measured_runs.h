@@ -26,6 +26,14 @@
 #include "page/engine/tag_scanner.h"
 #include "platform/os/memory_advice.h"
 
+// Room for a list of one entry per byte of a text `length` bytes long: a
+// quarter more, so that the keys typed into the text do not have each such
+// list copy itself whole (a few megabytes for a long page) as it grows.
+inline size_t PerByteRoom(int length) {
+  const auto bytes = static_cast<size_t>(length);
+  return bytes + bytes / 4;
+}
+
 class MeasuredRuns {
  public:
   // A whole layout of `text`, `length` bytes, starts: the measures serve
@@ -53,7 +61,8 @@ class MeasuredRuns {
     Forget();
     text_.clear();
     if (lastOfByte_.size() < static_cast<size_t>(length)) {
-      plat::ReserveWithLargePages(lastOfByte_, static_cast<size_t>(length));
+      if (lastOfByte_.capacity() < static_cast<size_t>(length))
+        plat::ReserveWithLargePages(lastOfByte_, PerByteRoom(length));
       lastOfByte_.resize(static_cast<size_t>(length), 0);
     }
   }
