@@ -215,8 +215,17 @@ int TokenPlaces::LastChangedBottom(const PageRecord& page, int end, int moved) c
   for (int k = std::min(end, static_cast<int>(page.m_TokenTop.size())) - 1; k >= from; --k) {
     const int i = k - moved - from;
     if (i < 0 || i >= static_cast<int>(places.size())) return -1;
-    if (!SamePlace(page, k, places[static_cast<size_t>(i)], changeStart, bytes))
-      return ChangedSpan(page, k, places[static_cast<size_t>(i)]).second;
+    if (SamePlace(page, k, places[static_cast<size_t>(i)], changeStart, bytes)) continue;
+    // The last token placed elsewhere may take no room (a tag at its
+    // line's top): the tokens before it on its line are drawn below it.
+    const auto [lineTop, lastBottom] = ChangedSpan(page, k, places[static_cast<size_t>(i)]);
+    int bottom = lastBottom;
+    for (int j = k - 1; j >= from && j - moved - from >= 0; --j) {
+      const auto span = ChangedSpan(page, j, places[static_cast<size_t>(j - moved - from)]);
+      if (span.first < lineTop) break;
+      bottom = std::max(bottom, span.second);
+    }
+    return bottom;
   }
   return -1;
 }
