@@ -8,6 +8,8 @@
 
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QApplication>
 #include <QPaintEvent>
 #include <QTest>
@@ -43,6 +45,21 @@ class TypingIdleTest : public PageWindowTest {
               "is narrow.</p>\r\n";
     return text + "</body></html>\r\n";
   }
+  // The view as the screen shows it.
+  static QImage Shown(CQuorinView* view) {
+    QWidget* port = Port(view);
+    const QPoint at = port->mapTo(port->window(), QPoint(0, 0));
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(port->window()->winId(), at.x(), at.y(), port->width(), port->height())
+        .toImage();
+  }
+  // Whether the screen shows what a paint of the whole view draws.
+  static bool ShowsWholePaint(CQuorinView* view) {
+    const QImage shown = Shown(view);
+    view->Invalidate(true);
+    view->UpdateWindow();
+    return shown == Shown(view);
+  }
   plat::StatusBar* Status() { return app->GetMainFrame()->GetStatusBar(); }
   static std::string CaretPlace(CQuorinView* view) {
     return std::to_string(view->m_Page.m_ptCaret[0]) + ", " + std::to_string(view->m_Page.m_ptCaret[1]);
@@ -63,7 +80,7 @@ TEST_F(TypingIdleTest, AKeysLayoutIsPaintedBeforeTheIdlePassShowsTheCaret) {
   // The view's first tick arranges the windows: the keys come after it.
   ASSERT_TRUE(QTest::qWaitFor([&] { return view->m_Display.m_nTimerTicks > 0; }, 5000));
   Settle();
-  QTest::mouseClick(Port(view), Qt::LeftButton, Qt::NoModifier, PointOfRun(view, "holds"));
+  QTest::mouseClick(Port(view), Qt::LeftButton, Qt::NoModifier, PointOfRun(view, "1"));
   Idle();
   plat::IdleProcessing idle(*app);
   PaintWatch watch;
@@ -97,9 +114,40 @@ TEST_F(TypingIdleTest, AKeysLayoutIsPaintedBeforeTheIdlePassShowsTheCaret) {
     EXPECT_TRUE(std::any_of(seen.painted.begin(), seen.painted.end(),
                             [&](const QRect& r) { return r.top() <= caretY && r.bottom() > caretY; }))
         << c;
+    // What the key changed alone (the lines above the caret's are not
+    // painted again), and nothing left on the screen from before the key.
+    ASSERT_EQ(seen.painted.size(), 1u) << c;
+    EXPECT_GT(seen.painted[0].top(), 0) << c;
+    EXPECT_TRUE(ShowsWholePaint(view)) << c;
   }
   Port(view)->removeEventFilter(&watch);
-  EXPECT_NE(Text(view).find("Paragraph 0 " + typed + "holds"), std::string::npos) << "typed where the click put the caret";
+  EXPECT_NE(Text(view).find("Paragraph " + typed + "1 holds"), std::string::npos) << "typed where the click put the caret";
+}
+
+
+// Keys that change more than the walk moves: a selection's highlight goes
+// with the text typed over it, Enter moves every line below.
+TEST_F(TypingIdleTest, AKeyOverASelectionOrANewLineLeavesNothingFromBefore) {
+  CQuorinView* view = StartOnPageWithFocus(install / "myfiles/long.htm", LongPage());
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view->m_Display.m_nTimerTicks > 0; }, 5000));
+  Settle();
+  plat::IdleProcessing idle(*app);
+  QWidget* keys = Port(view);
+  QTest::mouseClick(keys, Qt::LeftButton, Qt::NoModifier, PointOfRun(view, "1"));
+  Idle();
+  for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+  Idle();
+  ASSERT_NE(view->m_Page.m_nSelEnd, -1);
+  QTest::keyClick(QApplication::focusWidget(), 'x');
+  WaitForLayout(view);
+  Idle();
+  EXPECT_TRUE(ShowsWholePaint(view));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  WaitForLayout(view);
+  Idle();
+  EXPECT_TRUE(ShowsWholePaint(view));
+  EXPECT_NE(Text(view).find("Paragraph x"), std::string::npos);
 }
 
 }  // namespace

@@ -46,10 +46,10 @@ void CQuorinView::OnChar(unsigned code, unsigned repeat, unsigned flags) {
   if (out.caretMoved) UpdateOtherViews();
   if (!out.pending) return;
   m_Edit.m_bTypingPending = 1;
-  Invalidate(true);
   // The zero-time timer fires once the queued input is handled, and before
-  // the idle pass, which then shows the laid-out caret; with no window
-  // (nothing can be queued) the layout runs at once.
+  // the idle pass; the layout then paints the lines it changed, and until
+  // then the view shows the page as it was. With no window (nothing can be
+  // queued) the layout runs at once.
   if (host()) SetTimer(kTypingLayoutTimerId, 0);
   else RunPendingLayout();
   (void)repeat, (void)flags;
