@@ -376,6 +376,51 @@ TEST(IncrementalLayout, AKeyThatWrapsALineRejoinsTheLastLayout) {
   EXPECT_EQ(Paint(edited), Paint(whole));
 }
 
+// The page is as wide as its widest line wherever that line stands from an
+// edit: before the point the walk goes on from, in the stretch it walks, or
+// in the rest it takes over from the last layout; and a line made narrower
+// or wider than the others changes the page's width. Each edit's walk still
+// takes the last layout's rest over.
+TEST(IncrementalLayout, ThePageIsAsWideAsItsWidestLineWhereverThatStands) {
+  const std::string wide =
+      "<pre>averyveryverylongwordthatcannotbreak and more words that stay on the line as it must, and more "
+      "of them again, and again more words on the one line that stays as long as it is</pre>\r\n";
+  const std::string longer(160, 'w');
+  struct Case {
+    const char* name;
+    std::function<std::string(const std::string& filler)> middle;
+    const char* at;
+    std::function<void(ViewedPage&)> act;
+  };
+  const Case cases[] = {
+      {"a letter behind the widest line", [&](const std::string& f) { return wide + f + "<p>edit here</p>\r\n"; },
+       "here", [](ViewedPage& p) { Type(p, 'x'); }},
+      {"a letter before the widest line", [&](const std::string& f) { return "<p>edit here</p>\r\n" + f + wide; },
+       "here", [](ViewedPage& p) { Type(p, 'x'); }},
+      {"the widest line made narrower", [&](const std::string& f) { return f + wide + f; }, "verylong",
+       Replace(40, "")},
+      {"a line made the widest", [&](const std::string& f) { return f + "<pre>short line</pre>\r\n" + f; },
+       "short line", Replace(0, longer)},
+  };
+  for (size_t fillerBytes : {300, 1000, 1700, 2400, 3100}) {
+    for (const Case& c : cases) {
+      const std::string name = std::string(c.name) + ", " + std::to_string(fillerBytes) + " bytes between";
+      const std::string page = PageAround(c.middle(Filler(3, fillerBytes)), false);
+      ViewedPage edited(page, kWidth, kHeight), whole(page, kWidth, kHeight);
+      whole.view.EnableResumedLayout(false);
+      const size_t at = page.find(c.at, page.find("Filler 1.") + 6000);
+      ASSERT_NE(at, std::string::npos) << name;
+      for (ViewedPage* v : {&edited, &whole}) v->page().m_nCaret = static_cast<int>(at), v->Relayout();
+      const LayoutCounts before = CountsOf(edited.view);
+      c.act(edited);
+      c.act(whole);
+      EXPECT_EQ(Since(edited.view, before).spliced, 1) << name;
+      EXPECT_GT(whole.page().m_nMaxX, kWidth) << name << ": a line is wider than the page";
+      ExpectSameLayout(edited, whole, name);
+    }
+  }
+}
+
 // A page laid out for printing or at another width is not resumed from the
 // points of the screen layout.
 TEST(IncrementalLayout, PointsServeOnlyTheWidthTheyWereRecordedAt) {
