@@ -60,7 +60,6 @@ void CQuorinView::RecordLayoutEnd(PageRecord& page) {
   s.hasEnd = page.m_LineBoxes.empty();
   SaveWalkState(page, m_Layout, s.end);
   s.end.readEnd = s.readEnd;
-  s.end.maxBefore = s.maxBefore;
 }
 
 void SaveWalkState(const PageRecord& page, const LayoutCaches& caches, LayoutCheckpoint& cp) {

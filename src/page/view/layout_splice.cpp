@@ -175,7 +175,7 @@ bool SameEntries(const A& now, const B& old, int live, Same same) {
 template <FieldKind K, class A, class B>
 bool SameField(const A& now, const B& old, int live, const Deltas& d) {
   if constexpr (K == FieldKind::kCaret || K == FieldKind::kText || K == FieldKind::kRunningMax) {
-    return true;  // the walk's own, or a maximum (compared apart)
+    return true;  // the walk's own, or the widest x (counted per stretch between points)
   } else if (live == kDeadValue) {
     return true;
   } else if constexpr (std::is_same_v<A, int>) {

@@ -20,7 +20,7 @@ enum class FieldKind {
   kToken,       // a token number (-1: none)
   kLine,        // a line number
   kTable,       // a table number (-1: none)
-  kRunningMax,  // the largest value met so far
+  kRunningMax,  // the largest value met since the walk's last point
   kCaret,       // recorded at the caret or over the selection: the walk's own
   kText,        // the text walked: the walk's own
 };
