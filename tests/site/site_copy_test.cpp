@@ -73,9 +73,7 @@ TEST(SiteCopy, LocalSitePlacesOutsideFilesBelowOther) {
   fs::create_directories(dir / "copy");
   SiteSession s;
   sitetest::RecordingHost host;
-  s.m_strStartPage = root + "/site/index.htm";
-  s.StartLocalCopy(&host, s.m_strStartPage, root + "/copy", false);
-  RunCrawlToEnd(s, host);
+  sitetest::CopySite(s, host, root + "/site/index.htm", root + "/copy");
   const std::string other = "other" + root + "/pics";
   EXPECT_EQ(pvtest::ReadFile(dir / "copy/index.htm"),
             "<meta name=PTLfile content=savelocl.ptl><title>Home</title><a href=sub/a.htm>a</a><img src=../pics/x.gif>");
@@ -108,9 +106,7 @@ TEST(SiteCopy, HostileSiteWritesNothingOutsideTheFolder) {
   fs::create_directory_symlink(parent / "outside", parent / "copy/img");
   SiteSession s;
   sitetest::RecordingHost host;
-  s.m_strStartPage = server.url() + "/index.htm";
-  s.StartLocalCopy(&host, s.m_strStartPage, (parent / "copy").string(), false);
-  RunCrawlToEnd(s, host);
+  sitetest::CopySite(s, host, server.url() + "/index.htm", (parent / "copy").string());
   EXPECT_EQ(Listing(parent),
             (Strings{"copy", "copy/a.htm", "copy/img", "copy/index.htm", "copy/savelocl.ptl", "outside"}));
   ASSERT_EQ(host.messages.size(), 1u);
@@ -132,9 +128,7 @@ TEST(SiteCopy, ErrorAnswersAreMissingAndNeverSaved) {
   fs::create_directories(dir / "copy");
   SiteSession s;
   sitetest::RecordingHost host;
-  s.m_strStartPage = server.url() + "/index.htm";
-  s.StartLocalCopy(&host, s.m_strStartPage, (dir / "copy").string(), false);
-  RunCrawlToEnd(s, host);
+  sitetest::CopySite(s, host, server.url() + "/index.htm", (dir / "copy").string());
   EXPECT_EQ(Listing(dir / "copy"), (Strings{"index.htm", "ok.gif", "savelocl.ptl"}));
   Strings missing = s.m_arrMissingFiles;
   std::sort(missing.begin(), missing.end());
@@ -166,9 +160,7 @@ TEST(SiteCopy, TheListEveryPageNamesIsThere) {
     auto copySite = [&] {
       SiteSession s;
       sitetest::RecordingHost host;
-      s.m_strStartPage = from.start;
-      s.StartLocalCopy(&host, from.start, copy.path().string(), false);
-      RunCrawlToEnd(s, host);
+      sitetest::CopySite(s, host, from.start, copy.path().string());
       EXPECT_EQ(host.messages, Strings{});
     };
     copySite();

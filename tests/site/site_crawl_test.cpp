@@ -16,15 +16,10 @@
 
 namespace {
 
+using sitetest::Crawl;
 using sitetest::RecordedPages;
 using sitetest::RecordingHost;
 using Strings = std::vector<std::string>;
-
-void Crawl(SiteSession& s, RecordingHost& host, const std::string& start) {
-  s.m_strStartPage = start;
-  s.StartCrawl(&host, start);
-  RunCrawlToEnd(s, host);
-}
 
 TEST(SiteCrawl, FixtureFolderGivesTheExpectedMap) {
   pvtest::TempDir dir;

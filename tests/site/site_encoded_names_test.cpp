@@ -20,6 +20,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using sitetest::CopySite;
+using sitetest::Crawl;
 using sitetest::RecordedPages;
 using sitetest::RecordingHost;
 using Strings = std::vector<std::string>;
@@ -39,12 +41,6 @@ struct EncodedSite {
   }
   std::string Path(const std::string& name) const { return root + "/" + name; }
 };
-
-void Crawl(SiteSession& s, RecordingHost& host, const std::string& start) {
-  s.m_strStartPage = start;
-  s.StartCrawl(&host, start);
-  RunCrawlToEnd(s, host);
-}
 
 // The labels of the tree's start page's children, in the order shown.
 Strings ChildLabels(CSiteMapDoc& doc) {
@@ -88,9 +84,7 @@ TEST(SiteEncodedNames, TheCopyNamesFilesAsTheyAreKnownAndKeepsTheLinks) {
     pvtest::TempDir copy;
     SiteSession s;
     RecordingHost host;
-    s.m_strStartPage = from.start;
-    s.StartLocalCopy(&host, from.start, copy.path().string(), false);
-    RunCrawlToEnd(s, host);
+    CopySite(s, host, from.start, copy.path().string());
     EXPECT_EQ(host.messages, Strings{});
     EXPECT_EQ(s.m_arrMissingFiles, Strings{});
     Strings names;
@@ -118,9 +112,7 @@ TEST(SiteEncodedNames, ADecodedNameNeverLeavesTheCopysFolder) {
   fs::create_directories(dir / "parent/copy");
   SiteSession s;
   RecordingHost host;
-  s.m_strStartPage = server.url() + "/index.htm";
-  s.StartLocalCopy(&host, s.m_strStartPage, (dir / "parent/copy").string(), false);
-  RunCrawlToEnd(s, host);
+  CopySite(s, host, server.url() + "/index.htm", (dir / "parent/copy").string());
   Strings all;
   for (const auto& entry : fs::recursive_directory_iterator(dir / "parent"))
     if (entry.path().extension() != ".ptl") all.push_back(entry.path().lexically_relative(dir / "parent").string());

@@ -21,6 +21,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using sitetest::CopySite;
+using sitetest::Crawl;
 using sitetest::RecordingHost;
 using Strings = std::vector<std::string>;
 
@@ -86,18 +88,6 @@ struct ReferenceSite {
   std::string Path(const std::string& name) const { return root + "/" + name; }
 };
 
-void Crawl(SiteSession& s, RecordingHost& host, const std::string& start) {
-  s.m_strStartPage = start;
-  s.StartCrawl(&host, start);
-  RunCrawlToEnd(s, host);
-}
-
-void Copy(SiteSession& s, RecordingHost& host, const std::string& start, const std::string& folder) {
-  s.m_strStartPage = start;
-  s.StartLocalCopy(&host, start, folder, false);
-  RunCrawlToEnd(s, host);
-}
-
 // What the crawl of `start` recorded for every reference of its page:
 // the link with its kind, a page recorded, a file listed; nothing missing.
 void ExpectEveryReferenceRecorded(const SiteSession& s, const std::string& start, const std::string& base) {
@@ -153,7 +143,7 @@ TEST(SiteReferences, TheCopyHoldsEveryFileAReferenceNames) {
     pvtest::TempDir copy;
     SiteSession s;
     RecordingHost host;
-    Copy(s, host, from.start, copy.path().string());
+    CopySite(s, host, from.start, copy.path().string());
     EXPECT_EQ(host.messages, Strings{});
     ExpectEveryReferenceRecorded(s, from.start, from.base);
     for (const RefCase& c : kRefs) {
@@ -175,7 +165,7 @@ TEST(SiteReferences, AMissingBackgroundOverTheWebIsABrokenLink) {
   fs::create_directories(dir / "copy");
   SiteSession s;
   RecordingHost host;
-  Copy(s, host, server.url() + "/index.htm", (dir / "copy").string());
+  CopySite(s, host, server.url() + "/index.htm", (dir / "copy").string());
   EXPECT_EQ(s.m_arrMissingFiles, Strings{server.url() + "/img/none.gif"});
 }
 

@@ -33,9 +33,7 @@ struct SiteFolder {
     pvtest::WriteFile(dir / "pic.gif", "GIF89a");
     // index links sub/b.htm and untouched.htm too.
     pvtest::WriteFile(dir / "index.htm", pvtest::ReadFile(dir / "index.htm") + "<a href=sub/b.htm>b</a><a href=untouched.htm>u</a>");
-    s.m_strStartPage = root + "/index.htm";
-    s.StartCrawl(&host, s.m_strStartPage);
-    RunCrawlToEnd(s, host);
+    sitetest::Crawl(s, host, root + "/index.htm");
   }
   std::string Path(const std::string& name) const { return root + "/" + name; }
 };

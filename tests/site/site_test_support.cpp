@@ -8,4 +8,16 @@ std::vector<std::string> RecordedPages(const SiteSession& s) {
   return keys;
 }
 
+void Crawl(SiteSession& s, RecordingHost& host, const std::string& start) {
+  s.m_strStartPage = start;
+  s.StartCrawl(&host, start);
+  RunCrawlToEnd(s, host);
+}
+
+void CopySite(SiteSession& s, RecordingHost& host, const std::string& start, const std::string& folder) {
+  s.m_strStartPage = start;
+  s.StartLocalCopy(&host, start, folder, false);
+  RunCrawlToEnd(s, host);
+}
+
 }  // namespace sitetest

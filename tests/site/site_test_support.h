@@ -28,4 +28,10 @@ class RecordingHost : public SiteDriverHost {
 // The keys of every recorded page, sorted.
 std::vector<std::string> RecordedPages(const SiteSession& s);
 
+// A whole crawl of the site of `start`.
+void Crawl(SiteSession& s, RecordingHost& host, const std::string& start);
+
+// A whole local copy of the site of `start` into `folder`.
+void CopySite(SiteSession& s, RecordingHost& host, const std::string& start, const std::string& folder);
+
 }  // namespace sitetest
