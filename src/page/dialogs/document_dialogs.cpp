@@ -140,13 +140,16 @@ void CInternetExplorerDocumentPropertiesDlg::SetSoundRange() {
   SetRange(IDC_SOUND_SPIN, 1, std::max<int>(1, static_cast<int>(m_astrSounds.size())));
 }
 
-void CInternetExplorerDocumentPropertiesDlg::RebuildCurrentEntry() {
-  if (!m_bInitialized || m_bShowingEntry || !HasCurrentSound()) return;
+std::string CInternetExplorerDocumentPropertiesDlg::ShownEntry() const {
   int mode = kPlayOnce;
   if (IsDlgButtonChecked(IDC_PLAY_COUNT) == plat::BST_CHECKED) mode = kPlayCount;
   if (IsDlgButtonChecked(IDC_PLAY_INFINITE) == plat::BST_CHECKED) mode = kPlayInfinite;
-  m_astrSounds[CurrentSound() - 1] =
-      BuildSoundEntry(GetDlgItemText(IDC_SOUND_FILE), mode, GetDlgItemText(IDC_COUNT));
+  return BuildSoundEntry(GetDlgItemText(IDC_SOUND_FILE), mode, GetDlgItemText(IDC_COUNT));
+}
+
+void CInternetExplorerDocumentPropertiesDlg::RebuildCurrentEntry() {
+  if (!m_bInitialized || m_bShowingEntry || !HasCurrentSound()) return;
+  m_astrSounds[CurrentSound() - 1] = ShownEntry();
 }
 
 void CInternetExplorerDocumentPropertiesDlg::ShowCurrentEntry() {
@@ -196,17 +199,13 @@ void CInternetExplorerDocumentPropertiesDlg::OnOK() {
   // The entry shown follows every edit; a file typed before any entry was
   // made for it (the page's first sound, or a number past the last) would
   // otherwise be dropped without a word.
-  const std::string file = GetDlgItemText(IDC_SOUND_FILE);
-  if (!file.empty() && !HasCurrentSound()) {
+  if (!GetDlgItemText(IDC_SOUND_FILE).empty() && !HasCurrentSound()) {
     if (CurrentSound() < 0) {
       plat::MessageBox("Please enter an integer.", plat::ApplicationTitle(), plat::MB_OK | plat::MB_ICONEXCLAMATION);
       SetFocus(IDC_SOUND_NUMBER);
       return;
     }
-    int mode = kPlayOnce;
-    if (IsDlgButtonChecked(IDC_PLAY_COUNT) == plat::BST_CHECKED) mode = kPlayCount;
-    if (IsDlgButtonChecked(IDC_PLAY_INFINITE) == plat::BST_CHECKED) mode = kPlayInfinite;
-    m_astrSounds.push_back(BuildSoundEntry(file, mode, GetDlgItemText(IDC_COUNT)));
+    m_astrSounds.push_back(ShownEntry());
     m_bShowingEntry = true;
     SetDlgItemText(IDC_SOUND_NUMBER, std::to_string(m_astrSounds.size()));
     m_bShowingEntry = false;

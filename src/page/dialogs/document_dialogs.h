@@ -88,6 +88,8 @@ class CInternetExplorerDocumentPropertiesDlg : public CDocumentPropertiesDlg {
   // The current sound number shown: 0 when empty, -1 when it is no number.
   int CurrentSound() const;
   bool HasCurrentSound() const;
+  // The entry the file, mode and count shown make.
+  std::string ShownEntry() const;
   // The current entry from the file, mode and count shown.
   void RebuildCurrentEntry();
   // The file, mode and count of the current entry into the controls.
