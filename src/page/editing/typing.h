@@ -21,10 +21,6 @@ constexpr unsigned kLaggingInputMs = 2000;
 bool KeepTypingLayoutDeferred(unsigned ageMs);
 // A typing layout ran.
 inline void TypingLayoutDone() { g_TypingDeferCount = 0; }
-// A key handled this long after it was made waited behind earlier work in
-// the queue: more keys may wait behind it.
-constexpr unsigned kQueuedKeyMs = 40;
-inline bool TypedKeyWaited(unsigned ageMs) { return ageMs > kQueuedKeyMs; }
 
 // The page text a typed character inserts (empty: none). Codes are
 // Unicode code points: 32..126 as they are but for the HTML specials,
