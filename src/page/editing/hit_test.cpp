@@ -24,6 +24,11 @@ bool IsObject(std::string_view text, int pos) {
          TextHasAt(text, pos, "<input");
 }
 
+// The caret bar a hit would place: 2 pixels wide, from `top` down `height`.
+void SetCaretRect(PageRecord& p, int x, int top, int height) {
+  p.m_rcCaret[0] = x, p.m_rcCaret[1] = top, p.m_rcCaret[2] = 2, p.m_rcCaret[3] = height;
+}
+
 bool BoxHolds(const PageRecord& p, int k, int x, int y, int dy = 0) {
   const int top = BoxTop(p, k) + dy;
   return x >= p.m_TokenX[k] && x < p.m_TokenX[k] + Width(p, k) && y >= top && y < top + Height(p, k);
@@ -120,7 +125,7 @@ HitResult HitTestTableCell(std::string_view text, PageRecord& page, int x, int y
   r.hit = true;
   const int cellOffset = b.cell->records[2][1] + 1;
   if (mode == HitMode::kCaretRect) {
-    page.m_rcCaret[0] = b.x, page.m_rcCaret[1] = b.y, page.m_rcCaret[2] = 2, page.m_rcCaret[3] = b.inner;
+    SetCaretRect(page, b.x, b.y, b.inner);
   } else {
     ApplyOffset(page, mode, cellOffset);
   }
@@ -230,8 +235,7 @@ HitResult HitTestText(std::string_view text, PageRecord& page, int x, int y, Hit
     if (mode == HitMode::kCaretRect) {
       int sum = page.m_TokenX[best];
       for (int p = Start(page, best); p < offset; ++p) sum += CharWidthAt(page, p);
-      page.m_rcCaret[0] = sum, page.m_rcCaret[1] = bestTop;
-      page.m_rcCaret[2] = 2, page.m_rcCaret[3] = bestBottom - bestTop;
+      SetCaretRect(page, sum, bestTop, bestBottom - bestTop);
     } else {
       ApplyOffset(page, mode, offset);
     }
@@ -239,16 +243,14 @@ HitResult HitTestText(std::string_view text, PageRecord& page, int x, int y, Hit
     // Below a table that no text follows: the caret goes after the table,
     // where the Right key leaves its last cell, so that typing follows it.
     if (mode == HitMode::kCaretRect) {
-      page.m_rcCaret[0] = page.m_TableX[fallback], page.m_rcCaret[1] = bestBottom;
-      page.m_rcCaret[2] = 2, page.m_rcCaret[3] = std::max(page.m_nLineHeight, 1);
+      SetCaretRect(page, page.m_TableX[fallback], bestBottom, std::max(page.m_nLineHeight, 1));
     } else if (const int after = OffsetAfterTable(page, text, fallback); after >= 0) {
       ApplyOffset(page, mode, after);
     } else if (best >= 0) {
       ApplyOffset(page, mode, page.m_TokenEnd[best]);
     }
   } else if (mode == HitMode::kCaretRect) {
-    page.m_rcCaret[0] = page.m_TokenX[best], page.m_rcCaret[1] = bestTop;
-    page.m_rcCaret[2] = 2, page.m_rcCaret[3] = bestBottom - bestTop;
+    SetCaretRect(page, page.m_TokenX[best], bestTop, bestBottom - bestTop);
   } else {
     ApplyOffset(page, mode, page.m_TokenEnd[best]);
   }
