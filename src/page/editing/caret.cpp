@@ -556,17 +556,12 @@ CaretMove ExtendSelection(const CaretContext& c, CaretStep step, const std::func
 
 namespace {
 
-int LineCount(const PageRecord& page) {
-  return std::min({page.m_nLineCount, static_cast<int>(page.m_LineY.size()), static_cast<int>(page.m_LineTop.size()),
-                   static_cast<int>(page.m_LineBottom.size())});
-}
-
 // A line's bottom: its y plus its extent around the baseline.
 int LineBottom(const PageRecord& page, int i) { return page.m_LineY[i] + page.m_LineBottom[i] - page.m_LineTop[i]; }
 
 // The first line whose y is not above `y`, or the last line.
 int FirstLineFrom(const PageRecord& page, int y) {
-  const int n = LineCount(page);
+  const int n = LineCountOf(page);
   int i = 0;
   while (i < n - 1 && page.m_LineY[i] < y) ++i;
   return i;
@@ -575,7 +570,7 @@ int FirstLineFrom(const PageRecord& page, int y) {
 }  // namespace
 
 bool PageUpStep(const PageRecord& page, int visibleTop, int visibleHeight, int onePage, int offset, PageStep& out) {
-  if (LineCount(page) <= 0) return false;
+  if (LineCountOf(page) <= 0) return false;
   // The line at the top of the view ends up at its bottom.
   const int bottom = LineBottom(page, FirstLineFrom(page, visibleTop));
   const int top = bottom - visibleHeight + 1;
@@ -589,7 +584,7 @@ bool PageDownStep(const PageRecord& page, int visibleTop, int visibleHeight, int
                   PageStep& out) {
   const int visibleBottom = visibleTop + visibleHeight;
   int t = -1;
-  for (int i = 0; i < LineCount(page); ++i) {
+  for (int i = 0; i < LineCountOf(page); ++i) {
     if (page.m_LineY[i] > visibleBottom) {
       t = visibleTop + visibleHeight - 1;
       break;

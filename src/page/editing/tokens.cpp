@@ -77,11 +77,9 @@ int RecordedLineHeight(const PageRecord& page, int k) {
     const CellLineMap::Line* line = cell->FindLine(y);
     return line ? (*line)[2] - (*line)[1] : 0;
   }
-  const int lines = std::min({page.m_nLineCount, static_cast<int>(page.m_LineY.size()),
-                              static_cast<int>(page.m_LineTop.size()), static_cast<int>(page.m_LineBottom.size())});
-  const auto ys = page.m_LineY.begin();
-  const auto at = std::lower_bound(ys, ys + std::max(0, lines), y);
-  if (at == ys + std::max(0, lines) || *at != y) return 0;
+  const auto ys = page.m_LineY.begin(), end = ys + LineCountOf(page);
+  const auto at = std::lower_bound(ys, end, y);
+  if (at == end || *at != y) return 0;
   const size_t i = static_cast<size_t>(at - ys);
   return page.m_LineBottom[i] - page.m_LineTop[i];
 }

@@ -16,6 +16,14 @@ inline int TokenCountOf(const PageRecord& page) {
   return std::max(0, n);
 }
 
+// The number of page lines (outside table cells) of the last layout that
+// all line arrays hold.
+inline int LineCountOf(const PageRecord& page) {
+  const int n = std::min({page.m_nLineCount, static_cast<int>(page.m_LineY.size()),
+                          static_cast<int>(page.m_LineTop.size()), static_cast<int>(page.m_LineBottom.size())});
+  return std::max(0, n);
+}
+
 inline char ByteAt(std::string_view text, int pos) {
   return pos >= 0 && static_cast<size_t>(pos) < text.size() ? text[static_cast<size_t>(pos)] : '\0';
 }

@@ -29,10 +29,8 @@ bool LineAbove(const PageRecord& page, int k, int y, int& lineY, int& height) {
     lineY = ly, height = line[2] - line[1];
     return true;
   }
-  const int lines = std::min({page.m_nLineCount, static_cast<int>(page.m_LineY.size()),
-                              static_cast<int>(page.m_LineTop.size()), static_cast<int>(page.m_LineBottom.size())});
   const auto ys = page.m_LineY.begin();
-  const int i = static_cast<int>(std::lower_bound(ys, ys + std::max(0, lines), y) - ys) - 1;
+  const int i = static_cast<int>(std::lower_bound(ys, ys + LineCountOf(page), y) - ys) - 1;
   if (i < 0) return false;
   lineY = page.m_LineY[i], height = page.m_LineBottom[i] - page.m_LineTop[i];
   return true;
