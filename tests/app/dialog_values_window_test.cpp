@@ -38,6 +38,16 @@ class DialogValuesWindowTest : public PageWindowTest {
     ASSERT_NE(at, std::string::npos) << what;
     PlaceCaret(view, static_cast<int>(at) + skip);
   }
+  // Closes the page and opens `file` again through File > Open; its view.
+  CQuorinView* Reopen(CQuorinView* view, const std::filesystem::path& file) {
+    view->GetQuorinDoc()->OnCloseDocument();
+    Settle();
+    plat::Responder open;
+    open.FileOpen(file.string());
+    app->OnFileOpen();
+    Settle();
+    return ActiveView();
+  }
   // An answer that types `text` into control `id` and presses OK.
   static plat::Responder::DialogAction Type(int id, std::string text) {
     return [id, text = std::move(text)](plat::Dialog& d) {
@@ -96,13 +106,7 @@ TEST_F(DialogValuesWindowTest, TypedValuesWithMarkupCharactersKeepThePageAndCome
 
   // Opened again: the page keeps its tags, nothing after the form is bold,
   // and each dialog shows what was typed.
-  view->GetQuorinDoc()->OnCloseDocument();
-  Settle();
-  plat::Responder open;
-  open.FileOpen(file.string());
-  app->OnFileOpen();
-  Settle();
-  view = ActiveView();
+  view = Reopen(view, file);
   ASSERT_NE(view, nullptr);
   ASSERT_EQ(Text(view), saved);
   {
@@ -210,13 +214,7 @@ TEST_F(DialogValuesWindowTest, APictureBesideThePagesFolderIsLinkedRelativeToThe
   EXPECT_EQ(links, 2u) << saved;
   EXPECT_EQ(saved.find(install.path().string()), std::string::npos) << saved;
 
-  view->GetQuorinDoc()->OnCloseDocument();
-  Settle();
-  plat::Responder open;
-  open.FileOpen(file.string());
-  app->OnFileOpen();
-  Settle();
-  view = ActiveView();
+  view = Reopen(view, file);
   ASSERT_NE(view, nullptr);
   const auto& cache = view->GetQuorinDoc()->DocImageCache;
   const auto entry = cache.find("../pics/a.bmp");
