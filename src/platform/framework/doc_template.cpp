@@ -9,6 +9,7 @@
 #include "platform/framework/menu.h"
 #include "platform/framework/view.h"
 #include "platform/framework/win_app.h"
+#include "platform/os/temp_file.h"
 
 namespace plat {
 
@@ -35,15 +36,6 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
-
-// The same file however it is named: absolute, normalised, links resolved
-// where the file exists.
-std::string CanonicalPath(const std::string& path) {
-  std::error_code ec;
-  fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
-  if (ec) p = fs::absolute(path).lexically_normal();
-  return p.string();
-}
 
 DocTemplate::DocTemplate(unsigned resourceId, DocFactory doc, FrameFactory frame, ViewFactory view)
     : resourceId_(resourceId), docFactory_(std::move(doc)), frameFactory_(std::move(frame)),

@@ -6,12 +6,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <iterator>
 #include <mutex>
 #include <vector>
 
 #include "platform/os/launch.h"
+#include "platform/os/temp_file.h"
 #include "platform/archive/whole_file.h"
 #include "platform/imaging/imaging_internal.h"
 
@@ -286,18 +286,10 @@ void SetImagingLimits(const ImagingLimits& limits) {
 
 ImagingLimits GetImagingLimits() { return g_limits; }
 
-// The same file however it is named (relative, through "..", a link).
-std::string SameFileKey(const std::string& path) {
-  std::error_code ec;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-  const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, ec);
-  return ec ? absolute.lexically_normal().string() : canonical.string();
-}
-
 PostScriptScope::PostScriptScope() { g_postScriptScopes.emplace_back(); }
 PostScriptScope::PostScriptScope(const std::string& path) {
   // A scope is never for every file by accident of an empty name.
-  g_postScriptScopes.push_back(path.empty() ? std::string("/") : SameFileKey(path));
+  g_postScriptScopes.push_back(path.empty() ? std::string("/") : CanonicalPath(path));
 }
 PostScriptScope::~PostScriptScope() { g_postScriptScopes.pop_back(); }
 bool PostScriptAllowed(const std::string& path) {
@@ -305,7 +297,7 @@ bool PostScriptAllowed(const std::string& path) {
   std::string key;
   for (const std::string& allowed : g_postScriptScopes) {
     if (allowed.empty()) return true;
-    if (key.empty()) key = SameFileKey(path);
+    if (key.empty()) key = CanonicalPath(path);
     if (allowed == key) return true;
   }
   return false;

@@ -70,14 +70,6 @@ bool IsAbandoned(int baseFd, const char* name) {
   return free;
 }
 
-// Absolute, with "." and ".." resolved and the links of its existing part followed.
-fs::path Normalised(const std::string& path) {
-  std::error_code ec;
-  fs::path p = fs::weakly_canonical(fs::absolute(fs::path(path), ec), ec);
-  if (ec) p = fs::absolute(fs::path(path)).lexically_normal();
-  return p;
-}
-
 }  // namespace
 
 void SetTempFolderPrefix(std::string prefix) {
@@ -138,9 +130,16 @@ std::string MakeTempFile(std::string_view prefix) {
   return buf.data();
 }
 
+std::string CanonicalPath(const std::string& path) {
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(path, ec);
+  const fs::path canonical = fs::weakly_canonical(absolute, ec);
+  return ec ? absolute.lexically_normal().string() : canonical.string();
+}
+
 bool IsPathInside(const std::string& path, const std::string& folder) {
   if (path.empty() || folder.empty()) return false;
-  const fs::path p = Normalised(path), f = Normalised(folder);
+  const fs::path p = CanonicalPath(path), f = CanonicalPath(folder);
   const fs::path rel = p.lexically_relative(f);
   if (rel.empty() || rel == ".") return false;
   return *rel.begin() != "..";
