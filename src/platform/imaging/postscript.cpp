@@ -12,6 +12,7 @@
 #include "platform/imaging/imaging_internal.h"
 #include "platform/os/launch.h"
 #include "platform/os/limited_child.h"
+#include "platform/os/temp_file.h"
 
 namespace plat::imaging_detail {
 

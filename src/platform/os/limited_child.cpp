@@ -23,7 +23,6 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/os/temp_file.h"
 
 namespace plat {
 
@@ -213,13 +212,5 @@ ChildResult RunLimitedChild(const std::string& program, const std::vector<std::s
 }
 
 void StopLimitedChildren() { ++g_stopRound; }
-
-std::string MakeTempSubfolder(const std::string& prefix) {
-  const std::string base = PrivateTempFolder();
-  if (base.empty()) return {};
-  std::string pattern = base + "/" + prefix + "XXXXXX";
-  if (!::mkdtemp(pattern.data())) return {};
-  return pattern;
-}
 
 }  // namespace plat

@@ -42,8 +42,4 @@ ChildResult RunLimitedChild(const std::string& program, const std::vector<std::s
 // The program is ending: every child waited for now is stopped at once.
 void StopLimitedChildren();
 
-// A new empty folder of mode 0700 inside the private temporary folder,
-// named `prefix` plus six characters; empty when it cannot be made.
-std::string MakeTempSubfolder(const std::string& prefix);
-
 }  // namespace plat

@@ -130,6 +130,14 @@ std::string MakeTempFile(std::string_view prefix) {
   return buf.data();
 }
 
+std::string MakeTempSubfolder(const std::string& prefix) {
+  const std::string base = PrivateTempFolder();
+  if (base.empty()) return {};
+  std::string pattern = base + "/" + prefix + "XXXXXX";
+  if (!::mkdtemp(pattern.data())) return {};
+  return pattern;
+}
+
 std::string CanonicalPath(const std::string& path) {
   std::error_code ec;
   const fs::path absolute = fs::absolute(path, ec);

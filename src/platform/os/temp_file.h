@@ -26,6 +26,10 @@ void RemoveStaleTempFolders();
 // chosen by mkstemp; empty when it cannot be made.
 std::string MakeTempFile(std::string_view prefix);
 
+// A new empty folder of mode 0700 inside the private folder, named `prefix`
+// plus six characters; empty when it cannot be made.
+std::string MakeTempSubfolder(const std::string& prefix);
+
 // The same file however it is named (relative, through "..", a link): the
 // path made absolute, "." and ".." resolved, the links of its existing part
 // followed.
