@@ -24,12 +24,6 @@ namespace {
 uint32_t Le16(const unsigned char* p) { return p[0] | p[1] << 8; }
 uint32_t Le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 
-// Where a WAV file keeps its samples and how they are laid out.
-struct WaveLayout {
-  unsigned formatTag = 0, channels = 0, sampleRate = 0, blockAlign = 0, bits = 0;
-  uint64_t dataAt = 0, dataLength = 0;
-};
-
 constexpr unsigned kPcm = 1, kFloat = 3, kExtensible = 0xFFFE;
 
 // Walks every RIFF chunk to the end of the file. A format chunk of at
@@ -138,21 +132,14 @@ bool WaveSamples::Open(const std::string& path, int loops) {
   if (fd_ >= 0) ::close(fd_);
   fd_ = OpenRegularFile(path);
   if (fd_ < 0) return false;
-  WaveLayout wave;
-  if (!ReadWaveLayout(fd_, wave)) {
+  wave_ = {};
+  if (!ReadWaveLayout(fd_, wave_)) {
     ::close(fd_);
     fd_ = -1;
     return false;
   }
-  at_ = wave.dataAt;
-  length_ = wave.dataLength;
   pos_ = 0;
   loopsLeft_ = loops == 0 ? 1 : loops;
-  formatTag_ = wave.formatTag;
-  channels_ = wave.channels;
-  sampleRate_ = wave.sampleRate;
-  blockAlign_ = wave.blockAlign;
-  bits_ = wave.bits;
   return true;
 }
 
@@ -163,8 +150,8 @@ WaveSamples::~WaveSamples() {
 size_t WaveSamples::Read(char* out, size_t max) {
   size_t done = 0;
   while (done < max && !Finished() && fd_ >= 0) {
-    const size_t want = static_cast<size_t>(std::min<uint64_t>(max - done, length_ - pos_));
-    const ssize_t n = ::pread(fd_, out + done, want, static_cast<off_t>(at_ + pos_));
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(max - done, wave_.dataLength - pos_));
+    const ssize_t n = ::pread(fd_, out + done, want, static_cast<off_t>(wave_.dataAt + pos_));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       // Cut or gone since it was checked: the sound ends here.
@@ -173,7 +160,7 @@ size_t WaveSamples::Read(char* out, size_t max) {
     }
     done += static_cast<size_t>(n);
     pos_ += static_cast<uint64_t>(n);
-    if (pos_ == length_) {
+    if (pos_ == wave_.dataLength) {
       pos_ = 0;
       if (loopsLeft_ > 0) --loopsLeft_;
     }
@@ -203,13 +190,7 @@ bool SoundPlayer::Play(const std::string& path, int loops) {
   const int playLoops = loops == kInfinite ? kInfinite : std::max(1, loops);
   auto samples = std::make_unique<WaveSamples>();
   if (!samples->Open(path, playLoops == kInfinite ? -1 : playLoops)) return false;
-  WaveLayout wave;
-  wave.formatTag = samples->formatTag_;
-  wave.channels = samples->channels_;
-  wave.sampleRate = samples->sampleRate_;
-  wave.blockAlign = samples->blockAlign_;
-  wave.bits = samples->bits_;
-  const QAudioFormat format = AudioFormatOf(wave);
+  const QAudioFormat format = AudioFormatOf(samples->Layout());
   if (!format.isValid()) return false;
   impl_->source = path;
   impl_->loops = playLoops;

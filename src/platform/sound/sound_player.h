@@ -15,6 +15,12 @@ namespace plat {
 bool IsWaveFile(const std::string& path);
 constexpr int kMaxWaveChunks = 1024;
 
+// Where a WAV file keeps its samples and how they are laid out.
+struct WaveLayout {
+  unsigned formatTag = 0, channels = 0, sampleRate = 0, blockAlign = 0, bits = 0;
+  uint64_t dataAt = 0, dataLength = 0;
+};
+
 // The sample data of a WAV file as the audio output takes it, `loops` times
 // over (below 0: without end), read from the file piece by piece as it is
 // asked for: a sound of any length starts without its samples being read
@@ -28,14 +34,15 @@ class WaveSamples {
   size_t Read(char* out, size_t max);
   bool Finished() const { return loopsLeft_ == 0; }
   // Bytes left in this loop (the whole data again for each loop to come).
-  uint64_t LeftInLoop() const { return Finished() ? 0 : length_ - pos_; }
+  uint64_t LeftInLoop() const { return Finished() ? 0 : wave_.dataLength - pos_; }
+  // The layout of the open file's samples.
+  const WaveLayout& Layout() const { return wave_; }
 
  private:
-  friend class SoundPlayer;
   int fd_ = -1;
-  uint64_t at_ = 0, length_ = 0, pos_ = 0;
+  WaveLayout wave_;
+  uint64_t pos_ = 0;
   int loopsLeft_ = 0;
-  unsigned formatTag_ = 0, channels_ = 0, sampleRate_ = 0, blockAlign_ = 0, bits_ = 0;
 };
 
 class SoundPlayer {
