@@ -51,11 +51,6 @@ int MiddleOfText(const std::string& html) {
   return static_cast<int>(html.find("wrap ", html.size() / 2) + 2);
 }
 
-// What the typing benchmarks type, a character an iteration: words and
-// spaces, so that line breaks move as they do under a user's typing.
-constexpr std::string_view kTypedText = "some words and spaces typed in ";
-char TypedAt(int64_t iteration) { return kTypedText[static_cast<size_t>(iteration) % kTypedText.size()]; }
-
 void TypedCharacterToRepaint(benchmark::State& state, bool resumable) {
   const std::string html = MakePage(100 << 10);
   ViewedDoc v(html);

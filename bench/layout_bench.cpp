@@ -39,7 +39,6 @@
 #include <cctype>
 #include <chrono>
 #include <ctime>
-#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdlib>
@@ -100,12 +99,6 @@ void Describe(benchmark::State& state, const std::string& html, const CQuorinVie
   state.counters["height"] = view.GetTotalSize().cy;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(html.size()));
 }
-
-// What a typing iteration types, a character each: words and spaces, so
-// that line breaks move as a user's typing moves them (not one word growing
-// until it fills a line of its own).
-constexpr std::string_view kTypedText = "some words and spaces typed in ";
-char TypedAt(int64_t iteration) { return kTypedText[static_cast<size_t>(iteration) % kTypedText.size()]; }
 
 // The two widths a width-change iteration alternates between.
 constexpr int kNarrowerWidth = kWidth - 10;
