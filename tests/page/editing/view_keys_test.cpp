@@ -92,10 +92,6 @@ TEST(ViewKeys, TypingAtTheEndOfALongPageKeepsTheCaretInSight) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // The garden table of three rows, the caret marked in the words given
 // ("So|uth"); it ends the page.
 std::string Garden(const std::string& marked, const std::string& before = "") {
@@ -175,10 +171,6 @@ TEST(ViewKeys, CtrlEndOnAPageEndingWithATableGoesAfterIt) {
   right.p.view.OnKeyDown(plat::VK_RIGHT, 1, 0);
   EXPECT_EQ(right.page().m_nCaret, afterTable) << right.Marked();
 }
-
-}  // namespace
-
-namespace {
 
 // End, Enter at the end of a marquee's text, as after a heading: the new
 // paragraph and what is typed stand after the marquee, not scrolling in it.
