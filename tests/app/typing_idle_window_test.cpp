@@ -60,6 +60,14 @@ class TypingIdleTest : public PageWindowTest {
     view->UpdateWindow();
     return shown == Shown(view);
   }
+  // The long page opened and the view's first tick run (it arranges the
+  // windows: the keys come after it); null when either did not happen.
+  CQuorinView* StartOnLongPage() {
+    CQuorinView* view = StartOnPageWithFocus(install / "myfiles/long.htm", LongPage());
+    if (!view || !QTest::qWaitFor([&] { return view->m_Display.m_nTimerTicks > 0; }, 5000)) return nullptr;
+    Settle();
+    return view;
+  }
   plat::StatusBar* Status() { return app->GetMainFrame()->GetStatusBar(); }
   static std::string CaretPlace(CQuorinView* view) {
     return std::to_string(view->m_Page.m_ptCaret[0]) + ", " + std::to_string(view->m_Page.m_ptCaret[1]);
@@ -75,11 +83,8 @@ struct AtIdlePass {
 };
 
 TEST_F(TypingIdleTest, AKeysLayoutIsPaintedBeforeTheIdlePassShowsTheCaret) {
-  CQuorinView* view = StartOnPageWithFocus(install / "myfiles/long.htm", LongPage());
+  CQuorinView* view = StartOnLongPage();
   ASSERT_NE(view, nullptr);
-  // The view's first tick arranges the windows: the keys come after it.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->m_Display.m_nTimerTicks > 0; }, 5000));
-  Settle();
   QTest::mouseClick(Port(view), Qt::LeftButton, Qt::NoModifier, PointOfRun(view, "1"));
   Idle();
   plat::IdleProcessing idle(*app);
@@ -124,14 +129,11 @@ TEST_F(TypingIdleTest, AKeysLayoutIsPaintedBeforeTheIdlePassShowsTheCaret) {
   EXPECT_NE(Text(view).find("Paragraph " + typed + "1 holds"), std::string::npos) << "typed where the click put the caret";
 }
 
-
 // Keys that change more than the walk moves: a selection's highlight goes
 // with the text typed over it, Enter moves every line below.
 TEST_F(TypingIdleTest, AKeyOverASelectionOrANewLineLeavesNothingFromBefore) {
-  CQuorinView* view = StartOnPageWithFocus(install / "myfiles/long.htm", LongPage());
+  CQuorinView* view = StartOnLongPage();
   ASSERT_NE(view, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view->m_Display.m_nTimerTicks > 0; }, 5000));
-  Settle();
   plat::IdleProcessing idle(*app);
   QWidget* keys = Port(view);
   QTest::mouseClick(keys, Qt::LeftButton, Qt::NoModifier, PointOfRun(view, "1"));
