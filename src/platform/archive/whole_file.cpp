@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 namespace plat {
@@ -125,19 +126,12 @@ bool ResolveSaveTarget(const std::string& path, std::string* target) {
       *target = current;
       return true;
     }
-    // The size lstat gives may be missing or stale: the buffer grows until
-    // the whole text fits.
-    std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-    ssize_t n;
-    while ((n = ::readlink(current.c_str(), link.data(), link.size())) > 0 &&
-           static_cast<size_t>(n) == link.size() && link.size() < 65536)
-      link.resize(link.size() * 2);
-    if (n <= 0) return false;
-    if (static_cast<size_t>(n) == link.size()) {
-      errno = ENAMETOOLONG;
+    std::error_code ec;
+    const std::string link = std::filesystem::read_symlink(current, ec).string();
+    if (ec || link.empty()) {
+      errno = ec ? ec.value() : ENOENT;
       return false;
     }
-    link.resize(static_cast<size_t>(n));
     current = link.front() == '/' ? link : ParentFolder(current) + "/" + link;
   }
   errno = ELOOP;
