@@ -37,6 +37,22 @@ pid_t EndedProcessId() {
   return child;
 }
 
+// A save of 1 MB over `path` in a child process whose files may not grow
+// past 4 KB (a full disk, as the save sees it) fails with EFBIG.
+void SaveFailsOnTheFileSizeLimit(const std::filesystem::path& path) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const struct rlimit small = {4096, 4096};
+    ::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const bool saved = plat::WriteFileAtomically(path.string(), std::string(1 << 20, 'y'));
+    ::_exit(!saved && errno == EFBIG ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 TEST(SaveSafety, AReadOnlyFileInAWritableFolderIsNotReplaced) {
   pvtest::UnprivilegedUser user;
   const auto page = user.folder() / "page.htm";
@@ -83,17 +99,7 @@ TEST(SaveSafety, TheNextSaveRemovesWhatAKilledSaveLeftBeforeWriting) {
   ASSERT_EQ(Entries(dir.path()).size(), 2u);  // the page and the leftover
   EXPECT_EQ(pvtest::ReadFile(page), "old");
 
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const struct rlimit small = {4096, 4096};
-    ::signal(SIGXFSZ, SIG_IGN);
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const bool saved = plat::WriteFileAtomically(page.string(), std::string(1 << 20, 'y'));
-    ::_exit(!saved && errno == EFBIG ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_NO_FATAL_FAILURE(SaveFailsOnTheFileSizeLimit(page));
   EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"page.htm"});
   EXPECT_EQ(pvtest::ReadFile(page), "old");
 
@@ -211,17 +217,7 @@ TEST(SaveSafety, AHardLinkedFileIsWrittenInPlace) {
   struct stat before;
   ASSERT_EQ(::stat(page.c_str(), &before), 0);
 
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const struct rlimit small = {4096, 4096};
-    ::signal(SIGXFSZ, SIG_IGN);
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const bool saved = plat::WriteFileAtomically(page.string(), std::string(1 << 20, 'y'));
-    ::_exit(!saved && errno == EFBIG ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_NO_FATAL_FAILURE(SaveFailsOnTheFileSizeLimit(page));
   EXPECT_EQ(pvtest::ReadFile(other), "old");
   EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"other.htm", "page.htm"}));
 
