@@ -78,6 +78,40 @@ TEST_F(FindWindowTest, FindingWhatIsNotThereSaysSoAndLeavesTheCaret) {
   EXPECT_EQ(view->m_Page.m_nCaret, caret);
 }
 
+// The page view finds and replaces the text it shows: a reference is the
+// one character it stands for, and the replacement is written as text.
+TEST_F(FindWindowTest, FindAndReplaceAllTakeReferencesAsTheCharactersShown) {
+  const std::string text = "<html><body>\r\nTom &amp; Jerry &lt;b&gt; caf&eacute;\r\n</body></html>";
+  CQuorinView* view = OpenPage(text);
+  ASSERT_NE(view, nullptr);
+  QWidget* keys = view->host();
+  plat::Responder r;
+  std::pair<int, int> found;
+  r.Dialog(IDD_FIND, [&](plat::Dialog& d) {
+    d.SetDlgItemText(IDC_FIND_TEXT, "<b> CAF\xc3\x89");
+    d.SetCurSel(IDC_FIND_SCOPE, kFindScopeAll);
+    d.ClickButton(IDC_FIND_NEXT);
+    found = {view->m_Page.m_nCaret, view->m_Page.m_nSelEnd};
+    return plat::IDCANCEL;
+  });
+  QTest::keyClick(keys, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(found, std::make_pair(static_cast<int>(text.find("&lt;")), static_cast<int>(text.find("\r\n</body>"))));
+  EXPECT_EQ(r.asked().size(), 1u);  // no "Cannot find"
+
+  for (const auto& [sought, replacement] : {std::pair<const char*, const char*>{"&", "and"}, {"<b>", "<i> & \xc3\xa9"}}) {
+    r.Dialog(IDD_REPLACE, [sought, replacement](plat::Dialog& d) {
+      d.SetDlgItemText(IDC_REPLACE_FIND_TEXT, sought);
+      d.SetDlgItemText(IDC_REPLACE_WITH, replacement);
+      d.SetCurSel(IDC_REPLACE_SCOPE, kFindScopeAll);
+      return IDC_REPLACE_ALL;
+    });
+    Idle();
+    QTest::keyClick(keys, Qt::Key_H, Qt::ControlModifier);
+  }
+  EXPECT_EQ(Text(view), "<html><body>\r\nTom and Jerry &lt;i&gt; &amp; &eacute; caf&eacute;\r\n</body></html>");
+  EXPECT_TRUE(r.Done());
+}
+
 TEST_F(FindWindowTest, TheSourceViewFindsRepeatsWithF3AndReplacesAllAsOneUndo) {
   SetSetting("add_made_by", 0);
   const std::string text = "<html><body>\r\nThe banana.\r\n</body></html>";

@@ -37,6 +37,17 @@ class SpellWindowTest : public apptest::PageWindowTest {
     app->OnIdle(0);
     return view;
   }
+
+  // F7 in the page view, and the Spell Check dialog it shows made the
+  // active window (null when it shows none or never becomes active).
+  static CSpellCheckDlg* PressF7AndActivateTheDialog(CQuorinView* view) {
+    QTest::keyClick(view->host(), Qt::Key_F7);
+    auto* dlg = static_cast<CSpellCheckDlg*>(view->m_Tools.m_pSpellDlg);
+    QWidget* window = dlg ? plat::WidgetOf(*dlg) : nullptr;
+    if (!window) return nullptr;
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window) ? dlg : nullptr;
+  }
 };
 
 TEST_F(SpellWindowTest, F7ShowsEachUnknownWordAndReplacesIt) {
@@ -88,13 +99,8 @@ TEST_F(SpellWindowTest, AfterACheckWithSeveralStopsTheKeysGoToThePage) {
   ASSERT_NE(view, nullptr);
   view->m_Page.m_nCaret = static_cast<int>(text.find("We"));
   view->m_Page.m_nSelEnd = -1;
-  QTest::keyClick(view->host(), Qt::Key_F7);
-  auto* dlg = static_cast<CSpellCheckDlg*>(view->m_Tools.m_pSpellDlg);
+  CSpellCheckDlg* dlg = PressF7AndActivateTheDialog(view);
   ASSERT_NE(dlg, nullptr);
-  QWidget* window = plat::WidgetOf(*dlg);
-  ASSERT_NE(window, nullptr);
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   EXPECT_EQ(dlg->GetDlgItemText(IDC_SPELL_WORD), "recieve");
   dlg->SetDlgItemText(IDC_SPELL_REPLACEMENT, "receive");
   dlg->ClickButton(IDC_SPELL_REPLACE);
@@ -113,8 +119,24 @@ TEST_F(SpellWindowTest, AfterACheckWithSeveralStopsTheKeysGoToThePage) {
   EXPECT_EQ(Text(view), "<html><body>\r\nxWe receive the mail.\r\n</body></html>");
 }
 
-// F7 right after the last word typed: the check goes on from the start of
-// the page and finds the words before the caret.
+// An accented word is offered whole, and Replace, the dialog's default
+// button, replaces the whole of it with the dictionary's first suggestion.
+TEST_F(SpellWindowTest, ReplaceReplacesAnAccentedWordWhole) {
+  const std::string text = "<html><body>\r\nWe met at the caf&eacute;\r\n</body></html>";
+  CQuorinView* view = OpenPage(text);
+  ASSERT_NE(view, nullptr);
+  CSpellCheckDlg* dlg = PressF7AndActivateTheDialog(view);
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(dlg->GetDlgItemText(IDC_SPELL_WORD), "caf\xc3\xa9");
+  EXPECT_EQ(dlg->GetDlgItemText(IDC_SPELL_REPLACEMENT), "cafe");
+  plat::Responder r;
+  r.MessageBox(plat::IDOK);
+  dlg->ClickButton(IDC_SPELL_REPLACE);
+  ASSERT_EQ(r.asked().size(), 1u);
+  EXPECT_EQ(r.asked()[0].text, "Done spell checking");
+  EXPECT_EQ(Text(view), "<html><body>\r\nWe met at the cafe\r\n</body></html>");
+}
+
 TEST_F(SpellWindowTest, F7AfterTheLastWordChecksThePageFromItsStart) {
   const std::string text = "<html>\r\n<body>\r\nRoses with a flowr\r\n</body>\r\n</html>\r\n";
   CQuorinView* view = OpenPage(text);

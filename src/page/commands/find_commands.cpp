@@ -12,6 +12,12 @@
 
 namespace {
 
+// The Find and Replace boxes hold text as the page view shows it: sought
+// and written as page text whose '<', '>' and '&' are references.
+std::string ShownTextToPageText(const std::string& typed) {
+  return UserTextToPageText(typed, PageTextPlace::kFieldText);
+}
+
 constexpr unsigned kEditFind = 57636, kEditReplace = 57641;
 
 // A find changes no text, so the layout already knows where the found text
@@ -30,7 +36,7 @@ void FindDialogNext(CQuorinView& view, CFindDlg& dlg, bool newSeries) {
   const int caretBefore = page.m_nCaret, selBefore = page.m_nSelEnd;
   int caret = page.m_nCaret, selEnd = -1;
   const FindRequest request{dlg.m_nSeriesStart, dlg.m_nScope == kFindScopeUp, dlg.m_bMatchCase != 0, false};
-  if (FindPageText(UserTextToPageText(dlg.m_strFindText), view.ShownText(), caret, selEnd, request)) {
+  if (FindPageText(ShownTextToPageText(dlg.m_strFindText), view.ShownText(), caret, selEnd, request)) {
     page.m_nCaret = caret, page.m_nSelEnd = selEnd;
     // The first hit of a series is where the series comes back to.
     if (newSeries || dlg.m_nSeriesStart == -1) {
@@ -53,7 +59,7 @@ bool FindFromCaret(CQuorinView& view, const std::string& findText, int scope) {
   PageRecord& page = view.m_Page;
   if (scope == kFindScopeAll) page.m_nCaret = 0;
   int caret = page.m_nCaret, selEnd = -1;
-  if (!FindPageText(UserTextToPageText(findText), view.ShownText(), caret, selEnd,
+  if (!FindPageText(ShownTextToPageText(findText), view.ShownText(), caret, selEnd,
                     {-1, scope == kFindScopeUp, false, true}))
     return false;
   page.m_nCaret = caret, page.m_nSelEnd = selEnd;
@@ -87,7 +93,7 @@ void ReplaceOne(CQuorinView& view, const std::string& findText, const std::strin
     return;
   }
   const CommandContext ctx = CommandContextOf(view);
-  Transact(ctx, [&] { return ReplaceMatch(ctx.edit, UserTextToPageText(findText), UserTextToPageText(replacement)); });
+  Transact(ctx, [&] { return ReplaceMatch(ctx.edit, ShownTextToPageText(findText), ShownTextToPageText(replacement)); });
 }
 
 // Every occurrence, as one undo step; nothing found leaves no step.
@@ -97,7 +103,7 @@ void ReplaceEvery(CQuorinView& view, const std::string& findText, const std::str
   view.m_Page.m_nSelEnd = -1;
   const CommandContext ctx = CommandContextOf(view);
   const bool replaced = Transact(ctx, [&] {
-    return ReplaceAllMatches(ctx.edit, UserTextToPageText(findText), UserTextToPageText(replacement),
+    return ReplaceAllMatches(ctx.edit, ShownTextToPageText(findText), ShownTextToPageText(replacement),
                              scope == kFindScopeUp) > 0;
   });
   if (!replaced) ShowFindMessage("Cannot find '%s'", findText);
@@ -114,7 +120,7 @@ void CQuorinView::OnEditFind() {
     m_Tools.m_strLastFind = dlg.m_strFindText;
     const int caretBefore = m_Page.m_nCaret;
     int caret = dlg.m_nScope == kFindScopeAll ? 0 : m_Page.m_nCaret, selEnd = -1;
-    if (FindPageText(UserTextToPageText(dlg.m_strFindText), ShownText(), caret, selEnd,
+    if (FindPageText(ShownTextToPageText(dlg.m_strFindText), ShownText(), caret, selEnd,
                      {-1, dlg.m_nScope == kFindScopeUp, dlg.m_bMatchCase != 0, true})) {
       m_Page.m_nCaret = caret, m_Page.m_nSelEnd = selEnd;
     } else {

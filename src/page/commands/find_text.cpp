@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "page/editing/deletion.h"
+#include "page/engine/entities.h"
 #include "page/engine/tag_scanner.h"
 #include "page/engine/text_search.h"
 #include "page/view/tag_maps.h"
@@ -12,10 +13,42 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\r' || c == '\n'; }
 
-// A byte that reads as itself on either side of a match.
-bool IsPlain(char c) { return c != '\0' && c != '<' && !IsBlank(c); }
+// A byte that reads as itself on either side of a match: none that may
+// stand for a character the page also holds as a reference.
+bool IsPlain(char c) { return c != '\0' && c != '<' && c != '&' && c != '>' && c != '"' && !IsBlank(c); }
 
-int Fold(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+// A character the page holds as a reference ('&' first), or for some of
+// them as a byte that is no plain one: every one above 127 and the markup
+// characters.
+bool IsReferenceChar(int c) { return c >= 128 || c == '&' || c == '<' || c == '>' || c == '"'; }
+
+// The byte besides '&' that may read as a reference character where it
+// stands ('&' itself when none: a '<' opens a tag, above 127 page text holds none).
+unsigned char LoneByteOf(int c) { return c == '&' || c == '>' || c == '"' ? static_cast<unsigned char>(c) : '&'; }
+
+// Letters fold to small ones: A-Z, and Latin-1's capitals (the
+// multiplication sign aside), which stand 32 below their small letters.
+int Fold(int c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 'a';
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+  return c;
+}
+
+// The character at `position` (neither a blank nor a '<') as the page shows
+// it, and moves past it: a reference to a reference character (ended by
+// ';') as that character, any other byte as itself. A reference to a plain
+// character (`&#97;`) is read byte by byte, as the screens read the bytes.
+int CharacterAt(std::string_view text, int& position) {
+  size_t length = 0;
+  if (text[static_cast<size_t>(position)] == '&') {
+    const char32_t c = ReferenceAt(text, static_cast<size_t>(position), length);
+    if (c != 0 && IsReferenceChar(static_cast<int>(c))) {
+      position += static_cast<int>(length);
+      return static_cast<int>(c);
+    }
+  }
+  return static_cast<unsigned char>(text[static_cast<size_t>(position++)]);
+}
 
 // The name of a tag's text from `from` up to the first '>' or space.
 std::string_view TagName(std::string_view tag, size_t from) {
@@ -59,7 +92,7 @@ bool NextTextCharMayBe(std::string_view text, int position, int wanted, bool mat
     const char c = text[position];
     if (IsBlank(c)) return false;
     if (c != '<') {
-      const int t = static_cast<unsigned char>(c);
+      const int t = CharacterAt(text, position);
       return (matchCase ? t : Fold(t)) == wanted;
     }
     position = TagEnd(text, position);
@@ -103,16 +136,25 @@ PageTextFinder::MatchStartScreen ScreenFor(std::string_view pattern, bool matchC
   const int first = NextPatternChar(pattern, index), second = NextPatternChar(pattern, index);
   const auto otherCase = [&](int c) { return matchCase || c < 'a' || c > 'z' ? c : c - 'a' + 'A'; };
   PageTextFinder::MatchStartScreen screen;
-  screen.first = static_cast<unsigned char>(matchCase ? first : Fold(first));
-  screen.other = static_cast<unsigned char>(otherCase(screen.first));
+  if (IsReferenceChar(first)) {
+    screen.first = '&', screen.other = LoneByteOf(first);
+  } else {
+    screen.first = static_cast<unsigned char>(matchCase ? first : Fold(first));
+    screen.other = static_cast<unsigned char>(otherCase(screen.first));
+  }
   const auto setNext = [&](std::initializer_list<char> bytes) {
     std::copy(bytes.begin(), bytes.end(), screen.nextBytes);
     screen.nextCount = bytes.size();
   };
   const std::string_view head = PlainHead(pattern);
   if (head.size() > 2) screen.then = head.substr(2, ReachedBytePairs::kMostThen);
+  // Behind a reference's '&' stands its name, not the next character.
+  if (IsReferenceChar(first)) return screen;
   if (second == ' ') {
     setNext({' ', '\r', '\n', '<'});
+  } else if (IsReferenceChar(second)) {
+    setNext({'&', static_cast<char>(LoneByteOf(second)), '<'});
+    screen.deadTags = true;
   } else if (second != 0) {
     const int lower = matchCase ? second : Fold(second);
     setNext({static_cast<char>(lower), static_cast<char>(otherCase(lower)), '<'});
@@ -143,7 +185,7 @@ PageTextFinder::MatchStartScreen ScreenFor(std::string_view pattern, bool matchC
 int NextPatternChar(std::string_view pattern, int& index) {
   const int length = static_cast<int>(pattern.size());
   if (index >= length) return 0;
-  if (!IsBlank(pattern[index])) return static_cast<unsigned char>(pattern[index++]);
+  if (!IsBlank(pattern[index])) return CharacterAt(pattern, index);
   while (index < length && IsBlank(pattern[index])) ++index;
   return ' ';
 }
@@ -180,8 +222,7 @@ int NextTextChar(std::string_view text, int& position, CrossedTags* collect) {
       continue;
     }
     if (space) return ' ';
-    ++position;
-    return static_cast<unsigned char>(c);
+    return CharacterAt(text, position);
   }
   return 0;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Finding and replacing in the page view: the search sees the page as it
 // reads, stepping over tags, taking every run of spaces and line breaks and
-// every line-breaking tag as one space; a replacement keeps the tags that the
-// matched text crossed. Pure functions over the page text, the page record
+// every line-breaking tag as one space, and a reference to a character above
+// 127 or to '<', '>', '&' or '"' as that one character (in the pattern, which
+// is page text too, as well); a replacement keeps the tags that the matched
+// text crossed. Pure functions over the page text, the page record
 // and the edit primitives.
 
 #include <optional>

@@ -3,12 +3,30 @@
 #include <algorithm>
 
 #include "page/editing/tokens.h"
+#include "page/engine/entities.h"
 #include "platform/ini/ini_file.h"
 #include "platform/spelling/spell_dictionary.h"
 
 namespace {
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsLetter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The letters above 127 a word may hold: Latin-1's and the Latin
+// extensions' (the multiplication and division signs are none).
+bool IsAccentedLetter(char32_t c) { return c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7; }
+
+// Latin-1's small letters stand from sharp s on (division sign aside); a
+// letter beyond Latin-1 counts as one, so that a word with one is checked.
+bool IsSmallLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 0xDF && c != 0xF7 && IsAccentedLetter(c)); }
+
+// The bytes of the letter at `i` of page text: one for 'A' to 'Z' and 'a'
+// to 'z', a reference's for a letter above 127; 0 for anything else.
+size_t LetterLengthAt(std::string_view text, size_t i) {
+  if (i >= text.size()) return 0;
+  if (IsLetter(static_cast<unsigned char>(text[i]))) return 1;
+  size_t length = 0;
+  return IsAccentedLetter(ReferenceAt(text, i, length)) ? length : 0;
+}
 
 class DictionaryEngine : public SpellEngine {
  public:
@@ -54,14 +72,19 @@ int SpellTokenAt(const PageRecord& page, std::string_view text, int caret, int s
 }
 
 std::string LetterRunAt(std::string_view text, int start, int end) {
-  end = std::min(end, static_cast<int>(text.size()));
-  int i = std::max(start, 0);
-  while (i < end && IsLetter(text[i])) ++i;
-  return std::string(text.substr(static_cast<size_t>(std::max(start, 0)), static_cast<size_t>(std::max(0, i - start))));
+  const size_t from = static_cast<size_t>(std::max(start, 0));
+  const size_t last = static_cast<size_t>(std::clamp(end, 0, static_cast<int>(text.size())));
+  size_t i = from;
+  for (size_t n; i < last && (n = LetterLengthAt(text, i)) > 0 && i + n <= last;) i += n;
+  return std::string(text.substr(from, i > from ? i - from : 0));
 }
 
 bool PassedOverWord(std::string_view word) {
-  return std::none_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  for (size_t i = 0; i < word.size();) {
+    bool legacy = false;
+    if (IsSmallLetter(NextUserCodePoint(word, i, legacy))) return false;
+  }
+  return true;
 }
 
 std::vector<std::string> OfferedSuggestions(std::string_view word, std::vector<std::string> suggestions) {
@@ -74,7 +97,6 @@ std::vector<std::string> OfferedSuggestions(std::string_view word, std::vector<s
 
 bool WordStillAt(std::string_view text, int pos, std::string_view word) {
   if (pos < 0 || static_cast<size_t>(pos) + word.size() > text.size()) return false;
-  if (text.substr(static_cast<size_t>(pos), word.size()) != word) return false;
-  const size_t after = static_cast<size_t>(pos) + word.size();
-  return after >= text.size() || !IsLetter(text[after]);
+  return text.substr(static_cast<size_t>(pos), word.size()) == word &&
+         LetterRunAt(text, pos, static_cast<int>(text.size())) == word;
 }

@@ -41,12 +41,15 @@ std::unique_ptr<SpellEngine> OpenSpellEngine();
 // before the text's from the caret on (the walk's own replacements since
 // the layout, all before the caret).
 int SpellTokenAt(const PageRecord& page, std::string_view text, int caret, int shift = 0);
-// The run of letters 'A' to 'Z' and 'a' to 'z' from `start`, before `end`.
+// The word from `start`, before `end`, as page text: its run of letters
+// 'A' to 'Z' and 'a' to 'z' and of references (ended by ';') to the letters
+// above 127, which are letters of the word like the others.
 std::string LetterRunAt(std::string_view text, int start, int end);
-// Whether the walk passes the word over: empty, or capitals without a small letter.
+// Whether the walk passes the word (user text) over: empty, or capitals
+// without a small letter.
 bool PassedOverWord(std::string_view word);
 // The suggestions offered for `word`: the first `kMaxSpellSuggestions`, with
 // a small first letter made a capital when the word begins with one.
 std::vector<std::string> OfferedSuggestions(std::string_view word, std::vector<std::string> suggestions);
-// Whether `word` still stands at `pos` as a whole run of letters.
+// Whether `word` (page text) still stands at `pos` as a whole run of letters.
 bool WordStillAt(std::string_view text, int pos, std::string_view word);

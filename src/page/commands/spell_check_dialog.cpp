@@ -51,9 +51,14 @@ void CSpellCheckDlg::OnIgnoreAll() {
   OnIgnore();
 }
 
+// A replacement is text shown as typed: its '<', '>' and '&' as references.
+std::string CSpellCheckDlg::ReplacementPageText() const {
+  return UserTextToPageText(m_strReplacement, PageTextPlace::kFieldText);
+}
+
 void CSpellCheckDlg::ReplaceShownWord() {
   if (!m_pOwner) return;
-  if (m_pOwner->ReplaceSpelledWord(m_nWordStart, m_strWord, UserTextToPageText(m_strReplacement)))
+  if (m_pOwner->ReplaceSpelledWord(m_nWordStart, m_strPageWord, ReplacementPageText()))
     m_pOwner->SkipWordAtCaret();
 }
 
@@ -66,7 +71,7 @@ void CSpellCheckDlg::OnReplace() {
 void CSpellCheckDlg::OnReplaceAll() {
   UpdateData(true);
   m_ReplaceAllWords.push_back(m_strWord);
-  m_ReplaceAllTexts.push_back(UserTextToPageText(m_strReplacement));
+  m_ReplaceAllTexts.push_back(ReplacementPageText());
   ReplaceShownWord();
   GoOn();
 }

@@ -17,14 +17,15 @@ class CSpellCheckDlg : public plat::Dialog {
  public:
   explicit CSpellCheckDlg(CQuorinView* owner);
 
-  std::string m_strWord;
+  std::string m_strWord;         // user text, as shown
+  std::string m_strPageWord;     // the same word as the page holds it
   std::string m_strReplacement;  // user text
   CQuorinView* m_pOwner = nullptr;
   int m_nWordStart = 0;
   int m_nTokenEnd = 0;
   std::vector<std::string> m_Suggestions;
-  std::vector<std::string> m_IgnoreAllWords;
-  std::vector<std::string> m_ReplaceAllWords;
+  std::vector<std::string> m_IgnoreAllWords;   // user text
+  std::vector<std::string> m_ReplaceAllWords;  // user text
   std::vector<std::string> m_ReplaceAllTexts;  // page text, same index
   int m_nRangeStart = 0, m_nRangeEnd = INT_MAX;
 
@@ -46,4 +47,5 @@ class CSpellCheckDlg : public plat::Dialog {
   void GoOn();
   // Replaces the word by the replacement when it still stands where it was shown.
   void ReplaceShownWord();
+  std::string ReplacementPageText() const;
 };

@@ -7,6 +7,7 @@
 #include "page/commands/spell_check.h"
 #include "page/commands/spell_check_dialog.h"
 #include "page/commands/view_commands.h"
+#include "page/engine/entities.h"
 #include "page/view/quorin_view.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/ui/message_box.h"
@@ -97,7 +98,8 @@ bool CQuorinView::SpellCheckNextWord() {
       caret = end;
       // Back at the word the check began with: every word has been seen once.
       if (m_Tools.m_bSpellWrapped && start >= m_Tools.m_nSpellStart) return true;
-      const std::string word = LetterRunAt(text, start, end);
+      // The word as the page holds it, and as the user and the dictionary read it.
+      const std::string pageWord = LetterRunAt(text, start, end), word = PageTextToUserText(pageWord);
       if (PassedOverWord(word) || IndexOf(dlg->m_IgnoreAllWords, word) >= 0) continue;
       if (const int i = IndexOf(dlg->m_ReplaceAllWords, word); i >= 0) {
         const std::string& replacement = dlg->m_ReplaceAllTexts[static_cast<size_t>(i)];
@@ -105,9 +107,9 @@ bool CQuorinView::SpellCheckNextWord() {
         m_Tools.m_bSpellWalkSnapshot = 1;
         const PageEdit edit = MainPageEdit();
         // The primitive moves the caret, which lies behind the word, by the difference.
-        if (::ReplaceTextAt(edit, word, replacement, start)) {
+        if (::ReplaceTextAt(edit, pageWord, replacement, start)) {
           edit.MarkModified();
-          const int growth = static_cast<int>(replacement.size()) - static_cast<int>(word.size());
+          const int growth = static_cast<int>(replacement.size()) - static_cast<int>(pageWord.size());
           if (m_Tools.m_nSpellStart > start) m_Tools.m_nSpellStart += growth;
           shift += growth;
         }
@@ -117,10 +119,11 @@ bool CQuorinView::SpellCheckNextWord() {
       dlg->m_nWordStart = start;
       dlg->m_nTokenEnd = end;
       dlg->m_strWord = word;
+      dlg->m_strPageWord = pageWord;
       dlg->m_Suggestions = OfferedSuggestions(word, m_Tools.m_pSpellEngine->Suggest(word));
       dlg->m_strReplacement = dlg->m_Suggestions.empty() ? std::string() : dlg->m_Suggestions.front();
       page.m_nCaret = start;
-      page.m_nSelEnd = start + static_cast<int>(word.size());
+      page.m_nSelEnd = start + static_cast<int>(pageWord.size());
       return false;
     }
   }();

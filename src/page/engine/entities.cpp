@@ -217,24 +217,30 @@ std::string UserTextToPageText(std::string_view utf8, PageTextPlace place) {
   return out;
 }
 
+char32_t ReferenceAt(std::string_view pageText, size_t pos, size_t& length) {
+  length = 0;
+  if (pos >= pageText.size() || pageText[pos] != '&') return 0;
+  const int size = static_cast<int>(pageText.size()), at = static_cast<int>(pos);
+  int covered = 0;
+  const int code = DecodeEntityAt(pageText.data(), size, at, covered);
+  const int stop = at + covered - 1;
+  if (code <= 0 || covered <= 2 || stop >= size || pageText[static_cast<size_t>(stop)] != ';') return 0;
+  length = static_cast<size_t>(covered);
+  // nbsp reads as a space in the page but is a no-break space typed.
+  if (pageText.substr(pos, 6) == "&nbsp;") return 0xA0;
+  return code < 256 ? static_cast<char32_t>(plat::Cp1252ToUnicode(static_cast<uint8_t>(code))) : static_cast<char32_t>(code);
+}
+
 std::string PageTextToUserText(std::string_view pageText) {
   std::string out;
   out.reserve(pageText.size());
-  const int length = static_cast<int>(pageText.size());
-  for (int i = 0; i < length;) {
-    const char c = pageText[static_cast<size_t>(i)];
-    if (c == '&') {
-      int covered = 0;
-      int code = DecodeEntityAt(pageText.data(), length, i, covered);
-      const int stop = i + covered - 1;
-      if (code > 0 && covered > 2 && stop < length && pageText[static_cast<size_t>(stop)] == ';') {
-        // nbsp reads as a space in the page but is a no-break space typed.
-        if (pageText.substr(static_cast<size_t>(i), 6) == "&nbsp;") code = 160;
-        plat::AppendUtf8(out, code < 256 ? static_cast<char32_t>(plat::Cp1252ToUnicode(static_cast<uint8_t>(code)))
-                                         : static_cast<char32_t>(code));
-        i += covered;
-        continue;
-      }
+  for (size_t i = 0; i < pageText.size();) {
+    const char c = pageText[i];
+    size_t length = 0;
+    if (const char32_t character = c == '&' ? ReferenceAt(pageText, i, length) : 0; character != 0) {
+      plat::AppendUtf8(out, character);
+      i += length;
+      continue;
     }
     // Page text holds ASCII; a stray byte above 127 reads as Windows-1252.
     const auto byte = static_cast<unsigned char>(c);

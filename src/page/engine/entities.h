@@ -28,17 +28,26 @@ std::string_view EntityNameForCode(int code);
 // entity, except 215 (x) and 247 (-), which become plain letters.
 std::string_view ImportEntityForByte(unsigned char c);
 
-// Where user text goes in a page. Running text and what is sought in it keep
-// their markup characters (typing writes its own references for them). A
-// value a dialog writes into an attribute, and the text of a field whose
-// contents a browser shows as they stand (a text area), hold no markup: '<',
-// '>' and '&' there are written as references, and in an attribute '"' too.
+// Where user text goes in a page. Running text keeps its markup characters
+// (typing writes its own references for them; a paste of markup keeps its
+// tags). A value a dialog writes into an attribute, and text that is to be
+// shown as it stands (a text area's or an option's contents, a title, a
+// replacement or the text sought in the page view, a paste of plain text),
+// hold no markup: '<', '>' and '&' there are written as references, and in
+// an attribute '"' too.
 enum class PageTextPlace { kText, kAttributeValue, kFieldText };
 
 // User text (typing, paste, dialog fields) to page text: ASCII as is, NUL
 // dropped, characters above 127 as named entities (numeric where there is no
 // name), and the markup characters as `place` says.
 std::string UserTextToPageText(std::string_view utf8, PageTextPlace place = PageTextPlace::kText);
+
+// The character the reference whose '&' is at `pos` of `pageText` names, as
+// the reverse converter below reads it: a code point (a no-break space for
+// nbsp). `length` is set to the reference's bytes up to and including its
+// ';'. 0 where the '&' begins no known reference ended by ';': it then
+// stands for itself.
+char32_t ReferenceAt(std::string_view pageText, size_t pos, size_t& length);
 
 // The reverse, for a dialog that shows again what was written: page text
 // (an attribute value, a field's contents) as UTF-8 user text, every

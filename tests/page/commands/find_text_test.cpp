@@ -57,6 +57,21 @@ TEST_F(FindText, FindsTheTextAsThePageReadsIt) {
       {"|&amp; b", "amp; b", down, ""},
       {"a &amp; |b", "a", up, "[a] &amp; b"},
       {"|AT&amp;T", "AT&amp;T", down, "[AT&amp;T]"},
+      // The pattern is page text too: a reference in it is the character it
+      // names, and matches that character however the page holds it.
+      {"|Tom &amp; Jerry &lt;b&gt; caf&eacute;", "&lt;b&gt;", down, "Tom &amp; Jerry [&lt;b&gt;] caf&eacute;"},
+      {"|Tom &amp; Jerry &lt;b&gt; caf&eacute;", "&amp;", down, "Tom [&amp;] Jerry &lt;b&gt; caf&eacute;"},
+      {"|Tom & Jerry", "&amp; J", down, "Tom [& J]erry"},
+      {"|caf&eacute; &amp;eacute;", "&amp;eacute;", down, "caf&eacute; [&amp;eacute;]"},
+      {"|<b>x</b> 1 &gt; 0", "&gt;", down, "<b>x</b> 1 [&gt;] 0"},
+      {"|say &quot;hi&quot;", "\"hi\"", down, "say [&quot;hi&quot;]"},
+      {"|say \"hi\"", "&quot;hi&quot;", down, "say [\"hi\"]"},
+      {"|x &#233;t&eacute;", "&eacute;t&#233;", down, "x [&#233;t&eacute;]"},
+      {"|CAF&Eacute;", "caf&eacute;", down, "[CAF&Eacute;]"},
+      {"|CAF&Eacute;", "caf&eacute;", exact, ""},
+      {"|caf&eacute;", "cafe", down, ""},
+      {"|a &lt;b&gt; c", "&lt;b&gt;", up, ""},
+      {"a &lt;b&gt; c|", "&lt;b&gt;", up, "a [&lt;b&gt;] c"},
   };
   for (const FindCase& c : cases) {
     EditFixture f(c.marked);
@@ -108,6 +123,10 @@ TEST_F(FindText, AMatchReadsOverTagsCommentsBlanksAndEntities) {
       {"c<a href=\"x>y\">af", "cy\">af", 0, false, 17},
       {"Caf&eacute;", "caf&eacute;", 0, false, 11},
       {"Caf&eacute;", "caf&eacute;", 0, true, -1},
+      {"caf&#233;", "caf&eacute;", 0, false, 9},
+      {"caf&eacute", "caf&eacute;", 0, false, -1},  // a reference ends with its ';'
+      {"&amp;eacute;", "&amp;", 0, false, 5},
+      {"&amp;eacute;", "&eacute;", 0, false, -1},
       {"caf<i>&eacute;</i>", "caf&eacute;", 0, false, 14},
       {"caf&eacute;<br>x", "caf&eacute; x", 0, false, 16},
       {"&amp;x", "amp", 1, false, -1},  // no match begins inside an entity
@@ -201,6 +220,7 @@ std::vector<std::string> WalkPages() {
       "a <b <c zebra",
       "zebra <a <b>zebra</b> c> zebra",
       "T &amp; a &eacute;t&eacute; AT&amp;T zebra&amp;",
+      "&lt;b&gt; z &lt;<b>b</b> &#233;t&Eacute; T&EACUTE; &gt;> \"x\" &quot;y&quot; &amp &amp;amp; z& zebra&#38;",
       "<p>zebra</p>",
       "end zeb<br>ra<b>",
       "a > b >> zebra < c zebra",
@@ -214,8 +234,9 @@ std::vector<std::string> WalkPages() {
       "tab ta<b>bulated ta<br>bulated tabul<i>ated Tabulate tabulated<p>ta</p>bulated TABULATED t<",
   };
 }
-constexpr const char* kWalkPatterns[] = {"zebra", "ZEBRA", "z", "a", "ra z", "zeb ra", " zebra", "z ebra",
-                                         ">",     "<",     "&", "t", "e",    "tabulated"};
+constexpr const char* kWalkPatterns[] = {"zebra", "ZEBRA", "z",     "a",         "ra z",     "zeb ra",  " zebra",
+                                         "z ebra", ">",    "<",     "&",         "t",        "e",       "tabulated",
+                                         "&amp;",  "&gt;", "&lt;b", "&eacute;t", "t&eacute;", "&quot;", "z&amp;"};
 
 TEST_F(FindText, EndsWhereAWalkOverEveryByteEnds) {
   for (const std::string& page : WalkPages()) {
@@ -351,7 +372,8 @@ TEST_F(FindText, ACrowdedPageIsSearchedAsTheWalksSearchIt) {
   const int length = static_cast<int>(page.size());
   for (const bool wide : {true, false}) {
     UseWideRounds(wide);
-    for (const char* pattern : {"ta", "tab", "tabu", "t a", "e", "E", "t", "e;", "&", "T&amp;T", "ta."})
+    for (const char* pattern :
+         {"ta", "tab", "tabu", "t a", "e", "E", "t", "e;", "&", "T&amp;T", "ta.", "&amp;", "&eacute;", "cr&egrave;"})
       for (const bool matchCase : {false, true}) {
         const FindRequest request{-1, false, matchCase, true};
         for (int from = 0; from < length; from += 37) {
@@ -416,6 +438,10 @@ TEST_F(FindText, ReplaceAllReplacesEveryOccurrenceOnce) {
       {"|nothing here", "dog", "cat", false, "nothing here"},
       {"|Title &amp; more &eacute;t&eacute; a", "a", "aa", false, "Title &amp; more &eacute;t&eacute; aa"},
       {"Title &amp; a|", "a", "b", true, "Title &amp; b"},
+      // A reference is one character: neither taken apart nor matched in part.
+      {"|Tom &amp; Jerry &lt;b&gt; caf&eacute;", "&amp;", "and", false, "Tom and Jerry &lt;b&gt; caf&eacute;"},
+      {"|a &lt;b&gt; &lt;b&gt;", "&lt;b&gt;", "&lt;i&gt;", false, "a &lt;i&gt; &lt;i&gt;"},
+      {"|Caf&eacute; caf&Eacute;", "caf&eacute;", "bar", false, "bar bar"},
   };
   for (const Case& c : cases) {
     EditFixture f(c.marked);

@@ -30,10 +30,19 @@ class WordList : public SpellEngine {
     const auto it = kSuggestions.find(word);
     return it == kSuggestions.end() ? std::vector<std::string>{} : it->second;
   }
-  inline static const std::set<std::string> kWords = {"the", "cat", "sat", "on", "mat", "a", "dog"};
+  inline static const std::set<std::string> kWords = {"the", "cat", "sat", "on", "mat", "a", "dog", "caf\xc3\xa9"};
   inline static const std::map<std::string, std::vector<std::string>> kSuggestions = {
-      {"Teh", {"the", "ten", "Tet"}}, {"kat", {"cat", "kit"}}, {"mta", {"mat"}}};
+      {"Teh", {"the", "ten", "Tet"}},
+      {"kat", {"cat", "kit"}},
+      {"mta", {"mat"}},
+      {"br\xc3\xbbl\xc3\xa9", {"br\xc3\xbbl\xc3\xa9\x65"}}};
 };
+
+// The page text the walk has selected: the word it shows.
+std::string Selected(LaidOut& f) {
+  return f.Text().substr(static_cast<size_t>(f.page().m_nCaret),
+                         static_cast<size_t>(f.page().m_nSelEnd - f.page().m_nCaret));
+}
 
 class SpellCheck : public ::testing::Test {
  protected:
@@ -49,9 +58,7 @@ class SpellCheck : public ::testing::Test {
     r.MessageBox(plat::IDOK);  // "Done spell checking"
     f.p.view.OnSpellCheck();
     for (int guard = 0; Dialog(f) && guard < 20; ++guard) {
-      const std::string text = f.Text();
-      shown.push_back(text.substr(static_cast<size_t>(f.page().m_nCaret),
-                                  static_cast<size_t>(f.page().m_nSelEnd - f.page().m_nCaret)));
+      shown.push_back(Selected(f));
       EXPECT_EQ(Dialog(f)->GetDlgItemText(IDC_SPELL_WORD), shown.back());
       Dialog(f)->ClickButton(button);
     }
@@ -78,6 +85,37 @@ TEST_F(SpellCheck, TheWalkStopsAtEachUnknownWordOnce) {
     LaidOut f(c.marked);
     EXPECT_EQ(Walk(f, IDC_SPELL_IGNORE), c.shown) << c.marked;
   }
+}
+
+// A reference to a letter is a letter of its word: the word is checked,
+// shown and replaced whole, however the page writes the letter.
+TEST_F(SpellCheck, AccentedWordsAreCheckedShownAndReplacedWhole) {
+  LaidOut f("|<html><body>the caf&eacute; caf&#233; CR&Egrave;ME br&ucirc;l&eacute;. cr&egrave;me &Eacute;t&eacute; "
+            "&eacute;t&eacute;</body></html>");
+  Responder r;
+  r.MessageBox(plat::IDOK);
+  f.p.view.OnSpellCheck();
+  ASSERT_NE(Dialog(f), nullptr);
+  EXPECT_EQ(Dialog(f)->GetDlgItemText(IDC_SPELL_WORD), "br\xc3\xbbl\xc3\xa9");
+  EXPECT_EQ(Selected(f), "br&ucirc;l&eacute;");
+  EXPECT_EQ(Dialog(f)->GetDlgItemText(IDC_SPELL_REPLACEMENT), "br\xc3\xbbl\xc3\xa9\x65");
+  Dialog(f)->ClickButton(IDC_SPELL_REPLACE);
+  ASSERT_NE(Dialog(f), nullptr);
+  EXPECT_EQ(Dialog(f)->GetDlgItemText(IDC_SPELL_WORD), "cr\xc3\xa8me");
+  EXPECT_EQ(Selected(f), "cr&egrave;me");
+  Dialog(f)->ClickButton(IDC_SPELL_IGNORE_ALL);
+  ASSERT_NE(Dialog(f), nullptr);
+  EXPECT_EQ(Selected(f), "&Eacute;t&eacute;");
+  Dialog(f)->ClickButton(IDC_SPELL_IGNORE);
+  ASSERT_NE(Dialog(f), nullptr);
+  EXPECT_EQ(Selected(f), "&eacute;t&eacute;");
+  Dialog(f)->UserType(IDC_SPELL_REPLACEMENT, "summer");
+  Dialog(f)->ClickButton(IDC_SPELL_REPLACE);
+  EXPECT_EQ(Dialog(f), nullptr);
+  EXPECT_TRUE(r.Done());
+  EXPECT_EQ(f.Text(),
+            "<html><body>the caf&eacute; caf&#233; CR&Egrave;ME br&ucirc;l&eacute;e. cr&egrave;me &Eacute;t&eacute; "
+            "summer</body></html>");
 }
 
 TEST_F(SpellCheck, TheWalkScrollsTheShownWordIntoView) {
@@ -152,20 +190,16 @@ TEST_F(SpellCheck, LongerReplacementsMadeByTheWalkKeepTheWordsAfterThemInPlace) 
   Responder r;
   r.MessageBox(plat::IDOK);
   f.p.view.OnSpellCheck();
-  auto selected = [&f] {
-    return f.Text().substr(static_cast<size_t>(f.page().m_nCaret),
-                           static_cast<size_t>(f.page().m_nSelEnd - f.page().m_nCaret));
-  };
   ASSERT_NE(Dialog(f), nullptr);
-  EXPECT_EQ(selected(), "kat");
+  EXPECT_EQ(Selected(f), "kat");
   Dialog(f)->UserType(IDC_SPELL_REPLACEMENT, "kitten");
   Dialog(f)->ClickButton(IDC_SPELL_REPLACE_ALL);
-  EXPECT_EQ(selected(), "Teh");
+  EXPECT_EQ(Selected(f), "Teh");
   Dialog(f)->ClickButton(IDC_SPELL_IGNORE);  // the third kat goes by itself
-  EXPECT_EQ(selected(), "mta");
+  EXPECT_EQ(Selected(f), "mta");
   EXPECT_EQ(f.page().m_nCaret, static_cast<int>(f.Text().rfind("mta")));
   Dialog(f)->ClickButton(IDC_SPELL_IGNORE);  // wraps to the start
-  EXPECT_EQ(selected(), "mta");
+  EXPECT_EQ(Selected(f), "mta");
   EXPECT_EQ(f.page().m_nCaret, static_cast<int>(f.Text().find("mta")));
   Dialog(f)->ClickButton(IDC_SPELL_IGNORE);  // the first kat goes by itself, then the start is reached
   EXPECT_EQ(Dialog(f), nullptr);
@@ -233,9 +267,9 @@ TEST_F(SpellCheck, ASuggestionBecomesPageText) {
   r.MessageBox(plat::IDOK);
   f.p.view.OnSpellCheck();
   ASSERT_NE(Dialog(f), nullptr);
-  Dialog(f)->UserType(IDC_SPELL_REPLACEMENT, "caf\xc3\xa9 \"x\"");
+  Dialog(f)->UserType(IDC_SPELL_REPLACEMENT, "caf\xc3\xa9 \"x\" <b>&");
   Dialog(f)->ClickButton(IDC_SPELL_REPLACE);
-  EXPECT_EQ(f.Text(), "<html><body>caf&eacute; \"x\"</body></html>");
+  EXPECT_EQ(f.Text(), "<html><body>caf&eacute; \"x\" &lt;b&gt;&amp;</body></html>");
 }
 
 TEST_F(SpellCheck, ADictionaryThatCannotBeReadIsSaid) {
@@ -251,6 +285,24 @@ TEST_F(SpellCheck, ADictionaryThatCannotBeReadIsSaid) {
   EXPECT_EQ(r.asked()[1].text, "Done spell checking");
   EXPECT_EQ(Dialog(f), nullptr);
   plat::UserSettings().DeleteKey("Settings", "spell_dictionary");
+}
+
+// The system's dictionary has no accented words: "café" is offered whole,
+// with "cafe" among its suggestions, and "Zürich" with "Zurich".
+TEST_F(SpellCheck, TheSystemDictionaryChecksAccentedWordsWhole) {
+  SetSpellEngineFactory({});
+  LaidOut f("|<html><body>We met at the caf&eacute; in Z&uuml;rich</body></html>");
+  f.p.view.OnSpellCheck();
+  CSpellCheckDlg* dlg = Dialog(f);
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(dlg->m_strWord, "caf\xc3\xa9");
+  EXPECT_EQ(dlg->m_strReplacement, "cafe");
+  dlg->ClickButton(IDC_SPELL_REPLACE);
+  ASSERT_EQ(Dialog(f), dlg);
+  EXPECT_EQ(dlg->m_strWord, "Z\xc3\xbcrich");
+  EXPECT_NE(std::find(dlg->m_Suggestions.begin(), dlg->m_Suggestions.end(), "Zurich"), dlg->m_Suggestions.end());
+  dlg->ClickButton(plat::IDOK);
+  EXPECT_EQ(f.Text(), "<html><body>We met at the cafe in Z&uuml;rich</body></html>");
 }
 
 TEST_F(SpellCheck, TheSystemDictionaryAcceptsTheAndSuggestsReceive) {
