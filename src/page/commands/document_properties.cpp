@@ -122,7 +122,8 @@ std::string BuildBodyTag(const CDocumentPropertiesDlg& dlg, const std::string& a
 // a head element before the body.
 void WriteTitle(TextSplicer& sp, int titlePos, const std::string& oldTitle,
                 const std::string& title, int headEnd, int bodyStart) {
-  const std::string pageTitle = UserTextToPageText(title);
+  // A title is shown as it stands: its markup characters are references.
+  const std::string pageTitle = UserTextToPageText(title, PageTextPlace::kFieldText);
   if (titlePos != -1) {
     sp.Replace(titlePos, oldTitle, pageTitle);
   } else if (headEnd != -1) {
@@ -185,7 +186,7 @@ void EditDocumentProperties(const CommandContext& ctx, const std::string& attrs)
     if (titlePos <= page.m_nTitleEnd) oldTitle = std::string(text.substr(titlePos, page.m_nTitleEnd - titlePos));
     else titlePos = -1;
   }
-  dlg.m_strTitle = oldTitle;
+  dlg.m_strTitle = PageTextToUserText(oldTitle);
   dlg.m_pView = ctx.link.get();
   const bool hadSounds = !page.m_SoundPos.empty();
   if (explorer) {

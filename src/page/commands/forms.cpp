@@ -1,5 +1,8 @@
 #include "page/commands/forms.h"
 
+#include <utility>
+#include <vector>
+
 #include "page/commands/table_scan.h"
 #include "page/commands/table_structure.h"
 #include "page/commands/tag_rewrite.h"
@@ -29,16 +32,32 @@ std::string SelectedText(const CommandContext& ctx) {
                                        static_cast<size_t>(page.m_nSelEnd - page.m_nCaret)));
 }
 
+// The options a select's dialog shows, each line as typed (user text) with
+// the page text it was read from.
+using ShownOptions = std::vector<std::pair<std::string, std::string>>;
+
 // Option lines: each line break of the contents starts a new option with
-// `separator`; line-break characters are not written.
-std::string OptionLines(const std::string& contents, const char* separator) {
-  std::string out;
+// `separator`; line-break characters are not written. An option's text is
+// shown as it stands, as a text area's is: its markup characters are written
+// as references. A line shown from the page and left as it was is written
+// as the page had it (markup of a page made elsewhere stays markup).
+std::string OptionLines(const std::string& contents, const char* separator, const ShownOptions& shown = {}) {
+  const auto written = [&shown](const std::string& line) {
+    for (const auto& [typed, page] : shown)
+      if (typed == line) return page;
+    return UserTextToPageText(line, PageTextPlace::kFieldText);
+  };
+  std::string out, line;
   for (char c : contents) {
     if (c == '\r') continue;
-    if (c == '\n') out += separator;
-    else out += c;
+    if (c != '\n') {
+      line += c;
+      continue;
+    }
+    out += written(line) + separator;
+    line.clear();
   }
-  return UserTextToPageText(out);
+  return out + written(line);
 }
 
 // The pieces of each kind of input tag after "<input", in their order.
@@ -133,8 +152,7 @@ bool NewForm(const CommandContext& ctx) {
 bool InsertFormField(const CommandContext& ctx, FormField field) {
   if (!FieldAllowed(ctx.page())) return false;
   const std::string selected = SelectedText(ctx);
-  // The selection as the user reads it, for the fields that show text as
-  // typed (the options of a selection keep their markup).
+  // The selection as the user reads it, for the fields that show text as typed.
   const std::string selectedAsTyped = PageTextToUserText(selected);
   std::string start, contents, end;  // contents: text area text or option lines
   bool tookText = true;
@@ -159,7 +177,7 @@ bool InsertFormField(const CommandContext& ctx, FormField field) {
     }
     case FormField::kSelection: {
       CSelectPropertiesDlg dlg;
-      dlg.m_strContents = selected;
+      dlg.m_strContents = selectedAsTyped;
       dlg.m_strName = ProposeFieldName(ctx, "select");
       if (!run(dlg, true)) return false;
       start = "<select name=\"" + PageValue(dlg.m_strName) + "\"";
@@ -355,14 +373,26 @@ void EditSelectProperties(const CommandContext& ctx, const std::string& attrs) {
   dlg.m_strName = TypedAttributeValue(attrs, "name");
   dlg.m_strSize = TypedAttributeValue(attrs, "size");
   dlg.m_bMultiple = HasAttribute(attrs, "multiple") ? 1 : 0;
+  // Each option's text as typed, one a line.
+  ShownOptions shown;
+  std::string option;
+  const auto showOption = [&] {
+    shown.emplace_back(PageTextToUserText(option), option);
+    dlg.m_strContents += shown.back().first;
+    option.clear();
+  };
   for (size_t p = gt + 1; p < close; ++p) {
     if (StartsWithNoCase(text.substr(p), "<option>")) {
-      if (!dlg.m_strContents.empty()) dlg.m_strContents += "\r\n";
+      if (!dlg.m_strContents.empty() || !option.empty()) {
+        showOption();
+        dlg.m_strContents += "\r\n";
+      }
       p += 7;
     } else if (text[p] != '\r' && text[p] != '\n') {
-      dlg.m_strContents += text[p];
+      option += text[p];
     }
   }
+  showOption();
   g_LastDialogResult = GetElementDialogRunner().Run(dlg);
   if (!Applies(g_LastDialogResult)) return;
   std::string tag = "<select name=\"" + PageValue(dlg.m_strName) + "\"";
@@ -371,7 +401,7 @@ void EditSelectProperties(const CommandContext& ctx, const std::string& attrs) {
   AppendKeptAttributes(tag, attrs, {"name", "size", "multiple"});
   tag += ">";
   std::string element = tag;
-  if (!dlg.m_strContents.empty()) element += "<option>" + OptionLines(dlg.m_strContents, "<option>");
+  if (!dlg.m_strContents.empty()) element += "<option>" + OptionLines(dlg.m_strContents, "<option>", shown);
   element += "</select>";
   const std::string oldText(text.substr(static_cast<size_t>(at), close + 9 - static_cast<size_t>(at)));
   Transact(ctx, [&] {

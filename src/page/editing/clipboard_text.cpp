@@ -147,12 +147,12 @@ std::string BuildCopyFragment(std::string_view text, const PageRecord& page, con
   return result;
 }
 
-std::string PasteTextToPageText(std::string_view utf8) {
+std::string PasteTextToPageText(std::string_view utf8, PageTextPlace place) {
   std::string cleaned(utf8);
   // Page text holds CR, LF and printable bytes: TAB and the other control
   // characters become spaces (bytes below 32 never occur inside a UTF-8
   // sequence); the converter drops NUL and writes the rest as entities.
   for (char& c : cleaned)
     if ((c != '\0' && c != '\r' && c != '\n' && static_cast<unsigned char>(c) < 32) || c == 127) c = ' ';
-  return UserTextToPageText(cleaned);
+  return UserTextToPageText(cleaned, place);
 }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "page/engine/entities.h"
+
 struct PageRecord;
 
 // The inline style code of the style tag at `pos` (start or end form), -1
@@ -33,5 +35,7 @@ std::string BuildCopyFragment(std::string_view text, const PageRecord& page, con
 std::string SelectedBytes(std::string_view text, const PageRecord& page);
 
 // Desktop text (UTF-8) to page text: ASCII as it is, TAB and other control
-// characters a space, NUL dropped, CR and LF kept, other characters entities.
-std::string PasteTextToPageText(std::string_view utf8);
+// characters a space, NUL dropped, CR and LF kept, other characters entities;
+// markup ('<', '>', '&') kept unless `place` says it is text to be shown as
+// it stands.
+std::string PasteTextToPageText(std::string_view utf8, PageTextPlace place = PageTextPlace::kText);

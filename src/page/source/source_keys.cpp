@@ -325,7 +325,7 @@ void CSourceView::OnEditRedo() {
 void CSourceView::OnEditCopy() {
   ClampSelection();
   if (m_nSelEnd <= m_nCaret) return;
-  plat::SetClipboardText(Text().substr(static_cast<size_t>(m_nCaret), static_cast<size_t>(m_nSelEnd - m_nCaret)));
+  plat::SetClipboardMarkup(Text().substr(static_cast<size_t>(m_nCaret), static_cast<size_t>(m_nSelEnd - m_nCaret)));
 }
 
 void CSourceView::OnEditCut() {
@@ -333,7 +333,7 @@ void CSourceView::OnEditCut() {
   ClampSelection();
   if (m_nSelEnd == -1) return;
   const std::string_view t = Text();
-  if (!plat::SetClipboardText(t.substr(static_cast<size_t>(m_nCaret), static_cast<size_t>(m_nSelEnd - m_nCaret))))
+  if (!plat::SetClipboardMarkup(t.substr(static_cast<size_t>(m_nCaret), static_cast<size_t>(m_nSelEnd - m_nCaret))))
     return;
   PushUndoSnapshot();
   DeleteSelection(true);

@@ -88,6 +88,22 @@ std::optional<std::string> GetClipboardText() {
 
 bool ClipboardHasText() { return GetClipboardText().has_value(); }
 
+bool SetClipboardMarkup(std::string_view markup) {
+  if (!Board()) return false;
+  const QString text = QString::fromUtf8(markup.data(), static_cast<qsizetype>(markup.size()));
+  auto* data = new QMimeData;
+  data->setHtml(text);
+  data->setText(text);
+  Board()->setMimeData(data);
+  return true;
+}
+
+std::optional<std::string> GetClipboardHtml() {
+  const QMimeData* data = Board() ? Board()->mimeData() : nullptr;
+  if (!data || !data->hasHtml()) return std::nullopt;
+  return data->html().toStdString();
+}
+
 bool SetClipboardImage(const ClipboardImage& image) { return SetClipboardData({}, &image); }
 
 std::optional<ClipboardImage> GetClipboardImage() {

@@ -12,6 +12,10 @@ namespace plat {
 bool SetClipboardText(std::string_view text);
 std::optional<std::string> GetClipboardText();
 bool ClipboardHasText();
+// Markup of a page: offered as HTML and, to programs that take only text,
+// as text. What the clipboard offers as HTML (nullopt: it offers none).
+bool SetClipboardMarkup(std::string_view markup);
+std::optional<std::string> GetClipboardHtml();
 
 // A 24-bit image as rows of blue, green, red bytes, top row first, rows packed
 // without gaps (width * 3 bytes each).

@@ -116,6 +116,15 @@ TEST(FormFields, InsertTheirTagsAtTheCaret) {
          As<CSelectPropertiesDlg>(d).m_strSize = "4";
        },
        "<body>\r\n<form>x\r\n<select name=\"select0\" size=\"4\" multiple>|</select>\r\ny</form>\r\n</body>"},
+      {"selection whose options hold markup characters: written as text", "<body>\r\n<form>x|y</form>\r\n</body>",
+       FormField::kSelection, CSelectPropertiesDlg::IDD,
+       [](plat::Dialog& d) { As<CSelectPropertiesDlg>(d).m_strContents = "One & two\r\n<three>\r\ncaf\xc3\xa9"; },
+       "<body>\r\n<form>x\r\n<select name=\"select0\">|\r\n<option>One &amp; two\r\n<option>&lt;three&gt;\r\n"
+       "<option>caf&eacute;</select>\r\ny</form>\r\n</body>"},
+      {"selection of text with references: shown as read", "<body>\r\n<form>\r\n[a &lt;b&gt;\r\nc]\r\n</form>\r\n</body>",
+       FormField::kSelection, CSelectPropertiesDlg::IDD,
+       [](plat::Dialog& d) { EXPECT_EQ(As<CSelectPropertiesDlg>(d).m_strContents, "a <b>\r\nc"); },
+       "<body>\r\n<form>\r\n<select name=\"select0\">|\r\n<option>a &lt;b&gt;\r\n<option>c</select>\r\n</form>\r\n</body>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -266,6 +275,17 @@ TEST(FormFields, PropertyRoutinesRewriteTheStartTagKeepingOtherAttributes) {
          f.m_strContents += "\r\nz";
        },
        plat::IDOK, "<form><select name=\"c\" size=\"2\" multiple>|<option><option value=1>a<option>z</select></form>"},
+      {"select: option text shown as typed and written as text",
+       "<form>|<select name=c><option>One &amp; two<option>&lt;three&gt;<option>caf&#233;</select></form>",
+       CSelectPropertiesDlg::IDD,
+       [](plat::Dialog& d) {
+         auto& f = As<CSelectPropertiesDlg>(d);
+         EXPECT_EQ(f.m_strContents, "One & two\r\n<three>\r\ncaf\xc3\xa9");
+         f.m_strContents += "\r\n<four> & caf\xc3\xa9";
+       },
+       plat::IDOK,
+       "<form><select name=\"c\">|<option>One &amp; two<option>&lt;three&gt;<option>caf&#233;"
+       "<option>&lt;four&gt; &amp; caf&eacute;</select></form>"},
       {"a select without its end tag opens nothing", "<form>|<select name=c><option>a</form>", 0, nullptr, 0,
        "<form>|<select name=c><option>a</form>"},
       {"a text area running to the end of the text opens nothing", "<form>|<textarea name=t>abc", 0, nullptr, 0,

@@ -63,6 +63,14 @@ TEST(DocumentProperties, WritesBodyTitleAndSounds) {
          return plat::IDOK;
        },
        "<html><head><title>Caf&eacute; \"A\"</title></head>\r\n<body>\r\nx\r\n</body></html>"},
+      // The title is shown as it reads and written as text.
+      {"<html><head><title>caf&eacute; &amp; &lt;b&gt;</title></head>\r\n<body>\r\nx|\r\n</body></html>", 1,
+       [](CDocumentPropertiesDlg& d) {
+         EXPECT_EQ(d.m_strTitle, "caf\xc3\xa9 & <b>");
+         d.m_strTitle = "Tom & Jerry <i>";
+         return plat::IDOK;
+       },
+       "<html><head><title>Tom &amp; Jerry &lt;i&gt;</title></head>\r\n<body>\r\nx\r\n</body></html>"},
       {"<html><head>\r\n</head>\r\n<body>\r\nx|\r\n</body></html>", 1,
        [](CDocumentPropertiesDlg& d) {
          d.m_strTitle = "New";

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <vector>
 
 #include "marked_text.h"
 #include "page/editing/clipboard_text.h"
 #include "page/editing/typing.h"
 #include "page/view/tag_maps.h"
+#include "platform/ui/clipboard.h"
 
 namespace {
 
@@ -64,6 +68,30 @@ TEST(PasteText, DesktopTextBecomesPageText) {
       {"x\x01y\x7fz", "x y z"},
   };
   for (const Case& c : cases) EXPECT_EQ(PasteTextToPageText(c.in), c.out);
+}
+
+// Paste in the page view: what another program offers only as text is
+// pasted as text; HTML it offers, and the views' own copies, as markup.
+TEST(PasteText, PlainTextIsPastedAsTextAndHtmlAsMarkup) {
+  LaidOut l("<p>a|b</p>");
+  ASSERT_TRUE(plat::SetClipboardText("Price <5 & \"more\" <b>x</b> caf\xc3\xa9"));
+  l.p.view.OnEditPaste();
+  EXPECT_EQ(l.Text(), "<p>aPrice &lt;5 &amp; \"more\" &lt;b&gt;x&lt;/b&gt; caf&eacute;b</p>");
+
+  LaidOut html("<p>a|b</p>");
+  auto* offered = new QMimeData;
+  offered->setText("y & z");
+  offered->setHtml("<i>y</i> &amp; z\xc3\xa9");
+  QGuiApplication::clipboard()->setMimeData(offered);
+  html.p.view.OnEditPaste();
+  EXPECT_EQ(html.Text(), "<p>a<i>y</i> &amp; z&eacute;b</p>");
+
+  LaidOut own("<p>[x <b>bold</b>]</p>");
+  own.p.view.OnEditCopy();
+  own.page().m_nSelEnd = -1;
+  own.page().m_nCaret = static_cast<int>(own.Text().find("</p>"));
+  own.p.view.OnEditPaste();
+  EXPECT_EQ(own.Text(), "<p>x <b>bold</b>x <b>bold</b></p>");
 }
 
 TEST(Typing, CharactersBecomePageText) {

@@ -35,14 +35,14 @@ void CQuorinView::MapEditingCommands() {
 void CQuorinView::OnEditCopy() {
   if (IsEditingLocked() || !HasSelectedBytes(m_Page)) return plat::Beep();
   const CaretContext c = MainCaretContext();
-  plat::SetClipboardText(BuildCopyFragment(c.text, m_Page, ElementNeedsEndTag));
+  plat::SetClipboardMarkup(BuildCopyFragment(c.text, m_Page, ElementNeedsEndTag));
 }
 
 void CQuorinView::OnEditCut() {
   if (IsEditingLocked() || !HasSelection(m_Page)) return plat::Beep();
   ClampSelection(m_Page, GetQuorinDoc()->m_nLength);
   const PageEdit e = MainPageEdit();
-  if (!plat::SetClipboardText(SelectedBytes(e.view(), m_Page))) return;
+  if (!plat::SetClipboardMarkup(SelectedBytes(e.view(), m_Page))) return;
   SaveUndoSnapshot();
   MarkDocumentModified();
   ::DeleteSelectionKeepTags(e);
@@ -51,14 +51,19 @@ void CQuorinView::OnEditCut() {
 
 void CQuorinView::OnEditPaste() {
   if (IsEditingLocked()) return plat::Beep();
-  if (std::optional<std::string> text = plat::GetClipboardText()) {
+  // Markup (HTML, the views' own copies among it) is pasted as markup; what
+  // another program offers only as text is pasted as text.
+  PageTextPlace place = PageTextPlace::kText;
+  std::optional<std::string> text = plat::GetClipboardHtml();
+  if (!text && (text = plat::GetClipboardText())) place = PageTextPlace::kFieldText;
+  if (text) {
     StartCaretForEditing();
     const PageEdit e = MainPageEdit();
     SaveUndoSnapshot();
     ClampSelection(m_Page, e.length());
     if (HasSelection(m_Page)) ::DeleteSelectionKeepTags(e);
     m_Page.m_nSelEnd = -1;
-    ::InsertText(e, PasteTextToPageText(*text), m_Page.m_nCaret);
+    ::InsertText(e, PasteTextToPageText(*text, place), m_Page.m_nCaret);
   }
   UpdateAllViewsFull();
 }
