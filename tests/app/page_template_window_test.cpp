@@ -59,5 +59,38 @@ TEST_F(StartupTest, APageSavedAsTemplateFromTheMenuOpensAgainAskingForItsPlaceho
   EXPECT_NE(std::string(quorin->m_pText, quorin->m_nLength).find("<p>Ann was here</p>"), std::string::npos);
 }
 
+// A name with a dot of its own gets the template extension all the same,
+// and the file is opened as a template.
+TEST_F(StartupTest, ATemplateNamedWithADotGetsItsExtension) {
+  SetSetting("auto_open_source", 0);
+  SetSetting("add_made_by", 0);
+  const auto page = install / "myfiles/family.htm", tem = install / "myfiles/v1.2.tem";
+  pvtest::WriteFile(page, "<html><body><p><$Your name> was here</p></body></html>");
+  ASSERT_TRUE(Start({page.string()}));
+  QApplication::processEvents();
+  QAction* save = MenuAction(MainWindow(), ID_SAVE_FILE_AS_TEMPLATE);
+  ASSERT_NE(save, nullptr);
+  {
+    plat::Responder r;
+    r.FileSave((install / "myfiles/v1.2").string()).Dialog(CCreateTemplateDlg::IDD, [](plat::Dialog&) {
+      return plat::IDOK;
+    });
+    save->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(r.Done());
+  }
+  ASSERT_TRUE(std::filesystem::exists(tem));
+  EXPECT_FALSE(std::filesystem::exists(install / "myfiles/v1.2"));
+  plat::Responder r;
+  r.Dialog(CTemplateTextReplacementDlg::IDD, [](plat::Dialog& d) {
+    d.SetDlgItemText(CTemplateTextReplacementDlg::IDC_REPLACEMENT, "Ann");
+    return plat::IDOK;
+  });
+  auto* doc = dynamic_cast<CQuorinDoc*>(app->OpenDocumentFile(tem.string()));
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(r.Done());
+  EXPECT_NE(std::string(doc->m_pText, doc->m_nLength).find("<p>Ann was here</p>"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace apptest

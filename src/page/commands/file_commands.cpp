@@ -82,6 +82,8 @@ void CQuorinView::OnSaveFileAsTemplate() {
   if (!doc) return;
   plat::FileDialog files(false, {}, {}, plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT,
                          "Template Files (*.tem)|*.tem|All Files (*.*)|*.*||");
+  // Only a .tem file is opened as a template: a name with dots of its own gets it too.
+  files.m_bAddTypeExtension = true;
   if (files.DoModal() != plat::IDOK || files.GetPathName().empty()) return;
   const std::string path = files.GetPathName();
   CCreateTemplateDlg dlg;

@@ -163,7 +163,7 @@ void InsertLinkToWebPage(const CommandContext& ctx) {
   g_ParentButtonText.clear();
   const int result = g_LastDialogResult = GetElementDialogRunner().Run(dlg);
   if (result != plat::IDOK && result != IDC_LINK_URL_DONE) return;
-  const std::string url = StripUrlUserInfo(dlg.m_strTarget);
+  const std::string url = StripUrlUserInfo(dlg.LinkText());
   SaveUrlHistory(HistoryAfter(dlg, url));
   if (result != plat::IDOK) return;
   std::string start = "<a HREF=\"" + PageValue(url) + "\"";
@@ -232,7 +232,7 @@ void EditLinkProperties(const CommandContext& ctx, const AnchorState& anchors) {
       CLinkToWebPageDlg dlg;
       dlg.m_astrTargets = history.targets;
       dlg.m_astrDescriptions = history.descriptions;
-      dlg.m_strTarget = PageTextToUserText(page.m_strLinkAtCaret);
+      dlg.m_strTarget = dlg.m_strTargetAsWritten = PageTextToUserText(page.m_strLinkAtCaret);
       dlg.m_strLinkTarget = PageTextToUserText(page.m_strLinkTargetAtCaret);
       const int at = FindStringInArray(history.targets, dlg.m_strTarget);
       if (at >= 0 && at < static_cast<int>(history.descriptions.size()))
@@ -241,7 +241,7 @@ void EditLinkProperties(const CommandContext& ctx, const AnchorState& anchors) {
       dlg.m_pLink = ctx.link.get();
       const int result = g_LastDialogResult = GetElementDialogRunner().Run(dlg);
       if (result != plat::IDOK && result != IDC_LINK_URL_DONE && result != IDC_PARENT) return;
-      const std::string url = StripUrlUserInfo(dlg.m_strTarget);
+      const std::string url = StripUrlUserInfo(dlg.LinkText());
       SaveUrlHistory(HistoryAfter(dlg, url));
       if (result == IDC_LINK_URL_DONE) return;
       std::string start = "<a HREF=\"" + PageValue(url) + "\"";

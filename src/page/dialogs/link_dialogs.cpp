@@ -149,10 +149,18 @@ void CLinkToWebPageDlg::OnCommand(int id, int notifyCode) {
     if (files.DoModal() != plat::IDOK) return;
     const std::string path = files.GetPathName();
     m_strTarget = m_pLink && m_pLink->makeRelativePath ? m_pLink->makeRelativePath(path) : path;
+    m_strTargetAsWritten = m_strTarget;
     UpdateData(false);
     return;
   }
   CLinkListDialog::OnCommand(id, notifyCode);
+}
+
+std::string CLinkToWebPageDlg::LinkText() const {
+  const std::string& typed = m_strTarget;
+  const bool fullLocalPath = typed.size() > 1 && typed[0] == '/' && typed[1] != '/';
+  if (!fullLocalPath || typed == m_strTargetAsWritten || !m_pLink || !m_pLink->makeRelativePath) return typed;
+  return m_pLink->makeRelativePath(typed);
 }
 
 bool CPropertiesOfLocalAnchorDlg::OnInitDialog() {

@@ -62,6 +62,11 @@ class CLinkToWebPageDlg : public CLinkListDialog {
   std::string m_strLinkTarget;  // the frame, edit 1366
   // For Browse: the chosen file as link text (null: the path as it is).
   const PageLinkContext* m_pLink = nullptr;
+  // Link text written as it stands: Browse's, or the address the dialog was opened with.
+  std::string m_strTargetAsWritten;
+  // The address as link text: a full local path typed in (or chosen from
+  // the history) made link text as Browse makes that of a file it picks.
+  std::string LinkText() const;
 };
 
 // 161 "Link to Anchor in this Page"; 160 "Local Anchor Properties" has the

@@ -56,6 +56,9 @@ class FileDialog : public Dialog {
   std::string m_filter;
   int m_filterIndex = 1;          // 1-based; the chosen filter after OK
   std::string m_defaultExt;
+  // Save: a typed name that does not end in the chosen type's extension
+  // gets it, also one with a dot of its own ("v1.2" -> "v1.2.tem").
+  bool m_bAddTypeExtension = false;
   std::string m_fileName;         // initial file name
   unsigned m_flags;
 
@@ -80,6 +83,8 @@ class FileDialog : public Dialog {
 std::vector<std::string> QtNameFilters(std::string_view windowsFilter);
 // Adds ".ext" to a path whose file name has no extension.
 std::string WithDefaultExtension(const std::string& path, std::string_view defaultExt);
+// Adds ".ext" to a path whose file name does not end in it (case aside).
+std::string WithTypeExtension(const std::string& path, std::string_view ext);
 // The extension of the `index`th type (1-based) of a Windows-form filter:
 // that of its first pattern when it is "*.ext"; empty for "*.*" and others.
 std::string FilterExtension(std::string_view windowsFilter, int index);

@@ -77,7 +77,12 @@ class FileNameDialog : public QFileDialog {
     return typed.isEmpty() ? selectedFiles() : typed;
   }
 
+  // Whether a typed name to save gets the default suffix unless it ends in
+  // it, not only when it has none (FileDialog::m_bAddTypeExtension).
+  bool addTypeSuffix = false;
+
   void accept() override {
+    if (addTypeSuffix) AddTypeSuffix();
     for (const QString& name : QuotedNames())
       if (!QFileInfo(name).isFile()) {
         plat::MessageBox(name.toStdString() + "\nFile not found.\nCheck the file name and try again.",
@@ -91,6 +96,16 @@ class FileNameDialog : public QFileDialog {
     if (fileName && !typed.isEmpty() && result() != QDialog::Accepted && isVisible() &&
         QDir::cleanPath(directory().absolutePath()) == named)
       fileName->clear();
+  }
+
+ private:
+  // Before Qt's own accept, so that it asks about replacing the file that is written.
+  void AddTypeSuffix() {
+    auto* fileName = findChild<QLineEdit*>("fileNameEdit");
+    if (acceptMode() != AcceptSave || !fileName || defaultSuffix().isEmpty()) return;
+    const QString typed = fileName->text().trimmed();
+    if (typed.isEmpty() || QFileInfo(directory().absoluteFilePath(typed)).isDir()) return;  // a folder to go into
+    fileName->setText(QString::fromStdString(WithTypeExtension(typed.toStdString(), defaultSuffix().toStdString())));
   }
 };
 
@@ -141,6 +156,12 @@ std::string WithDefaultExtension(const std::string& path, std::string_view defau
   const std::string name = std::filesystem::path(path).filename().string();
   if (name.find('.') != std::string::npos) return path;
   return path + "." + std::string(defaultExt);
+}
+
+std::string WithTypeExtension(const std::string& path, std::string_view ext) {
+  if (ext.empty() || path.empty()) return path;
+  const QString name = QString::fromStdString(path), suffix = "." + QString::fromUtf8(ext.data(), static_cast<qsizetype>(ext.size()));
+  return name.endsWith(suffix, Qt::CaseInsensitive) ? path : path + "." + std::string(ext);
 }
 
 std::string FilterExtension(std::string_view windowsFilter, int index) {
@@ -245,7 +266,9 @@ int FileDialog::DoModal() {
     SetCurrentSelection(paths);
     if (e->fileAction) e->fileAction(*this);
     // The type chosen last decides the extension a bare name gets.
-    if (!open_ && !selection_.empty()) selection_[0] = WithDefaultExtension(selection_[0], ExtensionForChoice());
+    if (!open_ && !selection_.empty())
+      selection_[0] = m_bAddTypeExtension ? WithTypeExtension(selection_[0], ExtensionForChoice())
+                                          : WithDefaultExtension(selection_[0], ExtensionForChoice());
     d->Teardown();
     return IDOK;
   }
@@ -254,6 +277,7 @@ int FileDialog::DoModal() {
                                    extraTemplate_}))
     return IDCANCEL;
   FileNameDialog qfd(DialogOwner(), QString::fromStdString(caption));
+  qfd.addTypeSuffix = m_bAddTypeExtension;
   qfd.setOption(QFileDialog::DontUseNativeDialog);
   qfd.setAcceptMode(open_ ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   if (open_) {

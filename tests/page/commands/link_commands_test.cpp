@@ -254,4 +254,39 @@ TEST(LinkCommands, BrowseLinksAChosenFileRelativeAndEncoded) {
   EXPECT_EQ(page.Text(), "<body><a HREF=\"sub/my%20%22best%22.htm\">go</a></body>");
 }
 
+// A full local path typed into the Link dialog is written as Browse writes
+// the file it picks: relative to the page and encoded. An address the
+// dialog was opened with, and one that is no local path, stay as they are.
+TEST(LinkCommands, ATypedFullLocalPathIsWrittenRelative) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pv-link-typed";
+  struct Case {
+    const char* marked;
+    int command;
+    std::string typed;  // empty: OK on what the dialog shows
+    const char* after;
+  };
+  const Case cases[] = {
+      {"<body>[go]</body>", 33812, (dir / "../other page.htm").lexically_normal().string(),
+       "<body><a HREF=\"../other%20page.htm\">go</a></body>"},
+      {"<body>[go]</body>", 33812, (dir / "sub/x.htm").string(), "<body><a HREF=\"sub/x.htm\">go</a></body>"},
+      {"<body>[go]</body>", 33812, "//host/x.htm", "<body><a HREF=\"//host/x.htm\">go</a></body>"},
+      {"<body>[go]</body>", 33812, "http://x.org/a b", "<body><a HREF=\"http://x.org/a b\">go</a></body>"},
+      {"<body><a href=\"/abs/x.htm\">li|nk</a></body>", 32815, "", "<body><a HREF=\"/abs/x.htm\">link</a></body>"},
+      {"<body><a href=\"y.htm\">li|nk</a></body>", 32815, (dir / "z.htm").string(),
+       "<body><a HREF=\"z.htm\">link</a></body>"},
+  };
+  for (const Case& c : cases) {
+    LinkPage page(c.marked);
+    page.p.doc.SetPathName((dir / "index.htm").string(), false);
+    plat::Responder r;
+    r.Dialog(159, [&c](plat::Dialog& d) {
+      if (!c.typed.empty()) d.SetDlgItemText(1010, c.typed);
+      return plat::IDOK;
+    });
+    page.Run(c.command);
+    EXPECT_TRUE(r.Done()) << c.typed;
+    EXPECT_EQ(page.Text(), c.after) << c.typed;
+  }
+}
+
 }  // namespace

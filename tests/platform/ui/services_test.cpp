@@ -101,6 +101,10 @@ TEST(FileDialogTest, DefaultExtension) {
   EXPECT_EQ(plat::WithDefaultExtension("/w/page.HTML", "htm"), "/w/page.HTML");
   EXPECT_EQ(plat::WithDefaultExtension("/w.d/page", "htm"), "/w.d/page.htm");
   EXPECT_EQ(plat::WithDefaultExtension("/w/page", ""), "/w/page");
+  EXPECT_EQ(plat::WithTypeExtension("/w/v1.2", "tem"), "/w/v1.2.tem");
+  EXPECT_EQ(plat::WithTypeExtension("/w/v1.TEM", "tem"), "/w/v1.TEM");
+  EXPECT_EQ(plat::WithTypeExtension("/w/page", "tem"), "/w/page.tem");
+  EXPECT_EQ(plat::WithTypeExtension("/w/page.x", ""), "/w/page.x");
 }
 
 const char* kPreviewTemplate = R"({
