@@ -380,5 +380,36 @@ TEST_F(PageKeysTest, EnterAtTheEndOfAHeadingBeforeATableStartsAParagraphAboveIt)
             "</body></html>");
 }
 
+// A paragraph deleted and a few words typed in its place: the words are one
+// undo step, so the paragraph is two steps back, and a Redo types them again.
+TEST_F(PageKeysTest, ADeletedParagraphIsTwoUndoStepsBehindTheWordsTypedAfterIt) {
+  const std::string page = "<html><body>\r\n<p>The first paragraph of the page.\r\n<p>Second.\r\n</body></html>";
+  CQuorinView* view = StartOnPageWithFocus(file, page);
+  ASSERT_NE(view, nullptr);
+  QTest::mouseClick(Port(view), Qt::LeftButton, Qt::NoModifier, PointOfRun(view, "first", 2));
+  QTest::keyClick(Keyboard(), Qt::Key_Home);
+  QTest::keyClick(Keyboard(), Qt::Key_End, Qt::ShiftModifier);
+  QTest::keyClick(Keyboard(), Qt::Key_Delete);
+  QTest::keyClicks(Keyboard(), "Hello world");
+  WaitForLayout(view);
+  const std::string typed = Text(view);
+  ASSERT_NE(typed.find("<p>Hello world"), std::string::npos) << typed;
+  QTest::keyClick(Keyboard(), Qt::Key_Z, Qt::ControlModifier);
+  Idle();
+  EXPECT_EQ(Text(view).find("Hello"), std::string::npos) << Text(view);
+  EXPECT_EQ(Text(view).find("first"), std::string::npos) << Text(view);
+  QTest::keyClick(Keyboard(), Qt::Key_Z, Qt::ControlModifier);
+  Idle();
+  EXPECT_EQ(Text(view), page);
+  QTest::keyClick(Keyboard(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(pvtest::ReadFile(file), page);
+  Idle();
+  QTest::keyClick(Keyboard(), Qt::Key_Y, Qt::ControlModifier);
+  Idle();
+  QTest::keyClick(Keyboard(), Qt::Key_Y, Qt::ControlModifier);
+  Idle();
+  EXPECT_EQ(Text(view), typed);
+}
+
 }  // namespace
 }  // namespace apptest

@@ -1,6 +1,7 @@
 #include "page/editing/undo.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -28,6 +29,7 @@ void FillSlot(PageDocumentState& doc, int k, const UndoSelection& now) {
 }  // namespace
 
 void SaveUndoSnapshot(PageDocumentState& doc, const UndoSelection& now) {
+  EndUndoRun(doc);
   // The oldest copy drops out of the ring; its block takes the new one.
   std::unique_ptr<char[]> oldest = std::move(doc.m_UndoText[0]);
   const int oldestSize = doc.m_UndoSize[0];
@@ -83,6 +85,7 @@ void SaveRedoSnapshot(PageDocumentState& doc, const UndoSelection& now) { FillSl
 bool RestoreUndoSnapshot(PageDocumentState& doc, UndoSelection& restored) {
   const int i = doc.m_nUndoTop;
   if (i < 0 || i >= PageDocumentState::kUndoSlots || !doc.m_UndoText[i]) return false;
+  EndUndoRun(doc);
   const int length = doc.m_UndoLength[i];
   doc.ReserveText(length + 1);
   std::memcpy(doc.m_pText, doc.m_UndoText[i].get(), static_cast<size_t>(length));
@@ -96,6 +99,26 @@ bool RestoreUndoSnapshot(PageDocumentState& doc, UndoSelection& restored) {
   restored.modified = doc.m_nTextGeneration != doc.m_nSavedGeneration ? 1 : 0;
   doc.m_nUndoTop = i - 1;
   return true;
+}
+
+bool ContinuesUndoRun(const PageDocumentState& doc, UndoRun run, const UndoSelection& now, long long nowMs) {
+  return run != UndoRun::kNone && doc.m_nUndoRun == static_cast<int>(run) && now.selEnd == -1 &&
+         now.caret == doc.m_nUndoRunCaret && doc.m_nTextGeneration == doc.m_nUndoRunGeneration &&
+         nowMs - doc.m_nUndoRunTimeMs < kUndoRunPauseMs && doc.m_nUndoTop == kUndoNewest;
+}
+
+void NoteUndoRunKey(PageDocumentState& doc, UndoRun run, int caret, long long nowMs) {
+  doc.m_nUndoRun = static_cast<int>(run);
+  doc.m_nUndoRunCaret = caret;
+  doc.m_nUndoRunGeneration = doc.m_nTextGeneration;
+  doc.m_nUndoRunTimeMs = nowMs;
+}
+
+void EndUndoRun(PageDocumentState& doc) { doc.m_nUndoRun = static_cast<int>(UndoRun::kNone); }
+
+long long UndoRunClockMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 bool UndoStep(PageDocumentState& doc, const UndoSelection& now, UndoSelection& restored) {

@@ -18,6 +18,7 @@ struct UndoSelection {
 };
 
 // Before every edit: the ring moves down one slot and slot 9 takes a copy.
+// It ends the open run of keys.
 void SaveUndoSnapshot(PageDocumentState& doc, const UndoSelection& now);
 // What a snapshot pushed out of the ring (its oldest slot and the index
 // before it), so that an edit that fails after its snapshot leaves no step.
@@ -38,6 +39,23 @@ void SaveRedoSnapshot(PageDocumentState& doc, const UndoSelection& now);
 // changed) when the index is below 0 or its slot is empty. `restored.modified`
 // says whether the restored text differs from the text last saved or loaded.
 bool RestoreUndoSnapshot(PageDocumentState& doc, UndoSelection& restored);
+
+// A run of keys that makes one undo step: characters typed at the caret,
+// or Backspaces, or Deletes. A caret move, a click, a command, any other
+// edit or a pause in typing ends it.
+enum class UndoRun { kNone, kTyping, kBackspace, kDelete };
+// A pause this long ends a run.
+constexpr long long kUndoRunPauseMs = 2000;
+// Whether a key of `run`, taken at `nowMs`, goes on with the open run, so
+// that the snapshot before the run's first key stands for it too: the same
+// kind, no selection, the caret where the run's last key left it, the text
+// as that key left it, and no pause.
+bool ContinuesUndoRun(const PageDocumentState& doc, UndoRun run, const UndoSelection& now, long long nowMs);
+// After a key of `run`: the run is open, the caret and the text as it left them.
+void NoteUndoRunKey(PageDocumentState& doc, UndoRun run, int caret, long long nowMs);
+void EndUndoRun(PageDocumentState& doc);
+// The clock runs are timed by (milliseconds).
+long long UndoRunClockMs();
 
 // Edit > Undo and Edit > Redo on the ring (the caller updates the views).
 bool UndoStep(PageDocumentState& doc, const UndoSelection& now, UndoSelection& restored);

@@ -65,6 +65,13 @@ class PageDocumentState {
   // exactly while its generation differs from the one last saved or loaded.
   long long m_UndoGeneration[kUndoSlots] = {};
   long long m_nTextGeneration = 0, m_nSavedGeneration = 0, m_nLastGeneration = 0;
+  // The run of keys the newest snapshot stands before (typing, Backspace or
+  // Delete; 0: none open): one undo step for all of them while each goes on
+  // where the last left the caret and the text.
+  int m_nUndoRun = 0;
+  int m_nUndoRunCaret = -1;
+  long long m_nUndoRunGeneration = 0;
+  long long m_nUndoRunTimeMs = 0;  // when its last key was taken
   int m_bValidationErrors = 0;
   int m_bConverted = 0;
   int m_bTestPage = 0;

@@ -15,6 +15,7 @@
 #include "page/editing/caret.h"
 #include "page/view/input/mouse_overlay.h"
 #include "page/editing/primitives.h"
+#include "page/editing/undo.h"
 #include "page/engine/page_record.h"
 #include "page/engine/paths.h"
 #include "page/view/font_cache.h"
@@ -644,6 +645,11 @@ class CQuorinView : public plat::ScrollView {
   // The document is modified: its flag, its frame titles and its text generation.
   void MarkDocumentModified();
   void SaveUndoSnapshot();
+  // Runs `key`, a key of `run`: it takes its snapshot as every edit does,
+  // unless it goes on with the run of keys open, whose snapshot stands for it.
+  void RunKeyOfUndoRun(UndoRun run, const std::function<void()>& key);
+  // A caret move, a click or a command ends the run of keys open.
+  void EndUndoRunOfKeys();
   void SaveRedoSnapshot();
   void RestoreUndoSnapshot();
   // Every view lays the page out again (the caret and selection end travel along).
@@ -797,7 +803,10 @@ class CQuorinView : public plat::ScrollView {
   void MapEditingCommands();
   void AfterCaretMove(CaretMove move);
   void CaretKey(CaretStep step, bool shift);
+  // Delete and Backspace: a key of a run, and its edit.
   void DeleteKey();
+  void DeleteKeyEdit();
   void BackspaceKey();
+  void BackspaceKeyEdit();
   void PageCaretMove(bool down);
 };

@@ -35,6 +35,70 @@ TEST(ViewKeys, ArrowsLeaveTheUndoHistoryAloneUnlessTheyTidy) {
   EXPECT_FALSE(l.p.doc.IsModified());  // back to the text as loaded
 }
 
+// Keys given to the view as a user gives them: characters typed, and
+// {B} Backspace, {D} Delete, {L} Left, {R} Right, {P} a pause in typing,
+// {C} a command (Edit > Copy), {K} a click at the caret.
+void GiveKeys(LaidOut& l, const std::string& keys) {
+  CQuorinView& view = l.p.view;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] != '{') {
+      view.OnChar(static_cast<unsigned char>(keys[i]), 1, 0);
+      continue;
+    }
+    const char what = keys[++i];
+    ++i;  // the closing brace
+    if (what == 'B') view.OnKeyDown(plat::VK_BACK, 1, 0);
+    if (what == 'D') view.OnKeyDown(plat::VK_DELETE, 1, 0);
+    if (what == 'L') view.OnKeyDown(plat::VK_LEFT, 1, 0);
+    if (what == 'R') view.OnKeyDown(plat::VK_RIGHT, 1, 0);
+    if (what == 'P') l.p.doc.m_nUndoRunTimeMs -= kUndoRunPauseMs;
+    if (what == 'C') view.OnCmdMsg(plat::ID_EDIT_COPY, plat::CmdPhase::Execute, nullptr);
+    if (what == 'K') {
+      view.RunPendingLayout(false);
+      const plat::Point at{view.m_Page.m_ptCaret[0], view.m_Page.m_ptCaret[1] + 2};
+      view.OnLButtonDown(plat::MK_LBUTTON, at);
+      view.OnLButtonUp(0, at);
+    }
+  }
+  view.RunPendingLayout(false);
+}
+
+// A run of typed characters, of Backspaces or of Deletes is one undo step;
+// another kind of key, a caret move (even one that comes back), a click, a
+// command or a pause ends it.
+TEST(ViewKeys, ARunOfKeysIsOneUndoStep) {
+  struct Case {
+    std::string first, between, then;
+    bool oneStep;  // one Undo takes back all the keys
+  };
+  const Case cases[] = {
+      {"xy", "", "z", true},
+      {"Hello", "", " world", true},
+      {"{B}{B}", "", "{B}", true},
+      {"{D}", "", "{D}{D}", true},
+      {"xy", "", "{B}", false},
+      {"{B}", "", "xy", false},
+      {"{D}", "", "{B}", false},
+      {"x", "{L}{R}", "y", false},
+      {"x", "{P}", "y", false},
+      {"x", "{C}", "y", false},
+      {"x", "{K}", "y", false},
+  };
+  for (const Case& c : cases) {
+    const std::string label = c.first + c.between + c.then;
+    LaidOut l("<html><body>\r\n<p>One two|s three.\r\n<p>Four.\r\n</body></html>");
+    const std::string original = l.Text();
+    GiveKeys(l, c.first);
+    const std::string afterFirst = l.Text();
+    GiveKeys(l, c.between + c.then);
+    ASSERT_NE(l.Text(), afterFirst) << label;
+    l.p.view.OnEditUndo();
+    EXPECT_EQ(l.Text(), c.oneStep ? original : afterFirst) << label;
+    l.p.view.OnEditUndo();
+    EXPECT_EQ(l.Text(), original) << label;
+  }
+}
+
 TEST(ViewKeys, ShiftArrowsSelectAndTypingReplacesTheSelection) {
   LaidOut l("ab|cdef");
   CQuorinView& view = l.p.view;

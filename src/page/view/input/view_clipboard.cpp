@@ -70,7 +70,8 @@ void CQuorinView::OnEditPaste() {
 
 void CQuorinView::OnEditDelete() {
   if (IsEditingLocked() && !m_Page.m_bFramesetPage) return plat::Beep();
-  DeleteKey();
+  // A command: a step of its own, never part of a run of Delete keys.
+  DeleteKeyEdit();
 }
 
 void CQuorinView::OnUpdateEditCopy(plat::CmdUI& ui) {

@@ -58,6 +58,22 @@ void CQuorinView::SaveUndoSnapshot() {
   ::SaveUndoSnapshot(*doc, {m_Page.m_nCaret, m_Page.m_nSelEnd, doc->IsModified() ? 1 : 0});
 }
 
+void CQuorinView::RunKeyOfUndoRun(UndoRun run, const std::function<void()>& key) {
+  CQuorinDoc* doc = GetQuorinDoc();
+  // A command that types holds its own one snapshot: its keys make no run.
+  const bool held = m_Edit.m_bSuppressUndo != 0;
+  const long long now = UndoRunClockMs();
+  const bool goesOn = doc && !held && ContinuesUndoRun(*doc, run, {m_Page.m_nCaret, m_Page.m_nSelEnd, 0}, now);
+  if (goesOn) m_Edit.m_bSuppressUndo = 1;
+  key();
+  if (goesOn) m_Edit.m_bSuppressUndo = 0;
+  if (doc && !held) NoteUndoRunKey(*doc, run, m_Page.m_nCaret, now);
+}
+
+void CQuorinView::EndUndoRunOfKeys() {
+  if (CQuorinDoc* doc = GetQuorinDoc()) EndUndoRun(*doc);
+}
+
 void CQuorinView::SaveRedoSnapshot() {
   CQuorinDoc* doc = GetQuorinDoc();
   if (m_Edit.m_bSuppressUndo || !doc) return;
@@ -153,6 +169,7 @@ void CQuorinView::RunPendingLayout(bool repaintNow) {
 bool CQuorinView::OnCmdMsg(unsigned id, plat::CmdPhase phase, plat::CmdUI* ui) {
   // No command reads the token arrays of a layout older than the text.
   if (phase == plat::CmdPhase::Execute && m_Edit.m_bTypingPending) RunPendingLayout();
+  if (phase == plat::CmdPhase::Execute) EndUndoRunOfKeys();
   return plat::ScrollView::OnCmdMsg(id, phase, ui);
 }
 

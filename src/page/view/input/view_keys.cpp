@@ -41,7 +41,9 @@ void CQuorinView::OnChar(unsigned code, unsigned repeat, unsigned flags) {
   // keys are queued, up to four in a row unless the input lags behind.
   if (m_Edit.m_bTypingPending && !KeepTypingLayoutDeferred(plat::InputEventAgeMs())) RunPendingLayout();
   const TypingHooks hooks{[this] { SaveUndoSnapshot(); }, [this] { UpdateAllViewsFull(); }};
-  const TypedOutcome out = TypeChar(MainPageEdit(), code, hooks);
+  TypedOutcome out;
+  RunKeyOfUndoRun(IsTypedText(code) ? UndoRun::kTyping : UndoRun::kNone,
+                  [&] { out = TypeChar(MainPageEdit(), code, hooks); });
   ClampSelection(m_Page, GetQuorinDoc()->m_nLength);
   if (out.caretMoved) UpdateOtherViews();
   if (!out.pending) return;
@@ -69,6 +71,7 @@ void CQuorinView::AfterCaretMove(CaretMove move) {
 }
 
 void CQuorinView::CaretKey(CaretStep step, bool shift) {
+  EndUndoRunOfKeys();
   CaretContext c = MainCaretContext();
   std::function<CaretMove()> move = [&] { return RunCaretStep(c, step); };
   if (step == CaretStep::kPageUp || step == CaretStep::kPageDown) {
@@ -104,6 +107,13 @@ void CQuorinView::PageCaretMove(bool down) {
 }
 
 void CQuorinView::DeleteKey() {
+  // Deleting the selection, a picture or a frame is a step of its own.
+  const bool run = !m_Page.m_bFramesetPage && m_Page.m_nSelEnd == -1 &&
+                   !TextHasAt(MainPageEdit().view(), m_Page.m_nCaret, "<img ");
+  RunKeyOfUndoRun(run ? UndoRun::kDelete : UndoRun::kNone, [this] { DeleteKeyEdit(); });
+}
+
+void CQuorinView::DeleteKeyEdit() {
   const PageEdit e = MainPageEdit();
   SaveUndoSnapshot();
   if (m_Page.m_bFramesetPage) {
@@ -130,6 +140,10 @@ void CQuorinView::DeleteKey() {
 }
 
 void CQuorinView::BackspaceKey() {
+  RunKeyOfUndoRun(m_Page.m_nSelEnd == -1 ? UndoRun::kBackspace : UndoRun::kNone, [this] { BackspaceKeyEdit(); });
+}
+
+void CQuorinView::BackspaceKeyEdit() {
   const PageEdit e = MainPageEdit();
   SaveUndoSnapshot();
   if (m_Page.m_nSelEnd != -1) {

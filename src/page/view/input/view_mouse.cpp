@@ -158,6 +158,7 @@ void CQuorinView::PlaceCaretForDrop(plat::Point client) {
 
 void CQuorinView::OnLButtonDown(unsigned, plat::Point point) {
   RunPendingLayout();
+  EndUndoRunOfKeys();
   SetFocus();
   SetCapture();
   plat::Point p = point;
