@@ -1,9 +1,10 @@
 // Editing a page: words and spaces typed a character at a time in the
-// middle of a 100 KB page, each from the key to the repainted view, beside QTextDocument's insertText, a
-// relayout (of the whole document, and of what the insertion changed) and
-// the paint of the screen that shows the caret; an undo snapshot of a 4 MB
-// page; a hit test on a page of 100,000 tokens, alone and as every mouse
-// move of a drag runs it.
+// middle of a page of 100 KB or 10 MB, and a paste of 10 KB or 100 KB from
+// the clipboard into a page of 100 KB or 1 MB, each from the key to the
+// repainted view, beside QTextDocument's insertText, a relayout (of the
+// whole document, and of what the insertion changed) and the paint of the
+// screen that shows the caret; an undo snapshot of a 4 MB page; a hit test
+// on a page of 100,000 tokens, alone and as every mouse move of a drag runs it.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -14,6 +15,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <QClipboard>
+
+#include <chrono>
 #include <cstdlib>
 #include <algorithm>
 #include <string>
@@ -46,24 +50,78 @@ struct ViewedDoc {
   ~ViewedDoc() { doc.RemoveView(&view); }
 };
 
+// The slowest iteration, in milliseconds, as a counter beside the mean: a
+// user feels the worst key, not the average one.
+class WorstIteration {
+ public:
+  void Start() { start_ = std::chrono::steady_clock::now(); }
+  void Stop() {
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start_;
+    worst_ = std::max(worst_, took.count());
+  }
+  void Report(benchmark::State& state) const { state.counters["worst_ms"] = worst_; }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+  double worst_ = 0;
+};
+
 int MiddleOfText(const std::string& html) {
   // A text byte near the middle: behind the next "wrap " of a paragraph.
   return static_cast<int>(html.find("wrap ", html.size() / 2) + 2);
 }
 
-void TypedCharacterToRepaint(benchmark::State& state, bool resumable) {
-  const std::string html = MakePage(100 << 10);
-  ViewedDoc v(html);
-  v.view.EnableResumedLayout(resumable);
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+// The page view shows the middle of the page, where its caret is, as after a click there.
+// The page is laid out whole first, as it is when opened.
+void ShowMiddleOfPage(ViewedDoc& v, const std::string& html) {
   v.view.m_Page.m_nCaret = MiddleOfText(html);
-  int64_t typed = 0;
+  v.view.UpdateAllViewsFull();
+  v.view.ScrollCaretIntoView();
+}
+
+// Each iteration: `act` (a key or a command, which lays the page out: no
+// window), then the paint of the view.
+template <class Act>
+void ActToRepaint(benchmark::State& state, ViewedDoc& v, Act act) {
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  WorstIteration worst;
   for (auto _ : state) {
-    v.view.OnChar(static_cast<unsigned char>(TypedAt(typed++)), 1, 0);  // no window: the layout runs at once
+    worst.Start();
+    act();
     auto dc = plat::MakeImageDc(&image);
     v.view.PaintPage(*dc, {0, 0, kWidth, kHeight});
+    worst.Stop();
   }
+  worst.Report(state);
   state.counters["tokens"] = v.view.m_Page.m_nTokenCount;
+}
+
+void TypedCharacterToRepaint(benchmark::State& state, bool resumable) {
+  const std::string html = MakePage(static_cast<size_t>(state.range(0)));
+  ViewedDoc v(html);
+  v.view.EnableResumedLayout(resumable);
+  ShowMiddleOfPage(v, html);
+  int64_t typed = 0;
+  ActToRepaint(state, v, [&] { v.view.OnChar(static_cast<unsigned char>(TypedAt(typed++)), 1, 0); });
+}
+
+// What a paste benchmark pastes: `size` bytes of words and spaces.
+std::string PastedWords(size_t size) {
+  std::string words;
+  while (words.size() < size) words += kTypedText;
+  words.resize(size);
+  return words;
+}
+
+// Edit > Paste of range(1) bytes of plain words from the clipboard at the
+// caret in the middle of a page of range(0) bytes, the page growing by a
+// paste every iteration.
+void BM_PasteToRepaint(benchmark::State& state) {
+  const std::string html = MakePage(static_cast<size_t>(state.range(0)));
+  ViewedDoc v(html);
+  ShowMiddleOfPage(v, html);
+  QGuiApplication::clipboard()->setText(QString::fromLatin1(PastedWords(static_cast<size_t>(state.range(1)))));
+  ActToRepaint(state, v, [&] { v.view.OnEditPaste(); });
 }
 
 // The layout goes on from the last resumable point before the edit.
@@ -75,8 +133,11 @@ void BM_TypedCharacterToRepaintWholeLayout(benchmark::State& state) { TypedChara
 // document out again (the whole of it, or what the insertion changed, as
 // it does by itself) and paints the screen that shows the caret, as the page
 // view shows it after a typed key.
-void QTextCursorInsertAndRelayout(benchmark::State& state, bool wholeDocument) {
-  const std::string html = MakePage(100 << 10);
+// Each iteration inserts what `insert` gives at the cursor in the middle of
+// a QTextDocument of the page of range(0) bytes, lays it out and paints.
+template <class Insert>
+void QTextCursorInsertAndRelayout(benchmark::State& state, bool wholeDocument, Insert insert) {
+  const std::string html = MakePage(static_cast<size_t>(state.range(0)));
   QTextDocument doc;
   doc.setHtml(QString::fromLatin1(html));
   doc.setTextWidth(kWidth);
@@ -85,19 +146,33 @@ void QTextCursorInsertAndRelayout(benchmark::State& state, bool wholeDocument) {
   cursor.setPosition(doc.characterCount() / 2);
   const qreal top = std::max(0.0, doc.documentLayout()->blockBoundingRect(cursor.block()).top() - kHeight / 2);
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  int64_t typed = 0;
+  WorstIteration worst;
   for (auto _ : state) {
-    cursor.insertText(QString(QChar::fromLatin1(TypedAt(typed++))));
+    worst.Start();
+    cursor.insertText(insert());
     if (wholeDocument) doc.markContentsDirty(0, doc.characterCount());
     benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
     QPainter painter(&image);
     painter.translate(0, -top);
     doc.drawContents(&painter, QRectF(0, top, kWidth, kHeight));
+    worst.Stop();
   }
+  worst.Report(state);
 }
 
-void BM_QTextCursorInsertAndRelayout(benchmark::State& state) { QTextCursorInsertAndRelayout(state, true); }
-void BM_QTextCursorInsertOwnRelayout(benchmark::State& state) { QTextCursorInsertAndRelayout(state, false); }
+void QTextCursorTypeAndRelayout(benchmark::State& state, bool wholeDocument) {
+  int64_t typed = 0;
+  QTextCursorInsertAndRelayout(state, wholeDocument, [&] { return QString(QChar::fromLatin1(TypedAt(typed++))); });
+}
+
+void BM_QTextCursorInsertAndRelayout(benchmark::State& state) { QTextCursorTypeAndRelayout(state, true); }
+void BM_QTextCursorInsertOwnRelayout(benchmark::State& state) { QTextCursorTypeAndRelayout(state, false); }
+
+// The same paste into QTextDocument: the clipboard's text read and inserted.
+void BM_QTextCursorPaste(benchmark::State& state) {
+  QGuiApplication::clipboard()->setText(QString::fromLatin1(PastedWords(static_cast<size_t>(state.range(1)))));
+  QTextCursorInsertAndRelayout(state, false, [] { return QGuiApplication::clipboard()->text(); });
+}
 
 void BM_UndoSnapshot4MB(benchmark::State& state) {
   PageDocumentState doc;
@@ -143,10 +218,17 @@ void BM_DragMoveOver100kTokens(benchmark::State& state) {
   state.counters["tokens"] = tokens;
 }
 
-BENCHMARK(BM_TypedCharacterToRepaint)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TypedCharacterToRepaintWholeLayout)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QTextCursorInsertAndRelayout)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QTextCursorInsertOwnRelayout)->Unit(benchmark::kMillisecond);
+// Pages of 100 KB and 10 MB (the whole-layout pair only at 100 KB).
+BENCHMARK(BM_TypedCharacterToRepaint)->Arg(100 << 10)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedCharacterToRepaintWholeLayout)->Arg(100 << 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QTextCursorInsertAndRelayout)->Arg(100 << 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QTextCursorInsertOwnRelayout)->Arg(100 << 10)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+// Page size, pasted size; as many pastes on both sides, so that the pages grow alike.
+constexpr int kPastes = 30;
+BENCHMARK(BM_PasteToRepaint)->Args({100 << 10, 10 << 10})->Args({1 << 20, 10 << 10})->Args({1 << 20, 100 << 10})
+    ->Iterations(kPastes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QTextCursorPaste)->Args({100 << 10, 10 << 10})->Args({1 << 20, 10 << 10})->Args({1 << 20, 100 << 10})
+    ->Iterations(kPastes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoSnapshot4MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HitTest100kTokens)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragMoveOver100kTokens)->Unit(benchmark::kMillisecond);
@@ -158,5 +240,6 @@ int main(int argc, char** argv) {
   // incremental one, the whole page beside its whole document.
   return RunOffscreenBenchmarks<QGuiApplication>(argc, argv,
                                                  {{"BM_TypedCharacterToRepaint", "BM_QTextCursorInsertOwnRelayout"},
-                                                  {"BM_TypedCharacterToRepaintWholeLayout", "BM_QTextCursorInsertAndRelayout"}});
+                                                  {"BM_TypedCharacterToRepaintWholeLayout", "BM_QTextCursorInsertAndRelayout"},
+                                                  {"BM_PasteToRepaint", "BM_QTextCursorPaste"}});
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "page/engine/ascii_text.h"
 #include "page/engine/page_file.h"
@@ -49,12 +50,20 @@ void PageDocumentState::SetText(std::string_view text, int capacity) {
 
 void PageDocumentState::ReserveText(int needed) {
   if (m_pText && needed <= m_nCapacity) return;
-  const int capacity = (needed + kTextStep - 1) / kTextStep * kTextStep;
-  char* buffer = new char[static_cast<size_t>(std::max(capacity, kTextStep))]();
+  // Half as much again as the buffer held, at least: a page that grows edit
+  // by edit (pastes, typing) is moved to a new buffer a few times, not at
+  // every edit that outgrows it. Whole steps, as always.
+  constexpr long long kLargest = std::numeric_limits<int>::max() / kTextStep * kTextStep;
+  const long long grown = m_pText ? m_nCapacity + m_nCapacity / 2LL : 0;
+  const long long wanted = std::max<long long>({needed, grown, kTextStep});
+  const int capacity = static_cast<int>(std::min((wanted + kTextStep - 1) / kTextStep * kTextStep, kLargest));
+  // Only the text and its NUL are written: the rest needs no clearing.
+  char* buffer = new char[static_cast<size_t>(capacity)];
   if (m_pText) std::memcpy(buffer, m_pText, static_cast<size_t>(m_nLength));
+  buffer[m_pText ? m_nLength : 0] = '\0';
   delete[] m_pText;
   m_pText = buffer;
-  m_nCapacity = std::max(capacity, kTextStep);
+  m_nCapacity = capacity;
 }
 
 std::unique_ptr<char[]> PageDocumentState::TakeText() {

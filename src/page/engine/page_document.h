@@ -84,7 +84,8 @@ class PageDocumentState {
   // Replaces the text with a buffer of `capacity` bytes (at least the text
   // and its NUL) holding `text` and a NUL behind it.
   void SetText(std::string_view text, int capacity);
-  // Grows the buffer, in 1024-byte steps, to hold at least `needed` bytes; keeps the text.
+  // Grows the buffer, in 1024-byte steps and by half at least, to hold at
+  // least `needed` bytes; keeps the text and its NUL.
   void ReserveText(int needed);
   // Hands the text buffer over (the test page's view keeps its own copy).
   std::unique_ptr<char[]> TakeText();

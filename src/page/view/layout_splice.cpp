@@ -260,10 +260,16 @@ bool CaretBefore(int caret, int selEnd, int pos) {
   return last < 0 || last + kCaretMargin < pos;
 }
 
-// A list's entries from `from` up to `end`, both bounded by the list.
-std::vector<int> CopyOfRange(const std::vector<int>& list, size_t from, size_t end) {
+// The `n`th of `copies` (made when missing) takes a list's entries from
+// `from` up to `end`, both bounded by the list, in the room it had: every
+// edit takes such copies again, and a page's worth of fresh memory at each
+// would cost more than the copy.
+void CopyRange(std::vector<std::vector<int>>& copies, size_t& n, const std::vector<int>& list, size_t from,
+               size_t end) {
+  if (copies.size() <= n) copies.resize(n + 1);
   end = std::min(end, list.size());
-  return {list.begin() + std::min(from, end), list.begin() + end};
+  copies[n++].assign(list.begin() + static_cast<std::ptrdiff_t>(std::min(from, end)),
+                     list.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 // Keeps the earlier walk's per-token and per-line lists behind the edit:
@@ -278,14 +284,13 @@ void CaptureTokensAndLines(LayoutSplice& sp, PageRecord& page, bool small) {
   PV_LINE_LISTS(PV_LINE_ROOM)
 #undef PV_LINE_ROOM
   t.inPlace = small;
-  t.tokens.clear(), t.lines.clear();
   if (!small) {
-#define PV_TAKE_TOKENS(list, kind) \
-  t.tokens.push_back(CopyOfRange(page.list, static_cast<size_t>(t.fromToken), t.tokenEnd));
+    size_t n = 0;
+#define PV_TAKE_TOKENS(list, kind) CopyRange(t.tokens, n, page.list, static_cast<size_t>(t.fromToken), t.tokenEnd);
     PV_TOKEN_LISTS(PV_TAKE_TOKENS)
 #undef PV_TAKE_TOKENS
-#define PV_TAKE_LINES(list, kind) \
-  t.lines.push_back(CopyOfRange(page.list, static_cast<size_t>(t.fromLine), t.lineEnd));
+    n = 0;
+#define PV_TAKE_LINES(list, kind) CopyRange(t.lines, n, page.list, static_cast<size_t>(t.fromLine), t.lineEnd);
     PV_LINE_LISTS(PV_TAKE_LINES)
 #undef PV_TAKE_LINES
     return;
@@ -295,12 +300,12 @@ void CaptureTokensAndLines(LayoutSplice& sp, PageRecord& page, bool small) {
   for (size_t place = 0; place < t.heads.size(); ++place) {
     const LayoutCheckpoint& cp = sp.candidates[sp.next + place];
     auto& heads = t.heads[place];
-    heads.clear();
+    size_t n = 0;
     const size_t token = static_cast<size_t>(cp.pen.m_nToken), line = static_cast<size_t>(cp.extra.m_nLine);
-#define PV_HEAD_TOKENS(list, kind) heads.push_back(CopyOfRange(page.list, token, std::min(t.tokenEnd, token + kHeadEntries)));
+#define PV_HEAD_TOKENS(list, kind) CopyRange(heads, n, page.list, token, std::min(t.tokenEnd, token + kHeadEntries));
     PV_TOKEN_LISTS(PV_HEAD_TOKENS)
 #undef PV_HEAD_TOKENS
-#define PV_HEAD_LINES(list, kind) heads.push_back(CopyOfRange(page.list, line, std::min(t.lineEnd, line + kHeadEntries)));
+#define PV_HEAD_LINES(list, kind) CopyRange(heads, n, page.list, line, std::min(t.lineEnd, line + kHeadEntries));
     PV_LINE_LISTS(PV_HEAD_LINES)
 #undef PV_HEAD_LINES
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -347,6 +349,29 @@ TEST_F(PageDocumentTest, ReserveTextGrowsInSteps) {
   EXPECT_EQ(Text(doc), "abc");
   doc.ReserveText(100);
   EXPECT_EQ(doc.m_nCapacity, 2048);
+}
+
+// A page that grows edit by edit (a paste after a paste) is moved to a new
+// buffer now and then, not at every edit; the text and its NUL come along.
+TEST_F(PageDocumentTest, AGrowingPageMovesToANewBufferOnlyNowAndThen) {
+  PageDocumentState doc;
+  doc.SetText(std::string(1 << 20, 'a'), 0);
+  int moves = 0;
+  for (int edit = 0; edit < 100; ++edit) {
+    const char* before = doc.m_pText;
+    const int length = doc.m_nLength + (10 << 10);
+    doc.ReserveText(length + 1);
+    std::memset(doc.m_pText + doc.m_nLength, 'b', static_cast<size_t>(length - doc.m_nLength));
+    doc.m_nLength = length;
+    doc.m_pText[length] = '\0';
+    if (doc.m_pText != before) ++moves;
+    ASSERT_EQ(doc.m_nCapacity % 1024, 0);
+    ASSERT_GT(doc.m_nCapacity, doc.m_nLength);
+  }
+  EXPECT_LE(moves, 3);
+  EXPECT_EQ(Text(doc), std::string(1 << 20, 'a') + std::string(100 * (10 << 10), 'b'));
+  doc.ReserveText(doc.m_nCapacity + 1);
+  EXPECT_EQ(doc.m_pText[doc.m_nLength], '\0');
 }
 
 }  // namespace
