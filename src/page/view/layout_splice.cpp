@@ -105,7 +105,8 @@ void ShiftTailInPlace(FieldKind kind, std::vector<int>& list, size_t at, size_t 
   if (end <= at) return;
   int* const to = list.data() + static_cast<std::ptrdiff_t>(at) + shift;
   const size_t n = head.size();
-  if (at + n < end) std::memmove(to + n, list.data() + at + n, (end - at - n) * sizeof(int));
+  // Typing within a word moves no token: then the entries stay where they are.
+  if (shift != 0 && at + n < end) std::memmove(to + n, list.data() + at + n, (end - at - n) * sizeof(int));
   std::copy(head.begin(), head.end(), to);
   MoveValues(kind, to, to, end - at, d);
 }
@@ -245,10 +246,30 @@ void ForEachList(Tuple page, Tuple tail, const FieldKind (&kinds)[N], Fn fn) {
   }(std::make_index_sequence<N>{});
 }
 
+// A cell map of a table behind the place the walks met, made by the earlier
+// walk: this layout's too, its values moved.
+void MoveCellMap(PageRecord& page, CellLineMap* map, int oldGeneration, const Deltas& d) {
+  if (!map || map->generation != oldGeneration) return;
+  map->generation = page.m_nCellMapGeneration, ++page.m_nCellMapsMet;
+  map->firstToken = d.Moved(FieldKind::kToken, map->firstToken);
+  map->endToken = d.Moved(FieldKind::kToken, map->endToken);
+  map->firstTable = d.Moved(FieldKind::kTable, map->firstTable);
+  map->endTable = d.Moved(FieldKind::kTable, map->endTable);
+  // Its lines are kept under their y; where it stands; where its start tag
+  // stands (offset, end, token).
+  if (d.y != 0)
+    for (auto& line : map->lines) line.first = d.Moved(FieldKind::kY, line.first);
+  map->records[1][1] = d.Moved(FieldKind::kY, map->records[1][1]);
+  auto& start = map->records[2];
+  start[0] = d.Moved(FieldKind::kOffset, start[0]), start[1] = d.Moved(FieldKind::kOffset, start[1]);
+  start[2] = d.Moved(FieldKind::kToken, start[2]);
+}
+
+// The tail's entries from `skip` on, moved out of it (it is taken over once).
 template <class List>
-void AppendTail(List& to, const List& tail, size_t skip, FieldKind kind, const Deltas& d) {
+void AppendTail(List& to, List& tail, size_t skip, FieldKind kind, const Deltas& d) {
   for (size_t i = skip; i < tail.size(); ++i) {
-    to.push_back(tail[i]);
+    to.push_back(std::move(tail[i]));
     MoveEntry(kind, to.back(), d);
   }
 }
@@ -487,23 +508,11 @@ bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches,
                               t.anchorNames.begin() + static_cast<std::ptrdiff_t>(old.lists.anchorNames),
                               t.anchorNames.end());
   caches.m_ReferencedFolders = t.referencedFolders;
-  // The cells of the tables behind the point are this layout's too.
-  for (auto& [key, map] : page.CellRecordMap) {
-    if (!map || map->generation != sp.oldGeneration || CellKeyTable(key) < page.m_nTableCount) continue;
-    map->generation = page.m_nCellMapGeneration, ++page.m_nCellMapsMet;
-    map->firstToken = d.Moved(FieldKind::kToken, map->firstToken);
-    map->endToken = d.Moved(FieldKind::kToken, map->endToken);
-    map->firstTable = d.Moved(FieldKind::kTable, map->firstTable);
-    map->endTable = d.Moved(FieldKind::kTable, map->endTable);
-    // Its lines are kept under their y; where it stands; where its start tag
-    // stands (offset, end, token).
-    if (d.y != 0)
-      for (auto& line : map->lines) line.first = d.Moved(FieldKind::kY, line.first);
-    map->records[1][1] = d.Moved(FieldKind::kY, map->records[1][1]);
-    auto& start = map->records[2];
-    start[0] = d.Moved(FieldKind::kOffset, start[0]), start[1] = d.Moved(FieldKind::kOffset, start[1]);
-    start[2] = d.Moved(FieldKind::kToken, start[2]);
-  }
+  // The cells of the tables behind the point are this layout's too: those
+  // their tables list (as the walk's cut left them, all there), not every
+  // cell of the page.
+  for (size_t table = tables; table < page.m_TableCells.size(); ++table)
+    for (CellLineMap* map : page.m_TableCells[table]) MoveCellMap(page, map, sp.oldGeneration, d);
 
   // The old walk's later points, and its end state, as the new walk's.
   auto movePoint = [&](LayoutCheckpoint& cp) {

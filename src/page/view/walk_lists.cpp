@@ -28,11 +28,24 @@ void CutKeepingRoom(std::vector<std::vector<int>>& lists, std::vector<std::vecto
 // those behind it are met afresh (and long-forgotten ones dropped).
 void CutCellMaps(PageRecord& page, int tables) {
   const int last = page.m_nCellMapGeneration;
+  const size_t maps = page.CellRecordMap.size();
   ReleaseCellMaps(page);
   if (tables <= 0) return;
+  auto keep = [&](CellLineMap* map) {
+    if (map && map->generation == last) map->generation = page.m_nCellMapGeneration, ++page.m_nCellMapsMet;
+  };
+  if (page.CellRecordMap.size() == maps) {
+    // Each table lists its cells: a walk over the lists of the tables kept,
+    // not over every cell of the page (a long page's cells are many, and
+    // the map's nodes far apart).
+    const size_t listed = std::min(static_cast<size_t>(tables), page.m_TableCells.size());
+    for (size_t t = 0; t < listed; ++t)
+      for (CellLineMap* map : page.m_TableCells[t]) keep(map);
+    return;
+  }
+  // Forgotten maps went: the lists may name some of them.
   for (auto& [key, map] : page.CellRecordMap)
-    if (map && map->generation == last && CellKeyTable(key) < tables)
-      map->generation = page.m_nCellMapGeneration, ++page.m_nCellMapsMet;
+    if (CellKeyTable(key) < tables) keep(map.get());
 }
 
 }  // namespace

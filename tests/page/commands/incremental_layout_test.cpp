@@ -240,6 +240,14 @@ TEST(IncrementalLayout, EditsInARowLayOutAsTheWholeTextDoes) {
   steps.push_back({40, 0, [](ViewedPage& p) { Key(p, plat::VK_BACK); }});
   for (int offset : {-2000, 300, 1700}) steps.push_back({offset, 0, [](ViewedPage& p) { Type(p, 13); }});
   steps.push_back({0, 6, [](ViewedPage& p) { Bold(p), Bold(p); }});
+  // Pastes of many words and a long deletion, one after another: each walk
+  // keeps the last one's rest aside in the room the one before used.
+  std::string words;
+  while (words.size() < 3000) words += "pasted words wrap ";
+  steps.push_back({-1200, 0, Replace(0, words)});
+  steps.push_back({800, 0, Replace(0, words.substr(0, 700))});
+  steps.push_back({-300, 0, Replace(1500, "")});
+  steps.push_back({1000, 0, Replace(0, words + words)});
   const int splicedBefore = edited.view.GetSplicedLayoutCount();
   for (const Step& step : steps) {
     const std::string name = "step at " + std::to_string(step.offset);
