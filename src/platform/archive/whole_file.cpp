@@ -2,8 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,97 +11,70 @@
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+#include <vector>
+
+#include "platform/archive/in_place_save.h"
+#include "platform/archive/save_steps.h"
 
 namespace plat {
 
 namespace {
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
+using save_steps::Fd;
 
 // Name of a save's temporary file, before mkstemp's six characters: hidden,
-// beside the target, and carrying the saving process's id so that a later
-// save can tell whether its owner still runs.
+// beside the target, and carrying the saving process's id for whoever looks
+// (its lock, not the id, tells whether its save still runs).
 std::string SaveTemporaryPrefix(const std::string& name, pid_t pid) {
   return "." + name + ".save-" + std::to_string(pid) + "-";
 }
 
-// The copy of a hard-linked file's old content while it is written in place.
-// Named apart from the save temporaries: after a kill in the middle of the
-// write it is the only whole copy, so no clean-up may take it.
-std::string OldContentPrefix(const std::string& name, pid_t pid) {
-  return "." + name + ".before-save-" + std::to_string(pid) + "-";
-}
-
-// The process id in a name SaveTemporaryPrefix made (followed by mkstemp's
-// six characters), or 0 when the name is not one of those. With `name` the
-// temporary must be one of a save of that file; without, of any file.
-pid_t SaveTemporaryOwner(std::string_view entry, const std::string* name) {
+// True for a name SaveTemporaryPrefix made (followed by mkstemp's six
+// characters). With `name` the temporary must be one of a save of that file;
+// without, of any file.
+bool IsSaveTemporary(std::string_view entry, const std::string* name) {
   constexpr std::string_view kSave = ".save-";
-  if (entry.size() < 1 + 1 + kSave.size() + 1 + 1 + 6 || entry[0] != '.') return 0;
+  if (entry.size() < 1 + 1 + kSave.size() + 1 + 1 + 6 || entry[0] != '.') return false;
   const std::string_view random = entry.substr(entry.size() - 6);
   for (char c : random)
-    if (!std::isalnum(static_cast<unsigned char>(c))) return 0;
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
   entry.remove_suffix(6);
-  if (entry.back() != '-') return 0;
+  if (entry.back() != '-') return false;
   entry.remove_suffix(1);
   const size_t digits = entry.size() - entry.find_last_not_of("0123456789") - 1;
-  if (digits == 0 || digits > 9) return 0;
-  pid_t pid = 0;
-  for (char c : entry.substr(entry.size() - digits)) pid = pid * 10 + (c - '0');
+  if (digits == 0 || digits > 9) return false;
   entry.remove_suffix(digits);
-  if (entry.size() < 1 + 1 + kSave.size() || entry.substr(entry.size() - kSave.size()) != kSave) return 0;
+  if (entry.size() < 1 + 1 + kSave.size() || entry.substr(entry.size() - kSave.size()) != kSave) return false;
   const std::string_view target = entry.substr(1, entry.size() - 1 - kSave.size());
-  if (name && target != *name) return 0;
-  return pid;
+  return !name || target == *name;
 }
 
 // Removes the temporaries of killed saves in `folder` (only those of `name`
 // when it is given). A save killed between writing and renaming leaves its
-// temporary file behind. Such a file goes only when all of these hold: the
-// name is one our saves make, its process no longer runs here, it is ours,
-// and no process holds its lock. The lock is what makes this safe: a save
-// holds it from just after making its temporary until the rename, and the
-// system drops it when the process dies, so a reused process id or an owner
-// in another process namespace sharing the folder never loses a live file.
+// temporary file behind; it goes when its name is one our saves make, it is
+// ours, and no process holds its lock. The lock decides, not the process id
+// in the name: a save holds it from the making of its temporary until the
+// rename, the system drops it when the process dies, and an id may since
+// belong to another process (after a restart, or in another process
+// namespace sharing the folder).
 void RemoveAbandonedSaveTemporariesIn(const std::string& folder, const std::string* name) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
-  while (const dirent* entry = ::readdir(dir)) {
-    const pid_t owner = SaveTemporaryOwner(entry->d_name, name);
-    if (owner <= 0 || owner == ::getpid() || !(::kill(owner, 0) != 0 && errno == ESRCH)) continue;
-    const std::string leftover = folder + "/" + entry->d_name;
-    Fd fd(::open(leftover.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat st;
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
-      continue;
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) ::unlink(leftover.c_str());
-  }
+  std::vector<std::string> leftovers;
+  while (const dirent* entry = ::readdir(dir))
+    if (IsSaveTemporary(entry->d_name, name)) leftovers.push_back(folder + "/" + entry->d_name);
   ::closedir(dir);
+  for (const std::string& leftover : leftovers) save_steps::RemoveIfAbandoned(leftover);
+}
+
+// The kernel follows a link in a sticky folder that others may write (such
+// as /tmp) only when the link is the follower's or the folder owner's: any
+// user could have put it there to turn a save onto a file of the saver's.
+bool MayFollowLink(const std::string& link, const struct stat& linkStat) {
+  struct stat folder;
+  if (::stat(ParentFolder(link).c_str(), &folder) != 0) return false;
+  const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+  return !shared || linkStat.st_uid == ::geteuid() || linkStat.st_uid == folder.st_uid;
 }
 
 // The file a save of `path` must write: symbolic links are followed to the
@@ -126,6 +97,10 @@ bool ResolveSaveTarget(const std::string& path, std::string* target) {
       *target = current;
       return true;
     }
+    if (!MayFollowLink(current, st)) {
+      errno = EACCES;
+      return false;
+    }
     std::error_code ec;
     const std::string link = std::filesystem::read_symlink(current, ec).string();
     if (ec || link.empty()) {
@@ -136,61 +111,6 @@ bool ResolveSaveTarget(const std::string& path, std::string* target) {
   }
   errno = ELOOP;
   return false;
-}
-
-// Copies what remains to be read of `from` to the end of `to`.
-bool CopyRest(int from, int to) {
-  uint8_t buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(from, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    if (!WriteAll(to, buffer, static_cast<size_t>(n))) return false;
-  }
-}
-
-// Replaces the content of `file` (open for reading and writing) with
-// `bytes`, then makes it last.
-bool OverwriteContent(int file, const uint8_t* data, size_t size) {
-  if (::lseek(file, 0, SEEK_SET) != 0) return false;
-  // Reserving the room first makes a full disk fail before the old content
-  // is touched; a file system that cannot reserve simply skips it.
-  if (size > 0 && ::fallocate(file, 0, 0, static_cast<off_t>(size)) != 0 && errno != EOPNOTSUPP) return false;
-  return WriteAll(file, data, size) && ::ftruncate(file, static_cast<off_t>(size)) == 0 && ::fsync(file) == 0;
-}
-
-// A file with several names (hard links) cannot be replaced by a rename
-// without cutting it off from its other names, so it is written in place.
-// Its old content is first copied beside it and synced; a failed write puts
-// it back, and the copy goes only once the new content is on disk.
-bool WriteInPlace(const std::string& path, const std::string& folder, const std::string& name,
-                  std::span<const uint8_t> bytes, bool forceMode, unsigned mode) {
-  Fd file(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
-  if (file.get() < 0) return false;
-  std::string old = folder + "/" + OldContentPrefix(name, ::getpid()) + "XXXXXX";
-  Fd copy(::mkostemp(old.data(), O_CLOEXEC));
-  if (copy.get() < 0) return false;
-  if (!CopyRest(file.get(), copy.get()) || ::fsync(copy.get()) != 0) {
-    const int error = errno;
-    ::unlink(old.c_str());
-    errno = error;
-    return false;
-  }
-  if (!OverwriteContent(file.get(), bytes.data(), bytes.size()) ||
-      (forceMode && ::fchmod(file.get(), mode) != 0)) {
-    const int error = errno;
-    const off_t size = ::lseek(copy.get(), 0, SEEK_END);
-    // The old content goes back; the copy stays when even that fails.
-    const bool restored = size >= 0 && ::lseek(copy.get(), 0, SEEK_SET) == 0 &&
-                          ::lseek(file.get(), 0, SEEK_SET) == 0 && CopyRest(copy.get(), file.get()) &&
-                          ::ftruncate(file.get(), size) == 0 && ::fsync(file.get()) == 0;
-    if (restored) ::unlink(old.c_str());
-    errno = error;
-    return false;
-  }
-  ::unlink(old.c_str());
-  return true;
 }
 
 }  // namespace
@@ -292,21 +212,27 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
   // The rename needs only the folder's permission; a file its owner made
   // read-only must still not be replaced behind their back.
   if (replacing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
-  if (replacing && st.st_nlink > 1) return WriteInPlace(target, folder, name, bytes, forceMode, mode);
+  // A file with other names (hard links) would be cut off from them by a
+  // rename, and in a folder the user may not write there is no rename at
+  // all: such a file is written in place.
+  if (replacing && (st.st_nlink > 1 || ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0))
+    return WriteInPlace(target, bytes, forceMode, mode);
+  // A copy an interrupted save in place kept of this file goes back first:
+  // it must not outlive the file it belongs to.
+  if (replacing) RestoreInterruptedSave(target);
   if (replacing && !forceMode) mode = st.st_mode & 07777;
-  std::string temp = folder + "/" + SaveTemporaryPrefix(name, ::getpid()) + "XXXXXX";
-  Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
+  std::string temp;
+  // Locked until the file is renamed or removed: the lock tells a later save
+  // that this temporary still has an owner.
+  Fd fd(save_steps::MakeLockedTemporary(folder, SaveTemporaryPrefix(name, ::getpid()), &temp));
   if (fd.get() < 0) return false;
-  // Held until the file is renamed or removed: it tells a later save that
-  // this temporary still has an owner.
-  ::flock(fd.get(), LOCK_EX);
   // The replaced file keeps its owner and group where the system lets this
   // process give them (always for root, the group for one of its members);
   // before the mode, since a change of owner clears the set-id bits.
   if (replacing && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
       ::fchown(fd.get(), st.st_uid, st.st_gid) != 0)
     (void)::fchown(fd.get(), static_cast<uid_t>(-1), st.st_gid);
-  const bool ok = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), bytes.data(), bytes.size()) &&
+  const bool ok = ::fchmod(fd.get(), mode) == 0 && save_steps::WriteAll(fd.get(), bytes.data(), bytes.size()) &&
                   ::fsync(fd.get()) == 0 && ::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) {
     const int error = errno;
@@ -314,6 +240,7 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
     errno = error;
     return false;
   }
+  save_steps::SyncFolder(folder);  // the new name lasts through a power cut
   return true;
 }
 

@@ -29,15 +29,17 @@ bool ReadWholeFile(const std::string& path, std::string* out, size_t maxBytes = 
 // only when everything was written; on failure the old file stays untouched
 // and false is returned with errno telling why. A symbolic link is followed
 // to the file it names (through any chain of links), and that file is
-// replaced beside itself: the link stays a link. A file with other names
-// (hard links) is written in place instead, its old content kept in a copy
-// beside it until the new content is on disk and put back when the write
-// fails. A file the user may not write is refused even where the folder
-// would allow the rename. A new file gets `mode`; a replaced file keeps its
-// own permissions unless `forceMode` is set (private files such as
-// settings), and its owner and group where the system allows. Before a
-// save, temporaries that killed saves of the same file left behind are
-// removed (only those whose process is gone and whose lock nobody holds).
+// replaced beside itself: the link stays a link. A link is followed only
+// where the kernel would follow it: in a sticky folder others may write,
+// only a link of this user's or of the folder's owner (EACCES otherwise,
+// and nothing is written). A file with other names (hard links), or in a
+// folder the user may not write, is written in place instead (WriteInPlace:
+// a crash leaves the old content or the new). A file the user may not write
+// is refused even where the folder would allow the rename. A new file gets
+// `mode`; a replaced file keeps its own permissions unless `forceMode` is
+// set (private files such as settings), and its owner and group where the
+// system allows. Before a save, temporaries that killed saves of the same
+// file left behind are removed (those whose lock nobody holds).
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
                          unsigned mode = 0644, bool forceMode = false);
 bool WriteFileAtomically(const std::string& path, std::string_view text,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/archive/in_place_save.h"
 #include "platform/framework/document.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/main_frame.h"
@@ -10,6 +11,7 @@
 #include "platform/framework/view.h"
 #include "platform/framework/win_app.h"
 #include "platform/os/temp_file.h"
+#include "platform/ui/message_box.h"
 
 namespace plat {
 
@@ -178,6 +180,8 @@ Document* DocTemplate::OpenDocumentFile(const std::string& path, bool makeVisibl
     SetDefaultTitle(doc);
     ok = doc->OnNewDocument();
   } else {
+    // A file a cut-off save left torn opens as it was before that save.
+    if (RestoreInterruptedSave(path)) TellOfRestoredFile(path);
     WaitCursor wait;
     ok = doc->OnOpenDocument(path);
     if (ok) doc->SetPathName(path);
@@ -199,6 +203,12 @@ bool DocTemplate::SaveAllModified() {
 
 void DocTemplate::CloseAllDocuments(bool) {
   for (Document* d : GetDocuments()) d->OnCloseDocument();
+}
+
+void TellOfRestoredFile(const std::string& path) {
+  MessageBox("A save of " + path +
+                 " was cut off before it finished. The file has been put back as it was before that save.",
+             ApplicationTitle(), MB_OK | MB_ICONINFORMATION);
 }
 
 // ---- DocManager ----

@@ -129,7 +129,8 @@ class DocManager {
 
   // The recent-file list.
   // Loading it (once, at start) also removes what killed saves left beside
-  // the listed files (plat::RemoveAbandonedSaveTemporariesBeside).
+  // the listed files (plat::RemoveAbandonedSaveTemporariesBeside) and puts
+  // back every file a save in place left unfinished, telling the user.
   void LoadRecentFiles(int maxCount = 4);
   void SaveRecentFiles() const;
   void AddToRecentFileList(const std::string& path);
@@ -149,5 +150,9 @@ class DocManager {
 // The chooser of File New: given the template names, returns the chosen
 // index or -1. Runs as a modal dialog the test responder can answer.
 int ChooseNewDocumentKind(const std::vector<std::string>& names);
+
+// Tells the user that the file `path`, which a save cut off by a crash left
+// unfinished, was put back as it was before that save.
+void TellOfRestoredFile(const std::string& path);
 
 }  // namespace plat

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/framework/command_ids.h"
+#include "platform/archive/in_place_save.h"
 #include "platform/archive/whole_file.h"
 #include "platform/framework/doc_template.h"
 #include "platform/imaging/imaging.h"
@@ -25,6 +26,7 @@ void DocManager::LoadRecentFiles(int maxCount) {
   // Saves killed in earlier runs left their temporaries where the user's
   // files are; the list is read once at start, so they go here.
   for (const std::string& path : recent_) RemoveAbandonedSaveTemporariesBeside(path);
+  for (const std::string& path : RestoreInterruptedSaves()) TellOfRestoredFile(path);
 }
 
 void DocManager::SaveRecentFiles() const {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/archive/in_place_save.h"
 #include "platform/framework/command_ids.h"
 #include "platform/framework/document.h"
 #include "platform/framework/main_frame.h"
@@ -82,6 +83,7 @@ WinApp* GetApp() { return g_app; }
 
 WinApp::WinApp(std::string appName) : appName_(std::move(appName)) {
   g_app = this;
+  SetKeptCopyFolder((fs::path(UserDataFolder()) / appName_ / "kept copies").string());
   std::error_code ec;
   programPath_ = fs::read_symlink("/proc/self/exe", ec).string();
   MapCommand(ID_FILE_NEW, &WinApp::OnFileNew);

@@ -235,6 +235,8 @@ TEST(ImageCommands, AConversionThatCannotBeWrittenIsReportedAndInsertsNothing) {
   // An old file of the chosen name must not be inserted in its place.
   fs::create_directory(m.dir / "locked");
   WritePicture(m.dir / "locked/web.gif", kFileTypeGif, 9, 9);
+  // A file the user may write would be written in place even there.
+  ::chmod((m.dir / "locked/web.gif").c_str(), 0444);
   ::chmod((m.dir / "locked").c_str(), 0555);
   const bool lockedHolds = ::access((m.dir / "locked").c_str(), W_OK) != 0;  // not for root
   pvtest::WriteFile(m.dir / "plain", "a file, not a folder");

@@ -37,6 +37,28 @@ pid_t EndedProcessId() {
   return child;
 }
 
+// A process that sleeps until it is killed, standing for whatever process
+// got a killed save's process id after a restart.
+class SleepingProcess {
+ public:
+  SleepingProcess() : pid_(::fork()) {
+    if (pid_ == 0) {
+      for (;;) ::pause();
+    }
+  }
+  ~SleepingProcess() {
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+  SleepingProcess(const SleepingProcess&) = delete;
+  SleepingProcess& operator=(const SleepingProcess&) = delete;
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_;
+};
+
 // A save of 1 MB over `path` in a child process whose files may not grow
 // past 4 KB (a full disk, as the save sees it) fails with EFBIG.
 void SaveFailsOnTheFileSizeLimit(const std::filesystem::path& path) {
@@ -108,6 +130,70 @@ TEST(SaveSafety, TheNextSaveRemovesWhatAKilledSaveLeftBeforeWriting) {
   EXPECT_EQ(pvtest::ReadFile(page), "new");
 }
 
+// A killed save's temporary whose process id a running process has since
+// got is abandoned all the same: the next save removes it before writing,
+// so the room it held is free even for a save that then fails on a full
+// disk.
+TEST(SaveSafety, ALeftoverWhoseProcessIdIsInUseAgainIsRemoved) {
+  pvtest::TempDir dir;
+  const auto page = dir / "page.htm";
+  pvtest::WriteFile(page, "old");
+  ASSERT_TRUE(pvtest::RunKilledMidWrite([&] { plat::WriteFileAtomically(page.string(), std::string(1 << 20, 'x')); }));
+  std::string leftover;
+  for (const std::string& name : Entries(dir.path()))
+    if (name != "page.htm") leftover = name;
+  ASSERT_FALSE(leftover.empty());
+  const SleepingProcess sleeper;
+  const std::string reused = ".page.htm.save-" + std::to_string(sleeper.pid()) + leftover.substr(leftover.size() - 7);
+  std::filesystem::rename(dir / leftover, dir / reused);
+
+  ASSERT_NO_FATAL_FAILURE(SaveFailsOnTheFileSizeLimit(page));
+  EXPECT_EQ(Entries(dir.path()), std::set<std::string>{"page.htm"});
+  EXPECT_EQ(pvtest::ReadFile(page), "old");
+}
+
+// A link in a sticky folder that every user may write (such as /tmp) is
+// followed only as the kernel follows it: when it is the saver's own or the
+// folder owner's. Another user's link there could turn the save onto any
+// file of the saver's; the save then writes nothing.
+TEST(SaveSafety, ALinkAnotherUserPutInASharedFolderIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a link to another user (lchown)";
+  constexpr uid_t kOther = 65534, kSelf = 0;
+  const struct {
+    const char* label;
+    mode_t folderMode;
+    uid_t folderOwner, linkOwner;
+    bool followed;
+  } cases[] = {
+      {"another user's link in a sticky shared folder", 01777, kSelf, kOther, false},
+      {"the saver's own link there", 01777, kSelf, kSelf, true},
+      {"the folder owner's link", 01777, kOther, kOther, true},
+      {"another user's link in a shared folder that is not sticky", 0777, kSelf, kOther, true},
+      {"another user's link in a sticky folder others may not write", 01775, kSelf, kOther, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    pvtest::TempDir dir;
+    const auto shared = dir / "shared", mine = dir / "mine.htm", link = shared / "notes.htm";
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+    pvtest::WriteFile(mine, "mine");
+    std::filesystem::create_symlink(mine, link);
+    ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+
+    errno = 0;
+    const bool saved = plat::WriteFileAtomically(link.string(), std::string_view("page"));
+    EXPECT_EQ(saved, c.followed);
+    EXPECT_EQ(pvtest::ReadFile(mine), c.followed ? "page" : "mine");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(Entries(shared), std::set<std::string>{"notes.htm"});
+    if (!c.followed) {
+      EXPECT_EQ(errno, EACCES) << std::strerror(errno);
+    }
+  }
+}
+
 // At start the program clears the folders of the recent files, whatever
 // file a killed save was writing there.
 TEST(SaveSafety, ClearingAFolderRemovesAbandonedTemporariesOfEveryFile) {
@@ -121,26 +207,31 @@ TEST(SaveSafety, ClearingAFolderRemovesAbandonedTemporariesOfEveryFile) {
   }
   const std::string live = ".c.htm.save-" + std::to_string(::getpid()) + "-Ab12Cd";
   pvtest::WriteFile(dir / "real" / live, "leftover");
+  const int held = ::open((dir / "real" / live).c_str(), O_RDONLY);  // a save still running
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
   pvtest::WriteFile(dir / "real" / "c.htm", "c");
   ASSERT_EQ(Entries(dir / "real").size(), 5u);
 
   plat::RemoveAbandonedSaveTemporariesBeside((dir / "page.htm").string());  // through the link
+  ::close(held);
   EXPECT_EQ(Entries(dir / "real"), (std::set<std::string>{"c.htm", "page.htm", live}));
 }
 
-// Only names our saves make for this very file go, and only when their
-// process is gone and nobody holds their lock.
+// Only names our saves make for this very file go, and only when nobody
+// holds their lock, whatever process now has the id in the name.
 TEST(SaveSafety, OnlyAbandonedTemporariesOfTheSameFileAreRemoved) {
   pvtest::TempDir dir;
   const std::string ended = std::to_string(EndedProcessId());
+  const SleepingProcess sleeper;
   const struct {
     std::string name;
     bool removed;
   } cases[] = {
       {".page.htm.save-" + ended + "-Ab12Cd", true},
-      {".page.htm.save-" + std::to_string(::getpid()) + "-Ab12Cd", false},  // this process
-      {".page.htm.save-1-Ab12Cd", false},                                   // a running process
-      {".page.htm.save-" + ended + "-Locked", false},                       // its lock is held
+      {".page.htm.save-" + std::to_string(::getpid()) + "-Ab12Cd", true},         // this process
+      {".page.htm.save-1-Ab12Cd", true},                                          // a running process
+      {".page.htm.save-" + std::to_string(sleeper.pid()) + "-Ab12Cd", true},      // a running child
+      {".page.htm.save-" + ended + "-Locked", false},                             // its lock is held
       {".page.htm.Ab12Cd", false},                                          // no owner in the name
       {".other.htm.save-" + ended + "-Ab12Cd", false},                      // another file's
       {".page.htm.save-" + ended + "-Ab12Cd7", false},
