@@ -7,7 +7,7 @@
 #include "app/preferences_dialog.h"
 #include "app/quorin_app.h"
 #include "app/scan_image.h"
-#include "platform/archive/whole_file.h"
+#include "platform/files/whole_file.h"
 #include "platform/framework/doc_template.h"
 #include "platform/framework/document.h"
 #include "platform/framework/view.h"

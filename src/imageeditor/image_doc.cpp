@@ -10,7 +10,7 @@
 #include "imageeditor/row_util.h"
 #include "imagefiles/image_limits.h"
 #include "imagefiles/toolkit_image.h"
-#include "platform/archive/whole_file.h"
+#include "platform/files/whole_file.h"
 #include "platform/framework/win_app.h"
 #include "platform/framework/window.h"
 #include "platform/ui/clipboard.h"

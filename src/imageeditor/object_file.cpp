@@ -5,7 +5,7 @@
 #include "imageeditor/image_doc.h"
 #include "imageeditor/row_util.h"
 #include "imagefiles/image_limits.h"
-#include "platform/archive/whole_file.h"
+#include "platform/files/whole_file.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/archive/whole_file.h"
+#include "platform/files/whole_file.h"
 
 size_t MemorySource::Read(void* destination, size_t n) {
   const size_t count = std::min(n, bytes_.size() - position_);

@@ -6,7 +6,7 @@
 #include "imagefiles/gif_image.h"
 #include "imagefiles/image_limits.h"
 #include "imagefiles/lzw.h"
-#include "platform/archive/whole_file.h"
+#include "platform/files/whole_file.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <charconv>
 
-#include "platform/archive/whole_file.h"
+#include "platform/files/whole_file.h"
 #include "platform/framework/window.h"
 #include "platform/ui/background_work.h"
 #include "platform/ui/list_ctrl.h"

@@ -3,12 +3,12 @@
 #include <cstdint>
 
 #include "page/engine/ascii_text.h"
+#include "page/engine/path_translation.h"
 #include "page/engine/paths.h"
 #include "page/engine/tag_scanner.h"
-#include "site/site_fetch.h"
-#include "platform/archive/whole_file.h"
-#include "page/engine/path_translation.h"
+#include "platform/files/whole_file.h"
 #include "platform/os/beneath.h"
+#include "site/site_fetch.h"
 #include "site/site_links.h"
 
 bool PlaceInCopy(const std::string& address, const std::string& startPage, std::string& relative) {

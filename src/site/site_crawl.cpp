@@ -11,7 +11,7 @@
 #include "page/engine/ascii_text.h"
 #include "page/engine/paths.h"
 #include "page/engine/tag_scanner.h"
-#include "platform/archive/whole_file.h"
+#include "platform/files/whole_file.h"
 #include "site/site_copy.h"
 #include "site/site_fetch.h"
 #include "site/site_links.h"

@@ -13,8 +13,8 @@
 #include "page/engine/ascii_text.h"
 #include "page/engine/paths.h"
 #include "page/engine/tag_scanner.h"
+#include "platform/files/whole_file.h"
 #include "site/site_fetch.h"
-#include "platform/archive/whole_file.h"
 #include "site/site_links.h"
 
 namespace {

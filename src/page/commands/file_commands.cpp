@@ -15,7 +15,7 @@
 #include "page/view/page_view_timer.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
-#include "platform/archive/whole_file.h"
+#include "platform/files/whole_file.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/command_ids.h"
 #include "platform/ui/common_dialogs.h"

@@ -7,9 +7,9 @@
 
 #include <unistd.h>
 
+#include "platform/files/file_identity.h"
 #include "platform/net/http_get.h"
 #include "platform/os/beneath.h"
-#include "platform/os/temp_file.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "page/engine/ascii_text.h"
-#include "platform/archive/whole_file.h"
+#include "platform/files/whole_file.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "page/engine/ascii_text.h"
 #include "page/engine/tag_scanner.h"
+#include "platform/files/file_identity.h"
 #include "platform/ini/ini_file.h"
-#include "platform/os/temp_file.h"
 
 namespace {
 

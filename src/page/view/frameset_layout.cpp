@@ -16,7 +16,7 @@
 #include "page/view/page_images.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
-#include "platform/archive/whole_file.h"
+#include "platform/files/whole_file.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/main_frame.h"
 #include "platform/os/temp_file.h"

@@ -9,6 +9,7 @@
 #include "page/engine/paths.h"
 #include "page/view/page_images.h"
 #include "page/view/quorin_view.h"
+#include "platform/files/file_identity.h"
 #include "platform/os/temp_file.h"
 #include "platform/sound/sound_player.h"
 

@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "page/engine/page_file.h"
-#include "platform/archive/whole_file.h"
+#include "platform/files/whole_file.h"
 #include "platform/framework/doc_template.h"
 #include "platform/ui/message_box.h"
 

@@ -5,8 +5,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/files/whole_file.h"
 #include "platform/os/utf8.h"
-#include "platform/archive/whole_file.h"
 
 namespace plat {
 

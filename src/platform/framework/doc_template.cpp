@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/archive/in_place_save.h"
+#include "platform/files/file_identity.h"
+#include "platform/files/in_place_save.h"
 #include "platform/framework/document.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/main_frame.h"
 #include "platform/framework/menu.h"
 #include "platform/framework/view.h"
 #include "platform/framework/win_app.h"
-#include "platform/os/temp_file.h"
 #include "platform/ui/message_box.h"
 
 namespace plat {

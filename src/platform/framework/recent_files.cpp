@@ -1,9 +1,9 @@
 // The recent-file list of the document manager, kept in the settings.
 #include <algorithm>
 
+#include "platform/files/in_place_save.h"
+#include "platform/files/whole_file.h"
 #include "platform/framework/command_ids.h"
-#include "platform/archive/in_place_save.h"
-#include "platform/archive/whole_file.h"
 #include "platform/framework/doc_template.h"
 #include "platform/imaging/imaging.h"
 #include "platform/ini/ini_file.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/archive/in_place_save.h"
+#include "platform/files/in_place_save.h"
 #include "platform/framework/command_ids.h"
 #include "platform/framework/document.h"
 #include "platform/framework/main_frame.h"

@@ -7,7 +7,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/archive/whole_file.h"
+#include "platform/files/whole_file.h"
 #include "platform/imaging/imaging_internal.h"
 
 namespace plat::imaging_detail {

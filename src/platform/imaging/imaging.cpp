@@ -10,10 +10,10 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/os/launch.h"
-#include "platform/os/temp_file.h"
-#include "platform/archive/whole_file.h"
+#include "platform/files/file_identity.h"
+#include "platform/files/whole_file.h"
 #include "platform/imaging/imaging_internal.h"
+#include "platform/os/launch.h"
 
 namespace plat {
 

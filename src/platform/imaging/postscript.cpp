@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/archive/whole_file.h"
+#include "platform/files/whole_file.h"
 #include "platform/imaging/imaging_internal.h"
 #include "platform/os/launch.h"
 #include "platform/os/limited_child.h"

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/archive/whole_file.h"
+#include "platform/files/whole_file.h"
 #include "platform/ini/ini_text.h"
 #include "platform/os/user_folders.h"
 

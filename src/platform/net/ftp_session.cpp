@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/archive/whole_file.h"
+#include "platform/files/whole_file.h"
 #include "platform/net/curl_global.h"
 
 namespace plat {

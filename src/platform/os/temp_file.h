@@ -30,12 +30,4 @@ std::string MakeTempFile(std::string_view prefix);
 // plus six characters; empty when it cannot be made.
 std::string MakeTempSubfolder(const std::string& prefix);
 
-// The same file however it is named (relative, through "..", a link): the
-// path made absolute, "." and ".." resolved, the links of its existing part
-// followed.
-std::string CanonicalPath(const std::string& path);
-
-// True when `path` names a file below `folder` (both as CanonicalPath gives them).
-bool IsPathInside(const std::string& path, const std::string& folder);
-
 }  // namespace plat

@@ -6,7 +6,7 @@
 #include <QIODevice>
 #include <QMediaDevices>
 
-#include "platform/archive/whole_file.h"
+#include "platform/files/whole_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/archive/archive.h"
-#include "platform/archive/whole_file.h"
+#include "platform/files/whole_file.h"
 #include "support/test_support.h"
 
 namespace {

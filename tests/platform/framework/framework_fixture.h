@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/archive/whole_file.h"
+#include "platform/files/whole_file.h"
 #include "platform/framework/command_ids.h"
 #include "platform/framework/doc_template.h"
 #include "platform/framework/document.h"

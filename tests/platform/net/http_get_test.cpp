@@ -9,6 +9,7 @@
 #include <vector>
 #include <filesystem>
 
+#include "platform/files/file_identity.h"
 #include "platform/net/http_get.h"
 #include "platform/net/http_multi.h"
 #include "platform/os/temp_file.h"

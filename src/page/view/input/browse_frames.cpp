@@ -10,7 +10,7 @@
 #include "page/view/input/browse_page.h"
 #include "page/view/input/pointer_choices.h"
 #include "page/view/quorin_view.h"
-#include "platform/archive/whole_file.h"
+#include "platform/files/whole_file.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/archive/in_place_save.h"
-#include "platform/archive/whole_file.h"
+#include "platform/files/in_place_save.h"
+#include "platform/files/whole_file.h"
 #include "support/test_support.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/archive/whole_file.h"
+#include "platform/files/whole_file.h"
 #include "support/test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/archive/in_place_save.h"
+#include "platform/files/in_place_save.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,9 +11,9 @@
 #include <mutex>
 #include <string_view>
 
-#include "platform/archive/save_steps.h"
-#include "platform/archive/whole_file.h"
-#include "platform/os/temp_file.h"
+#include "platform/files/file_identity.h"
+#include "platform/files/save_steps.h"
+#include "platform/files/whole_file.h"
 #include "platform/os/user_folders.h"
 
 namespace plat {

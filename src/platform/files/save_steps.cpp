@@ -1,4 +1,4 @@
-#include "platform/archive/save_steps.h"
+#include "platform/files/save_steps.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

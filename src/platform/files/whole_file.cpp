@@ -1,4 +1,4 @@
-#include "platform/archive/whole_file.h"
+#include "platform/files/whole_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/archive/in_place_save.h"
-#include "platform/archive/save_steps.h"
+#include "platform/files/in_place_save.h"
+#include "platform/files/save_steps.h"
 
 namespace plat {
 
