@@ -3,6 +3,7 @@
 // after the page is saved and opened again.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -283,6 +284,27 @@ TEST_F(DialogValuesWindowTest, AltWithALetterNoControlClaimsTypesNothing) {
   ASSERT_TRUE(Send(ID_NEW_FORM));
   EXPECT_TRUE(r.Done());
   EXPECT_NE(Text(view).find("<form method=\"POST\" action=\"go.cgi\">"), std::string::npos) << Text(view);
+  // The drop-down boxes of the Link dialog: the box keeps the keyboard for
+  // its edit box, so the keys go to the box itself.
+  PlaceCaretAt(view, "Top", 3);
+  plat::Responder link;
+  link.Dialog(159, [](plat::Dialog& d) {  // Link to Web Page
+    for (auto [id, typed] : {std::pair{1010, "x.htm"}, {1212, "there"}}) {
+      auto* box = plat::WidgetOf(d)->findChild<QComboBox*>("c" + QString::number(id));
+      EXPECT_NE(box, nullptr) << id;
+      if (!box) return plat::IDCANCEL;
+      box->setFocus();
+      const std::string shown = d.GetDlgItemText(id) + typed;  // the URL box starts with "http://"
+      QTest::keyClicks(box, typed);
+      QTest::keyClick(box, Qt::Key_Q, Qt::AltModifier);
+      QTest::keyClick(box, Qt::Key_Z, Qt::AltModifier);
+      EXPECT_EQ(d.GetDlgItemText(id), shown) << id;
+    }
+    return plat::IDOK;
+  });
+  ASSERT_TRUE(Send(33812));  // Insert > Link > Link to another Web Page
+  EXPECT_TRUE(link.Done());
+  EXPECT_NE(Text(view).find("x.htm\">there</a>"), std::string::npos) << Text(view);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "imageeditor/image_doc.h"
 #include "imagefiles/toolkit_image.h"
+#include "app/main_frame.h"
 #include "library/library_commands.h"
 #include "library/thumb_dialogs.h"
 #include "library/thumb_doc.h"
@@ -23,6 +24,7 @@
 #include "platform/archive/archive.h"
 #include "platform/framework/command_ids.h"
 #include "platform/framework/menu.h"
+#include "platform/framework/window_host.h"
 #include "platform/imaging/imaging.h"
 #include "platform/ui/qt_ui.h"
 #include "startup_fixture.h"
@@ -661,6 +663,46 @@ TEST_F(LibraryWindowTest, AThumbnailDroppedOnAPageInsertsItsImageThere) {
   EXPECT_NE(after.find(">Hello world</p>", img), std::string::npos) << after;
   EXPECT_EQ(library->Count(), 1);
   EXPECT_EQ(library->m_ItemX[0], 32);
+  library->SetModifiedFlag(false);
+  library->OnCloseDocument();
+  pageDoc->SetModifiedFlag(false);
+  pageDoc->OnCloseDocument();
+}
+
+// A page and a library side by side: a click on either window makes it
+// the active one and moves nothing, neither window nor the place the click
+// lands; the page's bars keep their rows, greyed, while the library works.
+TEST_F(LibraryWindowTest, ActivatingAWindowMovesNoWindow) {
+  const auto folder = install / "myfiles";
+  WriteSolid(folder / "pic.gif", "GIF", 16, 8, 255, 0, 0);
+  pvtest::WriteFile(folder / "page.htm", "<html><body><p>Hello world</p></body></html>");
+  plat::Document* pageDoc = app->OpenDocumentFile((folder / "page.htm").string());
+  ASSERT_NE(pageDoc, nullptr);
+  auto* page = apptest::ViewOf<CQuorinView>(pageDoc);
+  ASSERT_NE(page, nullptr);
+  CThumbDoc* library = nullptr;
+  ASSERT_NO_FATAL_FAILURE(library = OpenLibraryBeside(page, folder / "pic.gif"));
+  auto* thumbs = apptest::ViewOf<CThumbView>(library);
+  QWidget* pagePort = page->host()->viewport();
+  QWidget* libraryPort = thumbs->host()->viewport();
+  const QPoint pageAt = pagePort->mapToGlobal(QPoint(0, 0)), libraryAt = libraryPort->mapToGlobal(QPoint(0, 0));
+  CMainFrame* frame = app->GetMainFrame();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    QTest::mouseClick(pagePort, Qt::LeftButton, Qt::NoModifier, QPoint(200, 300));
+    QApplication::processEvents();
+    EXPECT_EQ(frame->MDIGetActive(), page->GetParentFrame());
+    EXPECT_EQ(pagePort->mapToGlobal(QPoint(0, 0)), pageAt);
+    EXPECT_EQ(libraryPort->mapToGlobal(QPoint(0, 0)), libraryAt);
+    // The click aimed at the thumbnail selects it.
+    library->m_Selected.assign(library->m_Selected.size(), 0);
+    QTest::mouseClick(libraryPort, Qt::LeftButton, Qt::NoModifier, QPoint(40, 10));
+    QApplication::processEvents();
+    EXPECT_EQ(frame->MDIGetActive(), thumbs->GetParentFrame());
+    EXPECT_EQ(pagePort->mapToGlobal(QPoint(0, 0)), pageAt);
+    EXPECT_EQ(libraryPort->mapToGlobal(QPoint(0, 0)), libraryAt);
+    EXPECT_EQ(SelectedItems(*library), std::vector<int>{0});
+  }
   library->SetModifiedFlag(false);
   library->OnCloseDocument();
   pageDoc->SetModifiedFlag(false);

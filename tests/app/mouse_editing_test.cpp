@@ -83,9 +83,9 @@ TEST_F(MouseEditingTest, ClickPlacesTheCaretDragSelectsAndADragMovesTheSelection
 }
 
 // A click into a page window while an image window is the active one: the
-// tool bars change to the page's, which moves the workspace before the
-// button comes up. The click places the caret and selects nothing, so the
-// next key is typed there and replaces nothing.
+// tool bars change to the page's, and the image's keep their rows, so
+// nothing moves under the pointer. The click places the caret and selects
+// nothing, so the next key is typed there and replaces nothing.
 TEST_F(MouseEditingTest, AClickThatActivatesThePageWindowOnlyPlacesTheCaret) {
   CQuorinView* view = StartOn("<html><body>\r\none<br>\r\ntwo<br>\r\nthree\r\n</body></html>");
   ASSERT_NE(view, nullptr);
@@ -102,10 +102,9 @@ TEST_F(MouseEditingTest, AClickThatActivatesThePageWindowOnlyPlacesTheCaret) {
   QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, at);
   Settle();
   EXPECT_EQ(frame->MDIGetActive(), view->GetParentFrame());
-  // The pointer stays where it was pressed; the page moved under it.
-  ASSERT_NE(port->mapToGlobal(at), screen);
-  QTest::mouseMove(port, port->mapFromGlobal(screen));
-  QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, port->mapFromGlobal(screen));
+  // The page stands where it stood under the pointer.
+  EXPECT_EQ(port->mapToGlobal(at), screen);
+  QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, at);
   Settle();
   EXPECT_EQ(view->m_Page.m_nCaret, static_cast<int>(text.find("three")));
   EXPECT_EQ(view->m_Page.m_nSelEnd, -1);

@@ -246,12 +246,9 @@ bool InsertFormField(const CommandContext& ctx, FormField field) {
     if (!ClearSelection(ctx, tookText)) return false;
     if (!EnsureLineBreakBefore(e) || !InsertText(e, start, page.m_nCaret)) return false;
     if (end.empty()) return true;
-    const int behindStart = page.m_nCaret;
+    // The caret ends after the whole field, so that typing follows it.
     if (field == FormField::kSelection && !contents.empty() && !EnsureLineBreakBefore(e)) return false;
-    if (!InsertText(e, contents, page.m_nCaret) || !EnsureLineBreakAfter(e) || !InsertText(e, end, page.m_nCaret))
-      return false;
-    page.m_nCaret = behindStart;
-    return true;
+    return InsertText(e, contents, page.m_nCaret) && EnsureLineBreakAfter(e) && InsertText(e, end, page.m_nCaret);
   });
 }
 

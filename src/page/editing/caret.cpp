@@ -383,11 +383,13 @@ CaretMove ToDocumentEdge(const CaretContext& c, bool end) {
   PageRecord& page = c.page;
   ClearSelection(page);
   const int n = TokenCountOf(page);
-  // Start: the first text token on a recorded line; End: the last one.
+  // Start: the first text token on a recorded line; End: the last one, or
+  // the end of a text area or selection (which may hold no text) after it.
   int found = -1;
   for (int i = 0; i < n && found < 0; ++i) {
     const int t = end ? n - 1 - i : i;
-    if (Y(page, t) > 0 && !IsTag(c, t) && OnRecordedLine(page, t)) found = t;
+    if (Y(page, t) > 0 && (!IsTag(c, t) || (end && IsFieldEndAt(c.text, Start(page, t)))) && OnRecordedLine(page, t))
+      found = t;
   }
   if (found < 0) return CaretMove::kUnchanged;
   page.m_nCaret = end ? End(page, found) : Start(page, found);
@@ -395,6 +397,9 @@ CaretMove ToDocumentEdge(const CaretContext& c, bool end) {
   // caret goes after it, where typing follows the table.
   if (const int table = end ? OutermostTableHolding(page, found) : -1; table >= 0)
     if (const int after = OffsetAfterTable(page, c.text, table); after >= 0) page.m_nCaret = after;
+  // Likewise the last text of a text area or selection: the caret goes after
+  // the field, and after the form that ends with it.
+  if (const int after = end ? OffsetAfterField(c.text, Start(page, found)) : -1; after >= 0) page.m_nCaret = after;
   page.m_bActiveEndIsStart = 0;
   page.m_nHitPos = page.m_nCaret;
   return CaretMove::kMoved;

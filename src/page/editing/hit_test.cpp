@@ -210,7 +210,9 @@ HitResult HitTestText(std::string_view text, PageRecord& page, int x, int y, Hit
     if (tag && IsTableStartAt(text, pos)) ++depth;
     else if (tag && IsTableEndAt(text, pos)) --depth;
     const bool object = tag && IsObject(text, pos);
-    if (depth > 0 || !(object || (!tag && page.m_TokenY[k] > 0))) continue;
+    // A text area or selection stands on its end tag's line (empty or not).
+    const bool field = tag && IsFieldEndAt(text, pos);
+    if (depth > 0 || !(object || ((field || !tag) && page.m_TokenY[k] > 0))) continue;
     if (object && TextHasAt(text, pos, "<img ") && BoxHolds(page, k, x, y)) {
       best = k, bestObject = true, bestTop = BoxTop(page, k), bestBottom = bestTop + Height(page, k);
       break;
@@ -252,7 +254,10 @@ HitResult HitTestText(std::string_view text, PageRecord& page, int x, int y, Hit
   } else if (mode == HitMode::kCaretRect) {
     SetCaretRect(page, page.m_TokenX[best], bestTop, bestBottom - bestTop);
   } else {
-    ApplyOffset(page, mode, page.m_TokenEnd[best]);
+    // Below the text of a text area or selection: typing follows the field
+    // (and the form it ends), never into its contents.
+    const int afterField = OffsetAfterField(text, Start(page, best));
+    ApplyOffset(page, mode, afterField >= 0 ? afterField : page.m_TokenEnd[best]);
   }
   if (mode == HitMode::kSelectionEnd) SettleDrag(page, bestObject, best >= 0 ? page.m_TokenEnd[best] : -1, false);
   if (mode == HitMode::kCaretToTop) {

@@ -1,6 +1,7 @@
 #include "page/editing/tokens.h"
 
 #include "page/engine/cell_line_map.h"
+#include "page/engine/table_tags.h"
 
 int TokenAt(const PageRecord& page, std::string_view text, int p, std::string_view notFirst) {
   const int n = TokenCountOf(page);
@@ -15,6 +16,15 @@ int TokenAt(const PageRecord& page, std::string_view text, int p, std::string_vi
 }
 
 namespace {
+
+bool IsBlankByte(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
+
+// Behind the tag that starts at `tag`: after its '>' (the text's end when
+// it has none).
+int BehindTag(std::string_view text, int tag) {
+  const size_t gt = text.find('>', static_cast<size_t>(tag));
+  return gt == std::string_view::npos ? static_cast<int>(text.size()) : static_cast<int>(gt) + 1;
+}
 
 // The tables of the last layout: its per-table lists hold them all, while
 // the table count is also the paint walk's, which may stop before a table.
@@ -64,10 +74,48 @@ int OffsetAfterTable(const PageRecord& page, std::string_view text, int t) {
   for (; k < n; ++k) {
     bool blank = true;
     for (int p = page.m_TokenStart[k]; blank && p < page.m_TokenEnd[k]; ++p)
-      blank = ByteAt(text, p) == ' ' || ByteAt(text, p) == '\r' || ByteAt(text, p) == '\n' || ByteAt(text, p) == '\t';
+      blank = IsBlankByte(ByteAt(text, p));
     if (!blank) return page.m_TokenStart[k];
   }
   return endTag;
+}
+
+namespace {
+
+constexpr std::string_view kFields[] = {"textarea", "select"};
+
+}  // namespace
+
+bool IsFieldEndAt(std::string_view text, int pos) {
+  if (ByteAt(text, pos) != '<') return false;
+  for (std::string_view name : kFields)
+    if (IsNamedTagAt(text, pos, name, true)) return true;
+  return false;
+}
+
+int OffsetAfterField(std::string_view text, int pos) {
+  pos = std::clamp(pos, 0, static_cast<int>(text.size()));
+  // The nearest field tag before `pos` tells whether a field is open there.
+  std::string_view field;
+  for (int p = pos - 1; p >= 0 && field.empty(); --p) {
+    if (text[static_cast<size_t>(p)] != '<') continue;
+    for (std::string_view name : kFields) {
+      if (IsNamedTagAt(text, p, name, true)) return -1;
+      if (IsNamedTagAt(text, p, name, false)) field = name;
+    }
+  }
+  if (field.empty()) return -1;
+  int end = pos;
+  while (end < static_cast<int>(text.size()) && !(text[static_cast<size_t>(end)] == '<' && IsNamedTagAt(text, end, field, true)))
+    ++end;
+  if (end >= static_cast<int>(text.size())) return -1;
+  int behind = BehindTag(text, end), next = behind;
+  while (IsBlankByte(ByteAt(text, next))) ++next;
+  if (IsNamedTagAt(text, next, "form", true)) {
+    behind = next = BehindTag(text, next);
+    while (IsBlankByte(ByteAt(text, next))) ++next;
+  }
+  return next < static_cast<int>(text.size()) ? next : behind;
 }
 
 int RecordedLineHeight(const PageRecord& page, int k) {

@@ -71,6 +71,15 @@ int OutermostTableHolding(const PageRecord& page, int k);
 // between them passed), or behind the end tag when nothing follows. -1 when
 // the last layout has no end for the table.
 int OffsetAfterTable(const PageRecord& page, std::string_view text, int t);
+// Where a caret stands right after the form field (text area or selection)
+// whose contents hold `pos`: behind the field's end tag and, when the form
+// ends with the field, behind the form's end tag, at the first token there
+// (white space passed; behind the end tag when nothing follows). -1 when
+// no field holds `pos`.
+int OffsetAfterField(std::string_view text, int pos);
+// The end tag of a text area or selection: where the layout leaves the
+// field's last line, a place to click below or to go to, contents or none.
+bool IsFieldEndAt(std::string_view text, int pos);
 
 // The width the layout gave the byte at `pos` (0 when unknown).
 inline int CharWidthAt(const PageRecord& page, int pos) {

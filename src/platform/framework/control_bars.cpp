@@ -240,8 +240,15 @@ BarComboBox* ToolBarImpl::GetComboBox(unsigned ctrlId) const {
 
 std::string ToolBarImpl::GetWindowText() const { return bar_->windowTitle().toStdString(); }
 
-// The bar's own shown state: a bar of a hidden main window still counts as shown.
-bool ToolBarImpl::IsVisible() const { return !bar_->isHidden(); }
+// The bar's own shown state: a bar of a hidden main window still counts as
+// shown; a bar that only keeps its row does not.
+bool ToolBarImpl::IsVisible() const { return !bar_->isHidden() && !rowKept_; }
+
+void ToolBarImpl::Show(bool show, bool keepRow) {
+  rowKept_ = !show && keepRow;
+  bar_->setEnabled(!rowKept_);
+  bar_->setVisible(show || rowKept_);
+}
 
 unsigned ToolBarImpl::GetDockSide() const {
   if (IsFloating()) return CBRS_FLOATING;
@@ -551,7 +558,7 @@ void MainFrame::DockControlBar(ToolBar* bar, unsigned side, bool newRow) {
     if (areaHasBars) window->addToolBarBreak(area);
   }
   window->addToolBar(area, q);
-  q->setVisible(shown);
+  b->Show(shown, false);
 }
 
 void MainFrame::FloatControlBar(ToolBar* bar, Point screenPoint) {
@@ -562,11 +569,24 @@ void MainFrame::FloatControlBar(ToolBar* bar, Point screenPoint) {
   impl()->window->removeToolBar(q);
   q->setParent(impl()->window, Qt::Tool | Qt::FramelessWindowHint);
   q->move(screenPoint.x, screenPoint.y);
-  q->setVisible(shown);
+  b->Show(shown, false);
 }
 
 void MainFrame::ShowControlBar(ToolBar* bar, bool show, bool) {
-  if (auto* b = static_cast<ToolBarImpl*>(bar)) b->bar()->setVisible(show);
+  auto* b = static_cast<ToolBarImpl*>(bar);
+  if (!b) return;
+  // A docked bar the next window does not use keeps its row while windows
+  // switch: the workspace below stays where the pointer found it.
+  const bool keepRow = impl()->windowSwitches > 0 && !b->IsFloating() && !b->bar()->isHidden();
+  b->Show(show, keepRow);
+}
+
+MainFrame::WindowSwitch::WindowSwitch(MainFrame* frame) : frame_(frame) {
+  if (frame_ && frame_->impl()) ++frame_->impl()->windowSwitches;
+}
+
+MainFrame::WindowSwitch::~WindowSwitch() {
+  if (frame_ && frame_->impl()) --frame_->impl()->windowSwitches;
 }
 
 bool MainFrame::CreateStatusBar(const std::vector<unsigned>& indicators) {

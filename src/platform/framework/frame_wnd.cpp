@@ -110,6 +110,8 @@ void FrameWnd::SetActiveView(View* view, bool notify) {
   if (old == view) return;
   activeView_ = view;
   if (!notify) return;
+  auto* child = dynamic_cast<ChildFrame*>(this);
+  const MainFrame::WindowSwitch switching(child ? child->GetMDIFrame() : nullptr);
   if (old) old->OnActivateView(false, view, old);
   if (view) view->OnActivateView(true, view, old);
 }

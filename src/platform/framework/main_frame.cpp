@@ -235,6 +235,7 @@ void MainFrame::AddChild(std::unique_ptr<ChildFrame> frame) {
 
 void MainFrame::OnChildActivated(ChildFrame* frame) {
   if (frame == impl_->active) return;
+  const WindowSwitch switching(this);
   ChildFrame* old = impl_->active;
   View* oldView = old ? old->GetActiveView() : nullptr;
   View* newView = frame ? frame->GetActiveView() : nullptr;

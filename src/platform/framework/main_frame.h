@@ -199,6 +199,8 @@ class MainFrame : public FrameWnd {
   // starts a row (column) of its own unless `newRow` is false.
   void DockControlBar(ToolBar* bar, unsigned side = CBRS_ALIGN_TOP, bool newRow = true);
   void FloatControlBar(ToolBar* bar, Point screenPoint);
+  // While windows or views switch (see WindowSwitch), a docked bar hidden
+  // keeps its row, greyed and out of use, until it is shown again.
   void ShowControlBar(ToolBar* bar, bool show, bool delay = false);
   // Bar state in the settings: "<name>-Summary" and "<name>-Bar<n>".
   void SaveBarState(std::string_view profileName) const;
@@ -249,6 +251,18 @@ class MainFrame : public FrameWnd {
   virtual void OnActiveViewChanged(View* view);
 
   // Framework use.
+  // Held while one window or view takes over from another: activating a
+  // window never moves the workspace under the pointer that activated it.
+  class WindowSwitch {
+   public:
+    explicit WindowSwitch(MainFrame* frame);
+    ~WindowSwitch();
+    WindowSwitch(const WindowSwitch&) = delete;
+    WindowSwitch& operator=(const WindowSwitch&) = delete;
+
+   private:
+    MainFrame* frame_;
+  };
   void OnChildActivated(ChildFrame* frame);
   void OnChildDestroyed(ChildFrame* frame);
   void AddChild(std::unique_ptr<ChildFrame> frame);

@@ -88,6 +88,9 @@ class ToolBarImpl : public ToolBar {
   void SetButtonImage(int imageIndex, const Bitmap& image) override;
 
   QToolBar* bar() const { return bar_; }
+  // Shows or hides the bar; hidden with `keepRow`, it stays in its place,
+  // greyed and out of use, and counts as hidden.
+  void Show(bool show, bool keepRow);
   // Idle update of the buttons through the frame's route.
   void UpdateButtons();
   // The content's buttons, when it draws its own (null otherwise).
@@ -108,6 +111,7 @@ class ToolBarImpl : public ToolBar {
   std::vector<std::unique_ptr<BarComboImpl>> combos_;
   Window* content_ = nullptr;
   QPointer<QWidget> contentHost_;
+  bool rowKept_ = false;
   // Combo boxes in a self-drawn bar: the item, and the offset and width within it.
   struct ContentCombo {
     int index, offset, width;
@@ -162,6 +166,7 @@ struct MainFrame::Impl {
   ChildFrame* active = nullptr;
   Menu* menu = nullptr;
   unsigned dockSides = 0;
+  int windowSwitches = 0;  // WindowSwitch scopes open
   std::string title;
   std::map<unsigned, QPointer<QTimer>> timers;  // children of the window
 

@@ -196,13 +196,12 @@ unsigned MouseFlagsOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
 // The activation click: the frame and then the window may eat it. Qt
 // gives no focus on click here (see the focus policy), so both still see
 // the state from before the click.
-bool WindowHost::ActivateOnPress(bool& activatedFrame) {
+bool WindowHost::ActivateOnPress() {
   auto eaten = [](int a) { return a == MA_ACTIVATEANDEAT || a == MA_NOACTIVATEANDEAT; };
   auto activates = [](int a) { return a == MA_ACTIVATE || a == MA_ACTIVATEANDEAT; };
-  activatedFrame = false;
   if (auto* child = dynamic_cast<ChildFrame*>(window_->GetParentFrame())) {
     int a = child->OnMouseActivate();
-    if (activates(a) && !child->IsActive()) child->MDIActivate(), activatedFrame = true;
+    if (activates(a) && !child->IsActive()) child->MDIActivate();
     if (eaten(a)) return false;
   }
   if (!window_) return false;
@@ -221,33 +220,15 @@ void WindowHost::mousePressEvent(QMouseEvent* e) {
   const QWidget* keyboard = QApplication::focusWidget();
   if (window_ && focusLentToMenuBar_ && (!keyboard || qobject_cast<const QMenuBar*>(keyboard)))
     setFocus(Qt::MouseFocusReason);
-  // A press that starts a click (no other button held) decides afresh, also
-  // when the release of the one before went to another window.
-  if (e->buttons() == e->button()) activationPress_ = false;
-  if (!window_) return;
-  const QPointF origin = e->globalPosition() - e->position();
-  bool activatedFrame = false;
-  if (!ActivateOnPress(activatedFrame) || !window_) return;
-  if (activatedFrame) activationPress_ = true, pressOrigin_ = origin;
+  if (!window_ || !ActivateOnPress() || !window_) return;
   unsigned flags = MouseFlagsOf(e->buttons(), e->modifiers());
   if (e->button() == Qt::LeftButton) window_->OnLButtonDown(flags, PointOf(e->position()));
   if (e->button() == Qt::RightButton && window_) window_->OnRButtonDown(flags, PointOf(e->position()));
 }
 
-// Activating a window changes the main window's tool bars to the window's
-// kind, which moves the workspace, and the window with it, before the
-// button comes up. The pointer did not move: until the release, a click
-// that activated the window is measured from where the window stood at the
-// press, so that it stays a click (a caret placed) and does not become a
-// drag (a selection the next key would replace).
-Point WindowHost::PointDuringPress(const QMouseEvent* e) const {
-  return PointOf(activationPress_ ? e->globalPosition() - pressOrigin_ : e->position());
-}
-
 void WindowHost::mouseReleaseEvent(QMouseEvent* e) {
   InputEventScope scope(e);
-  const Point point = PointDuringPress(e);
-  if (e->buttons() == Qt::NoButton) activationPress_ = false;
+  const Point point = PointOf(e->position());
   if (!window_) return;
   unsigned flags = MouseFlagsOf(e->buttons(), e->modifiers());
   if (e->button() == Qt::LeftButton) window_->OnLButtonUp(flags, point);
@@ -268,8 +249,7 @@ void WindowHost::mouseMoveEvent(QMouseEvent* e) {
   InputEventScope scope(e);
   if (!window_) return;
   UpdateCursor();
-  if (e->buttons() == Qt::NoButton) activationPress_ = false;
-  window_->OnMouseMove(MouseFlagsOf(e->buttons(), e->modifiers()), PointDuringPress(e));
+  window_->OnMouseMove(MouseFlagsOf(e->buttons(), e->modifiers()), PointOf(e->position()));
 }
 
 void WindowHost::UpdateCursor() {

@@ -58,19 +58,14 @@ class WindowHost : public QAbstractScrollArea {
 
  private:
   // What a press does to the activation; false when the window eats the
-  // press. `activatedFrame`: the press made the child frame active.
-  bool ActivateOnPress(bool& activatedFrame);
-  Point PointDuringPress(const QMouseEvent* e) const;
+  // press.
+  bool ActivateOnPress();
   void UpdateCursor();
   Window* window_;
   std::map<unsigned, QTimer*> timers_;
   bool settingBars_ = false;
   bool showingBars_ = false;   // a bar the window asked for moves the viewport's edge
   bool focusLentToMenuBar_ = false;  // the menu bar took the keyboard from this window
-  // A click that activated this window's frame: where the viewport stood on
-  // the screen at the press (see PointDuringPress).
-  bool activationPress_ = false;
-  QPointF pressOrigin_;
   Rect queued_{};
 };
 

@@ -343,11 +343,15 @@ void Dialog::Impl::InstallKeyFilters(QObject* filter) {
     Control& c = controls[i];
     // Every box that takes typing: Alt with a letter no control claims as
     // its mnemonic types nothing there (the dialog's own filter decides).
+    // A combo box keeps the focus for its edit box and hands keys to it
+    // directly, past the edit box's filters: the filter sits on the combo.
     if (c.tmpl.kind == ControlKind::Edit) c.widget->installEventFilter(filter);
     if (c.tmpl.kind == ControlKind::Edit && (c.tmpl.styles & kMultiline) && !(c.tmpl.styles & kWantReturn))
       c.widget->setProperty("enterEndsDialog", true);
-    if (auto* combo = qobject_cast<QComboBox*>(c.widget); combo && combo->lineEdit())
-      combo->lineEdit()->installEventFilter(filter);
+    if (auto* combo = qobject_cast<QComboBox*>(c.widget)) {
+      combo->installEventFilter(filter);
+      if (combo->lineEdit()) combo->lineEdit()->installEventFilter(filter);
+    }
     // An up-down control with a buddy also answers the arrow keys in it.
     if (c.tmpl.kind == ControlKind::Spin && (c.tmpl.styles & kAutoBuddy) && i > 0) {
       controls[i - 1].widget->setProperty("spinIndex", static_cast<qulonglong>(i));

@@ -96,7 +96,7 @@ TEST(FormFields, InsertTheirTagsAtTheCaret) {
          f.m_strValue = "v";
        },
        "<body>\r\n<form>\r\n<input name =\"input0\" value=\"v\" checked type=\"radio\">|\r\n</form>\r\n</body>"},
-      {"text area with its contents; the caret behind the start tag", "<body>\r\n<form>\r\nx[one\r\ntwo]\r\n</form>\r\n</body>",
+      {"text area with its contents; the caret behind the field", "<body>\r\n<form>\r\nx[one\r\ntwo]\r\n</form>\r\n</body>",
        FormField::kTextArea, CTextAreaPropertiesDlg::IDD,
        [](plat::Dialog& d) {
          auto& f = As<CTextAreaPropertiesDlg>(d);
@@ -104,27 +104,27 @@ TEST(FormFields, InsertTheirTagsAtTheCaret) {
          f.m_strRows = "3";
          f.m_strColumns = "40";
        },
-       "<body>\r\n<form>\r\nx\r\n<textarea name=\"textarea0\" rows=\"3\" cols=\"40\">|one\r\ntwo</textarea>\r\n</form>\r\n"
+       "<body>\r\n<form>\r\nx\r\n<textarea name=\"textarea0\" rows=\"3\" cols=\"40\">one\r\ntwo</textarea>|\r\n</form>\r\n"
        "</body>"},
       {"selection with two lines selected", "<body>\r\n<form>\r\n[red\r\ngreen]\r\n</form>\r\n</body>",
        FormField::kSelection, CSelectPropertiesDlg::IDD, [](plat::Dialog&) {},
-       "<body>\r\n<form>\r\n<select name=\"select0\">|\r\n<option>red\r\n<option>green</select>\r\n</form>\r\n</body>"},
+       "<body>\r\n<form>\r\n<select name=\"select0\">\r\n<option>red\r\n<option>green</select>|\r\n</form>\r\n</body>"},
       {"selection with no options, multiple", "<body>\r\n<form>x|y</form>\r\n</body>", FormField::kSelection,
        CSelectPropertiesDlg::IDD,
        [](plat::Dialog& d) {
          As<CSelectPropertiesDlg>(d).m_bMultiple = 1;
          As<CSelectPropertiesDlg>(d).m_strSize = "4";
        },
-       "<body>\r\n<form>x\r\n<select name=\"select0\" size=\"4\" multiple>|</select>\r\ny</form>\r\n</body>"},
+       "<body>\r\n<form>x\r\n<select name=\"select0\" size=\"4\" multiple></select>|\r\ny</form>\r\n</body>"},
       {"selection whose options hold markup characters: written as text", "<body>\r\n<form>x|y</form>\r\n</body>",
        FormField::kSelection, CSelectPropertiesDlg::IDD,
        [](plat::Dialog& d) { As<CSelectPropertiesDlg>(d).m_strContents = "One & two\r\n<three>\r\ncaf\xc3\xa9"; },
-       "<body>\r\n<form>x\r\n<select name=\"select0\">|\r\n<option>One &amp; two\r\n<option>&lt;three&gt;\r\n"
-       "<option>caf&eacute;</select>\r\ny</form>\r\n</body>"},
+       "<body>\r\n<form>x\r\n<select name=\"select0\">\r\n<option>One &amp; two\r\n<option>&lt;three&gt;\r\n"
+       "<option>caf&eacute;</select>|\r\ny</form>\r\n</body>"},
       {"selection of text with references: shown as read", "<body>\r\n<form>\r\n[a &lt;b&gt;\r\nc]\r\n</form>\r\n</body>",
        FormField::kSelection, CSelectPropertiesDlg::IDD,
        [](plat::Dialog& d) { EXPECT_EQ(As<CSelectPropertiesDlg>(d).m_strContents, "a <b>\r\nc"); },
-       "<body>\r\n<form>\r\n<select name=\"select0\">|\r\n<option>a &lt;b&gt;\r\n<option>c</select>\r\n</form>\r\n</body>"},
+       "<body>\r\n<form>\r\n<select name=\"select0\">\r\n<option>a &lt;b&gt;\r\n<option>c</select>|\r\n</form>\r\n</body>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

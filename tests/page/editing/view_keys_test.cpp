@@ -2,6 +2,8 @@
 // a typing layout runs at once).
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "marked_text.h"
 #include "page/editing/tokens.h"
 #include "page/editing/undo.h"
@@ -264,6 +266,46 @@ TEST(ViewKeys, TheCaretBeforeATableIsScrolledIntoViewWhereItIsDrawn) {
   view.ScrollToPosition({0, tableY});
   view.ScrollCaretIntoView();
   EXPECT_LE(view.GetScrollPosition().y, page.m_ptCaret[1]);
+}
+
+}  // namespace
+
+namespace {
+
+// A form that ends the page with a text area or a selection as its last
+// field, as Insert > Form leaves it, with text before it or none: a click
+// in the empty page below it and Ctrl+End both put the caret after the
+// form, and what is typed follows it rather than going into the field.
+TEST(ViewKeys, ClickBelowAndCtrlEndAfterAFormThatEndsThePageTypeAfterIt) {
+  // The caret inside the field, where the insert used to leave it.
+  const std::string fields[] = {
+      "<textarea name=\"textarea1\">|</textarea>",
+      "<textarea name=\"notes\" rows=2>|Dear Sir,\r\nkind regards</textarea>",
+      "<select name=\"select1\">|\r\n<option>red\r\n<option>green</select>",
+  };
+  const std::function<void(CQuorinView&)> gestures[] = {
+      [](CQuorinView& view) {
+        const int below = view.GetTotalSize().cy - 5;
+        view.OnLButtonDown(plat::MK_LBUTTON, {30, below});
+        view.OnLButtonUp(0, {30, below});
+      },
+      [](CQuorinView& view) {
+        KeyState ctrl(false, true);
+        view.OnKeyDown(plat::VK_END, 1, 0);
+      },
+  };
+  for (const std::string& before : {std::string("<p>Top\r\n"), std::string()}) {
+    for (const std::string& field : fields) {
+      for (size_t g = 0; g < std::size(gestures); ++g) {
+        SCOPED_TRACE(before + field + (g ? " Ctrl+End" : " click"));
+        LaidOut l("<html><body>\r\n" + before + "<form method=\"POST\">\r\n" + field + "\r\n</form>\r\n</body></html>");
+        gestures[g](l.p.view);
+        EXPECT_NE(l.Marked().find("</form>\r\n|</body>"), std::string::npos) << l.Marked();
+        l.p.view.OnChar('X', 1, 0);
+        EXPECT_NE(l.Text().find("</form>\r\nX</body>"), std::string::npos) << l.Text();
+      }
+    }
+  }
 }
 
 }  // namespace
