@@ -1,6 +1,17 @@
 // Sending and receiving a 100 MB file through the FTP session against the
 // loopback server, beside the curl command line moving the same file to
 // the same server in the same run.
+//
+// curl runs as a child process: its processor time is not in the CPU
+// column but in the counter peer_cpu_ms. Ours is about half of curl's
+// (a download: 100-130 ms against 180-260). The wall times are mostly
+// waiting: for the Python server on the data connection and for the disk.
+// A download also writes a temporary file and renames it over the target,
+// so that a failed one leaves the old file whole; on ext4, renaming over
+// the previous 100 MB download costs 50-115 ms (the old file's blocks are
+// freed and the new one is put on its way to the disk), where curl writes
+// into the target itself. On a loaded machine the wall times swing more
+// than the two differ; on tmpfs (TMPDIR=/dev/shm) they are within 1.2x.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -13,6 +24,7 @@
 #include <fstream>
 #include <string>
 
+#include "peer_cpu.h"
 #include "platform/net/ftp_session.h"
 
 namespace {
@@ -92,6 +104,7 @@ BENCHMARK(BM_FtpUpload100MB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseR
 
 void BM_CurlUpload100MB(benchmark::State& state) {
   const std::string command = Site().CurlBase() + "up_curl.bin -T '" + (Site().local / "big.bin").string() + "'";
+  PeerCpuCounter peer(state);
   for (auto _ : state)
     if (std::system(command.c_str()) != 0) state.SkipWithError("curl failed");
   Report(state);
@@ -110,6 +123,7 @@ BENCHMARK(BM_FtpDownload100MB)->Unit(benchmark::kMillisecond)->Iterations(3)->Us
 
 void BM_CurlDownload100MB(benchmark::State& state) {
   const std::string command = Site().CurlBase() + "big.bin -o '" + (Site().local / "down_curl.bin").string() + "'";
+  PeerCpuCounter peer(state);
   for (auto _ : state)
     if (std::system(command.c_str()) != 0) state.SkipWithError("curl failed");
   Report(state);

@@ -1,6 +1,11 @@
 // Thumbnail libraries: thumbnails of large JPEG photos against one
 // `gm convert -sample 64x64` per file in the same run, and the repaint and
 // layout of a library of 2,000 items (goal: a repaint within 16 ms).
+//
+// Both decode each photo whole through the same library (gm's processor
+// time, in its own process, is the counter peer_cpu_ms). Ours then keeps
+// the picture as the 24-bit image object the program works on and draws
+// the thumbnail from its rows; gm samples its own pixels down.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -16,6 +21,7 @@
 #include "library/thumb_make.h"
 #include "platform/gdi/dc.h"
 #include "offscreen_main.h"
+#include "peer_cpu.h"
 
 namespace {
 
@@ -62,6 +68,7 @@ BENCHMARK(BM_ThumbnailsOfLargeJpegs)->Unit(benchmark::kMillisecond)->Iterations(
 
 void BM_GmSampleLargeJpegs(benchmark::State& state) {
   const Photos& in = ThePhotos();
+  PeerCpuCounter peer(state);
   for (auto _ : state)
     for (const std::string& file : in.files)
       if (!pvtest::RunTool({"gm", "convert", file, "-sample", "64x64", "GIF:" + (in.root / "sample.gif").string()}))

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "imagefiles/image_limits.h"
@@ -216,18 +217,23 @@ int ZKTGeneric::LoadThroughToolkit(const std::string& path) {
   m_nFormatCode = info.formatCode;
   m_bRowsAligned = 1;
   m_nRowBytes = DibStride(m_nWidth, storageBits);
-  try {
-    m_Bits.assign(static_cast<size_t>(m_nRowBytes) * m_nHeight, 0);
-  } catch (const std::bad_alloc&) {
-    return 0;
+  const size_t pixelBytes = static_cast<size_t>(m_nWidth) * (indexed ? 1 : 3);
+  if (pixelBytes == static_cast<size_t>(m_nRowBytes)) {
+    // Rows that need no padding are kept as decoded, not copied.
+    m_Bits = std::move(image.pixels);
+  } else {
+    try {
+      m_Bits.assign(static_cast<size_t>(m_nRowBytes) * m_nHeight, 0);
+    } catch (const std::bad_alloc&) {
+      return 0;
+    }
+    for (int y = 0; y < m_nHeight; ++y)
+      std::memcpy(m_Bits.data() + static_cast<size_t>(y) * m_nRowBytes, image.Row(y), pixelBytes);
   }
   m_nImageDepth = indexed ? std::clamp(info.bitsPerPixel, 1, 8) : 24;
   m_nColorEntries = indexed ? 256 : 0;
   MakeHeader(m_nWidth, m_nHeight, storageBits, m_nColorEntries);
   m_pInfo->bmiHeader.biSizeImage = static_cast<uint32_t>(m_nRowBytes) * m_nHeight;
-  const size_t pixelBytes = static_cast<size_t>(m_nWidth) * (indexed ? 1 : 3);
-  for (int y = 0; y < m_nHeight; ++y)
-    std::memcpy(m_Bits.data() + static_cast<size_t>(y) * m_nRowBytes, image.Row(y), pixelBytes);
   if (indexed) {
     const size_t entries = std::min<size_t>(image.palette.size() / 3, 256);
     for (size_t i = 0; i < entries; ++i)

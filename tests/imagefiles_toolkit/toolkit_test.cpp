@@ -256,6 +256,41 @@ TEST(ZKTGenericTest, WidthFiveTrueColourRowsAndPaletteFiles) {
   EXPECT_EQ(none.SaveToFile((dir / "y.bmp").string()), 0);
 }
 
+// Widths whose rows need no padding (the decoded rows are kept as they
+// are): top rows blue, bottom rows red, in true colour and as palette
+// indices.
+TEST(ZKTGenericTest, RowsWithoutPaddingKeepTheirOrderAndColours) {
+  struct Case {
+    const char* target;
+    int width;
+    std::vector<std::string> extra;
+    int storageBits;
+  };
+  const Case cases[] = {{"TIFF", 4, {"-type", "TrueColor"}, 24}, {"PCX", 8, {"-type", "Palette"}, 8}};
+  for (const Case& c : cases) {
+    pvtest::TempDir dir;
+    const std::string path = (dir / "rows").string();
+    const std::string size = std::to_string(c.width) + "x4";
+    const std::string topRows = "rectangle 0,0 " + std::to_string(c.width - 1) + ",1";
+    std::vector<std::string> args = {"gm", "convert", "-size", size, "xc:#ff0000", "-fill", "#0000ff", "-draw", topRows};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    args.push_back(std::string(c.target) + ":" + path);
+    ASSERT_TRUE(pvtest::RunTool(args));
+    ZKTGeneric image;
+    ASSERT_EQ(image.LoadFromFile(path), 1) << c.target;
+    EXPECT_EQ(image.StorageBits(), c.storageBits) << c.target;
+    EXPECT_EQ(image.GetRowBytes(), c.width * c.storageBits / 8) << c.target;
+    std::vector<uint8_t> bgr(static_cast<size_t>(c.width) * 3);
+    for (int y = 0; y < 4; ++y) {
+      ASSERT_TRUE(image.GetRgbRow(y, bgr.data()));
+      const std::vector<uint8_t> want = y < 2 ? std::vector<uint8_t>{255, 0, 0} : std::vector<uint8_t>{0, 0, 255};
+      for (int x : {0, c.width - 1})
+        EXPECT_EQ(std::vector<uint8_t>(bgr.begin() + x * 3, bgr.begin() + x * 3 + 3), want)
+            << c.target << " row " << y << " column " << x;
+    }
+  }
+}
+
 TEST(ZKTGenericTest, SavesInTheFormatItWasReadFrom) {
   pvtest::TempDir dir;
   const std::string src = (dir / "in.pcx").string();

@@ -239,7 +239,12 @@ bool CopyPixels(Image* image, DecodedImage& out) {
   out.height = h;
   out.indexed = indexed;
   out.palette.clear();
-  out.pixels.assign(static_cast<size_t>(w) * h * (indexed ? 1 : 3), 0);
+  // Each row is made in a line and appended: filling the picture with zeros
+  // first would write every byte of it twice.
+  const size_t rowBytes = static_cast<size_t>(w) * (indexed ? 1 : 3);
+  std::vector<uint8_t> line(rowBytes);
+  out.pixels.clear();
+  out.pixels.reserve(rowBytes * h);
   if (indexed)
     for (unsigned long i = 0; i < image->colors; ++i) {
       out.palette.push_back(ScaleQuantumToChar(image->colormap[i].red));
@@ -252,20 +257,21 @@ bool CopyPixels(Image* image, DecodedImage& out) {
       ex.Remember();
       return false;
     }
-    uint8_t* row = const_cast<uint8_t*>(out.Row(y));
+    uint8_t* row = line.data();
     if (indexed) {
       const IndexPacket* idx = AccessImmutableIndexes(image);
       if (!idx) return false;
       for (int x = 0; x < w; ++x) row[x] = static_cast<uint8_t>(std::min<unsigned>(idx[x], image->colors - 1));
-      continue;
+    } else {
+      for (int x = 0; x < w; ++x, row += 3) {
+        // Transparent parts show on white, as the program's own pictures do.
+        const unsigned alpha = image->matte ? 255u - ScaleQuantumToChar(p[x].opacity) : 255u;
+        row[0] = Blend(p[x].blue, alpha);
+        row[1] = Blend(p[x].green, alpha);
+        row[2] = Blend(p[x].red, alpha);
+      }
     }
-    for (int x = 0; x < w; ++x, row += 3) {
-      // Transparent parts show on white, as the program's own pictures do.
-      const unsigned alpha = image->matte ? 255u - ScaleQuantumToChar(p[x].opacity) : 255u;
-      row[0] = Blend(p[x].blue, alpha);
-      row[1] = Blend(p[x].green, alpha);
-      row[2] = Blend(p[x].red, alpha);
-    }
+    out.pixels.insert(out.pixels.end(), line.begin(), line.end());
   }
   return true;
 }
