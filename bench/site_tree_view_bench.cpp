@@ -1,13 +1,18 @@
 // Rebuilding the site tree view for a site of 5,000 pages with 20 links
-// each (goal: 300 ms or less), as every crawl end, display option and
-// selection in another view does; with the detail and list views' refills
-// beside it.
+// each (goal: 300 ms or less), as every crawl end and display option does;
+// with the detail and list views' refills beside it, and a peer written
+// with Qt's own containers and tree widget doing the same work.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <QTreeWidget>
 #include <cstdlib>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "site/site_map_doc.h"
 #include "offscreen_main.h"
@@ -51,13 +56,57 @@ void Rebuild(benchmark::State& state) {
 }
 
 void BM_RebuildSiteTree5000(benchmark::State& state) { Rebuild<CSiteMapView>(state); }
+
+// The peer: the same site as Qt lists, the pages that open found level by
+// level with a QSet (what any tree of this site must decide), and the rows
+// shown filled into a QTreeWidget.
+void BM_QTreeWidgetSameRows(benchmark::State& state) {
+  QHash<QString, QStringList> site;
+  for (int i = 0; i < kPages; ++i) {
+    QStringList& links = site["/site/p" + QString::number(i) + ".htm"];
+    for (int k = 0; k < kLinks; ++k) links.push_back("/site/p" + QString::number((i * 7 + k * 13 + 1) % (kPages + 50)) + ".htm");
+  }
+  const QString start = "/site/p0.htm";
+  QTreeWidget tree;
+  const QIcon icon(PV_SOURCE_DIR "/res/bitmaps/258.png");
+  for (auto _ : state) {
+    QSet<QString> opened{start};
+    QHash<QString, QString> openerOf;
+    QStringList level{start}, next;
+    while (!level.isEmpty()) {
+      for (const QString& page : level)
+        for (const QString& link : site.value(page))
+          if (site.contains(link) && !opened.contains(link)) {
+            opened.insert(link);
+            openerOf.insert(link, page);
+            next.push_back(link);
+          }
+      level = std::exchange(next, {});
+    }
+    tree.clear();
+    auto* root = new QTreeWidgetItem(QStringList{"p0.htm, Page 0"});
+    root->setIcon(0, icon);
+    for (const QString& link : site.value(start)) {
+      auto* item = new QTreeWidgetItem(root, QStringList{link.mid(6) + ", Page"});
+      item->setIcon(0, icon);
+      if (openerOf.value(link) == start) item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    }
+    tree.addTopLevelItem(root);
+    root->setExpanded(true);
+    benchmark::DoNotOptimize(openerOf.size());
+  }
+}
+
 void BM_RefillSiteList5000(benchmark::State& state) { Rebuild<CSiteListView>(state); }
 void BM_RebuildDetailOfStartPage(benchmark::State& state) { Rebuild<CSiteDetailView>(state); }
 
 BENCHMARK(BM_RebuildSiteTree5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QTreeWidgetSameRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefillSiteList5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RebuildDetailOfStartPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunOffscreenBenchmarks<QApplication>(argc, argv); }
+int main(int argc, char** argv) {
+  return RunOffscreenBenchmarks<QApplication>(argc, argv, {{"BM_RebuildSiteTree5000", "BM_QTreeWidgetSameRows"}});
+}

@@ -328,7 +328,7 @@ void CSiteMapView::MapItemCommands() {
   });
 
   auto expanded = [this](const SiteCurrentItem& item) {
-    return item.selected && !item.root && m_mapPageItem.count(item.link) != 0;
+    return item.selected && !item.root && HasPageItem(item.link);
   };
   AddSiteEntry(ID_SHOW_CONTENTS, [this] { OnShowContents(); });
   AddSiteUpdate(ID_SHOW_CONTENTS, [this, expanded](plat::CmdUI& ui) { ui.Enable(expanded(CurrentItem())); });
@@ -344,7 +344,7 @@ void CSiteMapView::SelectDescendents() {
   if (!doc) return;
   const bool ignoreHome = Say("Ignore links to home page?", plat::MB_YESNO) == plat::IDYES;
   const SiteCurrentItem item = CurrentItem();
-  if (!item.selected || item.root || m_mapPageItem.count(item.link) == 0) return;
+  if (!item.selected || item.root || !HasPageItem(item.link)) return;
   std::vector<std::string> found{item.link}, stack{item.link};
   while (!stack.empty()) {
     const std::string page = stack.back();

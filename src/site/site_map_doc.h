@@ -127,13 +127,30 @@ class CSiteMapView : public plat::TreeView, public SiteViewBase {
   std::unordered_map<plat::HTREEITEM, std::pair<size_t, size_t>> m_mapItemLinks;
   // The link at such a place; empty when the site no longer has it.
   static std::string ItemLink(const SiteSession& s, std::pair<size_t, size_t> at);
-  // Page key to the item under which its own links are listed.
+  // Page key to the item under which its own links are listed, for the
+  // items made so far.
   std::map<std::string, plat::HTREEITEM> m_mapPageItem;
+  // Whether `page` opens under an item of the tree (made or not yet made).
+  bool HasPageItem(const std::string& page) const;
   std::unique_ptr<plat::ImageList> m_imageList;
 
  private:
   struct Build;
-  void AddPageLinks(plat::HTREEITEM item, std::string_view page, Build& build);
+  // Where a page's own links are listed: under the item of link `link` of
+  // link list `list`, which stands under the item of page `parent`.
+  struct PageOpener {
+    std::string parent;
+    size_t list = 0, link = 0;
+  };
+  void PlanPageOpeners(const Build& build);
+  void AddPageLinks(plat::HTREEITEM item, const std::string& page, const Build& build);
+  // Makes the items of the page that `item` opens, once, when it is opened.
+  void MakeChildItems(plat::HTREEITEM item);
+  // The item under which `page`'s links are listed, made (with the items
+  // above it) when it was not yet; null when the page opens nowhere.
+  plat::HTREEITEM PageItem(const std::string& page);
+  std::unordered_map<std::string, PageOpener> m_mapPageOpeners;
+  std::unordered_map<plat::HTREEITEM, std::string> m_mapItemPages;   // items whose children wait to be made
   void MapItemCommands();
 };
 

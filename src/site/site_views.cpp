@@ -285,10 +285,12 @@ void CSiteMapView::OnInitialUpdate() {
 void CSiteMapView::ForgetItems() {
   m_mapItemLinks.clear();
   m_mapPageItem.clear();
+  m_mapPageOpeners.clear();
+  m_mapItemPages.clear();
 }
 
-// What one rebuild looks up for every link, hashed once: recorded pages,
-// titles, flags and missing files (the site does not change meanwhile).
+// What one build of items looks up for every link, hashed once: recorded
+// pages, titles, flags and missing files (the site does not change meanwhile).
 struct CSiteMapView::Build {
   explicit Build(const SiteSession& s) {
     lists.reserve(s.m_mapPageLinks.size());
@@ -317,79 +319,132 @@ struct CSiteMapView::Build {
   std::unordered_map<std::string_view, const std::string*> titles;
   std::unordered_map<std::string_view, uint32_t> flags;
   std::unordered_set<std::string_view> missing;
-  std::unordered_set<std::string_view> shown;
-  // The pages to expand on the next level and the items they get.
-  std::vector<plat::HTREEITEM> nextItems;
-  std::vector<std::string_view> nextPages;
 };
 
-void CSiteMapView::AddPageLinks(plat::HTREEITEM item, std::string_view page, Build& b) {
+namespace {
+
+// Links the tree lists: pages, not anchors, mail, FTP or other files.
+bool ListedInTree(const std::string& link) {
+  if (link.find('#') != std::string::npos) return false;
+  if (StartsWithNoCase(link, "mailto:") || StartsWithNoCase(link, "ftp:")) return false;
+  const std::string ext = UpperExtension(link);
+  return ext.empty() || IsPageExtension(ext) || link.size() <= 4;
+}
+
+}  // namespace
+
+// Each recorded page opens (lists its own links) under one item: the first
+// link to it, level by level from the start page. Deciding that takes the
+// links alone; the items are made as the user opens them, so a site of
+// thousands of pages shows at once.
+void CSiteMapView::PlanPageOpeners(const Build& b) {
   const SiteSession& s = *Doc();
-  m_mapPageItem[std::string(page)] = item;
+  m_mapPageOpeners.clear();
+  std::unordered_set<std::string_view> opened{s.m_strStartPage};
+  std::vector<std::string_view> level{s.m_strStartPage}, next;
+  while (!level.empty()) {
+    for (std::string_view page : level) {
+      auto own = b.lists.find(page);
+      if (own == b.lists.end()) continue;
+      const std::vector<std::string>& links = s.m_arrLinkLists[own->second]->links;
+      const size_t count = std::min(links.size(), s.m_arrKindLists[own->second]->kinds.size());
+      for (size_t i = 0; i < count; ++i) {
+        const std::string& link = links[i];
+        if (!b.lists.count(link) || opened.count(link) || !ListedInTree(link)) continue;
+        opened.insert(link);
+        m_mapPageOpeners.emplace(link, PageOpener{std::string(page), own->second, i});
+        next.push_back(link);
+      }
+    }
+    level = std::exchange(next, {});
+  }
+}
+
+void CSiteMapView::AddPageLinks(plat::HTREEITEM item, const std::string& page, const Build& b) {
+  const SiteSession& s = *Doc();
+  m_mapPageItem[page] = item;
   auto own = b.lists.find(page);
   if (own == b.lists.end()) return;
   const size_t listIndex = own->second;
   const SiteLinkList& links = *s.m_arrLinkLists[listIndex];
   const SiteKindList& kinds = *s.m_arrKindLists[listIndex];
-  const std::string pageKey(page);
   std::vector<plat::HTREEITEM> slots(11, plat::TVI_FIRST);
   for (size_t i = 0; i < links.links.size() && i < kinds.kinds.size(); ++i) {
     const std::string& link = links.links[i];
-    if (link.find('#') != std::string::npos) continue;
-    if (StartsWithNoCase(link, "mailto:") || StartsWithNoCase(link, "ftp:")) continue;
-    const std::string ext = UpperExtension(link);
-    if (!ext.empty() && !IsPageExtension(ext) && link.size() > 4) continue;
+    if (!ListedInTree(link)) continue;
     int group = 2, image = 0;
     if (b.missing.count(link)) image = 1, group = 3;
     const std::string linkText = ShownLinkText(s, links, i);
-    const std::string label = SiteItemLabel(s, MakeSiteRelativeLink(link, pageKey), b.Title(link), linkText, true);
-    auto recorded = b.lists.find(link);
-    const bool expand = recorded != b.lists.end() && b.shown.count(link) == 0;
-    if (expand) group = s.m_arrLinkLists[recorded->second]->links.empty() ? 1 : 0;
+    const std::string label = SiteItemLabel(s, MakeSiteRelativeLink(link, page), b.Title(link), linkText, true);
+    auto opener = m_mapPageOpeners.find(link);
+    const bool opensHere = opener != m_mapPageOpeners.end() && opener->second.list == listIndex &&
+                           opener->second.link == i;
+    const bool hasLinks = opensHere && !s.m_arrLinkLists[b.lists.find(link)->second]->links.empty();
+    if (opensHere) group = hasLinks ? 0 : 1;
     if (image == 0) image = b.Image(link, kinds.kinds[i]);
     plat::HTREEITEM child = InsertInGroup(GetTreeCtrl(), slots, group, label, image, item);
     m_mapItemLinks.emplace(child, std::make_pair(listIndex, i));
-    if (expand) {
-      b.shown.insert(link);
-      b.nextItems.push_back(child);
-      b.nextPages.push_back(link);
-    }
+    if (!opensHere) continue;
+    m_mapPageItem[link] = child;
+    if (!hasLinks) continue;
+    GetTreeCtrl().SetItemHasChildren(child, true);
+    m_mapItemPages.emplace(child, link);
   }
+}
+
+void CSiteMapView::MakeChildItems(plat::HTREEITEM item) {
+  auto waiting = m_mapItemPages.find(item);
+  if (waiting == m_mapItemPages.end() || !Doc()) return;
+  const std::string page = std::move(waiting->second);
+  m_mapItemPages.erase(waiting);
+  AddPageLinks(item, page, Build(*Doc()));
+}
+
+plat::HTREEITEM CSiteMapView::PageItem(const std::string& page) {
+  // The pages above it whose items are not made yet, nearest first (a
+  // chain of pages can be as long as the site).
+  std::vector<const std::string*> waiting;
+  const std::string* at = &page;
+  while (!m_mapPageItem.count(*at)) {
+    auto opener = m_mapPageOpeners.find(*at);
+    if (opener == m_mapPageOpeners.end()) return nullptr;
+    waiting.push_back(at);
+    at = &opener->second.parent;
+  }
+  for (auto p = waiting.rbegin(); p != waiting.rend(); ++p) {
+    auto parent = m_mapPageItem.find(m_mapPageOpeners.at(**p).parent);
+    if (parent == m_mapPageItem.end()) return nullptr;
+    MakeChildItems(parent->second);
+    if (!m_mapPageItem.count(**p)) return nullptr;
+  }
+  return m_mapPageItem.at(page);
+}
+
+bool CSiteMapView::HasPageItem(const std::string& page) const {
+  return m_mapPageItem.count(page) != 0 || m_mapPageOpeners.count(page) != 0;
 }
 
 void CSiteMapView::OnUpdate(plat::View*, const plat::UpdateHint&, void*) {
   plat::TreeCtrl& tree = GetTreeCtrl();
   tree.DeleteAllItems();
-  m_mapItemLinks.clear();
-  m_mapPageItem.clear();
+  ForgetItems();
   CSiteMapDoc* doc = Doc();
   if (!doc || doc->m_arrLinkLists.empty()) return;
   const SiteSession& s = *doc;
   const std::string label = SiteItemLabel(s, s.m_strStartPage, TitleOf(s, s.m_strStartPage), "", false);
-  size_t links = 0;
-  for (const auto& list : s.m_arrLinkLists) links += list->links.size();
-  m_mapItemLinks.reserve(links);
-  // The whole tree is built before the control shows it.
   tree.SetRedraw(false);
   plat::HTREEITEM root = tree.InsertItem(label, 0, 0);
-  Build b(s);
-  b.shown.insert(s.m_strStartPage);
-  std::vector<plat::HTREEITEM> items{root};
-  std::vector<std::string_view> pages{s.m_strStartPage};
-  while (!items.empty()) {
-    for (size_t i = 0; i < items.size(); ++i) AddPageLinks(items[i], pages[i], b);
-    items = std::exchange(b.nextItems, {});
-    pages = std::exchange(b.nextPages, {});
-  }
+  const Build b(s);
+  PlanPageOpeners(b);
+  AddPageLinks(root, s.m_strStartPage, b);
   tree.SetRedraw(true);
   tree.Expand(root, plat::TVE_EXPAND);
   if (s.m_strSelectedPage != s.m_strStartPage) {
-    auto it = m_mapPageItem.find(s.m_strSelectedPage);
-    if (it != m_mapPageItem.end()) {
+    if (plat::HTREEITEM item = PageItem(s.m_strSelectedPage)) {
       doc->m_bUpdatingViews = 1;
-      tree.Expand(it->second, plat::TVE_EXPAND);
-      tree.EnsureVisible(it->second);
-      tree.SelectItem(it->second);
+      tree.Expand(item, plat::TVE_EXPAND);
+      tree.EnsureVisible(item);
+      tree.SelectItem(item);
       doc->m_bUpdatingViews = 0;
     }
   }
@@ -397,6 +452,7 @@ void CSiteMapView::OnUpdate(plat::View*, const plat::UpdateHint&, void*) {
 
 void CSiteMapView::OnTreeNotify(plat::TreeNotify& notify) {
   if (notify.code == plat::NM_RCLICK) return OnRButtonUp(0, notify.point);
+  if (notify.code == plat::TVN_ITEMEXPANDED && GetTreeCtrl().IsExpanded(notify.item)) return MakeChildItems(notify.item);
   CSiteMapDoc* doc = Doc();
   if (notify.code != plat::TVN_SELCHANGED || !doc || doc->m_bUpdatingViews || !notify.item) return;
   auto it = m_mapItemLinks.find(notify.item);
@@ -437,12 +493,12 @@ SiteCurrentItem CSiteMapView::CurrentItem() const {
 }
 
 bool CSiteMapView::ShowPageItem(const std::string& page) {
-  auto it = m_mapPageItem.find(page);
-  if (it == m_mapPageItem.end()) return false;
+  const plat::HTREEITEM item = PageItem(page);
+  if (!item) return false;
   plat::TreeCtrl& tree = GetTreeCtrl();
-  tree.Expand(it->second, plat::TVE_EXPAND);
-  tree.EnsureVisible(it->second);
-  tree.SelectItem(it->second);
+  tree.Expand(item, plat::TVE_EXPAND);
+  tree.EnsureVisible(item);
+  tree.SelectItem(item);
   return true;
 }
 

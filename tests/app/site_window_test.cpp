@@ -884,12 +884,13 @@ TEST_F(SiteWindowTest, ALoopbackSiteCrawlsLikeTheSameFilesOnDisk) {
   EXPECT_EQ(web->m_mapPageLinks.size(), 300u);
   EXPECT_EQ(site(*web, server.url()), site(*disk, root));
   EXPECT_FALSE(web->m_arrMissingFiles.empty());
-  // The trees the views show below their roots (a web site's items name
-  // their pages in full).
+  // The trees the views show below their roots, every item opened (a web
+  // site's items name their pages in full).
   auto shown = [](CSiteMapDoc* doc, const std::string& base) {
-    const plat::TreeCtrl& t = ViewOf<CSiteMapView>(doc)->GetTreeCtrl();
+    plat::TreeCtrl& t = ViewOf<CSiteMapView>(doc)->GetTreeCtrl();
     Strings lines;
     std::function<void(plat::HTREEITEM, const std::string&)> walk = [&](plat::HTREEITEM item, const std::string& indent) {
+      t.Expand(item, plat::TVE_EXPAND);
       for (plat::HTREEITEM c = t.GetChildItem(item); c; c = t.GetNextSiblingItem(c)) {
         const std::string label = t.GetItemText(c);
         lines.push_back(indent + (label.rfind(base, 0) == 0 ? label.substr(base.size()) : label));

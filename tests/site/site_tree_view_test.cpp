@@ -2,7 +2,9 @@
 // display options say, for a web site whose names are whole URLs.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "site/site_map_doc.h"
@@ -67,6 +69,61 @@ TEST(SiteTreeViewLabels, NamesTitlesAndLinkTextsFollowTheDisplayOptions) {
     EXPECT_EQ(Labels(view), c.labels);
     doc.RemoveView(&view);
   }
+}
+
+// index links to a and b; a to c and b; b to c and d; c back to index and
+// a; d to nothing. Each page opens under the first link to it, level by
+// level; its items are made when that item is opened.
+TEST(SiteTreeViewItems, EachPageOpensOnceAndItsItemsAreMadeWhenOpened) {
+  const std::string site = "http://example.test/";
+  CSiteMapDoc doc;
+  doc.m_strStartPage = doc.m_strSelectedPage = site + "index.htm";
+  const std::vector<std::pair<std::string, std::vector<std::string>>> pages = {
+      {"index", {"a", "b"}}, {"a", {"c", "b"}}, {"b", {"c", "d"}}, {"c", {"index", "a"}}, {"d", {}}};
+  for (const auto& [page, links] : pages) {
+    const size_t index = doc.RecordPage(site + page + ".htm");
+    for (const std::string& link : links) {
+      doc.m_arrLinkLists[index]->links.push_back(site + link + ".htm");
+      doc.m_arrKindLists[index]->kinds.push_back(LINK_KIND_PLAIN);
+    }
+  }
+  doc.m_bShowPageNames = 1;
+  doc.m_bShowTitles = 0;
+  CSiteMapView view;
+  doc.AddView(&view);
+  view.OnUpdate(nullptr, {}, nullptr);
+  plat::TreeCtrl& tree = view.GetTreeCtrl();
+  EXPECT_EQ(tree.GetCount(), 3);   // the start page and its two links
+  const plat::HTREEITEM a = tree.GetChildItem(tree.GetRootItem());
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(tree.ItemHasChildren(a));
+  EXPECT_EQ(tree.GetChildItem(a), nullptr);
+
+  std::vector<std::string> lines;
+  std::function<void(plat::HTREEITEM, const std::string&)> walk = [&](plat::HTREEITEM item, const std::string& indent) {
+    tree.Expand(item, plat::TVE_EXPAND);
+    for (plat::HTREEITEM c = tree.GetChildItem(item); c; c = tree.GetNextSiblingItem(c)) {
+      const std::string label = tree.GetItemText(c);
+      lines.push_back(indent + label.substr(site.size(), label.size() - site.size() - 4));
+      walk(c, indent + " ");
+    }
+  };
+  walk(tree.GetRootItem(), "");
+  // Pages with links first, then a page without, then links to pages
+  // opened elsewhere.
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", " c", "  index", "  a", " b", "b", " d", " c"}));
+
+  // A page chosen elsewhere is shown under its own item, made on the way.
+  doc.m_strSelectedPage = site + "c.htm";
+  view.OnUpdate(nullptr, {}, nullptr);
+  const plat::HTREEITEM selected = tree.GetSelectedItem();
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(tree.GetItemText(selected), site + "c.htm");
+  EXPECT_EQ(tree.GetItemText(tree.GetParentItem(selected)), site + "a.htm");
+  EXPECT_TRUE(view.ShowPageItem(site + "d.htm"));
+  EXPECT_EQ(tree.GetItemText(tree.GetParentItem(tree.GetSelectedItem())), site + "b.htm");
+  EXPECT_FALSE(view.ShowPageItem(site + "nowhere.htm"));
+  doc.RemoveView(&view);
 }
 
 }  // namespace

@@ -212,7 +212,17 @@ HTREEITEM TreeCtrl::GetParentItem(HTREEITEM item) const {
   return impl_->Owns(item) ? H(Q(item)->parent()) : nullptr;
 }
 
-bool TreeCtrl::ItemHasChildren(HTREEITEM item) const { return impl_->Owns(item) && Q(item)->childCount() > 0; }
+bool TreeCtrl::ItemHasChildren(HTREEITEM item) const {
+  return impl_->Owns(item) &&
+         (Q(item)->childCount() > 0 || Q(item)->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator);
+}
+
+bool TreeCtrl::SetItemHasChildren(HTREEITEM item, bool children) {
+  if (!impl_->Owns(item)) return false;
+  Q(item)->setChildIndicatorPolicy(children ? QTreeWidgetItem::ShowIndicator
+                                            : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+  return true;
+}
 
 std::string TreeCtrl::GetItemText(HTREEITEM item) const {
   return impl_->Owns(item) ? Q(item)->text(0).toStdString() : std::string();

@@ -49,7 +49,12 @@ class TreeCtrl {
   HTREEITEM GetNextSiblingItem(HTREEITEM item) const;
   HTREEITEM GetPrevSiblingItem(HTREEITEM item) const;
   HTREEITEM GetParentItem(HTREEITEM item) const;
+  // True when the item has children or shows that it will have them.
   bool ItemHasChildren(HTREEITEM item) const;
+  // Shows the item's expand button before its children exist, so that a large
+  // tree can make an item's children when the user first opens it (on
+  // TVN_ITEMEXPANDED).
+  bool SetItemHasChildren(HTREEITEM item, bool children);
 
   std::string GetItemText(HTREEITEM item) const;
   bool SetItemText(HTREEITEM item, std::string_view text);

@@ -298,6 +298,34 @@ TEST(TreeCtrlTest, ItemsChildrenAndNavigation) {
   EXPECT_EQ(tree.GetRootItem(), nullptr);
 }
 
+// An item can promise children and make them when it is first opened, by
+// the user or by a call, inside or below the item opened.
+TEST(TreeCtrlTest, ChildrenMadeWhenAnItemIsOpened) {
+  TreeCtrl tree;
+  plat::HTREEITEM root = tree.InsertItem("index.htm", 0, 0);
+  plat::HTREEITEM later = tree.InsertItem("a.htm", 0, 0, root);
+  EXPECT_FALSE(tree.ItemHasChildren(later));
+  EXPECT_TRUE(tree.SetItemHasChildren(later, true));
+  EXPECT_TRUE(tree.ItemHasChildren(later));
+  EXPECT_EQ(tree.GetChildItem(later), nullptr);
+  int made = 0;
+  tree.SetNotifyHandler([&](plat::TreeNotify& n) {
+    if (n.code != plat::TVN_ITEMEXPANDED || n.item != later || !tree.IsExpanded(later) || tree.GetChildItem(later))
+      return;
+    ++made;
+    tree.InsertItem("b.htm", 0, 0, later);
+  });
+  tree.Expand(root, plat::TVE_EXPAND);
+  EXPECT_EQ(made, 0);
+  tree.Expand(later, plat::TVE_EXPAND);   // under a collapsed or shown parent alike
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(tree.GetItemText(tree.GetChildItem(later)), "b.htm");
+  tree.Expand(later, plat::TVE_COLLAPSE);
+  tree.Expand(later, plat::TVE_EXPAND);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(tree.GetCount(), 3);
+}
+
 // An item shows its image from the image list, its selected image while it
 // is the current item, and the images it is given later; a tree built with
 // redraw off shows the same pictures.
