@@ -24,6 +24,7 @@
 #include "imageeditor/text_render.h"
 #include "imageeditor/tools.h"
 #include "platform/framework/input.h"
+#include "offscreen_main.h"
 
 namespace {
 
@@ -173,9 +174,4 @@ BENCHMARK(BM_Text300At48_QPainter)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
+int main(int argc, char** argv) { return RunOffscreenBenchmarks<QGuiApplication>(argc, argv); }
