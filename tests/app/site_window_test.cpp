@@ -579,6 +579,7 @@ TEST_F(SiteItemCommandsTest, FixBrokenLinkPointsTheReferrersAtAChosenFile) {
   const plat::TreeCtrl& t = tree->GetTreeCtrl();
   plat::HTREEITEM b = ChildNamed(t, t.GetRootItem(), "b.htm, Page B");
   ASSERT_NE(b, nullptr);
+  tree->GetTreeCtrl().Expand(b, plat::TVE_EXPAND);   // its items are made when it opens
   plat::HTREEITEM gone = ChildNamed(t, b, "gone.htm");
   ASSERT_NE(gone, nullptr);
   tree->GetTreeCtrl().SelectItem(gone);
