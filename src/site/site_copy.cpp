@@ -11,16 +11,38 @@
 #include "site/site_fetch.h"
 #include "site/site_links.h"
 
-bool PlaceInCopy(const std::string& address, const std::string& startPage, std::string& relative) {
+namespace {
+
+// Whether a path steps through a "." or ".." part.
+bool HasDotStep(std::string_view path) {
+  size_t start = 0;
+  for (;;) {
+    const size_t end = path.find_first_of("/\\", start);
+    const std::string_view part = path.substr(start, end == std::string_view::npos ? end : end - start);
+    if (part == "." || part == "..") return true;
+    if (end == std::string_view::npos) return false;
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+CopyPlace PlaceInCopy(const std::string& address, const std::string& startPage, std::string& relative) {
   std::string rel;
   const bool below = GetSiteRelativePath(address, startPage, rel);
-  if (below && rel == address) return false;
+  if (below && rel == address) return CopyPlace::kStays;
   // A web file is named as a browser opening the copy looks for it: by its
-  // path's decoded bytes (a local address is a file name already). What
-  // an escape makes of a separator or ".." is judged by the safe join.
-  if (IsRemoteAddress(address)) rel = PercentDecode(rel);
+  // path's decoded bytes (a local address is a file name already). The
+  // address's own dot steps are resolved already, so one an escape makes
+  // would put the file in another's place ("%2e" in that of the folder's
+  // index page); what an escape makes of a separator is judged by the
+  // safe join.
+  if (IsRemoteAddress(address)) {
+    rel = PercentDecode(rel);
+    if (HasDotStep(rel)) return CopyPlace::kRefused;
+  }
   relative = below ? rel : "other/" + rel;
-  return true;
+  return CopyPlace::kPlaced;
 }
 
 std::string InsertPtlMeta(const std::string& text) {
@@ -73,7 +95,7 @@ std::string InsertPtlMeta(const std::string& text) {
 bool SaveFetchedFile(const std::string& data, const std::string& address, const std::string& startPage,
                      const std::string& saveFolder, std::string* savedAs) {
   std::string relative;
-  if (!PlaceInCopy(address, startPage, relative)) return false;
+  if (PlaceInCopy(address, startPage, relative) != CopyPlace::kPlaced) return false;
   if (!plat::WriteFileBeneath(saveFolder, relative, data)) return false;
   if (savedAs) *savedAs = plat::JoinBeneath(saveFolder, relative);
   return true;

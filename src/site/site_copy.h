@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
-// Where `address` goes inside the copy of the site of `startPage`: false
-// when it stays where it is (another server or another scheme); otherwise
-// `relative` is its path below the copy's folder ("other/..." for files
-// outside the start page's folder); a web address's escapes are decoded.
-bool PlaceInCopy(const std::string& address, const std::string& startPage, std::string& relative);
+// Where `address` goes inside the copy of the site of `startPage`: it stays
+// where it is (another server or another scheme), it is refused (a web
+// address whose escapes decode to a "." or ".." step names no file of its
+// own), or `relative` gets its path below the copy's folder ("other/..."
+// for files outside the start page's folder), a web address's escapes
+// decoded.
+enum class CopyPlace { kStays, kRefused, kPlaced };
+CopyPlace PlaceInCopy(const std::string& address, const std::string& startPage, std::string& relative);
 
 // The page text with the meta tag naming "savelocl.ptl" inserted or rewritten.
 std::string InsertPtlMeta(const std::string& text);

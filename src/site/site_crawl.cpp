@@ -15,6 +15,7 @@
 #include "site/site_copy.h"
 #include "site/site_fetch.h"
 #include "site/site_links.h"
+#include "site/site_styles.h"
 #include "site/site_tree.h"
 
 namespace {
@@ -46,10 +47,11 @@ bool IsMissingFile(const std::string& target) {
 
 // The tags whose name the scan acts on. Only the tags that make references
 // have their attributes read.
-enum class ScanTag { kOther, kReferences, kFrameset, kForm, kTitle, kEndTitle };
+enum class ScanTag { kOther, kReferences, kFrameset, kForm, kTitle, kEndTitle, kStyle };
 
 ScanTag ScanTagOf(std::string_view lowered) {
   if (lowered == "frameset") return ScanTag::kFrameset;
+  if (lowered == "style") return ScanTag::kStyle;
   if (lowered == "form") return ScanTag::kForm;
   if (lowered == "title") return ScanTag::kTitle;
   if (lowered == "/title") return ScanTag::kEndTitle;
@@ -82,6 +84,8 @@ void RecordReference(SiteCrawlResult& r, LinkRecorder& links, const SiteTagRef& 
     case SiteRefRole::kAnchor:
       links.Add("#" + ref.value, LINK_KIND_PLAIN);
       return;
+    case SiteRefRole::kFormTarget:
+      return;
     case SiteRefRole::kPage:
     case SiteRefRole::kFramePage:
       if (ref.inPage) {
@@ -93,15 +97,23 @@ void RecordReference(SiteCrawlResult& r, LinkRecorder& links, const SiteTagRef& 
       if (!ref.fragment.empty()) links.Add(ref.target + ref.fragment, a.kind);
       return;
     case SiteRefRole::kFile:
+    case SiteRefRole::kStyleSheet:
       links.Add(ref.target, a.mapKind && usemap ? uint16_t{LINK_KIND_IMAGE_MAP} : a.kind);
-      r.files.push_back({ref.target, ref.value, a.translationPair, IsMissingFile(ref.target)});
+      r.files.push_back({ref.target, ref.value, a.translationPair, IsMissingFile(ref.target),
+                         a.role == SiteRefRole::kStyleSheet});
       return;
   }
 }
 
+void RecordStyleText(SiteCrawlResult& r, LinkRecorder& links, std::string_view css, const std::string& holder,
+                     std::vector<SiteTagRef>& refs) {
+  StyleTextReferences(css, holder, refs);
+  for (const SiteTagRef& ref : refs) RecordReference(r, links, ref, false);
+}
+
 }  // namespace
 
-bool IsCrawlablePage(const std::string& target, const std::string& startPage) {
+bool IsOnCrawledSite(const std::string& target, const std::string& startPage) {
   // Mail, FTP and news links are never pages to crawl; an address of any
   // other scheme is queued and then refused by the loader, so that it is
   // listed as missing rather than opened.
@@ -112,6 +124,11 @@ bool IsCrawlablePage(const std::string& target, const std::string& startPage) {
     if (!IsRemoteAddress(startPage) || !ParseUrl(target, t) || !ParseUrl(startPage, s)) return false;
     if (AsciiLowered(t.host) != AsciiLowered(s.host)) return false;
   }
+  return true;
+}
+
+bool IsCrawlablePage(const std::string& target, const std::string& startPage) {
+  if (!IsOnCrawledSite(target, startPage)) return false;
   // Only pages: .htm, .html and .com, or a name without an extension (a
   // bare server or folder address).
   std::string path = target;
@@ -159,15 +176,27 @@ void ScanSitePage(const std::string& text, const std::string& address, SiteCrawl
       case ScanTag::kFrameset: r.flags |= 1; break;
       case ScanTag::kForm: r.flags |= 2; break;
       case ScanTag::kEndTitle: inTitle = false; break;
-      case ScanTag::kTitle: case ScanTag::kReferences: case ScanTag::kOther: break;
+      case ScanTag::kTitle: case ScanTag::kReferences: case ScanTag::kOther: case ScanTag::kStyle: break;
     }
     // The scan goes on after the first '>' at or after the '<' (a '>'
     // inside a quoted value ends the tag here too).
     const char* gt = static_cast<const char*>(std::memchr(buf + pos, '>', static_cast<size_t>(end - pos)));
-    pos = gt ? static_cast<int>(gt - buf) + 1 : end;
+    const int tagEnd = gt ? static_cast<int>(gt - buf) : end;
+    // Any tag may hold a style attribute; only one that names it is parsed for it.
+    if (MayHoldStyleAttribute(std::string_view(buf + pos, static_cast<size_t>(tagEnd - pos)))) {
+      if (tag != ScanTag::kReferences) ParseTag(buf, end, pos, name, attrs);
+      if (FindListValue(attrs, "style", value)) RecordStyleText(r, links, LinkAddress(value), address, refs);
+    }
+    pos = gt ? tagEnd + 1 : end;
     if (tag == ScanTag::kTitle) {
       inTitle = true;
       while (pos < end && (buf[pos] == '\r' || buf[pos] == '\n')) ++pos;
+    }
+    if (tag == ScanTag::kStyle) {
+      // The block is style text up to its end tag, never tags.
+      const int blockEnd = static_cast<int>(StyleBlockEnd(text, static_cast<size_t>(pos)));
+      RecordStyleText(r, links, std::string_view(buf + pos, static_cast<size_t>(blockEnd - pos)), address, refs);
+      pos = blockEnd;
     }
   }
 }
@@ -195,8 +224,22 @@ std::string SitePageText(const std::string& bytes) {
   return text;
 }
 
+void ScanStyleSheet(const std::string& text, const std::string& address, SiteCrawlResult& r) {
+  LinkRecorder links(r);
+  std::vector<SiteTagRef> refs;
+  RecordStyleText(r, links, text, address, refs);
+  r.flags |= PAGE_FLAG_STYLE_SHEET;
+}
+
 void CrawlLoadedPage(const SiteCrawlJob& job, std::string bytes, SiteCrawlResult& r) {
   r = SiteCrawlResult{};
+  if (job.styleSheet) {
+    // A sheet is copied byte for byte; an empty one is a sheet all the same.
+    ScanStyleSheet(SitePageText(bytes), job.address, r);
+    if (job.saveMode) r.saveFailed = !SaveFetchedFile(bytes, job.address, job.startPage, job.saveFolder, &r.savedAs);
+    r.ok = true;
+    return;
+  }
   DropNulBytes(bytes);
   const std::string& text = bytes;
   if (text.empty()) return;

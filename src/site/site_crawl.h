@@ -12,6 +12,7 @@ struct SiteCrawlJob {
   std::string startPage;
   bool saveMode = false;   // write the page into the local copy
   std::string saveFolder;
+  bool styleSheet = false; // a style sheet, read for its references and copied as it is
 };
 
 // A link target that may be queued (a page link or a frame's page).
@@ -26,6 +27,7 @@ struct SiteNotedFile {
   std::string srcAsWritten;  // the text of the attribute
   bool imgSrc = false;       // img src (translation pairs are made for these)
   bool missing = false;      // a local file that does not exist (or not a web address)
+  bool styleSheet = false;   // read for its references in turn when it is on the crawled site
 };
 
 struct SiteCrawlResult {
@@ -58,8 +60,16 @@ void CrawlLoadedPage(const SiteCrawlJob& job, std::string bytes, SiteCrawlResult
 // (an address of any scheme is never opened as a file).
 bool LoadSitePage(const std::string& address, std::string& text);
 
-// Scans page text fetched from `address` into `result`.
+// Scans page text fetched from `address` into `result`: its tags, its
+// <style> blocks and style attributes.
 void ScanSitePage(const std::string& text, const std::string& address, SiteCrawlResult& result);
+
+// Scans a style sheet fetched from `address` into `result`: its @import
+// and url() references; its flags say it is a style sheet.
+void ScanStyleSheet(const std::string& text, const std::string& address, SiteCrawlResult& result);
+
+// Whether a link target lies on the site being crawled (scheme and server).
+bool IsOnCrawledSite(const std::string& target, const std::string& startPage);
 
 // Whether a link target may be crawled at all (scheme, server and extension).
 bool IsCrawlablePage(const std::string& target, const std::string& startPage);

@@ -40,6 +40,7 @@ void SiteSession::StartCrawl(void* owner, const std::string& firstPage) {
   m_pFetcher.reset();
   m_arrFilesInFlight.clear();
   m_arrTimedOutPages.clear();
+  m_setStyleSheets.clear();
   m_bCrawlActive = 1;
   m_pOwnerView = owner;
   m_bWorkerDone = 1;
@@ -69,6 +70,7 @@ void SiteSession::StartLocalCopy(void* owner, const std::string& firstPage, cons
   m_arrPtlLocalFolders.clear();
   m_arrFilesToCopy.clear();
   m_arrCopyFailures.clear();
+  m_mapCopyPlaces.clear();
   StartCrawl(owner, firstPage);
 }
 
@@ -94,7 +96,8 @@ bool EqualsFolderNoCase(std::string a, std::string b) {
 // image as written and the folder of its local copy form one pair.
 void RecordTranslationPair(SiteSession& s, const SiteNotedFile& f) {
   std::string relative;
-  if (!PlaceInCopy(f.target, s.m_strStartPage, relative) || relative.compare(0, 6, "other/") != 0) return;
+  if (PlaceInCopy(f.target, s.m_strStartPage, relative) != CopyPlace::kPlaced || relative.compare(0, 6, "other/") != 0)
+    return;
   const std::string dest = plat::JoinBeneath(s.m_strSaveFolder, relative);
   if (dest.empty()) return;
   std::string linkFolder, linkFile, localFolder, localFile;
@@ -120,6 +123,21 @@ void NoteTimeLimit(SiteSession& s, const std::string& address, const SiteLoad& l
   if (!load.reason.empty()) s.m_arrTimedOutPages.push_back(address + ": " + load.reason);
 }
 
+// Save mode: whether `address` may be written at its place in the copy.
+// The first address to come there keeps it; another whose name means the
+// same file (a folder's address and its index page, "a%2ehtm" and
+// "a.htm") is refused, so that none replaces another, the start page,
+// which comes first, least of all. An address with no place is left to
+// the write, which refuses it.
+bool ClaimCopyPlace(SiteSession& s, const std::string& address) {
+  std::string relative;
+  if (PlaceInCopy(address, s.m_strStartPage, relative) != CopyPlace::kPlaced) return true;
+  const std::string path = plat::JoinBeneath(s.m_strSaveFolder, relative);
+  if (path.empty()) return true;
+  const auto [at, added] = s.m_mapCopyPlaces.try_emplace(path, address);
+  return added || at->second == address;
+}
+
 // The page that was taken from the queue has been loaded (or failed): its
 // result goes into the site.
 void FinishPage(SiteSession& s, SiteLoad& load) {
@@ -128,6 +146,11 @@ void FinishPage(SiteSession& s, SiteLoad& load) {
   run.job.startPage = s.m_strStartPage;
   run.job.saveMode = s.m_bSaveMode != 0;
   run.job.saveFolder = s.m_strSaveFolder;
+  run.job.styleSheet = s.m_setStyleSheets.count(run.job.address) != 0;
+  if (load.ok && run.job.saveMode && !ClaimCopyPlace(s, run.job.address)) {
+    run.job.saveMode = false;
+    s.m_arrCopyFailures.push_back(run.job.address);
+  }
   if (load.ok) CrawlLoadedPage(run.job, std::move(load.body), run.result);
   NoteTimeLimit(s, run.job.address, load);
   MergeCrawlResult(s, run);
@@ -152,8 +175,24 @@ void StartPage(SiteSession& s, const std::string& address) {
 // scheme stays where it is; one with no place below the folder fails).
 bool CopyLoadsWebFile(const SiteSession& s, const std::string& file) {
   std::string relative;
-  return IsRemoteAddress(file) && PlaceInCopy(file, s.m_strStartPage, relative) &&
+  return IsRemoteAddress(file) && PlaceInCopy(file, s.m_strStartPage, relative) == CopyPlace::kPlaced &&
          !plat::JoinBeneath(s.m_strSaveFolder, relative).empty();
+}
+
+// A style sheet on the crawled site is read for its references as a page
+// is (and copied as one); one elsewhere is only a file.
+bool IsReadStyleSheet(const SiteSession& s, const SiteNotedFile& f) {
+  return f.styleSheet && IsOnCrawledSite(f.target, s.m_strStartPage);
+}
+
+// Queues a style sheet to be read, once: one already read, queued or
+// found missing is not queued again.
+void QueueStyleSheet(SiteSession& s, const std::string& sheet) {
+  s.m_setStyleSheets.insert(sheet);
+  if (s.HasPage(sheet) || s.m_queueIndex.Has(s.m_arrToVisit, sheet) || FindStringInList(s.m_arrMissingFiles, sheet) >= 0)
+    return;
+  s.m_arrToVisit.push_back(sheet);
+  s.m_queueIndex.Add(sheet);
 }
 
 // A page loaded ahead of its turn names the pages and files the crawl will
@@ -169,16 +208,22 @@ void LookAhead(SiteSession& s, const SiteDriverOptions& options) {
     const SiteLoad* load = f.Peek(address);
     if (!load) continue;
     SiteCrawlResult r;
-    ScanSitePage(SitePageText(load->body), address, r);
+    if (s.m_setStyleSheets.count(address)) ScanStyleSheet(SitePageText(load->body), address, r);
+    else ScanSitePage(SitePageText(load->body), address, r);
     for (const SiteQueueCandidate& c : r.candidates) {
       if (!IsRemoteAddress(c.target) || s.HasPage(c.target)) continue;
       if ((!c.fromFrame && s.m_bSaveSinglePage) || !IsCrawlablePage(c.target, s.m_strStartPage)) continue;
       f.Expect(c.target, SiteFetcher::Kind::kPage);
     }
-    if (!copying) continue;
-    for (const SiteNotedFile& file : r.files)
-      if (!s.m_referencedIndex.Has(s.m_arrReferencedFiles, file.target) && CopyLoadsWebFile(s, file.target))
+    for (const SiteNotedFile& file : r.files) {
+      if (IsReadStyleSheet(s, file)) {
+        s.m_setStyleSheets.insert(file.target);
+        if (IsRemoteAddress(file.target) && !s.HasPage(file.target)) f.Expect(file.target, SiteFetcher::Kind::kPage);
+      } else if (copying && !s.m_referencedIndex.Has(s.m_arrReferencedFiles, file.target) &&
+                 CopyLoadsWebFile(s, file.target)) {
         f.Expect(file.target, SiteFetcher::Kind::kFile);
+      }
+    }
   }
 }
 
@@ -186,7 +231,12 @@ void LookAhead(SiteSession& s, const SiteDriverOptions& options) {
 // file that a later step writes once it has come.
 void CopyOneFile(SiteSession& s, const std::string& file) {
   std::string relative;
-  if (!PlaceInCopy(file, s.m_strStartPage, relative)) return;
+  const CopyPlace place = PlaceInCopy(file, s.m_strStartPage, relative);
+  if (place == CopyPlace::kStays) return;
+  if (place == CopyPlace::kRefused || !ClaimCopyPlace(s, file)) {
+    s.m_arrCopyFailures.push_back(file);
+    return;
+  }
   if (IsRemoteAddress(file)) {
     if (!CopyLoadsWebFile(s, file)) {
       s.m_arrCopyFailures.push_back(file);
@@ -215,7 +265,7 @@ bool FinishFiles(SiteSession& s) {
     NoteTimeLimit(s, file, load);
     // A file the server does not give (an error answer) is a broken link.
     if (!load.ok && FindStringInList(s.m_arrMissingFiles, file) < 0) s.m_arrMissingFiles.push_back(file);
-    if (!load.ok || !PlaceInCopy(file, s.m_strStartPage, relative) ||
+    if (!load.ok || PlaceInCopy(file, s.m_strStartPage, relative) != CopyPlace::kPlaced ||
         !plat::WriteFileBeneath(s.m_strSaveFolder, relative, load.body))
       s.m_arrCopyFailures.push_back(file);
   }
@@ -382,6 +432,10 @@ void MergeCrawlResult(SiteSession& s, SiteCrawlRun& run) {
     s.m_queueIndex.Add(c.target);
   }
   for (const SiteNotedFile& f : r.files) {
+    if (IsReadStyleSheet(s, f)) {
+      QueueStyleSheet(s, f.target);
+      continue;
+    }
     if (!s.m_referencedIndex.Has(s.m_arrReferencedFiles, f.target)) {
       s.m_arrReferencedFiles.push_back(f.target);
       s.m_referencedIndex.Add(f.target);

@@ -1,10 +1,14 @@
 #include "site/site_links.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "page/engine/ascii_text.h"
+#include "page/engine/entities.h"
 #include "page/engine/paths.h"
 #include "page/engine/tag_scanner.h"
+#include "platform/os/utf8.h"
+#include "site/site_styles.h"
 #include "site/site_tree.h"
 
 namespace {
@@ -183,17 +187,30 @@ std::string RelativeSiteLink(const std::string& target, const std::string& page,
 
 }  // namespace
 
-std::string MakeRelativeSiteLink(const std::string& target, const std::string& page, const std::string& siteFolder) {
+std::string MakeRelativeSiteLink(const std::string& target, const std::string& page, const std::string& siteFolder,
+                                 std::string_view alsoEncoded) {
   const std::string link = RelativeSiteLink(target, page, siteFolder);
-  return HasUrlScheme(link) ? link : PercentEncodeLinkText(link);
+  if (HasUrlScheme(link)) return link;
+  std::string encoded;
+  for (const char c : PercentEncodeLinkText(link)) {
+    if (alsoEncoded.find(c) == std::string_view::npos) {
+      encoded += c;
+      continue;
+    }
+    char escape[4];
+    std::snprintf(escape, sizeof escape, "%%%02X", static_cast<unsigned char>(c));
+    encoded += escape;
+  }
+  return encoded;
 }
 
 namespace {
 
 constexpr SiteRefAttr kReferences[] = {
     {.tag = "a", .attr = "name", .role = SiteRefRole::kAnchor, .kind = LINK_KIND_PLAIN},
-    {.tag = "a", .attr = "href", .role = SiteRefRole::kPage, .kind = LINK_KIND_PLAIN, .unlessAttr = "name"},
+    {.tag = "a", .attr = "href", .role = SiteRefRole::kPage, .kind = LINK_KIND_PLAIN},
     {.tag = "area", .attr = "href", .role = SiteRefRole::kPage, .kind = LINK_KIND_PLAIN},
+    {.tag = "form", .attr = "action", .role = SiteRefRole::kFormTarget, .kind = LINK_KIND_PLAIN},
     {.tag = "frame", .attr = "src", .role = SiteRefRole::kFramePage, .kind = LINK_KIND_EMBEDDED},
     {.tag = "iframe", .attr = "src", .role = SiteRefRole::kFramePage, .kind = LINK_KIND_EMBEDDED},
     {.tag = "img", .attr = "src", .role = SiteRefRole::kFile, .kind = LINK_KIND_EMBEDDED, .mapKind = true,
@@ -211,9 +228,13 @@ constexpr SiteRefAttr kReferences[] = {
     {.tag = "applet", .attr = "codebase", .role = SiteRefRole::kFile, .kind = LINK_KIND_PLAIN},
     {.tag = "object", .attr = "codebase", .role = SiteRefRole::kFile, .kind = LINK_KIND_PLAIN},
     {.tag = "script", .attr = "src", .role = SiteRefRole::kFile, .kind = LINK_KIND_PLAIN},
-    {.tag = "link", .attr = "href", .role = SiteRefRole::kFile, .kind = LINK_KIND_PLAIN, .onlyWith = "rel",
+    {.tag = "link", .attr = "href", .role = SiteRefRole::kStyleSheet, .kind = LINK_KIND_PLAIN, .onlyWith = "rel",
      .onlyWithWord = "stylesheet"},
 };
+
+// What style text names: a sheet by @import, a file (a background, a font) by url().
+constexpr SiteRefAttr kStyleImport = {.tag = "", .attr = "", .role = SiteRefRole::kStyleSheet, .kind = LINK_KIND_PLAIN};
+constexpr SiteRefAttr kStyleUrl = {.tag = "", .attr = "", .role = SiteRefRole::kFile, .kind = LINK_KIND_EMBEDDED};
 
 // Whether `value` holds `word` as one of its blank-separated words (any case).
 bool HasWord(std::string_view value, std::string_view word) {
@@ -229,6 +250,25 @@ bool HasWord(std::string_view value, std::string_view word) {
 
 }  // namespace
 
+std::string LinkAddress(std::string_view value) {
+  // The references read by the page-text converter; the other bytes of an
+  // address are a file name's or a URL's, not Windows-1252 text.
+  std::string out;
+  out.reserve(value.size());
+  for (size_t i = 0; i < value.size();) {
+    size_t length = 0;
+    if (const char32_t c = value[i] == '&' ? ReferenceAt(value, i, length) : 0; c != 0) {
+      plat::AppendUtf8(out, c);
+      i += length;
+      continue;
+    }
+    out += value[i++];
+  }
+  return out;
+}
+
+std::string LinkValue(std::string_view address) { return UserTextToPageText(address, PageTextPlace::kAttributeValue); }
+
 std::span<const SiteRefAttr> SiteReferenceTable() { return kReferences; }
 
 bool TagMakesReferences(std::string_view lowerName) {
@@ -243,7 +283,6 @@ void TagReferences(std::string_view lowerName, std::string_view attrs, const std
   std::string value, other;
   for (const SiteRefAttr& r : kReferences) {
     if (r.tag != lowerName || !FindListValue(attrs, r.attr, value)) continue;
-    if (!r.unlessAttr.empty() && FindListValue(attrs, r.unlessAttr, other)) continue;
     if (!r.onlyWith.empty() && !(FindListValue(attrs, r.onlyWith, other) && HasWord(other, r.onlyWithWord))) continue;
     SiteTagRef ref;
     ref.ref = &r;
@@ -251,7 +290,8 @@ void TagReferences(std::string_view lowerName, std::string_view attrs, const std
       case SiteRefRole::kAnchor:
         break;
       case SiteRefRole::kPage:
-      case SiteRefRole::kFramePage: {
+      case SiteRefRole::kFramePage:
+      case SiteRefRole::kFormTarget: {
         if (value.empty()) continue;
         if (value[0] == '#') {
           // A frame cannot show a place of its own page: no reference.
@@ -260,16 +300,31 @@ void TagReferences(std::string_view lowerName, std::string_view attrs, const std
           break;
         }
         const size_t hash = value.find('#');
-        ref.target = ResolveLink(value.substr(0, hash), page);
+        ref.target = ResolveLink(LinkAddress(value.substr(0, hash)), page);
         if (hash != std::string::npos) ref.fragment = value.substr(hash);
         break;
       }
       case SiteRefRole::kFile:
+      case SiteRefRole::kStyleSheet:
         // A file's name is taken whole: a '#' belongs to it.
-        ref.target = ResolveLink(value, page);
+        ref.target = ResolveLink(LinkAddress(value), page);
         break;
     }
     ref.value = value;
+    out.push_back(std::move(ref));
+  }
+}
+
+void StyleTextReferences(std::string_view css, const std::string& holder, std::vector<SiteTagRef>& out) {
+  out.clear();
+  std::vector<StyleRef> found;
+  StyleReferences(css, found);
+  for (const StyleRef& f : found) {
+    SiteTagRef ref;
+    ref.ref = f.import ? &kStyleImport : &kStyleUrl;
+    ref.value = std::string(css.substr(f.pos, f.length));
+    ref.target = ResolveLink(ref.value, holder);
+    ref.at = f.pos;
     out.push_back(std::move(ref));
   }
 }

@@ -43,8 +43,10 @@ std::string MakeSiteRelativeLink(const std::string& target, const std::string& p
 // a relative path ("../" where needed) when both lie in `siteFolder` or
 // below it, so the link keeps working once the site is published; else as
 // MakeSiteRelativeLink. A local name is percent-encoded where a link needs
-// it (spaces, quotes, bytes above 127), as ResolveLink decodes it.
-std::string MakeRelativeSiteLink(const std::string& target, const std::string& page, const std::string& siteFolder);
+// it (spaces, quotes, bytes above 127, and the characters of `alsoEncoded`),
+// as ResolveLink decodes it.
+std::string MakeRelativeSiteLink(const std::string& target, const std::string& page, const std::string& siteFolder,
+                                 std::string_view alsoEncoded = {});
 
 // --- The references a page's tags make ---
 // One table serves the crawl, which records, follows and checks them, and
@@ -56,6 +58,8 @@ enum class SiteRefRole : uint8_t {
   kPage,       // a page to follow; "#..." names a place in the page itself
   kFramePage,  // a page shown inside this one; followed also when one page is copied
   kFile,       // an embedded file: listed, checked and copied with the site
+  kStyleSheet, // a style sheet: as a file, and read for the references it makes in turn
+  kFormTarget, // where a form sends its fields: not followed, but kept working by a move
 };
 
 struct SiteRefAttr {
@@ -67,7 +71,6 @@ struct SiteRefAttr {
   bool translationPair = false;  // a copy maps its folder in the translation list (img src)
   std::string_view onlyWith = {};      // the tag must have this attribute ...
   std::string_view onlyWithWord = {};  // ... with this word in its value (any case)
-  std::string_view unlessAttr = {};    // the reference does not count when the tag has this attribute
 };
 
 std::span<const SiteRefAttr> SiteReferenceTable();
@@ -75,13 +78,22 @@ std::span<const SiteRefAttr> SiteReferenceTable();
 // Whether a tag of this name (lower case) makes references at all.
 bool TagMakesReferences(std::string_view lowerName);
 
+// The address a link's value (page text) names: its references read as
+// their characters, as a browser reads them; its other bytes as they stand.
+std::string LinkAddress(std::string_view value);
+
+// The value a rewritten link's address is written as: a reference for each
+// character that cannot stand in an attribute as itself.
+std::string LinkValue(std::string_view address);
+
 // One reference of one tag.
 struct SiteTagRef {
   const SiteRefAttr* ref = nullptr;
   std::string value;     // as written
-  std::string target;    // the key it names (a page without its fragment); empty for anchors and in-page links
+  std::string target;    // the key its address names (a page without its fragment); empty for anchors and in-page links
   std::string fragment;  // page links: the text from the first '#' after the first character
   bool inPage = false;   // a page link to a place in the page itself ("#name")
+  size_t at = 0;         // a reference of style text: where its value begins there
 };
 
 // The references of the tag `lowerName` with the attribute list `attrs`
@@ -89,3 +101,9 @@ struct SiteTagRef {
 // cleared first.
 void TagReferences(std::string_view lowerName, std::string_view attrs, const std::string& page,
                    std::vector<SiteTagRef>& out);
+
+// The references the style text `css` makes (a style sheet, a <style>
+// block, or a style attribute's value read as characters) for `holder`,
+// the sheet or page that holds it: each @import a style sheet, each other
+// url() an embedded file. `out` is cleared first.
+void StyleTextReferences(std::string_view css, const std::string& holder, std::vector<SiteTagRef>& out);

@@ -16,6 +16,7 @@
 #include "platform/files/whole_file.h"
 #include "site/site_fetch.h"
 #include "site/site_links.h"
+#include "site/site_styles.h"
 
 namespace {
 
@@ -76,6 +77,49 @@ bool TitleReadsAsStored(const std::string& text, size_t pos, const std::string& 
   return true;
 }
 
+// Links between pages of the site's folder are written relative, so they
+// keep working once the site is published elsewhere.
+std::string SiteFolderOf(const SiteSession& s) {
+  std::string siteFolder, startFile;
+  if (!IsRemoteAddress(s.m_strStartPage)) SplitPagePath(s.m_strStartPage, siteFolder, startFile);
+  return siteFolder;
+}
+
+// The style text `css` of `holder`, which moves to `newHolder`, with each
+// reference that names a moved file (all of them when the holder moves)
+// written anew; true when anything changed.
+bool RewriteStyleText(const SiteSession& s, std::string& css, const std::string& holder, const std::string& newHolder) {
+  std::vector<SiteTagRef> refs;
+  StyleTextReferences(css, holder, refs);
+  const std::string siteFolder = SiteFolderOf(s);
+  bool changed = false;
+  // From the last one, so that the places of the earlier ones hold.
+  for (auto ref = refs.rbegin(); ref != refs.rend(); ++ref) {
+    const std::string newTarget = Moved(s, ref->target);
+    if (newTarget == ref->target && newHolder == holder) continue;
+    // Also what would end an address written without quotes is escaped.
+    css.replace(ref->at, ref->value.size(), MakeRelativeSiteLink(newTarget, newHolder, siteFolder, "()'\\\t\r\n"));
+    changed = true;
+  }
+  return changed;
+}
+
+// The <style> block whose text begins at `at` rewritten; returns where it ends.
+size_t RewriteStyleBlock(const SiteSession& s, std::string& text, size_t at, const std::string& page,
+                         const std::string& newPage, bool& modified) {
+  const size_t end = StyleBlockEnd(text, at);
+  std::string css = text.substr(at, end - at);
+  if (!RewriteStyleText(s, css, page, newPage)) return end;
+  text.replace(at, end - at, css);
+  modified = true;
+  return at + css.size();
+}
+
+bool IsStyleSheet(const SiteSession& s, const std::string& page) {
+  auto it = s.m_mapPageFlags.find(page);
+  return it != s.m_mapPageFlags.end() && (it->second & PAGE_FLAG_STYLE_SHEET);
+}
+
 }  // namespace
 
 std::string CheckMoves(const SiteSession& s, const std::vector<SiteMove>& moves) {
@@ -115,14 +159,11 @@ void StartRewritePass(SiteSession& s, void* owner, const std::vector<SiteMove>& 
 
 bool RewritePageText(const SiteSession& s, const std::string& page, std::string& text) {
   const std::string newPage = Moved(s, page);
-  // Links between pages of the site's folder are written relative, so they
-  // keep working once the site is published elsewhere.
-  std::string siteFolder, startFile;
-  if (!IsRemoteAddress(s.m_strStartPage)) SplitPagePath(s.m_strStartPage, siteFolder, startFile);
+  const std::string siteFolder = SiteFolderOf(s);
   const int self = MoveIndex(s, page);
   const bool newTitle = self >= 0 && s.m_arrMoveOldTitles[self] != s.m_arrMoveNewTitles[self];
   bool titleDone = false, modified = false;
-  std::string name, attrs;
+  std::string name, attrs, style;
   std::vector<SiteTagRef> refs;
   size_t pos = 0;
   while ((pos = text.find('<', pos)) != std::string::npos) {
@@ -149,13 +190,23 @@ bool RewritePageText(const SiteSession& s, const std::string& page, std::string&
       if (ref.target.empty()) continue;  // an anchor or a place in the page itself
       const std::string newTarget = Moved(s, ref.target);
       if (newTarget == ref.target && newPage == page) continue;
-      links.emplace_back(ref.ref->attr, MakeRelativeSiteLink(newTarget, newPage, siteFolder) + ref.fragment);
+      links.emplace_back(ref.ref->attr, LinkValue(MakeRelativeSiteLink(newTarget, newPage, siteFolder)) + ref.fragment);
+    }
+    // A style attribute is style text read as characters.
+    if (closed && FindListValue(attrs, "style", style)) {
+      std::string css = LinkAddress(style);
+      if (RewriteStyleText(s, css, page, newPage)) links.emplace_back("style", LinkValue(css));
     }
     if (!links.empty()) {
       const std::string tag = RebuildTag(lname, attrs, links);
       text.replace(pos, static_cast<size_t>(gt) + 1 - pos, tag);
       modified = true;
       pos += tag.size();
+      if (lname == "style") pos = RewriteStyleBlock(s, text, pos, page, newPage, modified);
+      continue;
+    }
+    if (closed && lname == "style") {
+      pos = RewriteStyleBlock(s, text, static_cast<size_t>(gt) + 1, page, newPage, modified);
       continue;
     }
     if (closed && lname == "title") {
@@ -193,7 +244,9 @@ void RewritePageLinks(SiteSession& s) {
       plat::ReadWholeFile(page, &bytes, static_cast<size_t>(kSiteLoadSizeCap))) {
     std::string text(bytes.begin(), bytes.end());
     s.m_bLastFetchOk = 1;
-    if (RewritePageText(s, page, text) && !plat::WriteFileAtomically(page, std::string_view(text)))
+    const bool changed = IsStyleSheet(s, page) ? RewriteStyleText(s, text, page, Moved(s, page))
+                                               : RewritePageText(s, page, text);
+    if (changed && !plat::WriteFileAtomically(page, std::string_view(text)))
       s.m_arrMoveFailures.push_back(page);
   }
   s.m_bWorkerDone = 1;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "site/site_crawl.h"
@@ -64,6 +65,7 @@ struct SiteSession : SiteTree {
   std::vector<std::string> m_arrPtlServerPaths;
   std::vector<std::string> m_arrPtlLocalFolders;
   std::vector<std::string> m_arrCopyFailures;  // files of the copy that could not be written
+  std::unordered_map<std::string, std::string> m_mapCopyPlaces;  // file of the copy -> the address written there
   std::vector<std::string> m_arrMoveFailures;  // moves of the last pass that could not be done
 
   std::vector<std::string> m_arrTimedOutPages;  // "address: reason" of pages and files that took too long
@@ -77,6 +79,7 @@ struct SiteSession : SiteTree {
   int m_bProgressSaving = 0;        // shown as "Saving Files Locally"
   SiteListIndex m_queueIndex;       // of m_arrToVisit
   SiteListIndex m_referencedIndex;  // of m_arrReferencedFiles
+  std::unordered_set<std::string> m_setStyleSheets;  // addresses of this crawl read as style sheets
 
   // A crawl or rewrite pass is under way.
   bool IsBusy() const { return m_bCrawlActive || m_bRewritePass; }

@@ -21,6 +21,7 @@ enum SiteLinkKind : uint16_t {
 
 constexpr uint32_t PAGE_FLAG_FRAMESET = 1;
 constexpr uint32_t PAGE_FLAG_FORM = 2;
+constexpr uint32_t PAGE_FLAG_STYLE_SHEET = 4;  // a style sheet read for its references, not a page
 
 // A page's link targets in the order its tags name them, without duplicates.
 class SiteLinkList : public plat::Serializable {

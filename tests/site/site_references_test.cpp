@@ -53,7 +53,8 @@ const RefCase kRefs[] = {
     {"<embed src=\"{}\">", "media/tune.mid", LINK_KIND_PLAIN, false},
     {"<bgsound src=\"{}\">", "media/loop.wav", LINK_KIND_PLAIN, false},
     {"<script src=\"{}\"></script>", "js/site.js", LINK_KIND_PLAIN, false},
-    {"<link rel=\"stylesheet\" href=\"{}\">", "css/site.css", LINK_KIND_PLAIN, false},
+    // A style sheet is read for its references as a page is.
+    {"<link rel=\"stylesheet\" href=\"{}\">", "css/site.css", LINK_KIND_PLAIN, true},
     {"<applet code=\"A.class\" codebase=\"{}\">", "java/clock.jar", LINK_KIND_PLAIN, false},
     {"<object codebase=\"{}\">", "ocx/player.cab", LINK_KIND_PLAIN, false},
 };
@@ -228,7 +229,8 @@ TEST(SiteReferences, TheCrawlAndTheRewriteReadOneTable) {
     tag += ">";
     SiteCrawlResult scanned;
     ScanSitePage(tag, "/s/p.htm", scanned);
-    EXPECT_EQ(scanned.links, Strings{"/s/x.htm"});
+    // Where a form sends is not listed, only kept working.
+    EXPECT_EQ(scanned.links, r.role == SiteRefRole::kFormTarget ? Strings{} : Strings{"/s/x.htm"});
     SiteSession s;
     s.m_strStartPage = "/s/index.htm";
     s.m_arrMoveOldPaths = {"/s/x.htm"};

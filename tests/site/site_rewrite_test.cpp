@@ -173,4 +173,41 @@ TEST(SiteRewrite, AFailedWriteLeavesThePageIntact) {
   EXPECT_EQ(s.m_arrMoveFailures, Strings{site.Path(longName)});
 }
 
+// A form sends its fields to a page as a link leads there: a rename of that
+// page, or a move of the page holding the form, keeps it sending there.
+TEST(SiteRewrite, AFormKeepsSendingToItsPage) {
+  pvtest::TempDir dir;
+  const std::string root = dir.path().string();
+  pvtest::WriteFile(dir / "index.htm", "<a href=\"order.htm\">order</a>");
+  const std::string form =
+      "<form action=\"thanks.htm\" method=\"post\"><input type=\"submit\"></form><form action=\"\"></form>";
+  pvtest::WriteFile(dir / "order.htm", form);
+  pvtest::WriteFile(dir / "thanks.htm", "<title>Thanks</title>");
+  const struct {
+    const char* name;
+    std::vector<SiteMove> moves;
+    const char* page;      // where the form's page is afterwards
+    const char* expected;  // its text
+  } cases[] = {
+      {"the page it sends to renamed", {{root + "/thanks.htm", root + "/done.htm", "", ""}}, "order.htm",
+       "<form action=\"done.htm\" method=\"post\"><input type=\"submit\"></form><form action=\"\"></form>"},
+      {"the page holding it moved", {{root + "/order.htm", root + "/shop/order.htm", "", ""}}, "shop/order.htm",
+       "<form action=\"../thanks.htm\" method=\"post\"><input type=\"submit\"></form><form action=\"\"></form>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pvtest::WriteFile(dir / "order.htm", form);
+    SiteSession s;
+    sitetest::RecordingHost host;
+    sitetest::Crawl(s, host, root + "/index.htm");
+    ASSERT_EQ(CheckMoves(s, c.moves), "");
+    StartRewritePass(s, &host, c.moves);
+    RunCrawlToEnd(s, host);
+    EXPECT_EQ(host.messages, Strings{});
+    EXPECT_EQ(pvtest::ReadFile(dir / c.page), c.expected);
+    // Back to the first names for the next case.
+    fs::rename(c.moves[0].newPath, c.moves[0].oldPath);
+  }
+}
+
 }  // namespace

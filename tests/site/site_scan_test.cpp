@@ -21,7 +21,8 @@ TEST(SiteScan, LinksAndTheirKinds) {
     Links links;
     Kinds kinds;
   } cases[] = {
-      {"<a name=top href=x.htm>", {"#top"}, {0}},
+      // A named link is a place and a link.
+      {"<a name=top href=x.htm>", {"#top", "/s/x.htm"}, {0, 0}},
       {"<a href=\"#top\">", {"##top"}, {0}},
       {"<A HREF=b.htm#sec><a href=b.htm>", {"/s/b.htm", "/s/b.htm#sec"}, {0, 0}},
       {"<img src=m.gif usemap=#m>", {"/s/m.gif"}, {5}},
