@@ -251,8 +251,10 @@ bool CImageDoc::DoSave(const std::string& path, bool replace) {
     if (answer == plat::IDCANCEL) return false;
     withObjects = answer == plat::IDYES;
   }
+  if (!MayWriteOver(target)) return false;
   // A failed write has shown its message; the chosen file is left as it was.
   if (!SaveImageFile(target, withObjects)) return false;
   if (replace) SetPathName(target);
+  if (replace || target == GetPathName()) NoteFileOnDisk();
   return true;
 }

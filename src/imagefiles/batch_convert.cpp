@@ -192,7 +192,9 @@ std::string CBatchConversion::Report() const {
   int lines = 0, more = 0;
   for (const BatchFileResult& r : m_Results) {
     if (r.outcome == BatchOutcome::Converted) continue;
-    if (lines == kMaxLines) {
+    // Every file kept is named (the user chose each one); the rest stop at
+    // the line limit.
+    if (lines >= kMaxLines && r.outcome != BatchOutcome::KeptExisting) {
       ++more;
       continue;
     }

@@ -23,12 +23,12 @@ enum ReportColumn { kDescription, kWidth, kHeight, kType, kFileName, kFileSize }
 // share the rest.
 constexpr int kFixedColumns = 235;
 
-void FillRow(plat::ListCtrl& list, const CThumbDoc& doc, int i, bool fullPath) {
+void FillRow(plat::ListCtrl& list, const CThumbDoc& doc, int i) {
   list.InsertItem(i, doc.m_Descriptions[i], 0);
   list.SetItemText(i, kWidth, doc.m_WidthTexts[i]);
   list.SetItemText(i, kHeight, doc.m_HeightTexts[i]);
   list.SetItemText(i, kType, doc.m_TypeNames[i]);
-  list.SetItemText(i, kFileName, fullPath ? doc.m_Paths[i] : AbbreviatePath(doc.m_Paths[i]));
+  list.SetItemText(i, kFileName, AbbreviatePath(doc.m_Paths[i]));
   list.SetItemText(i, kFileSize, doc.m_SizeTexts[i]);
 }
 
@@ -37,13 +37,13 @@ void FillRow(plat::ListCtrl& list, const CThumbDoc& doc, int i, bool fullPath) {
 // The selection lives in the document; the rows only show it, from the
 // first fill on (a library opened with items selected shows them selected
 // here as in the thumbnails).
-void CReportView::FillRows(bool fullPath) {
+void CReportView::FillRows() {
   CThumbDoc* doc = GetDocument();
   plat::ListCtrl& list = GetListCtrl();
   if (!doc) return;
   m_bFilling = true;
   list.DeleteAllItems();
-  for (int i = 0; i < doc->Count(); ++i) FillRow(list, *doc, i, fullPath);
+  for (int i = 0; i < doc->Count(); ++i) FillRow(list, *doc, i);
   for (int i = 0; i < doc->Count(); ++i) {
     const unsigned bits = plat::LVIS_SELECTED | plat::LVIS_FOCUSED;
     list.SetItemState(i, doc->m_Selected[i] ? bits : 0, bits);
@@ -95,11 +95,11 @@ void CReportView::OnInitialUpdate() {
     for (int c = 0; c < 6; ++c) list.InsertColumn(c, headings[c], plat::LVCFMT_LEFT, 50);
   }
   SetColumnWidths(GetClientRect().right);
-  FillRows(true);
+  FillRows();
 }
 
 void CReportView::OnUpdate(plat::View*, const plat::UpdateHint&, void*) {
-  if (GetListCtrl().GetColumnCount() > 0) FillRows(false);
+  if (GetListCtrl().GetColumnCount() > 0) FillRows();
 }
 
 void CReportView::OnSize(unsigned type, int cx, int cy) {

@@ -120,9 +120,9 @@ class CReportView : public plat::ListView {
 
  private:
   void SetColumnWidths(int clientWidth);
-  // Rows for every item (full paths or shortened ones), selected as the
-  // document's items are.
-  void FillRows(bool fullPath);
+  // Rows for every item (paths shortened as the animation list shortens
+  // them), selected as the document's items are.
+  void FillRows();
   bool m_bFilling = false;
   // The picture every row shows (large and small).
   std::unique_ptr<plat::ImageList> m_LargeImages, m_SmallImages;

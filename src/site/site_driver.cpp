@@ -399,14 +399,18 @@ Step RewriteStep(SiteSession& s, SiteDriverHost& host) {
   }
   host.CloseProgress();
   s.m_bRewritePass = 0;
-  s.m_arrMoveFailures = FinishMoves(s);
+  host.RewriteOpenPages(s);
+  // The message names this pass's failures only: none is kept for the next.
+  std::vector<std::pair<std::string, std::string>> moved;
+  const std::vector<std::string> failures = FinishMoves(s, &moved);
+  for (const auto& [from, to] : moved) host.FollowMovedFile(from, to);
   host.ForgetItems();
   s.Clear();
   s.m_arrToVisit.clear();
   s.m_bSaveMode = 0;
   s.StartCrawl(s.m_pOwnerView, s.m_strStartPage);
-  if (!s.m_arrMoveFailures.empty()) {
-    host.Message(ListMessage("These files could not be moved:", s.m_arrMoveFailures));
+  if (!failures.empty()) {
+    host.Message(ListMessage("These files could not be moved:", failures));
     return Step::kEnded;
   }
   return Step::kDone;

@@ -20,6 +20,11 @@ class SiteDriverHost {
   virtual void UpdateAllViews() = 0;
   // The tree view forgets its item maps before the tree is cleared.
   virtual void ForgetItems() {}
+  // A rewrite pass has rewritten the site's pages on disk and its files are
+  // about to move: pages open in the program get the same rewrite.
+  virtual void RewriteOpenPages(const SiteSession&) {}
+  // A file moved: a document open on it follows it to its new name.
+  virtual void FollowMovedFile(const std::string& /*from*/, const std::string& /*to*/) {}
 };
 
 struct SiteDriverOptions {

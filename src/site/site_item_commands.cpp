@@ -29,6 +29,8 @@ constexpr unsigned ID_ADD_PAGE_FILE = 33187, ID_ADD_PAGE_URL = 33188, ID_PROPERT
                    ID_MOVE = 33225, ID_UPDATE = 33237, ID_SAVE_SITE = 33246, ID_SAVE_PAGE = 33247;
 constexpr unsigned kTestPageTemplate = 189;
 constexpr const char* kMoveFolderTitle = "Select directory to move to";
+constexpr const char* kCopyFolderTitle = "Select directory to copy to";
+constexpr const char* kOverwriteQuestion = "A file with this name exists in that directory. Overwrite it?";
 constexpr const char* kWebPagesFilter = "Web Pages (*.htm,*.html)|*.htm;*.html|All Files (*.*)|*.*||";
 
 int Say(const std::string& text, unsigned type = plat::MB_OK) {
@@ -128,7 +130,7 @@ void MoveItem(plat::View& view, CSiteMapDoc& doc, const std::string& link) {
     move.newPath = plat::JoinBeneath(folder, FileNameOf(link));
     if (move.newPath.empty()) return;
     if (Exists(move.newPath)) {
-      if (Say("A file with this name exists this that directory. Overwrite it?", plat::MB_OKCANCEL) != plat::IDOK)
+      if (Say(kOverwriteQuestion, plat::MB_OKCANCEL) != plat::IDOK)
         return;
       move.mayReplace = true;
     }
@@ -156,7 +158,7 @@ bool RowMoves(const CSiteMapDoc& doc, const std::vector<std::string>& rows, cons
     }
     bool mayReplace = false;
     if (ask && newPath != row && Exists(newPath)) {
-      if (Say("A file with this name exists this that directory. Overwrite it?", plat::MB_OKCANCEL) != plat::IDOK)
+      if (Say(kOverwriteQuestion, plat::MB_OKCANCEL) != plat::IDOK)
         return false;
       mayReplace = true;
     }
@@ -269,7 +271,7 @@ void CSiteMapView::SaveAllFilesLocally(bool singlePage) {
   CSiteMapDoc* doc = Doc();
   if (!doc || RefuseWhileBusy(*doc)) return;
   std::string folder;
-  if (!plat::BrowseForFolder(kMoveFolderTitle, folder) || folder.empty()) return;
+  if (!plat::BrowseForFolder(kCopyFolderTitle, folder) || folder.empty()) return;
   ForgetItems();
   doc->ClearSite();
   doc->m_strReselectPage = doc->m_strSelectedPage;
@@ -409,12 +411,22 @@ void CSiteListView::MapItemCommands() {
     if (!r.empty()) EditItem(r[0]);
   });
   AddSiteUpdate(ID_EDIT, [oneLocal](plat::CmdUI& ui) { ui.Enable(oneLocal()); });
-  AddSiteEntry(ID_MOVE, [this, doc] {
-    if (doc()) MoveRows(*this, *doc());
-  });
-  AddSiteUpdate(ID_MOVE, [doc, rows](plat::CmdUI& ui) {
+  // One missing row is Fix Broken Link, as in the other views; rows that
+  // are there are moved.
+  auto brokenLink = [doc, rows]() {
     const std::vector<std::string> r = rows();
-    ui.Enable(doc() && !r.empty() && IsLocalPath(r[0]) && IsLocalPath(doc()->m_strStartPage));
+    return doc() && r.size() == 1 && IsMissing(*doc(), r[0]) ? r[0] : std::string();
+  };
+  AddSiteEntry(ID_MOVE, [this, doc, brokenLink] {
+    if (!doc()) return;
+    const std::string broken = brokenLink();
+    if (!broken.empty()) MoveItem(*this, *doc(), broken);
+    else MoveRows(*this, *doc());
+  });
+  AddSiteUpdate(ID_MOVE, [doc, rows, brokenLink](plat::CmdUI& ui) {
+    const std::vector<std::string> r = rows();
+    SetMoveText(ui, doc(), brokenLink(),
+                doc() && !r.empty() && IsLocalPath(r[0]) && IsLocalPath(doc()->m_strStartPage));
   });
   AddSiteEntry(ID_CHANGE_DIRECTORY, [this, doc] {
     if (doc()) ChangeDirectory(*this, *doc());

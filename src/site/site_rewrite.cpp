@@ -141,6 +141,7 @@ void StartRewritePass(SiteSession& s, void* owner, const std::vector<SiteMove>& 
   s.m_arrMoveOldTitles.clear();
   s.m_arrMoveNewTitles.clear();
   s.m_arrMoveMayReplace.clear();
+  s.m_arrMoveFailures.clear();
   for (const SiteMove& m : moves) {
     s.m_arrMoveOldPaths.push_back(m.oldPath);
     s.m_arrMoveNewPaths.push_back(m.newPath);
@@ -252,7 +253,7 @@ void RewritePageLinks(SiteSession& s) {
   s.m_bWorkerDone = 1;
 }
 
-std::vector<std::string> FinishMoves(SiteSession& s) {
+std::vector<std::string> FinishMoves(SiteSession& s, std::vector<std::pair<std::string, std::string>>* moved) {
   std::vector<std::string> failures = std::move(s.m_arrMoveFailures);
   s.m_arrMoveFailures.clear();
   for (size_t i = 0; i < s.m_arrMoveOldPaths.size(); ++i) {
@@ -262,23 +263,24 @@ std::vector<std::string> FinishMoves(SiteSession& s) {
     // A fixed broken link: there was no file to move.
     if (!Exists(from) && Exists(to)) continue;
     const bool mayReplace = i < s.m_arrMoveMayReplace.size() && s.m_arrMoveMayReplace[i];
-    bool moved = false;
+    bool done = false;
     if (mayReplace || !Exists(to)) {
       plat::CreateFolders(plat::ParentFolder(to));
       // Without replacing: a file that appeared meanwhile is kept.
-      moved = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), mayReplace ? 0 : RENAME_NOREPLACE) == 0;
-      if (!moved && errno == EXDEV) {
+      done = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), mayReplace ? 0 : RENAME_NOREPLACE) == 0;
+      if (!done && errno == EXDEV) {
         // Another file system: copy, then remove the original.
         std::error_code ec;
         const auto option = mayReplace ? std::filesystem::copy_options::overwrite_existing
                                        : std::filesystem::copy_options::none;
-        moved = std::filesystem::copy_file(from, to, option, ec) && std::filesystem::remove(from, ec);
+        done = std::filesystem::copy_file(from, to, option, ec) && std::filesystem::remove(from, ec);
       }
     }
-    if (!moved) {
+    if (!done) {
       failures.push_back(from + " -> " + to);
       continue;
     }
+    if (moved) moved->emplace_back(from, to);
     if (from == s.m_strStartPage) s.m_strStartPage = to;
   }
   return failures;

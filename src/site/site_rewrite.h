@@ -4,6 +4,7 @@
 // when the pass ends the files are moved and the site is crawled again.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "site/site_session.h"
@@ -26,7 +27,9 @@ void StartRewritePass(SiteSession& s, void* owner, const std::vector<SiteMove>& 
 void RewritePageLinks(SiteSession& s);
 
 // Moves the files of the pending moves; returns the ones that failed.
-std::vector<std::string> FinishMoves(SiteSession& s);
+// `moved` receives each file that moved, as (old path, new path).
+std::vector<std::string> FinishMoves(SiteSession& s,
+                                     std::vector<std::pair<std::string, std::string>>* moved = nullptr);
 
 // Rewrites one page's text for the moves (the part of RewritePageLinks that
 // works on text); true when anything changed.

@@ -17,6 +17,8 @@
 namespace {
 
 constexpr unsigned kDriverTimer = 1;
+// The crossed-out page and picture of the list's small images.
+constexpr int kListMissingPage = 3, kListMissingPicture = 5;
 constexpr unsigned kIdleTimerMs = 100;
 
 // The link text of link i, looked for only when labels show link texts:
@@ -586,10 +588,13 @@ void CSiteListView::OnUpdate(plat::View*, const plat::UpdateHint&, void*) {
     list.InsertItem(n, key, 0);
     list.SetItemText(n++, 1, TitleOf(s, key));
   }
+  // A missing file is crossed out, as in the trees.
+  const std::unordered_set<std::string_view> missing(s.m_arrMissingFiles.begin(), s.m_arrMissingFiles.end());
   for (const std::string& file : s.m_arrReferencedFiles) {
     if (!shown(file)) continue;
     const SiteFileType type = SiteFileTypeOf(file);
-    list.InsertItem(n, file, type.image);
+    const bool gone = missing.count(file) != 0;
+    list.InsertItem(n, file, gone ? (type.image == 0 ? kListMissingPage : kListMissingPicture) : type.image);
     list.SetItemText(n++, 1, type.description);
   }
 }

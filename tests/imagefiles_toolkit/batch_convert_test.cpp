@@ -304,6 +304,38 @@ TEST(BatchConversion, NoQuestionForAFileThatIsNoPicture) {
   EXPECT_EQ(pvtest::ReadFile(folder.dir / "out" / "notes.GIF"), "kept");
 }
 
+// Past its twentieth line the report still names every file the user
+// chose to keep; only the others are counted.
+TEST(BatchConversion, TheReportNamesEveryKeptFile) {
+  MixedFolder folder;
+  const fs::path out = folder.dir / "out";
+  fs::create_directory(out);
+  std::vector<std::string> files;
+  auto textFile = [&](const std::string& name) {
+    pvtest::WriteFile(folder.dir / "in" / name, "not a picture");
+    files.push_back((folder.dir / "in" / name).string());
+  };
+  for (int i = 10; i < 30; ++i) textFile("t" + std::to_string(i) + ".txt");
+  files.push_back(folder.files[0]);  // one.bmp
+  files.push_back(folder.files[1]);  // two.jpg
+  textFile("z.txt");
+  pvtest::WriteFile(out / "one.GIF", "earlier");
+  pvtest::WriteFile(out / "two.GIF", "earlier");
+  BatchOptions options;
+  options.destination = out.string();
+  plat::Responder r;
+  r.MessageBox(plat::IDNO).MessageBox(plat::IDNO);
+  CBatchConversion work(files, options);
+  while (!work.Done()) work.Step();
+  EXPECT_TRUE(r.Done());
+  const std::string report = work.Report();
+  EXPECT_NE(report.find("\nt29.txt: not an image file\none.bmp: not converted: kept the existing one.GIF\n"
+                        "two.jpg: not converted: kept the existing two.GIF\n... and 1 more not converted"),
+            std::string::npos)
+      << report;
+  EXPECT_TRUE(report.ends_with("more not converted")) << report;
+}
+
 TEST(BatchConvertCommand, StopEndsTheRunAndTheReportSaysSo) {
   MixedFolder folder;
   plat::Responder r;

@@ -245,7 +245,9 @@ TEST(ReportView, RowsMirrorTheItemsAndTheSelection) {
   report.OnInitialUpdate();
   plat::ListCtrl& list = report.GetListCtrl();
   ASSERT_EQ(list.GetItemCount(), 2);
-  EXPECT_EQ(list.GetItemText(0, 4), "/x/y/z/a.gif");  // whole before the first update
+  // One form from the first fill on: a library opened again shows its paths
+  // as items just added show them.
+  EXPECT_EQ(list.GetItemText(0, 4), "/x/-/a.gif");
   doc.m_Selected = {0, 0};
   doc.UpdateAllViews(nullptr);
   EXPECT_EQ(list.GetItemText(0, 0), "first");

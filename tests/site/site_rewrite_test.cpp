@@ -155,6 +155,11 @@ TEST(SiteRewrite, ANameClashIsRefused) {
   EXPECT_TRUE(fs::exists(site.dir / "a.htm"));
   ASSERT_EQ(site.host.messages.size(), 1u);
   EXPECT_EQ(site.host.messages[0], "These files could not be moved:\n" + site.Path("a.htm") + " -> " + site.Path("late.htm"));
+  // The next pass that works says nothing: a failure is told once.
+  StartRewritePass(site.s, &site.host, {{site.Path("untouched.htm"), site.Path("kept.htm"), "", ""}});
+  RunCrawlToEnd(site.s, site.host);
+  EXPECT_TRUE(fs::exists(site.dir / "kept.htm"));
+  EXPECT_EQ(site.host.messages.size(), 1u);
 }
 
 TEST(SiteRewrite, AFailedWriteLeavesThePageIntact) {

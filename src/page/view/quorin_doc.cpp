@@ -1,5 +1,6 @@
 #include "page/view/quorin_doc.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,7 +8,10 @@
 #include <vector>
 #include <limits>
 
+#include "page/editing/primitives.h"
+#include "page/editing/undo.h"
 #include "page/engine/page_file.h"
+#include "page/view/quorin_view.h"
 #include "platform/files/whole_file.h"
 #include "platform/framework/doc_template.h"
 #include "platform/ui/message_box.h"
@@ -25,6 +29,42 @@ bool ReadWholeFile(const std::string& path, long long limit, std::string& bytes,
   tooLarge = !ec && static_cast<long long>(size) > limit;
   if (tooLarge) return false;
   return plat::ReadWholeFile(path, &bytes, static_cast<size_t>(limit));
+}
+
+// The place in `after` of offset `pos` in `before`, where `after` is
+// `before` with tags (and a few words of the head) rewritten: behind the
+// common tail it moves with the tail; elsewhere it keeps as many characters
+// outside tags behind it.
+int SamePlaceAfterRewrite(std::string_view before, std::string_view after, int pos) {
+  if (pos < 0) return pos;
+  size_t tail = 0;
+  while (tail < before.size() && tail < after.size() && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+    ++tail;
+  const size_t at = std::min(static_cast<size_t>(pos), before.size());
+  if (at >= before.size() - tail) return static_cast<int>(after.size() - (before.size() - at));
+  // Characters outside tags at `at` and behind it.
+  auto textFrom = [](std::string_view t, size_t from) {
+    size_t n = 0;
+    bool inTag = false;
+    for (size_t i = 0; i < t.size(); ++i) {
+      if (t[i] == '<') inTag = true;
+      if (!inTag && i >= from) ++n;
+      if (t[i] == '>') inTag = false;
+    }
+    return n;
+  };
+  const size_t behind = textFrom(before, at);
+  size_t left = textFrom(after, 0);
+  bool inTag = false;
+  for (size_t i = 0; i < after.size(); ++i) {
+    if (after[i] == '<') inTag = true;
+    if (!inTag) {
+      if (left <= behind) return static_cast<int>(i);
+      --left;
+    }
+    if (after[i] == '>') inTag = false;
+  }
+  return static_cast<int>(after.size());
 }
 
 }  // namespace
@@ -77,6 +117,27 @@ bool CQuorinDoc::OnSaveDocument(const std::string& path) {
 }
 
 bool CQuorinDoc::SaveAs() { return DoSave("", true); }
+
+void CQuorinDoc::ReplaceTextFromOutside(std::string_view text) {
+  if (!m_pText || text == std::string_view(m_pText, static_cast<size_t>(m_nLength))) return;
+  std::vector<CQuorinView*> views;
+  for (plat::View* v : GetViews())
+    if (auto* page = dynamic_cast<CQuorinView*>(v)) views.push_back(page);
+  const bool wasModified = IsModified();
+  const std::string before(m_pText, static_cast<size_t>(m_nLength));
+  if (!views.empty()) views.front()->SaveUndoSnapshot();
+  SetText(text, static_cast<int>((text.size() / kTextStep + 1) * kTextStep));
+  NoteTextChanged(*this, wasModified);
+  if (!wasModified) NoteTextSaved(*this);
+  for (CQuorinView* view : views) {
+    PageRecord& page = view->m_Page;
+    page.m_nCaret = SamePlaceAfterRewrite(before, text, page.m_nCaret);
+    page.m_nSelEnd = SamePlaceAfterRewrite(before, text, page.m_nSelEnd);
+    ClampSelection(page, m_nLength);
+  }
+  if (views.empty()) UpdateAllViews(nullptr);
+  else views.front()->UpdateAllViewsFull();
+}
 
 void CQuorinDoc::MakeUntitled() {
   SetPathName("", false);

@@ -4,6 +4,7 @@
 // PageDocumentState; this class ties them to the framework's document.
 
 #include <string>
+#include <string_view>
 
 #include "page/engine/page_document.h"
 #include "platform/framework/document.h"
@@ -31,6 +32,11 @@ class CQuorinDoc : public plat::Document, public PageDocumentState {
 
   // Save As with the file dialog, taking the new name.
   bool SaveAs();
+  // The text changed from outside the page's views (its file's links were
+  // rewritten for a move, and the open page follows): one undo step; each
+  // view keeps its caret at the same place in the text and lays the page
+  // out again; a page without unsaved changes stays so.
+  void ReplaceTextFromOutside(std::string_view text);
   // No path name; the title "WebPage".
   void MakeUntitled();
   // Points the document at another template, so a converted or test page is

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/framework/command_ids.h"
@@ -30,7 +31,10 @@ Document::~Document() {
 void Document::SetPathName(std::string_view path, bool addToRecent) {
   std::error_code ec;
   fs::path p = fs::absolute(fs::path(std::string(path)), ec).lexically_normal();
+  // Another file: what is on disk there is what the document now stands for.
+  const bool otherFile = p.string() != pathName_;
   pathName_ = p.string();
+  if (otherFile) NoteFileOnDisk();
   SetTitle(p.filename().string());
   if (addToRecent && GetApp()) GetApp()->GetDocManager().AddToRecentFileList(pathName_);
 }
@@ -133,10 +137,43 @@ bool Document::DoSave(const std::string& path, bool replace) {
     target = dlg.GetPathName();
     if (target.empty()) return false;
   }
+  if (!MayWriteOver(target)) return false;
   // A failed save has shown its message; the document stays modified.
   if (!OnSaveDocument(target)) return false;
   if (replace) SetPathName(target);
+  if (replace || target == pathName_) NoteFileOnDisk();
   return true;
+}
+
+Document::FileStamp Document::StampOf(const std::string& path) {
+  FileStamp stamp;
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return stamp;
+  stamp.exists = true;
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.size = static_cast<unsigned long long>(st.st_size);
+  stamp.modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  return stamp;
+}
+
+void Document::NoteFileOnDisk() {
+  fileStamp_ = StampOf(pathName_);
+  fileStampNoted_ = !pathName_.empty();
+}
+
+bool Document::MayWriteOver(const std::string& target) const {
+  if (!fileStampNoted_ || target.empty() || pathName_.empty()) return true;
+  std::error_code ec;
+  if (fs::absolute(fs::path(target), ec).lexically_normal().string() != pathName_) return true;
+  const FileStamp now = StampOf(pathName_);
+  if (now == fileStamp_) return true;
+  const std::string question =
+      now.exists ? "The file " + pathName_ + " has been changed on disk since it was read.\nWrite over it?"
+                 : "The file " + pathName_ + " is no longer on disk: it was moved, renamed or deleted since it was "
+                   "read.\nSave it there again?";
+  const std::string caption = GetApp() ? GetApp()->GetAppName() : std::string();
+  return MessageBox(question, caption, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
 bool Document::DoFileSave() { return DoSave(pathName_, true); }

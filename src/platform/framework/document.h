@@ -59,9 +59,20 @@ class Document : public CmdTarget {
   virtual bool CanCloseFrame(FrameWnd* frame);
   virtual void OnChangedViewList();
   // Asks for a file name (Save As) when `path` is empty or `replace` says
-  // so, then saves; on success takes the new path and title.
+  // so, then saves; on success takes the new path and title. A save over
+  // the document's own file that changed on disk since it was read asks
+  // first (MayWriteOver).
   virtual bool DoSave(const std::string& path, bool replace = true);
   bool DoFileSave();
+
+  // The document's file is as the document read or last wrote it: a later
+  // save writes over it without asking. Opening and saving note it; so does
+  // whoever changes the file and the document alike.
+  void NoteFileOnDisk();
+  // Whether a save to `target` may go ahead: always, unless `target` is the
+  // document's own file and that changed on disk (or went) since it was
+  // noted; then the user is asked.
+  bool MayWriteOver(const std::string& target) const;
 
   // Command handlers.
   void OnFileClose();
@@ -69,7 +80,18 @@ class Document : public CmdTarget {
   void OnFileSaveAs();
 
  private:
+  // What identifies one version of a file on disk.
+  struct FileStamp {
+    bool exists = false;
+    unsigned long long device = 0, inode = 0, size = 0;
+    long long modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  static FileStamp StampOf(const std::string& path);
+
   std::string pathName_, title_;
+  FileStamp fileStamp_;
+  bool fileStampNoted_ = false;
   bool modified_ = false;
   std::vector<View*> views_;
   DocTemplate* template_ = nullptr;
