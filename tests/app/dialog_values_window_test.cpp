@@ -140,15 +140,19 @@ TEST_F(DialogValuesWindowTest, TypedValuesWithMarkupCharactersKeepThePageAndCome
   EXPECT_FALSE(view->GetQuorinDoc()->IsModified());
 }
 
-// A page written elsewhere with markup inside a text area opens as before:
-// its tags stay tags, and the dialog shows the contents up to the first one.
-TEST_F(DialogValuesWindowTest, RawMarkupInsideATextAreaOfAnotherPageStillReadsAsMarkup) {
+// A page written elsewhere with markup inside a text area: the contents are
+// text up to the end tag, as the page view reads them; the dialog shows them
+// whole, and OK with them as shown keeps the page's bytes.
+TEST_F(DialogValuesWindowTest, MarkupInsideATextAreaOfAnotherPageIsItsText) {
   const std::string page =
       "<html><body>\r\n<form>\r\n<textarea name=\"t\">Hi <b>there</b> &amp; you</textarea>\r\n</form>\r\n</body></html>";
   CQuorinView* view = StartOnPage(install / "myfiles/raw.htm", page);
   ASSERT_NE(view, nullptr);
   plat::Responder r;
-  r.Dialog(kTextAreaDialog, Shows(IDC_TEXTAREA_CONTENTS, "Hi "));
+  r.Dialog(kTextAreaDialog, Shows(IDC_TEXTAREA_CONTENTS, "Hi <b>there</b> & you"));
+  PlaceCaretAt(view, "<textarea");
+  ASSERT_TRUE(Send(ID_ITEM_PROPERTIES));
+  r.Dialog(kTextAreaDialog, [](plat::Dialog&) { return plat::IDOK; });
   PlaceCaretAt(view, "<textarea");
   ASSERT_TRUE(Send(ID_ITEM_PROPERTIES));
   EXPECT_TRUE(r.Done());

@@ -100,6 +100,13 @@ bool ClearSelection(const CommandContext& ctx, bool tookText) {
 
 // The element around the caret from its start tag (sought backwards from
 // the caret itself) to the first visible character after its end tag.
+// The first end tag of element `name` at or after `from`; -1 when none.
+int NextEndTag(std::string_view text, int from, std::string_view name) {
+  for (int pos = std::max(from, 0); static_cast<size_t>(pos) < text.size(); ++pos)
+    if (IsNamedTagAt(text, pos, name, true)) return pos;
+  return -1;
+}
+
 bool FindElementBounds(std::string_view text, int caret, std::string_view name, int& start, int& end) {
   int tag = -1;
   for (int pos = std::min(caret, static_cast<int>(text.size()) - 1); pos >= 1; --pos) {
@@ -109,13 +116,7 @@ bool FindElementBounds(std::string_view text, int caret, std::string_view name, 
     }
   }
   if (tag < 0) return false;
-  int endTag = -1;
-  for (int pos = std::max(caret, 0); static_cast<size_t>(pos) < text.size(); ++pos) {
-    if (IsNamedTagAt(text, pos, name, true)) {
-      endTag = pos;
-      break;
-    }
-  }
+  const int endTag = NextEndTag(text, caret, name);
   if (endTag < 0) return false;
   start = DeletionStartBefore(text, tag);
   end = DeletionEndAfter(text, endTag);
@@ -327,14 +328,18 @@ void EditTextAreaProperties(const CommandContext& ctx, const std::string& attrs)
   const std::string_view text = ctx.text();
   const int at = ctx.page().m_nCaret;
   const size_t gt = text.find('>', static_cast<size_t>(at));
-  const size_t next = gt == std::string_view::npos ? gt : text.find('<', gt + 1);
+  // The contents are text up to the end tag, markup included, as the page view reads them.
+  const int endTag = gt == std::string_view::npos ? -1 : NextEndTag(text, static_cast<int>(gt) + 1, "textarea");
   // A text area whose contents run to the end of the text opens nothing.
-  if (next == std::string_view::npos) return;
+  if (endTag < 0) return;
+  const auto next = static_cast<size_t>(endTag);
   CTextAreaPropertiesDlg dlg;
   dlg.m_strName = TypedAttributeValue(attrs, "name");
   dlg.m_strRows = TypedAttributeValue(attrs, "rows");
   dlg.m_strColumns = TypedAttributeValue(attrs, "cols");
-  dlg.m_strContents = PageTextToUserText(text.substr(gt + 1, next - gt - 1));
+  const std::string_view written = text.substr(gt + 1, next - gt - 1);
+  dlg.m_strContents = PageTextToUserText(written);
+  const std::string shown = dlg.m_strContents;
   g_LastDialogResult = GetElementDialogRunner().Run(dlg);
   if (!Applies(g_LastDialogResult)) return;
   std::string tag = "<textarea name=\"" + PageValue(dlg.m_strName) + "\"";
@@ -346,7 +351,9 @@ void EditTextAreaProperties(const CommandContext& ctx, const std::string& attrs)
   Transact(ctx, [&] {
     PageRecord& page = ctx.page();
     page.m_nSelEnd = -1;
-    const std::string contents = UserTextToPageText(dlg.m_strContents, PageTextPlace::kFieldText);
+    // Contents left as shown keep their bytes (a page from elsewhere may hold markup there).
+    const std::string contents = dlg.m_strContents == shown ? std::string(written)
+                                                            : UserTextToPageText(dlg.m_strContents, PageTextPlace::kFieldText);
     if (!ReplaceTextAt(ctx.edit, oldText, tag + contents, at)) return false;
     page.m_nCaret = at + static_cast<int>(tag.size());
     return true;

@@ -6,6 +6,7 @@
 
 #include "page/commands/view_commands.h"
 #include "page/engine/ascii_text.h"
+#include "page/engine/entities.h"
 #include "page/engine/paths.h"
 #include "page/view/font_cache.h"
 #include "page/view/page_view_timer.h"
@@ -108,7 +109,7 @@ void CQuorinView::OnUpdateOpenLinkedFile(plat::CmdUI& ui) {
 }
 
 void CQuorinView::OnOpenLinkedFile() {
-  const std::string link = m_Page.m_strLinkAtCaret;
+  const std::string link = PageTextToUserText(m_Page.m_strLinkAtCaret);
   if (link.empty() || link[0] == '#' || IsRemoteAddress(link) || (link.size() > 5 && StartsWithNoCase(link, "http:")))
     return;
   // The link names a file beside the page, wherever the program was started.

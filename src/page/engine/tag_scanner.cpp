@@ -64,7 +64,7 @@ void ScanToken(const char* text, int& pos, int end, PageRecord& page, char* out,
     if (page.m_bRawText) {
       std::string name, attrs;
       ParseTag(text, end, pos, name, attrs);
-      if (name == page.m_strAwaitedEndTag) page.m_bRawText = 0;
+      if (EqualsNoCase(name, page.m_strAwaitedEndTag)) page.m_bRawText = 0;  // </XMP> ends xmp too
     }
     if (page.m_bRawText) {
       ++pos;

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <climits>
 
+#include "page/engine/entities.h"
 #include "page/engine/tag_scanner.h"
 #include "page/engine/element_chain.h"
 #include "page/view/paint_pass.h"
@@ -34,6 +35,12 @@ int ReadDecimal(std::string_view text) {
 bool Attr(const std::string& attrs, std::string_view name, std::string& value) {
   value.clear();
   return FindListValue(attrs, name, value) != 0;
+}
+
+bool AttrAddress(const std::string& attrs, std::string_view name, std::string& address) {
+  if (!Attr(attrs, name, address)) return false;
+  address = PageTextToUserText(address);
+  return true;
 }
 
 int AttrNumber(const std::string& attrs, std::string_view name, int absent, bool emptyIsAbsent) {

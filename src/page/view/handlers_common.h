@@ -20,6 +20,9 @@ std::string Upper(std::string text);
 int ReadDecimal(std::string_view text);
 // The attribute's value; false when the tag has no such attribute.
 bool Attr(const std::string& attrs, std::string_view name, std::string& value);
+// The address an attribute names (a picture's, frame's or sound's source)
+// as it is followed: its references read as the characters they stand for.
+bool AttrAddress(const std::string& attrs, std::string_view name, std::string& address);
 // The attribute read as a number, `absent` when missing (or empty, when
 // `emptyIsAbsent`).
 int AttrNumber(const std::string& attrs, std::string_view name, int absent, bool emptyIsAbsent = true);

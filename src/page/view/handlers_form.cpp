@@ -110,9 +110,10 @@ void TextField(CQuorinView& view, PageRecord& page, plat::Dc& dc, const std::str
          {{x0, y0 + 23}, {x0, y0}, {x0 + w - 1, y0}, {x0 + w - 1, y0 + 23}, {x0, y0 + 23}});
     std::string value;
     if (Attr(attrs, "value", value)) {
-      if (password) value.assign(value.size(), '*');
+      DrawnText shown = DrawnValue(value);
+      if (password) shown = {std::string(shown.size(), '*'), {}};  // a star for each character
       plat::Rect box{x0 + 3, y0 + (24 - page.m_nLineHeight) / 2, x0 + w - 2, y0 + 22};
-      DrawPageTextInRect(page, dc, value, box, plat::DT_LEFT | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
+      DrawPageTextInRect(page, dc, shown, box, plat::DT_LEFT | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
     }
   }
   FieldSelectionAndCaret(view, page, dc, x0, y0, w, 24);
@@ -120,7 +121,7 @@ void TextField(CQuorinView& view, PageRecord& page, plat::Dc& dc, const std::str
   RestoreTextFont(view, page, dc);
 }
 
-void PaintButton(PageRecord& page, plat::Dc& dc, const std::string& label, int x0, int y0, int w) {
+void PaintButton(PageRecord& page, plat::Dc& dc, const DrawnText& label, int x0, int y0, int w) {
   const int x1 = x0 + w - 1;
   FillBox(page, dc, x0, y0, x0 + w - 1, y0 + 23, kButtonFace);
   const plat::ColorRef black = plat::RGB(0, 0, 0), white = plat::RGB(255, 255, 255),
@@ -140,9 +141,9 @@ void PaintButton(PageRecord& page, plat::Dc& dc, const std::string& label, int x
 
 void Button(CQuorinView& view, PageRecord& page, plat::Dc& dc, const std::string& attrs, bool reset) {
   SelectFieldFont(view, page, dc, false);
-  std::string label;
-  if (!Attr(attrs, "value", label)) label = reset ? "Reset" : "Submit";
-  const int w = 2 * page.m_nSpaceWidth + dc.GetTextExtent(label).cx;
+  std::string value;
+  const DrawnText label = DrawnValue(Attr(attrs, "value", value) ? value : reset ? "Reset" : "Submit");
+  const int w = 2 * page.m_nSpaceWidth + DrawnWidth(dc, label);
   const int x0 = page.m_nX + 2, y0 = FieldTop(view, page);
   SetFieldToken(page, x0, y0, w, 24);
   if (page.m_bPaintPass) PaintButton(page, dc, label, x0, y0, w);
@@ -392,6 +393,7 @@ void CQuorinView::HandleTagTextarea(PageRecord& page, plat::Dc& dc, const plat::
     if (page.m_nPos < page.m_nCaret) handlers::DropInnermostChainEntry(page);
     if (!page.m_bInTextarea) return;  // no text area open: nothing to close
     page.m_bInTextarea = 0, page.m_bFieldText = 0;
+    page.m_bRawText = 0, page.m_strAwaitedEndTag.clear();
     if (page.m_bPaintPass && !page.m_bCaretDrawn && page.m_nPos >= page.m_nCaret && page.m_nCaret >= 0) {
       PlaceCaretBar(m_Paint, m_Caret, page, dc, page.m_nX + 4, LineTextTop(page) + 4, page.m_nLineHeight);
     }
@@ -409,6 +411,8 @@ void CQuorinView::HandleTagTextarea(PageRecord& page, plat::Dc& dc, const plat::
   }
   if (page.m_bFieldText || page.m_bInTextarea) return;
   page.m_bInTextarea = 1, page.m_bFieldText = 1;
+  // As in a browser, the contents are text up to the end tag: markup there is shown as written.
+  page.m_bRawText = 1, page.m_strAwaitedEndTag = "/textarea";
   CaretMark(*this, page, dc, false);
   if (page.m_nCaret >= page.m_nPos) {
     PushElementChain(page, {kElementTextarea, page.m_nPos});

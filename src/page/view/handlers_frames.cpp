@@ -248,7 +248,7 @@ void CQuorinView::HandleTagFrame(PageRecord& page, plat::Dc& dc, const plat::Rec
   const int pos = page.m_nPos;
   SetTokenBox(page, r.x, r.y, r.width, r.height);
   std::string src, frameName;
-  Attr(attrs, "src", src);
+  handlers::AttrAddress(attrs, "src", src);
   Attr(attrs, "name", frameName);
   if (!page.m_bPaintPass) {
     // Both walks record the frame at the caret: the properties read the layout's chain.
@@ -281,10 +281,11 @@ void CQuorinView::HandleTagFrame(PageRecord& page, plat::Dc& dc, const plat::Rec
   plat::Rect box{r.x, r.y, r.x + r.width, r.y + r.height};
   plat::Rect measured = box;
   const unsigned format = plat::DT_WORDBREAK | plat::DT_NOPREFIX;
-  DrawPageTextInRect(page, dc, src, measured, format | plat::DT_CALCRECT);
+  const DrawnText shown = DrawnCharacters(src);
+  DrawPageTextInRect(page, dc, shown, measured, format | plat::DT_CALCRECT);
   const int dx = (r.width - measured.Width()) / 2, dy = (r.height - measured.Height()) / 2;
   plat::Rect placed{box.left + dx, box.top + dy, box.right, box.bottom};
-  DrawPageTextInRect(page, dc, src, placed, format);
+  DrawPageTextInRect(page, dc, shown, placed, format);
 }
 
 void CQuorinView::HandleTagNoframes(PageRecord& page, plat::Dc&, const plat::Rect&, const std::string&, int closing,

@@ -282,7 +282,9 @@ void DrawPlaceholder(PageRecord& page, plat::Dc& dc, const ImageBox& b) {
   PatBltPage(page, dc, b.x0, b.y0, b.w, b.h, plat::WHITENESS);
   InvertFrame(page, dc, b);
   plat::Rect box{b.x0, b.y0, b.x0 + b.w, b.y0 + b.h};
-  DrawPageTextInRect(page, dc, b.alt, box, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);
+  // As a browser shows it: an '&' there is no mnemonic mark.
+  DrawPageTextInRect(page, dc, DrawnValue(b.alt), box,
+                     plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE | plat::DT_NOPREFIX);
 }
 
 std::vector<int> Numbers(const std::string& list) {
@@ -429,9 +431,9 @@ void CQuorinView::HandleTagImg(PageRecord& page, plat::Dc& dc, const plat::Rect&
   Attr(attrs, "alt", b.alt);
   std::shared_ptr<ImageCacheEntry> entry;
   std::string key;
-  if (Attr(attrs, "dynsrc", key))
+  if (handlers::AttrAddress(attrs, "dynsrc", key))
     entry = FindPageImage(*this, page, key, true, true);
-  else if (Attr(attrs, "src", key) && !key.empty())
+  else if (handlers::AttrAddress(attrs, "src", key) && !key.empty())
     entry = FindPageImage(*this, page, key, false, true);
   if (entry) b.w = entry->m_nWidth, b.h = entry->m_nHeight;
   auto* gif = entry && entry->m_bGif ? dynamic_cast<ZKTGif*>(entry->m_pImage.get()) : nullptr;

@@ -164,7 +164,7 @@ void CQuorinView::HandleTagBgsound(PageRecord& page, plat::Dc&, const plat::Rect
   if (closing || page.m_bPaintPass) return;
   page.m_SoundPos.push_back(page.m_nPos);
   std::string src;
-  if (!Attr(attrs, "src", src)) return;
+  if (!handlers::AttrAddress(attrs, "src", src)) return;
   RememberReferencedFolder(*this, src);
   page.m_SoundFiles.push_back(src);
   // Every sound gets a count so the two lists stay paired: once without a loop attribute.

@@ -117,7 +117,7 @@ void CQuorinView::HandleTagBody(PageRecord& page, plat::Dc& dc, const plat::Rect
   ReadColor(attrs, "alink", page.m_nActiveRed, page.m_nActiveGreen, page.m_nActiveBlue);
   m_Caret.m_bInvertCaret = 1;
   std::string background;
-  if (Attr(attrs, "background", background)) {
+  if (handlers::AttrAddress(attrs, "background", background)) {
     RememberReferencedFolder(*this, background);
     // Over a background picture the caret is drawn with the caret brush.
     m_Caret.m_bInvertCaret = 0;

@@ -7,6 +7,7 @@
 #include "page/engine/ascii_text.h"
 #include "page/engine/entities.h"
 #include "page/engine/tag_scanner.h"
+#include "platform/os/cp1252.h"
 #include "page/view/handlers_common.h"
 #include "page/view/page_sound.h"
 #include "page/view/preformatted.h"
@@ -69,6 +70,26 @@ void TextOutDrawn(plat::Dc& dc, int x, int y, const DrawnText& text) {
     dc.TextOutCodes(x, y, text.codes);
 }
 
+DrawnText DrawnValue(std::string_view pageText) { return DrawnCharacters(PageTextToUserText(pageText)); }
+
+DrawnText DrawnCharacters(std::string_view shown) {
+  DrawnText out;
+  for (size_t i = 0; i < shown.size();) {
+    bool legacyByte = false;
+    const char32_t character = NextUserCodePoint(shown, i, legacyByte);
+    const int code = plat::UnicodeToCp1252(character);
+    out.Append(code >= 0 ? code : static_cast<int>(character));
+  }
+  return out;
+}
+
+int DrawnWidth(const plat::Dc& dc, const DrawnText& text) {
+  if (text.codes.empty()) return dc.GetTextExtent(text.bytes).cx;
+  int width = 0;
+  for (char32_t code : text.codes) width += dc.GetFont().CharWidth(static_cast<int>(code));
+  return width;
+}
+
 bool PageTextInBand(const PageRecord& page, int y) {
   const int dy = y - OriginY(page);
   return dy >= -1000 && dy <= Band(page) + 1000;
@@ -126,6 +147,28 @@ void DrawPageTextInRect(PageRecord& page, plat::Dc& dc, std::string_view text, p
   dc.DrawText(text, d, format);
   r.right = r.left + d.Width();
   r.bottom = r.top + d.Height();
+}
+
+void DrawPageTextInRect(PageRecord& page, plat::Dc& dc, const DrawnText& text, plat::Rect& r, unsigned format) {
+  if (text.codes.empty()) return DrawPageTextInRect(page, dc, text.bytes, r, format);
+  // Characters beyond Windows-1252, which the device's DrawText does not
+  // take: one line, placed in r as DrawText places one.
+  const int width = DrawnWidth(dc, text), height = dc.GetTextMetrics().tmHeight;
+  if (format & plat::DT_CALCRECT) {
+    r.right = r.left + width;
+    r.bottom = r.top + height;
+    return;
+  }
+  int x = r.left, y = r.top;
+  if (format & plat::DT_CENTER) x += (r.Width() - width) / 2;
+  else if (format & plat::DT_RIGHT) x = r.right - width;
+  if ((format & plat::DT_SINGLELINE) && (format & plat::DT_VCENTER)) y += (r.Height() - height) / 2;
+  else if ((format & plat::DT_SINGLELINE) && (format & plat::DT_BOTTOM)) y = r.bottom - height;
+  const PageShape s = ToDevice(page, r.left, r.top, r.right, r.bottom);
+  const bool clip = !(format & plat::DT_NOCLIP);
+  if (clip) dc.SaveDC(), dc.IntersectClipRect({s.x1, s.y1, s.x2, s.y2});
+  dc.TextOutCodes(x - OriginX(page), ClampY(y - OriginY(page)), text.codes);
+  if (clip) dc.RestoreDC(-1);
 }
 
 bool PatBltPage(PageRecord& page, plat::Dc& dc, int x, int y, int w, int h, uint32_t rop) {

@@ -32,9 +32,18 @@ struct DrawnText {
     codes += static_cast<char32_t>(code);
   }
   bool empty() const { return bytes.empty() && codes.empty(); }
+  size_t size() const { return codes.empty() ? bytes.size() : codes.size(); }
 };
 // Draws the characters at device point (x, y).
 void TextOutDrawn(plat::Dc& dc, int x, int y, const DrawnText& text);
+// An attribute value drawn as text (a field's value, a button's label, a
+// picture's alt text), as a browser draws it: each reference as the
+// character it names.
+DrawnText DrawnValue(std::string_view pageText);
+// User text (UTF-8, as a followed address holds it) as drawn.
+DrawnText DrawnCharacters(std::string_view utf8);
+// The width of the characters in the font selected in `dc`.
+int DrawnWidth(const plat::Dc& dc, const DrawnText& text);
 
 void DrawPageText(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, std::string_view text);
 void DrawPageText(CQuorinView& view, PageRecord& page, plat::Dc& dc, int x, int y, const DrawnText& text);
@@ -47,6 +56,8 @@ void DrawPageRectangle(PageRecord& page, plat::Dc& dc, int x1, int y1, int x2, i
 void DrawPageEllipse(PageRecord& page, plat::Dc& dc, int x1, int y1, int x2, int y2);
 void DrawPageFocusRect(PageRecord& page, plat::Dc& dc, plat::Rect r);
 void DrawPageTextInRect(PageRecord& page, plat::Dc& dc, std::string_view text, plat::Rect& r, unsigned format);
+// Drawn characters: those beyond Windows-1252 make one line, read as with DT_NOPREFIX.
+void DrawPageTextInRect(PageRecord& page, plat::Dc& dc, const DrawnText& text, plat::Rect& r, unsigned format);
 bool PatBltPage(PageRecord& page, plat::Dc& dc, int x, int y, int w, int h, uint32_t rop);
 void MoveToPage(PageRecord& page, plat::Dc& dc, int x, int y);
 void LineToPage(PageRecord& page, plat::Dc& dc, int x, int y);

@@ -168,6 +168,48 @@ TEST_F(LocalBrowseTest, AFrameTargetLoadsTheNamedFrameWithoutAHistoryEntry) {
   EXPECT_EQ(v.m_Browse.m_VisitedUrls.size(), 2u);
 }
 
+// A link's address is read with its references as characters where the
+// test view follows it: a click on a link written "t&amp;j.htm" opens
+// t&j.htm, in a page and in a frame.
+TEST_F(LocalBrowseTest, ALinkIsFollowedWithItsReferencesAsCharacters) {
+  pvtest::WriteFile(dir / "t&j.htm", "<body>tom and jerry</body>");
+  const std::string text = "<body><a href=\"t&amp;j.htm\">link</a> text</body>";
+  Browser b(dir.path(), text);
+  CQuorinView& v = b.view();
+  const int k = pvtest::TokenOf(v.m_Page, text, "link");
+  ASSERT_GE(k, 0);
+  const plat::Point at{v.m_Page.m_TokenX[k] + 3, v.m_Page.m_TokenTop[k] + 3};
+  // Without a window no repaint records the link at the clicked caret: a
+  // layout with the caret there does, as the repaint would.
+  v.m_Page.m_nCaret = static_cast<int>(text.find("link")) + 1;
+  v.m_Page.m_nSelEnd = -1;
+  v.OnUpdate(nullptr, {}, nullptr);
+  ASSERT_EQ(v.m_Page.m_strLinkAtCaret, "t&amp;j.htm");
+  plat::Responder r;  // no question: the file is there
+  v.OnLButtonDown(plat::MK_LBUTTON, at);
+  v.OnLButtonUp(0, at);
+  EXPECT_EQ(b.Shown(), "<body>tom and jerry</body>");
+
+  pvtest::WriteFile(dir / "nav.htm", "<body>nav</body>");
+  pvtest::WriteFile(dir / "main.htm", "<body>first main</body>");
+  Browser frames(dir.path(), "<html><frameset cols=\"50%,50%\"><frame src=\"nav.htm\" name=\"nav\">"
+                             "<frame src=\"main.htm\" name=\"main\"></frameset></html>");
+  PageRecord& top = frames.view().m_Page;
+  ASSERT_GE(top.m_SubPages.size(), 2u);
+  // A click in the nav frame leaves its link, as the page holds it, at the frame's caret.
+  top.m_nHitFrame = 0;
+  PageRecord& nav = *top.m_SubPages[0];
+  nav.m_nHitFrame = -1;
+  nav.m_nSelStyleOr = kStyleLink;
+  nav.m_nLinkKindAtCaret = 0;
+  nav.m_strLinkAtCaret = "t&amp;j.htm";
+  nav.m_strLinkTargetAtCaret = "main";
+  frames.view().FollowLinkInFrame(top);
+  ASSERT_TRUE(top.m_SubPages[1]->m_pPageText);
+  EXPECT_EQ(std::string(top.m_SubPages[1]->m_pPageText), "<body>tom and jerry</body>");
+  EXPECT_TRUE(r.Done());
+}
+
 // ---- Pages on the web
 
 class WebBrowseTest : public ::testing::Test {

@@ -159,8 +159,8 @@ TEST(ScanToken, RawTextEndsOnlyAtTheAwaitedTag) {
   PageRecord page;
   page.m_bRawText = 1;
   page.m_strAwaitedEndTag = "/xmp";
-  const std::string text = "<b>x</XMP>y</xmp>z";
-  EXPECT_EQ(Tokens(text, page), (std::vector<std::string>{"<", "b>x", "<", "/XMP>y", "</xmp>", "z"}));
+  const std::string text = "<b>x</b>y</XMP>z</xmp>";  // the end tag in any case
+  EXPECT_EQ(Tokens(text, page), (std::vector<std::string>{"<", "b>x", "<", "/b>y", "</XMP>", "z", "</xmp>"}));
   EXPECT_EQ(page.m_bRawText, 0);
 }
 

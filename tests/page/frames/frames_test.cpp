@@ -220,6 +220,22 @@ TEST_F(SubPageTest, LocalSourcesLoadAndPaint) {
   EXPECT_TRUE(p.page().m_FrameScrollBars.empty());
 }
 
+// A frame's source is read with its references as characters: the page
+// loaded is the one the address names, and the edit view's frame shows the
+// address so.
+TEST_F(SubPageTest, ASourceIsReadWithItsReferencesAsCharacters) {
+  PagePath("t&j.htm", "<html><body>Tom and Jerry</body></html>");
+  const std::string main =
+      PagePath("main.htm", "<frameset cols=\"50%,*\"><frame src=\"t&amp;j.htm\"><frame src=\"b.htm\"></frameset>");
+  BrowsePage p(pvtest::ReadFile(main), main);
+  PageRecord* left = p.view.GetPage(&p.page(), 0);
+  ASSERT_NE(left, nullptr);
+  EXPECT_EQ(std::string(left->m_pPageText), "<html><body>Tom and Jerry</body></html>");
+  EditPage edit(pvtest::ReadFile(main), 1);
+  const std::string paint = frtest::RecordPaint(edit);
+  EXPECT_NE(paint.find("DrawText \"t&j.htm\""), std::string::npos) << paint;
+}
+
 // The view's text shown as the page fetched from `location`, its frames laid
 // out afresh with what earlier fetches left in the view (failed sources,
 // downloaded files).

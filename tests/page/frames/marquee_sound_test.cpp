@@ -150,6 +150,13 @@ TEST(BackgroundSoundTest, ListsFromTheLayout) {
   EXPECT_EQ(p.page().m_SoundFiles.size(), 4u);
 }
 
+// A sound's source is read with its references as characters: the file
+// loaded is the one the address names.
+TEST(BackgroundSoundTest, ASourceIsReadWithItsReferencesAsCharacters) {
+  EditPage p("<bgsound src=\"t&amp;j.wav\"><bgsound src=\"caf&eacute;.wav\">", 1);
+  EXPECT_EQ(p.page().m_SoundFiles, (std::vector<std::string>{"t&j.wav", "caf\xC3\xA9.wav"}));
+}
+
 // Waits (events processed) until the player has left the loading state.
 void WaitLoaded(const plat::SoundPlayer& player) {
   QElapsedTimer timer;

@@ -180,6 +180,60 @@ TEST(FormTagTest, FormOutlineAndNesting) {
   EXPECT_EQ(hvtest::CountLines(hvtest::RecordPaint(noMarks), "DrawFocusRect"), 0);
 }
 
+// A value drawn as text (a field's value, a button's label, a missing
+// picture's alt text) shows each reference as the character it stands for,
+// in the page view and in the test view alike; a button is as wide as its
+// label so drawn.
+TEST(FormTagTest, ValuesAreDrawnWithTheirReferencesAsCharacters) {
+  struct Case {
+    std::string tag, drawn;  // drawn as the recording quotes it
+  };
+  const Case cases[] = {
+      {"<input type=submit value=\"Next &gt;&gt;\">", "Next >>"},
+      {"<input type=text value=\"a&lt;b &amp; &quot;c&quot;\">", "a<b & \\\"c\\\""},
+      {"<input value=\"Tom &amp; Jerry\">", "Tom & Jerry"},
+      {"<input type=reset value=\"caf&eacute; &amp more\">", "caf\\xe9 &amp more"},
+      {"<input type=password value=\"a&amp;b\">", "***"},
+      {"<input type=submit value=\"&#9731; &#8364;\">", "\\u{2603} \\x80"},
+      {"<img src=\"missing.gif\" alt=\"Tom &amp; Jerry\">", "Tom & Jerry"},
+  };
+  for (const Case& c : cases) {
+    for (const int browsing : {0, 1}) {
+      HandlerPage p(c.tag, 1);
+      p.view.m_Browse.m_bBrowseMode = browsing;
+      const std::string rec = hvtest::RecordPaint(p);
+      EXPECT_NE(rec.find("\"" + c.drawn + "\""), std::string::npos) << c.tag << "\n" << rec;
+    }
+  }
+  // The button holds its label and two spaces, no more.
+  HandlerPage button("<input type=submit value=\"Tom &amp; Jerry\">", 1);
+  HandlerPage plain("<input type=submit value=\"Tom & Jerry\">", 1);
+  EXPECT_EQ(button.page().m_TokenWidth[0], plain.page().m_TokenWidth[0]);
+}
+
+// A text area's contents are text up to its end tag (in any case), as a
+// browser reads them: markup there is drawn as written and takes nothing
+// over, neither inside the text area nor after it.
+TEST(FormTagTest, MarkupInsideATextAreaIsDrawnAsWritten) {
+  const std::string plain = "<form><textarea>Hi</textarea>after</form>";
+  HandlerPage plainPage(plain, 1);
+  const std::string plainFont = hvtest::FontBefore(hvtest::RecordPaint(plainPage), "after");
+  ASSERT_FALSE(plainFont.empty());
+  for (const std::string end : {"</textarea>", "</TEXTAREA>"}) {
+    const std::string text = "<form><textarea>Hi <b>there <select>x &amp; y" + end + "after</form>";
+    HandlerPage p(text, 1);
+    const std::string rec = hvtest::RecordPaint(p);
+    EXPECT_NE(rec.find("\"b>there\""), std::string::npos) << end << "\n" << rec;
+    EXPECT_NE(rec.find("\"select>x\""), std::string::npos) << end << "\n" << rec;
+    EXPECT_NE(rec.find("\"&\""), std::string::npos) << end << "\n" << rec;
+    EXPECT_EQ(hvtest::FontBefore(rec, "b>there"), hvtest::FontBefore(rec, "Hi")) << end;
+    EXPECT_EQ(hvtest::FontBefore(rec, "after"), plainFont) << end << "\n" << rec;
+    EXPECT_EQ(hvtest::CountLines(rec, "PatBlt"), 1) << end;  // the text area's box, no select box
+    EXPECT_EQ(p.page().m_bFieldText, 0) << end;
+    EXPECT_EQ(p.page().m_bRawText, 0) << end;
+  }
+}
+
 TEST(FormTagTest, TextareaChainAndScrollBars) {
   const std::string text = "<textarea rows=2 cols=5>hi</textarea>";
   HandlerPage p(text, 2, static_cast<int>(text.find("hi")) + 1);

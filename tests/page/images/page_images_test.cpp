@@ -126,6 +126,25 @@ TEST_F(PageImagesTest, FloatsEndTheLineAndTextFlowsBesideThem) {
   EXPECT_EQ(page.m_TokenX[right] + page.m_TokenWidth[right], 400);
 }
 
+// A picture's and a background's source are read with their references as
+// characters: the files loaded are those the addresses name.
+TEST_F(PageImagesTest, SourcesAreReadWithTheirReferencesAsCharacters) {
+  imtest::WriteBmp(dir / "t&j.bmp", 30, 10);
+  imtest::WriteBmp(dir / "caf\xC3\xA9.bmp", 12, 6);
+  imtest::WriteBmp(dir / "b&g.bmp", 40, 8);
+  const std::string text =
+      "<body background=\"b&amp;g.bmp\"><img src=\"t&amp;j.bmp\"> <img src=\"caf&eacute;.bmp\"></body>";
+  ImagePage p(text, dir.path(), 1);
+  const PageRecord& page = p.page();
+  const int tj = imtest::TokenOf(page, text, "<img src=\"t&amp;j.bmp\">");
+  const int cafe = imtest::TokenOf(page, text, "<img src=\"caf&eacute;.bmp\">");
+  ASSERT_GE(tj, 0);
+  ASSERT_GE(cafe, 0);
+  EXPECT_EQ(page.m_TokenWidth[tj], 30);
+  EXPECT_EQ(page.m_TokenWidth[cafe], 12);
+  EXPECT_EQ(page.m_nBgWidth, 40);
+}
+
 TEST_F(PageImagesTest, BackgroundPictureTilesUnderTransparentPixels) {
   const std::string text = "<body background=\"bg.bmp\"><img src=\"trans.gif\"></body>";
   ImagePage p(text, dir.path(), 1, -1, -1, 200, 100);

@@ -3,6 +3,7 @@
 // file, in the image editor. It opens no property dialog.
 #include "page/editing/tokens.h"
 #include "page/engine/ascii_text.h"
+#include "page/engine/entities.h"
 #include "page/engine/tag_scanner.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
@@ -52,6 +53,6 @@ bool CQuorinView::OpenSelectedImage() {
   const int gt = ScanTagAt(doc->m_pText, doc->m_nLength, caret, name, attrs);
   name = AsciiLowered(name);
   if (page.m_nSelEnd != gt + 1 || (name != "img" && name != "/img") || !FindListValue(attrs, "src", src)) return false;
-  if (plat::WinApp* app = plat::GetApp()) app->OpenDocumentFile(MakeAbsolutePathForPage(src));
+  if (plat::WinApp* app = plat::GetApp()) app->OpenDocumentFile(MakeAbsolutePathForPage(PageTextToUserText(src)));
   return true;
 }

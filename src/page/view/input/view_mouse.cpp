@@ -9,6 +9,7 @@
 #include "page/editing/image_map.h"
 #include "page/view/quorin_doc.h"
 #include "page/editing/tokens.h"
+#include "page/engine/entities.h"
 #include "page/engine/tag_scanner.h"
 #include "page/view/input/pointer_choices.h"
 #include "page/view/quorin_view.h"
@@ -298,15 +299,16 @@ void CQuorinView::BrowseButtonUp(int x, int y) {
   // Caret and selection end both stand at the point here, so the caret's
   // own style tells whether it is on a link.
   if (CaretOnFollowedLink(page)) {
-    // A copy: following the link lays out another page over these fields.
-    const std::string link = page.m_strLinkAtCaret;
+    // A copy (following the link lays out another page over these fields),
+    // with its references read as the characters they stand for.
+    const std::string link = PageTextToUserText(page.m_strLinkAtCaret);
     return FollowLink(link);
   }
   if (page.m_pEditedArea) {
     HitTestHotspots(x, y);
     if (page.m_nRectEdit || page.m_nCircleEdit || page.m_nPolyEdit) {
       page.m_nRectEdit = page.m_nCircleEdit = page.m_nPolyEdit = 0;
-      const std::string link = page.m_strHotspotHref;
+      const std::string link = PageTextToUserText(page.m_strHotspotHref);
       return FollowLink(link);
     }
   }
