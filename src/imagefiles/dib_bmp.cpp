@@ -9,6 +9,9 @@
 namespace {
 
 constexpr uint32_t kFileHeaderSize = 14;
+// How many times more pixels than its runs could set a run-length picture
+// may hold (the rest left at colour 0 by early row ends and jumps).
+constexpr uint64_t kMostBlankPerRunPixel = 256;
 
 int ColorEntriesForBits(int bits) {
   switch (bits) {
@@ -89,15 +92,17 @@ BmpLayout ParseBmpHeader(std::span<const uint8_t> head, uint64_t fileLength) {
   // colour 0.
   if (!runLengths && l.stride * static_cast<uint64_t>(l.height) > fileLength - l.pixelOffset)
     return fail("its pixel data is cut short");
-  // But the rows they can reach are few: each two bytes end at most one row
-  // and a jump (four bytes) passes at most 255. A picture taller than its
-  // data could ever reach is a claim no writer makes, only a few hundred
-  // bytes asking for a blank picture of hundreds of megabytes.
+  // But what they can reach is little: each two bytes end at most one row
+  // and a jump (four bytes) passes at most 255, and each two bytes set at
+  // most 255 pixels. Rows ended early and jumps leave stretches at colour 0,
+  // yet a picture taller than its data could ever reach, or many times
+  // larger than all its runs could set, is a claim no writer makes, only a
+  // few hundred bytes asking for a blank picture of hundreds of megabytes.
+  // The bound is the data the file holds, whatever its header says of it.
   if (runLengths) {
-    const uint32_t declared = GetU32(h + 20);  // the run data's length, when given
-    const uint64_t data = declared ? std::min<uint64_t>(declared, fileLength - l.pixelOffset)
-                                   : fileLength - l.pixelOffset;
-    if (static_cast<uint64_t>(l.height) > 256 * (data / 2 + 1))
+    const uint64_t units = (fileLength - l.pixelOffset) / 2 + 1;
+    const uint64_t area = static_cast<uint64_t>(l.width) * static_cast<uint64_t>(l.height);
+    if (static_cast<uint64_t>(l.height) > 256 * units || area > kMostBlankPerRunPixel * 255 * units)
       return fail("its run-length data is far too short for the picture size it claims");
   }
   return l;
@@ -213,13 +218,11 @@ int CDibImage::ReadBmp(ByteSource& file) {
   std::vector<uint8_t> pixels;
   try {
     if (l.compression == BI_RLE8 || l.compression == BI_RLE4) {
-      // The header's image size is the length of the run data (where a BMP
-      // inside another file ends); even a run per pixel (two bytes each)
-      // and an escape per row fit in `most`.
+      // The run data is what the file holds (the header's image size may
+      // say less of it): even a run per pixel (two bytes each) and an escape
+      // per row fit in `most`.
       const uint64_t most = 4 * l.stride * static_cast<uint64_t>(l.height) + 4 * static_cast<uint64_t>(l.height) + 16;
-      const uint32_t declared = info->bmiHeader.biSizeImage;
-      std::vector<uint8_t> runs(static_cast<size_t>(
-          std::min({length - l.pixelOffset, most, declared ? uint64_t{declared} : most})));
+      std::vector<uint8_t> runs(static_cast<size_t>(std::min(length - l.pixelOffset, most)));
       runs.resize(file.Read(runs.data(), runs.size()));
       pixels = ExpandRunLengths(l, runs);
       info->bmiHeader.biSizeImage = static_cast<uint32_t>(pixels.size());

@@ -230,25 +230,27 @@ TEST_F(BmpFiles, RunLengthCompressedPalettePicturesLoad) {
   EXPECT_EQ(ImageFileProblem(path.string()), "its pixels are compressed in a way the program does not read");
 }
 
-// The header's image size says where the run data ends (a BMP inside
-// another file is followed by other bytes): runs after it are not read.
-TEST_F(BmpFiles, RunLengthDataEndsAtTheHeadersImageSize) {
-  // Bottom row white, black, gray, then an end of row; what follows would
-  // paint the top row blue if it were read.
+// The header's image size may say less than the run data the file holds
+// (writers fill it carelessly): the data the file holds is read, all of it.
+TEST_F(BmpFiles, RunLengthDataIsWhatTheFileHolds) {
+  // Bottom row white, black, gray, then an end of row; then the top row
+  // blue, which the declared size of 8 bytes would leave out.
   const Bytes runs = {0, 3, 3, 4, 5, 0, 0, 0, 3, 2, 0, 1};
-  const std::vector<Px> whole = Load(Write("all.bmp", WriteRunLengthBmp(8, runs)));
-  ASSERT_EQ(whole.size(), 6u);
-  EXPECT_EQ(whole[0].b, 255);  // blue, top left
-  const std::vector<Px> bounded = Load(Write("bounded.bmp", WriteRunLengthBmp(8, runs, {.declared = 8})));
-  ASSERT_EQ(bounded.size(), 6u);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(bounded[size_t(i)].r, 255) << i;  // index 0 (red) stays
-  for (int i = 3; i < 6; ++i) EXPECT_EQ(bounded[size_t(i)].r, kPicture[1][i - 3].r) << i;
+  for (const int64_t declared : {int64_t(-1), int64_t(8), int64_t(2)}) {
+    SCOPED_TRACE(declared);
+    const fs::path path = Write("rle.bmp", WriteRunLengthBmp(8, runs, {.declared = declared}));
+    const std::vector<Px> picture = Load(path);
+    ASSERT_EQ(picture.size(), 6u) << ImageFileProblem(path.string());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(picture[size_t(i)].b, 255) << i;  // blue, top row
+    for (int i = 3; i < 6; ++i) EXPECT_EQ(picture[size_t(i)].r, kPicture[1][i - 3].r) << i;
+  }
 }
 
 // Run-length data can leave rows out, but each of its codes reaches at most
-// one row further (a jump 255): a picture taller than its few bytes could
-// ever reach is refused with the reason, before anything is allocated for it,
-// also by the editor's reader, which takes any size up to 64 M pixels.
+// one row further (a jump 255) and sets at most 255 pixels: a picture taller
+// than its few bytes could ever reach, or far larger than its runs could
+// set, is refused with the reason, before anything is allocated for it, also
+// by the editor's reader, which takes any size up to 64 M pixels.
 TEST_F(BmpFiles, RunLengthClaimsTheirDataCannotReachAreRefused) {
   Bytes jumps;  // four jumps of 255 rows, then the end of the picture
   for (int i = 0; i < 4; ++i) jumps.insert(jumps.end(), {0, 2, 0, 255});
@@ -267,8 +269,9 @@ TEST_F(BmpFiles, RunLengthClaimsTheirDataCannotReachAreRefused) {
       {"4 bits, 7 x 8,388,610 pixels from 160 bytes", 4, runs, {.width = 7, .height = 8388610},
        "its header gives a picture of 7 x 8388610 pixels, larger than the program can open"},
       {"8 bits, 4,000 x 16,000 pixels from 16 bytes", 8, few, {.width = 4000, .height = 16000}, tooShort.c_str()},
-      {"the header's image size bounds the data", 8, runs, {.width = 7, .height = 10000, .declared = 16},
-       tooShort.c_str()},
+      {"16,000 x 4,000 pixels from 64 bytes", 8, Bytes(runs.begin(), runs.begin() + 64),
+       {.width = 16000, .height = 4000}, tooShort.c_str()},
+      {"a header's image size less than the data", 8, runs, {.width = 7, .height = 10000, .declared = 16}, nullptr},
       {"1,000 rows reached by jumps", 8, jumps, {.width = 7, .height = 1000}, nullptr},
       {"10,000 rows from 160 bytes", 4, runs, {.width = 7, .height = 10000}, nullptr},
   };

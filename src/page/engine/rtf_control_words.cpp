@@ -240,6 +240,9 @@ struct RtfControlWords {
 
 void RtfConverter::HandleControlWord() {
   const auto& rows = RtfControlWords::Rows();
+  // A first half of a character waits for its second \uN alone: any other
+  // control word (a paragraph end, a style) puts content between them.
+  if (word_ != "u" && word_ != "uc") highSurrogate_ = 0;
   const auto row = rows.find(word_);
   if (row != rows.end()) row->second.step(*this, ParamValue(param_), row->second.arg);
 }

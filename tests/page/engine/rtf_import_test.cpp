@@ -91,6 +91,9 @@ TEST(RtfToHtml, CharactersBeyondAsciiKeepTheirReferences) {
       {"{\\rtf1 \\uc0\\u-10179 D\\u-8704 x}", "Dx"},
       {"{\\rtf1 \\u-10179?D\\u-8704?}", "D"},
       {"{\\rtf1 \\u-10179?\\u233?\\u-8704?}", "&eacute;"},
+      // Nor does one with a paragraph end or a style after it.
+      {"{\\rtf1 a\\u-10179?\\par\\u-8704?b}", "a<p>b"},
+      {"{\\rtf1 \\u-10179?\\b\\u-8704?x\\b0}", "<b>x</b>"},
       {"{\\rtf1 \\u233\\'e9}", "&eacute;"},
       {"{\\rtf1 \\'80\\'85\\'93\\'96\\'99\\'a9\\'bf\\'c6}", "&#8364;&#8230;&#8220;&#8211;&trade;&copy;&iquest;&AElig;"},
       {"{\\rtf1 \\'a0\\'b0}", "&nbsp;&deg;"},
