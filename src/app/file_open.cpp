@@ -5,7 +5,6 @@
 #include "app/quorin_app.h"
 #include "imagefiles/open_preview_dialog.h"
 #include "platform/framework/doc_template.h"
-#include "platform/imaging/imaging.h"
 #include "platform/ui/common_dialogs.h"
 
 namespace {
@@ -74,7 +73,5 @@ void CQuorinApp::OnFileOpen() {
   if (!DoPromptFileName(GetDocManager(), name, "Open", plat::OFN_HIDEREADONLY | plat::OFN_FILEMUSTEXIST, true,
                         nullptr))
     return;
-  // The user named this file: it may be a PostScript picture.
-  plat::PostScriptScope userOpened(name);
-  OpenDocumentFile(name);
+  OpenDocumentFile(name, plat::OpenedBy::User);
 }

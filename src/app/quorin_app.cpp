@@ -16,7 +16,6 @@
 #include "imageeditor/image_view.h"
 #include "imagefiles/app_palette.h"
 #include "imagefiles/batch_convert.h"
-#include "platform/imaging/imaging.h"
 #include "platform/secrets/secret_store.h"
 #include "site/ftp_batch_dlg.h"
 #include "site/ftp_current_file_dlg.h"
@@ -350,17 +349,15 @@ void CQuorinApp::UseWorkingFolder() {
 // The welcome page when no file is named (and the setting asks for it), the
 // file named, or the file printed; false ends the program.
 bool CQuorinApp::OpenFirstDocument() {
-  // The user named the file: it may be a PostScript picture, as with File > Open.
-  plat::PostScriptScope userNamed(m_cmdInfo.m_strFileName);
   switch (m_cmdInfo.m_nShellCommand) {
     case CommandLineInfo::FileNew:
       if (m_bAutoOpenWelcome) OpenDocumentFile(GetInstallFolder() + "/help/welcome.htm");
       return true;
     case CommandLineInfo::FileOpen:
-      return OpenDocumentFile(m_cmdInfo.m_strFileName) != nullptr;
+      return OpenDocumentFile(m_cmdInfo.m_strFileName, plat::OpenedBy::User) != nullptr;
     case CommandLineInfo::FilePrint:
     case CommandLineInfo::FilePrintTo: {
-      plat::Document* doc = OpenDocumentFile(m_cmdInfo.m_strFileName);
+      plat::Document* doc = OpenDocumentFile(m_cmdInfo.m_strFileName, plat::OpenedBy::User);
       if (doc && doc->GetFirstView()) plat::RouteCommandFrom(doc->GetFirstView(), plat::ID_FILE_PRINT_DIRECT);
       return false;  // the program ends once the file is printed
     }

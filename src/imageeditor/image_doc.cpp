@@ -137,20 +137,24 @@ bool CImageDoc::OnNewDocument() {
   return true;
 }
 
-bool CImageDoc::OnOpenDocument(const std::string& path) {
+bool CImageDoc::OnOpenDocument(const std::string& path, plat::OpenedBy by) {
   if (m_image) {
     SetPathName(path);
     SetModifiedFlag(false);
     return true;
   }
-  if (!Document::OnOpenDocument(path)) return false;
+  if (!Document::OnOpenDocument(path, by)) return false;
+  // A PostScript picture is a program: it runs only for a file the user
+  // named, never for one a page or a site led to.
+  const plat::PostScriptRead postScript =
+      by == plat::OpenedBy::User ? plat::PostScriptRead::Run : plat::PostScriptRead::Refuse;
   RowBuffer rows = nullptr;
   int width = 0, height = 0, fileType = 0, bits = 0;
-  if (LoadImageRows(path, &rows, &width, &height, &fileType, &bits) < 0 || !rows) {
+  if (LoadImageRows(path, &rows, &width, &height, &fileType, &bits, postScript) < 0 || !rows) {
     // The file's name and what is wrong with it, not only that it failed;
     // nothing when the user stopped the reading (Escape) or the program is
     // ending.
-    if (const std::string problem = ImageFileProblem(path); !problem.empty())
+    if (const std::string problem = ImageFileProblem(path, postScript); !problem.empty())
       plat::MessageBox("Could not open " + path + ":\n" + problem + ".", AppTitle(),
                        plat::MB_OK | plat::MB_ICONEXCLAMATION);
     return false;

@@ -43,7 +43,7 @@ class CImageDoc : public plat::Document {
   ~CImageDoc() override;
 
   bool OnNewDocument() override;
-  bool OnOpenDocument(const std::string& path) override;
+  bool OnOpenDocument(const std::string& path, plat::OpenedBy by) override;
   // Writes the image (GIF dithered to the application palette, any other
   // type through the image writer) to a temporary file renamed over `path`;
   // on failure shows the path and the reason and stays modified.

@@ -150,11 +150,11 @@ int CBatchConversion::AskToReplace(const std::string& output) const {
 BatchOutcome CBatchConversion::ConvertOne(BatchFileResult& file) {
   // Writing over a file of the list would lose it before (or after) it is read.
   if (IsAnInput(file.output)) return BatchOutcome::WouldOverwriteInput;
-  // The user chose these files: PostScript may be read.
-  plat::PostScriptScope userChose;
   RowBuffer rows = nullptr;
   int width = 0, height = 0, type = 0, bits = 0;
-  if (LoadImageRows(file.source, &rows, &width, &height, &type, &bits) < 0) return BatchOutcome::NotAnImage;
+  // The user chose these files: PostScript may be read.
+  if (LoadImageRows(file.source, &rows, &width, &height, &type, &bits, plat::PostScriptRead::Run) < 0)
+    return BatchOutcome::NotAnImage;
   // Asked only when there is a picture to write, so a file that is no
   // picture never raises a question about a file it would not touch.
   bool write = true;

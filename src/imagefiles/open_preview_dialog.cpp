@@ -109,9 +109,8 @@ void CFileOpenWithPreviewDlg::OnPreview() {
   }
   if (m_pPreviewRows) FillGrey();
   // The user asked for this file: PostScript may be read.
-  plat::PostScriptScope userAsked;
   ToolkitFileInformation info;
-  if (!path.empty() && ToolkitFileInfo(path, info)) {
+  if (!path.empty() && ToolkitFileInfo(path, info, plat::PostScriptRead::Run)) {
     const int type = FileTypeOfFormatCode(info.formatCode);
     SetDlgItemText(IDC_PREVIEW_TYPE, std::string(info.bitsPerPixel > 8 ? "full color " : "256 color ") +
                                          FileTypeName(type));
@@ -198,7 +197,7 @@ bool CFileOpenWithPreviewDlg::PreviewGif(const std::string& path) {
 }
 
 bool CFileOpenWithPreviewDlg::PreviewGeneric(const std::string& path) {
-  ZKTGeneric image;
+  ZKTGeneric image(plat::PostScriptRead::Run);
   if (image.LoadFromFile(path) <= 0) return false;
   if (!m_pPreviewRows && !MakePreviewRows(1)) return false;
   std::vector<uint8_t> line(static_cast<size_t>(image.GetWidth()) * 3);

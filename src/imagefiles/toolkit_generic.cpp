@@ -103,7 +103,26 @@ bool DeclaredSize(const std::string& format, const std::vector<uint8_t>& head, i
 
 }  // namespace
 
-std::string ImageFileProblem(const std::string& path) {
+plat::PostScriptStop PostScriptStopOf(const std::string& path) {
+  const std::string format = plat::DetectImageFormat(path);
+  return format == "EPS" || format == "EPT" ? plat::LastPostScriptStop() : plat::PostScriptStop::None;
+}
+
+std::string PostScriptStopReason(const std::string& path) {
+  switch (PostScriptStopOf(path)) {
+    case plat::PostScriptStop::TooLong:
+      return "its PostScript program ran longer than " + std::to_string(plat::GetImagingLimits().postScriptSeconds) +
+             " seconds and was stopped";
+    case plat::PostScriptStop::WroteTooMuch:
+      return "its PostScript program wrote more than it may (a picture too large, or files of its own) and was "
+             "stopped";
+    case plat::PostScriptStop::Stopped: return "its reading was stopped";
+    case plat::PostScriptStop::None: break;
+  }
+  return {};
+}
+
+std::string ImageFileProblem(const std::string& path, plat::PostScriptRead postScript) {
   const std::unique_ptr<ByteSource> file = OpenFileSource(path);
   if (!file) return "the file could not be read";
   if (file->Length() == 0) return "the file is empty";
@@ -122,28 +141,24 @@ std::string ImageFileProblem(const std::string& path) {
   const std::string helper = plat::MissingImagingHelper(path);
   if (!helper.empty()) return "reading it needs " + helper + ", which is not installed";
   if (format == "EPS" || format == "EPT") {
-    if (!plat::PostScriptAllowed(path))
+    if (postScript != plat::PostScriptRead::Run)
       return "PostScript pictures are read only from a file the user opens (File > Open, a recent file, a "
              "library item or a dropped file), not from a page's pictures";
-    // The last read of this file ended for a reason other than its bytes.
-    switch (plat::LastPostScriptStop()) {
-      case plat::PostScriptStop::TooLong:
-        return "its PostScript program ran longer than " + std::to_string(limits.postScriptSeconds) +
-               " seconds and was stopped";
-      case plat::PostScriptStop::Stopped: return {};
-      case plat::PostScriptStop::None: break;
-    }
+    // The last read of this file ended for a reason other than its bytes;
+    // one the user stopped needs no word.
+    if (PostScriptStopOf(path) == plat::PostScriptStop::Stopped) return {};
+    if (std::string stopped = PostScriptStopReason(path); !stopped.empty()) return stopped;
   }
   return "it is damaged or cut short";
 }
 
-int ToolkitFileInfo(const std::string& path, ToolkitFileInformation& info) {
+int ToolkitFileInfo(const std::string& path, ToolkitFileInformation& info, plat::PostScriptRead postScript) {
   if (path.empty()) return 0;
   const std::string format = plat::DetectImageFormat(path);
   if (format == "GIF") return GifFileInfo(path, info);
   if (format == "BMP") return BmpFileInfo(path, info);
   plat::ImagePing ping;
-  if (!plat::PingImage(path, ping)) return 0;
+  if (!plat::PingImage(path, ping, postScript)) return 0;
   info.formatCode = ToolkitFormatCode(ping.format);
   info.width = ping.width;
   info.height = ping.height;
@@ -166,7 +181,7 @@ std::string ImageWriteProblem(int error) {
   return error != 0 ? std::strerror(error) : "the image could not be written in this format";
 }
 
-ZKTGeneric::ZKTGeneric() {
+ZKTGeneric::ZKTGeneric(plat::PostScriptRead postScript) : m_postScript(postScript) {
   m_nSaveQuality = 2;
   m_bRowsAligned = 1;
 }
@@ -203,9 +218,9 @@ int ZKTGeneric::LoadBmp(const std::string& path) {
 
 int ZKTGeneric::LoadThroughToolkit(const std::string& path) {
   ToolkitFileInformation info;
-  if (!ToolkitFileInfo(path, info)) return 0;
+  if (!ToolkitFileInfo(path, info, m_postScript)) return 0;
   plat::DecodedImage image;
-  if (!plat::ReadImage(path, image) || !ImageSizeAllowed(image.width, image.height)) return 0;
+  if (!plat::ReadImage(path, image, m_postScript) || !ImageSizeAllowed(image.width, image.height)) return 0;
   // Palette indices when the toolkit gives them (files of 8 bits or fewer);
   // anything else (true colour, or a palette with transparency already
   // laid on white) as 24-bit rows. The layout follows the decoded rows, so

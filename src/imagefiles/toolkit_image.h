@@ -9,6 +9,7 @@
 
 #include "imagefiles/dib_image.h"
 #include "imagefiles/row_buffer.h"
+#include "platform/imaging/imaging.h"
 
 // The program's image file types; the number is also the writer's type code.
 enum ImageFileType {
@@ -40,8 +41,11 @@ struct ToolkitFileInformation {
 };
 // The toolkit's format code of a coder name ("GIF", "JPEG", ...); -1 for none.
 int ToolkitFormatCode(std::string_view coderName);
-// 1 when the toolkit knows the file and filled `info`; 0 otherwise.
-int ToolkitFileInfo(const std::string& path, ToolkitFileInformation& info);
+// 1 when the toolkit knows the file and filled `info`; 0 otherwise. A
+// PostScript file is read only with `postScript` Run (the user asked for
+// this very file as a picture: see plat::PostScriptRead).
+int ToolkitFileInfo(const std::string& path, ToolkitFileInformation& info,
+                    plat::PostScriptRead postScript = plat::PostScriptRead::Refuse);
 
 // The image writer library: writes 24-bit rows (blue, green, red, top row
 // first) as a file of type 1, 2, 3, 6, 7, 10 or 11 at 8 or 24 bits per
@@ -60,21 +64,29 @@ std::string ImageWriteProblem(int error);
 // decode stays white). -1 (results untouched) when the file is not an image
 // file, else 0; the caller frees the rows with FreeRowBuffer.
 int LoadImageRows(const std::string& path, RowBuffer* rows, int* width, int* height, int* fileType,
-                  int* bitsPerPixel);
+                  int* bitsPerPixel, plat::PostScriptRead postScript = plat::PostScriptRead::Refuse);
 
 // Why a file LoadImageRows refuses cannot be opened, in words for the user
 // ("the file is empty", "its header gives a picture of 65535 x 65535
 // pixels, larger than the program can open", ...), without a full stop.
 // Empty when its reading was stopped (Escape, or the program ending): there
-// is nothing to tell the user.
-std::string ImageFileProblem(const std::string& path);
+// is nothing to tell the user. `postScript` as the read was given it.
+std::string ImageFileProblem(const std::string& path, plat::PostScriptRead postScript = plat::PostScriptRead::Refuse);
+// How the last read of `path` ended when it is a PostScript file (None for
+// any other file): stopped for a reason other than its bytes, or not.
+plat::PostScriptStop PostScriptStopOf(const std::string& path);
+// The reason for the user when it was stopped ("its PostScript program ran
+// longer than 20 seconds and was stopped", ...; "its reading was stopped"
+// after Escape); else empty.
+std::string PostScriptStopReason(const std::string& path);
 
 // The image file object of every format the toolkit reads: files of 8 bits
 // or fewer are held as one palette index per pixel with a 256-entry colour
 // table, deeper files as 24-bit rows; rows DWORD-aligned, bottom row first.
 class ZKTGeneric : public CDibImage {
  public:
-  ZKTGeneric();
+  // `postScript`: whether its loads may run a PostScript file.
+  explicit ZKTGeneric(plat::PostScriptRead postScript = plat::PostScriptRead::Refuse);
   ~ZKTGeneric() override;
   std::string_view ArchiveClassName() const override { return "ZKTGeneric"; }
   uint16_t ArchiveSchema() const override { return 1; }
@@ -93,6 +105,7 @@ class ZKTGeneric : public CDibImage {
   int LoadBmp(const std::string& path);
   int m_nRowBytes = 0;
   int m_nFormatCode = 0;
+  plat::PostScriptRead m_postScript;
 };
 
 plat::ArchiveClass ZKTGenericArchiveClass();

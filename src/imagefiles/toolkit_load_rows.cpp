@@ -21,9 +21,9 @@ void CopyObjectRows(const CDibImage& object, RowBuffer rows, int width, int heig
 }  // namespace
 
 int LoadImageRows(const std::string& path, RowBuffer* rows, int* width, int* height, int* fileType,
-                  int* bitsPerPixel) {
+                  int* bitsPerPixel, plat::PostScriptRead postScript) {
   ToolkitFileInformation info;
-  if (!ToolkitFileInfo(path, info)) return -1;
+  if (!ToolkitFileInfo(path, info, postScript)) return -1;
   RowBuffer buffer = AllocRowBuffer(info.width, info.height, 3);
   // A picture too large for the program counts as unreadable.
   if (!buffer) return -1;
@@ -33,7 +33,7 @@ int LoadImageRows(const std::string& path, RowBuffer* rows, int* width, int* hei
     ZKTGif gif;
     if (gif.LoadFromFile(path) > 0) CopyObjectRows(gif, buffer, info.width, info.height);
   } else {
-    ZKTGeneric generic;
+    ZKTGeneric generic(postScript);
     if (generic.LoadFromFile(path) > 0) CopyObjectRows(generic, buffer, info.width, info.height);
   }
   *rows = buffer;

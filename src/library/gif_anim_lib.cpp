@@ -67,7 +67,7 @@ void CGifAnimLib::SetFileData(AnimFileData d) {
   m_CurrentFrame = 0;
 }
 
-bool CGifAnimLib::OnOpenDocument(const std::string& path) {
+bool CGifAnimLib::OnOpenDocument(const std::string& path, plat::OpenedBy) {
   AnimFileData data;
   std::string error;
   if (!plat::LoadArchiveFile(path, [&](plat::Archive& ar) { LoadAnimFile(ar, data); }, &error)) {

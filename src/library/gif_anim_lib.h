@@ -27,7 +27,7 @@ class CGifAnimLib : public plat::Document {
   // Reads the file, then every frame's image again; a frame whose file cannot
   // be read keeps its place and its recorded size with no image. A damaged
   // file is refused with a message.
-  bool OnOpenDocument(const std::string& path) override;
+  bool OnOpenDocument(const std::string& path, plat::OpenedBy by) override;
   bool OnSaveDocument(const std::string& path) override;
 
   int FrameCount() const { return static_cast<int>(m_Frames.size()); }

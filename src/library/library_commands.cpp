@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "imagefiles/toolkit_image.h"
 #include "library/thumb_dialogs.h"
 #include "library/thumb_doc.h"
 #include "page/view/quorin_view.h"
@@ -60,16 +61,24 @@ void AddMultipleItems(plat::View& view, const LibraryViewHooks& hooks) {
   // in, with the types that can be.
   std::string skipped;
   int skippedCount = 0;
-  // The user chose these files: EPS files among them may be read.
-  plat::PostScriptScope userChose;
-  RunThumbSteps(static_cast<int>(files.size()), [&](int i) {
+  bool escaped = false;
+  const int ran = RunThumbSteps(static_cast<int>(files.size()), [&](int i) {
     const plat::Point at = NextItemPlace(doc->m_LastX, doc->m_LastY, width);
     std::string whyNot;
-    if (doc->AddItem(files[i], {}, at.x, at.y, &whyNot) < 0) {
-      skipped += "\n" + files[i] + ": " + whyNot;
-      ++skippedCount;
-    }
+    // The user chose these files: EPS files among them may be read.
+    if (doc->AddItem(files[i], {}, at.x, at.y, &whyNot, plat::PostScriptRead::Run) >= 0) return true;
+    skipped += "\n" + files[i] + ": " + whyNot;
+    ++skippedCount;
+    // Escape stopped a PostScript program: the user wants the whole adding
+    // stopped, not only this file.
+    escaped = PostScriptStopOf(files[i]) == plat::PostScriptStop::Stopped;
+    return !escaped;
   });
+  // The files Escape kept the adding from were not added either.
+  for (int i = ran; escaped && i < static_cast<int>(files.size()); ++i) {
+    skipped += "\n" + files[i] + ": the adding was stopped before it";
+    ++skippedCount;
+  }
   doc->UpdateAllViews(nullptr);
   if (skippedCount > 0)
     plat::MessageBox(std::to_string(skippedCount) + " of " + std::to_string(files.size()) +
@@ -81,6 +90,7 @@ void RefreshLibrary(CThumbDoc& doc) {
   doc.SaveUndoState();
   RunThumbSteps(doc.Count(), [&](int i) {
     if (doc.Valid(i)) doc.UpdateItem(i, doc.m_Paths[i], doc.m_Descriptions[i]);
+    return true;
   });
   doc.UpdateAllViews(nullptr);
 }
@@ -103,12 +113,8 @@ void OpenItems(const CThumbDoc& doc) {
   for (int i = 0; i < doc.Count(); ++i)
     if (doc.m_Selected[i]) paths.push_back(doc.m_Paths[i]);
   if (plat::WinApp* app = plat::GetApp())
-    for (const std::string& path : paths) {
-      // The user added the item and chose it: it opens as File > Open opens
-      // it, a PostScript picture included.
-      plat::PostScriptScope userChose(path);
-      app->OpenDocumentFile(path);
-    }
+    // The user added the item and chose it: it opens as File > Open opens it.
+    for (const std::string& path : paths) app->OpenDocumentFile(path, plat::OpenedBy::User);
 }
 
 void DeleteSelected(CThumbDoc& doc) {

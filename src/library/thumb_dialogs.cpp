@@ -36,7 +36,7 @@ constexpr unsigned kStepTimer = 1;
 
 class CThumbProgressDlg : public plat::Dialog {
  public:
-  CThumbProgressDlg(int count, const std::function<void(int)>& step)
+  CThumbProgressDlg(int count, const std::function<bool(int)>& step)
       : plat::Dialog(IDD_THUMB_PROGRESS), m_nCount(count), m_Step(step) {}
   bool OnInitDialog() override {
     plat::Dialog::OnInitDialog();
@@ -52,9 +52,10 @@ class CThumbProgressDlg : public plat::Dialog {
       // next file meanwhile.
       m_bInStep = true;
       KillTimer(kStepTimer);
-      m_Step(m_nDone++);
+      const bool goOn = m_Step(m_nDone++);
       m_bInStep = false;
       if (IsEnded()) return;
+      if (!goOn) return EndDialog(plat::IDCANCEL);
       SetTimer(kStepTimer, 1);
     }
     ShowProgress();
@@ -76,14 +77,14 @@ class CThumbProgressDlg : public plat::Dialog {
                                                 " of " + std::to_string(m_nCount));
   }
   int m_nCount;
-  const std::function<void(int)>& m_Step;
+  const std::function<bool(int)>& m_Step;
   int m_nDone = 0;
   bool m_bInStep = false;
 };
 
 }  // namespace
 
-int RunThumbSteps(int count, const std::function<void(int)>& step) {
+int RunThumbSteps(int count, const std::function<bool(int)>& step) {
   if (count <= 0) return 0;
   CThumbProgressDlg dialog(count, step);
   dialog.DoModal();

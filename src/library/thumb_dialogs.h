@@ -26,7 +26,8 @@ class CThumberyItemPropertiesDlg : public plat::Dialog {
 
 // Runs step(0) .. step(count - 1), one per timer tick of a modal progress
 // window, so the window keeps answering while thumbnails are made; Stop
-// ends the run between files. Returns how many steps ran.
+// ends the run between files, as does a step that returns false (the user
+// stopped what it waited for). Returns how many steps ran.
 constexpr int IDD_THUMB_PROGRESS = 9010;
 constexpr int IDC_THUMB_PROGRESS_BAR = 9011, IDC_THUMB_PROGRESS_TEXT = 9012;
-int RunThumbSteps(int count, const std::function<void(int)>& step);
+int RunThumbSteps(int count, const std::function<bool(int)>& step);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "imagefiles/toolkit_image.h"
 #include "library/thumb_make.h"
 #include "platform/gdi/dc.h"
 #include "platform/os/cp1252.h"
@@ -16,18 +17,24 @@ constexpr int kCellStep = 128;
 constexpr int kFirstColumn = 32;
 
 // Why a file cannot be an item: one that is gone (moved, renamed or
-// deleted since it was added) is missing, not a file of the wrong kind. The
-// reason goes to `whyNot` when the caller names several files at once, else
-// into a message of its own.
+// deleted since it was added) is missing, not a file of the wrong kind, and
+// a PostScript picture whose program was stopped is no wrong kind either.
+// The reason goes to `whyNot` when the caller names several files at once,
+// else into a message of its own (none when the user stopped the reading).
 void ReportUnusable(const std::string& path, std::string* whyNot) {
   std::error_code ec;
   const bool missing = !std::filesystem::exists(path, ec) && !ec;
+  const std::string stopped = missing ? std::string() : PostScriptStopReason(path);
   if (whyNot) {
-    *whyNot = missing ? "the file is missing" : "not an image file of a type the library can read";
+    *whyNot = missing            ? "the file is missing"
+              : stopped.empty() ? "not an image file of a type the library can read"
+                                : stopped;
     return;
   }
-  plat::MessageBox("The file \"" + path + (missing ? "\" is missing" : "\" is not an image file"), "ERROR",
-                   plat::MB_OK);
+  if (PostScriptStopOf(path) == plat::PostScriptStop::Stopped) return;
+  plat::MessageBox("The file \"" + path +
+                       (missing ? "\" is missing" : stopped.empty() ? "\" is not an image file" : "\" was not read: " + stopped),
+                   "ERROR", plat::MB_OK);
 }
 
 }  // namespace
@@ -58,8 +65,8 @@ bool CThumbDoc::OnNewDocument() {
   return true;
 }
 
-bool CThumbDoc::OnOpenDocument(const std::string& path) {
-  if (!plat::Document::OnOpenDocument(path)) return false;
+bool CThumbDoc::OnOpenDocument(const std::string& path, plat::OpenedBy by) {
+  if (!plat::Document::OnOpenDocument(path, by)) return false;
   ThumbLibrary loaded;
   int lastX = -1, lastY = -1;
   if (!plat::LoadArchiveFile(path, [&](plat::Archive& ar) { LoadThumbLibrary(ar, loaded, lastX, lastY); })) {
@@ -95,9 +102,9 @@ void CThumbDoc::DeleteContents() {
 }
 
 int CThumbDoc::AddItem(const std::string& path, const std::string& description, int x, int y,
-                       std::string* whyNot) {
+                       std::string* whyNot, plat::PostScriptRead postScript) {
   ThumbFacts facts;
-  if (!ReadThumbFacts(path, facts)) {
+  if (!ReadThumbFacts(path, facts, postScript)) {
     ReportUnusable(path, whyNot);
     return -1;
   }

@@ -11,6 +11,7 @@
 #include "platform/framework/document.h"
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/view.h"
+#include "platform/imaging/imaging.h"
 #include "platform/ui/image_list.h"
 
 // Where the next new item goes after the item placed last (-1, -1: none) in
@@ -24,16 +25,17 @@ class CThumbDoc : public plat::Document, public ThumbLibrary {
   ~CThumbDoc() override;
 
   bool OnNewDocument() override;
-  bool OnOpenDocument(const std::string& path) override;
+  bool OnOpenDocument(const std::string& path, plat::OpenedBy by) override;
   bool OnSaveDocument(const std::string& path) override;
   void DeleteContents() override;
 
   // Adds an image file as a new, selected item at (x, y); its index, or -1
   // (after a message that says the file is missing or no image).
   // With `whyNot` given a file that cannot be added is not reported here:
-  // `whyNot` gets the reason and the caller reports it.
+  // `whyNot` gets the reason and the caller reports it. A PostScript file
+  // is read only with `postScript` Run (the user chose this very file).
   int AddItem(const std::string& path, const std::string& description, int x, int y,
-              std::string* whyNot = nullptr);
+              std::string* whyNot = nullptr, plat::PostScriptRead postScript = plat::PostScriptRead::Refuse);
   // Appends a whole item, selected; its index.
   int InsertItem(const ThumbItem& item);
   // Reads item `index` again from `path`, keeping its place and selection;

@@ -53,13 +53,13 @@ void NameGenericType(const ToolkitFileInformation& info, std::string& typeName) 
 // Decodes the file (GIF files with the program's own reader first) and
 // names its type; null when neither decoder reads it.
 std::unique_ptr<CDibImage> DecodeForThumbnail(const std::string& path, const ToolkitFileInformation& info,
-                                              std::string& typeName) {
+                                              plat::PostScriptRead postScript, std::string& typeName) {
   if (IsGifFile(path)) {
     typeName = "GIF Image";
     auto gif = std::make_unique<ZKTGif>();
     if (gif->Load(path) > 0) return gif;
   }
-  auto generic = std::make_unique<ZKTGeneric>();
+  auto generic = std::make_unique<ZKTGeneric>(postScript);
   if (generic->Load(path) <= 0) return nullptr;
   NameGenericType(info, typeName);
   return generic;
@@ -67,11 +67,11 @@ std::unique_ptr<CDibImage> DecodeForThumbnail(const std::string& path, const Too
 
 }  // namespace
 
-bool ReadThumbFacts(const std::string& path, ThumbFacts& facts) {
+bool ReadThumbFacts(const std::string& path, ThumbFacts& facts, plat::PostScriptRead postScript) {
   ToolkitFileInformation info;
-  if (ToolkitFileInfo(path, info) != 1) return false;
+  if (ToolkitFileInfo(path, info, postScript) != 1) return false;
   facts.thumbnail.fill(kThumbWhite);
-  std::unique_ptr<CDibImage> image = DecodeForThumbnail(path, info, facts.typeName);
+  std::unique_ptr<CDibImage> image = DecodeForThumbnail(path, info, postScript, facts.typeName);
   if (image && image->GetBits() && image->GetWidth() > 0 && image->GetHeight() > 0) {
     const int w = image->GetWidth(), h = image->GetHeight();
     facts.widthText = std::to_string(w);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "library/thumb_library.h"
+#include "platform/imaging/imaging.h"
 
 struct ThumbFacts {
   ThumbBlock thumbnail;
@@ -26,5 +27,7 @@ std::string ThumbSizeText(int64_t length);
 
 // False when the imaging toolkit does not know the file as an image: then
 // nothing is filled. A file it knows but neither decoder reads still gives
-// true, with a white thumbnail and empty width and height texts.
-bool ReadThumbFacts(const std::string& path, ThumbFacts& facts);
+// true, with a white thumbnail and empty width and height texts. A
+// PostScript file is read only with `postScript` Run.
+bool ReadThumbFacts(const std::string& path, ThumbFacts& facts,
+                    plat::PostScriptRead postScript = plat::PostScriptRead::Refuse);

@@ -13,7 +13,7 @@ CSiteMapDoc::CSiteMapDoc() {
 }
 CSiteMapDoc::~CSiteMapDoc() { Abandon(); }
 
-bool CSiteMapDoc::OnOpenDocument(const std::string& path) {
+bool CSiteMapDoc::OnOpenDocument(const std::string& path, plat::OpenedBy) {
   Abandon();
   SiteTree loaded;
   std::string error;

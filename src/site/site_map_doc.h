@@ -33,7 +33,7 @@ class CSiteMapDoc : public plat::Document, public SiteSession {
   // Asks where the site is loaded from (New Site Tree, then the file chooser
   // or the Browse Web dialog); the tree view's first update crawls it.
   bool OnNewDocument() override;
-  bool OnOpenDocument(const std::string& path) override;
+  bool OnOpenDocument(const std::string& path, plat::OpenedBy by) override;
   bool OnSaveDocument(const std::string& path) override;
   void OnCloseDocument() override;
   // The site view that should drive the work after `leaving` closes, or null.

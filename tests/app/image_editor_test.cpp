@@ -10,6 +10,7 @@
 #include "imageeditor/object_file.h"
 #include "imagefiles/gif_image.h"
 #include "imagefiles/toolkit_image.h"
+#include "page/view/quorin_doc.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/ui/clipboard.h"
 #include "image_window_fixture.h"
@@ -201,6 +202,48 @@ TEST_F(StartupTest, AnEpsFileNamedOnTheCommandLineOpensAsAnImage) {
   ASSERT_NE(image, nullptr) << "opened by template " << TemplateOf(Documents()[0]);
   EXPECT_EQ(image->m_imageWidth, 40);
   EXPECT_EQ(image->m_imageHeight, 30);
+}
+
+// A page whose bytes start like PostScript (its HTML inside a PostScript
+// comment) and whose picture is the page itself, opened by the user by name:
+// it opens as a page and loads its pictures, but a page's picture is never
+// run as PostScript, whatever its path, though the page is the very file the
+// user named.
+TEST_F(StartupTest, APagesPictureNeverRunsAsPostScript) {
+  SetSetting("auto_open_welcome", 0);
+  pvtest::TempDir bin;
+  const auto ran = bin / "gs-ran";
+  pvtest::WriteFile(bin / "gs", "#!/bin/sh\necho ran >> '" + ran.string() + "'\nexit 1\n");
+  std::filesystem::permissions(bin / "gs", std::filesystem::perms::owner_all);
+  const char* oldPath = std::getenv("PATH");
+  pvtest::ScopedPath path(bin.path().string() + ":" + (oldPath ? oldPath : ""));
+  const auto page = install / "myfiles/self.htm";
+  WritePhoto(install / "myfiles/sun.bmp", 8, 6, kFileTypeBmp);
+  pvtest::WriteFile(page, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n"
+                          "% <html><body><img src=\"self.htm\"><img src=\"sun.bmp\"></body></html>\n"
+                          "{ } loop\n");
+  for (const bool fromCommandLine : {true, false}) {
+    SCOPED_TRACE(fromCommandLine ? "the command line" : "File > Open");
+    if (fromCommandLine) {
+      ASSERT_TRUE(Start({page.string()}));
+    } else {
+      ASSERT_TRUE(Start());
+      plat::Responder r;
+      r.FileOpen(page.string());
+      app->OnFileOpen();
+      EXPECT_TRUE(r.Done());
+    }
+    ASSERT_EQ(Documents().size(), 1u);
+    auto* doc = dynamic_cast<CQuorinDoc*>(Documents()[0]);
+    ASSERT_NE(doc, nullptr) << "opened by template " << TemplateOf(Documents()[0]);
+    // The page's pictures were read as it opened: the page's own one too.
+    bool sunLoaded = false;
+    for (const auto& [key, entry] : doc->DocImageCache) sunLoaded |= key.ends_with("sun.bmp") && entry != nullptr;
+    EXPECT_TRUE(sunLoaded);
+    EXPECT_FALSE(std::filesystem::exists(ran));
+    app->ExitInstance();
+    app.reset();
+  }
 }
 
 // A typed name whose extension is of a type the editor does not write is

@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QKeyEvent>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <cstdlib>
 
@@ -328,11 +330,74 @@ TEST_F(LibraryWindowTest, AnEpsFileChosenInAddMultipleItemsIsAdded) {
   EXPECT_FALSE(doc->m_WidthTexts[0].empty());
 }
 
+// Add Multiple Items with endless EPS files: one that runs past the time
+// limit is named with that reason, not as no image; Escape while one runs
+// stops the whole adding at once, and the files it did not reach are named
+// as such.
+TEST_F(LibraryWindowTest, EndlessEpsFilesInAddMultipleItemsAreNamedForWhatStoppedThem) {
+  pvtest::TempDir pictures;
+  // Each file's bytes its own: a run that ended by its time is kept for the
+  // same bytes.
+  std::vector<std::string> files;
+  for (const std::string name : {"long.eps", "a.eps", "b.eps", "c.eps"}) {
+    files.push_back((pictures / name).string());
+    pvtest::WriteFile(files.back(), "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n% " + name +
+                                        "\n{ } loop\nshowpage\n");
+  }
+  const std::string endless = files.front();
+  files.erase(files.begin());
+  const plat::ImagingLimits saved = plat::GetImagingLimits();
+  plat::ImagingLimits shortLimit = saved;
+  shortLimit.postScriptSeconds = 3;
+  plat::SetImagingLimits(shortLimit);
+  auto* doc = dynamic_cast<CThumbDoc*>(app->m_pThumbTemplate->OpenDocumentFile(""));
+  ASSERT_NE(doc, nullptr);
+  auto* frame = dynamic_cast<CSplitterFrame*>(apptest::ViewOf<CThumbView>(doc)->GetParentFrame());
+  ASSERT_NE(frame, nullptr);
+  const std::string types = "\n\nFiles of these types can be added: BMP, EPS, GIF, JPG, PCX, TGA and TIF.";
+  {
+    plat::Responder r;
+    r.FileOpen(std::vector<std::string>{endless});
+    r.Dialog(IDD_THUMB_PROGRESS, RunToTheEnd());
+    r.MessageBox(plat::IDOK);
+    EXPECT_TRUE(frame->SendCommand(ID_LIB_ADD_MULTIPLE));
+    EXPECT_TRUE(r.Done());
+    ASSERT_EQ(r.asked().size(), 3u);
+    EXPECT_EQ(r.asked()[2].text, "1 of 1 files were not added:\n" + endless +
+                                     ": its PostScript program ran longer than 3 seconds and was stopped" + types);
+  }
+  {
+    plat::Responder r;
+    r.FileOpen(files);
+    // Escape, pressed again and again until the adding ends, comes while the
+    // first file's program runs.
+    QTimer escapes;
+    QObject::connect(&escapes, &QTimer::timeout, [] {
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(MainWindow(), &escape);
+    });
+    r.Dialog(IDD_THUMB_PROGRESS, [&](plat::Dialog& d) {
+      escapes.start(200);
+      return RunToTheEnd()(d);
+    });
+    r.MessageBox(plat::IDOK);
+    EXPECT_TRUE(frame->SendCommand(ID_LIB_ADD_MULTIPLE));
+    escapes.stop();
+    EXPECT_TRUE(r.Done());
+    ASSERT_EQ(r.asked().size(), 3u);
+    EXPECT_EQ(r.asked()[2].text, "3 of 3 files were not added:\n" + files[0] + ": its reading was stopped\n" +
+                                     files[1] + ": the adding was stopped before it\n" + files[2] +
+                                     ": the adding was stopped before it" + types);
+  }
+  plat::SetImagingLimits(saved);
+  EXPECT_EQ(doc->Count(), 0);
+  doc->OnCloseDocument();
+}
+
 // An EPS file the user chose opens as File > Open opens it: a library item
 // added from it (Edit > Open Item), the recent-file entry its opening left
-// (which stays in the list), the file dropped on the main window. The
-// PostScript guard stays for files the user did not name: while the EPS
-// opens, another PostScript file is not run.
+// (which stays in the list), the file dropped on the main window. A read
+// not made for the user's own choice runs no PostScript file.
 TEST_F(LibraryWindowTest, AnEpsTheUserChoseOpensAsFileOpenOpensIt) {
   pvtest::TempDir pictures;
   const auto eps = pictures / "sun.eps";
@@ -351,10 +416,8 @@ TEST_F(LibraryWindowTest, AnEpsTheUserChoseOpensAsFileOpenOpensIt) {
 
   auto* library = dynamic_cast<CThumbDoc*>(app->m_pThumbTemplate->OpenDocumentFile(""));
   ASSERT_NE(library, nullptr);
-  {
-    plat::PostScriptScope chosen;  // as Add Multiple Items reads the files chosen in its dialog
-    ASSERT_EQ(library->AddItem(eps.string(), "", 32, 0), 0);
-  }
+  // As Add Multiple Items reads the files chosen in its dialog.
+  ASSERT_EQ(library->AddItem(eps.string(), "", 32, 0, nullptr, plat::PostScriptRead::Run), 0);
   library->m_Selected.assign(1, 1);
   library->UpdateAllViews(nullptr);
   auto* frame = dynamic_cast<CSplitterFrame*>(apptest::ViewOf<CThumbView>(library)->GetParentFrame());
@@ -376,9 +439,8 @@ TEST_F(LibraryWindowTest, AnEpsTheUserChoseOpensAsFileOpenOpensIt) {
 
   const auto other = pictures / "moon.eps";
   WriteSolid(other, "EPS", 20, 10, 200, 200, 200);
-  plat::PostScriptScope userNamed(eps.string());
   ToolkitFileInformation info;
-  EXPECT_EQ(ToolkitFileInfo(eps.string(), info), 1);
+  EXPECT_EQ(ToolkitFileInfo(eps.string(), info, plat::PostScriptRead::Run), 1);
   EXPECT_EQ(ToolkitFileInfo(other.string(), info), 0);
   EXPECT_EQ(ImageFileProblem(other.string()),
             "PostScript pictures are read only from a file the user opens (File > Open, a recent file, a library "

@@ -25,9 +25,9 @@ namespace {
 
 class ScanDoc : public plat::Document {
  public:
-  bool OnOpenDocument(const std::string& path) override {
+  bool OnOpenDocument(const std::string& path, plat::OpenedBy by) override {
     opened = pvtest::ReadFile(path);
-    return plat::Document::OnOpenDocument(path);
+    return plat::Document::OnOpenDocument(path, by);
   }
   std::string opened;
 };

@@ -86,10 +86,9 @@ TEST(BatchConversion, ConvertsAMixedFolderToEveryTargetAndReportsEachFile) {
       EXPECT_EQ(r.outcome, BatchOutcome::Converted) << r.source << " to " << ext;
       EXPECT_EQ(fs::path(r.output).parent_path(), out);
       EXPECT_EQ(fs::path(r.output).extension().string(), ext);
-      plat::PostScriptScope userOpened;
       RowBuffer rows = nullptr;
       int w = 0, h = 0, type = 0, bits = 0;
-      ASSERT_EQ(LoadImageRows(r.output, &rows, &w, &h, &type, &bits), 0) << r.output << plat::LastImagingError();
+      ASSERT_EQ(LoadImageRows(r.output, &rows, &w, &h, &type, &bits, plat::PostScriptRead::Run), 0) << r.output << plat::LastImagingError();
       EXPECT_EQ(type, g_BatchTargets[target].fileType) << r.output;
       EXPECT_EQ(w, 6);
       EXPECT_EQ(h, 4);

@@ -46,10 +46,9 @@ TEST_P(LoadImageRowsTest, LoadsEveryReadableType) {
   pvtest::TempDir dir;
   const std::string path = (dir / c.name).string();
   ASSERT_TRUE(pvtest::MakeTwoColourImage(c.target + ":" + path, c.extra));
-  plat::PostScriptScope userOpened;
   RowBuffer rows = nullptr;
   int width = 0, height = 0, type = 0, bits = 0;
-  ASSERT_EQ(LoadImageRows(path, &rows, &width, &height, &type, &bits), 0);
+  ASSERT_EQ(LoadImageRows(path, &rows, &width, &height, &type, &bits, plat::PostScriptRead::Run), 0);
   EXPECT_EQ(type, c.fileType);
   ASSERT_GT(width, 0);
   ASSERT_GT(height, 0);

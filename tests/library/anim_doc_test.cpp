@@ -139,7 +139,7 @@ TEST_F(AnimDocTest, SavedAnimationsOpenWithTheirFramesReadAgain) {
   ASSERT_TRUE(animtest::WriteSolidGif(Path("blue.gif"), 8, 5, {0, 0, 255}));
   std::filesystem::remove(Path("green.bmp"));
   CGifAnimLib opened;
-  ASSERT_TRUE(opened.OnOpenDocument(Path("a.gal")));
+  ASSERT_TRUE(opened.OnOpenDocument(Path("a.gal"), plat::OpenedBy::User));
   ASSERT_EQ(opened.FrameCount(), 3);
   EXPECT_EQ(opened.m_LoopCount, 4);
   EXPECT_EQ(opened.m_Reserved2, 99);
@@ -160,7 +160,7 @@ TEST_F(AnimDocTest, DamagedFilesAreRefusedWithAMessage) {
     plat::Responder r;
     r.MessageBox(plat::IDOK);
     CGifAnimLib opened;
-    EXPECT_FALSE(opened.OnOpenDocument(Path(name)));
+    EXPECT_FALSE(opened.OnOpenDocument(Path(name), plat::OpenedBy::User));
     ASSERT_EQ(r.asked().size(), 1u);
     EXPECT_NE(r.asked()[0].text.find(Path(name)), std::string::npos);
   }

@@ -287,11 +287,19 @@ TEST(ThumbProgress, StopEndsTheRunBetweenFiles) {
     d.OnTimer(1);
     return plat::IDCANCEL;  // Stop
   });
-  EXPECT_EQ(RunThumbSteps(5, [&](int i) { ran.push_back(i); }), 2);
+  EXPECT_EQ(RunThumbSteps(5, [&](int i) {
+              ran.push_back(i);
+              return true;
+            }),
+            2);
   EXPECT_EQ(ran, (std::vector<int>{0, 1}));
   EXPECT_TRUE(r.Done());
   // Nothing to do asks nothing.
-  EXPECT_EQ(RunThumbSteps(0, [&](int i) { ran.push_back(i); }), 0);
+  EXPECT_EQ(RunThumbSteps(0, [&](int i) {
+              ran.push_back(i);
+              return true;
+            }),
+            0);
 }
 
 }  // namespace

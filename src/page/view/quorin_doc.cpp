@@ -81,8 +81,8 @@ bool CQuorinDoc::OnNewDocument() {
   return true;
 }
 
-bool CQuorinDoc::OnOpenDocument(const std::string& path) {
-  if (!plat::Document::OnOpenDocument(path)) return false;
+bool CQuorinDoc::OnOpenDocument(const std::string& path, plat::OpenedBy by) {
+  if (!plat::Document::OnOpenDocument(path, by)) return false;
   std::string raw;
   bool tooLarge = false;
   if (!ReadWholeFile(path, kMaxPageFile, raw, tooLarge)) {

@@ -25,7 +25,7 @@ class CQuorinDoc : public plat::Document, public PageDocumentState {
   // A new page from its skeleton; false when the frame design sheet is cancelled.
   bool OnNewDocument() override;
   // Reads and, for text, RTF and template files, converts the file.
-  bool OnOpenDocument(const std::string& path) override;
+  bool OnOpenDocument(const std::string& path, plat::OpenedBy by) override;
   // Writes the page (and its path translation list) safely; a failure is
   // shown and leaves the document modified.
   bool OnSaveDocument(const std::string& path) override;

@@ -167,7 +167,7 @@ void DocTemplate::SetDefaultTitle(Document* doc) {
     doc->SetTitle(name + std::to_string(++untitledCount_));
 }
 
-Document* DocTemplate::OpenDocumentFile(const std::string& path, bool makeVisible) {
+Document* DocTemplate::OpenDocumentFile(const std::string& path, bool makeVisible, OpenedBy by) {
   Document* doc = CreateNewDocument();
   if (!doc) return nullptr;
   ChildFrame* frame = CreateNewFrame(doc, nullptr);
@@ -183,7 +183,7 @@ Document* DocTemplate::OpenDocumentFile(const std::string& path, bool makeVisibl
     // A file a cut-off save left torn opens as it was before that save.
     if (RestoreInterruptedSave(path)) TellOfRestoredFile(path);
     WaitCursor wait;
-    ok = doc->OnOpenDocument(path);
+    ok = doc->OnOpenDocument(path, by);
     if (ok) doc->SetPathName(path);
   }
   if (!ok) {
@@ -237,7 +237,7 @@ std::string DocManager::NextUntitledTitle(const std::string& name, const Documen
   return title;
 }
 
-Document* DocManager::OpenDocumentFile(const std::string& path) {
+Document* DocManager::OpenDocumentFile(const std::string& path, OpenedBy by) {
   DocTemplate* best = nullptr;
   DocTemplate::Confidence bestMatch = DocTemplate::noAttempt;
   for (const auto& t : templates_) {
@@ -255,7 +255,7 @@ Document* DocManager::OpenDocumentFile(const std::string& path) {
     }
   }
   if (!best) return nullptr;
-  return best->OpenDocumentFile(path, true);
+  return best->OpenDocumentFile(path, true, by);
 }
 
 void DocManager::OnFileNew() {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/framework/document.h"
+
 namespace plat {
 
 class ChildFrame;
@@ -66,7 +68,8 @@ class DocTemplate {
 
   // Opens `path` (empty: a new untitled document) in a new document and
   // frame; null after the failure was reported.
-  virtual Document* OpenDocumentFile(const std::string& path, bool makeVisible = true);
+  virtual Document* OpenDocumentFile(const std::string& path, bool makeVisible = true,
+                                     OpenedBy by = OpenedBy::Program);
   // A document made by this template's factory, added to its list.
   Document* CreateNewDocument();
   // A new frame with one view of this template's view class on `doc`.
@@ -114,7 +117,7 @@ class DocManager {
   // Activates the document when it is already open (same canonical path);
   // otherwise the template that claims the extension opens it, the first
   // template when none does. Adds it to the recent-file list.
-  Document* OpenDocumentFile(const std::string& path);
+  Document* OpenDocumentFile(const std::string& path, OpenedBy by = OpenedBy::Program);
   // One template with a new-file name: a new document of it; several: the
   // "New" chooser lists their names (a modal dialog), Cancel does nothing.
   void OnFileNew();

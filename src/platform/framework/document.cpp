@@ -78,7 +78,7 @@ bool Document::OnNewDocument() {
   return true;
 }
 
-bool Document::OnOpenDocument(const std::string&) {
+bool Document::OnOpenDocument(const std::string&, OpenedBy) {
   DeleteContents();
   SetModifiedFlag(false);
   return true;

@@ -14,6 +14,13 @@ class DocTemplate;
 class FrameWnd;
 class View;
 
+// Who named a file being opened: the user (File > Open, a recent file, a
+// dropped file, the command line, a library item opened) or the program
+// itself (a link or picture of a page, a site's file, the welcome page). A
+// document may read a file the user named in ways it reads no other: an
+// image document runs a PostScript picture's program only then.
+enum class OpenedBy { Program, User };
+
 class Document : public CmdTarget {
  public:
   // Maps ID_FILE_CLOSE, ID_FILE_SAVE and ID_FILE_SAVE_AS to the handlers below.
@@ -44,7 +51,7 @@ class Document : public CmdTarget {
   // Default: DeleteContents, clear the modified flag.
   virtual bool OnNewDocument();
   // Default: DeleteContents, clear the modified flag; the document reads its file.
-  virtual bool OnOpenDocument(const std::string& path);
+  virtual bool OnOpenDocument(const std::string& path, OpenedBy by);
   // Default: clears the modified flag; the document writes its file (see
   // plat::WriteFileAtomically) and returns false after reporting a failure.
   virtual bool OnSaveDocument(const std::string& path);

@@ -26,7 +26,6 @@
 #include "platform/framework/view.h"
 #include "platform/framework/win_app.h"
 #include "platform/framework/window_host.h"
-#include "platform/imaging/imaging.h"
 #include "platform/ui/qt_ui.h"
 
 namespace plat {
@@ -470,11 +469,9 @@ void MainFrame::DragAcceptFiles(bool accept) {
 
 void MainFrame::OnDropFiles(const std::vector<std::string>& paths, Point) {
   if (impl_->window) impl_->window->activateWindow();
-  for (const std::string& path : paths) {
-    // Files the user dropped open as File > Open opens them.
-    PostScriptScope userNamed(path);
-    if (GetApp()) GetApp()->OpenDocumentFile(path);
-  }
+  // Files the user dropped open as File > Open opens them.
+  for (const std::string& path : paths)
+    if (GetApp()) GetApp()->OpenDocumentFile(path, OpenedBy::User);
 }
 
 void MainFrame::ShowWindow(int cmd) {

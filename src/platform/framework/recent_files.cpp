@@ -5,7 +5,6 @@
 #include "platform/files/whole_file.h"
 #include "platform/framework/command_ids.h"
 #include "platform/framework/doc_template.h"
-#include "platform/imaging/imaging.h"
 #include "platform/ini/ini_file.h"
 
 namespace plat {
@@ -57,12 +56,9 @@ bool DocManager::OpenRecentFile(unsigned commandId) {
   int index = static_cast<int>(commandId) - static_cast<int>(ID_FILE_MRU_FILE1);
   if (index < 0 || index >= static_cast<int>(recent_.size())) return false;
   std::string path = recent_[static_cast<size_t>(index)];
-  {
-    // The user opened this file by name before and chose it again: it opens
-    // as File > Open opens it, a PostScript picture included.
-    PostScriptScope userNamed(path);
-    if (OpenDocumentFile(path)) return true;
-  }
+  // The user opened this file by name before and chose it again: it opens
+  // as File > Open opens it.
+  if (OpenDocumentFile(path, OpenedBy::User)) return true;
   // A file that no longer opens leaves the list.
   auto it = std::find(recent_.begin(), recent_.end(), path);
   if (it != recent_.end()) RemoveFromRecentFileList(static_cast<int>(it - recent_.begin()));

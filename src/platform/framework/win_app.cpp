@@ -229,9 +229,9 @@ bool WinApp::ProcessShellCommand(const CommandLineInfo& info) {
       OnFileNew();
       return true;
     case CommandLineInfo::FileOpen:
-      return OpenDocumentFile(info.fileName) != nullptr;
+      return OpenDocumentFile(info.fileName, OpenedBy::User) != nullptr;
     case CommandLineInfo::FilePrint: {
-      Document* doc = OpenDocumentFile(info.fileName);
+      Document* doc = OpenDocumentFile(info.fileName, OpenedBy::User);
       if (!doc) return false;
       if (View* v = doc->GetFirstView()) RouteCommandFrom(v, ID_FILE_PRINT);
       doc->OnCloseDocument();

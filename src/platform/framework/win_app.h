@@ -50,7 +50,9 @@ class WinApp : public CmdTarget {
   void SetMainWnd(std::unique_ptr<MainFrame> frame);
   DocManager& GetDocManager() { return docManager_; }
   void AddDocTemplate(std::unique_ptr<DocTemplate> t) { docManager_.AddDocTemplate(std::move(t)); }
-  Document* OpenDocumentFile(const std::string& path) { return docManager_.OpenDocumentFile(path); }
+  Document* OpenDocumentFile(const std::string& path, OpenedBy by = OpenedBy::Program) {
+    return docManager_.OpenDocumentFile(path, by);
+  }
 
   // The program's own folder and the installation folder (its parent).
   std::string GetProgramFolder() const;

@@ -10,7 +10,6 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/files/file_identity.h"
 #include "platform/files/whole_file.h"
 #include "platform/imaging/imaging_internal.h"
 #include "platform/os/launch.h"
@@ -23,9 +22,6 @@ using imaging_detail::DetectFormat;
 using imaging_detail::IsPostScript;
 
 ImagingLimits g_limits;
-// The open PostScript scopes, innermost last: the file each allows, empty
-// for any file.
-std::vector<std::string> g_postScriptScopes;
 thread_local std::string g_lastError;
 thread_local PostScriptStop g_lastStop = PostScriptStop::None;
 
@@ -150,7 +146,7 @@ struct Decodable {
 
 // Reads the file (within the size limit) and decides its coder. False when
 // the format is not allowed here or this library cannot decode it.
-bool LoadForDecoding(const std::string& path, Decodable& out) {
+bool LoadForDecoding(const std::string& path, PostScriptRead postScriptRead, Decodable& out) {
   EnsureInitialized();
   g_lastError.clear();
   g_lastStop = PostScriptStop::None;
@@ -160,7 +156,7 @@ bool LoadForDecoding(const std::string& path, Decodable& out) {
     return false;
   }
   const bool postScript = IsPostScript(out.format);
-  if (postScript && !PostScriptAllowed(path)) {
+  if (postScript && postScriptRead != PostScriptRead::Run) {
     g_lastError = "PostScript is read only when the user opens the file";
     return false;
   }
@@ -292,22 +288,6 @@ void SetImagingLimits(const ImagingLimits& limits) {
 
 ImagingLimits GetImagingLimits() { return g_limits; }
 
-PostScriptScope::PostScriptScope() { g_postScriptScopes.emplace_back(); }
-PostScriptScope::PostScriptScope(const std::string& path) {
-  // A scope is never for every file by accident of an empty name.
-  g_postScriptScopes.push_back(path.empty() ? std::string("/") : CanonicalPath(path));
-}
-PostScriptScope::~PostScriptScope() { g_postScriptScopes.pop_back(); }
-bool PostScriptAllowed(const std::string& path) {
-  if (g_postScriptScopes.empty()) return false;
-  std::string key;
-  for (const std::string& allowed : g_postScriptScopes) {
-    if (allowed.empty()) return true;
-    if (key.empty()) key = CanonicalPath(path);
-    if (allowed == key) return true;
-  }
-  return false;
-}
 PostScriptStop LastPostScriptStop() { return g_lastStop; }
 
 std::string DetectImageFormat(const std::string& path) { return DetectFormat(path); }
@@ -316,9 +296,9 @@ std::string LastImagingError() { return g_lastError; }
 
 std::string MissingImagingHelper(const std::string& path) { return MissingHelperFor(DetectFormat(path)); }
 
-bool PingImage(const std::string& path, ImagePing& result) {
+bool PingImage(const std::string& path, ImagePing& result, PostScriptRead postScript) {
   Decodable file;
-  if (!LoadForDecoding(path, file)) return false;
+  if (!LoadForDecoding(path, postScript, file)) return false;
   Exception ex;
   ImageList list{Decode(file.coder, file.bytes, true, ex)};
   if (!list.p || list.p->columns == 0 || list.p->rows == 0) return false;
@@ -331,9 +311,9 @@ bool PingImage(const std::string& path, ImagePing& result) {
   return true;
 }
 
-bool ReadImage(const std::string& path, DecodedImage& image) {
+bool ReadImage(const std::string& path, DecodedImage& image, PostScriptRead postScript) {
   Decodable file;
-  if (!LoadForDecoding(path, file)) return false;
+  if (!LoadForDecoding(path, postScript, file)) return false;
   Exception ex;
   ImageList list{Decode(file.coder, file.bytes, false, ex)};
   if (!list.p || list.p->columns == 0 || list.p->rows == 0) return false;

@@ -47,30 +47,18 @@ struct DecodedImage {
 };
 
 // PostScript files are programs, run by Ghostscript, an outside program,
-// in a child process with a time limit (on the user-interface thread the
-// windows keep painting meanwhile and Escape stops it). They are read only
-// while one of these lives (the user named the file: opening, previewing,
-// converting, a recent file, a library item), never while a page loads its
-// pictures. UI thread only.
-class PostScriptScope {
- public:
-  // Any file read meanwhile (files the user chose in a dialog that reads
-  // only pictures: a preview, a conversion, library items being added).
-  PostScriptScope();
-  // Only the file at `path` (a document the user opens by name: what a
-  // page opened meanwhile refers to is not named by the user).
-  explicit PostScriptScope(const std::string& path);
-  ~PostScriptScope();
-  PostScriptScope(const PostScriptScope&) = delete;
-  PostScriptScope& operator=(const PostScriptScope&) = delete;
-};
-// Whether PostScript may be read from the file at `path` now.
-bool PostScriptAllowed(const std::string& path);
+// in a child process with limits on its time and on what it writes (on the
+// user-interface thread the windows keep painting meanwhile and Escape
+// stops it). A read runs one only when its caller says the user asked for
+// that very file as a picture (opening it by name, a preview, a conversion,
+// library items being added); every other read, a page's pictures above
+// all, refuses PostScript whatever the file's path.
+enum class PostScriptRead { Refuse, Run };
 
 // Why the last PostScript read on this thread gave no picture when the file
-// was not found faulty: it ran past the time limit, or it was stopped
-// (Escape, or the program ending).
-enum class PostScriptStop { None, TooLong, Stopped };
+// was not found faulty: it ran past the time limit, it wrote more than it
+// may, or it was stopped (Escape, or the program ending).
+enum class PostScriptStop { None, TooLong, WroteTooMuch, Stopped };
 PostScriptStop LastPostScriptStop();
 
 // The outside program reading `path` needs and this machine lacks, as the
@@ -82,9 +70,9 @@ std::string MissingImagingHelper(const std::string& path);
 // extension) names; empty when the file is of no allowed format.
 std::string DetectImageFormat(const std::string& path);
 // False when the file is missing, of no allowed format or unreadable.
-bool PingImage(const std::string& path, ImagePing& info);
+bool PingImage(const std::string& path, ImagePing& info, PostScriptRead postScript = PostScriptRead::Refuse);
 // The first picture of the file; false on any failure.
-bool ReadImage(const std::string& path, DecodedImage& image);
+bool ReadImage(const std::string& path, DecodedImage& image, PostScriptRead postScript = PostScriptRead::Refuse);
 
 // Writes packed blue, green, red rows (top row first) as `format` ("TGA",
 // "PCX", "BMP", "GIF", "TIFF", "EPS", "JPEG") at 8 or 24 bits per pixel;

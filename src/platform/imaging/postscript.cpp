@@ -1,5 +1,6 @@
 // PostScript pictures are programs: Ghostscript runs them, as a child held
-// to a time limit, writing nowhere but a folder of its own, and hands back
+// to a time limit, writing nowhere but a folder of its own and only so much
+// there, and hands back
 // a portable pixmap that the library's PNM coder decodes like any picture.
 // The library itself never starts Ghostscript (its PostScript coders are not
 // registered for reading).
@@ -11,8 +12,8 @@
 #include "platform/files/whole_file.h"
 #include "platform/imaging/imaging_internal.h"
 #include "platform/os/launch.h"
-#include "platform/os/limited_child.h"
 #include "platform/os/temp_file.h"
+#include "platform/ui/child_wait.h"
 
 namespace plat::imaging_detail {
 
@@ -20,6 +21,9 @@ namespace {
 
 constexpr const char* kInputName = "picture.ps";
 constexpr const char* kOutputName = "picture.ppm";
+// Room in its folder for the interpreter's own temporary files, besides its
+// input and its picture.
+constexpr int64_t kScratchBytes = int64_t{16} << 20;
 
 uint32_t LittleEndian32(const uint8_t* p) {
   return p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
@@ -70,7 +74,8 @@ PostScriptRender RunGhostscript(const std::vector<uint8_t>& postScript, const st
     ChildLimits limits;
     limits.seconds = seconds;
     limits.maxFileBytes = maxOutputBytes;
-    const ChildResult run = RunLimitedChild(gs, args, folder, limits);
+    limits.maxFolderBytes = static_cast<int64_t>(postScript.size()) + maxOutputBytes + kScratchBytes;
+    const ChildResult run = RunLimitedChildWaiting(gs, args, folder, limits);
     switch (run.end) {
       case ChildEnd::Exited:
         if (run.status != 0)
@@ -78,7 +83,12 @@ PostScriptRender RunGhostscript(const std::vector<uint8_t>& postScript, const st
         else if (!ReadWholeFile(output, &result.pixmap, static_cast<size_t>(maxOutputBytes)) || result.pixmap.empty())
           result.error = "Ghostscript drew no picture";
         break;
-      case ChildEnd::Killed: result.error = "Ghostscript failed on the file (or its picture is too large)"; break;
+      case ChildEnd::Killed: result.error = "Ghostscript failed on the file"; break;
+      case ChildEnd::WroteTooMuch:
+        result.stop = PostScriptStop::WroteTooMuch;
+        result.error = "the PostScript program wrote more than it may (a picture too large, or files of its own) "
+                       "and was stopped";
+        break;
       case ChildEnd::TooLong:
         result.stop = PostScriptStop::TooLong;
         result.error = "the PostScript program ran longer than " + std::to_string(seconds) + " seconds";

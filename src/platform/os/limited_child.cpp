@@ -5,24 +5,19 @@
 #include <stdlib.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QApplication>
-#include <QCoreApplication>
-#include <QEvent>
-#include <QEventLoop>
-#include <QKeyEvent>
-#include <QThread>
-#include <QTimer>
-
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
-
 
 namespace plat {
 
@@ -36,52 +31,24 @@ std::atomic<unsigned> g_stopRound{0};
 // How often the wait looks at the child.
 constexpr std::chrono::milliseconds kPollStep{20};
 
-// While the child runs on behalf of the user-interface thread, the windows
-// keep painting and their timers run, but no input reaches them (no second
-// command can start on the same data); Escape stops the child.
-class InputHold : public QObject {
- public:
-  bool stop = false;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) stop = true;
-        return true;
-      case QEvent::KeyRelease:
-      case QEvent::ShortcutOverride:
-      case QEvent::Shortcut:
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::MouseMove:
-      case QEvent::Wheel:
-      case QEvent::ContextMenu:
-      case QEvent::Close:
-      case QEvent::TouchBegin:
-      case QEvent::TouchUpdate:
-      case QEvent::TouchEnd:
-      case QEvent::DragEnter:
-      case QEvent::DragMove:
-      case QEvent::Drop:
-        return true;
-      default:
-        return QObject::eventFilter(watched, event);
-    }
-  }
-};
-
-bool OnUiThread() {
-  return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
-}
+// A folder of more entries than this is full however small they are (the
+// count also keeps each look at it short).
+constexpr int kMostFolderEntries = 4096;
 
 void KillGroup(pid_t pid) {
   ::kill(-pid, SIGKILL);
   ::kill(pid, SIGKILL);
 }
 
-ChildResult Reaped(int status, ChildEnd forced) {
+double CpuSeconds(const struct rusage& usage) {
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// How the child ended, from its status and the processor time it used: a
+// SIGKILL is the CPU limit's only when the child had used up its time;
+// otherwise someone else sent it, and it is told as a kill.
+ChildResult Reaped(int status, const struct rusage& usage, int seconds, ChildEnd forced) {
   ChildResult result;
   result.status = status;
   if (forced != ChildEnd::Exited) {
@@ -89,13 +56,39 @@ ChildResult Reaped(int status, ChildEnd forced) {
   } else if (WIFEXITED(status)) {
     result.end = ChildEnd::Exited;
     result.status = WEXITSTATUS(status);
-  } else if (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL)) {
+  } else if (WIFSIGNALED(status)) {
+    const int signal = WTERMSIG(status);
+    result.status = signal;
     // The CPU limit: the soft one sends SIGXCPU, the hard one SIGKILL.
-    result.end = ChildEnd::TooLong;
+    const bool usedItsTime = CpuSeconds(usage) >= seconds - 0.05;
+    if ((signal == SIGXCPU || signal == SIGKILL) && usedItsTime)
+      result.end = ChildEnd::TooLong;
+    else if (signal == SIGXFSZ)
+      result.end = ChildEnd::WroteTooMuch;
+    else
+      result.end = ChildEnd::Killed;
   } else {
     result.end = ChildEnd::Killed;
   }
   return result;
+}
+
+// Whether what the folder holds (every file's size or the room it takes,
+// whichever is more, found without following links) is past `bound`.
+bool FolderPast(const std::string& folder, int64_t bound) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+  int64_t total = 0;
+  int entries = 0;
+  for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (++entries > kMostFolderEntries) return true;
+    struct stat st = {};
+    if (::lstat(it->path().c_str(), &st) != 0) continue;
+    total += std::max<int64_t>(st.st_size, int64_t{st.st_blocks} * 512);
+    if (total > bound) return true;
+  }
+  return false;
 }
 
 // True once the child has ended; it is left unreaped, so its process
@@ -109,15 +102,20 @@ bool Ended(pid_t pid) {
   return r < 0 || info.si_pid == pid;
 }
 
-void WaitBlocking(pid_t pid, int* status) {
-  while (::waitpid(pid, status, 0) < 0 && errno == EINTR) {
+void WaitBlocking(pid_t pid, int* status, struct rusage* usage) {
+  while (::wait4(pid, status, 0, usage) < 0 && errno == EINTR) {
   }
+}
+
+bool SleepStep(std::chrono::milliseconds most) {
+  std::this_thread::sleep_for(most);
+  return true;
 }
 
 }  // namespace
 
 ChildResult RunLimitedChild(const std::string& program, const std::vector<std::string>& args,
-                            const std::string& folder, const ChildLimits& limits) {
+                            const std::string& folder, const ChildLimits& limits, const ChildWait& wait) {
   if (program.empty() || folder.empty()) return {};
   // Everything the child needs is made before the fork: between fork and
   // exec only async-signal-safe calls are allowed in a threaded program.
@@ -135,7 +133,10 @@ ChildResult RunLimitedChild(const std::string& program, const std::vector<std::s
   const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
   if (devNull < 0) return {};
   const int seconds = limits.seconds > 0 ? limits.seconds : 1;
-  const rlim_t fileBytes = limits.maxFileBytes > 0 ? static_cast<rlim_t>(limits.maxFileBytes) : RLIM_INFINITY;
+  const int64_t folderBytes = limits.maxFolderBytes > 0 ? limits.maxFolderBytes : INT64_MAX;
+  // No one file may pass the folder's bound either.
+  const int64_t oneFile = limits.maxFileBytes > 0 ? std::min(limits.maxFileBytes, folderBytes) : folderBytes;
+  const rlim_t fileBytes = oneFile == INT64_MAX ? RLIM_INFINITY : static_cast<rlim_t>(oneFile);
   const pid_t parent = ::getpid();
 
   const pid_t pid = ::fork();
@@ -164,6 +165,7 @@ ChildResult RunLimitedChild(const std::string& program, const std::vector<std::s
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     ::signal(SIGPIPE, SIG_DFL);
+    ::signal(SIGXFSZ, SIG_DFL);
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
@@ -172,43 +174,24 @@ ChildResult RunLimitedChild(const std::string& program, const std::vector<std::s
 
   const unsigned round = g_stopRound.load();
   const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
-  const bool ui = OnUiThread();
-  InputHold hold;
-  if (ui) {
-    QCoreApplication::instance()->installEventFilter(&hold);
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-      QApplication::setOverrideCursor(Qt::BusyCursor);
-  }
+  const ChildWait& step = wait ? wait : ChildWait(SleepStep);
   ChildEnd forced = ChildEnd::Exited;
-  int status = 0;
   for (;;) {
-    if (Ended(pid)) break;
-    if (hold.stop || g_stopRound.load() != round) forced = ChildEnd::Stopped;
+    const bool ended = Ended(pid);
+    // Looked at once more when it has ended: what it left counts too.
+    if (FolderPast(folder, folderBytes)) forced = ChildEnd::WroteTooMuch;
+    if (ended || forced != ChildEnd::Exited) break;
+    if (g_stopRound.load() != round) forced = ChildEnd::Stopped;
     if (Clock::now() >= deadline) forced = ChildEnd::TooLong;
     if (forced != ChildEnd::Exited) break;
-    if (ui) {
-      QEventLoop loop;
-      bool stepped = false;
-      QTimer::singleShot(kPollStep, &loop, [&] {
-        stepped = true;
-        loop.quit();
-      });
-      loop.exec();
-      // Left before its step (the application's loops have been told to
-      // end): wait without it.
-      if (!stepped) std::this_thread::sleep_for(kPollStep);
-    } else {
-      std::this_thread::sleep_for(kPollStep);
-    }
+    if (!step(kPollStep)) forced = ChildEnd::Stopped;
   }
   // The group too: anything the child started goes with it.
   KillGroup(pid);
-  WaitBlocking(pid, &status);
-  if (ui) {
-    QCoreApplication::instance()->removeEventFilter(&hold);
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::restoreOverrideCursor();
-  }
-  return Reaped(status, forced);
+  int status = 0;
+  struct rusage usage = {};
+  WaitBlocking(pid, &status, &usage);
+  return Reaped(status, usage, seconds, forced);
 }
 
 void StopLimitedChildren() { ++g_stopRound; }

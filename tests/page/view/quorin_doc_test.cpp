@@ -81,7 +81,7 @@ TEST_F(QuorinDocTest, OpenAndSaveKeepsEveryCharacter) {
     const auto path = (dir / "page.htm").string();
     pvtest::WriteFile(path, c.file);
     CQuorinDoc doc;
-    ASSERT_TRUE(doc.OnOpenDocument(path));
+    ASSERT_TRUE(doc.OnOpenDocument(path, plat::OpenedBy::User));
     ASSERT_TRUE(doc.OnSaveDocument(path));
     const std::string saved = pvtest::ReadFile(path);
     for (char b : saved) ASSERT_LT(static_cast<unsigned char>(b), 128u) << saved;
@@ -89,7 +89,7 @@ TEST_F(QuorinDocTest, OpenAndSaveKeepsEveryCharacter) {
 
     // A second round changes nothing.
     CQuorinDoc again;
-    ASSERT_TRUE(again.OnOpenDocument(path));
+    ASSERT_TRUE(again.OnOpenDocument(path, plat::OpenedBy::User));
     ASSERT_TRUE(again.OnSaveDocument(path));
     EXPECT_EQ(pvtest::ReadFile(path), saved);
   }
@@ -123,7 +123,7 @@ TEST_F(QuorinDocTest, OpenAndSaveAPage) {
   const auto path = (dir / "page.htm").string();
   pvtest::WriteFile(path, "<html><body>\xe9</BODY></html>");
   CQuorinDoc doc;
-  ASSERT_TRUE(doc.OnOpenDocument(path));
+  ASSERT_TRUE(doc.OnOpenDocument(path, plat::OpenedBy::User));
   EXPECT_EQ(Text(doc), "<html><body>&eacute;</BODY></html>");
   EXPECT_EQ(doc.m_bConverted, 0);
 
@@ -140,7 +140,7 @@ TEST_F(QuorinDocTest, ConvertedFilesBecomeUntitled) {
   pvtest::WriteFile(path, "line one\nline two");
   CQuorinDoc doc(PageDocKind::kText);
   doc.SetPathName(path, false);
-  ASSERT_TRUE(doc.OnOpenDocument(path));
+  ASSERT_TRUE(doc.OnOpenDocument(path, plat::OpenedBy::User));
   EXPECT_EQ(Text(doc), "<html><body>line one<br>line two</body></html>");
   EXPECT_EQ(doc.m_bConverted, 1);
   EXPECT_TRUE(doc.GetPathName().empty());
@@ -154,7 +154,7 @@ TEST_F(QuorinDocTest, FailuresAreReported) {
   plat::Responder responder;
   responder.MessageBox(plat::IDOK);
   CQuorinDoc doc;
-  EXPECT_FALSE(doc.OnOpenDocument((dir / "missing.htm").string()));
+  EXPECT_FALSE(doc.OnOpenDocument((dir / "missing.htm").string(), plat::OpenedBy::User));
 
   ASSERT_TRUE(doc.OnNewDocument());
   doc.SetModifiedFlag(true);
@@ -205,7 +205,7 @@ TEST_F(QuorinDocTest, FilesWithANulNearTheStartAreRefused) {
     plat::Responder responder;
     if (!c.opens) responder.MessageBox(plat::IDOK);
     CQuorinDoc doc;
-    EXPECT_EQ(doc.OnOpenDocument(path), c.opens);
+    EXPECT_EQ(doc.OnOpenDocument(path, plat::OpenedBy::User), c.opens);
     EXPECT_TRUE(responder.Done());
     if (c.opens) {
       EXPECT_EQ(doc.m_pText[c.nulAt], ' ');
@@ -223,7 +223,7 @@ TEST_F(QuorinDocTest, TextFileTooLargeToConvertIsRefused) {
   plat::Responder responder;
   responder.MessageBox(plat::IDOK);
   CQuorinDoc doc(PageDocKind::kText);
-  EXPECT_FALSE(doc.OnOpenDocument(path));
+  EXPECT_FALSE(doc.OnOpenDocument(path, plat::OpenedBy::User));
   ASSERT_EQ(responder.asked().size(), 1u);
   EXPECT_NE(responder.asked()[0].text.find("too large"), std::string::npos);
 }

@@ -61,8 +61,8 @@ class NoteDoc : public plat::Document {
   bool failSave = false;
   int pings = 0;
 
-  bool OnOpenDocument(const std::string& path) override {
-    if (!Document::OnOpenDocument(path)) return false;
+  bool OnOpenDocument(const std::string& path, plat::OpenedBy by) override {
+    if (!Document::OnOpenDocument(path, by)) return false;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
       plat::MessageBox("Cannot open " + path, "ERROR", plat::MB_ICONSTOP);

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 
 #include "platform/imaging/fixture_tools.h"
 #include "platform/imaging/imaging.h"
@@ -16,6 +15,9 @@
 namespace {
 
 using plat::imaging_detail::FormatFromBytes;
+
+// Reads as for a file the user asked to open as a picture.
+constexpr plat::PostScriptRead kUserAsked = plat::PostScriptRead::Run;
 
 std::vector<uint8_t> Bytes(std::string_view s, size_t size = 0) {
   std::vector<uint8_t> b(s.begin(), s.end());
@@ -95,15 +97,14 @@ TEST_P(ImagingReadTest, PingAndReadGiveSizeAndColours) {
   const std::string target = c.target;
   const std::string path = (dir / ("fixture." + target.substr(target.find(':') + 1))).string();
   ASSERT_TRUE(pvtest::MakeTwoColourImage(target.substr(0, target.find(':') + 1) + path, c.extra));
-  plat::PostScriptScope userOpened;
   plat::ImagePing ping;
-  ASSERT_TRUE(plat::PingImage(path, ping)) << plat::LastImagingError();
+  ASSERT_TRUE(plat::PingImage(path, ping, kUserAsked)) << plat::LastImagingError();
   EXPECT_EQ(ping.format, c.format);
   EXPECT_EQ(ping.width, 6);
   EXPECT_EQ(ping.height, 4);
   EXPECT_EQ(ping.fileSize, static_cast<int64_t>(std::filesystem::file_size(path)));
   plat::DecodedImage img;
-  ASSERT_TRUE(plat::ReadImage(path, img)) << plat::LastImagingError();
+  ASSERT_TRUE(plat::ReadImage(path, img, kUserAsked)) << plat::LastImagingError();
   ExpectTwoColours(img, c.tolerance);
 }
 
@@ -170,11 +171,11 @@ TEST(Imaging, PostScriptOnlyWhenTheUserAsks) {
   const std::string path = (dir / "a.eps").string();
   ASSERT_TRUE(pvtest::MakeTwoColourImage("EPS:" + path));
   plat::ImagePing ping;
+  plat::DecodedImage img;
   EXPECT_FALSE(plat::PingImage(path, ping));
-  {
-    plat::PostScriptScope userOpened;
-    EXPECT_TRUE(plat::PingImage(path, ping)) << plat::LastImagingError();
-  }
+  EXPECT_FALSE(plat::ReadImage(path, img, plat::PostScriptRead::Refuse));
+  EXPECT_TRUE(plat::PingImage(path, ping, kUserAsked)) << plat::LastImagingError();
+  EXPECT_TRUE(plat::ReadImage(path, img, kUserAsked)) << plat::LastImagingError();
   EXPECT_FALSE(plat::PingImage(path, ping));
 }
 
@@ -198,9 +199,8 @@ TEST(Imaging, MissingGhostscriptIsNamed) {
   }
   std::filesystem::remove(bin / "gs");
   pvtest::ScopedPath path(bin.path().string());
-  plat::PostScriptScope userOpened;
   plat::DecodedImage img;
-  EXPECT_FALSE(plat::ReadImage(eps, img));
+  EXPECT_FALSE(plat::ReadImage(eps, img, kUserAsked));
   EXPECT_EQ(plat::LastImagingError(),
             "Ghostscript (\"gs\") is needed to read PostScript files and is not installed (package ghostscript)");
   EXPECT_TRUE(plat::ReadImage(bmp, img)) << plat::LastImagingError();
@@ -219,12 +219,11 @@ TEST(Imaging, BytesThatStartLikePostScriptUnderAnotherNameNeverRunGhostscript) {
   for (const std::string& bytes : {std::string("%!PN\xff\x03", 6), std::string("%!\n0 0 moveto showpage\n")}) {
     pvtest::WriteFile(picture, bytes);
     for (const bool userOpened : {false, true}) {
-      std::optional<plat::PostScriptScope> scope;
-      if (userOpened) scope.emplace();
+      const plat::PostScriptRead read = userOpened ? kUserAsked : plat::PostScriptRead::Refuse;
       plat::ImagePing ping;
       plat::DecodedImage img;
-      plat::PingImage(picture, ping);
-      plat::ReadImage(picture, img);
+      plat::PingImage(picture, ping, read);
+      plat::ReadImage(picture, img, read);
       EXPECT_FALSE(std::filesystem::exists(ran)) << bytes << (userOpened ? " (user opened)" : "");
     }
   }
@@ -258,13 +257,12 @@ TEST(Imaging, WritesEveryTargetFormatAndReadsItBack) {
     }
     rows.push_back(&pixels[y * 18]);
   }
-  plat::PostScriptScope userOpened;
   for (const std::string format : {"TGA", "PCX", "BMP", "GIF", "TIFF", "EPS", "JPEG"}) {
     for (int bits : {8, 24}) {
       const std::string path = (dir / (format + std::to_string(bits) + ".tga")).string();
       ASSERT_TRUE(plat::WriteImage(path, format, rows.data(), 6, 4, bits)) << format << plat::LastImagingError();
       plat::DecodedImage img;
-      ASSERT_TRUE(plat::ReadImage(path, img)) << format << bits << plat::LastImagingError();
+      ASSERT_TRUE(plat::ReadImage(path, img, kUserAsked)) << format << bits << plat::LastImagingError();
       ExpectTwoColours(img, format == "JPEG" || format == "EPS" ? 40 : 0);
       EXPECT_EQ(plat::DetectImageFormat(path), format) << format;
     }
@@ -290,15 +288,15 @@ TEST(Imaging, ListsTheFormatsThisMachineReads) {
 }
 
 
-// A short time limit for PostScript programs, put back afterwards.
-class PostScriptSeconds {
+// Limits for one test, put back afterwards.
+class ScopedImagingLimits {
  public:
-  explicit PostScriptSeconds(int seconds) : saved_(plat::GetImagingLimits()) {
-    plat::ImagingLimits limits = saved_;
-    limits.postScriptSeconds = seconds;
+  explicit ScopedImagingLimits(const plat::ImagingLimits& limits) : saved_(plat::GetImagingLimits()) {
     plat::SetImagingLimits(limits);
   }
-  ~PostScriptSeconds() { plat::SetImagingLimits(saved_); }
+  ~ScopedImagingLimits() { plat::SetImagingLimits(saved_); }
+  ScopedImagingLimits(const ScopedImagingLimits&) = delete;
+  ScopedImagingLimits& operator=(const ScopedImagingLimits&) = delete;
 
  private:
   plat::ImagingLimits saved_;
@@ -320,15 +318,16 @@ TEST(Imaging, PostScriptThatRunsForeverIsStoppedAtItsTimeLimit) {
   const std::string loop = (dir / "loop.eps").string(), good = (dir / "good.eps").string();
   pvtest::WriteFile(loop, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n{ } loop\nshowpage\n");
   ASSERT_TRUE(pvtest::MakeTwoColourImage("EPS:" + good));
-  plat::PostScriptScope userOpened;
   plat::ImagePing ping;
   plat::DecodedImage img;
   {
-    PostScriptSeconds shortLimit(2);
-    EXPECT_FALSE(plat::PingImage(loop, ping));
+    plat::ImagingLimits limits = plat::GetImagingLimits();
+    limits.postScriptSeconds = 2;
+    ScopedImagingLimits shortLimit(limits);
+    EXPECT_FALSE(plat::PingImage(loop, ping, kUserAsked));
     EXPECT_EQ(plat::LastPostScriptStop(), plat::PostScriptStop::TooLong);
     EXPECT_EQ(plat::LastImagingError(), "the PostScript program ran longer than 2 seconds");
-    EXPECT_FALSE(plat::ReadImage(loop, img));
+    EXPECT_FALSE(plat::ReadImage(loop, img, kUserAsked));
     EXPECT_EQ(plat::LastPostScriptStop(), plat::PostScriptStop::TooLong);
   }
   // Every child was ended and reaped, and its folder removed.
@@ -337,7 +336,7 @@ TEST(Imaging, PostScriptThatRunsForeverIsStoppedAtItsTimeLimit) {
   EXPECT_EQ(errno, ECHILD);
   EXPECT_TRUE(GhostscriptFolders().empty());
 
-  ASSERT_TRUE(plat::ReadImage(good, img)) << plat::LastImagingError();
+  ASSERT_TRUE(plat::ReadImage(good, img, kUserAsked)) << plat::LastImagingError();
   EXPECT_EQ(plat::LastPostScriptStop(), plat::PostScriptStop::None);
   ExpectTwoColours(img, 40);
 }
@@ -356,9 +355,8 @@ TEST(Imaging, PostScriptWritesNowhereButAFolderOfItsOwn) {
                           "{ (" + named + ") (w) file closefile } stopped pop\n"
                           "{ (pvleak) (w) .tempfile closefile pop } stopped pop\n"
                           "0 0 1 setrgbcolor 0 0 3 4 rectfill 1 0 0 setrgbcolor 3 0 3 4 rectfill showpage\n");
-  plat::PostScriptScope userOpened;
   plat::DecodedImage img;
-  const bool read = plat::ReadImage(path, img);
+  const bool read = plat::ReadImage(path, img, kUserAsked);
   if (oldTemp) ::setenv("TMPDIR", savedTemp.c_str(), 1); else ::unsetenv("TMPDIR");
   ASSERT_TRUE(read) << plat::LastImagingError();
   ExpectTwoColours(img, 40);
@@ -367,6 +365,27 @@ TEST(Imaging, PostScriptWritesNowhereButAFolderOfItsOwn) {
     EXPECT_NE(name.rfind("written-by-postscript", 0), 0u) << entry.path();
     EXPECT_NE(name.rfind("pvleak", 0), 0u) << entry.path();
   }
+  EXPECT_TRUE(GhostscriptFolders().empty());
+}
+
+// Ghostscript may write in its own folder, but only so much there all
+// together: a file that writes one temporary file after another, each
+// smaller than the cap on one file, is stopped once they add up past what a
+// picture needs, told as such, and its folder goes.
+TEST(Imaging, PostScriptThatFillsItsFolderIsStopped) {
+  pvtest::TempDir dir;
+  const std::string path = (dir / "filler.eps").string();
+  pvtest::WriteFile(path, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n/buf 65536 string def\n"
+                          "{ null (w) .tempfile /f exch def pop 32 { f buf writestring } repeat f closefile } loop\n");
+  plat::ImagingLimits limits = plat::GetImagingLimits();
+  limits.maxPixels = int64_t{1} << 20;  // pictures of 3 MB at most: each 2 MB file passes
+  limits.postScriptSeconds = 10;
+  ScopedImagingLimits small(limits);
+  plat::DecodedImage img;
+  EXPECT_FALSE(plat::ReadImage(path, img, kUserAsked));
+  EXPECT_EQ(plat::LastPostScriptStop(), plat::PostScriptStop::WroteTooMuch);
+  EXPECT_EQ(plat::LastImagingError(),
+            "the PostScript program wrote more than it may (a picture too large, or files of its own) and was stopped");
   EXPECT_TRUE(GhostscriptFolders().empty());
 }
 
