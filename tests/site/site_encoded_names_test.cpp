@@ -30,16 +30,12 @@ const std::string kIndex =
     "<title>Home</title><a href=\"My%20Page.htm\">mine</a><a href=\"caf%C3%A9.htm#menu\">caf\xC3\xA9</a>"
     "<img src=\"pic%20one.gif\">";
 
-struct EncodedSite {
-  pvtest::TempDir dir;
-  std::string root = dir.path().string();
-  EncodedSite() {
-    pvtest::WriteFile(dir / "index.htm", kIndex);
-    pvtest::WriteFile(dir / "My Page.htm", "<title>Mine</title><a href=\"index.htm\">home</a>");
-    pvtest::WriteFile(dir / "caf\xC3\xA9.htm", "<title>Cafe</title><a name=\"menu\">");
-    pvtest::WriteFile(dir / "pic one.gif", "GIF89a-one");
-  }
-  std::string Path(const std::string& name) const { return root + "/" + name; }
+struct EncodedSite : sitetest::SiteFolder {
+  EncodedSite()
+      : SiteFolder({{"index.htm", kIndex},
+                    {"My Page.htm", "<title>Mine</title><a href=\"index.htm\">home</a>"},
+                    {"caf\xC3\xA9.htm", "<title>Cafe</title><a name=\"menu\">"},
+                    {"pic one.gif", "GIF89a-one"}}) {}
 };
 
 // The labels of the tree's start page's children, in the order shown.

@@ -29,16 +29,12 @@ const std::string kIndex =
     "<title>Home</title><a name=\"team\" href=\"b.htm\">Team</a><a href=\"a&amp;b.htm#top\">ab</a>"
     "<img src=\"p&amp;q.gif\"><a href=\"http://example.invalid/x?a=1&amp;b=2\">out</a>";
 
-struct ValueSite {
-  pvtest::TempDir dir;
-  std::string root = dir.path().string();
-  ValueSite() {
-    pvtest::WriteFile(dir / "index.htm", kIndex);
-    pvtest::WriteFile(dir / "b.htm", "<title>B</title>");
-    pvtest::WriteFile(dir / "a&b.htm", "<title>AB</title><a name=\"top\"></a>");
-    pvtest::WriteFile(dir / "p&q.gif", "GIF89a-pq");
-  }
-  std::string Path(const std::string& name) const { return root + "/" + name; }
+struct ValueSite : sitetest::SiteFolder {
+  ValueSite()
+      : SiteFolder({{"index.htm", kIndex},
+                    {"b.htm", "<title>B</title>"},
+                    {"a&b.htm", "<title>AB</title><a name=\"top\"></a>"},
+                    {"p&q.gif", "GIF89a-pq"}}) {}
 };
 
 TEST(SiteLinkValues, TheCrawlFollowsNamedLinksAndReadsReferencesInAddresses) {

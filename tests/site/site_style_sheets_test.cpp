@@ -36,20 +36,16 @@ const std::string kMain =
 const std::string kMore = "h1 { background: url('../img/h.gif') }\nh2 { background: url(../img/gone.gif) }";
 const std::string kPrint = "p { color: black }";
 
-struct StyledSite {
-  pvtest::TempDir dir;
-  std::string root = dir.path().string();
-  StyledSite() {
-    fs::create_directories(dir / "css");
-    fs::create_directories(dir / "img");
-    pvtest::WriteFile(dir / "index.htm", kIndex);
-    pvtest::WriteFile(dir / "css/main.css", kMain);
-    pvtest::WriteFile(dir / "css/more.css", kMore);
-    pvtest::WriteFile(dir / "css/print.css", kPrint);
-    for (const char* image : {"s", "a", "bg", "h"})
-      pvtest::WriteFile(dir / "img" / (std::string(image) + ".gif"), std::string("GIF89a-") + image);
-  }
-  std::string Path(const std::string& name) const { return root + "/" + name; }
+struct StyledSite : sitetest::SiteFolder {
+  StyledSite()
+      : SiteFolder({{"index.htm", kIndex},
+                    {"css/main.css", kMain},
+                    {"css/more.css", kMore},
+                    {"css/print.css", kPrint},
+                    {"img/s.gif", "GIF89a-s"},
+                    {"img/a.gif", "GIF89a-a"},
+                    {"img/bg.gif", "GIF89a-bg"},
+                    {"img/h.gif", "GIF89a-h"}}) {}
 };
 
 Strings Sorted(Strings list) {

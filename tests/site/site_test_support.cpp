@@ -1,6 +1,15 @@
 #include "site_test_support.h"
 
+#include <filesystem>
+
 namespace sitetest {
+
+SiteFolder::SiteFolder(std::initializer_list<std::pair<std::string, std::string>> files) {
+  for (const auto& [name, bytes] : files) {
+    std::filesystem::create_directories((dir / name).parent_path());
+    pvtest::WriteFile(dir / name, bytes);
+  }
+}
 
 std::vector<std::string> RecordedPages(const SiteSession& s) {
   std::vector<std::string> keys;

@@ -1,10 +1,13 @@
 #pragma once
 // What the site tests share: a driver host that records what the driver asks
 // of a view, and quick builders of fixture pages.
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "site/site_driver.h"
+#include "support/test_support.h"
 
 namespace sitetest {
 
@@ -23,6 +26,14 @@ class RecordingHost : public SiteDriverHost {
   void CloseProgress() override { progressOpen = false; }
   void Message(const std::string& text) override { messages.push_back(text); }
   void UpdateAllViews() override { ++updates; }
+};
+
+// A site of files (name below the folder, bytes) in a temporary folder.
+struct SiteFolder {
+  pvtest::TempDir dir;
+  std::string root = dir.path().string();
+  explicit SiteFolder(std::initializer_list<std::pair<std::string, std::string>> files);
+  std::string Path(const std::string& name) const { return root + "/" + name; }
 };
 
 // The keys of every recorded page, sorted.
