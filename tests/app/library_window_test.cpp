@@ -33,6 +33,9 @@
 
 namespace {
 
+void WriteSolid(const std::filesystem::path& path, const char* format, int width, int height, uint8_t red,
+                uint8_t green, uint8_t blue);
+
 class LibraryWindowTest : public apptest::StartupTest {
  protected:
   void SetUp() override {
@@ -60,6 +63,27 @@ class LibraryWindowTest : public apptest::StartupTest {
     dynamic_cast<plat::ChildFrame*>(page->GetParentFrame())->MoveWindow({470, 0, 920, 500});
     QApplication::processEvents();
     return library;
+  }
+
+  // A saved page of one paragraph, "Hello world", beside a library holding
+  // a picture of its folder.
+  struct PageAndLibrary {
+    plat::Document* pageDoc = nullptr;
+    CQuorinView* page = nullptr;
+    CThumbDoc* library = nullptr;
+    CThumbView* thumbs = nullptr;
+  };
+  void OpenPageBesideLibrary(PageAndLibrary& w) {
+    const auto folder = install / "myfiles";
+    WriteSolid(folder / "pic.gif", "GIF", 16, 8, 255, 0, 0);
+    pvtest::WriteFile(folder / "page.htm", "<html><body><p>Hello world</p></body></html>");
+    w.pageDoc = app->OpenDocumentFile((folder / "page.htm").string());
+    ASSERT_NE(w.pageDoc, nullptr);
+    w.page = apptest::ViewOf<CQuorinView>(w.pageDoc);
+    ASSERT_NE(w.page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(w.library = OpenLibraryBeside(w.page, folder / "pic.gif"));
+    ASSERT_NE(w.library, nullptr);
+    w.thumbs = apptest::ViewOf<CThumbView>(w.library);
   }
 };
 
@@ -685,16 +709,12 @@ TEST_F(LibraryWindowTest, TheRightButtonMenuCarriesTheLibraryCommands) {
 }
 
 TEST_F(LibraryWindowTest, AThumbnailDroppedOnAPageInsertsItsImageThere) {
-  const auto folder = install / "myfiles";
-  WriteSolid(folder / "pic.gif", "GIF", 16, 8, 255, 0, 0);
-  pvtest::WriteFile(folder / "page.htm", "<html><body><p>Hello world</p></body></html>");
-  plat::Document* pageDoc = app->OpenDocumentFile((folder / "page.htm").string());
-  ASSERT_NE(pageDoc, nullptr);
-  auto* page = apptest::ViewOf<CQuorinView>(pageDoc);
-  ASSERT_NE(page, nullptr);
-  CThumbDoc* library = nullptr;
-  ASSERT_NO_FATAL_FAILURE(library = OpenLibraryBeside(page, folder / "pic.gif"));
-  auto* thumbs = apptest::ViewOf<CThumbView>(library);
+  PageAndLibrary w;
+  ASSERT_NO_FATAL_FAILURE(OpenPageBesideLibrary(w));
+  plat::Document* pageDoc = w.pageDoc;
+  CQuorinView* page = w.page;
+  CThumbDoc* library = w.library;
+  CThumbView* thumbs = w.thumbs;
 
   plat::Responder r;
   r.Dialog(142, [](plat::Dialog&) { return plat::IDOK; });  // the image's properties
@@ -735,16 +755,12 @@ TEST_F(LibraryWindowTest, AThumbnailDroppedOnAPageInsertsItsImageThere) {
 // the active one and moves nothing, neither window nor the place the click
 // lands; the page's bars keep their rows, greyed, while the library works.
 TEST_F(LibraryWindowTest, ActivatingAWindowMovesNoWindow) {
-  const auto folder = install / "myfiles";
-  WriteSolid(folder / "pic.gif", "GIF", 16, 8, 255, 0, 0);
-  pvtest::WriteFile(folder / "page.htm", "<html><body><p>Hello world</p></body></html>");
-  plat::Document* pageDoc = app->OpenDocumentFile((folder / "page.htm").string());
-  ASSERT_NE(pageDoc, nullptr);
-  auto* page = apptest::ViewOf<CQuorinView>(pageDoc);
-  ASSERT_NE(page, nullptr);
-  CThumbDoc* library = nullptr;
-  ASSERT_NO_FATAL_FAILURE(library = OpenLibraryBeside(page, folder / "pic.gif"));
-  auto* thumbs = apptest::ViewOf<CThumbView>(library);
+  PageAndLibrary w;
+  ASSERT_NO_FATAL_FAILURE(OpenPageBesideLibrary(w));
+  plat::Document* pageDoc = w.pageDoc;
+  CQuorinView* page = w.page;
+  CThumbDoc* library = w.library;
+  CThumbView* thumbs = w.thumbs;
   QWidget* pagePort = page->host()->viewport();
   QWidget* libraryPort = thumbs->host()->viewport();
   const QPoint pageAt = pagePort->mapToGlobal(QPoint(0, 0)), libraryAt = libraryPort->mapToGlobal(QPoint(0, 0));
