@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "page/engine/ascii_text.h"
+#include "page/engine/entities.h"
 #include "page/engine/paths.h"
 #include "page/engine/tag_scanner.h"
 #include "platform/files/whole_file.h"
@@ -185,7 +186,7 @@ void ScanSitePage(const std::string& text, const std::string& address, SiteCrawl
     // Any tag may hold a style attribute; only one that names it is parsed for it.
     if (MayHoldStyleAttribute(std::string_view(buf + pos, static_cast<size_t>(tagEnd - pos)))) {
       if (tag != ScanTag::kReferences) ParseTag(buf, end, pos, name, attrs);
-      if (FindListValue(attrs, "style", value)) RecordStyleText(r, links, LinkAddress(value), address, refs);
+      if (FindListValue(attrs, "style", value)) RecordStyleText(r, links, PageTextToAddress(value), address, refs);
     }
     pos = gt ? tagEnd + 1 : end;
     if (tag == ScanTag::kTitle) {

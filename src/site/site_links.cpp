@@ -250,23 +250,6 @@ bool HasWord(std::string_view value, std::string_view word) {
 
 }  // namespace
 
-std::string LinkAddress(std::string_view value) {
-  // The references read by the page-text converter; the other bytes of an
-  // address are a file name's or a URL's, not Windows-1252 text.
-  std::string out;
-  out.reserve(value.size());
-  for (size_t i = 0; i < value.size();) {
-    size_t length = 0;
-    if (const char32_t c = value[i] == '&' ? ReferenceAt(value, i, length) : 0; c != 0) {
-      plat::AppendUtf8(out, c);
-      i += length;
-      continue;
-    }
-    out += value[i++];
-  }
-  return out;
-}
-
 std::string LinkValue(std::string_view address) { return UserTextToPageText(address, PageTextPlace::kAttributeValue); }
 
 std::span<const SiteRefAttr> SiteReferenceTable() { return kReferences; }
@@ -300,14 +283,14 @@ void TagReferences(std::string_view lowerName, std::string_view attrs, const std
           break;
         }
         const size_t hash = value.find('#');
-        ref.target = ResolveLink(LinkAddress(value.substr(0, hash)), page);
+        ref.target = ResolveLink(PageTextToAddress(value.substr(0, hash)), page);
         if (hash != std::string::npos) ref.fragment = value.substr(hash);
         break;
       }
       case SiteRefRole::kFile:
       case SiteRefRole::kStyleSheet:
         // A file's name is taken whole: a '#' belongs to it.
-        ref.target = ResolveLink(LinkAddress(value), page);
+        ref.target = ResolveLink(PageTextToAddress(value), page);
         break;
     }
     ref.value = value;

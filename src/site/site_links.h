@@ -78,10 +78,6 @@ std::span<const SiteRefAttr> SiteReferenceTable();
 // Whether a tag of this name (lower case) makes references at all.
 bool TagMakesReferences(std::string_view lowerName);
 
-// The address a link's value (page text) names: its references read as
-// their characters, as a browser reads them; its other bytes as they stand.
-std::string LinkAddress(std::string_view value);
-
 // The value a rewritten link's address is written as: a reference for each
 // character that cannot stand in an attribute as itself.
 std::string LinkValue(std::string_view address);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "page/engine/ascii_text.h"
+#include "page/engine/entities.h"
 #include "page/engine/paths.h"
 #include "page/engine/tag_scanner.h"
 #include "platform/files/whole_file.h"
@@ -195,7 +196,7 @@ bool RewritePageText(const SiteSession& s, const std::string& page, std::string&
     }
     // A style attribute is style text read as characters.
     if (closed && FindListValue(attrs, "style", style)) {
-      std::string css = LinkAddress(style);
+      std::string css = PageTextToAddress(style);
       if (RewriteStyleText(s, css, page, newPage)) links.emplace_back("style", LinkValue(css));
     }
     if (!links.empty()) {

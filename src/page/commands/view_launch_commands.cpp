@@ -109,7 +109,7 @@ void CQuorinView::OnUpdateOpenLinkedFile(plat::CmdUI& ui) {
 }
 
 void CQuorinView::OnOpenLinkedFile() {
-  const std::string link = PageTextToUserText(m_Page.m_strLinkAtCaret);
+  const std::string link = PageTextToAddress(m_Page.m_strLinkAtCaret);
   if (link.empty() || link[0] == '#' || IsRemoteAddress(link) || (link.size() > 5 && StartsWithNoCase(link, "http:")))
     return;
   // The link names a file beside the page, wherever the program was started.

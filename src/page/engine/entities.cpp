@@ -251,6 +251,21 @@ std::string PageTextToUserText(std::string_view pageText) {
   return out;
 }
 
+std::string PageTextToAddress(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (size_t i = 0; i < value.size();) {
+    size_t length = 0;
+    if (const char32_t c = value[i] == '&' ? ReferenceAt(value, i, length) : 0; c != 0) {
+      plat::AppendUtf8(out, c);
+      i += length;
+      continue;
+    }
+    out += value[i++];
+  }
+  return out;
+}
+
 std::string FileBytesToUtf8(std::string_view bytes) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());

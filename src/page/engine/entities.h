@@ -54,6 +54,12 @@ char32_t ReferenceAt(std::string_view pageText, size_t pos, size_t& length);
 // reference ended by ';' as its character; any other '&' stands for itself.
 std::string PageTextToUserText(std::string_view pageText);
 
+// The address an attribute value (page text) names, as the program follows
+// it (a link, a picture, a frame, a style sheet) and as a browser reads it:
+// its references as their characters; its other bytes as they stand, since
+// they are a file name's or a URL's, not Windows-1252 text.
+std::string PageTextToAddress(std::string_view value);
+
 // Appends one character of 128 or more as page text: its named entity, else
 // &#N; with N its code point. The converter above and typing write every
 // such character through here.

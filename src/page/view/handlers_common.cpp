@@ -39,7 +39,7 @@ bool Attr(const std::string& attrs, std::string_view name, std::string& value) {
 
 bool AttrAddress(const std::string& attrs, std::string_view name, std::string& address) {
   if (!Attr(attrs, name, address)) return false;
-  address = PageTextToUserText(address);
+  address = PageTextToAddress(address);
   return true;
 }
 

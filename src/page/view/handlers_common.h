@@ -21,7 +21,7 @@ int ReadDecimal(std::string_view text);
 // The attribute's value; false when the tag has no such attribute.
 bool Attr(const std::string& attrs, std::string_view name, std::string& value);
 // The address an attribute names (a picture's, frame's or sound's source)
-// as it is followed: its references read as the characters they stand for.
+// as it is followed (PageTextToAddress).
 bool AttrAddress(const std::string& attrs, std::string_view name, std::string& address);
 // The attribute read as a number, `absent` when missing (or empty, when
 // `emptyIsAbsent`).

@@ -134,4 +134,18 @@ TEST(PageTextToUserText, ReadsBackWhatWasTyped) {
   for (const auto& [page, shown] : read) EXPECT_EQ(PageTextToUserText(page), shown) << page;
 }
 
+// An address is followed with its references as characters; its other bytes
+// are a file name's, so a UTF-8 name written by another editor still opens.
+TEST(PageTextToAddress, ReadsReferencesAndKeepsOtherBytes) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"t&amp;j.htm", "t&j.htm"},
+      {"q.cgi?a=1&amp;b=2", "q.cgi?a=1&b=2"},
+      {"caf&eacute;.htm", "caf\xc3\xa9.htm"},
+      {"caf\xc3\xa9.png", "caf\xc3\xa9.png"},
+      {"a&b.htm", "a&b.htm"},
+      {"my%20page.htm", "my%20page.htm"},
+  };
+  for (const auto& [value, address] : cases) EXPECT_EQ(PageTextToAddress(value), address) << value;
+}
+
 }  // namespace

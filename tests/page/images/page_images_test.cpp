@@ -127,13 +127,16 @@ TEST_F(PageImagesTest, FloatsEndTheLineAndTextFlowsBesideThem) {
 }
 
 // A picture's and a background's source are read with their references as
-// characters: the files loaded are those the addresses name.
+// characters: the files loaded are those the addresses name. A name another
+// editor wrote in UTF-8 bytes names that file too.
 TEST_F(PageImagesTest, SourcesAreReadWithTheirReferencesAsCharacters) {
   imtest::WriteBmp(dir / "t&j.bmp", 30, 10);
   imtest::WriteBmp(dir / "caf\xC3\xA9.bmp", 12, 6);
   imtest::WriteBmp(dir / "b&g.bmp", 40, 8);
+  imtest::WriteBmp(dir / "\xC3\xBC.bmp", 14, 7);
   const std::string text =
-      "<body background=\"b&amp;g.bmp\"><img src=\"t&amp;j.bmp\"> <img src=\"caf&eacute;.bmp\"></body>";
+      "<body background=\"b&amp;g.bmp\"><img src=\"t&amp;j.bmp\"> <img src=\"caf&eacute;.bmp\"> "
+      "<img src=\"\xC3\xBC.bmp\"></body>";
   ImagePage p(text, dir.path(), 1);
   const PageRecord& page = p.page();
   const int tj = imtest::TokenOf(page, text, "<img src=\"t&amp;j.bmp\">");
@@ -142,6 +145,9 @@ TEST_F(PageImagesTest, SourcesAreReadWithTheirReferencesAsCharacters) {
   ASSERT_GE(cafe, 0);
   EXPECT_EQ(page.m_TokenWidth[tj], 30);
   EXPECT_EQ(page.m_TokenWidth[cafe], 12);
+  const int raw = imtest::TokenOf(page, text, "<img src=\"\xC3\xBC.bmp\">");
+  ASSERT_GE(raw, 0);
+  EXPECT_EQ(page.m_TokenWidth[raw], 14);
   EXPECT_EQ(page.m_nBgWidth, 40);
 }
 

@@ -42,7 +42,7 @@ void CQuorinView::FollowLinkInFrame(PageRecord& mainPage) {
   // The hit test placed the caret without a selection: the style at the
   // caret tells whether it is on a link.
   if (!CaretOnFollowedLink(*clicked)) return;
-  const std::string href = PageTextToUserText(clicked->m_strLinkAtCaret);
+  const std::string href = PageTextToAddress(clicked->m_strLinkAtCaret);
   const std::string target = clicked->m_strLinkTargetAtCaret;
   // A '#name' link would look in the frameset page's anchors, which has none.
   if (href.empty() || href[0] == '#') return;

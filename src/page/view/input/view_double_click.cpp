@@ -53,6 +53,6 @@ bool CQuorinView::OpenSelectedImage() {
   const int gt = ScanTagAt(doc->m_pText, doc->m_nLength, caret, name, attrs);
   name = AsciiLowered(name);
   if (page.m_nSelEnd != gt + 1 || (name != "img" && name != "/img") || !FindListValue(attrs, "src", src)) return false;
-  if (plat::WinApp* app = plat::GetApp()) app->OpenDocumentFile(MakeAbsolutePathForPage(PageTextToUserText(src)));
+  if (plat::WinApp* app = plat::GetApp()) app->OpenDocumentFile(MakeAbsolutePathForPage(PageTextToAddress(src)));
   return true;
 }

@@ -301,14 +301,14 @@ void CQuorinView::BrowseButtonUp(int x, int y) {
   if (CaretOnFollowedLink(page)) {
     // A copy (following the link lays out another page over these fields),
     // with its references read as the characters they stand for.
-    const std::string link = PageTextToUserText(page.m_strLinkAtCaret);
+    const std::string link = PageTextToAddress(page.m_strLinkAtCaret);
     return FollowLink(link);
   }
   if (page.m_pEditedArea) {
     HitTestHotspots(x, y);
     if (page.m_nRectEdit || page.m_nCircleEdit || page.m_nPolyEdit) {
       page.m_nRectEdit = page.m_nCircleEdit = page.m_nPolyEdit = 0;
-      const std::string link = PageTextToUserText(page.m_strHotspotHref);
+      const std::string link = PageTextToAddress(page.m_strHotspotHref);
       return FollowLink(link);
     }
   }
