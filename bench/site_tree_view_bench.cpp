@@ -98,12 +98,37 @@ void BM_QTreeWidgetSameRows(benchmark::State& state) {
 }
 
 void BM_RefillSiteList5000(benchmark::State& state) { Rebuild<CSiteListView>(state); }
+
+// A site that is one long chain (each page links on to the next, and back to
+// earlier ones) with its last page selected: the rebuild makes every item
+// down the chain to show it, so its cost must stay linear in the chain.
+void BM_RebuildShowingTheEndOfA5000PageChain(benchmark::State& state) {
+  CSiteMapDoc doc;
+  doc.m_strStartPage = "/site/p0.htm";
+  doc.m_strSelectedPage = "/site/p" + std::to_string(kPages - 1) + ".htm";
+  for (int i = 0; i < kPages; ++i) {
+    const std::string key = "/site/p" + std::to_string(i) + ".htm";
+    const size_t index = doc.RecordPage(key);
+    for (int k = 0; k < kLinks; ++k) {
+      const int to = k == 0 ? (i + 1) % kPages : (i * 7 + k * 13) % (i + 1);
+      doc.m_arrLinkLists[index]->links.push_back("/site/p" + std::to_string(to) + ".htm");
+      doc.m_arrKindLists[index]->kinds.push_back(LINK_KIND_PLAIN);
+    }
+    doc.m_mapPageFlags[key] = 0;
+    doc.m_mapTitles[key] = "Page " + std::to_string(i);
+  }
+  CSiteMapView view;
+  doc.AddView(&view);
+  for (auto _ : state) view.OnUpdate(nullptr, {}, nullptr);
+  doc.RemoveView(&view);
+}
 void BM_RebuildDetailOfStartPage(benchmark::State& state) { Rebuild<CSiteDetailView>(state); }
 
 BENCHMARK(BM_RebuildSiteTree5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTreeWidgetSameRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefillSiteList5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RebuildDetailOfStartPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildShowingTheEndOfA5000PageChain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -146,8 +146,9 @@ class CSiteMapView : public plat::TreeView, public SiteViewBase {
   };
   void PlanPageOpeners(const Build& build);
   void AddPageLinks(plat::HTREEITEM item, const std::string& page, const Build& build);
-  // Makes the items of the page that `item` opens, once, when it is opened.
-  void MakeChildItems(plat::HTREEITEM item);
+  // Makes the items of the page that `item` opens, once, when it is opened;
+  // `build` is one a caller making many keeps (else one is made here).
+  void MakeChildItems(plat::HTREEITEM item, const Build* build = nullptr);
   // The item under which `page`'s links are listed, made (with the items
   // above it) when it was not yet; null when the page opens nowhere.
   plat::HTREEITEM PageItem(const std::string& page);

@@ -394,11 +394,12 @@ void CSiteMapView::AddPageLinks(plat::HTREEITEM item, const std::string& page, c
   }
 }
 
-void CSiteMapView::MakeChildItems(plat::HTREEITEM item) {
+void CSiteMapView::MakeChildItems(plat::HTREEITEM item, const Build* build) {
   auto waiting = m_mapItemPages.find(item);
   if (waiting == m_mapItemPages.end() || !Doc()) return;
   const std::string page = std::move(waiting->second);
   m_mapItemPages.erase(waiting);
+  if (build) return AddPageLinks(item, page, *build);
   AddPageLinks(item, page, Build(*Doc()));
 }
 
@@ -413,10 +414,15 @@ plat::HTREEITEM CSiteMapView::PageItem(const std::string& page) {
     waiting.push_back(at);
     at = &opener->second.parent;
   }
+  if (waiting.empty()) return m_mapPageItem.at(page);
+  if (!Doc()) return nullptr;
+  // One lookup build for the whole chain: a build per level would make
+  // reaching a page deep in a long chain quadratic in the site's size.
+  const Build build(*Doc());
   for (auto p = waiting.rbegin(); p != waiting.rend(); ++p) {
     auto parent = m_mapPageItem.find(m_mapPageOpeners.at(**p).parent);
     if (parent == m_mapPageItem.end()) return nullptr;
-    MakeChildItems(parent->second);
+    MakeChildItems(parent->second, &build);
     if (!m_mapPageItem.count(**p)) return nullptr;
   }
   return m_mapPageItem.at(page);
