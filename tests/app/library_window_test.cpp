@@ -49,6 +49,12 @@ class LibraryWindowTest : public apptest::StartupTest {
   // the main window and the page's on the right, so a drag can go from one
   // to the other.
   CThumbDoc* OpenLibraryBeside(CQuorinView* page, const std::filesystem::path& picture) {
+    // The page's first tick tiles the windows; it must have run before the
+    // windows are placed, or it moves them in the middle of the test.
+    if (!QTest::qWaitFor([page] { return page->m_Display.m_nTimerTicks > 0; }, 5000)) {
+      ADD_FAILURE() << "the page view never ticked";
+      return nullptr;
+    }
     auto* library = dynamic_cast<CThumbDoc*>(app->m_pThumbTemplate->OpenDocumentFile(""));
     if (!library) {
       ADD_FAILURE() << "no library window";
