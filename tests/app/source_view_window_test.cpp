@@ -85,7 +85,10 @@ TEST_F(SourceViewWindowTest, BesideThePageViewColouredAndEditedByTheUser) {
   QWidget* sourceViewport = static_cast<plat::WindowHost*>(source->host())->viewport();
   QTest::mouseClick(sourceViewport, Qt::LeftButton, Qt::NoModifier, click);
   EXPECT_EQ(source->m_nCaret, static_cast<int>(text.find("text")));
-  QTest::keyClicks(sourceWidget, "XY");
+  // A click between the keys makes them two undo steps.
+  QTest::keyClicks(sourceWidget, "X");
+  QTest::mouseClick(sourceViewport, Qt::LeftButton, Qt::NoModifier, click + QPoint(c, 0));
+  QTest::keyClicks(sourceWidget, "Y");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !source->m_bUpdatePending; }, 2000));
   const std::string edited = "<html><head><!-- a note --></head><body>\r\n<b>Bold</b> XYtext\r\n</body></html>";
   EXPECT_EQ(std::string(source->Text()), edited);

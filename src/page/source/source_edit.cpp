@@ -102,6 +102,19 @@ void CSourceView::PushUndoSnapshot() {
   doc->UpdateAllViews(this, {HINT_UNDO_SAVED, 0, 0}, nullptr);
 }
 
+void CSourceView::RunKeyOfUndoRun(UndoRun run, const std::function<void()>& key) {
+  CQuorinDoc* doc = GetQuorinDoc();
+  if (!doc) return key();
+  const long long now = UndoRunClockMs();
+  if (!ContinuesUndoRun(*doc, run, {m_nCaret, m_nSelEnd, 0}, now)) PushUndoSnapshot();
+  key();
+  NoteUndoRunKey(*doc, run, m_nCaret, now);
+}
+
+void CSourceView::EndUndoRunOfKeys() {
+  if (CQuorinDoc* doc = GetQuorinDoc()) EndUndoRun(*doc);
+}
+
 void CSourceView::RestoreUndoSnapshot() {
   CQuorinDoc* doc = GetQuorinDoc();
   if (!doc) return;

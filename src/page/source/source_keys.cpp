@@ -177,13 +177,17 @@ void CSourceView::OnKeyDown(unsigned key, unsigned, unsigned) {
   if (IsMoveKey(key) || key == plat::VK_DELETE || key == plat::VK_BACK) RunDeferredUpdate();
   if (IsMoveKey(key)) {
     if (ctrl && (key == plat::VK_UP || key == plat::VK_DOWN)) return;
+    EndUndoRunOfKeys();
     if (shift) return ExtendKey(key, ctrl);
     return MoveKey(key, ctrl);
   }
   if (key != plat::VK_DELETE && key != plat::VK_BACK) return;
   if (!GetQuorinDoc() || !GetQuorinDoc()->m_pText) return plat::Beep();
   ClampSelection();
-  PushUndoSnapshot();
+  RunKeyOfUndoRun(key == plat::VK_BACK ? UndoRun::kBackspace : UndoRun::kDelete, [&] { DeleteKey(key); });
+}
+
+void CSourceView::DeleteKey(unsigned key) {
   MarkModified();
   if (m_nSelEnd > m_nCaret) return DeleteSelection(true);
   m_nSelEnd = -1;
@@ -222,10 +226,11 @@ void CSourceView::OnChar(unsigned code, unsigned, unsigned) {
     m_nSelEnd = -1;
     InsertChar('\n');
   } else {
-    PushUndoSnapshot();
-    if (m_nSelEnd > m_nCaret) DeleteSelection(true);
-    m_nSelEnd = -1;
-    InsertText(printable ? std::string(1, static_cast<char>(code)) : TypedCharText(code));
+    RunKeyOfUndoRun(UndoRun::kTyping, [&] {
+      if (m_nSelEnd > m_nCaret) DeleteSelection(true);
+      m_nSelEnd = -1;
+      InsertText(printable ? std::string(1, static_cast<char>(code)) : TypedCharText(code));
+    });
   }
   if (!host()) return GeneralUpdate();
   m_bUpdatePending = true;
@@ -249,6 +254,7 @@ void CSourceView::OnTimer(unsigned id) {
 
 void CSourceView::OnLButtonDown(unsigned, plat::Point point) {
   RunDeferredUpdate();
+  EndUndoRunOfKeys();
   SetCapture();
   m_bDragging = true;
   const plat::Point p = DeviceToLogical(point);

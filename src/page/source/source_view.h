@@ -7,9 +7,11 @@
 // document's undo ring with the page view and tell the other views of each
 // change through the update hints.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "page/editing/undo.h"
 #include "page/source/checker_html.h"
 #include "page/source/source_lines.h"
 #include "page/source/source_walk.h"
@@ -78,6 +80,10 @@ class CSourceView : public plat::ScrollView {
   void DeleteCharAtCaret();
   void DeleteSelection(bool update);
   void PushUndoSnapshot();
+  // Runs one key of a run of typed characters, Backspaces or Deletes: the
+  // snapshot before the run's first key stands for the whole run.
+  void RunKeyOfUndoRun(UndoRun run, const std::function<void()>& key);
+  void EndUndoRunOfKeys();
   void RestoreUndoSnapshot();
   bool CanInsertAtCaret();
   void MarkModified();
@@ -190,6 +196,8 @@ class CSourceView : public plat::ScrollView {
   SourceLineIndex m_Lines;
   // Plain moves and extenders.
   void MoveKey(unsigned key, bool ctrl);
+  // Backspace or Delete at the caret or over the selection.
+  void DeleteKey(unsigned key);
   void ExtendKey(unsigned key, bool ctrl);
   int MovedCaret(unsigned key, bool ctrl, int from, int fromX, int fromY);
   void RepaintAfterMove(bool scroll);

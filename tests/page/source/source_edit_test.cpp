@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "page/editing/undo.h"
 #include "platform/framework/window.h"
@@ -205,10 +207,10 @@ TEST(SourceEditTest, TwoViewsShareTheTextAndTheUndoRing) {
   EXPECT_TRUE(laidOut);
   // Each insertion hint moved the page view's caret, which lay behind it.
   EXPECT_EQ(page.m_Page.m_nCaret, at + 6);
-  // One Undo in the page view takes the source view's typing back (to the
-  // snapshot before the last key) in both.
+  // One Undo in the page view takes the source view's run of typing back
+  // in both.
   page.OnEditUndo();
-  EXPECT_EQ(s.Text(), "<html><body>\r\nHello bigworld\r\n</body></html>");
+  EXPECT_EQ(s.Text(), "<html><body>\r\nHello world\r\n</body></html>");
   EXPECT_EQ(s.view.m_nCaret, page.m_Page.m_nCaret);
 
   // The other way round: the page view types, the source view follows.
@@ -216,12 +218,62 @@ TEST(SourceEditTest, TwoViewsShareTheTextAndTheUndoRing) {
   page.m_Page.m_nSelEnd = -1;
   page.OnChar('X', 1, 0);
   page.RunPendingLayout();
-  EXPECT_EQ(s.Text(), "<html><body>\r\nXHello bigworld\r\n</body></html>");
+  EXPECT_EQ(s.Text(), "<html><body>\r\nXHello world\r\n</body></html>");
   EXPECT_EQ(s.view.m_nCaret, page.m_Page.m_nCaret);
   s.view.OnEditUndo();
-  EXPECT_EQ(s.Text(), "<html><body>\r\nHello bigworld\r\n</body></html>");
+  EXPECT_EQ(s.Text(), "<html><body>\r\nHello world\r\n</body></html>");
   EXPECT_EQ(PageText(page), s.Text());
   EXPECT_LE(page.m_Page.m_nCaret, static_cast<int>(s.Text().size()));
+}
+
+// Characters typed one after another, or Backspaces, or Deletes, are one
+// undo step; a key of another kind, a caret key or a click starts another.
+TEST(SourceEditTest, ARunOfKeysIsOneUndoStep) {
+  enum Step { kType, kBack, kDelete, kLeftRight, kClick };
+  struct Case {
+    const char* label;
+    std::vector<Step> first, then;
+    bool oneStep;  // one Undo takes back every key
+  };
+  const Case cases[] = {
+      {"typing", {kType, kType}, {kType}, true},
+      {"backspaces", {kBack}, {kBack, kBack}, true},
+      {"deletes", {kDelete}, {kDelete}, true},
+      {"typing then backspace", {kType, kType}, {kBack}, false},
+      {"backspace then typing", {kBack}, {kType}, false},
+      {"a caret key between", {kType}, {kLeftRight, kType}, false},
+      {"a click between", {kType}, {kClick, kType}, false},
+  };
+  for (const Case& c : cases) {
+    SourceViewed s("<p>One two three</p>");
+    s.Select(7, -1);
+    const std::string original = s.Text();
+    auto give = [&](const std::vector<Step>& steps) {
+      for (Step k : steps) {
+        switch (k) {
+          case kType: s.Type("x"); break;
+          case kBack: s.Key(plat::VK_BACK); break;
+          case kDelete: s.Key(plat::VK_DELETE); break;
+          case kLeftRight: s.Key(plat::VK_LEFT), s.Key(plat::VK_RIGHT); break;
+          case kClick: {
+            const int at = s.view.m_nCaret, cell = s.view.m_nCellWidth;
+            s.view.OnLButtonDown(plat::MK_LBUTTON, {at * cell + cell / 4, s.view.m_nLineHeight / 2});
+            s.view.OnLButtonUp(0, {at * cell + cell / 4, s.view.m_nLineHeight / 2});
+            ASSERT_EQ(s.view.m_nCaret, at) << c.label;
+            break;
+          }
+        }
+      }
+    };
+    give(c.first);
+    const std::string afterFirst = s.Text();
+    give(c.then);
+    ASSERT_NE(s.Text(), afterFirst) << c.label;
+    s.view.OnEditUndo();
+    EXPECT_EQ(s.Text(), c.oneStep ? original : afterFirst) << c.label;
+    s.view.OnEditUndo();
+    EXPECT_EQ(s.Text(), original) << c.label;
+  }
 }
 
 TEST(SourceEditTest, HintsCarryEachChangeToASecondSourceView) {
