@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -222,7 +223,13 @@ TEST(ProgramProcess, EndsWithoutACrashWhenTheDisplayGoes) {
 // A file of /proc; empty when the process has gone meanwhile.
 std::string ProcFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // A read after the process went fails with ESRCH, which the stream
+  // buffer throws rather than reporting as the end of the file.
+  try {
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 // The Ghostscript processes whose command line names a path below `below`
