@@ -19,6 +19,15 @@ int BoxTop(const PageRecord& p, int k) {
   return k < static_cast<int>(p.m_TokenTop.size()) ? p.m_TokenTop[k] : p.m_TokenY[k];
 }
 
+// Token k stands on a line of its own inside the taller line of token
+// `best` (a line of a text area or selection), and the point lies past
+// `best`: the point is on k's line, in the box's margin left of its text.
+bool OnLineInside(const PageRecord& p, int best, int bestTop, int bestBottom, int k, int x) {
+  const int top = p.m_TokenY[k], bottom = top + Height(p, k);
+  return best >= 0 && bestTop <= top && bottom <= bestBottom && bottom - top < bestBottom - bestTop &&
+         x >= p.m_TokenX[best] + Width(p, best);
+}
+
 bool IsObject(std::string_view text, int pos) {
   return TextHasAt(text, pos, "<img ") || TextHasAt(text, pos, "<hr ") || TextHasAt(text, pos, "<hr>") ||
          TextHasAt(text, pos, "<input");
@@ -225,7 +234,8 @@ HitResult HitTestText(std::string_view text, PageRecord& page, int x, int y, Hit
       } else if (fallback >= 0 && bottom < y) {
         best = k, bestObject = object;
       }
-    } else if (top <= y && y < bottom && (page.m_TokenX[k] < x || bestBottom < y)) {
+    } else if (top <= y && y < bottom &&
+               (page.m_TokenX[k] < x || bestBottom < y || OnLineInside(page, best, bestTop, bestBottom, k, x))) {
       best = k, bestTop = top, bestBottom = bottom, bestObject = object;
     }
   }

@@ -6,6 +6,8 @@
 #include "page/engine/cell_line_map.h"
 #include "page/engine/page_record.h"
 #include "page/engine/table_tags.h"
+#include "page/view/font_cache.h"
+#include "page/view/preformatted.h"
 
 namespace {
 
@@ -13,10 +15,47 @@ struct Spot {
   int x = 0, y = 0;
 };
 
-// A tag stands where the pen was when the walk met it.
-Spot AtTag(const PageRecord& page, int k) { return {page.m_TokenX[k], page.m_TokenTop[k]}; }
-
 Spot BehindRun(const PageRecord& page, int k) { return {page.m_TokenX[k] + page.m_TokenWidth[k], page.m_TokenTop[k]}; }
+
+// How far the caret looks along a line for its text: lines hold few tokens.
+constexpr int kLineTokensLooked = 64;
+
+// Tags that part a line's text from other text on the same y: a table's
+// cells, and a field's box with its own lines inside.
+bool PartsLineText(std::string_view text, int pos) {
+  for (const bool end : {false, true})
+    for (const std::string_view name : {"td", "th", "tr", "table", "select", "textarea"})
+      if (IsNamedTagAt(text, pos, name, end)) return true;
+  return false;
+}
+
+// The text run nearest tag token k on k's line, before it first (a run
+// raised or lowered as a superscript or subscript does not count); -1 when
+// none.
+int TextRunOnLine(const PageRecord& page, std::string_view text, int k, int count) {
+  if (PartsLineText(text, page.m_TokenStart[k])) return -1;
+  for (const int step : {-1, 1}) {
+    for (int j = k + step, n = 0; j >= 0 && j < count && n < kLineTokensLooked; j += step, ++n) {
+      if (page.m_TokenY[j] <= 0) continue;  // given no place
+      if (page.m_TokenY[j] != page.m_TokenY[k]) break;
+      if (IsTagToken(page, text, j)) {
+        if (PartsLineText(text, page.m_TokenStart[j])) break;
+        continue;
+      }
+      if (page.m_TokenWidth[j] > 0 && !(page.m_TokenStyle[j] & (kStyleSup | kStyleSub))) return j;
+    }
+  }
+  return -1;
+}
+
+// A tag stands where the pen was when the walk met it, at the top of the
+// text of its line: a caret there stands where typing goes, also on a line
+// that a taller picture or field heightens, and before such an object, not
+// at the object's top.
+Spot AtTag(const PageRecord& page, std::string_view text, int k, int count) {
+  const int run = TextRunOnLine(page, text, k, count);
+  return {page.m_TokenX[k], page.m_TokenTop[run >= 0 ? run : k]};
+}
 
 // The y and height of the line recorded directly above page y `y` among the
 // lines of token k's cell, or of the page outside cells; false when none.
@@ -61,10 +100,15 @@ Spot SpotAt(const PageRecord& page, std::string_view text, int pos) {
   int k = TokenAt(page, text, pos);
   if (k < 0 || k >= count) {
     const int last = count - 1;
-    return IsTagToken(page, text, last) ? AtTag(page, last) : BehindRun(page, last);
+    return IsTagToken(page, text, last) ? AtTag(page, text, last, count) : BehindRun(page, last);
   }
-  // Between two runs that touch, the caret belongs to the one it starts.
-  if (page.m_TokenEnd[k] == pos && k + 1 < count && page.m_TokenStart[k + 1] == pos && !IsTagToken(page, text, k + 1)) ++k;
+  // Between two runs that touch, the caret belongs to the one it starts;
+  // behind a preformatted line's end it starts the next line, where the
+  // token after the line end stands (a tag there too).
+  if (page.m_TokenEnd[k] == pos && k + 1 < count && page.m_TokenStart[k + 1] == pos &&
+      (!IsTagToken(page, text, k + 1) ||
+       PreformattedLineEnd(text.data(), static_cast<int>(text.size()), page.m_TokenStart[k])))
+    ++k;
   const int start = page.m_TokenStart[k];
   // In the white space behind a run: at the run's end.
   if (pos < start && k > 0 && !IsTagToken(page, text, k - 1)) return BehindRun(page, k - 1);
@@ -74,8 +118,8 @@ Spot SpotAt(const PageRecord& page, std::string_view text, int pos) {
     // A tag the layout gave no place (the head, a frameset): the caret shows
     // where the page's first placed token stands after it.
     for (int j = k; j < count; ++j)
-      if (page.m_TokenY[j] > 0) return AtTag(page, j);
-    return AtTag(page, k);
+      if (page.m_TokenY[j] > 0) return AtTag(page, text, j, count);
+    return AtTag(page, text, k, count);
   }
   if (pos >= page.m_TokenEnd[k]) return BehindRun(page, k);
   int x = page.m_TokenX[k];

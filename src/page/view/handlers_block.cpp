@@ -71,9 +71,8 @@ void PaintRule(CQuorinView& view, PageRecord& page, plat::Dc& dc, const std::str
     page.m_bCaretDrawn = 1;
   }
   if (page.m_nPos == page.m_nCaret) {
-    view.m_Paint.m_ptCaretBar = {page.m_nX, y0};
-    if (!page.m_bCaretDrawn) DrawCaretBar(view.m_Paint, view.m_Caret, page, dc, page.m_nX, y0, page.m_nLineHeight);
-    page.m_bCaretDrawn = 1;
+    if (page.m_bCaretDrawn) RecordCaretPlace(view.m_Paint, page);
+    else PlaceCaretBar(view.m_Paint, view.m_Caret, page, dc, page.m_nLineHeight);
   }
 }
 

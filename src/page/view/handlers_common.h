@@ -52,15 +52,19 @@ const PageArtwork& GetPageArtwork();
 void DrawPicture(PageRecord& page, plat::Dc& dc, const plat::Bitmap& bitmap, int x, int y, int w, int h, int sx,
                  int sy, int sw, int sh, uint32_t rop);
 
-// Paint walk, text of the open select or text area: the place of the text
-// whose line starts at (penX, penY) inside the field's box, moved there
-// from where the layout put it (x, top), and the right and bottom edges the
-// text is cut at. False when the text is not shown: an option of a
-// drop-down list other than the one the list shows.
+// Text of the open select or text area: the place inside the field's box of
+// the field line the pen is on (dx: how far right of the pen its text
+// starts; top: its top), and the right and bottom edges the text is cut at.
+// False when the text is not shown: an option of a drop-down list other
+// than the one the list shows.
 struct FieldTextPlace {
   int dx = 0, top = 0, right = 0, bottom = 0;
 };
 bool PlaceFieldText(CQuorinView& view, PageRecord& page, plat::Dc& dc, FieldTextPlace& place);
+// Layout walk, a token of the open select or text area placed at the pen:
+// it moves into the field's box, its top final once the line the field
+// stands on is (the caret and the paint read it there).
+void PlaceFieldToken(CQuorinView& view, PageRecord& page, plat::Dc& dc, int token);
 
 // A font tag's face list: the first comma-separated piece that names an
 // installed face exactly, else "Times New Roman".

@@ -280,10 +280,9 @@ bool handlers::PlaceFieldText(CQuorinView& view, PageRecord& page, plat::Dc& dc,
     place.right = x0 + d - 17, place.bottom = y0 + h;
     if (page.m_nFieldRows == 1) {
       // A drop-down list shows one option, centred in its box.
-      if (std::max(page.m_nFieldOption, 0) != page.m_nFieldShownOption) return false;
       place.top = y0 + (h - page.m_nLineHeight) / 2;
       place.dx = x0 + page.m_nSpaceWidth - page.m_nFieldX;
-      return true;
+      return std::max(page.m_nFieldOption, 0) == page.m_nFieldShownOption;
     }
     place.top = y0 + lineOffset;  // a list box is as high as its rows
     place.dx = x0 + 4 - page.m_nFieldX;
@@ -295,6 +294,15 @@ bool handlers::PlaceFieldText(CQuorinView& view, PageRecord& page, plat::Dc& dc,
   place.top = y0 + lineOffset;
   place.dx = x0 + 4 - page.m_nFieldX;
   return true;
+}
+
+void handlers::PlaceFieldToken(CQuorinView& view, PageRecord& page, plat::Dc& dc, int token) {
+  FieldTextPlace place;
+  PlaceFieldText(view, page, dc, place);
+  page.m_TokenX[static_cast<size_t>(token)] += place.dx;
+  // The box hangs from the baseline of the line the field stands on.
+  const int fieldBaseline = page.m_FieldState[0] - page.m_FieldState[2];
+  page.m_LineBoxes.push_back({token, place.top - fieldBaseline, PageRecord::kObjectBox, 0});
 }
 
 void CQuorinView::HandleTagForm(PageRecord& page, plat::Dc& dc, const plat::Rect&, const std::string&, int closing,
@@ -394,9 +402,8 @@ void CQuorinView::HandleTagTextarea(PageRecord& page, plat::Dc& dc, const plat::
     if (!page.m_bInTextarea) return;  // no text area open: nothing to close
     page.m_bInTextarea = 0, page.m_bFieldText = 0;
     page.m_bRawText = 0, page.m_strAwaitedEndTag.clear();
-    if (page.m_bPaintPass && !page.m_bCaretDrawn && page.m_nPos >= page.m_nCaret && page.m_nCaret >= 0) {
-      PlaceCaretBar(m_Paint, m_Caret, page, dc, page.m_nX + 4, LineTextTop(page) + 4, page.m_nLineHeight);
-    }
+    if (page.m_bPaintPass && !page.m_bCaretDrawn && page.m_nPos >= page.m_nCaret && page.m_nCaret >= 0)
+      PlaceCaretBar(m_Paint, m_Caret, page, dc, page.m_nLineHeight);
     if (page.m_nPos < page.m_nCaret) page.m_bCaretInTextarea = 0, page.m_bCaretInFormField = 0;
     const int savedLineTop = page.m_FieldState[2];
     EndFieldBox(page);

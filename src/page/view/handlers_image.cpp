@@ -371,8 +371,7 @@ void MarkSelection(CQuorinView& view, PageRecord& page, plat::Dc& dc, const Imag
                         {b.x0 + b.w - 8, b.y0 + b.h - 8}})
       PatBltPage(page, dc, x, y, 8, 8, plat::DSTINVERT);
   }
-  view.m_Paint.m_ptCaretBar = {b.x0, b.y0};
-  page.m_bCaretDrawn = 1;
+  RecordCaretPlace(view.m_Paint, page);
   if (page.m_pEditedArea && !view.m_Browse.m_bBrowseMode) OutlineAreas(page, dc, b);
 }
 
@@ -384,13 +383,10 @@ void RecordImagePlace(PageRecord& page, const ImageBox& b) {
   page.m_ImagePlaces.push_back({page.m_nToken, b.hspace, b.vspace, b.w, b.h, b.usemap ? 1 : 0, std::move(map)});
 }
 
-// The caret standing at the image (no selection): drawn at the pen.
+// The caret standing at the image (no selection): drawn once the image is,
+// so that the picture does not cover it.
 void CaretAtImage(CQuorinView& view, PageRecord& page, plat::Dc& dc) {
-  // A bar drawn earlier is inverted back first.
-  if (page.m_bCaretDrawn)
-    DrawCaretBar(view.m_Paint, view.m_Caret, page, dc, view.m_Paint.m_ptCaretBar.x, view.m_Paint.m_ptCaretBar.y,
-                 page.m_nLineHeight);
-  PlaceCaretBar(view.m_Paint, view.m_Caret, page, dc, page.m_nX, CellTextTop(page), page.m_nLineHeight);
+  if (!page.m_bCaretDrawn) PlaceCaretBar(view.m_Paint, view.m_Caret, page, dc, page.m_nLineHeight);
 }
 
 void PaintImage(CQuorinView& view, PageRecord& page, plat::Dc& dc, const plat::Rect& clip, ImageCacheEntry* e,

@@ -82,12 +82,15 @@ namespace {
 // What a paint walk takes from a layout point besides the pen, the table
 // cursor and the font stacks: the walk's running state. Not the layout's
 // results that a paint reads and does not make again (the counts, the maps,
-// the areas, the background, the sound and animation records).
+// the areas, the background, the sound and animation records, and the
+// caret's place, which is the present caret's, not the one of the walk that
+// recorded the point).
 constexpr bool IsPaintWalkState(std::string_view field) {
   for (std::string_view result :
        {"m_nLineCount", "m_nTokenCount", "m_ImageMaps", "m_MapAreas", "m_pEditedArea", "m_nSoundDevice",
         "m_bAnimated", "m_nMarqueeX", "m_nMarqueeY", "m_rcArea", "m_bRelayout", "m_pBgRows", "m_nBgWidth",
-        "m_nBgHeight", "m_pBgImage"})
+        "m_nBgHeight", "m_pBgImage", "m_ptCaret", "m_ptSelEnd", "m_SelImageBox", "m_nCaretImageWidth",
+        "m_nCaretImageHeight", "m_strSelImageMap"})
     if (field == result) return false;
   return true;
 }

@@ -214,7 +214,7 @@ void CQuorinView::FinishFormat(const char* text, int length, plat::Rect& pageRec
   if (mode == 0) EndCaretBehindText(page);
   if (page.m_nSelStyleAnd == -1) page.m_nSelStyleAnd = 0;
   if (mode == 1 && !page.m_bCaretDrawn && page.m_nCaret >= 0 && !m_bPaintStoppedEarly) {
-    PlaceCaretBar(m_Paint, m_Caret, page, dc, page.m_nX, LineTextTop(page), page.m_nLineHeight);
+    PlaceCaretBar(m_Paint, m_Caret, page, dc, page.m_nLineHeight);
   }
   // A walk that took an earlier walk's end over has that walk's last line.
   if (!(mode == 0 && &page == &m_Page && m_Checkpoints.splice.spliced)) BreakLine(page, dc, 1, 3);

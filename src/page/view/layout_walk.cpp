@@ -8,6 +8,7 @@
 #include "page/engine/ascii_text.h"
 #include "page/engine/entities.h"
 #include "page/engine/tag_scanner.h"
+#include "page/view/handlers_common.h"
 #include "page/view/preformatted.h"
 #include "page/view/quorin_view.h"
 #include "platform/framework/document.h"
@@ -370,6 +371,7 @@ void CQuorinView::MoveWordToNextLine(PageRecord& page, plat::Dc& dc) {
   page.m_TokenTop[token] = y;
   page.m_TokenWidth[token] = page.m_TokenHeight[token] = 0;
   page.m_TokenBoxHeight[token] = page.m_TokenStyle[token] = 0;
+  if (page.m_bFieldText) handlers::PlaceFieldToken(*this, page, dc, static_cast<int>(token));
   if (TagMayHoldCaretStyle(page, start, end)) RecordCaretStyleAtTag(page, start, end);
   page.m_nPos = start;
   page.m_nTagEnd = tag.close;
@@ -462,6 +464,7 @@ void CQuorinView::DispatchTag(PageRecord& page, plat::Dc& dc, const plat::Rect& 
     page.m_TokenX[token] = page.m_nX, page.m_TokenY[token] = page.m_nY, page.m_TokenLine[token] = page.m_nLine;
     page.m_TokenHeight[token] = page.m_nLineHeight, page.m_TokenTop[token] = page.m_nY;
     page.m_TokenWidth[token] = page.m_TokenStyle[token] = page.m_TokenBoxHeight[token] = 0;
+    if (page.m_bFieldText) handlers::PlaceFieldToken(*this, page, dc, token);
     const int h = page.m_nLineHeight, asc = page.m_nAscent;
     if (first == ' ' && !page.m_bWrap) {
       if (page.m_bFieldText) {
@@ -519,8 +522,8 @@ void CQuorinView::DispatchTag(PageRecord& page, plat::Dc& dc, const plat::Rect& 
   // The box the paint walk draws: its top is known once the line's height is.
   page.m_TokenTop[token] = page.m_nY;
   page.m_TokenBoxHeight[token] = h;
-  // A field's text is placed inside the field's box by the paint walk.
   if (!page.m_bFieldText) page.m_LineBoxes.push_back({token, top, PageRecord::kTextBox, 0});
+  else handlers::PlaceFieldToken(*this, page, dc, token);
   MovePenAndWidest(page, width, top, bottom);
 }
 

@@ -6,6 +6,7 @@
 
 #include "page/engine/ascii_text.h"
 #include "page/engine/entities.h"
+#include "page/engine/table_tags.h"
 #include "page/engine/tag_scanner.h"
 #include "platform/os/cp1252.h"
 #include "page/view/handlers_common.h"
@@ -227,10 +228,13 @@ void DrawCaretBar(const PaintState& paint, const CaretState& caret, const PageRe
   FillPageRect(paint, caret, page, dc, x, y, kCaretBarWidth, height);
 }
 
-void PlaceCaretBar(PaintState& paint, const CaretState& caret, PageRecord& page, plat::Dc& dc, int x, int y,
-                   int height) {
-  DrawCaretBar(paint, caret, page, dc, x, y, height);
-  paint.m_ptCaretBar = {x, y};
+void PlaceCaretBar(PaintState& paint, const CaretState& caret, PageRecord& page, plat::Dc& dc, int height) {
+  DrawCaretBar(paint, caret, page, dc, page.m_ptCaret[0], page.m_ptCaret[1], height);
+  RecordCaretPlace(paint, page);
+}
+
+void RecordCaretPlace(PaintState& paint, PageRecord& page) {
+  paint.m_ptCaretBar = {page.m_ptCaret[0], page.m_ptCaret[1]};
   page.m_bCaretDrawn = 1;
 }
 
@@ -254,15 +258,13 @@ void CQuorinView::PaintTextRun(PageRecord& page, plat::Dc& dc, const plat::Rect&
   const int flags = page.m_nStyleFlags;
   const bool noSelection = page.m_nSelEnd < 0;
   const int caret = page.m_nCaret, selEnd = page.m_nSelEnd;
-  // Drawn where the layout placed it.
-  int top = page.m_TokenTop[token];
-  // The text of a select or text area is drawn inside the field's box and cut at its edges.
-  int x0 = page.m_nX, cut = end;
+  // Drawn where the layout placed it (a select's or text area's text inside the field's box).
+  const int top = page.m_TokenTop[token], x0 = page.m_nX;
+  int cut = end;
   bool shown = true;
-  if (page.m_bFieldText) {
+  if (page.m_bFieldText) {  // cut at the box's edges
     handlers::FieldTextPlace place;
     shown = handlers::PlaceFieldText(*this, page, dc, place);
-    x0 += place.dx, top = place.top;
     if (top + h > place.bottom) shown = false;
     for (int x = x0, i = start; i < end; x += page.m_CharWidths[i], ++i)
       if (x + page.m_CharWidths[i] > place.right) {
@@ -287,12 +289,8 @@ void CQuorinView::PaintTextRun(PageRecord& page, plat::Dc& dc, const plat::Rect&
     const int w = page.m_CharWidths[i];
     if (i == caret && !page.m_bCaretDrawn) {
       // With a selection the marked characters show where the caret is.
-      if (noSelection) {
-        PlaceCaretBar(m_Paint, m_Caret, page, dc, x, top, h);
-      } else {
-        m_Paint.m_ptCaretBar = {x, top};
-        page.m_bCaretDrawn = 1;
-      }
+      if (noSelection) PlaceCaretBar(m_Paint, m_Caret, page, dc, h);
+      else RecordCaretPlace(m_Paint, page);
     }
     if (!noSelection && i >= caret && i < selEnd && w > 0) FillPageRect(m_Paint, m_Caret, page, dc, x, top, w, h);
     x += w;
@@ -306,13 +304,14 @@ void CQuorinView::PaintTextRun(PageRecord& page, plat::Dc& dc, const plat::Rect&
   if (page.m_bWrap && next != '&' && next != '<') {
     if (flags & kStyleLink) DrawPageText(*this, page, dc, page.m_nX, top, " ");
     if (caret == end && noSelection && !page.m_bCaretDrawn) {
-      PlaceCaretBar(m_Paint, m_Caret, page, dc, page.m_nX, top, h);
+      PlaceCaretBar(m_Paint, m_Caret, page, dc, h);
     }
     if (!noSelection && caret <= end && selEnd > end)
       FillPageRect(m_Paint, m_Caret, page, dc, page.m_nX, top, page.m_nSpaceWidth, h);
   } else if (next == '<' && caret == end && noSelection && !page.m_bCaretDrawn &&
-             !(length - end >= 5 && std::string_view(text + end, 5) == "<img ")) {
-    PlaceCaretBar(m_Paint, m_Caret, page, dc, page.m_nX, top, h);
+             // a caret at an image is drawn once the picture is, which would cover it
+             !IsNamedTagAt(std::string_view(text, static_cast<size_t>(length)), end, "img", false)) {
+    PlaceCaretBar(m_Paint, m_Caret, page, dc, h);
   }
 }
 
@@ -338,7 +337,7 @@ void CQuorinView::PaintPass(const char* text, int length, plat::Rect&, const pla
       // A caret in the white space is drawn where the layout placed it (in
       // the room above a table that follows an empty paragraph, too).
       if (page.m_nCaret >= prevEnd && page.m_nCaret < start && page.m_nSelEnd < 0 && !page.m_bCaretDrawn)
-        PlaceCaretBar(m_Paint, m_Caret, page, dc, page.m_ptCaret[0], page.m_ptCaret[1], page.m_nLineHeight);
+        PlaceCaretBar(m_Paint, m_Caret, page, dc, page.m_nLineHeight);
       if (spaced) page.m_nX += page.m_nSpaceWidth;
     }
     // Only a '<' token needs scanning again: raw text may end at its tag.
@@ -399,7 +398,7 @@ void CQuorinView::PaintTextToken(PageRecord& page, plat::Dc& dc, const plat::Rec
   if (first == '\r' || first == '\n') {
     // A caret before a preformatted line's break stands at the end of that line.
     if (!page.m_bWrap && page.m_nCaret == start && page.m_nSelEnd < 0 && !page.m_bCaretDrawn && !page.m_bFieldText)
-      PlaceCaretBar(m_Paint, m_Caret, page, dc, page.m_nX, CellTextTop(page), page.m_nLineHeight);
+      PlaceCaretBar(m_Paint, m_Caret, page, dc, page.m_nLineHeight);
     // Where the layout ended a preformatted line, the paint walk ends it too.
     if (!page.m_bWrap && PreformattedLineEnd(text, length, start)) BreakLine(page, dc, 1, 0);
     return;
@@ -413,9 +412,8 @@ void CQuorinView::PaintTextToken(PageRecord& page, plat::Dc& dc, const plat::Rec
   }
   page.m_nX = page.m_TokenX[i];
   if (first == ' ' && !page.m_bWrap) {
-    const int top = LineTextTop(page);
     if (page.m_nCaret == start && !page.m_bCaretDrawn && !page.m_bFieldText)
-      PlaceCaretBar(m_Paint, m_Caret, page, dc, page.m_nX, top, page.m_nLineHeight);
+      PlaceCaretBar(m_Paint, m_Caret, page, dc, page.m_nLineHeight);
     const int w = page.m_bFieldText ? page.m_nSpaceWidth : page.m_CharWidths[start];
     AdvancePen(page, dc, w, -page.m_nAscent, page.m_nLineHeight - page.m_nAscent);
     return;

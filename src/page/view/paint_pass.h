@@ -78,10 +78,13 @@ void FillPageRect(const PaintState& paint, const CaretState& caret, const PageRe
 constexpr int kCaretBarWidth = 2;
 void DrawCaretBar(const PaintState& paint, const CaretState& caret, const PageRecord& page, plat::Dc& dc, int x, int y,
                   int height);
-// Draws the caret bar and records that this walk drew it, and where
-// (m_bCaretDrawn, the paint state's m_ptCaretBar).
-void PlaceCaretBar(PaintState& paint, const CaretState& caret, PageRecord& page, plat::Dc& dc, int x, int y,
-                   int height);
+// The caret met by the walk: its bar drawn where the layout placed the caret
+// (m_ptCaret; the walk never works out a place of its own), and a record
+// that this walk drew it, and where (m_bCaretDrawn, m_ptCaretBar).
+void PlaceCaretBar(PaintState& paint, const CaretState& caret, PageRecord& page, plat::Dc& dc, int height);
+// The same record where a selection starts at the caret: the marked
+// characters or object show the caret, no bar does.
+void RecordCaretPlace(PaintState& paint, PageRecord& page);
 
 // Tiles the background image of the paint state over `clipBox` (window
 // coordinates) so that tiles sit at multiples of the image size in page

@@ -194,7 +194,7 @@ void RememberReferencedFolder(CQuorinView& view, std::string_view path) {
 void CaretMark(CQuorinView& view, PageRecord& page, plat::Dc& dc, bool exactlyAtCaret) {
   if (!page.m_bPaintPass || page.m_bCaretDrawn || page.m_nCaret < 0) return;
   if (exactlyAtCaret ? page.m_nPos != page.m_nCaret : page.m_nPos < page.m_nCaret) return;
-  PlaceCaretBar(view.m_Paint, view.m_Caret, page, dc, page.m_nX, CellTextTop(page), page.m_nLineHeight);
+  PlaceCaretBar(view.m_Paint, view.m_Caret, page, dc, page.m_nLineHeight);
 }
 
 void EndLine(CQuorinView& view, PageRecord& page, plat::Dc& dc) { view.BreakLine(page, dc, 1, 0); }

@@ -2,10 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "page/view_support/page_view_fixture.h"
 
 namespace {
+
+// The text without the '%' that marks the caret, and the caret's offset there.
+std::pair<std::string, int> TakeCaretMark(std::string marked) {
+  const size_t mark = marked.find('%');
+  marked.erase(mark, 1);
+  return {marked, static_cast<int>(mark)};
+}
 
 // A caret before a preformatted line's break (where a click right of the line
 // and End put it) is drawn at the end of that line, not below the page.
@@ -78,11 +86,9 @@ TEST(CaretPaintTest, TheCaretBeforeATableIsDrawnWhereTheLayoutPlacedIt) {
       {"<html><body>\r\nText<br>%\r\n" + table + "\r\n</body></html>", false},
   };
   for (const Case& c : cases) {
-    std::string text = c.text;
-    const size_t mark = text.find('%');
-    text.erase(mark, 1);
+    const auto [text, mark] = TakeCaretMark(c.text);
     pvtest::CaretlessPage p(text, 400, 300);
-    p.page().m_nCaret = static_cast<int>(mark);
+    p.page().m_nCaret = mark;
     p.page().m_nSelEnd = -1;
     const std::string rec = pvtest::RecordPaint(p, 400, 300);
     const PageRecord& page = p.page();
@@ -97,6 +103,51 @@ TEST(CaretPaintTest, TheCaretBeforeATableIsDrawnWhereTheLayoutPlacedIt) {
     } else {
       EXPECT_GE(page.m_ptCaret[1], tableY) << c.text;
     }
+  }
+}
+
+// The paint draws the caret bar where the layout placed the caret (the point
+// the status bar, scrolling and the input method read), and that is where a
+// letter typed there is drawn: inside a text area's box too, and before a
+// picture at a line's start or a tag on the picture's line.
+TEST(CaretPaintTest, TheCaretIsDrawnWhereTheLayoutPlacedItAndTypingGoes) {
+  struct Case {
+    const char* name;
+    std::string text;  // '%' marks the caret
+  };
+  const Case cases[] = {
+      {"an empty text area", "<form>Name <textarea rows=3 cols=20>%</textarea> after</form>"},
+      {"a text area's second line", "<form><textarea rows=3 cols=20>first\r\nse%cond</textarea></form>"},
+      {"a text area's end after a line break", "<form><textarea rows=3 cols=20>first\r\n%</textarea></form>"},
+      {"an image at a line's start", "<p>Text before<br>%<img src=\"missing.gif\" width=40 height=60> after</p>"},
+      {"a tag on a line a picture heightens", "<p>Text<br>%<b>bold</b><img src=\"missing.gif\" width=40 height=60></p>"},
+  };
+  for (const Case& c : cases) {
+    const auto [text, mark] = TakeCaretMark(c.text);
+    pvtest::CaretlessPage p(text, 400, 300);
+    p.page().m_nCaret = mark;
+    p.page().m_nSelEnd = -1;
+    p.Relayout();
+    const std::string rec = pvtest::RecordPaint(p, 400, 300);
+    EXPECT_EQ(p.view.m_Paint.m_ptCaretBar.x, p.page().m_ptCaret[0]) << c.name << "\n" << rec;
+    EXPECT_EQ(p.view.m_Paint.m_ptCaretBar.y, p.page().m_ptCaret[1]) << c.name << "\n" << rec;
+
+    // The same page with a letter typed at the caret: where that letter is drawn.
+    std::string typed = text;
+    typed.insert(static_cast<size_t>(mark), "W");
+    pvtest::CaretlessPage q(typed, 400, 300);
+    const PageRecord& page = q.page();
+    int k = 0;
+    while (k < page.m_nTokenCount && page.m_TokenEnd[k] <= mark) ++k;
+    ASSERT_LT(k, page.m_nTokenCount) << c.name;
+    const int start = page.m_TokenStart[k];
+    const std::string run = typed.substr(static_cast<size_t>(start), static_cast<size_t>(page.m_TokenEnd[k] - start));
+    const std::string typedRec = pvtest::RecordPaint(q, 400, 300);
+    auto [x, y] = pvtest::PaintedAt(typedRec, run);
+    ASSERT_GE(y, 0) << c.name << ": " << run << "\n" << typedRec;
+    for (int i = start; i < mark; ++i) x += page.m_CharWidths[i];
+    EXPECT_EQ(p.page().m_ptCaret[0], x) << c.name;
+    EXPECT_EQ(p.page().m_ptCaret[1], y) << c.name;
   }
 }
 

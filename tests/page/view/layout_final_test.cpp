@@ -191,6 +191,37 @@ TEST(LayoutFinal, ClicksFindTheirPlaceWithoutAnyPaint) {
   EXPECT_EQ(page.m_nCaret, page.m_TokenStart[line]);
 }
 
+// A text area's text stands where it is drawn, inside the field's box: a
+// click finds the character drawn under it, and a click in the box's margin
+// left of a line that line's start (not the text before the field).
+TEST(LayoutFinal, AClickInATextAreaFindsTheCharacterDrawnThere) {
+  const std::string text = "<form>Name <textarea rows=3 cols=20>first\r\nsecond</textarea> after</form>";
+  ViewedPage p(text, 400, 300);
+  PageRecord& page = p.page();
+  const std::string recording = PaintWholePage(p);
+  const auto [firstX, firstY] = pvtest::PaintedAt(recording, "first");
+  const auto [secondX, secondY] = pvtest::PaintedAt(recording, "second");
+  ASSERT_GE(secondY, 0) << recording;
+  const int s = page.m_CharWidths[text.find("second")];
+  struct Click {
+    int x, y;
+    const char* before;  // the text the caret stands before
+  };
+  const Click clicks[] = {
+      {firstX + 1, firstY + 4, "first"},
+      {secondX + 1, secondY + 4, "second"},
+      {secondX + s + 1, secondY + 4, "econd"},
+      {secondX - 3, secondY + 4, "second"},  // the box's margin
+  };
+  for (const Click& c : clicks) {
+    p.view.OnLButtonDown(0, {c.x, c.y});
+    p.view.OnLButtonUp(0, {c.x, c.y});
+    ASSERT_GE(page.m_nCaret, 0);
+    EXPECT_EQ(text.substr(static_cast<size_t>(page.m_nCaret), std::string(c.before).size()), c.before)
+        << c.x << "," << c.y;
+  }
+}
+
 // Runs joined by tags without white space between them break together.
 TEST(LayoutFinal, ALineBreaksOnlyAtWhiteSpace) {
   const std::string text = "This is a <i>Web Page</i>. The next words <b>bo</b>ld<i>it</i>, and so on.";
