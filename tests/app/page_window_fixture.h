@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/child_frame.h"
@@ -21,20 +22,27 @@
 
 namespace apptest {
 
-// A window point `dx` pixels into the first token of the page whose text is `run`.
-inline QPoint PointOfRun(CQuorinView* view, const std::string& run, int dx = 1) {
-  int n = 0;
-  const char* t = view->ViewText(&n);
-  const std::string text(t, static_cast<size_t>(n));
+// The first token of the view's page whose text is `run` (-1: none laid out).
+inline int TokenOfRun(CQuorinView* view, const std::string& run) {
+  const std::string_view text = view->ShownText();
   const PageRecord& page = view->m_Page;
   for (int i = 0; i < TokenCountOf(page); ++i)
     if (text.compare(static_cast<size_t>(page.m_TokenStart[i]),
-                     static_cast<size_t>(page.m_TokenEnd[i] - page.m_TokenStart[i]), run) == 0) {
-      const plat::Point scroll = view->GetScrollPosition();
-      return {page.m_TokenX[i] + dx - scroll.x, page.m_TokenY[i] + 3 - scroll.y};
-    }
-  ADD_FAILURE() << run;
-  return {};
+                     static_cast<size_t>(page.m_TokenEnd[i] - page.m_TokenStart[i]), run) == 0)
+      return i;
+  return -1;
+}
+
+// A window point `dx` pixels into the first token of the page whose text is `run`.
+inline QPoint PointOfRun(CQuorinView* view, const std::string& run, int dx = 1) {
+  const int i = TokenOfRun(view, run);
+  if (i < 0) {
+    ADD_FAILURE() << run;
+    return {};
+  }
+  const PageRecord& page = view->m_Page;
+  const plat::Point scroll = view->GetScrollPosition();
+  return {page.m_TokenX[i] + dx - scroll.x, page.m_TokenY[i] + 3 - scroll.y};
 }
 
 // The character references of text run `run` (a token of the view's page)

@@ -86,9 +86,14 @@ void ResetPageKeepingRoom(PageRecord& page) {
   using P = PageRecord;
   for (auto array : {&P::m_TokenStart, &P::m_TokenEnd, &P::m_TokenX, &P::m_TokenY, &P::m_TokenWidth,
                      &P::m_TokenHeight, &P::m_TokenLine, &P::m_TokenTop, &P::m_TokenBoxHeight, &P::m_TokenStyle,
-                     &P::m_LineY, &P::m_LineRight, &P::m_LineTop, &P::m_LineBottom, &P::m_CharWidths,
-                     &P::m_CharHeights, &P::m_ElementChain, &P::m_AlignStack})
+                     &P::m_LineY, &P::m_LineRight, &P::m_LineTop, &P::m_LineBottom, &P::m_ElementChain,
+                     &P::m_AlignStack})
     keepRoom(page.*array, fresh.*array);
+  for (auto perByte : {&P::m_CharWidths, &P::m_CharHeights}) {
+    // Their room starts at zero again, as a new record's does.
+    std::fill((page.*perByte).begin(), (page.*perByte).end(), 0);
+    keepRoom(page.*perByte, fresh.*perByte);
+  }
   ForEachFontStack(page, fresh, keepRoom);
   keepRoom(page.m_LineBoxes, fresh.m_LineBoxes);
   auto kept = page.ByTable();

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/os/memory_advice.h"
+
 namespace plat {
 class Font;
 }
@@ -231,7 +233,7 @@ struct PageRecord : PenState, TableCursor, FontStacks, WalkLists {
   std::shared_ptr<plat::Font> m_Font, m_pOldFont;
 
   // Character metrics, per text offset; the data pointers are cached views.
-  std::vector<int> m_CharWidths, m_CharHeights;
+  plat::ZeroedList<int> m_CharWidths, m_CharHeights;
   int* m_pCharWidths = nullptr;
   int* m_pCharHeights = nullptr;
 

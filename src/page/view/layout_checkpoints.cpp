@@ -38,9 +38,9 @@ std::array<int, 4> CQuorinView::LayoutDisplayKey() const {
   return {m_Display.m_nBrowserMode, m_Display.m_bFramesShown, m_Display.m_bShowLineBreaks, m_Browse.m_bBrowseMode};
 }
 
-void CQuorinView::RecordLayoutCheckpoint(PageRecord& page) {
+bool CQuorinView::RecordLayoutCheckpoint(PageRecord& page) {
   LayoutCheckpointStore& s = m_Checkpoints;
-  if (!IsResumablePoint(page)) return;
+  if (!IsResumablePoint(page)) return false;
   // A walk that went back (a restart) records its points again.
   while (!s.points.empty() && s.points.back().pen.m_nPos >= page.m_nPos) s.DropLastPoint();
   LayoutCheckpoint& cp = s.AddPoint();
@@ -51,11 +51,13 @@ void CQuorinView::RecordLayoutCheckpoint(PageRecord& page) {
   s.maxBefore = std::max(s.maxBefore, page.m_nMaxX);
   page.m_nMaxX = 0;
   s.nextPos = page.m_nPos + kCheckpointSpacing;
+  return true;
 }
 
 void CQuorinView::RecordLayoutEnd(PageRecord& page) {
   LayoutCheckpointStore& s = m_Checkpoints;
-  if (!s.recording || &page != &m_Page) return;
+  // A walk that stopped short of the text's end has no end to take over.
+  if (!s.recording || &page != &m_Page || s.unfinished) return;
   // Line boxes wait for their line's end: none may be pending where a walk is taken over.
   s.hasEnd = page.m_LineBoxes.empty();
   SaveWalkState(page, m_Layout, s.end);
@@ -232,6 +234,42 @@ int TokenPlaces::LastChangedBottom(const PageRecord& page, int end, int moved) c
   return -1;
 }
 
+void CQuorinView::GoOnFromPoint(const LayoutCheckpoint& cp, const FontCacheEntry& font, const char* text, int length,
+                                plat::Dc& dc) {
+  LayoutCheckpointStore& s = m_Checkpoints;
+  PageRecord& page = m_Page;
+  // The walk's state at the point.
+  static_cast<PenState&>(page) = cp.pen;
+  // The widest x up to the point; the walk counts its own from there.
+  s.maxBefore = std::max(cp.maxBefore, cp.pen.m_nMaxX);
+  page.m_nMaxX = 0;
+  static_cast<TableCursor&>(page) = cp.table;
+  static_cast<FontStacks&>(page) = cp.fonts;
+#define PV_CHECKPOINT_LOAD(group, f, kind, live) CopyField(page.f, cp.extra.f);
+  PV_RECORD_FIELDS(PV_CHECKPOINT_LOAD)
+#undef PV_CHECKPOINT_LOAD
+  for (size_t i = 0; i < cp.lineTokenX.size(); ++i)
+    page.m_TokenX[static_cast<size_t>(std::max(page.m_nLineFirstToken, 0)) + i] = cp.lineTokenX[i];
+  page.m_pPageText = const_cast<char*>(text);
+  page.m_nPageTextLength = length;
+  if (static_cast<int>(page.m_CharWidths.size()) < length) {
+    page.m_CharWidths.resize(static_cast<size_t>(length));
+    page.m_CharHeights.resize(static_cast<size_t>(length));
+  }
+  page.m_pCharWidths = page.m_CharWidths.data();
+  page.m_pCharHeights = page.m_CharHeights.data();
+  g_LastTagName = cp.lastTagName;
+  g_CharWidths = cp.charWidths;
+  page.m_pOldFont = std::make_shared<plat::Font>(dc.SelectFont(font.font));
+  dc.SetTextColor(page.m_crTextColor);
+  // The points behind this one are recorded again by the walk (`cp` may be one of them).
+  const int from = cp.pen.m_nPos;
+  s.readEnd = cp.readEnd;
+  while (!s.points.empty() && s.points.back().pen.m_nPos > from) s.DropLastPoint();
+  s.nextPos = from + kCheckpointSpacing;
+  s.recording = true;
+}
+
 bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRect, plat::Dc& dc) {
   LayoutCheckpointStore& s = m_Checkpoints;
   PageRecord& page = m_Page;
@@ -277,38 +315,8 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
   // What the walk made behind the point goes; what it made before stays.
   CutWalkLists(page, m_Layout, cp->lists);
 
-  // The walk's state at the point.
-  static_cast<PenState&>(page) = cp->pen;
-  // The widest x up to the point; the walk counts its own from there.
-  s.maxBefore = std::max(cp->maxBefore, cp->pen.m_nMaxX);
-  page.m_nMaxX = 0;
-  static_cast<TableCursor&>(page) = cp->table;
-  static_cast<FontStacks&>(page) = cp->fonts;
-#define PV_CHECKPOINT_LOAD(group, f, kind, live) CopyField(page.f, cp->extra.f);
-  PV_RECORD_FIELDS(PV_CHECKPOINT_LOAD)
-#undef PV_CHECKPOINT_LOAD
-  for (size_t i = 0; i < cp->lineTokenX.size(); ++i)
-    page.m_TokenX[static_cast<size_t>(std::max(page.m_nLineFirstToken, 0)) + i] = cp->lineTokenX[i];
-  page.m_pPageText = const_cast<char*>(text);
-  page.m_nPageTextLength = length;
-  if (static_cast<int>(page.m_CharWidths.size()) < length) {
-    page.m_CharWidths.resize(static_cast<size_t>(length));
-    page.m_CharHeights.resize(static_cast<size_t>(length));
-  }
-  page.m_pCharWidths = page.m_CharWidths.data();
-  page.m_pCharHeights = page.m_CharHeights.data();
-  g_LastTagName = cp->lastTagName;
-  g_CharWidths = cp->charWidths;
-  page.m_pOldFont = std::make_shared<plat::Font>(dc.SelectFont(font->font));
-  dc.SetTextColor(page.m_crTextColor);
-
   const int fromY = cp->pen.m_nY;
-  // The points behind this one are recorded again by the walk.
-  const int from = cp->pen.m_nPos;
-  s.readEnd = cp->readEnd;
-  while (!s.points.empty() && s.points.back().pen.m_nPos > from) s.DropLastPoint();
-  s.nextPos = from + kCheckpointSpacing;
-  s.recording = true;
+  GoOnFromPoint(*cp, *font, text, length, dc);
   const plat::Rect clip = pageRect;
   // The text changed behind the point.
   m_MeasuredRuns.ForgetText(length);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <climits>
 #include <iterator>
 #include <map>
@@ -153,6 +154,30 @@ struct ChangedBand {
   int top = 0, bottom = INT_MAX;
 };
 
+// Where a walk of the view's page that is laid out in slices stops: at its
+// first point at or below page y `y` and at or behind offset `pos`, once
+// `deadline` has passed. An inactive stop lets the walk go on to the end.
+struct SliceStop {
+  bool active = false;
+  int y = 0, pos = 0;
+  std::chrono::steady_clock::time_point deadline{};
+  bool ReachedAt(const PageRecord& page) const {
+    return active && page.m_nY >= y && page.m_nPos >= pos && std::chrono::steady_clock::now() >= deadline;
+  }
+};
+
+// When the view's page is laid out in slices.
+struct LayoutSlicing {
+  int minBytes = 256 << 10;  // shorter pages are laid out whole
+  // Each slice after the first stops at the first point this many bytes on
+  // (0: at the first point after kSliceTime).
+  int sliceBytes = 0;
+  bool withoutWindow = false;  // slices in a view without a window too
+};
+// How long a slice laid out while the window is idle runs at least: input
+// waits no longer than this for it.
+constexpr std::chrono::milliseconds kSliceTime{20};
+
 // The points of the last layout of the view's page, with what that layout
 // depended on besides the text.
 struct LayoutCheckpointStore {
@@ -175,6 +200,11 @@ struct LayoutCheckpointStore {
   int readEnd = 0;
   int resumes = 0;
   bool enabled = true;
+  // Where the walk under way may stop short of the text's end.
+  SliceStop stop;
+  // The last walk stopped at its last point: the page is laid out down to
+  // there, and a later walk goes on from it (CQuorinView::LayOutNextSlice).
+  bool unfinished = false;
   // Where the last walk ended (behind its last line), for a later walk that
   // meets its state again to take its results over.
   LayoutCheckpoint end;
@@ -207,7 +237,7 @@ struct LayoutCheckpointStore {
   void Clear() {
     while (!points.empty()) DropLastPoint();
     DropCandidates();
-    valid = false, recording = false, hasEnd = false;
+    valid = false, recording = false, hasEnd = false, unfinished = false;
     if (splice.used) splice = {};
   }
   // Clear, and the room kept for later points goes too (their lists, the

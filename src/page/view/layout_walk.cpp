@@ -556,7 +556,12 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
         return;
       }
       // Inside a table no point is resumable: a whole page in one cell would ask at every token.
-      if (recording && page.m_nPos >= m_Checkpoints.nextPos && page.m_nTableIndex < 0) RecordLayoutCheckpoint(page);
+      if (recording && page.m_nPos >= m_Checkpoints.nextPos && page.m_nTableIndex < 0 &&
+          RecordLayoutCheckpoint(page) && m_Checkpoints.stop.ReachedAt(page)) {
+        // The rest of the page goes on from this point, in a later slice.
+        m_Checkpoints.unfinished = true;
+        return;
+      }
       nextStop();
     }
     page.m_bPrevBlockToken = page.m_bBlockToken;

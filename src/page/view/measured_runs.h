@@ -63,7 +63,7 @@ class MeasuredRuns {
     if (lastOfByte_.size() < static_cast<size_t>(length)) {
       if (lastOfByte_.capacity() < static_cast<size_t>(length))
         plat::ReserveWithLargePages(lastOfByte_, PerByteRoom(length));
-      lastOfByte_.resize(static_cast<size_t>(length), 0);
+      lastOfByte_.resize(static_cast<size_t>(length));  // zeros: no measure
     }
   }
 
@@ -119,7 +119,7 @@ class MeasuredRuns {
   static constexpr uint32_t kRenumberAt = 0xF0000000u;
   std::vector<Run> runs_;  // by token
   // By byte, at the last byte of each stretch measured: its last measure's number.
-  std::vector<uint32_t> lastOfByte_;
+  plat::ZeroedList<uint32_t> lastOfByte_;
   uint32_t last_ = 0;        // the number of the last measure
   uint32_t firstValid_ = 1;  // measures numbered before it serve no more
   std::string text_;         // the text the measures were taken in

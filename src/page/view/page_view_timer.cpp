@@ -165,6 +165,10 @@ void CQuorinView::OnTimer(unsigned id) {
     RunPendingLayout();
     return;
   }
+  if (id == kLayoutSliceTimerId) {
+    LayOutNextSlice();  // which sets the timer again while the layout is unfinished
+    return;
+  }
   if (id != kPageViewTimerId) {
     plat::ScrollView::OnTimer(id);
     return;

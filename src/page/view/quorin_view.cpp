@@ -308,6 +308,8 @@ void CQuorinView::FullRelayout(plat::Dc& dc, const plat::Rect& client) {
   ++m_nFullLayouts;
   int length = 0;
   const char* text = ViewText(&length);
+  // A layout still going on in slices was made for what the view showed before.
+  if (m_Checkpoints.unfinished) m_Checkpoints.Clear();
   if (!text || length <= 0) {
     ReleaseLayoutObjects(m_Page, &dc);
     // No body tag gives the page its colour: the page reset's default, as on any page without one.
@@ -325,7 +327,9 @@ void CQuorinView::FullRelayout(plat::Dc& dc, const plat::Rect& client) {
     ReleaseLayoutObjects(m_Page, &dc);
     // The walk records its resumable points for the next edit.
     m_Checkpoints.readEnd = 0, m_Checkpoints.nextPos = 0, m_Checkpoints.recording = true;
+    m_Checkpoints.stop = FirstSliceStop(caretless, length, client);
     LayoutUntilStable(text, length, pageRect, dc, m_Page);
+    m_Checkpoints.stop = {};
     m_Checkpoints.valid = !m_Checkpoints.points.empty();
     m_Checkpoints.text.assign(text, static_cast<size_t>(length));
     m_Checkpoints.client = client;
@@ -334,6 +338,11 @@ void CQuorinView::FullRelayout(plat::Dc& dc, const plat::Rect& client) {
   m_bWalkCaretBehindText = false;
   if (m_Page.m_nCaret == kCaretBehindText) m_Page.m_nCaret = -1;
   m_Checkpoints.caretless = caretless;
+  SetLaidOutSize(pageRect, client);
+  if (m_Checkpoints.unfinished) SetTimer(kLayoutSliceTimerId, 0);
+}
+
+void CQuorinView::SetLaidOutSize(const plat::Rect& pageRect, const plat::Rect& client) {
   // Scroll ranges are 32-bit: a page of any height scrolls pixel by pixel.
   const int height = pageRect.Height();
   m_nPageHeight = height;
@@ -409,7 +418,9 @@ int CQuorinView::OnMouseActivate() {
 bool CQuorinView::OnEraseBkgnd(plat::Dc&) { return true; }  // OnDraw covers every pixel
 
 void CQuorinView::OnDraw(plat::Dc& dc) {
-  RunPendingLayout(false);  // the paint under way shows it
+  // The paint under way shows a typed key's layout; a layout going on in
+  // slices it shows as far as it got.
+  if (m_Edit.m_bTypingPending) RunPendingLayout(false);
   dc.SetViewportOrg(0, 0);
   PaintPage(dc, dc.GetClipBox());
   PaintMouseOverlay(m_Mouse.m_Overlay, GetScrollPosition(), dc);

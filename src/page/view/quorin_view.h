@@ -160,6 +160,18 @@ class CQuorinView : public plat::ScrollView {
   // The most times one table was laid out again in the last walk (a paint
   // walk lays none out again).
   int GetMostTableRestarts() const { return m_TableRestarts.Most(); }
+  // A long page without a caret is laid out down to the screen shown at
+  // once, and its rest a slice at a time while the window is idle, each
+  // slice going on from the point the last one stopped at (layout_slices.cpp).
+  void SetLayoutSlicing(const LayoutSlicing& slicing) { m_Slicing = slicing; }
+  // The page is laid out only down to where the last slice stopped.
+  bool IsLayoutUnfinished() const { return m_Checkpoints.unfinished; }
+  // The next slice of an unfinished layout (false: none is unfinished).
+  bool LayOutNextSlice();
+  // The rest of an unfinished layout at once: everything that reads the
+  // layout beyond the screen shown calls this first.
+  void FinishLayout();
+  static constexpr unsigned kLayoutSliceTimerId = 3;
   // The next layout starts from nothing an earlier one left (as after an edit).
   void ForgetLayoutResults();
   // ... nor from the tags the earlier walks read (as for a text never laid out).
@@ -168,6 +180,13 @@ class CQuorinView : public plat::ScrollView {
  private:
   // What Configure last gave the view: a reset gives it again.
   ViewOptions m_Options;
+  LayoutSlicing m_Slicing;
+  bool m_bWholeLayout = false;  // the layouts under way are not sliced
+  // Where the first walk of a layout stops (inactive: the layout is whole).
+  SliceStop FirstSliceStop(bool caretless, int length, const plat::Rect& client) const;
+  bool LayOutSlice(const SliceStop& stop);
+  // The scroll sizes of a page laid out in `pageRect` for the area `client`.
+  void SetLaidOutSize(const plat::Rect& pageRect, const plat::Rect& client);
   // What the view holds beyond its record goes (at its end and at a reset).
   void ReleasePageResources();
   int m_nFullLayouts = 0;
@@ -246,12 +265,16 @@ class CQuorinView : public plat::ScrollView {
   // What follows either walk: the last line, the page's height, the font given back.
   void FinishFormat(const char* text, int length, plat::Rect& pageRect, plat::Dc& dc, PageRecord& page, int mode);
   // ---- Resumable layout (layout_checkpoints.cpp)
-  void RecordLayoutCheckpoint(PageRecord& page);
+  // False when the walk's state there is no resumable point.
+  bool RecordLayoutCheckpoint(PageRecord& page);
   // Where the walk of the view's page ends, for a later walk to take over.
   void RecordLayoutEnd(PageRecord& page);
   // Lays the view's page out again from the last point before what changed
   // since its last layout; false (nothing changed) when no point serves.
   bool ResumeLayout(const char* text, int length, plat::Rect& pageRect, plat::Dc& dc);
+  // The walk's state at `cp`, measured with `font`, over `text`: a walk goes on from there.
+  void GoOnFromPoint(const LayoutCheckpoint& cp, const FontCacheEntry& font, const char* text, int length,
+                     plat::Dc& dc);
   void ContinueLayout(const char* text, int length, plat::Rect& pageRect, const plat::Rect& clip, plat::Dc& dc,
                       PageRecord& page);
   std::array<int, 4> LayoutDisplayKey() const;

@@ -7,8 +7,8 @@
 
 RememberedTags::Tag& RememberedTags::ReadAgain(size_t token, const char* text, int length, int start) {
   if (token >= slotOfToken_.size()) slotOfToken_.resize(token + 1, -1);
-  if (slotOfToken_[token] < 0) slotOfToken_[token] = static_cast<int>(tags_.size()), tags_.emplace_back();
-  Tag& tag = tags_[static_cast<size_t>(slotOfToken_[token])];
+  if (slotOfToken_[token] < 0) slotOfToken_[token] = static_cast<int>(AddEntry());
+  Tag& tag = Entry(static_cast<size_t>(slotOfToken_[token]));
   if (bytes_.size() > 2 * static_cast<size_t>(length) + 65536) Clear();
   ReadInto(tag, text, length, start);
   // Kept only when the token ends at its '>': a tag cut off by the text's end or
@@ -20,6 +20,11 @@ RememberedTags::Tag& RememberedTags::ReadAgain(size_t token, const char* text, i
     bytes_.append(text + start, static_cast<size_t>(tag.end - start));
   }
   return tag;
+}
+
+size_t RememberedTags::AddEntry() {
+  if (count_ == blocks_.size() * kTagsPerBlock) blocks_.push_back(std::make_unique<Tag[]>(kTagsPerBlock));
+  return count_++;
 }
 
 void RememberedTags::ReadInto(Tag& tag, const char* text, int length, int start) {
@@ -37,6 +42,6 @@ void RememberedTags::FindHandler(Tag& tag, const TagHandlerIndex& index) {
 }
 
 void RememberedTags::Clear() {
-  for (Tag& tag : tags_) tag.start = -1;
+  for (size_t slot = 0; slot < count_; ++slot) Entry(slot).start = -1;
   bytes_.clear();
 }

@@ -9,7 +9,7 @@
 // compared with, and the compare would only cost the walk its time.
 
 #include <cstring>
-#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,7 +43,7 @@ class RememberedTags {
   Tag& Read(int token, const char* text, int length, int start) {
     const auto t = static_cast<size_t>(token);
     if (t < slotOfToken_.size() && slotOfToken_[t] >= 0) {
-      Tag& tag = tags_[static_cast<size_t>(slotOfToken_[t])];
+      Tag& tag = Entry(static_cast<size_t>(slotOfToken_[t]));
       if (Holds(tag, text, length, start)) {
         tag.checkedAt = textStamp_;
         return tag;
@@ -62,7 +62,7 @@ class RememberedTags {
   // Room for the slots of `tokens` tokens before the first walk of a view,
   // so that the list is made once, not through every doubling.
   void Reserve(size_t tokens) { slotOfToken_.reserve(tokens); }
-  bool Empty() const { return tags_.empty(); }
+  bool Empty() const { return count_ == 0; }
   // The next walk may be over another text than the walks before (a new or
   // edited text): each entry's bytes are compared again at its next use.
   void TextMayDiffer() { ++textStamp_; }
@@ -77,14 +77,22 @@ class RememberedTags {
   }
   Tag& ReadAgain(size_t token, const char* text, int length, int start);
   static void FindHandler(Tag& tag, const TagHandlerIndex& index);
-  // Each token's entry in tags_ (-1: none): most tokens are text runs, which
-  // take an int here and no entry.
+  Tag& Entry(size_t slot) { return blocks_[slot / kTagsPerBlock][slot % kTagsPerBlock]; }
+  // A new entry's slot.
+  size_t AddEntry();
+  // Each token's entry (-1: none): most tokens are text runs, which take an
+  // int here and no entry.
   std::vector<int> slotOfToken_;
   // The entries never move: an edit that moves tokens by one gives the tags
   // behind it new entries, and a list that grew by copying all of them (a
   // long page has tens of thousands) would stall that key; a tag the walk
-  // holds stays where it is while it reads another.
-  std::deque<Tag> tags_;
+  // holds stays where it is while it reads another. They are made many at a
+  // time: a long page's first walk reads hundreds of thousands of tags, and
+  // a block of memory asked for every few of them cost that walk a fifth of
+  // its time.
+  static constexpr size_t kTagsPerBlock = 4096;
+  std::vector<std::unique_ptr<Tag[]>> blocks_;
+  size_t count_ = 0;  // entries made
   // The bytes each kept tag was read from, one after another. Entries read
   // again after an edit append theirs; when the pool outgrows the page, every
   // entry is dropped and it starts over.

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -17,11 +20,41 @@ void AdviseLargePages(void* data, size_t bytes);
 // has room already grows by half of it at least, as push_back grows it: one
 // that grows by a little again and again (per-byte lists of a text being
 // typed into) is then copied once in a while, not at every step.
-template <class T>
-void ReserveWithLargePages(std::vector<T>& v, size_t count) {
+template <class T, class Allocator>
+void ReserveWithLargePages(std::vector<T, Allocator>& v, size_t count) {
   if (count <= v.capacity()) return;
   v.reserve(v.capacity() == 0 ? count : std::max(count, v.capacity() + v.capacity() / 2));
   AdviseLargePages(v.data(), v.capacity() * sizeof(T));
 }
+
+// Lists as long as a page's text, whose entries start at zero: their
+// memory comes zeroed from the system (calloc), and growing them writes
+// nothing, so a page is touched only where a walk writes it, not all at once
+// before the first screen of a long text is laid out. An entry a list held
+// and dropped is not zeroed again: such lists only grow.
+template <class T>
+struct ZeroedAllocator {
+  using value_type = T;
+  ZeroedAllocator() = default;
+  template <class U>
+  ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+  T* allocate(size_t n) {
+    if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+    throw std::bad_alloc();
+  }
+  void deallocate(T* p, size_t) noexcept { std::free(p); }
+  // A new entry keeps the zeros it has.
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }
+};
+template <class T>
+using ZeroedList = std::vector<T, ZeroedAllocator<T>>;
 
 }  // namespace plat

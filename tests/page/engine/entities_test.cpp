@@ -50,7 +50,8 @@ TEST(DecodeEntity, ZeroesNameWidthsInThePage) {
   int covered = 0;
   EXPECT_EQ(DecodeEntity(page, 1, covered), 233);
   EXPECT_EQ(covered, 8);
-  EXPECT_EQ(page.m_CharWidths, (std::vector<int>{7, 7, 0, 0, 0, 0, 0, 0, 7, 7}));
+  EXPECT_EQ(std::vector<int>(page.m_CharWidths.begin(), page.m_CharWidths.end()),
+            (std::vector<int>{7, 7, 0, 0, 0, 0, 0, 0, 7, 7}));
   EXPECT_EQ(page.m_CharHeights[2], 0);
 
   // An entity at the very end of the text with arrays shorter than the text.
@@ -61,7 +62,7 @@ TEST(DecodeEntity, ZeroesNameWidthsInThePage) {
   page.m_CharHeights.clear();
   EXPECT_EQ(DecodeEntity(page, 0, covered), 169);
   EXPECT_EQ(covered, 6);
-  EXPECT_EQ(page.m_CharWidths, (std::vector<int>{7, 0}));
+  EXPECT_EQ(std::vector<int>(page.m_CharWidths.begin(), page.m_CharWidths.end()), (std::vector<int>{7, 0}));
 }
 
 TEST(Entities, NamesForCodesRoundTrip) {

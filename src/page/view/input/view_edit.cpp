@@ -157,6 +157,7 @@ void CQuorinView::UpdateOtherViews() {
 }
 
 void CQuorinView::RunPendingLayout(bool repaintNow) {
+  FinishLayout();
   if (!m_Edit.m_bTypingPending) return;
   // Typed text changes how things look only where it moves them: the
   // layout knows which lines to draw again.
@@ -167,8 +168,9 @@ void CQuorinView::RunPendingLayout(bool repaintNow) {
 }
 
 bool CQuorinView::OnCmdMsg(unsigned id, plat::CmdPhase phase, plat::CmdUI* ui) {
-  // No command reads the token arrays of a layout older than the text.
-  if (phase == plat::CmdPhase::Execute && m_Edit.m_bTypingPending) RunPendingLayout();
+  // No command reads the token arrays of a layout older than the text, or
+  // of one that has not reached the page's end.
+  if (phase == plat::CmdPhase::Execute && (m_Edit.m_bTypingPending || IsLayoutUnfinished())) RunPendingLayout();
   if (phase == plat::CmdPhase::Execute) EndUndoRunOfKeys();
   return plat::ScrollView::OnCmdMsg(id, phase, ui);
 }

@@ -34,6 +34,8 @@ constexpr unsigned ID_NEXT_CELL = 32821;  // Insert > Table > Next Cell
 
 void CQuorinView::OnChar(unsigned code, unsigned repeat, unsigned flags) {
   if (IsEditingLocked()) return plat::Beep();
+  // The key's edit and its layout go on from the whole layout of the page.
+  FinishLayout();
   StartCaretForEditing();
   // Enter, Ctrl+Enter and Esc read the caret's context and tokens.
   if (!IsTypedText(code)) RunPendingLayout();

@@ -1,0 +1,118 @@
+// Opening a 10 MB page beside QTextEdit, each pair in the same run, each
+// iteration one open (neither side's teardown is timed):
+// - the first screen: a new document and page view take the page's text,
+//   lay it out as the view in a window does (down to the screen shown; the
+//   rest waits for the slices laid out while the window is idle) and paint
+//   one screen, against a new QTextEdit of the same size given the page by
+//   setHtml and its first screen painted (it lays out what it shows, and the
+//   rest on its own timer);
+// - the whole layout: the same open, then every slice to the page's end,
+//   against the same QTextEdit's document laid out to its end. The peer takes
+//   about a minute here: one iteration each.
+// On the generated sample page (headings, paragraphs, a list and a small
+// table, repeated), whose layout can stop between any two of its tables.
+#include <benchmark/benchmark.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QImage>
+#include <QTextEdit>
+
+#include <memory>
+#include <string>
+
+#include "offscreen_main.h"
+#include "page/view/quorin_doc.h"
+#include "page/view/quorin_view.h"
+#include "page/view/tag_map_tables.h"
+#include "page_samples.h"
+#include "platform/gdi/qt_dc.h"
+
+namespace {
+
+constexpr int kWidth = 800, kHeight = 600;
+
+const std::string& TenMegabytePage() {
+  static const std::string page = MakePage(10 << 20);
+  return page;
+}
+
+struct OpenedPage {
+  CQuorinDoc doc;
+  CQuorinView view;
+  explicit OpenedPage(const std::string& html) {
+    FillTagMaps();
+    doc.AddView(&view);
+    // As in a window: the view of a long page lays it out in slices.
+    view.SetLayoutSlicing({.withoutWindow = true});
+    view.SetClientSize(kWidth, kHeight);
+    doc.SetText(html, static_cast<int>((html.size() / 1024 + 1) * 1024));
+    view.OnUpdate(nullptr, {}, nullptr);
+  }
+  ~OpenedPage() { doc.RemoveView(&view); }
+  void PaintScreen(QImage& image) {
+    auto dc = plat::MakeImageDc(&image);
+    view.PaintPage(*dc, {0, 0, kWidth, kHeight});
+  }
+};
+
+// `whole`: every slice laid out too, to the page's end.
+void ParvelleOpen(benchmark::State& state, bool whole) {
+  const std::string& html = TenMegabytePage();
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  std::unique_ptr<OpenedPage> p;
+  int slices = 0;
+  for (auto _ : state) {
+    if (p) {
+      state.PauseTiming();
+      p.reset();
+      state.ResumeTiming();
+    }
+    p = std::make_unique<OpenedPage>(html);
+    p->PaintScreen(image);
+    while (whole && p->view.LayOutNextSlice()) ++slices;
+  }
+  state.counters["slices"] = benchmark::Counter(slices, benchmark::Counter::kAvgIterations);
+  state.counters["tokens"] = p->view.m_Page.m_nTokenCount;
+  state.counters["height"] = p->view.GetTotalSize().cy;
+  state.counters["unfinished"] = p->view.IsLayoutUnfinished();
+}
+
+void BM_ParvelleOpenFirstScreen(benchmark::State& state) { ParvelleOpen(state, false); }
+void BM_ParvelleOpenWholeLayout(benchmark::State& state) { ParvelleOpen(state, true); }
+
+// `whole`: its document laid out to the end too.
+void QTextEditOpen(benchmark::State& state, bool whole) {
+  const QString html = QString::fromLatin1(TenMegabytePage());
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  std::unique_ptr<QTextEdit> edit;
+  for (auto _ : state) {
+    if (edit) {
+      state.PauseTiming();
+      edit.reset();
+      state.ResumeTiming();
+    }
+    edit = std::make_unique<QTextEdit>();
+    edit->resize(kWidth, kHeight);
+    edit->setHtml(html);
+    edit->viewport()->render(&image);
+    if (whole) benchmark::DoNotOptimize(edit->document()->documentLayout()->documentSize());
+  }
+}
+
+void BM_QTextEditOpenFirstScreen(benchmark::State& state) { QTextEditOpen(state, false); }
+void BM_QTextEditOpenWholeLayout(benchmark::State& state) { QTextEditOpen(state, true); }
+
+BENCHMARK(BM_ParvelleOpenFirstScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QTextEditOpenFirstScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParvelleOpenWholeLayout)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_QTextEditOpenWholeLayout)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunOffscreenBenchmarks<QApplication>(
+      argc, argv,
+      {{"BM_ParvelleOpenFirstScreen", "BM_QTextEditOpenFirstScreen"},
+       {"BM_ParvelleOpenWholeLayout", "BM_QTextEditOpenWholeLayout"}});
+}

@@ -1,0 +1,82 @@
+// A long page laid out in slices: the first walk stops at the first
+// resumable point below the screen shown, and each later slice goes on from
+// the point the last one stopped at, as a layout after an edit goes on from
+// the point before it. The lines above a point do not depend on what follows
+// it, so the page in slices is the page laid out whole.
+#include <cstring>
+#include <utility>
+
+#include "page/view/quorin_view.h"
+#include "page/view/walk_lists.h"
+
+SliceStop CQuorinView::FirstSliceStop(bool caretless, int length, const plat::Rect& client) const {
+  // A walk with a caret records at the caret, wherever it stands: only a page
+  // without one is sliced.
+  if (m_bWholeLayout || !caretless || length < m_Slicing.minBytes || !(host() || m_Slicing.withoutWindow)) return {};
+  return {true, GetScrollPosition().y + client.Height(), 0, {}};
+}
+
+bool CQuorinView::LayOutNextSlice() {
+  if (!m_Checkpoints.unfinished) return false;
+  SliceStop stop{true, 0, 0, {}};
+  if (m_Slicing.sliceBytes > 0 && !m_Checkpoints.points.empty())
+    stop.pos = m_Checkpoints.points.back().pen.m_nPos + m_Slicing.sliceBytes;
+  else
+    stop.deadline = std::chrono::steady_clock::now() + kSliceTime;
+  return LayOutSlice(stop);
+}
+
+void CQuorinView::FinishLayout() {
+  if (!m_Checkpoints.unfinished) return;
+  // A layout made again on the way (the page changed under the slices) is made whole.
+  const bool whole = std::exchange(m_bWholeLayout, true);
+  LayOutSlice({});
+  m_bWholeLayout = whole;
+}
+
+bool CQuorinView::LayOutSlice(const SliceStop& stop) {
+  LayoutCheckpointStore& s = m_Checkpoints;
+  if (!s.unfinished) return false;
+  KillTimer(kLayoutSliceTimerId);
+  int length = 0;
+  const char* text = ViewText(&length);
+  const LayoutCheckpoint* cp = s.points.empty() ? nullptr : &s.points.back();
+  const FontCacheEntry* font = cp ? m_Layout.FontWithWidths(cp->charWidths) : nullptr;
+  const bool unchanged = text && font && static_cast<size_t>(length) == s.text.size() &&
+                         std::memcmp(text, s.text.data(), s.text.size()) == 0 && s.display == LayoutDisplayKey() &&
+                         m_Page.m_nCaret < 0 && m_Page.m_nSelEnd < 0;
+  if (!unchanged) {
+    // What the slices so far were laid out for changed before the view was told.
+    s.Clear();
+    OnUpdate(nullptr, {}, nullptr);
+    return true;
+  }
+  auto dc = plat::MakeMeasureDc();
+  plat::Rect pageRect = s.client;
+  m_bWalkCaretBehindText = true;
+  // What the walk added behind the point (the last line it closed) goes.
+  CutWalkLists(m_Page, m_Layout, cp->lists);
+  GoOnFromPoint(*cp, *font, text, length, *dc);
+  s.unfinished = false;
+  s.stop = stop;
+  ContinueLayout(text, length, pageRect, s.client, *dc, m_Page);
+  s.stop = {};
+  s.recording = false;
+  m_bWalkCaretBehindText = false;
+  if (m_Page.m_nCaret == kCaretBehindText) m_Page.m_nCaret = -1;
+  // A page that depends on a second run of its walk, or whose whole height
+  // asks for other scroll bars than the area it was laid out in, is laid out
+  // again whole beside the bars it needs.
+  const plat::Size beside = ClientSizeBeside(BarsFor({m_Page.m_nMaxX, pageRect.Height()}, KeptBars()));
+  if (m_Page.m_bRelayout || (!s.unfinished && (beside.cx != s.client.Width() || beside.cy != s.client.Height()))) {
+    m_Page.m_bRelayout = 0;
+    s.Clear();
+    const bool whole = std::exchange(m_bWholeLayout, true);
+    OnUpdate(nullptr, {}, nullptr);
+    m_bWholeLayout = whole;
+    return true;
+  }
+  SetLaidOutSize(pageRect, s.client);
+  if (s.unfinished) SetTimer(kLayoutSliceTimerId, 0);
+  return true;
+}

@@ -1,0 +1,93 @@
+// A long page in the program's window is shown before its layout reaches the
+// page's end: the window paints the first screen, the idle window lays the
+// rest out a slice at a time, and a key or a save before the last slice
+// works on the whole page.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QTest>
+
+#include "page/view/quorin_doc.h"
+#include "page/view/quorin_view.h"
+#include "platform/framework/command_ids.h"
+#include "platform/framework/frame_wnd.h"
+#include "platform/framework/window_host.h"
+#include "page_window_fixture.h"
+
+namespace apptest {
+namespace {
+
+std::string LongPage() {
+  std::string page = "<html><body>\r\n";
+  for (int i = 0; i < 3000; ++i)
+    page += "<h3>Part " + std::to_string(i) + "</h3>\r\n<p>Paragraph " + std::to_string(i) +
+            " holds enough words to wrap across the page window, <b>bold</b> and caf&eacute;.</p>\r\n";
+  return page + "</body></html>\r\n";
+}
+
+class LongPageOpenTest : public PageWindowTest {
+ protected:
+  // The page shown again, its layout going on in small slices from the first screen.
+  CQuorinView* StartSliced(const std::string& text) {
+    CQuorinView* view = StartOnPageWithFocus(install / "myfiles/long.htm", text);
+    if (!view) return nullptr;
+    view->SetLayoutSlicing({.sliceBytes = 4096});
+    view->ForgetLayoutResults();
+    view->OnUpdate(nullptr, {}, nullptr);
+    return view;
+  }
+};
+
+TEST_F(LongPageOpenTest, TheFirstScreenIsShownAndTheIdleWindowLaysOutTheRest) {
+  CQuorinView* view = StartSliced(LongPage());
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->IsLayoutUnfinished());
+  const int firstTokens = view->m_Page.m_nTokenCount, firstHeight = view->GetTotalSize().cy;
+  // The window paints its first screen from the slice laid out.
+  const QImage shot = Port(view)->grab().toImage();
+  const QRgb paper = shot.pixel(shot.width() - 2, shot.height() - 2);
+  int ink = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) ink += shot.pixel(x, y) != paper;
+  EXPECT_GT(ink, 500);
+  EXPECT_TRUE(view->IsLayoutUnfinished());
+  EXPECT_GE(TokenOfRun(view, "Paragraph"), 0);
+  EXPECT_LT(TokenOfRun(view, "2999"), 0);
+  // Idle, the rest is laid out; the scroll range grows with it.
+  ASSERT_TRUE(QTest::qWaitFor([view] { return !view->IsLayoutUnfinished(); }, 60000));
+  EXPECT_GT(view->m_Page.m_nTokenCount, 20 * firstTokens);
+  EXPECT_GT(view->GetTotalSize().cy, 20 * firstHeight);
+}
+
+TEST_F(LongPageOpenTest, AKeyBeforeTheLastSliceIsTypedIntoTheWholePage) {
+  const std::string text = LongPage();
+  CQuorinView* view = StartSliced(text);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->IsLayoutUnfinished());
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+  QApplication::sendEvent(view->host(), &press);
+  WaitForLayout(view);
+  EXPECT_FALSE(view->IsLayoutUnfinished());
+  // The page's caret starts behind the body tag, where the key lands.
+  const size_t body = text.find("<body>") + 6;
+  EXPECT_EQ(Text(view), text.substr(0, body) + "x" + text.substr(body));
+  EXPECT_EQ(view->m_Page.m_nCaret, static_cast<int>(body) + 1);
+  EXPECT_GE(TokenOfRun(view, "2999"), 0);
+}
+
+TEST_F(LongPageOpenTest, ASaveBeforeTheLastSliceWritesTheWholePage) {
+  const std::string text = LongPage();
+  CQuorinView* view = StartSliced(text);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->IsLayoutUnfinished());
+  view->GetQuorinDoc()->SetModifiedFlag(true);
+  ASSERT_TRUE(view->GetParentFrame()->SendCommand(plat::ID_FILE_SAVE));
+  EXPECT_FALSE(view->GetQuorinDoc()->IsModified());
+  EXPECT_EQ(pvtest::ReadFile(install / "myfiles/long.htm"), text);
+  EXPECT_FALSE(view->IsLayoutUnfinished());
+}
+
+}  // namespace
+}  // namespace apptest
