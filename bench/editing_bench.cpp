@@ -3,7 +3,9 @@
 // the clipboard into a page of 100 KB or 1 MB, each from the key to the
 // repainted view, beside QTextDocument's insertText, a relayout (of the
 // whole document, and of what the insertion changed) and the paint of the
-// screen that shows the caret; an undo snapshot of a 4 MB page; a hit test
+// screen that shows the caret (the slowest and the median key, and the first
+// key after opening a page against the keys after it); an undo snapshot of
+// a 4 MB page; a hit test
 // on a page of 100,000 tokens, alone and as every mouse move of a drag runs it.
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -50,20 +54,25 @@ struct ViewedDoc {
   ~ViewedDoc() { doc.RemoveView(&view); }
 };
 
-// The slowest iteration, in milliseconds, as a counter beside the mean: a
-// user feels the worst key, not the average one.
+// The slowest and the median iteration, in milliseconds, as counters beside
+// the mean: a user feels the worst key, not the average one.
 class WorstIteration {
  public:
   void Start() { start_ = std::chrono::steady_clock::now(); }
   void Stop() {
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start_;
-    worst_ = std::max(worst_, took.count());
+    took_.push_back(took.count());
   }
-  void Report(benchmark::State& state) const { state.counters["worst_ms"] = worst_; }
+  void Report(benchmark::State& state) {
+    if (took_.empty()) return;
+    state.counters["worst_ms"] = *std::max_element(took_.begin(), took_.end());
+    std::nth_element(took_.begin(), took_.begin() + static_cast<std::ptrdiff_t>(took_.size() / 2), took_.end());
+    state.counters["median_ms"] = took_[took_.size() / 2];
+  }
 
  private:
   std::chrono::steady_clock::time_point start_;
-  double worst_ = 0;
+  std::vector<double> took_;
 };
 
 int MiddleOfText(const std::string& html) {
@@ -71,12 +80,24 @@ int MiddleOfText(const std::string& html) {
   return static_cast<int>(html.find("wrap ", html.size() / 2) + 2);
 }
 
-// The page view shows the middle of the page, where its caret is, as after a click there.
-// The page is laid out whole first, as it is when opened.
+void PaintView(ViewedDoc& v, QImage& image) {
+  auto dc = plat::MakeImageDc(&image);
+  v.view.PaintPage(*dc, {0, 0, kWidth, kHeight});
+}
+
+// The page view shows the middle of the page, where its caret is, as after a
+// click there. The page is laid out whole first, as it is when opened, and
+// painted, as the window shows it before the user types; then the
+// program's idle pass runs (PrepareUndoRoom).
 void ShowMiddleOfPage(ViewedDoc& v, const std::string& html) {
   v.view.m_Page.m_nCaret = MiddleOfText(html);
   v.view.UpdateAllViewsFull();
   v.view.ScrollCaretIntoView();
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  PaintView(v, image);
+  PrepareUndoRoom(v.doc);
+  // What it set going off the UI thread is done by the user's first key.
+  if (v.doc.m_UndoSpare.valid()) v.doc.m_UndoSpare.wait();
 }
 
 // Each iteration: `act` (a key or a command, which lays the page out: no
@@ -88,8 +109,7 @@ void ActToRepaint(benchmark::State& state, ViewedDoc& v, Act act) {
   for (auto _ : state) {
     worst.Start();
     act();
-    auto dc = plat::MakeImageDc(&image);
-    v.view.PaintPage(*dc, {0, 0, kWidth, kHeight});
+    PaintView(v, image);
     worst.Stop();
   }
   worst.Report(state);
@@ -103,6 +123,84 @@ void TypedCharacterToRepaint(benchmark::State& state, bool resumable) {
   ShowMiddleOfPage(v, html);
   int64_t typed = 0;
   ActToRepaint(state, v, [&] { v.view.OnChar(static_cast<unsigned char>(TypedAt(typed++)), 1, 0); });
+}
+
+// Keys timed after the first one, for the later key's median.
+constexpr int kLaterKeys = 15;
+
+double MillisecondsOf(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+  return values[values.size() / 2];
+}
+
+// Each iteration: `open` (not timed) opens a page anew and gives the key to
+// time; the iteration's time is the first key's, and the keys after it give
+// the later key's median beside it.
+void FirstKeyAgainstLater(benchmark::State& state, const std::function<std::function<void()>()>& open) {
+  std::vector<double> first, later;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::function<void()> key = open();
+    state.ResumeTiming();
+    first.push_back(MillisecondsOf(key));
+    state.PauseTiming();
+    for (int k = 0; k < kLaterKeys; ++k) later.push_back(MillisecondsOf(key));
+    key = nullptr;  // the page goes
+    state.ResumeTiming();
+  }
+  state.counters["first_ms"] = Median(first);
+  state.counters["later_ms"] = Median(later);
+  state.counters["first_over_later"] = Median(first) / Median(later);
+}
+
+// The first key typed (to the repainted view) after a page of range(0)
+// bytes was opened and shown, against the keys after it: what is done once
+// belongs before the user's first key, not in it.
+void BM_FirstKeyAfterOpening(benchmark::State& state) {
+  const std::string html = MakePage(static_cast<size_t>(state.range(0)));
+  auto image = std::make_shared<QImage>(kWidth, kHeight, QImage::Format_RGB32);
+  FirstKeyAgainstLater(state, [&]() -> std::function<void()> {
+    auto v = std::make_shared<ViewedDoc>(html);
+    ShowMiddleOfPage(*v, html);
+    return [v, image, typed = int64_t{0}]() mutable {
+      v->view.OnChar(static_cast<unsigned char>(TypedAt(typed++)), 1, 0);
+      PaintView(*v, *image);
+    };
+  });
+}
+
+void PaintDocumentFrom(QTextDocument& doc, QImage& image, qreal top) {
+  QPainter painter(&image);
+  painter.translate(0, -top);
+  doc.drawContents(&painter, QRectF(0, top, kWidth, kHeight));
+}
+
+// The same for QTextDocument: the page set as HTML, laid out and painted,
+// then a character inserted at its middle, laid out as it does by itself
+// and painted.
+void BM_QTextCursorFirstKeyAfterOpening(benchmark::State& state) {
+  const std::string html = MakePage(static_cast<size_t>(state.range(0)));
+  auto image = std::make_shared<QImage>(kWidth, kHeight, QImage::Format_RGB32);
+  FirstKeyAgainstLater(state, [&]() -> std::function<void()> {
+    auto doc = std::make_shared<QTextDocument>();
+    doc->setHtml(QString::fromLatin1(html));
+    doc->setTextWidth(kWidth);
+    auto cursor = std::make_shared<QTextCursor>(doc.get());
+    cursor->setPosition(doc->characterCount() / 2);
+    const qreal top = std::max(0.0, doc->documentLayout()->blockBoundingRect(cursor->block()).top() - kHeight / 2);
+    PaintDocumentFrom(*doc, *image, top);
+    return [doc, cursor, image, top, typed = int64_t{0}]() mutable {
+      cursor->insertText(QString(QChar::fromLatin1(TypedAt(typed++))));
+      benchmark::DoNotOptimize(doc->documentLayout()->documentSize());
+      PaintDocumentFrom(*doc, *image, top);
+    };
+  });
 }
 
 // What a paste benchmark pastes: `size` bytes of words and spaces.
@@ -218,17 +316,24 @@ void BM_DragMoveOver100kTokens(benchmark::State& state) {
   state.counters["tokens"] = tokens;
 }
 
-// Pages of 100 KB and 10 MB (the whole-layout pair only at 100 KB).
-BENCHMARK(BM_TypedCharacterToRepaint)->Arg(100 << 10)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+// Pages of 100 KB and 10 MB (the whole-layout pair only at 100 KB); at 10 MB
+// a hundred keys, for the slowest and the median key.
+BENCHMARK(BM_TypedCharacterToRepaint)->Arg(100 << 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypedCharacterToRepaint)->Arg(10 << 20)->Iterations(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypedCharacterToRepaintWholeLayout)->Arg(100 << 10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTextCursorInsertAndRelayout)->Arg(100 << 10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QTextCursorInsertOwnRelayout)->Arg(100 << 10)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QTextCursorInsertOwnRelayout)->Arg(100 << 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QTextCursorInsertOwnRelayout)->Arg(10 << 20)->Iterations(100)->Unit(benchmark::kMillisecond);
 // Page size, pasted size; as many pastes on both sides, so that the pages grow alike.
 constexpr int kPastes = 30;
 BENCHMARK(BM_PasteToRepaint)->Args({100 << 10, 10 << 10})->Args({1 << 20, 10 << 10})->Args({1 << 20, 100 << 10})
     ->Iterations(kPastes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTextCursorPaste)->Args({100 << 10, 10 << 10})->Args({1 << 20, 10 << 10})->Args({1 << 20, 100 << 10})
     ->Iterations(kPastes)->Unit(benchmark::kMillisecond);
+// The first key after opening a page of 1 MB, against the keys after it (at
+// 10 MB the first of the hundred keys above is the first after opening).
+BENCHMARK(BM_FirstKeyAfterOpening)->Arg(1 << 20)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QTextCursorFirstKeyAfterOpening)->Arg(1 << 20)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoSnapshot4MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HitTest100kTokens)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragMoveOver100kTokens)->Unit(benchmark::kMillisecond);
@@ -241,5 +346,6 @@ int main(int argc, char** argv) {
   return RunOffscreenBenchmarks<QGuiApplication>(argc, argv,
                                                  {{"BM_TypedCharacterToRepaint", "BM_QTextCursorInsertOwnRelayout"},
                                                   {"BM_TypedCharacterToRepaintWholeLayout", "BM_QTextCursorInsertAndRelayout"},
-                                                  {"BM_PasteToRepaint", "BM_QTextCursorPaste"}});
+                                                  {"BM_PasteToRepaint", "BM_QTextCursorPaste"},
+                                                  {"BM_FirstKeyAfterOpening", "BM_QTextCursorFirstKeyAfterOpening"}});
 }

@@ -25,6 +25,7 @@
 #include "page/commands/view_commands.h"
 #include "page/dialogs/element_dialog.h"
 #include "page/dialogs/template_dialogs.h"
+#include "page/editing/undo.h"
 #include "page/view/quorin_doc.h"
 #include "page/source/intl_chars_dlg.h"
 #include "page/source/source_view.h"
@@ -368,6 +369,14 @@ bool CQuorinApp::OpenFirstDocument() {
       return true;
   }
   return true;
+}
+
+bool CQuorinApp::OnIdle(long count) {
+  const bool more = plat::WinApp::OnIdle(count);
+  if (count == 0)
+    for (plat::Document* doc : GetDocManager().GetDocuments())
+      if (auto* page = dynamic_cast<PageDocumentState*>(doc)) PrepareUndoRoom(*page);
+  return more;
 }
 
 int CQuorinApp::ExitInstance() {

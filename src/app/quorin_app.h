@@ -23,6 +23,8 @@ class CQuorinApp : public plat::WinApp {
 
   bool InitInstance() override;
   int ExitInstance() override;
+  // Idle work besides the bars': the pages' undo room for the next edit.
+  bool OnIdle(long count) override;
 
   // Integer settings as decimal text; a missing key gives the default, text
   // without digits 0. Writing returns false when the file cannot be written.

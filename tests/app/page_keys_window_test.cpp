@@ -68,6 +68,24 @@ TEST_F(PageKeysTest, ANewPageShowsItsTextAndTakesEveryKeyTyped) {
   EXPECT_NE(saved.find("<body>abc\r\n</body>"), std::string::npos) << saved;
 }
 
+// The program's idle pass after a page opens makes the block the first
+// key's undo copy goes into, so that key writes no fresh memory; the key
+// takes it, and Undo still gives the page back as it was.
+TEST_F(PageKeysTest, TheIdlePassMakesTheUndoRoomOfTheFirstKey) {
+  CQuorinView* view = StartOnPageWithFocus(file, "<html><body><p>Opened page words.</p></body></html>\r\n");
+  ASSERT_NE(view, nullptr);
+  CQuorinDoc* doc = view->GetQuorinDoc();
+  const std::string opened = Text(view);
+  EXPECT_TRUE(doc->m_UndoSpare.valid()) << "made at idle, before any key";
+  ASSERT_NE(Keyboard(), nullptr);
+  QTest::keyClicks(Keyboard(), "x");
+  WaitForLayout(view);
+  EXPECT_FALSE(doc->m_UndoSpare.valid()) << "the first key's copy took it";
+  ASSERT_NE(Text(view), opened);
+  view->OnEditUndo();
+  EXPECT_EQ(Text(view), opened);
+}
+
 // A title typed on a new page and made a heading with Text > Header Type:
 // Enter at its end starts a paragraph after the heading, not inside it.
 TEST_F(PageKeysTest, EnterAtTheEndOfANewHeadingStartsAParagraphAfterIt) {

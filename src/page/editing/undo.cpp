@@ -6,17 +6,29 @@
 #include <memory>
 #include <utility>
 
+#include "platform/os/memory_advice.h"
+
 namespace {
+
+// The size of a block for a copy of the text: room for the text to grow as
+// its buffer does.
+int UndoBlockSize(const PageDocumentState& doc) { return std::max({doc.m_nCapacity, doc.m_nLength, 1}); }
 
 void FillSlot(PageDocumentState& doc, int k, const UndoSelection& now) {
   // A block the text fits in is written over: a fresh block of a page of
   // megabytes at every typed key cost more than the copy, each of its memory
-  // pages faulted in anew.
+  // pages faulted in anew. The block made ready at idle serves first.
   if (!doc.m_UndoText[k] || doc.m_UndoSize[k] < doc.m_nLength) {
-    const int size = std::max({doc.m_nCapacity, doc.m_nLength, 1});
-    // The copy is written over at once: no need to clear it first.
-    doc.m_UndoText[k] = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(size));
-    doc.m_UndoSize[k] = size;
+    if (doc.m_UndoSpare.valid() && doc.m_nUndoSpareSize >= doc.m_nLength) {
+      doc.m_UndoText[k] = doc.m_UndoSpare.get();
+      doc.m_UndoSize[k] = doc.m_nUndoSpareSize;
+      doc.m_nUndoSpareSize = 0;
+    } else {
+      const int size = UndoBlockSize(doc);
+      // The copy is written over at once: no need to clear it first.
+      doc.m_UndoText[k] = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(size));
+      doc.m_UndoSize[k] = size;
+    }
   }
   if (doc.m_pText && doc.m_nLength > 0) std::memcpy(doc.m_UndoText[k].get(), doc.m_pText, static_cast<size_t>(doc.m_nLength));
   doc.m_UndoLength[k] = doc.m_nLength;
@@ -78,6 +90,17 @@ void TakeBackUndoSnapshot(PageDocumentState& doc, UndoPushedOut& out) {
   doc.m_UndoModified[0] = out.modified;
   doc.m_UndoGeneration[0] = out.generation;
   doc.m_nUndoTop = out.top;
+}
+
+void PrepareUndoRoom(PageDocumentState& doc) {
+  // The next snapshot writes into the oldest slot's block.
+  const bool slotFits = doc.m_UndoText[0] && doc.m_UndoSize[0] >= doc.m_nLength;
+  const bool spareFits = doc.m_UndoSpare.valid() && doc.m_nUndoSpareSize >= doc.m_nLength;
+  if (!doc.m_pText || slotFits || spareFits) return;
+  // A spare the text outgrew goes once it is made.
+  if (doc.m_UndoSpare.valid()) doc.m_UndoSpare.wait();
+  doc.m_nUndoSpareSize = UndoBlockSize(doc);
+  doc.m_UndoSpare = plat::MakeWrittenBlockAsync(static_cast<size_t>(doc.m_nUndoSpareSize));
 }
 
 void SaveRedoSnapshot(PageDocumentState& doc, const UndoSelection& now) { FillSlot(doc, kRedoSlot, now); }

@@ -33,6 +33,12 @@ void SaveUndoSnapshot(PageDocumentState& doc, const UndoSelection& now, UndoPush
 // Takes the newest snapshot back off the ring and puts back what it pushed
 // out. The text is not touched (the caller restores it).
 void TakeBackUndoSnapshot(PageDocumentState& doc, UndoPushedOut& pushedOut);
+// While the program is idle: when the next snapshot would find its slot
+// without a block the text fits in, such a block is made and written
+// through now. A page of megabytes copied into fresh memory at the key that
+// starts a run of typing faults in every memory page of it, and costs that
+// key more than its layout does.
+void PrepareUndoRoom(PageDocumentState& doc);
 // Slot 10 takes a copy; the index stays.
 void SaveRedoSnapshot(PageDocumentState& doc, const UndoSelection& now);
 // Copies the slot at the index back and steps the index down. False (nothing

@@ -5,6 +5,7 @@
 // new-page steps. CQuorinDoc joins this to the framework's document.
 
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -60,6 +61,11 @@ class PageDocumentState {
   int m_UndoSelEnd[kUndoSlots] = {};
   int m_UndoModified[kUndoSlots] = {};
   int m_nUndoTop = kNewestUndoSlot;
+  // A block being made ready (off the UI thread) while the program was idle,
+  // for the next copy that finds its slot without one big enough
+  // (PrepareUndoRoom); the document waits for it when it goes.
+  std::future<std::unique_ptr<char[]>> m_UndoSpare;
+  int m_nUndoSpareSize = 0;
   // Which text each state is: every edit gives the text a new generation, an
   // undo slot keeps the generation of its copy, and the document is modified
   // exactly while its generation differs from the one last saved or loaded.

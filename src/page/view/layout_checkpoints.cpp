@@ -9,6 +9,7 @@
 #include "page/engine/tag_flags.h"
 #include "page/view/quorin_view.h"
 #include "page/view/layout_state.h"
+#include "page/view/measured_runs.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ bool CQuorinView::RecordLayoutCheckpoint(PageRecord& page) {
   LayoutCheckpointStore& s = m_Checkpoints;
   if (!IsResumablePoint(page)) return false;
   // A walk that went back (a restart) records its points again.
-  while (!s.points.empty() && s.points.back().pen.m_nPos >= page.m_nPos) s.DropLastPoint();
+  while (!s.points.empty() && s.points.back()->pen.m_nPos >= page.m_nPos) s.DropLastPoint();
   LayoutCheckpoint& cp = s.AddPoint();
   SaveWalkState(page, m_Layout, cp);
   cp.readEnd = s.readEnd;
@@ -62,6 +63,11 @@ void CQuorinView::RecordLayoutEnd(PageRecord& page) {
   s.hasEnd = page.m_LineBoxes.empty();
   SaveWalkState(page, m_Layout, s.end);
   s.end.readEnd = s.readEnd;
+}
+
+void LayoutCheckpointStore::KeepText(const char* walked, int length) {
+  if (text.capacity() < static_cast<size_t>(length)) text.reserve(PerByteRoom(length));
+  text.assign(walked, static_cast<size_t>(length));
 }
 
 void SaveWalkState(const PageRecord& page, const LayoutCaches& caches, LayoutCheckpoint& cp) {
@@ -114,9 +120,9 @@ void CQuorinView::StartPaintAtPoint(PageRecord& page, plat::Dc& dc, const plat::
       s.display != LayoutDisplayKey() || static_cast<int>(s.text.size()) != page.m_nPageTextLength)
     return;
   const LayoutCheckpoint* from = nullptr;
-  for (const LayoutCheckpoint& cp : s.points) {
-    if (cp.pen.m_nY > clip.top - kPaintPointMargin || (page.m_nCaret >= 0 && cp.pen.m_nPos > page.m_nCaret)) break;
-    from = &cp;
+  for (const auto& cp : s.points) {
+    if (cp->pen.m_nY > clip.top - kPaintPointMargin || (page.m_nCaret >= 0 && cp->pen.m_nPos > page.m_nCaret)) break;
+    from = cp.get();
   }
   if (!from) return;
   const FontCacheEntry* font = m_Layout.FontWithWidths(from->charWidths);
@@ -265,7 +271,7 @@ void CQuorinView::GoOnFromPoint(const LayoutCheckpoint& cp, const FontCacheEntry
   // The points behind this one are recorded again by the walk (`cp` may be one of them).
   const int from = cp.pen.m_nPos;
   s.readEnd = cp.readEnd;
-  while (!s.points.empty() && s.points.back().pen.m_nPos > from) s.DropLastPoint();
+  while (!s.points.empty() && s.points.back()->pen.m_nPos > from) s.DropLastPoint();
   s.nextPos = from + kCheckpointSpacing;
   s.recording = true;
 }
@@ -292,10 +298,12 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
   constexpr int kLookAhead = 16;
   const LayoutCheckpoint* cp = nullptr;
   for (auto it = s.points.rbegin(); it != s.points.rend() && !cp; ++it) {
-    const int caret = FirstCaretPlace({it->caret, it->selEnd, page.m_nCaret, page.m_nSelEnd});
+    const LayoutCheckpoint& point = **it;
+    const int caret = FirstCaretPlace({point.caret, point.selEnd, page.m_nCaret, page.m_nSelEnd});
     // A walk with a caret records at every link before it: without one, none.
-    const bool sameCaretRecords = (it->caret < 0) == (page.m_nCaret < 0);
-    if (it->readEnd + kLookAhead < changed && sameCaretRecords && (caret < 0 || it->pen.m_nPos + 2 < caret)) cp = &*it;
+    const bool sameCaretRecords = (point.caret < 0) == (page.m_nCaret < 0);
+    if (point.readEnd + kLookAhead < changed && sameCaretRecords && (caret < 0 || point.pen.m_nPos + 2 < caret))
+      cp = &point;
   }
   if (!cp) return false;
   // The widths the walk measured with at the point belong to a cached font.
@@ -343,7 +351,7 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
     s.changed = {};
     return false;
   }
-  s.text.assign(text, static_cast<size_t>(length));
+  s.KeepText(text, length);
   ++s.resumes;
   return true;
 }

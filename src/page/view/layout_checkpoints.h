@@ -102,6 +102,11 @@ struct LayoutTail {
   std::vector<std::string> anchorNames, referencedFolders;  // the whole lists
 };
 
+// Points, each held on its own: an edit hands the points behind it from
+// list to list, a pointer each, where whole points (a few kilobytes each)
+// would be copied, into fresh memory the first time.
+using CheckpointList = std::vector<std::unique_ptr<LayoutCheckpoint>>;
+
 // A walk going on from a point after an edit stops at a later point of the
 // earlier walk where its state is that walk's, moved by the edit's deltas,
 // and takes that walk's results from there on, moved the same way.
@@ -111,7 +116,7 @@ struct LayoutSplice {
   // to let go (a layout that resumes nowhere clears it for nothing).
   bool used = false;
   // The earlier walk's points behind the edit, in order, and the next to try.
-  std::vector<LayoutCheckpoint> candidates;
+  CheckpointList candidates;
   size_t next = 0;
   int nextPos = 0;  // where the next one stands in the new text
   int triesLeft = 0;
@@ -181,8 +186,8 @@ constexpr std::chrono::milliseconds kSliceTime{20};
 // The points of the last layout of the view's page, with what that layout
 // depended on besides the text.
 struct LayoutCheckpointStore {
-  std::vector<LayoutCheckpoint> points;
-  std::string text;  // the text they were recorded over
+  CheckpointList points;
+  std::string text;  // the text they were recorded over (KeepText)
   plat::Rect client{};
   std::array<int, 4> display{};  // rendering mode, frames shown, line breaks shown, browse mode
   bool valid = false;
@@ -217,13 +222,13 @@ struct LayoutCheckpointStore {
   // Points cleared or cut back, kept for the room of their lists: every
   // layout records its points again, and one taken from here is written
   // over without allocating.
-  std::vector<LayoutCheckpoint> spares;
+  CheckpointList spares;
   // A new last point, to be written over whole (SaveWalkState).
   LayoutCheckpoint& AddPoint() {
-    if (spares.empty()) return points.emplace_back();
+    if (spares.empty()) return *points.emplace_back(std::make_unique<LayoutCheckpoint>());
     points.push_back(std::move(spares.back()));
     spares.pop_back();
-    return points.back();
+    return *points.back();
   }
   void DropLastPoint() {
     spares.push_back(std::move(points.back()));
@@ -240,11 +245,15 @@ struct LayoutCheckpointStore {
     valid = false, recording = false, hasEnd = false, unfinished = false;
     if (splice.used) splice = {};
   }
+  // The text a layout walked, kept with room to grow: each key makes it
+  // longer, and a page's worth of fresh memory at one key would cost more
+  // than the layout.
+  void KeepText(const char* walked, int length);
   // Clear, and the room kept for later points goes too (their lists, the
   // end state's and the text's); the switch and the counts stay.
   void Release() {
     Clear();
-    points = {}, spares = {}, end = {}, text = {};
+    points = CheckpointList(), spares = CheckpointList(), end = {}, text = {};
   }
 };
 

@@ -319,7 +319,7 @@ void CaptureTokensAndLines(LayoutSplice& sp, PageRecord& page, bool small) {
   t.firstHeadPlace = sp.next;
   t.heads.resize(std::min(kHeadPlaces, sp.candidates.size() - sp.next));
   for (size_t place = 0; place < t.heads.size(); ++place) {
-    const LayoutCheckpoint& cp = sp.candidates[sp.next + place];
+    const LayoutCheckpoint& cp = *sp.candidates[sp.next + place];
     auto& heads = t.heads[place];
     size_t n = 0;
     const size_t token = static_cast<size_t>(cp.pen.m_nToken), line = static_cast<size_t>(cp.extra.m_nLine);
@@ -333,7 +333,7 @@ void CaptureTokensAndLines(LayoutSplice& sp, PageRecord& page, bool small) {
 }
 
 void CaptureTail(LayoutSplice& sp, PageRecord& page, const LayoutCaches& caches, bool small) {
-  const LayoutCheckpoint& first = sp.candidates[sp.next];
+  const LayoutCheckpoint& first = *sp.candidates[sp.next];
   LayoutTail& t = sp.tail;
   t.fromToken = first.pen.m_nToken, t.fromLine = first.extra.m_nLine, t.fromPos = first.pen.m_nPos;
   t.fromTable = first.table.m_nTableCount, t.fromLists = first.lists;
@@ -372,11 +372,11 @@ void ArmSplice(LayoutCheckpointStore& s, PageRecord& page, const LayoutCaches& c
   // The old walk's points behind the one the walk goes on from, moved here
   // (the walk records its own): tried from the first behind the edit on.
   const auto behind = std::find_if(s.points.begin(), s.points.end(),
-                                   [&](const LayoutCheckpoint& cp) { return cp.pen.m_nPos > from.pen.m_nPos; });
+                                   [&](const auto& cp) { return cp->pen.m_nPos > from.pen.m_nPos; });
   std::move(behind, s.points.end(), std::back_inserter(sp.candidates));
   s.points.erase(behind, s.points.end());
   sp.next = 0;
-  while (sp.next < sp.candidates.size() && sp.candidates[sp.next].pen.m_nPos < sp.oldSuffixStart) ++sp.next;
+  while (sp.next < sp.candidates.size() && sp.candidates[sp.next]->pen.m_nPos < sp.oldSuffixStart) ++sp.next;
   if (sp.next >= sp.candidates.size()) return;
   sp.triesLeft = kPlacesTried;
   sp.end = s.end;
@@ -398,26 +398,26 @@ void ArmSplice(LayoutCheckpointStore& s, PageRecord& page, const LayoutCaches& c
     for (auto* list : {&page.m_CharWidths, &page.m_CharHeights})
       std::memmove(list->data() + suffixStart + sp.bytes, list->data() + suffixStart,
                    (textEnd - suffixStart) * sizeof(int));
-  sp.nextPos = sp.candidates[sp.next].pen.m_nPos + sp.bytes;
+  sp.nextPos = sp.candidates[sp.next]->pen.m_nPos + sp.bytes;
   sp.armed = true;
 }
 
 bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches, plat::Dc& dc) {
   LayoutSplice& sp = s.splice;
   // The places the walk went past (its tokens do not start there) are not tried.
-  while (sp.next < sp.candidates.size() && sp.candidates[sp.next].pen.m_nPos + sp.bytes < page.m_nPos) ++sp.next;
+  while (sp.next < sp.candidates.size() && sp.candidates[sp.next]->pen.m_nPos + sp.bytes < page.m_nPos) ++sp.next;
   if (sp.next >= sp.candidates.size() || sp.triesLeft <= 0) {
     sp.armed = false, sp.nextPos = INT_MAX;
     return false;
   }
-  const LayoutCheckpoint& old = sp.candidates[sp.next];
+  const LayoutCheckpoint& old = *sp.candidates[sp.next];
   if (old.pen.m_nPos + sp.bytes != page.m_nPos) {
     sp.nextPos = old.pen.m_nPos + sp.bytes;
     return false;
   }
   const size_t at = sp.next++;
   --sp.triesLeft;
-  sp.nextPos = sp.next < sp.candidates.size() ? sp.candidates[sp.next].pen.m_nPos + sp.bytes : INT_MAX;
+  sp.nextPos = sp.next < sp.candidates.size() ? sp.candidates[sp.next]->pen.m_nPos + sp.bytes : INT_MAX;
   if (!IsResumablePoint(page) || !CaretBefore(page.m_nCaret, page.m_nSelEnd, page.m_nPos) || page.m_bInLinkAtCaret ||
       !CaretBefore(old.caret, old.selEnd, old.pen.m_nPos))
     return false;
@@ -529,15 +529,15 @@ bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches,
     cp.readEnd = d.Moved(FieldKind::kOffset, cp.readEnd);
   };
   // The points the old walk recorded from here on (the first is this place).
-  while (!s.points.empty() && s.points.back().pen.m_nPos >= page.m_nPos) s.DropLastPoint();
+  while (!s.points.empty() && s.points.back()->pen.m_nPos >= page.m_nPos) s.DropLastPoint();
   // The widest x before each: the new walk's up to here, then the old walk's stretches.
   int widest = s.maxBefore;
   for (auto cp = sp.candidates.begin() + static_cast<std::ptrdiff_t>(at); cp != sp.candidates.end(); ++cp) {
-    movePoint(*cp);
+    movePoint(**cp);
     // This place ends the new walk's stretch.
-    if (cp == sp.candidates.begin() + static_cast<std::ptrdiff_t>(at)) cp->pen.m_nMaxX = page.m_nMaxX;
-    cp->maxBefore = widest;
-    widest = std::max(widest, cp->pen.m_nMaxX);
+    if (cp == sp.candidates.begin() + static_cast<std::ptrdiff_t>(at)) (*cp)->pen.m_nMaxX = page.m_nMaxX;
+    (*cp)->maxBefore = widest;
+    widest = std::max(widest, (*cp)->pen.m_nMaxX);
     s.points.push_back(std::move(*cp));
   }
   s.maxBefore = widest;

@@ -331,7 +331,7 @@ void CQuorinView::FullRelayout(plat::Dc& dc, const plat::Rect& client) {
     LayoutUntilStable(text, length, pageRect, dc, m_Page);
     m_Checkpoints.stop = {};
     m_Checkpoints.valid = !m_Checkpoints.points.empty();
-    m_Checkpoints.text.assign(text, static_cast<size_t>(length));
+    m_Checkpoints.KeepText(text, length);
     m_Checkpoints.client = client;
     m_Checkpoints.display = LayoutDisplayKey();
   }

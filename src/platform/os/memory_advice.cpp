@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <cstring>
 
 namespace plat {
 
@@ -19,6 +20,15 @@ void AdviseLargePages(void* data, size_t bytes) {
 #else
   (void)data, (void)bytes;
 #endif
+}
+
+std::future<std::unique_ptr<char[]>> MakeWrittenBlockAsync(size_t bytes) {
+  return std::async(std::launch::async, [bytes] {
+    auto block = std::make_unique_for_overwrite<char[]>(bytes);
+    AdviseLargePages(block.get(), bytes);
+    std::memset(block.get(), 0, bytes);
+    return block;
+  });
 }
 
 }  // namespace plat

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <future>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -15,6 +17,12 @@ namespace plat {
 // large page instead of one per small page. Blocks too small for a large
 // page, and systems without them, are left as they are.
 void AdviseLargePages(void* data, size_t bytes);
+
+// A block of `bytes`, every memory page of it written once, made on another
+// thread. A block of megabytes written for the first time faults its pages
+// in one by one; one made ahead of the moment it is filled costs that
+// moment only the copy.
+std::future<std::unique_ptr<char[]>> MakeWrittenBlockAsync(size_t bytes);
 
 // Room for `count` elements in `v`, given the advice above. A list that
 // has room already grows by half of it at least, as push_back grows it: one

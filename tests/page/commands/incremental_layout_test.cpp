@@ -429,6 +429,50 @@ TEST(IncrementalLayout, ThePageIsAsWideAsItsWidestLineWhereverThatStands) {
   }
 }
 
+// A long page (a hundred points and more) typed into near its start, in its
+// middle and near its end: the first key after the whole layout hands the
+// points behind it over to the splice for the first time, the later keys
+// hand over the points an earlier splice moved. Every layout leaves what a
+// layout of the whole text leaves, and takes the rest over.
+TEST(IncrementalLayout, KeysAtTheStartMiddleAndEndOfALongPageLayOutAsTheWholeTextDoes) {
+  const std::string page = PageAround("<p>The middle words of the long page.</p>\r\n" + Filler(7, 120000) +
+                                          "<p>The closing words of the long page.</p>\r\n",
+                                      false);
+  struct Place {
+    const char* name;
+    std::string at;  // the caret goes to the start of its first occurrence
+  };
+  const Place places[] = {
+      {"near the start", "Filler 1.3 "},
+      {"in the middle", "Filler 7.400 "},
+      {"near the end", "closing words"},
+  };
+  const std::string typed = "word typed ";
+  for (const Place& place : places) {
+    ViewedPage edited(page, kWidth, kHeight), whole(page, kWidth, kHeight);
+    whole.view.EnableResumedLayout(false);
+    const size_t at = page.find(place.at);
+    ASSERT_NE(at, std::string::npos) << place.name;
+    for (ViewedPage* v : {&edited, &whole}) v->page().m_nCaret = static_cast<int>(at), v->Relayout();
+    const LayoutCounts before = CountsOf(edited.view);
+    for (size_t i = 0; i < typed.size(); ++i) {
+      Type(edited, static_cast<unsigned char>(typed[i]));
+      Type(whole, static_cast<unsigned char>(typed[i]));
+      ExpectSameLayout(edited, whole, std::string(place.name) + ", key " + std::to_string(i + 1));
+    }
+    const LayoutCounts ran = Since(edited.view, before);
+    EXPECT_EQ(ran.whole, 0) << place.name;
+    EXPECT_EQ(ran.spliced, static_cast<int>(typed.size())) << place.name << ": each key took the rest over";
+    ASSERT_EQ(Text(edited), Text(whole)) << place.name;
+    // A key undone and typed again goes on from the points the splices left.
+    edited.view.OnEditUndo();
+    whole.view.OnEditUndo();
+    Type(edited, 'z');
+    Type(whole, 'z');
+    ExpectSameLayout(edited, whole, std::string(place.name) + ", after undo");
+  }
+}
+
 // A page laid out for printing or at another width is not resumed from the
 // points of the screen layout.
 TEST(IncrementalLayout, PointsServeOnlyTheWidthTheyWereRecordedAt) {

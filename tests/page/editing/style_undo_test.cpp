@@ -182,4 +182,34 @@ TEST(UndoRing, CopiesSurviveTheRingGoingRoundWithTextsOfEverySize) {
   EXPECT_FALSE(r.Undo());
 }
 
+// Idle passes between the edits make a block ready whenever the next copy
+// would find its slot without one the text fits in (the ring's first
+// rounds, a text grown past the block): that copy takes it, one that has a
+// block leaves it, and each step back still restores its text.
+TEST(UndoRing, BlocksMadeReadyAtIdleTakeTheCopiesThatNeedOne) {
+  const auto textOf = [](int i) { return std::string(static_cast<size_t>(i % 7 == 6 ? 9000 + i : 100 + i), 'a' + i % 26); };
+  Ring r;
+  r.doc.SetText("start", 0);
+  std::vector<std::string> texts = {"start"};
+  int taken = 0;
+  for (int i = 0; i < 30; ++i) {
+    PrepareUndoRoom(r.doc);
+    const bool slotFits = r.doc.m_UndoText[0] && r.doc.m_UndoSize[0] >= r.doc.m_nLength;
+    ASSERT_EQ(r.doc.m_UndoSpare.valid(), !slotFits) << "idle pass before edit " << i;
+    PrepareUndoRoom(r.doc);  // a second pass makes no second block
+    r.Edit(textOf(i));
+    texts.push_back(textOf(i));
+    if (!slotFits) {
+      EXPECT_FALSE(r.doc.m_UndoSpare.valid()) << "edit " << i << " took the block made ready";
+      ++taken;
+    }
+  }
+  EXPECT_GE(taken, kUndoNewest + 1) << "the ring's first round and the grown texts";
+  for (int back = 1; back <= kUndoNewest + 1; ++back) {
+    ASSERT_TRUE(r.Undo()) << back;
+    EXPECT_EQ(r.Text(), texts[texts.size() - 1 - static_cast<size_t>(back)]) << back;
+  }
+  EXPECT_FALSE(r.Undo());
+}
+
 }  // namespace
