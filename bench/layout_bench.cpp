@@ -38,9 +38,6 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <ctime>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +45,7 @@
 #include <sstream>
 #include <string>
 
+#include "new_process.h"
 #include "offscreen_main.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
@@ -333,22 +331,6 @@ void RegisterPageFiles() {
   }
 }
 
-// CPU and wall milliseconds since `from`.
-struct Spent {
-  double cpu = 0, wall = 0;
-};
-struct Clocks {
-  timespec cpu{}, wall{};
-  Clocks() { clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu), clock_gettime(CLOCK_MONOTONIC, &wall); }
-  Spent Since() const {
-    const Clocks now;
-    auto ms = [](const timespec& a, const timespec& b) {
-      return static_cast<double>(b.tv_sec - a.tv_sec) * 1e3 + static_cast<double>(b.tv_nsec - a.tv_nsec) / 1e6;
-    };
-    return {ms(cpu, now.cpu), ms(wall, now.wall)};
-  }
-};
-
 // One first layout and paint of `html` in this (new) process: Parvelle's or the peer's.
 Spent FirstLayoutInThisProcess(const std::string& html, bool peer) {
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
@@ -373,23 +355,11 @@ Spent FirstLayoutInThisProcess(const std::string& html, bool peer) {
 void PrintFirstLayoutsInNewProcesses(int argc, char** argv) {
   for (const int bytes : {100 << 10, 1 << 20}) {
     Spent spent[2];
-    for (const bool peer : {false, true}) {
-      int out[2];
-      if (pipe(out) != 0) return;
-      const pid_t pid = fork();
-      if (pid == 0) {
-        close(out[0]);
-        QGuiApplication app(argc, argv);
+    for (const bool peer : {false, true})
+      spent[peer] = InNewProcess<QGuiApplication>(argc, argv, [&] {
         const std::string html = MakePage(static_cast<size_t>(bytes));
-        const Spent s = FirstLayoutInThisProcess(html, peer);
-        (void)!write(out[1], &s, sizeof s);
-        _exit(0);
-      }
-      close(out[1]);
-      if (pid < 0 || read(out[0], &spent[peer], sizeof(Spent)) != static_cast<ssize_t>(sizeof(Spent))) spent[peer] = {};
-      close(out[0]);
-      if (pid > 0) waitpid(pid, nullptr, 0);
-    }
+        return FirstLayoutInThisProcess(html, peer);
+      });
     std::printf("first layout in a new process, sample page of %d KB: Parvelle cpu %.1f ms wall %.1f ms, "
                 "QTextDocument cpu %.1f ms wall %.1f ms, ratio cpu %.3fx wall %.3fx\n",
                 bytes >> 10, spent[0].cpu, spent[0].wall, spent[1].cpu, spent[1].wall,

@@ -11,6 +11,9 @@
 //   about a minute here: one iteration each.
 // On the generated sample page (headings, paragraphs, a list and a small
 // table, repeated), whose layout can stop between any two of its tables.
+// The iterations after the first find the heap the earlier ones grew: the
+// first open in a new process is printed apart for each side before the
+// benchmarks run (the whole layout of QTextEdit's only in the benchmark).
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -18,9 +21,12 @@
 #include <QImage>
 #include <QTextEdit>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "new_process.h"
 #include "offscreen_main.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
@@ -108,9 +114,46 @@ BENCHMARK(BM_QTextEditOpenFirstScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParvelleOpenWholeLayout)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_QTextEditOpenWholeLayout)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The first screen and the whole layout of one open in a new process.
+struct FirstOpen {
+  Spent firstScreen, whole;
+};
+
+void PrintFirstOpensInNewProcesses(int argc, char** argv) {
+  const FirstOpen ours = InNewProcess<QApplication>(argc, argv, [] {
+    const std::string& html = TenMegabytePage();
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    const Clocks start;
+    OpenedPage p(html);
+    p.PaintScreen(image);
+    const Spent firstScreen = start.Since();
+    while (p.view.LayOutNextSlice()) {
+    }
+    return FirstOpen{firstScreen, start.Since()};
+  });
+  const Spent peer = InNewProcess<QApplication>(argc, argv, [] {
+    const QString html = QString::fromLatin1(TenMegabytePage());
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    const Clocks start;
+    QTextEdit edit;
+    edit.resize(kWidth, kHeight);
+    edit.setHtml(html);
+    edit.viewport()->render(&image);
+    return start.Since();
+  });
+  std::printf("first open of the 10 MB page in a new process: Parvelle first screen cpu %.1f ms wall %.1f ms, "
+              "whole layout cpu %.1f ms wall %.1f ms; QTextEdit first screen cpu %.1f ms wall %.1f ms; "
+              "first screens' ratio wall %.3fx\n",
+              ours.firstScreen.cpu, ours.firstScreen.wall, ours.whole.cpu, ours.whole.wall, peer.cpu, peer.wall,
+              peer.wall > 0 ? ours.firstScreen.wall / peer.wall : 0.0);
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  PrintFirstOpensInNewProcesses(argc, argv);
   return RunOffscreenBenchmarks<QApplication>(
       argc, argv,
       {{"BM_ParvelleOpenFirstScreen", "BM_QTextEditOpenFirstScreen"},
