@@ -11,8 +11,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
-#include <QSyntaxHighlighter>
 
 #include <cstdlib>
 #include <string>
@@ -20,6 +18,7 @@
 #include "page/source/source_view.h"
 #include "page/view/quorin_doc.h"
 #include "page_samples.h"
+#include "tag_highlighter.h"
 #include "platform/gdi/qt_dc.h"
 #include "offscreen_main.h"
 
@@ -52,28 +51,6 @@ void BM_SourceViewWidthChangeRelayoutAndPaint1MB(benchmark::State& state) {
   }
   state.counters["height"] = s.view.GetTotalSize().cy;
 }
-
-// Tags red, comments blue, as the source view colours them.
-class TagHighlighter : public QSyntaxHighlighter {
- public:
-  using QSyntaxHighlighter::QSyntaxHighlighter;
-
- protected:
-  void highlightBlock(const QString& text) override {
-    static const QRegularExpression tag("<[^>]*>"), comment("<!--.*?-->");
-    QTextCharFormat red, blue;
-    red.setForeground(Qt::red);
-    blue.setForeground(Qt::blue);
-    for (auto it = tag.globalMatch(text); it.hasNext();) {
-      const auto m = it.next();
-      setFormat(static_cast<int>(m.capturedStart()), static_cast<int>(m.capturedLength()), red);
-    }
-    for (auto it = comment.globalMatch(text); it.hasNext();) {
-      const auto m = it.next();
-      setFormat(static_cast<int>(m.capturedStart()), static_cast<int>(m.capturedLength()), blue);
-    }
-  }
-};
 
 // A shown QPlainTextEdit holding the page with the highlighter, the caret in
 // the middle of the text.

@@ -33,6 +33,19 @@ bool IsObject(std::string_view text, int pos) {
          TextHasAt(text, pos, "<input");
 }
 
+// Whether the tag at `pos` may be one the page's hit test treats apart (a
+// table's start or end, an object, a field's end), from its first letters:
+// the test meets every tag of the page, and most are none of these.
+bool MayMatterToHitTest(std::string_view text, int pos) {
+  const unsigned char first = ByteAt(text, pos + 1);
+  if (first == '/') {
+    const unsigned char name = ByteAt(text, pos + 2) | 0x20;
+    return name == 't' || name == 's';
+  }
+  const unsigned char name = first | 0x20;
+  return name == 't' || name == 'i' || name == 'h';
+}
+
 // The caret bar a hit would place: 2 pixels wide, from `top` down `height`.
 void SetCaretRect(PageRecord& p, int x, int top, int height) {
   p.m_rcCaret[0] = x, p.m_rcCaret[1] = top, p.m_rcCaret[2] = 2, p.m_rcCaret[3] = height;
@@ -216,6 +229,7 @@ HitResult HitTestText(std::string_view text, PageRecord& page, int x, int y, Hit
     const int pos = Start(page, k);
     // Most tokens are text: only a '<' needs the tag comparisons.
     const bool tag = ByteAt(text, pos) == '<';
+    if (tag && !MayMatterToHitTest(text, pos)) continue;
     if (tag && IsTableStartAt(text, pos)) ++depth;
     else if (tag && IsTableEndAt(text, pos)) --depth;
     const bool object = tag && IsObject(text, pos);

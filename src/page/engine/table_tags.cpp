@@ -1,23 +1,14 @@
 #include "page/engine/table_tags.h"
 
-#include <string>
-
 #include "page/engine/ascii_text.h"
 
-namespace {
-
-bool AtPattern(std::string_view text, int pos, std::string_view pattern) {
-  return pos >= 0 && static_cast<size_t>(pos) < text.size() &&
-         StartsWithNoCase(text.substr(static_cast<size_t>(pos)), pattern);
-}
-
-}  // namespace
-
 bool IsNamedTagAt(std::string_view text, int pos, std::string_view name, bool end) {
-  const std::string open = end ? "</" : "<";
-  const size_t n = open.size() + name.size();
-  if (!AtPattern(text, pos, open) || !AtPattern(text, pos + static_cast<int>(open.size()), name)) return false;
-  const size_t after = static_cast<size_t>(pos) + n;
+  // Called for every tag a walk meets: the bytes are compared in place.
+  if (pos < 0 || static_cast<size_t>(pos) >= text.size() || text[static_cast<size_t>(pos)] != '<') return false;
+  size_t at = static_cast<size_t>(pos) + 1;
+  if (end && (at >= text.size() || text[at++] != '/')) return false;
+  if (!StartsWithNoCase(text.substr(at), name)) return false;
+  const size_t after = at + name.size();
   return after < text.size() && (text[after] == '>' || text[after] == ' ');
 }
 

@@ -221,6 +221,7 @@ void CSourceView::OnChar(unsigned code, unsigned, unsigned) {
       RunDeferredUpdate();
   }
   ClampSelection();
+  const bool selectionShown = m_nSelEnd != -1;
   if (code == 13) {
     // No snapshot of its own: a selection is only dropped, never deleted.
     m_nSelEnd = -1;
@@ -234,7 +235,10 @@ void CSourceView::OnChar(unsigned code, unsigned, unsigned) {
   }
   if (!host()) return GeneralUpdate();
   m_bUpdatePending = true;
-  Invalidate(true);
+  // The key shows at once: the lines it changed are drawn again.
+  const plat::Point oldCaret{m_nCaretX, m_nCaretY};
+  LayoutText();
+  InvalidateLaidOut(oldCaret, selectionShown);
   // The zero-time timer fires once the queued input is handled.
   SetTimer(kDeferredUpdateTimer, 0);
 }
@@ -242,8 +246,10 @@ void CSourceView::OnChar(unsigned code, unsigned, unsigned) {
 void CSourceView::RunDeferredUpdate() {
   if (!m_bUpdatePending) return;
   KillTimer(kDeferredUpdateTimer);
+  m_bLinesQueued = false;
   GeneralUpdate();
-  UpdateWindow();
+  // What the update changed shows at once; with nothing changed nothing is painted.
+  if (m_bLinesQueued) UpdateWindow();
 }
 
 void CSourceView::OnTimer(unsigned id) {

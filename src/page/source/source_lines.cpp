@@ -1,6 +1,7 @@
 #include "page/source/source_lines.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -64,6 +65,18 @@ void SourceLineIndex::Clear() {
   text_.clear();
   width_ = -1;
   height_ = 0;
+  NoteChanged(0, INT_MAX);
+}
+
+void SourceLineIndex::NoteChanged(int top, int bottom) {
+  if (changed_.bottom <= changed_.top) changed_ = {top, bottom};
+  else changed_ = {std::min(changed_.top, top), std::max(changed_.bottom, bottom)};
+}
+
+SourceLineIndex::Band SourceLineIndex::TakeChangedBand() {
+  const Band band = changed_;
+  changed_ = {};
+  return band;
 }
 
 void SourceLineIndex::Rebuild(const SourceWalk& walk) {
@@ -80,6 +93,7 @@ int SourceLineIndex::Update(const SourceWalk& walk) {
   if (walk.width != width_ || walk.lineHeight != lineHeight_ || walk.cellWidth != cellWidth_) {
     Rebuild(walk);
     text_.assign(text.data(), text.size());
+    NoteChanged(0, INT_MAX);
   } else if (text != std::string_view(text_)) {  // empty texts may have no data pointer
     // The changed range: old [prefix, size - suffix) became new [prefix, size - suffix).
     const size_t prefix = CommonPrefix(text, text_);
@@ -110,13 +124,17 @@ int SourceLineIndex::Update(const SourceWalk& walk) {
       StartWalkAt(w, nullptr);
     }
     const int height = WalkSource(w, sink);
+    // The lines walked again may look otherwise; behind them, only lines that moved.
+    const int walkedFrom = w.startY;
     if (sink.resumed >= 0) {
       const int dy = sink.resumedY - old[static_cast<size_t>(sink.resumed)].y;
       for (size_t i = static_cast<size_t>(sink.resumed); i < old.size(); ++i)
         lines_.push_back({old[i].offset + sink.delta, old[i].y + dy, old[i].colouring});
       height_ += dy;
+      NoteChanged(walkedFrom, dy == 0 ? sink.resumedY : INT_MAX);
     } else {
       height_ = height;
+      NoteChanged(walkedFrom, INT_MAX);
     }
     // The copy takes the change alone: the bytes behind it move, the rest stay.
     text_.replace(prefix, text_.size() - suffix - prefix, text, prefix, text.size() - suffix - prefix);

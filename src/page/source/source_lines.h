@@ -27,6 +27,13 @@ class SourceLineIndex {
   int Update(const SourceWalk& w);
   // Forgets everything: the next update walks the whole text.
   void Clear();
+  // The band of y's (top inclusive, bottom exclusive; bottom INT_MAX: to the
+  // end) whose lines the updates since the last call walked again, and so
+  // may draw otherwise; empty (top == bottom) when none did. Starts afresh.
+  struct Band {
+    int top = 0, bottom = 0;
+  };
+  Band TakeChangedBand();
   // The last line whose first token is at or before `offset` and whose top
   // is above `top`; null when the walk must start at offset 0.
   const SourceLine* StartBefore(int offset, int top) const;
@@ -40,6 +47,8 @@ class SourceLineIndex {
   std::string text_;
   int width_ = -1, lineHeight_ = 0, cellWidth_ = 0;
   int height_ = 0;
+  Band changed_{};
+  void NoteChanged(int top, int bottom);
 };
 
 // Starts `w` at `line` (offset 0 for null).

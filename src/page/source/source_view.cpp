@@ -3,6 +3,7 @@
 #include "page/source/source_view.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "page/source/checker_dialog.h"
@@ -242,12 +243,38 @@ void CSourceView::OnUpdate(plat::View*, const plat::UpdateHint& hint, void* hint
       break;
   }
   if (hint.kind != 0) return;  // a hint of some other kind: nothing of ours
+  const plat::Point oldCaret{m_nCaretX, m_nCaretY};
+  const bool selectionShown = m_nSelEnd != -1 || hint.position != -1;
   m_nSelEnd = hint.position;
   m_nCaret = hintObject ? *static_cast<const int*>(hintObject) : 0;
   ClampSelection();
   Relayout();
   ScrollCaretIntoView();
-  Invalidate(true);
+  InvalidateLaidOut(oldCaret, selectionShown);
+}
+
+void CSourceView::InvalidateLaidOut(plat::Point oldCaret, bool selectionShown) {
+  const SourceLineIndex::Band band = m_Lines.TakeChangedBand();
+  m_bLinesQueued = true;
+  if (selectionShown) return Invalidate(true);
+  const plat::Rect client = GetClientRect();
+  const int scrollY = GetScrollPosition().y;
+  if (band.bottom > band.top) {
+    const int bottom = band.bottom == INT_MAX ? client.bottom : band.bottom - scrollY;
+    InvalidateRect(plat::Rect{client.left, band.top - scrollY, client.right, bottom}.Intersected(client), true);
+  }
+  if (oldCaret == plat::Point{m_nCaretX, m_nCaretY}) {
+    m_bLinesQueued = band.bottom > band.top;
+    return;
+  }
+  InvalidateLine(oldCaret.y);
+  InvalidateLine(m_nCaretY);
+}
+
+void CSourceView::InvalidateLine(int y) {
+  const plat::Rect client = GetClientRect();
+  const int top = y - GetScrollPosition().y;
+  InvalidateRect(plat::Rect{client.left, top, client.right, top + m_nLineHeight}.Intersected(client), true);
 }
 
 void CSourceView::OnSize(unsigned type, int cx, int cy) {

@@ -71,6 +71,8 @@ class CSourceView : public plat::ScrollView {
   void OnBeginPrinting(plat::Dc& dc, plat::PrintInfo& info) override;
   void OnPrint(plat::Dc& dc, plat::PrintInfo& info) override;
   void OnEndPrinting(plat::Dc& dc, plat::PrintInfo& info) override;
+  // Everything is drawn at its scrolled place.
+  bool ScrollsPixels() const override { return true; }
   // Draws the lines of one printed page starting at `offset`; the total height.
   int PrintText(plat::Dc& dc, int offset);
 
@@ -180,6 +182,8 @@ class CSourceView : public plat::ScrollView {
   bool m_bCaretShown = false;
   // A typed key's general update waits for the keys queued behind it.
   bool m_bUpdatePending = false;
+  // The last layout queued lines to draw again.
+  bool m_bLinesQueued = false;
   // The mouse capture of a drag.
   bool m_bDragging = false;
 
@@ -192,6 +196,12 @@ class CSourceView : public plat::ScrollView {
   void SetBarsForSource(bool active);
   // Fills caret x/y and selection x/y from a layout.
   void TakePositions(const SourceWalk& w);
+  // After a layout: the lines it walked again and, when the caret moved from
+  // `oldCaret` (x, y), its line before and now are drawn again; the whole
+  // view when a selection was or is shown (`selectionShown`).
+  void InvalidateLaidOut(plat::Point oldCaret, bool selectionShown);
+  // The full-width strip of the line at document y `y`.
+  void InvalidateLine(int y);
   // The lines of the text as last laid out or painted.
   SourceLineIndex m_Lines;
   // Plain moves and extenders.

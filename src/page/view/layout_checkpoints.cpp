@@ -340,7 +340,12 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
     lastChanged = s.before.LastChangedBottom(page, met.meetToken, met.movedTokens);
     if (lastChanged < 0) lastChanged = met.meetY;
   }
-  s.changed = {true, firstChanged >= 0 ? firstChanged : fromY, lastChanged};
+  // Every token up to where the walk met the last one unmoved stands where
+  // it stood (a space typed beside a space): nothing is drawn otherwise.
+  const bool unchanged = firstChanged < 0 && met.spliced && met.movedY == 0 && met.movedTokens == 0 &&
+                         s.before.Reaches(met.meetToken);
+  if (unchanged) s.changed = {true, fromY, fromY};
+  else s.changed = {true, firstChanged >= 0 ? firstChanged : fromY, lastChanged};
   s.splice.armed = s.splice.spliced = false;
   s.DropCandidates();
   if (page.m_bRelayout) {

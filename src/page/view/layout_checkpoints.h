@@ -147,13 +147,15 @@ struct TokenPlaces {
   // The y from which the page as laid out now differs from the kept places
   // (-1: not within them).
   int FirstChangedY(const PageRecord& page) const;
+  // Whether the kept places reach token `token` of the walk.
+  bool Reaches(int token) const { return token <= from + static_cast<int>(places.size()); }
   // The y down to which it differs, looking back from token `end`, whose
   // kept place is `moved` tokens before it (-1: not within them).
   int LastChangedBottom(const PageRecord& page, int end, int moved) const;
 };
 
 // The band of the page, from `top` to `bottom` (page y's; bottom INT_MAX:
-// the page's end), whose drawing the last layout changed.
+// the page's end), whose drawing the last layout changed (top == bottom: none).
 struct ChangedBand {
   bool known = false;
   int top = 0, bottom = INT_MAX;

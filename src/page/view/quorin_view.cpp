@@ -4,6 +4,7 @@
 #include <chrono>
 #include <climits>
 
+#include "page/editing/tokens.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/caret_place.h"
 #include "page/view/input/browse_page.h"
@@ -192,10 +193,12 @@ void CQuorinView::OnUpdate(plat::View*, const plat::UpdateHint& hint, void*) {
   const int n = hint.count, p = hint.position;
   switch (hint.kind) {
     case HINT_INSERTED:
+      m_bFollowingEdit = true;
       if (page.m_nCaret >= p) page.m_nCaret += n;
       if (page.m_nSelEnd != -1 && page.m_nSelEnd >= p) page.m_nSelEnd += n;
       return;
     case HINT_DELETED:
+      m_bFollowingEdit = true;
       if (page.m_nCaret >= p + n) page.m_nCaret -= n;
       if (page.m_nSelEnd != -1 && page.m_nSelEnd >= p + n) page.m_nSelEnd -= n;
       return;
@@ -221,7 +224,7 @@ void CQuorinView::OnUpdate(plat::View*, const plat::UpdateHint& hint, void*) {
   page.m_nGoalX = -1;
   auto dc = plat::MakeMeasureDc();
   const bool wasFramesetPage = page.m_bFramesetPage != 0;
-  const ShownPlace before{GetScrollPosition(), m_Paint.m_ptCaretBar, m_nFullLayouts};
+  const ShownPlace before{GetScrollPosition(), m_Paint.m_ptCaretBar, m_nFullLayouts, page.m_nSelEnd};
   LayOutAndSettleBars(*dc, m_bSizeChanged);
   LayOutFramesAfterUpdate(wasFramesetPage);
   // An edit asks to see the caret before its layout has run (typing defers
@@ -233,24 +236,49 @@ void CQuorinView::OnUpdate(plat::View*, const plat::UpdateHint& hint, void*) {
   InvalidateLaidOut(before);
 }
 
+namespace {
+
+// A glyph may reach a little above or below its line (an accent, an italic's slant).
+constexpr int kOverhang = 4;
+
+}  // namespace
+
 void CQuorinView::InvalidateLaidOut(const ShownPlace& before) {
   const ChangedBand& band = m_Checkpoints.changed;
   const plat::Point scroll = GetScrollPosition();
-  // The old caret bar and the new caret must stand in the band: the walk
-  // knows nothing of a caret moved elsewhere.
-  auto inBand = [&](int y) { return y >= band.top && (band.bottom == INT_MAX || y < band.bottom); };
+  // Only typed text, here or in another view, changes no more than the
+  // drawing of the band and the caret: a selection is drawn by offsets.
+  const bool edit = m_bTypingLayout || (m_bFollowingEdit && before.selEnd == -1 && m_Page.m_nSelEnd == -1);
   // A wider or taller page changes the scroll bars, not what the view shows.
-  const bool onlyBand = m_bTypingLayout && band.known && m_nFullLayouts == before.layouts + 1 &&
-                        scroll == before.scroll && !m_Page.m_bFramesetPage && inBand(before.caretBar.y) &&
-                        (m_Page.m_nCaret < 0 || inBand(m_Page.m_ptCaret[1]));
+  const bool onlyBand = edit && band.known && m_nFullLayouts == before.layouts + 1 && scroll == before.scroll &&
+                        !m_Page.m_bFramesetPage;
+  m_bFollowingEdit = false;
   if (!onlyBand) return Invalidate(true);
   const plat::Rect client = GetClientRect();
-  // A glyph may reach a little above its line (an accent, an italic's slant).
-  constexpr int kOverhang = 4;
-  const int top = std::max(client.top, band.top - scroll.y - kOverhang);
-  const int bottom = band.bottom == INT_MAX ? client.bottom
-                                            : std::min(client.bottom, band.bottom - scroll.y + kOverhang);
-  if (bottom > top) InvalidateRect({client.left, top, client.right, bottom}, true);
+  if (band.bottom > band.top) {
+    const int top = std::max(client.top, band.top - scroll.y - kOverhang);
+    const int bottom = band.bottom == INT_MAX ? client.bottom
+                                              : std::min(client.bottom, band.bottom - scroll.y + kOverhang);
+    if (bottom > top) InvalidateRect({client.left, top, client.right, bottom}, true);
+  }
+  // The caret bar goes from where it was drawn to where it stands now.
+  auto inBand = [&](int y) { return y >= band.top && y < band.bottom; };
+  if (!inBand(before.caretBar.y)) InvalidateCaretLine(before.caretBar.y);
+  if (m_Page.m_nCaret >= 0 && !inBand(m_Page.m_ptCaret[1])) InvalidateCaretLine(m_Page.m_ptCaret[1]);
+}
+
+void CQuorinView::InvalidateCaretLine(int y) {
+  const int lines = LineCountOf(m_Page);
+  const auto ys = m_Page.m_LineY.begin();
+  const auto after = std::upper_bound(ys, ys + lines, y);
+  const size_t i = static_cast<size_t>(after - ys) - 1;
+  // A caret in a table cell stands on a line of its cell's own: the strip is not known.
+  if (after == ys || y >= m_Page.m_LineY[i] + m_Page.m_LineBottom[i] - m_Page.m_LineTop[i]) return Invalidate(true);
+  const plat::Rect client = GetClientRect();
+  const int scrollY = GetScrollPosition().y;
+  const int top = m_Page.m_LineY[i] - scrollY - kOverhang;
+  const int bottom = m_Page.m_LineY[i] + m_Page.m_LineBottom[i] - m_Page.m_LineTop[i] - scrollY + kOverhang;
+  InvalidateRect(plat::Rect{client.left, top, client.right, bottom}.Intersected(client), true);
 }
 
 // A page that follows the window's width decides its own scroll bars: a bar

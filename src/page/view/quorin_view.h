@@ -116,6 +116,8 @@ class CQuorinView : public plat::ScrollView {
   void OnSize(unsigned type, int cx, int cy) override;
   void UpdateScrollBars() override;
   bool OnScrollBy(plat::Size delta, bool doScroll = true) override;
+  // Everything but a frameset's frames is drawn at its scrolled place.
+  bool ScrollsPixels() const override { return !m_Page.m_bFramesetPage; }
   bool OnEraseBkgnd(plat::Dc& dc) override;
   int OnMouseActivate() override;
 
@@ -124,13 +126,19 @@ class CQuorinView : public plat::ScrollView {
     plat::Point scroll;
     plat::Point caretBar;
     int layouts = 0;
+    int selEnd = -1;
   };
-  // After an update's layout: the lines typing changed are drawn again, or
-  // the whole view when more than they changed (another scroll place, a
-  // caret moved elsewhere, more than one layout or one of the whole page).
+  // After an update's layout: the lines typing changed are drawn again with
+  // the caret's old and new lines, or the whole view when more than they
+  // changed (another scroll place, a selection, more than one layout or one
+  // of the whole page).
   void InvalidateLaidOut(const ShownPlace& before);
+  // The full-width strip of the line the caret bar stands on at page y `y`.
+  void InvalidateCaretLine(int y);
   // Set while the layout of typed text runs.
   bool m_bTypingLayout = false;
+  // Another view edited the text since the last layout (its general update follows).
+  bool m_bFollowingEdit = false;
 
   // ---- Size and scroll bars (quorin_view.cpp)
   // Lays the page out and settles the scroll bars beside it.

@@ -77,7 +77,8 @@ bool ScrollView::OnScrollBy(Size delta, bool doScroll) {
   if (!doScroll) return true;
   pos_ = next;
   UpdateScrollBars();
-  Invalidate(true);
+  if (ScrollsPixels()) ScrollWindow(old.x - next.x, old.y - next.y);
+  else Invalidate(true);
   OnScrolled(old);
   return true;
 }

@@ -133,6 +133,10 @@ class ScrollView : public View {
   bool OnMouseWheel(unsigned flags, int delta, Point point) override;
   // Called after the position changed through the bars, the wheel or ScrollToPosition.
   virtual void OnScrolled(Point oldPos);
+  // Whether a scroll may move the pixels shown and paint only what they
+  // uncover: true for a view that draws all of it at its scrolled place
+  // (default: the whole view is painted again).
+  virtual bool ScrollsPixels() const { return false; }
 
  protected:
   // One bar: range 0..max, page and line steps, position, shown or not (no

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <cstdlib>
 
 #include "platform/framework/frame_wnd.h"
 #include "platform/framework/window_host.h"
@@ -100,6 +101,22 @@ void Window::UpdateWindow() {
   const Rect r = host_->Queued();
   if (r.IsEmpty()) return host_->viewport()->repaint();
   host_->viewport()->repaint(r.left, r.top, r.Width(), r.Height());
+}
+
+void Window::ScrollWindow(int dx, int dy) {
+  if (!host_ || (dx == 0 && dy == 0)) return;
+  const Rect client = GetClientRect();
+  if (std::abs(dx) >= client.Width() || std::abs(dy) >= client.Height()) return Invalidate(true);
+  // What waits to be painted moves with the pixels; Qt moves its own part.
+  Rect queued = host_->Queued();
+  if (!queued.IsEmpty()) queued = {queued.left + dx, queued.top + dy, queued.right + dx, queued.bottom + dy};
+  Rect uncovered = client;
+  if (dx == 0 && dy > 0) uncovered.bottom = dy;
+  if (dx == 0 && dy < 0) uncovered.top = client.bottom + dy;
+  if (dy == 0 && dx > 0) uncovered.right = dx;
+  if (dy == 0 && dx < 0) uncovered.left = client.right + dx;
+  host_->ResetQueued(queued.United(uncovered).Intersected(client));
+  host_->viewport()->scroll(dx, dy);
 }
 
 Rect Window::GetClientRect() const {

@@ -83,6 +83,9 @@ class Window : public CmdTarget {
   void InvalidateRect(const Rect& rect, bool erase = true);
   // Paint the queued area now (long work on the UI thread shows progress).
   void UpdateWindow();
+  // Moves the client area's pixels by (dx, dy) and queues only the part
+  // they uncover (and what was queued, moved along); nothing without a host.
+  void ScrollWindow(int dx, int dy);
 
   // The client area: the host's size, or the size set by SetClientSize.
   Rect GetClientRect() const;

@@ -35,6 +35,7 @@ class WindowHost : public QAbstractScrollArea {
   // What the window queued for painting since the last paint (empty: nothing).
   void NoteQueued(const Rect& r) { queued_ = queued_.United(r); }
   Rect Queued() const { return queued_; }
+  void ResetQueued(const Rect& r) { queued_ = r; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;

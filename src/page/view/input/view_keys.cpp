@@ -5,6 +5,7 @@
 #include "page/editing/hit_test.h"
 #include "page/editing/style_steps.h"
 #include "page/editing/typing.h"
+#include "page/view/caret_place.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
 #include "platform/framework/window.h"
@@ -82,6 +83,10 @@ void CQuorinView::CaretKey(CaretStep step, bool shift) {
       return CaretMove::kMoved;
     };
   }
+  // Page Up and Page Down place the caret and paint by themselves: the
+  // other views do not follow them, and the caret is in view already.
+  const bool page = step == CaretStep::kPageUp || step == CaretStep::kPageDown;
+  if (page && !shift) return (void)move();
   AfterCaretMove(shift ? ExtendSelection(c, step, move) : move());
   if (step == CaretStep::kLineStart || step == CaretStep::kLineEnd) UpdateWindow();
 }
@@ -100,11 +105,16 @@ void CQuorinView::PageCaretMove(bool down) {
   const bool moves = down ? PageDownStep(m_Page, scrollY, visible, GetPageSize().cy, GetTotalSize().cy, offset, step)
                           : PageUpStep(m_Page, scrollY, visible, GetPageSize().cy, offset, step);
   if (!moves) return;
+  // The pixels kept move with the scroll; the old caret bar and the new caret are drawn again.
+  const int oldBarY = m_Paint.m_ptCaretBar.y;
   auto place = [&] { ::HitTestText(c.text, m_Page, goal, step.caretY, HitMode::kPlaceCaret); };
   if (step.placeBeforeScroll) place();
   ScrollToPosition({GetScrollPosition().x, step.scrollY});
   if (!step.placeBeforeScroll) place();
   m_Page.m_nGoalX = goal;
+  PlaceCaret(m_Page, c.text);
+  InvalidateCaretLine(oldBarY);
+  InvalidateCaretLine(m_Page.m_ptCaret[1]);
   UpdateWindow();
 }
 

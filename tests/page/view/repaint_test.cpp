@@ -1,0 +1,123 @@
+// What the page view paints again in its window after a key: a typed
+// character repaints the band of lines it changed and the caret's line,
+// Page Down and Page Up move the pixels they keep and paint what they
+// uncover. After each run of keys the window shows what a paint of the
+// whole view shows (a partial repaint that missed something leaves a stale
+// strip there).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <memory>
+#include <string>
+
+#include "page/view/quorin_doc.h"
+#include "page/view/quorin_view.h"
+#include "page/view_support/hosted_window.h"
+#include "page/view_support/page_view_fixture.h"
+#include "platform/framework/window_host.h"
+
+namespace {
+
+constexpr int kWidth = 420, kHeight = 320;
+
+// Paragraphs that wrap, far more of them than the window shows.
+std::string LongPage() {
+  std::string page = "<html><body>\r\n";
+  for (int i = 0; i < 60; ++i)
+    page += "<p>Paragraph " + std::to_string(i) +
+            " holds words enough to wrap across the width of the window more than once, so that its "
+            "lines reach the right edge.</p>\r\n";
+  return page + "</body></html>\r\n";
+}
+
+// A page document shown by a page view in its own window, the keyboard there.
+struct HostedPage {
+  CQuorinDoc doc;
+  CQuorinView view;
+  std::unique_ptr<pvtest::HostedWindow> window;
+  explicit HostedPage(const std::string& text) {
+    pvtest::InstallAllTagMaps();
+    doc.SetText(text, static_cast<int>((text.size() / 1024 + 1) * 1024));
+    doc.AddView(&view);
+    window = std::make_unique<pvtest::HostedWindow>(view, kWidth, kHeight);
+    view.OnInitialUpdate();
+    pvtest::HostedWindow::Settle();
+  }
+  ~HostedPage() {
+    window.reset();
+    doc.RemoveView(&view);
+  }
+  std::string Text() const { return std::string(doc.m_pText, static_cast<size_t>(doc.m_nLength)); }
+  // The caret behind `before`, shown, as after a click there.
+  void PlaceCaretBehind(const std::string& before) {
+    ASSERT_NE(Text().find(before), std::string::npos) << before;
+    view.m_Page.m_nCaret = static_cast<int>(Text().find(before) + before.size());
+    view.m_Page.m_nSelEnd = -1;
+    view.UpdateAllViewsFull();
+    view.ScrollCaretIntoView();
+    pvtest::HostedWindow::Settle();
+  }
+  void Key(int qtKey, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+    QApplication::sendEvent(window->host(), &press);
+  }
+  // What typing `c` painted, from the key to the window's last paint.
+  QRegion Typed(char c) {
+    return window->PaintedBy([&] { Key(0, QString(QChar(c))); });
+  }
+  int LineHeight() const { return view.m_Page.m_LineBottom[0] - view.m_Page.m_LineTop[0]; }
+};
+
+TEST(PageRepaint, ATypedCharacterRepaintsOnlyTheLinesItChanged) {
+  struct Case {
+    const char* name;
+    const char* caretBehind;
+    std::string typed;  // the last key's paint is the one checked
+    int lines;          // at most this many lines' height painted
+  } cases[] = {
+      {"a letter inside a word", "Paragraph 20 hol", "x", 2},
+      {"the first letter after a space", "Paragraph 20 holds", " y", 2},
+      {"a space beside a space, which moves nothing", "Paragraph 20", " ", 2},
+      {"a space inside a word", "Paragraph 20 holds wor", " ", 3},
+  };
+  const std::string text = LongPage();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostedPage p(text);
+    p.PlaceCaretBehind(c.caretBehind);
+    const int top = p.view.GetScrollPosition().y;
+    QRegion last;
+    for (char ch : c.typed) last = p.Typed(ch);
+    EXPECT_EQ(p.view.GetScrollPosition().y, top);
+    EXPECT_GT(pvtest::SpannedHeight(last), 0);
+    // A line's height with the few pixels a glyph may reach beyond it.
+    EXPECT_LE(pvtest::SpannedHeight(last), c.lines * (p.LineHeight() + 8)) << "painted "
+                                                                            << pvtest::SpannedHeight(last);
+    EXPECT_LE(p.window->PaintedRows(), c.lines * (p.LineHeight() + 8));
+    EXPECT_EQ(p.window->Shown(), p.window->PaintedWhole());
+  }
+}
+
+TEST(PageRepaint, PageDownAndUpPaintOnceWhatTheyUncoverAndTheCaret) {
+  HostedPage p(LongPage());
+  p.PlaceCaretBehind("Paragraph 0 hol");
+  struct Case {
+    const char* name;
+    int key;
+  } cases[] = {{"Page Down", Qt::Key_PageDown}, {"Page Down again", Qt::Key_PageDown}, {"Page Up", Qt::Key_PageUp}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int top = p.view.GetScrollPosition().y, caret = p.view.m_Page.m_nCaret;
+    p.window->PaintedBy([&] { p.Key(c.key); });
+    const int moved = std::abs(p.view.GetScrollPosition().y - top);
+    EXPECT_GT(moved, 0);
+    EXPECT_NE(p.view.m_Page.m_nCaret, caret);
+    // The rows uncovered and the old and new caret lines, each painted once.
+    EXPECT_LE(p.window->PaintedRows(), moved + 2 * (p.LineHeight() + 8))
+        << "painted rows " << p.window->PaintedRows() << ", scrolled " << moved;
+    EXPECT_EQ(p.window->Shown(), p.window->PaintedWhole());
+  }
+}
+
+}  // namespace
