@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/files/in_place_save.h"
+#include "platform/framework/keyboard_warm_up.h"
 #include "platform/framework/command_ids.h"
 #include "platform/framework/document.h"
 #include "platform/framework/main_frame.h"
@@ -156,6 +157,8 @@ bool WinApp::OnIdle(long count) {
   if (mainWnd_ && mainWnd_->IsCreated()) {
     mainWnd_->FlushDestroyed();
     mainWnd_->UpdateControlBars();
+    // Qt's one-time work for the first key, before the first key.
+    if (!keyboardWarmedUp_) keyboardWarmedUp_ = WarmUpKeyboardInput();
   }
   return false;
 }

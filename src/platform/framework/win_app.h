@@ -102,6 +102,7 @@ class WinApp : public CmdTarget {
   DocManager docManager_;
   int exitCode_ = 0;
   bool quitRequested_ = false;
+  bool keyboardWarmedUp_ = false;
 };
 
 // The one application object.

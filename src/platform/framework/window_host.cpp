@@ -21,6 +21,7 @@
 #include <QToolTip>
 #include <QUrl>
 #include <QWheelEvent>
+#include <algorithm>
 #include <set>
 
 #include "platform/framework/frame_wnd.h"
@@ -39,6 +40,31 @@ struct InputEventScope {
   explicit InputEventScope(const QInputEvent* e) { NoteInputEvent(e); }
   ~InputEventScope() { NoteInputEvent(nullptr); }
 };
+
+// The memory windows paint into off-screen, kept from paint to paint and
+// grown to the largest clip box yet: each paint's buffer lies over it. A
+// buffer made anew at every paint faults its memory in again whenever the
+// allocator hands out fresh pages (the first repaint after a key, after a
+// page opened, paid for a screen's worth of them).
+class KeptPaintMemory {
+ public:
+  // A buffer of `size` over the kept memory; a paint inside a paint (the
+  // memory lent out) gets a buffer of its own.
+  QImage Lend(QSize size) {
+    if (lent_) return QImage();
+    lent_ = true;
+    if (kept_.width() < size.width() || kept_.height() < size.height())
+      kept_ = QImage(std::max(kept_.width(), size.width()), std::max(kept_.height(), size.height()),
+                     QImage::Format_RGB32);
+    return QImage(kept_.bits(), size.width(), size.height(), kept_.bytesPerLine(), QImage::Format_RGB32);
+  }
+  void GiveBack() { lent_ = false; }
+
+ private:
+  QImage kept_;
+  bool lent_ = false;
+};
+KeptPaintMemory g_keptPaintMemory;
 }  // namespace
 void EmbedControlOf(Window* window, WindowHost* host);  // control_views.cpp
 
@@ -166,7 +192,8 @@ void WindowHost::paintEvent(QPaintEvent* e) {
   if (r.isEmpty()) return;
   // Painted off-screen over the clip box, in window coordinates (a viewport
   // origin the view sets stays relative to the window), then blitted.
-  QImage image;
+  QImage image = g_keptPaintMemory.Lend(r.size());
+  const bool lent = !image.isNull();
   {
     const Rect clip{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
     auto dc = MakeWindowPaintDc(&image, clip, Size{viewport()->width(), viewport()->height()});
@@ -174,8 +201,11 @@ void WindowHost::paintEvent(QPaintEvent* e) {
     window_->OnEraseBkgnd(*dc);
     window_->OnPaint(*dc, clip);
   }
-  QPainter p(viewport());
-  p.drawImage(r.topLeft(), image);
+  {
+    QPainter p(viewport());
+    p.drawImage(r.topLeft(), image);
+  }
+  if (lent) g_keptPaintMemory.GiveBack();
 }
 
 void WindowHost::resizeEvent(QResizeEvent* e) {

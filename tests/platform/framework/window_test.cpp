@@ -100,6 +100,44 @@ TEST_F(FrameworkTest, PaintGoesThroughDcAndFollowsScrolling) {
   EXPECT_EQ(v->GetScrollPosition().y, 40);
 }
 
+// Paints of clip boxes of every size, one after another, each show what the
+// view drew there, wherever the memory they are painted into was made (a
+// whole window's paint before a strip's, a strip's before a larger one's).
+TEST_F(FrameworkTest, PaintsOfEverySizeShowWhatTheViewDrew) {
+  NoteDoc* doc = Open(MakeNote("strips.note"));
+  ASSERT_NE(doc, nullptr);
+  NoteView* v = ViewOf(doc);
+  app->frame->MDIGetActive()->MoveWindow({0, 0, 400, 300});
+  QApplication::processEvents();
+  QWidget* viewport = v->host()->viewport();
+  struct Case {
+    QRect clip;
+    QPoint red, white;  // a point of the view's red square inside the clip, and one beside it
+  };
+  const Case cases[] = {
+      {viewport->rect(), {5, 5}, {30, 30}},
+      {{3, 3, 10, 6}, {12, 8}, {}},
+      {{15, 15, 30, 12}, {19, 19}, {25, 25}},
+      {{0, 18, 7, 40}, {6, 19}, {6, 30}},
+      {viewport->rect(), {19, 1}, {21, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString("clip %1,%2 %3x%4").arg(c.clip.x()).arg(c.clip.y()).arg(c.clip.width()).arg(c.clip.height())
+                     .toStdString());
+    QImage shot(viewport->size(), QImage::Format_RGB32);
+    shot.fill(Qt::blue);
+    viewport->render(&shot, c.clip.topLeft(), QRegion(c.clip));
+    EXPECT_EQ(shot.pixelColor(c.red), QColor(255, 0, 0));
+    if (!c.white.isNull()) {
+      EXPECT_EQ(shot.pixelColor(c.white), QColor(255, 255, 255));
+    }
+    // Outside the clip nothing was painted.
+    if (c.clip != viewport->rect()) {
+      EXPECT_EQ(shot.pixelColor(c.clip.right() + 2, c.clip.bottom() + 2), QColor(0, 0, 255));
+    }
+  }
+}
+
 // The main frame is no view, yet its timers run as a view's do (the poll
 // for a scanned picture is one).
 TEST_F(FrameworkTest, TheMainFrameRunsItsTimers) {
