@@ -2,8 +2,8 @@
 // beside its peer in the same run and at the same size (offscreen):
 // - a key typed in the middle of a 1 MB page in the source view, beside
 //   QPlainTextEdit with a small tag highlighter;
-// - Page Down through a 1 MB page in the page view, beside QTextEdit showing
-//   the same page (both go back to the top, untimed, at the end).
+// - Page Down through a 1 MB page in the page view, from its top to its end,
+//   beside QTextEdit showing the same page: the time of a press on average.
 // What each window painted per key is given as the counter "painted_rows".
 #include <benchmark/benchmark.h>
 
@@ -15,6 +15,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -143,22 +144,29 @@ void BM_PlainTextEditKeyEcho(benchmark::State& state) {
 
 // ---- Page Down in the page view
 
-// Page Down until the scroll position stops, then back to the top untimed.
+// Each iteration: from the top (untimed), Page Down until the view stops
+// moving, the time of a press on average over the whole page (the cost of a
+// press may grow with the place in the page), and the rows painted per press.
 template <class ScrollY>
-void PageDownLoop(benchmark::State& state, QWidget* keys, QWidget* painting, ScrollY scrollY) {
+void PageDownPasses(benchmark::State& state, QWidget* keys, QWidget* painting, ScrollY scrollY) {
   PaintCounter painted(painting);
+  long long presses = 0;
   for (auto _ : state) {
-    const int before = scrollY();
-    Press(keys, Qt::Key_PageDown);
+    Press(keys, Qt::Key_Home, Qt::ControlModifier);
     Settle();
-    if (scrollY() == before) {
-      state.PauseTiming();
-      Press(keys, Qt::Key_Home, Qt::ControlModifier);
+    const auto start = std::chrono::steady_clock::now();
+    int n = 0;
+    for (int before = -1; scrollY() != before; ++n) {
+      before = scrollY();
+      Press(keys, Qt::Key_PageDown);
       Settle();
-      state.ResumeTiming();
     }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(took.count() / std::max(1, n));
+    presses += n;
   }
-  painted.Report(state);
+  state.counters["presses"] = static_cast<double>(presses) / static_cast<double>(state.iterations());
+  state.counters["painted_rows"] = static_cast<double>(painted.rows) / static_cast<double>(std::max(1LL, presses));
 }
 
 void BM_PageViewPageDown(benchmark::State& state) {
@@ -167,7 +175,7 @@ void BM_PageViewPageDown(benchmark::State& state) {
   p.view.m_Page.m_nCaret = p.view.m_Page.m_nBodyStartGt + 1;
   p.view.UpdateAllViewsFull();
   Settle();
-  PageDownLoop(state, p.host.get(), p.host->viewport(), [&] { return p.view.GetScrollPosition().y; });
+  PageDownPasses(state, p.host.get(), p.host->viewport(), [&] { return p.view.GetScrollPosition().y; });
 }
 
 void BM_TextEditPageDown(benchmark::State& state) {
@@ -178,13 +186,13 @@ void BM_TextEditPageDown(benchmark::State& state) {
   edit.show();
   edit.setFocus();
   Settle();
-  PageDownLoop(state, &edit, edit.viewport(), [&] { return edit.verticalScrollBar()->value(); });
+  PageDownPasses(state, &edit, edit.viewport(), [&] { return edit.verticalScrollBar()->value(); });
 }
 
 BENCHMARK(BM_SourceViewKeyEcho)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainTextEditKeyEcho)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PageViewPageDown)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TextEditPageDown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageViewPageDown)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextEditPageDown)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
