@@ -21,6 +21,23 @@ int FirstCaretPlace(std::initializer_list<int> places) {
   return first;
 }
 
+// Whether a walk with the page's caret and selection has not met either
+// before `point`.
+bool CaretsBehind(const LayoutCheckpoint& point, const PageRecord& page) {
+  const int caret = FirstCaretPlace({page.m_nCaret, page.m_nSelEnd});
+  return page.m_nCaret >= 0 && point.pen.m_nPos + 2 < caret;
+}
+
+// Whether the walk's state at `point` is what a walk with the page's caret
+// and selection has there: behind the caret places of both walks, nothing
+// before the point depended on them. (A walk with a caret records at every
+// link before it: without one, none.)
+bool PointBeforeBothCarets(const LayoutCheckpoint& point, const PageRecord& page) {
+  const int caret = FirstCaretPlace({point.caret, point.selEnd, page.m_nCaret, page.m_nSelEnd});
+  const bool sameCaretRecords = (point.caret < 0) == (page.m_nCaret < 0);
+  return sameCaretRecords && (caret < 0 || point.pen.m_nPos + 2 < caret);
+}
+
 }  // namespace
 
 bool IsResumablePoint(const PageRecord& page) {
@@ -83,6 +100,7 @@ void SaveWalkState(const PageRecord& page, const LayoutCaches& caches, LayoutChe
   cp.lastTagName = g_LastTagName;
   cp.charWidths = g_CharWidths;
   cp.caret = page.m_nCaret, cp.selEnd = page.m_nSelEnd;
+  cp.caretFreeLayout = -1;
 }
 
 namespace {
@@ -111,18 +129,28 @@ constexpr int kPaintPointMargin = 200;
 
 // The paint walk's state at a layout point is the layout walk's there: both
 // walks run the same handlers over the same tokens. The walk must still meet
-// the caret (it draws it), so the point stands before it; it need not make
-// the records at the caret again, so they are kept (the walk gives them back).
+// the caret (it draws it), so the point stands before it. Where the records
+// at the caret are kept for this caret, the walk need not make them again
+// (it gives them back); otherwise (the caret moved since the layout: a page
+// key, a click) it makes them as it passes the caret, from a point that
+// stands before both the layout's caret and this one: a walk from the top
+// with this caret has the same state there.
 void CQuorinView::StartPaintAtPoint(PageRecord& page, plat::Dc& dc, const plat::Rect& pageRect,
                                     const plat::Rect& clip) {
   const LayoutCheckpointStore& s = m_Checkpoints;
-  if (!m_bCaretRecordsKept || !m_bPaintFromPoints || m_Paint.m_bPrinting || !s.valid || !(s.client == pageRect) ||
-      s.display != LayoutDisplayKey() || static_cast<int>(s.text.size()) != page.m_nPageTextLength)
-    return;
+  if (!m_bPaintFromPoints || !PointsFitPaint(page, pageRect)) return;
   const LayoutCheckpoint* from = nullptr;
+  const CaretRecords* caretFree = nullptr;
   for (const auto& cp : s.points) {
-    if (cp->pen.m_nY > clip.top - kPaintPointMargin || (page.m_nCaret >= 0 && cp->pen.m_nPos > page.m_nCaret)) break;
-    from = cp.get();
+    if (cp->pen.m_nY > clip.top - kPaintPointMargin) break;
+    if (m_bCaretRecordsKept) {
+      if (page.m_nCaret >= 0 && cp->pen.m_nPos > page.m_nCaret) break;
+      from = cp.get();
+    } else if (PointBeforeBothCarets(*cp, page)) {
+      from = cp.get(), caretFree = nullptr;
+    } else if (cp->caretFreeLayout == s.layouts && CaretsBehind(*cp, page)) {
+      from = cp.get(), caretFree = cp->caretFree.get();
+    }
   }
   if (!from) return;
   const FontCacheEntry* font = m_Layout.FontWithWidths(from->charWidths);
@@ -140,11 +168,49 @@ void CQuorinView::StartPaintAtPoint(PageRecord& page, plat::Dc& dc, const plat::
   if constexpr (IsPaintWalkState(#f)) CopyField(page.f, from->extra.f);
   PV_RECORD_FIELDS(PV_PAINT_LOAD)
 #undef PV_PAINT_LOAD
+  if (caretFree) {
+#define PV_PAINT_LOAD_CARET_FREE(group, f, kind, live)                          \
+  if constexpr (FieldKind::kind == FieldKind::kCaret && IsPaintWalkState(#f)) \
+    CopyField(page.f, caretFree->group.f);
+    PV_TABLE_CURSOR_FIELDS(PV_PAINT_LOAD_CARET_FREE)
+    PV_RECORD_FIELDS(PV_PAINT_LOAD_CARET_FREE)
+#undef PV_PAINT_LOAD_CARET_FREE
+  }
   g_LastTagName = from->lastTagName;
   g_CharWidths = from->charWidths;
   dc.SelectFont(font->font);
   dc.SetTextColor(page.m_crTextColor);
   ++m_nPaintsFromPoints;
+}
+
+bool CQuorinView::PointsFitPaint(const PageRecord& page, const plat::Rect& pageRect) const {
+  const LayoutCheckpointStore& s = m_Checkpoints;
+  return !m_Paint.m_bPrinting && s.valid && s.client == pageRect && s.display == LayoutDisplayKey() &&
+         static_cast<int>(s.text.size()) == page.m_nPageTextLength;
+}
+
+size_t CQuorinView::FirstPointToFree(const PageRecord& page, const plat::Rect& pageRect) const {
+  const CheckpointList& points = m_Checkpoints.points;
+  if (&page != &m_Page || m_bCaretRecordsKept || page.m_nCaret < 0 || !PointsFitPaint(page, pageRect))
+    return points.size();
+  size_t k = 0;
+  while (k < points.size() && points[k]->pen.m_nToken < page.m_nToken) ++k;
+  return k;
+}
+
+void CQuorinView::FreeCaretRecordsAt(size_t& next, const PageRecord& page) {
+  LayoutCheckpointStore& s = m_Checkpoints;
+  while (next < s.points.size() && s.points[next]->pen.m_nToken < page.m_nToken) ++next;
+  if (next >= s.points.size() || s.points[next]->pen.m_nToken != page.m_nToken) return;
+  LayoutCheckpoint& cp = *s.points[next++];
+  if (!CaretsBehind(cp, page)) {
+    next = s.points.size();  // the walk met its caret: no later point gets records
+    return;
+  }
+  if (PointBeforeBothCarets(cp, page) || cp.caretFreeLayout == s.layouts) return;
+  if (!cp.caretFree) cp.caretFree = std::make_shared<CaretRecords>();
+  cp.caretFree->Keep(page);
+  cp.caretFreeLayout = s.layouts;
 }
 
 void CaretRecords::Keep(const PageRecord& page) {
@@ -292,19 +358,12 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
     if (!s.caretless || !s.caretStarted || caret < 0 || caret == kCaretBehindText) return false;
     changed = caret;
   }
-  // Behind the caret places of both walks, nothing before a point depended on
-  // them; before the furthest byte read (with room for an entity's look
-  // ahead), nothing before it depended on the changed bytes.
+  // Before the furthest byte read (with room for an entity's look ahead),
+  // nothing before a point depended on the changed bytes.
   constexpr int kLookAhead = 16;
   const LayoutCheckpoint* cp = nullptr;
-  for (auto it = s.points.rbegin(); it != s.points.rend() && !cp; ++it) {
-    const LayoutCheckpoint& point = **it;
-    const int caret = FirstCaretPlace({point.caret, point.selEnd, page.m_nCaret, page.m_nSelEnd});
-    // A walk with a caret records at every link before it: without one, none.
-    const bool sameCaretRecords = (point.caret < 0) == (page.m_nCaret < 0);
-    if (point.readEnd + kLookAhead < changed && sameCaretRecords && (caret < 0 || point.pen.m_nPos + 2 < caret))
-      cp = &point;
-  }
+  for (auto it = s.points.rbegin(); it != s.points.rend() && !cp; ++it)
+    if ((*it)->readEnd + kLookAhead < changed && PointBeforeBothCarets(**it, page)) cp = it->get();
   if (!cp) return false;
   // The widths the walk measured with at the point belong to a cached font.
   const FontCacheEntry* font = m_Layout.FontWithWidths(cp->charWidths);

@@ -59,6 +59,25 @@ struct CheckpointRecordFields {
 #undef PV_CHECKPOINT_MEMBER
 };
 
+// What a walk records at the caret and over the selection (the fields of
+// kind kCaret), as the layout or a paint walk that went past both left them
+// for one caret, selection and text. A paint walk may then stop above the
+// caret: it gives these back instead of recording them again.
+struct CaretRecords {
+  CheckpointRecordFields extra;
+  TableCursor table;
+  const char* text = nullptr;
+  int length = -1, caret = -1, selEnd = -1;
+  bool valid = false;
+  // Kept from `page`, for its caret, selection and text.
+  void Keep(const PageRecord& page);
+  // Whether they were made for this text, caret and selection end.
+  bool Describe(const char* t, int n, int c, int s) const {
+    return valid && text == t && length == n && caret == c && selEnd == s;
+  }
+  void GiveBack(PageRecord& page) const;
+};
+
 // One resumable point: the walk's whole state where a token starts.
 struct LayoutCheckpoint {
   PenState pen;
@@ -79,6 +98,13 @@ struct LayoutCheckpoint {
   // The page's widest x before the stretch of the walk that ends here (the
   // pen's widest x counts from the point before: LayoutCheckpointStore::maxBefore).
   int maxBefore = 0;
+  // For a point behind the caret of the walk that recorded it: the records
+  // at the caret as a walk that has not yet met its caret has them here. A
+  // paint walk that passes the point before its own caret leaves them, for
+  // the layout counted `caretFreeLayout` (LayoutCheckpointStore::layouts);
+  // a paint for a caret behind the point may then start from it.
+  std::shared_ptr<CaretRecords> caretFree;
+  int caretFreeLayout = -1;
 };
 
 // What the earlier walk made from its first point behind an edit on, taken
@@ -207,6 +233,9 @@ struct LayoutCheckpointStore {
   int readEnd = 0;
   int resumes = 0;
   bool enabled = true;
+  // Layouts of the view's page so far: the points' positions and states may
+  // differ after each.
+  int layouts = 0;
   // Where the walk under way may stop short of the text's end.
   SliceStop stop;
   // The last walk stopped at its last point: the page is laid out down to
@@ -257,25 +286,6 @@ struct LayoutCheckpointStore {
     Clear();
     points = CheckpointList(), spares = CheckpointList(), end = {}, text = {};
   }
-};
-
-// What a walk records at the caret and over the selection (the fields of
-// kind kCaret), as the layout or a paint walk that went past both left them
-// for one caret, selection and text. A paint walk may then stop above the
-// caret: it gives these back instead of recording them again.
-struct CaretRecords {
-  CheckpointRecordFields extra;
-  TableCursor table;
-  const char* text = nullptr;
-  int length = -1, caret = -1, selEnd = -1;
-  bool valid = false;
-  // Kept from `page`, for its caret, selection and text.
-  void Keep(const PageRecord& page);
-  // Whether they were made for this text, caret and selection end.
-  bool Describe(const char* t, int n, int c, int s) const {
-    return valid && text == t && length == n && caret == c && selEnd == s;
-  }
-  void GiveBack(PageRecord& page) const;
 };
 
 // A point may be taken only where the walk's state is all in the page record

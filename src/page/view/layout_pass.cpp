@@ -148,6 +148,9 @@ void CQuorinView::BuildPageStart(PageRecord& page, plat::Dc& dc, const char* tex
   page.m_nStyleAtSelEnd = 0, page.m_nSizeAtSelEnd = 2;
   page.m_nSelStyleAnd = -1, page.m_nSelStyleOr = 0;
   page.m_strColorAtCaret.clear(), page.m_strFaceAtCaret.clear();
+  // The link around the caret is the one this walk meets, not a link an
+  // earlier caret lay in.
+  page.m_nLinkAtCaretStart = page.m_nLinkAtCaretEnd = 0;
   if (mode == 0) page.m_nLineCount = 0;
   BreakLine(page, dc, 1, 0);
   if (static_cast<int>(page.m_CharWidths.size()) < length) {
@@ -227,7 +230,7 @@ void CQuorinView::FinishFormat(const char* text, int length, plat::Rect& pageRec
   page.m_pOldFont.reset();
   if (mode == 1 && page.m_bScrollToCaret) page.m_bScrollToCaret = 0;
   if (length > 0) PreparePropertiesMenuText(text, length, page, page.m_nElementChainDepth);
-  if (mode == 0 && &page == &m_Page) m_KeptCaretRecords.Keep(page);
+  if (mode == 0 && &page == &m_Page) m_KeptCaretRecords.Keep(page), ++m_Checkpoints.layouts;
 }
 
 void CQuorinView::LayoutUntilStable(const char* text, int length, plat::Rect& pageRect, plat::Dc& dc,

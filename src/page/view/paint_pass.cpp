@@ -315,13 +315,18 @@ void CQuorinView::PaintTextRun(PageRecord& page, plat::Dc& dc, const plat::Rect&
   }
 }
 
-void CQuorinView::PaintPass(const char* text, int length, plat::Rect&, const plat::Rect& clip, plat::Dc& dc,
-                            PageRecord& page) {
+void CQuorinView::PaintPass(const char* text, int length, plat::Rect& pageRect, const plat::Rect& clip,
+                            plat::Dc& dc, PageRecord& page) {
   m_bPaintStoppedEarly = false;
+  // A walk making the records at a moved caret leaves, at the layout points
+  // it passes before meeting that caret, the records it has there: the next
+  // paint for a caret further on starts from them instead of the page's top.
+  size_t nextPointToFree = FirstPointToFree(page, pageRect);
   // Each tag's name and attributes, read into the same strings every time.
   std::string name, attrs;
   while (page.m_nToken < page.m_nTokenCount && page.m_nPos < length) {
     const int i = page.m_nToken;
+    if (nextPointToFree < m_Checkpoints.points.size()) FreeCaretRecordsAt(nextPointToFree, page);
     const int start = page.m_TokenStart[i], end = page.m_TokenEnd[i];
     // The text may have changed since the layout (a source-view edit moves only
     // the caret): never walk past its end.

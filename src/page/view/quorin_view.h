@@ -349,6 +349,13 @@ class CQuorinView : public plat::ScrollView {
   // The walk's records at the caret and over the selection need not be met
   // again: the paint walk may stop above the caret and selection end.
   bool CaretRecordsDone(const PageRecord& page) const;
+  // Whether the layout points describe the page a paint walks.
+  bool PointsFitPaint(const PageRecord& page, const plat::Rect& pageRect) const;
+  // The first layout point a paint walk starting at its token may leave the
+  // records of a walk before its caret at (none: the points' count), and
+  // leaving them at the point at the walk's token, if any.
+  size_t FirstPointToFree(const PageRecord& page, const plat::Rect& pageRect) const;
+  void FreeCaretRecordsAt(size_t& next, const PageRecord& page);
   bool m_bPaintStoppedEarly = false;
   // The records at the caret of the view's page as the last walk that made
   // them whole left them, and whether the running paint gives them back.

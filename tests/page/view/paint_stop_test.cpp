@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "page/view_support/layout_comparison.h"
 #include "page/view_support/page_view_fixture.h"
 #include "platform/gdi/qt_dc.h"
 
@@ -105,25 +106,9 @@ TEST(PaintStopTest, AWalkStoppedInsideTablesDrawsTheWindowAsAWalkToTheEnd) {
   }
 }
 
-// The records a walk makes at the caret and over the selection, as the view's page holds them.
-CaretRecords CaretRecordsOf(ViewedPage& p) {
-  CaretRecords r;
-  r.Keep(p.page());
-  return r;
-}
+using pvtest::ExpectSameCaretRecords;
 
-// Every record but whether this walk drew the caret bar (the paint walk's own).
-void ExpectSameCaretRecords(const CaretRecords& a, const CaretRecords& b) {
-#define PV_EXPECT_SAME(group, f, kind, live) \
-  if constexpr (FieldKind::kind == FieldKind::kCaret) {   \
-    if (std::string_view(#f) != "m_bCaretDrawn") {         \
-      EXPECT_EQ(a.group.f, b.group.f) << #f;               \
-    }                                                      \
-  }
-  PV_TABLE_CURSOR_FIELDS(PV_EXPECT_SAME)
-  PV_RECORD_FIELDS(PV_EXPECT_SAME)
-#undef PV_EXPECT_SAME
-}
+CaretRecords CaretRecordsOf(ViewedPage& p) { return pvtest::CaretRecordsOf(p.page()); }
 
 // The caret or the selection's end far below the window: the walk need not
 // go down to them when the layout made their records for this caret and

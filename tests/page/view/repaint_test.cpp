@@ -10,10 +10,12 @@
 #include <QKeyEvent>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
 #include "page/view_support/hosted_window.h"
+#include "page/view_support/layout_comparison.h"
 #include "page/view_support/page_view_fixture.h"
 #include "platform/framework/window_host.h"
 
@@ -117,6 +119,73 @@ TEST(PageRepaint, PageDownAndUpPaintOnceWhatTheyUncoverAndTheCaret) {
     EXPECT_LE(p.window->PaintedRows(), moved + 2 * (p.LineHeight() + 8))
         << "painted rows " << p.window->PaintedRows() << ", scrolled " << moved;
     EXPECT_EQ(p.window->Shown(), p.window->PaintedWhole());
+  }
+}
+
+// A long page of the constructs whose records the caret's context holds:
+// headings, links, styled runs, list items.
+std::string SectionsPage() {
+  std::string page = "<html><body>\r\n";
+  for (int i = 0; i < 120; ++i) {
+    const std::string n = std::to_string(i);
+    page += "<h3>Section " + n + "</h3>\r\n<p>Words of section " + n + " with <b>bold <i>and slanted</i></b> runs, " +
+            "<a href=\"s" + n + ".htm\">a link that wraps over the line end " + n + "</a> and <font color=green " +
+            "size=5>big green</font> words.</p>\r\n<ul><li>item " + n + " <u>under</u><li>next</ul>\r\n";
+  }
+  return page + "</body></html>\r\n";
+}
+
+// After each Page Down or Page Up, the window shows what a fresh view of the
+// page, laid out with the caret where the key left it, shows; and the
+// caret's context (its style, the link under it, its element chain) is what
+// that view's whole walk records. A press far from the caret the page was
+// laid out with paints from a point of the layout above the window, not from
+// the page's top.
+TEST(PageRepaint, PageKeysLeaveTheWindowAndCaretContextOfAFreshView) {
+  const std::string text = SectionsPage();
+  struct Case {
+    const char* name;
+    const char* caretBehind;  // where the layout placed the caret
+    std::vector<int> keys;
+  };
+  // Far enough for a press to start from a point the press before passed.
+  const auto presses = [](std::vector<int> keys, int key, int count) {
+    keys.insert(keys.end(), static_cast<size_t>(count), key);
+    return keys;
+  };
+  const Case cases[] = {
+      {"down from the top", "Section 0", presses({}, Qt::Key_PageDown, 10)},
+      {"down, then up, from the middle", "Words of section 60 with <b>bold",
+       presses(presses({}, Qt::Key_PageDown, 9), Qt::Key_PageUp, 3)},
+      {"up, then down, from the end", "item 119 <u>und",
+       presses(presses({}, Qt::Key_PageUp, 9), Qt::Key_PageDown, 3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostedPage p(text);
+    p.PlaceCaretBehind(c.caretBehind);
+    const int laidOutCaret = p.view.m_Page.m_nCaret;
+    for (size_t k = 0; k < c.keys.size(); ++k) {
+      SCOPED_TRACE("press " + std::to_string(k + 1));
+      const int fromPoints = p.view.GetPaintsFromPoints();
+      p.Key(c.keys[k]);
+      pvtest::HostedWindow::Settle();
+      const int caret = p.view.m_Page.m_nCaret;
+      ASSERT_NE(caret, laidOutCaret);
+      // Every press but one back to the page's top starts above the window.
+      if (p.view.GetScrollPosition().y > 2 * kHeight) {
+        EXPECT_GT(p.view.GetPaintsFromPoints(), fromPoints);
+      }
+      const CaretRecords context = pvtest::CaretRecordsOf(p.view.m_Page);
+      HostedPage fresh(text);
+      fresh.view.m_Page.m_nCaret = caret;
+      fresh.view.m_Page.m_nSelEnd = -1;
+      fresh.view.UpdateAllViewsFull();
+      fresh.view.ScrollToPosition(p.view.GetScrollPosition());
+      pvtest::HostedWindow::Settle();
+      EXPECT_TRUE(p.window->Shown() == fresh.window->PaintedWhole());
+      pvtest::ExpectSameCaretRecords(context, pvtest::CaretRecordsOf(fresh.view.m_Page));
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <sstream>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -147,6 +148,24 @@ void ExpectSameLayout(ViewedPage& a, ViewedPage& b, const std::string& what) {
   SAME(m_strItemMenuText); SAME(m_strParentMenuText); SAME(m_strPropertiesTitle);
 #undef SAME
 #undef SAME_HEAD
+}
+
+CaretRecords CaretRecordsOf(const PageRecord& page) {
+  CaretRecords r;
+  r.Keep(page);
+  return r;
+}
+
+void ExpectSameCaretRecords(const CaretRecords& a, const CaretRecords& b) {
+#define PV_EXPECT_SAME(group, f, kind, live)            \
+  if constexpr (FieldKind::kind == FieldKind::kCaret) { \
+    if (std::string_view(#f) != "m_bCaretDrawn") {      \
+      EXPECT_EQ(a.group.f, b.group.f) << #f;            \
+    }                                                   \
+  }
+  PV_TABLE_CURSOR_FIELDS(PV_EXPECT_SAME)
+  PV_RECORD_FIELDS(PV_EXPECT_SAME)
+#undef PV_EXPECT_SAME
 }
 
 }  // namespace pvtest
