@@ -1,11 +1,16 @@
 #include "page/editing/tokens.h"
 
+#include <algorithm>
+
 #include "page/engine/cell_line_map.h"
 #include "page/engine/table_tags.h"
 
 int TokenAt(const PageRecord& page, std::string_view text, int p, std::string_view notFirst) {
   const int n = TokenCountOf(page);
-  for (int k = 0; k < n; ++k) {
+  // Tokens are laid out in the order of the text, so their ends never fall:
+  // every token before the first that ends at or after `p` ends before it.
+  const int* const ends = page.m_TokenEnd.data();
+  for (int k = static_cast<int>(std::lower_bound(ends, ends + n, p) - ends); k < n; ++k) {
     const int end = page.m_TokenEnd[k];
     if (end > p) return k;
     if (end == p && notFirst.find(ByteAt(text, page.m_TokenStart[k])) == std::string_view::npos &&
