@@ -241,7 +241,7 @@ constexpr int kKeptTokenPlaces = 2048;
 }  // namespace
 
 void TokenPlaces::Keep(const PageRecord& page, int token, int changeStartOffset, int moved) {
-  from = token, changeStart = changeStartOffset, bytes = moved;
+  from = token, changeStart = changeStartOffset, bytes = moved, tokenCount = page.m_nTokenCount;
   places.clear();
   const int end = std::min({page.m_nTokenCount, token + kKeptTokenPlaces, static_cast<int>(page.m_TokenTop.size())});
   for (int k = token; k < end; ++k)
@@ -398,6 +398,11 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
   if (met.spliced && met.movedY == 0) {
     lastChanged = s.before.LastChangedBottom(page, met.meetToken, met.movedTokens);
     if (lastChanged < 0) lastChanged = met.meetY;
+  } else if (!met.spliced && s.before.ReachEnd()) {
+    // The walk went on to the page's end (a short page, or no point behind
+    // the edit): the tokens that end it where they stood changed nothing.
+    const int last = s.before.LastChangedBottom(page, page.m_nTokenCount, page.m_nTokenCount - s.before.tokenCount);
+    if (last >= 0) lastChanged = last;
   }
   // Every token up to where the walk met the last one unmoved stands where
   // it stood (a space typed beside a space): nothing is drawn otherwise.

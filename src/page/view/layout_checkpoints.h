@@ -169,12 +169,15 @@ struct TokenPlaces {
   int changeStart = 0;   // offsets from here on moved by `bytes`
   int bytes = 0;
   std::vector<std::array<int, 8>> places;  // start, x, y, width, height, top, box height, style
+  int tokenCount = 0;                       // the page's tokens when kept
   void Keep(const PageRecord& page, int token, int changeStartOffset, int moved);
   // The y from which the page as laid out now differs from the kept places
   // (-1: not within them).
   int FirstChangedY(const PageRecord& page) const;
   // Whether the kept places reach token `token` of the walk.
   bool Reaches(int token) const { return token <= from + static_cast<int>(places.size()); }
+  // Whether they reach the page's last token.
+  bool ReachEnd() const { return from + static_cast<int>(places.size()) == tokenCount; }
   // The y down to which it differs, looking back from token `end`, whose
   // kept place is `moved` tokens before it (-1: not within them).
   int LastChangedBottom(const PageRecord& page, int end, int moved) const;

@@ -23,10 +23,10 @@ namespace {
 
 constexpr int kWidth = 420, kHeight = 320;
 
-// Paragraphs that wrap, far more of them than the window shows.
-std::string LongPage() {
+// Paragraphs that wrap, far more of them than the window shows by default.
+std::string LongPage(int paragraphs = 60) {
   std::string page = "<html><body>\r\n";
-  for (int i = 0; i < 60; ++i)
+  for (int i = 0; i < paragraphs; ++i)
     page += "<p>Paragraph " + std::to_string(i) +
             " holds words enough to wrap across the width of the window more than once, so that its "
             "lines reach the right edge.</p>\r\n";
@@ -77,16 +77,20 @@ TEST(PageRepaint, ATypedCharacterRepaintsOnlyTheLinesItChanged) {
     const char* caretBehind;
     std::string typed;  // the last key's paint is the one checked
     int lines;          // at most this many lines' height painted
+    int paragraphs = 60;
   } cases[] = {
       {"a letter inside a word", "Paragraph 20 hol", "x", 2},
       {"the first letter after a space", "Paragraph 20 holds", " y", 2},
       {"a space beside a space, which moves nothing", "Paragraph 20", " ", 2},
       {"a space inside a word", "Paragraph 20 holds wor", " ", 3},
+      // The walk goes on to the page's end: no later point to meet.
+      {"a letter in a short page", "Paragraph 1 hol", "x", 2, 6},
+      {"a letter in the last paragraph", "Paragraph 59 hol", "x", 2},
+      {"a letter in the first paragraph", "Paragraph 0 hol", "x", 2},
   };
-  const std::string text = LongPage();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HostedPage p(text);
+    HostedPage p(LongPage(c.paragraphs));
     p.PlaceCaretBehind(c.caretBehind);
     const int top = p.view.GetScrollPosition().y;
     QRegion last;
