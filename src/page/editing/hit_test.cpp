@@ -202,7 +202,134 @@ HitResult HitTestTableCell(std::string_view text, PageRecord& page, int x, int y
   return r;
 }
 
-HitResult HitTestText(std::string_view text, PageRecord& page, int x, int y, HitMode mode) {
+namespace {
+
+// The token a page's hit test settles on so far, with its line's top and
+// bottom, and the table ending above the point that holds it unless a token does.
+struct BestToken {
+  int token = -1, top = INT_MIN, bottom = INT_MIN, fallback = -1;
+  bool object = false;
+};
+
+// The tokens the page's hit test weighs, in page order: outside every table
+// (as the page's table tags nest), each object, and each text run or field
+// end tag the layout placed.
+class WeighedTokens {
+ public:
+  WeighedTokens(std::string_view text, const PageRecord& page) : text_(text), page_(page), count_(TokenCountOf(page)) {}
+  // The next one; -1 after the last.
+  int Next() {
+    while (next_ < count_) {
+      const int k = next_++;
+      if (Weighed(k)) return k;
+    }
+    return -1;
+  }
+
+ private:
+  bool Weighed(int k) {
+    const int pos = Start(page_, k);
+    // Most tokens are text: only a '<' needs the tag comparisons.
+    const bool tag = ByteAt(text_, pos) == '<';
+    if (tag && !MayMatterToHitTest(text_, pos)) return false;
+    if (tag && IsTableStartAt(text_, pos)) ++depth_;
+    else if (tag && IsTableEndAt(text_, pos)) --depth_;
+    const bool object = tag && IsObject(text_, pos);
+    // A text area or selection stands on its end tag's line (empty or not).
+    const bool field = tag && IsFieldEndAt(text_, pos);
+    return depth_ <= 0 && (object || ((field || !tag) && page_.m_TokenY[k] > 0));
+  }
+
+  std::string_view text_;
+  const PageRecord& page_;
+  int count_, next_ = 0, depth_ = 0;
+};
+
+bool IsPicture(std::string_view text, const PageRecord& page, int k) { return TextHasAt(text, Start(page, k), "<img "); }
+
+// Weighs token k against the best so far; true when its picture's box
+// holds the point, which ends the search.
+bool Weigh(std::string_view text, const PageRecord& page, int k, int x, int y, BestToken& b) {
+  const int pos = Start(page, k);
+  const bool object = IsObject(text, pos);
+  if (object && IsPicture(text, page, k) && BoxHolds(page, k, x, y)) {
+    b.token = k, b.object = true, b.top = BoxTop(page, k), b.bottom = b.top + Height(page, k);
+    return true;
+  }
+  const int top = page.m_TokenY[k], bottom = top + Height(page, k);
+  if (bottom <= y) {
+    const bool bestLineHolds = b.token >= 0 && b.top <= y && y <= b.bottom;
+    if (bottom >= b.bottom && !bestLineHolds) {
+      b = {k, top, bottom, -1, object};
+    } else if (b.fallback >= 0 && bottom < y) {
+      b.token = k, b.object = object;
+    }
+  } else if (top <= y && y < bottom &&
+             (page.m_TokenX[k] < x || b.bottom < y || OnLineInside(page, b.token, b.top, b.bottom, k, x))) {
+    b.token = k, b.top = top, b.bottom = bottom, b.object = object;
+  }
+  return false;
+}
+
+// The highest and the lowest y token k reaches: its line's, and its box's for a picture.
+int HighestY(std::string_view text, const PageRecord& page, int k) {
+  const int top = std::min(page.m_TokenY[k], page.m_TokenY[k] + Height(page, k));
+  return IsPicture(text, page, k) ? std::min(top, BoxTop(page, k)) : top;
+}
+int LowestY(std::string_view text, const PageRecord& page, int k) {
+  const int bottom = page.m_TokenY[k] + Height(page, k);
+  return IsPicture(text, page, k) ? std::max(bottom, BoxTop(page, k) + Height(page, k)) : bottom;
+}
+
+// Weighs the indexed tokens near y. Those wholly above y (the longest run
+// of them from the first) are weighed at once: the best of them is the last
+// with the lowest bottom, or, while a table ending above the point is
+// lower than all of them, the last of them. Those wholly below y from some
+// token on change nothing.
+void WeighNear(const HitTestIndex& index, std::string_view text, const PageRecord& page, int x, int y,
+               BestToken& b) {
+  const auto& reach = index.reachBefore;
+  const int above = static_cast<int>(std::lower_bound(reach.begin(), reach.end(), y) - reach.begin()) - 1;
+  const int below = std::min(static_cast<int>(index.tokens.size()),
+                             static_cast<int>(std::upper_bound(index.topFrom.begin(), index.topFrom.end(), y) -
+                                              index.topFrom.begin()));
+  if (above > 0) {
+    const int lowest = index.bottomBefore[static_cast<size_t>(above)];
+    if (b.fallback < 0 || lowest >= b.bottom) {
+      const int k = index.tokens[static_cast<size_t>(index.bottomTokenBefore[static_cast<size_t>(above)])];
+      b = {k, page.m_TokenY[k], lowest, -1, IsObject(text, Start(page, k))};
+    } else {
+      const int k = index.tokens[static_cast<size_t>(above - 1)];
+      b.token = k, b.object = IsObject(text, Start(page, k));
+    }
+  }
+  for (int i = std::max(above, 0); i < below; ++i)
+    if (Weigh(text, page, index.tokens[static_cast<size_t>(i)], x, y, b)) return;
+}
+
+}  // namespace
+
+void HitTestIndex::Update(const Key& newKey, std::string_view text, const PageRecord& page) {
+  if (made && key == newKey) return;
+  key = newKey, made = true;
+  tokens.clear();
+  WeighedTokens weighed(text, page);
+  for (int k; (k = weighed.Next()) >= 0;) tokens.push_back(k);
+  const size_t n = tokens.size();
+  reachBefore.assign(n + 1, INT_MIN), bottomBefore.assign(n + 1, INT_MIN), bottomTokenBefore.assign(n + 1, -1);
+  topFrom.assign(n + 1, INT_MAX);
+  for (size_t i = 0; i < n; ++i) {
+    const int k = tokens[i], bottom = page.m_TokenY[k] + Height(page, k);
+    reachBefore[i + 1] = std::max(reachBefore[i], LowestY(text, page, k));
+    const bool lowest = bottom >= bottomBefore[i];
+    bottomBefore[i + 1] = lowest ? bottom : bottomBefore[i];
+    bottomTokenBefore[i + 1] = lowest ? static_cast<int>(i) : bottomTokenBefore[i];
+  }
+  for (size_t i = n; i-- > 0;) topFrom[i] = std::min(topFrom[i + 1], HighestY(text, page, tokens[i]));
+  fields.Find(text);
+}
+
+HitResult HitTestText(std::string_view text, PageRecord& page, int x, int y, HitMode mode, const HitTestIndex* index) {
   HitResult r;
   if (mode != HitMode::kCaretRect) {
     page.m_bActiveEndIsStart = 0;
@@ -211,7 +338,7 @@ HitResult HitTestText(std::string_view text, PageRecord& page, int x, int y, Hit
   }
   const int tables = std::min({page.m_nTableCount, static_cast<int>(page.m_TableX.size()),
                                static_cast<int>(page.m_TableY.size()), static_cast<int>(page.m_TableHeight.size())});
-  int fallback = -1, bestTop = INT_MIN, bestBottom = INT_MIN;
+  BestToken b;
   for (int i = tables - 1; i >= 0; --i) {
     if (HitTestTableCell(text, page, x, y, mode, i).hit) {
       r.hit = mode != HitMode::kCaretRect;
@@ -220,39 +347,17 @@ HitResult HitTestText(std::string_view text, PageRecord& page, int x, int y, Hit
     // The lowest table that ends above the point (the outer one of tables
     // that end together) holds the point unless text below it does.
     const int bottom = page.m_TableY[i] + page.m_TableHeight[i];
-    if (bottom <= y && bottom >= bestBottom) fallback = i, bestTop = page.m_TableY[i], bestBottom = bottom;
+    if (bottom <= y && bottom >= b.bottom) b.fallback = i, b.top = page.m_TableY[i], b.bottom = bottom;
   }
-  const int n = TokenCountOf(page);
-  int depth = 0, best = -1;
-  bool bestObject = false;
-  for (int k = 0; k < n; ++k) {
-    const int pos = Start(page, k);
-    // Most tokens are text: only a '<' needs the tag comparisons.
-    const bool tag = ByteAt(text, pos) == '<';
-    if (tag && !MayMatterToHitTest(text, pos)) continue;
-    if (tag && IsTableStartAt(text, pos)) ++depth;
-    else if (tag && IsTableEndAt(text, pos)) --depth;
-    const bool object = tag && IsObject(text, pos);
-    // A text area or selection stands on its end tag's line (empty or not).
-    const bool field = tag && IsFieldEndAt(text, pos);
-    if (depth > 0 || !(object || ((field || !tag) && page.m_TokenY[k] > 0))) continue;
-    if (object && TextHasAt(text, pos, "<img ") && BoxHolds(page, k, x, y)) {
-      best = k, bestObject = true, bestTop = BoxTop(page, k), bestBottom = bestTop + Height(page, k);
-      break;
-    }
-    const int top = page.m_TokenY[k], bottom = top + Height(page, k);
-    if (bottom <= y) {
-      const bool bestLineHolds = best >= 0 && bestTop <= y && y <= bestBottom;
-      if (bottom >= bestBottom && !bestLineHolds) {
-        best = k, bestTop = top, bestBottom = bottom, bestObject = object, fallback = -1;
-      } else if (fallback >= 0 && bottom < y) {
-        best = k, bestObject = object;
-      }
-    } else if (top <= y && y < bottom &&
-               (page.m_TokenX[k] < x || bestBottom < y || OnLineInside(page, best, bestTop, bestBottom, k, x))) {
-      best = k, bestTop = top, bestBottom = bottom, bestObject = object;
-    }
+  if (index) {
+    WeighNear(*index, text, page, x, y, b);
+  } else {
+    WeighedTokens weighed(text, page);
+    for (int k; (k = weighed.Next()) >= 0;)
+      if (Weigh(text, page, k, x, y, b)) break;
   }
+  const int best = b.token, fallback = b.fallback, bestTop = b.top, bestBottom = b.bottom;
+  const bool bestObject = b.object;
   if (best < 0 && fallback < 0) return r;
   r.hit = mode != HitMode::kCaretRect;
   const int lineY = best >= 0 ? page.m_TokenY[best] : bestBottom;
@@ -280,7 +385,8 @@ HitResult HitTestText(std::string_view text, PageRecord& page, int x, int y, Hit
   } else {
     // Below the text of a text area or selection: typing follows the field
     // (and the form it ends), never into its contents.
-    const int afterField = OffsetAfterField(text, Start(page, best));
+    const int afterField = index ? index->fields.OffsetAfterField(text, Start(page, best))
+                                 : OffsetAfterField(text, Start(page, best));
     ApplyOffset(page, mode, afterField >= 0 ? afterField : page.m_TokenEnd[best]);
   }
   if (mode == HitMode::kSelectionEnd) SettleDrag(page, bestObject, best >= 0 ? page.m_TokenEnd[best] : -1, false);

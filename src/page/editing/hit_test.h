@@ -3,8 +3,11 @@
 // boxes of the last layout (tables through the cell records the table layout
 // leaves), and the arithmetic of scrolling a point into view.
 
+#include <array>
 #include <string_view>
+#include <vector>
 
+#include "page/editing/tokens.h"
 #include "page/engine/page_record.h"
 
 enum class HitMode {
@@ -23,8 +26,32 @@ struct HitResult {
   int topY = 0;
 };
 
-// The whole hit test of a page in document coordinates.
-HitResult HitTestText(std::string_view text, PageRecord& page, int x, int y, HitMode mode);
+// The tokens of one layout of a page that its hit test weighs, in page
+// order, with what lets a hit test weigh only those near its point (a long
+// page's Page Down would weigh every token of the page at each press), and
+// the page's field tags. Made for one layout of one text: its owner makes
+// it again whenever the key it gives for them differs.
+struct HitTestIndex {
+  using Key = std::array<long long, 5>;
+  Key key{};
+  bool made = false;
+  std::vector<int> tokens;
+  // Over tokens [0, i): the lowest y one of them reaches (its line's or
+  // picture's bottom), and the lowest bottom of a line with the last of them
+  // that has it; INT_MIN and -1 for none.
+  std::vector<int> reachBefore, bottomBefore, bottomTokenBefore;
+  // Over tokens [i, end): the highest y one of them reaches; INT_MAX for none.
+  std::vector<int> topFrom;
+  FieldTags fields;
+  // Made again from `text` and the page's layout unless `key` is the one it was made for.
+  void Update(const Key& key, std::string_view text, const PageRecord& page);
+};
+
+// The whole hit test of a page in document coordinates. With an index made
+// for the page's layout and text, only the tokens near the point are
+// weighed, with the same result.
+HitResult HitTestText(std::string_view text, PageRecord& page, int x, int y, HitMode mode,
+                      const HitTestIndex* index = nullptr);
 // The hit test inside table `table`; hit is false when the point lies in none of its cells.
 HitResult HitTestTableCell(std::string_view text, PageRecord& page, int x, int y, HitMode mode, int table);
 

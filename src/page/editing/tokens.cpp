@@ -98,29 +98,63 @@ bool IsFieldEndAt(std::string_view text, int pos) {
   return false;
 }
 
-int OffsetAfterField(std::string_view text, int pos) {
-  pos = std::clamp(pos, 0, static_cast<int>(text.size()));
-  // The nearest field tag before `pos` tells whether a field is open there.
-  std::string_view field;
-  for (int p = pos - 1; p >= 0 && field.empty(); --p) {
-    if (text[static_cast<size_t>(p)] != '<') continue;
-    for (std::string_view name : kFields) {
-      if (IsNamedTagAt(text, p, name, true)) return -1;
-      if (IsNamedTagAt(text, p, name, false)) field = name;
-    }
+int FieldTagAt(std::string_view text, int pos) {
+  if (ByteAt(text, pos) != '<') return 0;
+  for (int i = 0; i < static_cast<int>(std::size(kFields)); ++i) {
+    if (IsNamedTagAt(text, pos, kFields[i], true)) return -(i + 1);
+    if (IsNamedTagAt(text, pos, kFields[i], false)) return i + 1;
   }
-  if (field.empty()) return -1;
-  int end = pos;
-  while (end < static_cast<int>(text.size()) && !(text[static_cast<size_t>(end)] == '<' && IsNamedTagAt(text, end, field, true)))
-    ++end;
-  if (end >= static_cast<int>(text.size())) return -1;
-  int behind = BehindTag(text, end), next = behind;
+  return 0;
+}
+
+namespace {
+
+// Behind the end tag of a field at `endTag`: the first token there, behind
+// the form's end tag as well when the form ends with the field.
+int OffsetBehindFieldEnd(std::string_view text, int endTag) {
+  int behind = BehindTag(text, endTag), next = behind;
   while (IsBlankByte(ByteAt(text, next))) ++next;
   if (IsNamedTagAt(text, next, "form", true)) {
     behind = next = BehindTag(text, next);
     while (IsBlankByte(ByteAt(text, next))) ++next;
   }
   return next < static_cast<int>(text.size()) ? next : behind;
+}
+
+}  // namespace
+
+int OffsetAfterField(std::string_view text, int pos) {
+  pos = std::clamp(pos, 0, static_cast<int>(text.size()));
+  // The nearest field tag before `pos` tells whether a field is open there.
+  int open = 0;
+  for (int p = pos - 1; p >= 0 && open == 0; --p) open = FieldTagAt(text, p);
+  if (open <= 0) return -1;
+  int end = pos;
+  while (end < static_cast<int>(text.size()) && FieldTagAt(text, end) != -open) ++end;
+  if (end >= static_cast<int>(text.size())) return -1;
+  return OffsetBehindFieldEnd(text, end);
+}
+
+void FieldTags::Find(std::string_view text) {
+  all.clear();
+  for (auto& list : ends) list.clear();
+  for (size_t p = text.find('<'); p != std::string_view::npos; p = text.find('<', p + 1)) {
+    const int kind = FieldTagAt(text, static_cast<int>(p));
+    if (kind == 0) continue;
+    all.push_back(static_cast<int>(p));
+    if (kind < 0) ends[static_cast<size_t>(-kind - 1)].push_back(static_cast<int>(p));
+  }
+}
+
+int FieldTags::OffsetAfterField(std::string_view text, int pos) const {
+  pos = std::clamp(pos, 0, static_cast<int>(text.size()));
+  const auto before = std::lower_bound(all.begin(), all.end(), pos);
+  if (before == all.begin()) return -1;
+  const int open = FieldTagAt(text, *std::prev(before));
+  if (open <= 0) return -1;
+  const std::vector<int>& closing = ends[static_cast<size_t>(open - 1)];
+  const auto end = std::lower_bound(closing.begin(), closing.end(), pos);
+  return end == closing.end() ? -1 : OffsetBehindFieldEnd(text, *end);
 }
 
 int RecordedLineHeight(const PageRecord& page, int k) {

@@ -4,7 +4,9 @@
 // a layout that is older than the text cannot make it read out of range.
 
 #include <algorithm>
+#include <array>
 #include <string_view>
+#include <vector>
 
 #include "page/engine/page_record.h"
 
@@ -80,6 +82,18 @@ int OffsetAfterField(std::string_view text, int pos);
 // The end tag of a text area or selection: where the layout leaves the
 // field's last line, a place to click below or to go to, contents or none.
 bool IsFieldEndAt(std::string_view text, int pos);
+// The field tag at `pos`: 1 + the field's kind for a start tag, its
+// negative for an end tag, 0 for anything else.
+int FieldTagAt(std::string_view text, int pos);
+// Every field tag of a text, found once: OffsetAfterField by two searches
+// of them instead of reading the text back to the nearest one.
+struct FieldTags {
+  std::vector<int> all;                 // where each one starts, in order
+  std::array<std::vector<int>, 2> ends;  // the end tags, by the field's kind
+  void Find(std::string_view text);
+  // OffsetAfterField(text, pos) for the text they were found in.
+  int OffsetAfterField(std::string_view text, int pos) const;
+};
 
 // The width the layout gave the byte at `pos` (0 when unknown).
 inline int CharWidthAt(const PageRecord& page, int pos) {

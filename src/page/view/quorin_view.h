@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "page/editing/caret.h"
+#include "page/editing/hit_test.h"
 #include "page/view/input/mouse_overlay.h"
 #include "page/editing/primitives.h"
 #include "page/editing/undo.h"
@@ -158,6 +159,8 @@ class CQuorinView : public plat::ScrollView {
   // Off: every table is measured again in every layout and every run of
   // its enclosing table (for comparisons).
   void EnableKeptTableMeasures(bool on) { m_bKeepTableMeasures = on; }
+  // Off: every hit test of the view's page weighs all its tokens (for comparisons).
+  void EnableHitTestIndex(bool on) { m_bHitTestIndex = on; }
   // Tables laid out since the view was made without their measuring run.
   int GetKeptTableMeasureCount() const { return m_nKeptTableMeasures; }
   // Nested tables solved since the view was made without measuring them
@@ -361,6 +364,12 @@ class CQuorinView : public plat::ScrollView {
   // them whole left them, and whether the running paint gives them back.
   CaretRecords m_KeptCaretRecords;
   bool m_bCaretRecordsKept = false;
+  // The hit test's index of the view's page, made again after each layout
+  // or edit of it: the page's hit test at a press or a click reads the
+  // tokens near its point only.
+  HitTestIndex m_HitTestIndex;
+  bool m_bHitTestIndex = true;
+  const HitTestIndex* HitTestIndexFor(std::string_view text);
   // A layout of the view's page without a caret walks it with the caret
   // behind all its text (kCaretBehindText), and leaves after it what a walk
   // without one records: the records at the caret as the walk's start set

@@ -107,7 +107,7 @@ void CQuorinView::PageCaretMove(bool down) {
   if (!moves) return;
   // The pixels kept move with the scroll; the old caret bar and the new caret are drawn again.
   const int oldBarY = m_Paint.m_ptCaretBar.y;
-  auto place = [&] { ::HitTestText(c.text, m_Page, goal, step.caretY, HitMode::kPlaceCaret); };
+  auto place = [&] { ::HitTestText(c.text, m_Page, goal, step.caretY, HitMode::kPlaceCaret, HitTestIndexFor(c.text)); };
   if (step.placeBeforeScroll) place();
   ScrollToPosition({GetScrollPosition().x, step.scrollY});
   if (!step.placeBeforeScroll) place();

@@ -98,10 +98,23 @@ int CQuorinView::ExtendSelectionToLineEnd() {
   return m == CaretMove::kMoved;
 }
 
+const HitTestIndex* CQuorinView::HitTestIndexFor(std::string_view text) {
+  if (!m_bHitTestIndex) return nullptr;
+  // Every layout of the view's page counts in `layouts`; an edit changes the
+  // text's generation before the layout that follows it.
+  const CQuorinDoc* doc = GetQuorinDoc();
+  const HitTestIndex::Key key{m_Checkpoints.layouts, reinterpret_cast<long long>(text.data()),
+                              static_cast<long long>(text.size()), TokenCountOf(m_Page),
+                              doc ? doc->m_nTextGeneration : -1};
+  m_HitTestIndex.Update(key, text, m_Page);
+  return &m_HitTestIndex;
+}
+
 void CQuorinView::HitTestText(PageRecord& page, int x, int y, int mode) {
   RunPendingLayout();
   const CaretContext c = MainCaretContext();
-  const HitResult r = ::HitTestText(c.text, page, x, y, static_cast<HitMode>(std::clamp(mode, 0, 3)));
+  const HitTestIndex* index = &page == &m_Page ? HitTestIndexFor(c.text) : nullptr;
+  const HitResult r = ::HitTestText(c.text, page, x, y, static_cast<HitMode>(std::clamp(mode, 0, 3)), index);
   if (&page != &m_Page) return;
   if (r.scrollPoint) ScrollPointIntoView(r.pointX, r.pointY);
   if (r.scrollTop) ScrollToPosition({GetScrollPosition().x, r.topY});
