@@ -565,38 +565,58 @@ namespace {
 int LineBottom(const PageRecord& page, int i) { return page.m_LineY[i] + page.m_LineBottom[i] - page.m_LineTop[i]; }
 
 // The first line whose y is not above `y`, or the last line.
-int FirstLineFrom(const PageRecord& page, int y) {
+int FirstLineFrom(const PageRecord& page, int y, const LinesUpTo* lines) {
   const int n = LineCountOf(page);
+  if (lines && lines->Describe(page)) {
+    const int first = static_cast<int>(std::lower_bound(lines->ys.begin(), lines->ys.end(), y) - lines->ys.begin());
+    return std::max(0, std::min(first, n - 1));
+  }
   int i = 0;
   while (i < n - 1 && page.m_LineY[i] < y) ++i;
   return i;
 }
 
+// Where a page step down ends, from the lines in order: at the y of the
+// line before the first that reaches below `bottom` (-1 when that is the
+// first), at bottom - 1 when a line starts below it before any reaches
+// past it, at the last line's y when none does.
+int LastLineAbove(const PageRecord& page, int bottom, const LinesUpTo* lines) {
+  const int n = LineCountOf(page);
+  if (lines && lines->Describe(page)) {
+    const int below =
+        static_cast<int>(std::upper_bound(lines->ys.begin(), lines->ys.end(), bottom) - lines->ys.begin());
+    const int reaching =
+        static_cast<int>(std::upper_bound(lines->bottoms.begin(), lines->bottoms.end(), bottom) - lines->bottoms.begin());
+    if (below < n && below <= reaching) return bottom - 1;
+    const int last = std::min(reaching, n) - 1;
+    return last >= 0 ? page.m_LineY[last] : -1;
+  }
+  int t = -1;
+  for (int i = 0; i < n; ++i) {
+    if (page.m_LineY[i] > bottom) return bottom - 1;
+    if (LineBottom(page, i) > bottom) break;
+    t = page.m_LineY[i];
+  }
+  return t;
+}
+
 }  // namespace
 
-bool PageUpStep(const PageRecord& page, int visibleTop, int visibleHeight, int onePage, int offset, PageStep& out) {
+bool PageUpStep(const PageRecord& page, int visibleTop, int visibleHeight, int onePage, int offset, PageStep& out,
+                const LinesUpTo* lines) {
   if (LineCountOf(page) <= 0) return false;
   // The line at the top of the view ends up at its bottom.
-  const int bottom = LineBottom(page, FirstLineFrom(page, visibleTop));
+  const int bottom = LineBottom(page, FirstLineFrom(page, visibleTop, lines));
   const int top = bottom - visibleHeight + 1;
-  int y = page.m_LineY[FirstLineFrom(page, top)];
+  int y = page.m_LineY[FirstLineFrom(page, top, lines)];
   y = std::max(0, std::min(y, visibleTop - onePage));
   out = {y, y + offset, false};
   return true;
 }
 
 bool PageDownStep(const PageRecord& page, int visibleTop, int visibleHeight, int onePage, int totalHeight, int offset,
-                  PageStep& out) {
-  const int visibleBottom = visibleTop + visibleHeight;
-  int t = -1;
-  for (int i = 0; i < LineCountOf(page); ++i) {
-    if (page.m_LineY[i] > visibleBottom) {
-      t = visibleTop + visibleHeight - 1;
-      break;
-    }
-    if (LineBottom(page, i) > visibleBottom) break;
-    t = page.m_LineY[i];
-  }
+                  PageStep& out, const LinesUpTo* lines) {
+  const int t = LastLineAbove(page, visibleTop + visibleHeight, lines);
   if (t == -1) return false;
   const int s = visibleTop + onePage;
   if (t > s || s >= totalHeight) out = {t, t + offset, false};

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string_view>
 
+#include "page/editing/tokens.h"
 #include "page/engine/page_record.h"
 
 // The flag word of the tag at a text offset (the tag-flag map's).
@@ -56,14 +57,16 @@ int CaretTokenY(const CaretContext& c, int pos);
 // to place the caret (a hit test at the goal x). `visibleTop` and
 // `visibleHeight` are the visible part in page pixels, `onePage` the view's
 // page step, `totalHeight` the page's height. False when nothing moves.
+// `lines`, made for the page's layout, spares the walk over the lines above.
 struct PageStep {
   int scrollY = 0;
   int caretY = 0;
   bool placeBeforeScroll = false;  // PgDn within the page: the caret first, then the scroll
 };
-bool PageUpStep(const PageRecord& page, int visibleTop, int visibleHeight, int onePage, int offset, PageStep& out);
+bool PageUpStep(const PageRecord& page, int visibleTop, int visibleHeight, int onePage, int offset, PageStep& out,
+                const LinesUpTo* lines = nullptr);
 bool PageDownStep(const PageRecord& page, int visibleTop, int visibleHeight, int onePage, int totalHeight, int offset,
-                  PageStep& out);
+                  PageStep& out, const LinesUpTo* lines = nullptr);
 
 // Vertical moves put the caret where `goalX` falls in token k.
 int OffsetAtX(const PageRecord& page, std::string_view text, int k, int goalX);

@@ -327,6 +327,7 @@ void HitTestIndex::Update(const Key& newKey, std::string_view text, const PageRe
   }
   for (size_t i = n; i-- > 0;) topFrom[i] = std::min(topFrom[i + 1], HighestY(text, page, tokens[i]));
   fields.Find(text);
+  lines.Make(page);
 }
 
 HitResult HitTestText(std::string_view text, PageRecord& page, int x, int y, HitMode mode, const HitTestIndex* index) {

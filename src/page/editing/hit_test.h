@@ -43,6 +43,8 @@ struct HitTestIndex {
   // Over tokens [i, end): the highest y one of them reaches; INT_MAX for none.
   std::vector<int> topFrom;
   FieldTags fields;
+  // The page's lines, for the page steps.
+  LinesUpTo lines;
   // Made again from `text` and the page's layout unless `key` is the one it was made for.
   void Update(const Key& key, std::string_view text, const PageRecord& page);
 };

@@ -157,6 +157,16 @@ int FieldTags::OffsetAfterField(std::string_view text, int pos) const {
   return end == closing.end() ? -1 : OffsetBehindFieldEnd(text, *end);
 }
 
+void LinesUpTo::Make(const PageRecord& page) {
+  const size_t n = static_cast<size_t>(LineCountOf(page));
+  ys.resize(n), bottoms.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const int bottom = page.m_LineY[i] + page.m_LineBottom[i] - page.m_LineTop[i];
+    ys[i] = i > 0 ? std::max(ys[i - 1], page.m_LineY[i]) : page.m_LineY[i];
+    bottoms[i] = i > 0 ? std::max(bottoms[i - 1], bottom) : bottom;
+  }
+}
+
 int RecordedLineHeight(const PageRecord& page, int k) {
   if (k < 0 || k >= TokenCountOf(page)) return 0;
   const int y = page.m_TokenY[k];

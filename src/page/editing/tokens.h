@@ -26,6 +26,16 @@ inline int LineCountOf(const PageRecord& page) {
   return std::max(0, n);
 }
 
+// For each page line of one layout, the lowest y and the lowest bottom of
+// it and the lines before it: a search of them finds the first line at or
+// below a y, instead of a walk from the page's first line.
+struct LinesUpTo {
+  std::vector<int> ys, bottoms;
+  void Make(const PageRecord& page);
+  // Whether they were made for the page's lines.
+  bool Describe(const PageRecord& page) const { return ys.size() == static_cast<size_t>(LineCountOf(page)); }
+};
+
 inline char ByteAt(std::string_view text, int pos) {
   return pos >= 0 && static_cast<size_t>(pos) < text.size() ? text[static_cast<size_t>(pos)] : '\0';
 }

@@ -1,9 +1,10 @@
 // The page's hit test through its index weighs only the tokens near its
-// point: at every point of long pages with tables (nested, ending above the
-// point, ending the page), pictures taller than their line, forms with text
-// areas and selections, preformatted lines and rules, in every mode, it
-// leaves what the walk over every token leaves; and Page Down, Page Up and
-// clicks in a shown view place the caret where they do without it.
+// point, and the page steps search its lines: at every point of long pages
+// with tables (nested, ending above the point, ending the page), pictures
+// taller than their line, forms with text areas and selections,
+// preformatted lines and rules, in every mode, they leave what the walks
+// over every token and line leave; and Page Down, Page Up and clicks in a
+// shown view place the caret where they do without it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,9 +13,11 @@
 #include <climits>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "marked_text.h"
+#include "page/editing/caret.h"
 #include "page/editing/hit_test.h"
 #include "page/view_support/hosted_window.h"
 #include "platform/framework/input.h"
@@ -146,6 +149,57 @@ TEST(HitTestIndex, FieldTagsFindWhereTypingFollowsAFieldAsReadingTheTextDoes) {
     tags.Find(text);
     for (int pos = -1; pos <= static_cast<int>(text.size()) + 1; ++pos)
       EXPECT_EQ(tags.OffsetAfterField(text, pos), OffsetAfterField(text, pos)) << text << " at " << pos;
+  }
+}
+
+// Page Up and Page Down find their lines among the lines' y's and bottoms
+// up to each line, found once: where the walk over the lines finds them,
+// also where a line taller than the view starts above it.
+TEST(HitTestIndex, PageStepsFindTheLinesTheWalkOverTheLinesFinds) {
+  struct Line {
+    int y, height;
+  };
+  // Lines 20 apart, 16 high, with a few taller than the view among them.
+  auto lines = [](std::vector<int> tall) {
+    std::vector<Line> list;
+    int y = 8;
+    for (int i = 0; i < 120; ++i) {
+      const bool high = std::find(tall.begin(), tall.end(), i) != tall.end();
+      list.push_back({y, high ? 330 : 16});
+      y += high ? 12 : 20;  // a tall picture's line reaches over the next lines
+    }
+    return list;
+  };
+  LaidOut laid(MixedPage(4));
+  std::vector<Line> laidLines;
+  for (int i = 0; i < LineCountOf(laid.page()); ++i)
+    laidLines.push_back({laid.page().m_LineY[i], laid.page().m_LineBottom[i] - laid.page().m_LineTop[i]});
+  const std::vector<Line> cases[] = {lines({}), lines({0}), lines({3, 40, 41, 90}), lines({119}), laidLines, {}};
+  for (const std::vector<Line>& c : cases) {
+    PageRecord page;
+    page.m_nLineCount = static_cast<int>(c.size());
+    for (const Line& line : c) {
+      page.m_LineY.push_back(line.y), page.m_LineTop.push_back(-line.height), page.m_LineBottom.push_back(0);
+    }
+    LinesUpTo upTo;
+    upTo.Make(page);
+    const int end = c.empty() ? 100 : c.back().y + 400;
+    for (int top = -30; top < end; top += 3) {
+      for (const int height : {100, 250}) {
+        for (const int onePage : {75, 150}) {
+          SCOPED_TRACE(std::to_string(c.size()) + " lines, view " + std::to_string(top) + "+" +
+                       std::to_string(height) + ", page " + std::to_string(onePage));
+          PageStep whole, near;
+          ASSERT_EQ(PageDownStep(page, top, height, onePage, end, 7, near, &upTo),
+                    PageDownStep(page, top, height, onePage, end, 7, whole));
+          EXPECT_EQ(std::make_tuple(near.scrollY, near.caretY, near.placeBeforeScroll),
+                    std::make_tuple(whole.scrollY, whole.caretY, whole.placeBeforeScroll));
+          ASSERT_EQ(PageUpStep(page, top, height, onePage, 7, near, &upTo), PageUpStep(page, top, height, onePage, 7, whole));
+          EXPECT_EQ(std::make_tuple(near.scrollY, near.caretY, near.placeBeforeScroll),
+                    std::make_tuple(whole.scrollY, whole.caretY, whole.placeBeforeScroll));
+        }
+      }
+    }
   }
 }
 

@@ -102,12 +102,15 @@ void CQuorinView::PageCaretMove(bool down) {
   const int scrollY = GetScrollPosition().y;
   const int offset = std::clamp(CaretTokenY(c, m_Page.m_nCaret) - scrollY, 0, visible);
   PageStep step;
-  const bool moves = down ? PageDownStep(m_Page, scrollY, visible, GetPageSize().cy, GetTotalSize().cy, offset, step)
-                          : PageUpStep(m_Page, scrollY, visible, GetPageSize().cy, offset, step);
+  const HitTestIndex* index = HitTestIndexFor(c.text);
+  const LinesUpTo* lines = index ? &index->lines : nullptr;
+  const bool moves = down ? PageDownStep(m_Page, scrollY, visible, GetPageSize().cy, GetTotalSize().cy, offset, step,
+                                         lines)
+                          : PageUpStep(m_Page, scrollY, visible, GetPageSize().cy, offset, step, lines);
   if (!moves) return;
   // The pixels kept move with the scroll; the old caret bar and the new caret are drawn again.
   const int oldBarY = m_Paint.m_ptCaretBar.y;
-  auto place = [&] { ::HitTestText(c.text, m_Page, goal, step.caretY, HitMode::kPlaceCaret, HitTestIndexFor(c.text)); };
+  auto place = [&] { ::HitTestText(c.text, m_Page, goal, step.caretY, HitMode::kPlaceCaret, index); };
   if (step.placeBeforeScroll) place();
   ScrollToPosition({GetScrollPosition().x, step.scrollY});
   if (!step.placeBeforeScroll) place();
