@@ -56,7 +56,7 @@ int VerticalTokenAt(const CaretContext& c, int p) {
 // cell's lines.
 bool OnRecordedLine(const PageRecord& page, int k) {
   const int y = Y(page, k);
-  if (const CellLineMap* cell = CellHolding(page, k)) return cell->FindLine(y) != nullptr;
+  if (const PlacedCell cell = CellHolding(page, k)) return cell.FindLine(y) != nullptr;
   const int lines = std::min(page.m_nLineCount, static_cast<int>(page.m_LineY.size()));
   if (lines <= 0) return false;
   if (y > page.m_LineY[lines - 1]) return true;
@@ -356,8 +356,8 @@ CaretMove ToLineEdge(const CaretContext& c, bool end) {
   int first = 0, stop = TokenCountOf(page);
   // A table row is one line of the page: in a cell the line is the cell's,
   // among its own tokens (those of a table nested in it left out).
-  const CellLineMap* cell = CellHolding(page, k);
-  if (cell) first = std::max(first, cell->firstToken), stop = std::min(stop, cell->endToken);
+  const PlacedCell cell = CellHolding(page, k);
+  if (cell) first = std::max(first, cell.FirstToken()), stop = std::min(stop, cell.EndToken());
   const int lineY = Y(page, k);
   int keep = k;
   for (int t = k; t >= first && t < stop; t += end ? 1 : -1) {

@@ -104,7 +104,7 @@ void SettleDrag(PageRecord& page, bool bestIsObject, int bestEnd, bool compareAl
 }
 
 struct CellBox {
-  const CellLineMap* cell = nullptr;
+  PlacedCell cell;
   int x = 0, y = 0, width = 0, height = 0, vOffset = 0, inner = 0;
 };
 
@@ -112,7 +112,8 @@ CellBox FindCell(const PageRecord& page, int table, int x, int y) {
   if (table >= static_cast<int>(page.m_TableCells.size())) return {};
   for (const CellLineMap* cell : page.m_TableCells[static_cast<size_t>(table)]) {
     if (!cell->hasRecord[1] || !cell->hasRecord[2] || !cell->hasRecord[3]) continue;
-    CellBox b{cell, cell->records[1][0], cell->records[1][1], cell->records[3][0], cell->records[3][1]};
+    const PlacedCell placed = PlacedCellOf(page, table, cell);
+    CellBox b{placed, cell->records[1][0], placed.Top(), cell->records[3][0], cell->records[3][1]};
     if (x < b.x || x >= b.x + b.width || y < b.y || y >= b.y + b.height) continue;
     const int padding = cell->records[0][2], content = cell->records[0][1];
     b.inner = b.height - 2 * padding - 2 - cell->records[3][2];
@@ -125,11 +126,12 @@ CellBox FindCell(const PageRecord& page, int table, int x, int y) {
 
 // The bottom of the cell line at or below `y` (the first line record whose y
 // is not above it); INT_MAX when none.
-int CellLineBottom(const CellLineMap& cell, int y, int vOffset, int* lineTop) {
-  for (const auto& [ly, line] : cell.lines) {
+int CellLineBottom(const PlacedCell& cell, int y, int vOffset, int* lineTop) {
+  for (const auto& line : cell.map->lines) {
+    const int ly = cell.LineY(line);
     if (ly + vOffset < y) continue;
     if (lineTop) *lineTop = ly + vOffset;
-    return ly + vOffset + line[2] - line[1];
+    return ly + vOffset + line.second[2] - line.second[1];
   }
   return INT_MAX;
 }
@@ -145,7 +147,7 @@ HitResult HitTestTableCell(std::string_view text, PageRecord& page, int x, int y
   const CellBox b = FindCell(page, table, x, y);
   if (!b.cell) return r;
   r.hit = true;
-  const int cellOffset = b.cell->records[2][1] + 1;
+  const int cellOffset = b.cell.StartTagEnd() + 1;
   if (mode == HitMode::kCaretRect) {
     SetCaretRect(page, b.x, b.y, b.inner);
   } else {
@@ -154,7 +156,7 @@ HitResult HitTestTableCell(std::string_view text, PageRecord& page, int x, int y
   const int n = TokenCountOf(page);
   int depth = 0, best = -1, bestBottom = INT_MIN, walkEnd = n > 0 ? Start(page, n - 1) : cellOffset;
   bool bestHolds = false, bestObject = false;
-  for (int k = std::max(0, b.cell->records[2][2]); k < n; ++k) {
+  for (int k = std::max(0, b.cell.StartTagToken()); k < n; ++k) {
     const int pos = Start(page, k);
     walkEnd = pos;
     if ((TextHasAt(text, pos, "<img ") || TextHasAt(text, pos, "<hr ") || TextHasAt(text, pos, "<hr>")) &&
@@ -175,7 +177,7 @@ HitResult HitTestTableCell(std::string_view text, PageRecord& page, int x, int y
     const bool object = IsObject(text, pos);
     if (depth != 0 || !(object || (ByteAt(text, pos) != '<' && page.m_TokenY[k] > 0))) continue;
     int top = 0;
-    const int bottom = CellLineBottom(*b.cell, page.m_TokenY[k] + b.vOffset, b.vOffset, &top);
+    const int bottom = CellLineBottom(b.cell, page.m_TokenY[k] + b.vOffset, b.vOffset, &top);
     const bool holds = y >= top && y < bottom;
     if (bottom <= y) {
       if (!bestHolds) best = k, bestBottom = bottom, bestObject = object;

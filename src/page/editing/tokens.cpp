@@ -44,21 +44,24 @@ int TablesOf(const PageRecord& page) {
 // Tables are numbered in the order they start, their tokens nest, and a
 // table's cells are listed in the order they start: the last table started
 // at or before k, or one it is nested in, is the innermost that holds k.
-const CellLineMap* CellHolding(const PageRecord& page, int k) {
+PlacedCell CellHolding(const PageRecord& page, int k) {
   const int tables = std::min(TablesOf(page), static_cast<int>(page.m_TableCells.size()));
-  if (tables <= 0) return nullptr;
+  if (tables <= 0) return {};
   const auto firsts = page.m_TableFirstToken.begin();
   int t = static_cast<int>(std::upper_bound(firsts, firsts + tables, k) - firsts) - 1;
   while (t >= 0 && t < tables && k >= page.m_TableEndToken[static_cast<size_t>(t)]) {
     const int parent = page.m_TableParent[static_cast<size_t>(t)];
     t = parent < t ? parent : -1;  // a parent always starts first; anything else ends the walk
   }
-  if (t < 0) return nullptr;
+  if (t < 0) return {};
+  // Its cells recorded their tokens as they were at the table's layout.
+  const PlacedCell none = PlacedCellOf(page, t, nullptr);
+  const int recorded = k - none.shift.tokens;
   const auto& cells = page.m_TableCells[static_cast<size_t>(t)];
-  const auto after =
-      std::partition_point(cells.begin(), cells.end(), [k](const CellLineMap* cell) { return cell->firstToken <= k; });
-  if (after == cells.begin() || k >= (*std::prev(after))->endToken) return nullptr;
-  return *std::prev(after);
+  const auto after = std::partition_point(cells.begin(), cells.end(),
+                                          [recorded](const CellLineMap* cell) { return cell->firstToken <= recorded; });
+  if (after == cells.begin() || recorded >= (*std::prev(after))->endToken) return {};
+  return {*std::prev(after), none.shift};
 }
 
 int OutermostTableHolding(const PageRecord& page, int k) {
@@ -170,8 +173,8 @@ void LinesUpTo::Make(const PageRecord& page) {
 int RecordedLineHeight(const PageRecord& page, int k) {
   if (k < 0 || k >= TokenCountOf(page)) return 0;
   const int y = page.m_TokenY[k];
-  if (const CellLineMap* cell = CellHolding(page, k)) {
-    const CellLineMap::Line* line = cell->FindLine(y);
+  if (const PlacedCell cell = CellHolding(page, k)) {
+    const CellLineMap::Line* line = cell.FindLine(y);
     return line ? (*line)[2] - (*line)[1] : 0;
   }
   const auto ys = page.m_LineY.begin(), end = ys + LineCountOf(page);

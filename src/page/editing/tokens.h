@@ -68,9 +68,8 @@ inline int FirstLineBreakToken(const PageRecord& page, std::string_view text, in
   return k;
 }
 
-struct CellLineMap;
-// The cell of the innermost table that holds token k; null outside every cell.
-const CellLineMap* CellHolding(const PageRecord& page, int k);
+// The cell of the innermost table that holds token k; none outside every cell.
+PlacedCell CellHolding(const PageRecord& page, int k);
 // The height of the line the layout recorded at token k's y: its cell's line
 // for a token in a cell (a cell keeps its lines apart from the page's), else
 // the page's. 0 when no line was recorded there.

@@ -16,3 +16,8 @@ const CellLineMap::Line* CellLineMap::FindLine(int y) const {
   auto it = std::lower_bound(lines.begin(), lines.end(), y, [](const auto& e, int v) { return e.first < v; });
   return it != lines.end() && it->first == y ? &it->second : nullptr;
 }
+
+std::vector<std::pair<int, CellLineMap::Line>>::const_iterator PlacedCell::LineFrom(int y) const {
+  return std::lower_bound(map->lines.begin(), map->lines.end(), y - shift.y,
+                          [](const auto& e, int v) { return e.first < v; });
+}

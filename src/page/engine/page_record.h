@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "page/engine/cell_line_map.h"
 #include "platform/os/memory_advice.h"
 
 namespace plat {
@@ -20,7 +21,6 @@ class Font;
 }
 struct ImageCacheEntry;   // an image of the page (image handling)
 using RowBuffer = unsigned char**;  // pixel rows of an image (as the image files declare it)
-struct CellLineMap;       // line and cell records of one table cell (table layout)
 struct SavedLayoutState;  // the layout state saved per table (layout snapshots)
 struct FrameScrollBar;    // the scroll bar control of a frame pane (frames)
 
@@ -262,8 +262,18 @@ struct PageRecord : PenState, TableCursor, FontStacks, WalkLists {
 
   // Table layout (the per-table lists are WalkLists)
   std::unordered_map<long long, std::shared_ptr<CellLineMap>> CellRecordMap;
-  // Counts the page's layouts; the cells the current one met.
-  int m_nCellMapGeneration = 0, m_nCellMapsMet = 0;
+  // Per table met by the layout: the stamp its current cell maps carry, how
+  // many carry it, and how far the edits since its layout moved what they
+  // recorded. A table laid out afresh takes a new stamp (its older maps read
+  // as stale); a table an edit leaves keeps its stamp and its maps untouched.
+  struct TableCellMaps {
+    int stamp = 0;  // 0: none given yet
+    int maps = 0;
+    CellMapShift shift;
+  };
+  std::vector<TableCellMaps> m_TableCellMaps;
+  // The last stamp given.
+  int m_nCellMapGeneration = 0;
   // Where the layout found each table's cells in CellRecordMap, in the order
   // the table's run asked for them: a table laid out again asks for the same
   // cells in the same order and finds each without a search of the map.
@@ -393,6 +403,12 @@ struct PageRecord : PenState, TableCursor, FontStacks, WalkLists {
   PageRecord(const PageRecord&) = delete;
   PageRecord& operator=(const PageRecord&) = delete;
 };
+
+// A cell map of table `table` as the page stands now.
+inline PlacedCell PlacedCellOf(const PageRecord& page, int table, const CellLineMap* map) {
+  const bool listed = table >= 0 && static_cast<size_t>(table) < page.m_TableCellMaps.size();
+  return {map, listed ? page.m_TableCellMaps[static_cast<size_t>(table)].shift : CellMapShift{}};
+}
 
 // Starting values of a new or reused page record.
 void SetPageDefaults(PageRecord& page);

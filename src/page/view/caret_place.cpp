@@ -60,12 +60,11 @@ Spot AtTag(const PageRecord& page, std::string_view text, int k, int count) {
 // The y and height of the line recorded directly above page y `y` among the
 // lines of token k's cell, or of the page outside cells; false when none.
 bool LineAbove(const PageRecord& page, int k, int y, int& lineY, int& height) {
-  if (const CellLineMap* cell = CellHolding(page, k)) {
-    const auto at = std::lower_bound(cell->lines.begin(), cell->lines.end(), y,
-                                     [](const auto& line, int v) { return line.first < v; });
-    if (at == cell->lines.begin()) return false;
-    const auto& [ly, line] = *std::prev(at);
-    lineY = ly, height = line[2] - line[1];
+  if (const PlacedCell cell = CellHolding(page, k)) {
+    const auto at = cell.LineFrom(y);
+    if (at == cell.map->lines.begin()) return false;
+    const auto& line = *std::prev(at);
+    lineY = cell.LineY(line), height = line.second[2] - line.second[1];
     return true;
   }
   const auto ys = page.m_LineY.begin();

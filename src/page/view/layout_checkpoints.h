@@ -125,6 +125,7 @@ struct LayoutTail {
   std::vector<std::vector<int>> lines;   // as PV_LINE_LISTS
   size_t tokenEnd = 0, lineEnd = 0;      // the earlier walk's entries end here
   WalkLists lists;  // entries from the first point on (anchors: those at or behind it)
+  std::vector<PageRecord::TableCellMaps> cellMaps;  // the tables' from the first point on
   std::vector<std::string> anchorNames, referencedFolders;  // the whole lists
 };
 
@@ -155,8 +156,6 @@ struct LayoutSplice {
   // before these are the same in both walks.
   int tokenBase = 0, lineBase = 0, tableBase = 0;
   int yBase = 0;  // y's above it, too
-  // The cell maps the earlier walk left.
-  int oldGeneration = 0;
   // Where the walks met: the new walk's y there, and how far the earlier
   // walk's lines behind it moved.
   int meetY = 0, movedY = 0, meetToken = 0, movedTokens = 0;

@@ -246,25 +246,6 @@ void ForEachList(Tuple page, Tuple tail, const FieldKind (&kinds)[N], Fn fn) {
   }(std::make_index_sequence<N>{});
 }
 
-// A cell map of a table behind the place the walks met, made by the earlier
-// walk: this layout's too, its values moved.
-void MoveCellMap(PageRecord& page, CellLineMap* map, int oldGeneration, const Deltas& d) {
-  if (!map || map->generation != oldGeneration) return;
-  map->generation = page.m_nCellMapGeneration, ++page.m_nCellMapsMet;
-  map->firstToken = d.Moved(FieldKind::kToken, map->firstToken);
-  map->endToken = d.Moved(FieldKind::kToken, map->endToken);
-  map->firstTable = d.Moved(FieldKind::kTable, map->firstTable);
-  map->endTable = d.Moved(FieldKind::kTable, map->endTable);
-  // Its lines are kept under their y; where it stands; where its start tag
-  // stands (offset, end, token).
-  if (d.y != 0)
-    for (auto& line : map->lines) line.first = d.Moved(FieldKind::kY, line.first);
-  map->records[1][1] = d.Moved(FieldKind::kY, map->records[1][1]);
-  auto& start = map->records[2];
-  start[0] = d.Moved(FieldKind::kOffset, start[0]), start[1] = d.Moved(FieldKind::kOffset, start[1]);
-  start[2] = d.Moved(FieldKind::kToken, start[2]);
-}
-
 // The tail's entries from `skip` on, moved out of it (it is taken over once).
 template <class List>
 void AppendTail(List& to, List& tail, size_t skip, FieldKind kind, const Deltas& d) {
@@ -349,6 +330,8 @@ void CaptureTail(LayoutSplice& sp, PageRecord& page, const LayoutCaches& caches,
     tail.assign(std::make_move_iterator(list.begin() + static_cast<std::ptrdiff_t>(skip)),
                 std::make_move_iterator(list.end()));
   });
+  const auto& cellMaps = page.m_TableCellMaps;
+  t.cellMaps.assign(cellMaps.begin() + static_cast<std::ptrdiff_t>(std::min(tables, cellMaps.size())), cellMaps.end());
   t.lists.m_Anchors.clear();
   for (const auto& [name, at] : page.m_Anchors)
     if (at >= t.fromPos) t.lists.m_Anchors.emplace(name, at);
@@ -382,7 +365,6 @@ void ArmSplice(LayoutCheckpointStore& s, PageRecord& page, const LayoutCaches& c
   sp.end = s.end;
   sp.tokenBase = from.pen.m_nToken, sp.lineBase = from.extra.m_nLine, sp.tableBase = from.table.m_nTableCount;
   sp.yBase = from.pen.m_nY;
-  sp.oldGeneration = page.m_nCellMapGeneration;
   const bool small = std::max(sp.oldSuffixStart, length - suffix) - changeStart <= kSmallEdit;
   CaptureTail(sp, page, caches, small);
   // The measured widths behind the edit move with their bytes now: the walk
@@ -508,11 +490,16 @@ bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches,
                               t.anchorNames.begin() + static_cast<std::ptrdiff_t>(old.lists.anchorNames),
                               t.anchorNames.end());
   caches.m_ReferencedFolders = t.referencedFolders;
-  // The cells of the tables behind the point are this layout's too: those
-  // their tables list (as the walk's cut left them, all there), not every
-  // cell of the page.
-  for (size_t table = tables; table < page.m_TableCells.size(); ++table)
-    for (CellLineMap* map : page.m_TableCells[table]) MoveCellMap(page, map, sp.oldGeneration, d);
+  // The tables behind the point keep their cell maps as the earlier walk
+  // left them, current under their stamps; what those recorded moves with
+  // their tables' shifts (none of the maps is touched). The tables before
+  // it that asked for no map have no stamp yet.
+  page.m_TableCellMaps.resize(tables);
+  for (size_t i = static_cast<size_t>(old.table.m_nTableCount - t.fromTable); i < t.cellMaps.size(); ++i) {
+    PageRecord::TableCellMaps moved = t.cellMaps[i];
+    moved.shift.tokens += d.tokens, moved.shift.y += d.y, moved.shift.bytes += d.bytes;
+    page.m_TableCellMaps.push_back(moved);
+  }
 
   // The old walk's later points, and its end state, as the new walk's.
   auto movePoint = [&](LayoutCheckpoint& cp) {

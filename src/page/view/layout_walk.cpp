@@ -224,7 +224,8 @@ int CQuorinView::BreakLine(PageRecord& page, plat::Dc&, int finish, int clear) {
 // Paint walk, inside a measured table cell: the line recorded at this y in
 // the cell's map, placed for the alignment within the cell's inner width.
 int StartCellLine(PageRecord& page) {
-  const CellLineMap::Line* line = page.m_TableState.cellLines->FindLine(page.m_nY);
+  const CellLineMap::Line* line =
+      PlacedCellOf(page, page.m_nTableIndex, page.m_TableState.cellLines).FindLine(page.m_nY);
   int right = page.m_nX;
   if (line) {
     right = (*line)[0] + page.m_nCellX;

@@ -75,24 +75,38 @@ CellLineMap& CellLinesOf(PageRecord& page, int table, int row, int column) {
 CellLineMap& CellLinesOf(PageRecord& page, int table, int row, int column, size_t ordinal) {
   const long long key = CellKey(table, row, column);
   std::shared_ptr<CellLineMap>& slot =
-      ordinal == static_cast<size_t>(-1) || table < 0 ? page.CellRecordMap[key] : CellSlot(page, key, table, ordinal);
-  if (slot && slot->generation == page.m_nCellMapGeneration) return *slot;
+      ordinal == static_cast<size_t>(-1) ? page.CellRecordMap[key] : CellSlot(page, key, table, ordinal);
+  // A table without a stamp is laid out afresh in this walk: it takes a new
+  // one, under which the maps of its earlier layouts read as stale.
+  auto& tables = page.m_TableCellMaps;
+  if (static_cast<size_t>(table) >= tables.size()) tables.resize(static_cast<size_t>(table) + 1);
+  PageRecord::TableCellMaps& own = tables[static_cast<size_t>(table)];
+  if (own.stamp == 0) own.stamp = ++page.m_nCellMapGeneration;
+  if (slot && slot->generation == own.stamp) return *slot;
   // A map another page record still shares is left to it.
   if (slot && slot.use_count() == 1) slot->Reset();
   else slot = std::make_shared<CellLineMap>();
-  slot->generation = page.m_nCellMapGeneration;
-  ++page.m_nCellMapsMet;
+  slot->generation = own.stamp;
+  ++own.maps;
   return *slot;
 }
 
-void ReleaseCellMaps(PageRecord& page) {
-  const int last = page.m_nCellMapGeneration;
-  if (page.CellRecordMap.size() > 2 * static_cast<size_t>(page.m_nCellMapsMet) + 256) {
-    std::erase_if(page.CellRecordMap, [last](const auto& entry) { return !entry.second || entry.second->generation != last; });
+bool CellMapIsCurrent(const PageRecord& page, int table, const CellLineMap& map) {
+  return table >= 0 && static_cast<size_t>(table) < page.m_TableCellMaps.size() &&
+         map.generation == page.m_TableCellMaps[static_cast<size_t>(table)].stamp;
+}
+
+void ReleaseCellMaps(PageRecord& page, int tables) {
+  size_t current = 0;
+  for (const PageRecord::TableCellMaps& table : page.m_TableCellMaps) current += static_cast<size_t>(table.maps);
+  if (page.CellRecordMap.size() > 2 * current + 256) {
+    std::erase_if(page.CellRecordMap, [&](const auto& entry) {
+      return !entry.second || !CellMapIsCurrent(page, CellKeyTable(entry.first), *entry.second);
+    });
     page.m_CellMapHints.clear();  // they may point at erased slots
   }
-  ++page.m_nCellMapGeneration;
-  page.m_nCellMapsMet = 0;
+  const size_t kept = static_cast<size_t>(std::max(tables, 0));
+  if (page.m_TableCellMaps.size() > kept) page.m_TableCellMaps.resize(kept);
 }
 
 namespace tables {

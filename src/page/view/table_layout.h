@@ -91,19 +91,23 @@ long long CellKey(int table, int row, int column);
 // The table of a cell key.
 int CellKeyTable(long long key);
 // The cell's map in the page's cell maps (keyed by CellKey): the one an
-// earlier layout of the page left for this cell comes back emptied the
-// first time the current layout asks for it, so that a page of many tables
-// neither allocates every cell's map and line list anew on every layout nor
-// looks each cell up more than once.
+// earlier layout of the table left for this cell comes back emptied the
+// first time the table's current layout asks for it, so that a page of many
+// tables neither allocates every cell's map and line list anew on every
+// layout nor looks each cell up more than once. `table` is not negative.
 CellLineMap& CellLinesOf(PageRecord& page, int table, int row, int column);
 // The same, for the table's `ordinal`-th cell of the current run of the
 // table: found without a search when the last run's cell at that place was
 // this one.
 CellLineMap& CellLinesOf(PageRecord& page, int table, int row, int column, size_t ordinal);
-// Starts a new layout of the page: every cell map is as good as empty until
-// asked for again; those the last layout did not ask for are dropped once
-// they outnumber the others.
-void ReleaseCellMaps(PageRecord& page);
+// Whether a map of table `table` is its table's current one (one a layout
+// of the table since the table was last laid out afresh asked for).
+bool CellMapIsCurrent(const PageRecord& page, int table, const CellLineMap& map);
+// Starts a layout of the page that keeps the first `tables` tables: the
+// cell maps of the others are as good as empty until asked for again (each
+// of those tables is laid out afresh), and maps no table holds current are
+// dropped once they outnumber the current ones.
+void ReleaseCellMaps(PageRecord& page, int tables);
 
 // Replaces `out` with the attribute's value only when the tag has the attribute.
 bool ReadAttrIfPresent(const std::string& attrs, const char* name, std::string& out);

@@ -24,30 +24,6 @@ void CutKeepingRoom(std::vector<std::vector<int>>& lists, std::vector<std::vecto
   lists.resize(n);
 }
 
-// The cells of the tables before `tables` stay current in a new generation;
-// those behind it are met afresh (and long-forgotten ones dropped).
-void CutCellMaps(PageRecord& page, int tables) {
-  const int last = page.m_nCellMapGeneration;
-  const size_t maps = page.CellRecordMap.size();
-  ReleaseCellMaps(page);
-  if (tables <= 0) return;
-  auto keep = [&](CellLineMap* map) {
-    if (map && map->generation == last) map->generation = page.m_nCellMapGeneration, ++page.m_nCellMapsMet;
-  };
-  if (page.CellRecordMap.size() == maps) {
-    // Each table lists its cells: a walk over the lists of the tables kept,
-    // not over every cell of the page (a long page's cells are many, and
-    // the map's nodes far apart).
-    const size_t listed = std::min(static_cast<size_t>(tables), page.m_TableCells.size());
-    for (size_t t = 0; t < listed; ++t)
-      for (CellLineMap* map : page.m_TableCells[t]) keep(map);
-    return;
-  }
-  // Forgotten maps went: the lists may name some of them.
-  for (auto& [key, map] : page.CellRecordMap)
-    if (CellKeyTable(key) < tables) keep(map.get());
-}
-
 }  // namespace
 
 WalkListMarks MarkWalkLists(const PageRecord& page, const LayoutCaches& caches) {
@@ -91,7 +67,8 @@ void CutWalkLists(PageRecord& page, LayoutCaches& caches, const WalkListMarks& m
         },
         page.ByTable());
   }
-  CutCellMaps(page, marks.tables);
+  // The cell maps of the tables kept stay current; the others are as good as empty.
+  ReleaseCellMaps(page, marks.tables);
   for (const auto& level : page.m_TableLevelStore)
     if (level && level->owner >= static_cast<int>(tables)) level->hasLayout = false;
 

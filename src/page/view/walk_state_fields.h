@@ -175,7 +175,7 @@ inline constexpr FieldKind kByTableKinds[] = {
     FieldKind::kToken /*m_TableLineStart*/, FieldKind::kPlain /*m_TableCaptions*/,
     FieldKind::kPlain /*m_TableSpanNeeds*/, FieldKind::kPlain /*m_TableColumnWidths*/,
     FieldKind::kPlain /*m_TableRowHeights*/, FieldKind::kPlain /*m_TableMinWidths*/,
-    FieldKind::kPlain /*m_TableFixedWidths*/, FieldKind::kPlain /*m_TableCells: their maps are moved apart*/};
+    FieldKind::kPlain /*m_TableFixedWidths*/, FieldKind::kPlain /*m_TableCells: their maps move by their tables' shifts*/};
 static_assert(std::size(kInPageOrderKinds) ==
               std::tuple_size_v<decltype(std::declval<WalkLists&>().InPageOrder())>);
 static_assert(std::size(kByTableKinds) == std::tuple_size_v<decltype(std::declval<WalkLists&>().ByTable())>);

@@ -10,9 +10,12 @@
 
 #include "page/commands/char_style_engine.h"
 #include "page/commands/view_commands.h"
+#include "page/view/caret_place.h"
+#include "page/view/table_layout.h"
 #include "page/view_support/layout_comparison.h"
 #include "page/view_support/page_view_fixture.h"
 #include "platform/framework/input.h"
+#include "platform/framework/window.h"
 
 namespace {
 
@@ -471,6 +474,121 @@ TEST(IncrementalLayout, KeysAtTheStartMiddleAndEndOfALongPageLayOutAsTheWholeTex
     Type(whole, 'z');
     ExpectSameLayout(edited, whole, std::string(place.name) + ", after undo");
   }
+}
+
+// Tables of every kind, numbered: cells spanning rows, a table in a cell
+// behind a paragraph break, a table nested two deep, cells aligned right,
+// centred and at the bottom, a line of larger type.
+std::string TablesNumbered(int n) {
+  const std::string i = std::to_string(n);
+  return "<p>before tables " + i + "</p>\r\n"
+         "<table border=1><tr><td rowspan=2>span" + i + " cell<td>righttop" + i + "</tr><tr><td align=right>rightbottom" +
+         i + " cell</tr></table>\r\n"
+         "<table cellpadding=3><tr><td>outer" + i + "<p>\r\n<table border=2><tr><td>inner" + i +
+         " <table><tr><td align=center>deep" + i + " cell</table><td>innertwo" + i +
+         " cell</table> outer after<td valign=bottom>tall<br><font size=6>low" + i + "</font> cell</tr></table>\r\n"
+         "<p>after tables " + i + "</p>\r\n";
+}
+
+// The caret's place and the selection end as the page records them.
+std::string CaretOf(ViewedPage& p) {
+  const PageRecord& r = p.page();
+  return std::to_string(r.m_nCaret) + "/" + std::to_string(r.m_nSelEnd) + " at " + std::to_string(r.m_ptCaret[0]) +
+         "," + std::to_string(r.m_ptCaret[1]);
+}
+
+// Edits before, inside and after tables, one after another: the tables
+// behind each edit keep their cell maps from the last layout, read as the
+// page stands now, and the tables an edit lays out again get maps of their
+// own. After each edit the layout with its cell maps, a click in a cell of
+// each group of tables, the caret's moves along that cell's line and the
+// paint there are those of a layout of the whole new text.
+TEST(IncrementalLayout, CellMapsOfTablesBeforeInAndBehindEditsReadAsAWholeLayout) {
+  // The page ends in a cell: Ctrl+End finds the last text on a line of a table behind every edit.
+  const std::string page = "<html><body>\r\n" + Filler(5, 2500) + TablesNumbered(0) + Filler(6, 2500) +
+                           TablesNumbered(1) + Filler(7, 2500) + TablesNumbered(2) + Filler(8, 2500) +
+                           "<table border=1><tr><td>the last cell</table></body></html>\r\n";
+  // The paint pass keeps its own line state at each table's start in the
+  // layout's lists by table: the views compared whole are not painted, a
+  // second pair making the same edits is.
+  ViewedPage edited(page, kWidth, kHeight), whole(page, kWidth, kHeight);
+  ViewedPage editedPainted(page, kWidth, kHeight), wholePainted(page, kWidth, kHeight);
+  whole.view.EnableResumedLayout(false);
+  wholePainted.view.EnableResumedLayout(false);
+  std::string words;
+  while (words.size() < 600) words += "pasted words wrap ";
+  struct Step {
+    const char* name;
+    std::string at;  // the caret goes to its first occurrence...
+    int offset;      // ...moved by this much
+    std::function<void(ViewedPage&)> act;
+  };
+  const Step steps[] = {
+      {"a letter before the tables", "before tables 1", 0, [](ViewedPage& p) { Type(p, 'x'); }},
+      {"Enter before the tables", "before tables 1", 7, [](ViewedPage& p) { Type(p, 13); }},
+      {"Backspace before the tables", "before tables 0", 7, [](ViewedPage& p) { Key(p, plat::VK_BACK); }},
+      {"a paste before the tables", "Filler 5.3 ", 7, Replace(0, words + "<br>" + words)},
+      {"a letter in a nested cell", "inner1", 2, [](ViewedPage& p) { Type(p, 'y'); }},
+      {"a letter in a cell two deep", "deep1 cell", 7, [](ViewedPage& p) { Type(p, 'y'); }},
+      {"a letter in a spanning cell", "span2", 2, [](ViewedPage& p) { Type(p, 'y'); }},
+      {"a cell deleted", "<td>righttop1", 0, Replace(13, "")},
+      {"Backspace behind the tables", "after tables 2", 4, [](ViewedPage& p) { Key(p, plat::VK_BACK); }},
+      {"Enter between the tables", "after tables 0", 4, [](ViewedPage& p) { Type(p, 13); }},
+      {"a paste in a cell", "rightbottom0 cell", 13, Replace(0, words)},
+      {"a letter after all", "Filler 8.2 ", 3, [](ViewedPage& p) { Type(p, 'z'); }},
+  };
+  const LayoutCounts before = CountsOf(edited.view);
+  for (const Step& step : steps) {
+    const size_t at = Text(edited).find(step.at);
+    ASSERT_NE(at, std::string::npos) << step.name;
+    for (ViewedPage* v : {&edited, &whole, &editedPainted, &wholePainted}) {
+      v->page().m_nCaret = static_cast<int>(at) + step.offset, v->page().m_nSelEnd = -1;
+      step.act(*v);
+    }
+    ASSERT_EQ(Text(edited), Text(whole)) << step.name;
+    ExpectSameLayout(edited, whole, step.name);
+    for (int n = 0; n < 3; ++n) {
+      const std::string where = std::string(step.name) + ", tables " + std::to_string(n);
+      for (const char* cell : {"rightbottom", "deep", "innertwo", "low"}) {
+        const std::string run = cell + std::to_string(n);
+        for (ViewedPage* v : {&edited, &whole, &editedPainted, &wholePainted}) ClickOn(*v, run);
+        EXPECT_EQ(CaretOf(edited), CaretOf(whole)) << where << ", a click on " << run;
+        for (unsigned key : {plat::VK_END, plat::VK_HOME}) {
+          Key(edited, key), Key(whole, key);
+          EXPECT_EQ(CaretOf(edited), CaretOf(whole)) << where << ", " << run << ", key " << key;
+        }
+      }
+      EXPECT_EQ(Paint(editedPainted), Paint(wholePainted)) << where << ", painted";
+      // In the room a paragraph break left above the table nested in a cell.
+      const size_t room = Text(edited).find("\r\n<table border=2><tr><td>inner" + std::to_string(n));
+      for (ViewedPage* v : {&edited, &whole}) v->page().m_nCaret = static_cast<int>(room), PlaceCaret(v->page(), Text(*v));
+      EXPECT_EQ(CaretOf(edited), CaretOf(whole)) << where << ", above the nested table";
+    }
+    plat::SetKeyStateForTests(false, true);
+    for (unsigned key : {plat::VK_END, plat::VK_HOME}) {
+      Key(edited, key), Key(whole, key);
+      EXPECT_EQ(CaretOf(edited), CaretOf(whole)) << step.name << ", Ctrl and key " << key;
+    }
+    plat::SetKeyStateForTests(false, false);
+  }
+  const LayoutCounts ran = Since(edited.view, before);
+  EXPECT_EQ(ran.whole, 0);
+  EXPECT_GE(ran.spliced, 6) << "most walks took the tables behind the edit over";
+}
+
+// The maps of cells no table holds any more go once they outnumber those
+// tables hold: a page that had many tables keeps no maps of them for long.
+TEST(IncrementalLayout, CellMapsOfTablesGoneAreDropped) {
+  std::string tables;
+  for (int i = 0; i < 300; ++i) tables += "<table><tr><td>a" + std::to_string(i) + "<td>b</table>\r\n";
+  ViewedPage p(PageAround(tables, false), kWidth, kHeight);
+  ASSERT_GE(p.page().CellRecordMap.size(), 600u);
+  p.SetText(PageAround("<p>no tables here</p>\r\n", false));
+  p.Relayout();
+  size_t held = 0;
+  for (const auto& [key, map] : p.page().CellRecordMap) held += CellMapIsCurrent(p.page(), CellKeyTable(key), *map);
+  EXPECT_GT(held, 0u) << "the page's own table holds cells";
+  EXPECT_EQ(p.page().CellRecordMap.size(), held);
 }
 
 // A page laid out for printing or at another width is not resumed from the

@@ -134,8 +134,7 @@ TEST(TableSolveTest, CoveredPositionsSurviveATableNestedBesideTheSpanningCell) {
     TablePage p(text, mode);
     const auto current = [&](int table, int row, int column) {
       const auto it = p.page().CellRecordMap.find(CellKey(table, row, column));
-      return it != p.page().CellRecordMap.end() && it->second &&
-             it->second->generation == p.page().m_nCellMapGeneration;
+      return it != p.page().CellRecordMap.end() && it->second && CellMapIsCurrent(p.page(), table, *it->second);
     };
     EXPECT_TRUE(current(0, 1, 1)) << "B stands in the second column";
     EXPECT_FALSE(current(0, 1, 0));
@@ -432,7 +431,7 @@ void ExpectKeptRunsOfGeneratedTablesMatchSolvedRuns(const std::array<const char*
       EXPECT_EQ(a.page().m_TableHeight[t], b.page().m_TableHeight[t]) << t;
     }
     for (const auto& [key, cell] : a.page().CellRecordMap) {
-      if (cell->generation != a.page().m_nCellMapGeneration) continue;
+      if (!CellMapIsCurrent(a.page(), CellKeyTable(key), *cell)) continue;
       ASSERT_TRUE(b.page().CellRecordMap.count(key));
       EXPECT_EQ(cell->lines, b.page().CellRecordMap.at(key)->lines);
       // Record 2 holds text offsets, which the extra tags move.

@@ -2,6 +2,7 @@
 #include "page/view_support/layout_comparison.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <sstream>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "page/engine/cell_line_map.h"
 #include "page/view/layout_state.h"
+#include "page/view/table_layout.h"
 
 namespace pvtest {
 
@@ -44,18 +46,42 @@ void ForEachPair(Tuple l, Tuple r, Fn fn) {
   }(std::make_index_sequence<std::tuple_size_v<Tuple>>{});
 }
 
+// A cell map of table `table` as the page stands now.
+std::string CellMapText(const PageRecord& page, int table, const CellLineMap* map) {
+  const PlacedCell cell = PlacedCellOf(page, table, map);
+  std::ostringstream o;
+  for (const auto& line : map->lines) {
+    const auto& l = line.second;
+    o << cell.LineY(line) << ':' << l[0] << ',' << l[1] << ',' << l[2] << ',' << l[3] << ' ';
+  }
+  // Record 1 holds the cell's place (x, y, alignment), record 2 its start tag (offset, end, token).
+  const std::array<std::array<int, 3>, 4> shifts{{{0, 0, 0},
+                                                  {0, cell.shift.y, 0},
+                                                  {cell.shift.bytes, cell.shift.bytes, cell.shift.tokens},
+                                                  {0, 0, 0}}};
+  for (size_t k = 0; k < 4; ++k) {
+    if (!map->hasRecord[k]) continue;
+    o << 'r' << k << '=';
+    for (size_t i = 0; i < 3; ++i) o << (i ? "," : "") << map->records[k][i] + shifts[k][i];
+  }
+  o << " at " << map->row << ',' << map->column << ',' << map->rowspan << ',' << map->colspan << " tokens "
+    << cell.FirstToken() << '-' << cell.EndToken() << " tables " << map->firstTable << '-' << map->endTable;
+  return o.str();
+}
+
+// Every current cell map of the page's tables, then the cells each table
+// lists (what painting and the caret read), each with whether it is current.
 std::string CellMapsOf(const PageRecord& page) {
   std::map<long long, std::string> cells;
   for (const auto& [key, map] : page.CellRecordMap) {
-    if (!map || (key >> 40) >= page.m_nTableCount) continue;
-    std::ostringstream o;
-    for (const auto& [y, l] : map->lines) o << y << ':' << l[0] << ',' << l[1] << ',' << l[2] << ',' << l[3] << ' ';
-    for (size_t k = 0; k < 4; ++k)
-      if (map->hasRecord[k]) o << 'r' << k << '=' << map->records[k][0] << ',' << map->records[k][1] << ',' << map->records[k][2];
-    o << " at " << map->row << ',' << map->column << ',' << map->rowspan << ',' << map->colspan << " tokens "
-      << map->firstToken << '-' << map->endToken << " tables " << map->firstTable << '-' << map->endTable;
-    cells[key] = o.str();
+    const int table = CellKeyTable(key);
+    if (map && table < page.m_nTableCount && CellMapIsCurrent(page, table, *map))
+      cells[key] = CellMapText(page, table, map.get());
   }
+  for (int t = 0; t < page.m_nTableCount && t < static_cast<int>(page.m_TableCells.size()); ++t)
+    for (const CellLineMap* map : page.m_TableCells[static_cast<size_t>(t)])
+      cells[CellKey(t, map->row, map->column)] +=
+          std::string(CellMapIsCurrent(page, t, *map) ? "\n  listed " : "\n  listed, stale ") + CellMapText(page, t, map);
   std::ostringstream out;
   for (const auto& [key, s] : cells) out << key << ' ' << s << '\n';
   return out.str();
