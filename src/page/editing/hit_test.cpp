@@ -46,6 +46,14 @@ bool MayMatterToHitTest(std::string_view text, int pos) {
   return name == 't' || name == 'i' || name == 'h';
 }
 
+// The tables of the last layout, those its per-table lists hold: the table
+// count is also a paint walk's, which stops at the bottom of what it
+// paints, while a page step tests a point below it.
+int TablesToHitTest(const PageRecord& page) {
+  return std::min({static_cast<int>(page.m_TableX.size()), static_cast<int>(page.m_TableY.size()),
+                   static_cast<int>(page.m_TableWidth.size()), static_cast<int>(page.m_TableHeight.size())});
+}
+
 // The caret bar a hit would place: 2 pixels wide, from `top` down `height`.
 void SetCaretRect(PageRecord& p, int x, int top, int height) {
   p.m_rcCaret[0] = x, p.m_rcCaret[1] = top, p.m_rcCaret[2] = 2, p.m_rcCaret[3] = height;
@@ -140,7 +148,7 @@ int CellLineBottom(const PlacedCell& cell, int y, int vOffset, int* lineTop) {
 
 HitResult HitTestTableCell(std::string_view text, PageRecord& page, int x, int y, HitMode mode, int table) {
   HitResult r;
-  if (table < 0 || table >= std::min(page.m_nTableCount, static_cast<int>(page.m_TableX.size()))) return r;
+  if (table < 0 || table >= TablesToHitTest(page)) return r;
   if (x < page.m_TableX[table] || x >= page.m_TableX[table] + page.m_TableWidth[table] || y < page.m_TableY[table] ||
       y >= page.m_TableY[table] + page.m_TableHeight[table])
     return r;
@@ -330,6 +338,16 @@ void HitTestIndex::Update(const Key& newKey, std::string_view text, const PageRe
   for (size_t i = n; i-- > 0;) topFrom[i] = std::min(topFrom[i + 1], HighestY(text, page, tokens[i]));
   fields.Find(text);
   lines.Make(page);
+  const size_t t = static_cast<size_t>(TablesToHitTest(page));
+  tableBottomBefore.assign(t + 1, INT_MIN), tableBottomFirst.assign(t + 1, -1), tableTopFrom.assign(t + 1, INT_MAX);
+  for (size_t i = 0; i < t; ++i) {
+    const int bottom = page.m_TableY[i] + page.m_TableHeight[i];
+    const bool lower = bottom > tableBottomBefore[i];
+    tableBottomBefore[i + 1] = lower ? bottom : tableBottomBefore[i];
+    tableBottomFirst[i + 1] = lower ? static_cast<int>(i) : tableBottomFirst[i];
+  }
+  for (size_t i = t; i-- > 0;)
+    tableTopFrom[i] = std::min({tableTopFrom[i + 1], page.m_TableY[i], page.m_TableY[i] + page.m_TableHeight[i]});
 }
 
 HitResult HitTestText(std::string_view text, PageRecord& page, int x, int y, HitMode mode, const HitTestIndex* index) {
@@ -339,10 +357,18 @@ HitResult HitTestText(std::string_view text, PageRecord& page, int x, int y, Hit
     page.m_nGoalX = -1;
     page.m_nSelEnd = -1;
   }
-  const int tables = std::min({page.m_nTableCount, static_cast<int>(page.m_TableX.size()),
-                               static_cast<int>(page.m_TableY.size()), static_cast<int>(page.m_TableHeight.size())});
+  const int tables = TablesToHitTest(page);
+  // The tables that may hold the point: with an index, those that neither
+  // all end above it nor all start below it.
+  int from = 0, to = tables;
+  if (index && index->tableTopFrom.size() == static_cast<size_t>(tables) + 1) {
+    const auto& bottoms = index->tableBottomBefore;
+    from = static_cast<int>(std::upper_bound(bottoms.begin(), bottoms.end(), y) - bottoms.begin()) - 1;
+    to = std::max(from, static_cast<int>(std::upper_bound(index->tableTopFrom.begin(), index->tableTopFrom.end(), y) -
+                                         index->tableTopFrom.begin()));
+  }
   BestToken b;
-  for (int i = tables - 1; i >= 0; --i) {
+  for (int i = to - 1; i >= from; --i) {
     if (HitTestTableCell(text, page, x, y, mode, i).hit) {
       r.hit = mode != HitMode::kCaretRect;
       return r;
@@ -351,6 +377,10 @@ HitResult HitTestText(std::string_view text, PageRecord& page, int x, int y, Hit
     // that end together) holds the point unless text below it does.
     const int bottom = page.m_TableY[i] + page.m_TableHeight[i];
     if (bottom <= y && bottom >= b.bottom) b.fallback = i, b.top = page.m_TableY[i], b.bottom = bottom;
+  }
+  if (from > 0 && index->tableBottomBefore[static_cast<size_t>(from)] >= b.bottom) {
+    b.fallback = index->tableBottomFirst[static_cast<size_t>(from)];
+    b.top = page.m_TableY[b.fallback], b.bottom = index->tableBottomBefore[static_cast<size_t>(from)];
   }
   if (index) {
     WeighNear(*index, text, page, x, y, b);

@@ -42,6 +42,9 @@ struct HitTestIndex {
   std::vector<int> reachBefore, bottomBefore, bottomTokenBefore;
   // Over tokens [i, end): the highest y one of them reaches; INT_MAX for none.
   std::vector<int> topFrom;
+  // The same for the tables: over tables [0, i) the lowest bottom and the
+  // first table with it, over tables [i, end) the highest y.
+  std::vector<int> tableBottomBefore, tableBottomFirst, tableTopFrom;
   FieldTags fields;
   // The page's lines, for the page steps.
   LinesUpTo lines;

@@ -225,6 +225,34 @@ TEST(HitTest, ClickInATableCellPlacesTheCaretInIt) {
   EXPECT_EQ(page.m_nCaret, page.m_TokenStart[two]);
 }
 
+// Paragraphs, each followed by a table of two cells, `count` times.
+std::string ParagraphsAndTables(int count) {
+  std::string page = "<html><body>\r\n";
+  for (int i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    page += "<p>Paragraph " + n + " with words enough to fill a line of the page or more.</p>\r\n<table border=1><tr><td>cell" +
+            n + " one</td><td>two<br>three<br>four</td></tr></table>\r\n";
+  }
+  return page + "</body></html>";
+}
+
+// The page's tables are the layout's, not only those the last paint met
+// before it stopped at the bottom of what it painted: a point in a cell far
+// below it (where Page Down places the caret) is in that cell.
+TEST(HitTest, APointInATableBelowWhatWasPaintedIsInItsCell) {
+  LaidOut l(ParagraphsAndTables(20));
+  PageRecord& page = l.page();
+  const std::string text = l.Text();
+  for (const int n : {6, 11, 19}) {
+    const std::string cell = "cell" + std::to_string(n);
+    const int k = pvtest::TokenOf(page, text, cell);
+    ASSERT_GE(k, 0);
+    ASSERT_GT(page.m_TokenY[k], 600);  // far below the 300 pixels painted
+    HitTestText(text, page, page.m_TokenX[k] + 1, page.m_TokenY[k] + 1, HitMode::kPlaceCaret);
+    EXPECT_EQ(page.m_nCaret, page.m_TokenStart[k]) << cell;
+  }
+}
+
 // A click below a table that ends the page, left of it or right of it, puts
 // the caret after the table (also when the last row is shorter than the
 // others, as New Row makes it): never into its last cell, never into the

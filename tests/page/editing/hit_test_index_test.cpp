@@ -43,6 +43,9 @@ std::string MixedPage(int sections, const std::string& afterFirst = "") {
     page += "<table border=1><tr><td>cell " + n +
             " a<table border=1><tr><td>inner " + n + "</td></tr></table></td><td>b<br>c " + n +
             "</td></tr></table>\r\n";
+    // Tables that end together: below them, the point goes after the outer one.
+    page += "<table cellspacing=0 cellpadding=0 border=0><tr><td><table cellspacing=0 cellpadding=0 border=0><tr><td>"
+            "flush " + n + "</td></tr></table></td></tr></table><p>After the flush tables</p>\r\n";
     page += "<form>Name <input type=text size=10> <textarea rows=4 cols=20>area " + n +
             "\r\nsecond</textarea> then <select><option>One<option>Two</select></form>\r\n";
     page += "<pre>pre " + n + " one\r\npre two\r\n\r\npre four</pre><hr>\r\n";
@@ -133,6 +136,23 @@ TEST(HitTestIndex, EveryPointInEveryModeGivesWhatTheWholeWalkGives) {
       }
     }
     EXPECT_GT(checked, 10000);
+  }
+}
+
+// Below tables that end together the point belongs to the outer one (the
+// first of them), also when the index takes them all at once.
+TEST(HitTestIndex, BelowTablesThatEndTogetherTheOuterOneHoldsThePoint) {
+  PageRecord page;
+  // An outer table, one nested in it ending with it, and one further down.
+  page.m_TableX = {10, 20, 30}, page.m_TableY = {0, 50, 300}, page.m_TableWidth = {200, 100, 100};
+  page.m_TableHeight = {100, 50, 50};
+  HitTestIndex index;
+  index.Update({1}, "", page);
+  const HitTestIndex* indexed = &index;
+  for (const HitTestIndex* with : {static_cast<const HitTestIndex*>(nullptr), indexed}) {
+    HitTestText("", page, 5, 150, HitMode::kCaretRect, with);
+    EXPECT_EQ(page.m_rcCaret[0], 10);
+    EXPECT_EQ(page.m_rcCaret[1], 100);
   }
 }
 
