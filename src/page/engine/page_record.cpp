@@ -91,7 +91,7 @@ void ResetPageKeepingRoom(PageRecord& page) {
     keepRoom(page.*array, fresh.*array);
   for (auto perByte : {&P::m_CharWidths, &P::m_CharHeights}) {
     // Their room starts at zero again, as a new record's does.
-    std::fill((page.*perByte).begin(), (page.*perByte).end(), 0);
+    (page.*perByte).ClearToZeros();
     keepRoom(page.*perByte, fresh.*perByte);
   }
   ForEachFontStack(page, fresh, keepRoom);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "page/engine/cell_line_map.h"
-#include "platform/os/memory_advice.h"
+#include "page/engine/gap_list.h"
 
 namespace plat {
 class Font;
@@ -232,10 +232,8 @@ struct PageRecord : PenState, TableCursor, FontStacks, WalkLists {
   int m_rcClip[4] = {}, m_rcUpdate[4] = {};
   std::shared_ptr<plat::Font> m_Font, m_pOldFont;
 
-  // Character metrics, per text offset; the data pointers are cached views.
-  plat::ZeroedList<int> m_CharWidths, m_CharHeights;
-  int* m_pCharWidths = nullptr;
-  int* m_pCharHeights = nullptr;
+  // Character metrics, per text offset (an edit moves them with their bytes).
+  GapList<int> m_CharWidths, m_CharHeights;
 
   // Tokens
   std::vector<int> m_TokenStart, m_TokenEnd, m_TokenX, m_TokenY, m_TokenWidth, m_TokenHeight,

@@ -328,8 +328,6 @@ void CQuorinView::GoOnFromPoint(const LayoutCheckpoint& cp, const FontCacheEntry
     page.m_CharWidths.resize(static_cast<size_t>(length));
     page.m_CharHeights.resize(static_cast<size_t>(length));
   }
-  page.m_pCharWidths = page.m_CharWidths.data();
-  page.m_pCharHeights = page.m_CharHeights.data();
   g_LastTagName = cp.lastTagName;
   g_CharWidths = cp.charWidths;
   page.m_pOldFont = std::make_shared<plat::Font>(dc.SelectFont(font.font));

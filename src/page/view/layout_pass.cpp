@@ -14,7 +14,6 @@
 #include "page/view/tag_handler_support.h"
 #include "page/view/tag_maps.h"
 #include "page/view/walk_lists.h"
-#include "platform/os/memory_advice.h"
 
 std::string g_LastTagName;
 
@@ -154,13 +153,9 @@ void CQuorinView::BuildPageStart(PageRecord& page, plat::Dc& dc, const char* tex
   if (mode == 0) page.m_nLineCount = 0;
   BreakLine(page, dc, 1, 0);
   if (static_cast<int>(page.m_CharWidths.size()) < length) {
-    for (auto* perByte : {&page.m_CharWidths, &page.m_CharHeights}) {
-      if (perByte->capacity() < static_cast<size_t>(length)) plat::ReserveWithLargePages(*perByte, PerByteRoom(length));
-      perByte->resize(static_cast<size_t>(length));
-    }
+    page.m_CharWidths.resize(static_cast<size_t>(length));
+    page.m_CharHeights.resize(static_cast<size_t>(length));
   }
-  page.m_pCharWidths = page.m_CharWidths.data();
-  page.m_pCharHeights = page.m_CharHeights.data();
   if (mode == 0) StartCaretBehindText(page, true);
   if (mode == 0 && &page == &m_Page) m_Checkpoints.maxBefore = 0;
 }

@@ -370,16 +370,11 @@ void ArmSplice(LayoutCheckpointStore& s, PageRecord& page, const LayoutCaches& c
   // The measured widths behind the edit move with their bytes now: the walk
   // writes those of the bytes it lays out, before the place it meets the
   // earlier walk, over them.
-  const size_t textEnd = std::min(static_cast<size_t>(oldLength), page.m_CharWidths.size());
-  if (page.m_CharWidths.size() < static_cast<size_t>(length)) {
-    page.m_CharWidths.resize(static_cast<size_t>(length));
-    page.m_CharHeights.resize(static_cast<size_t>(length));
-  }
   const size_t suffixStart = static_cast<size_t>(sp.oldSuffixStart);
-  if (sp.bytes != 0 && suffixStart < textEnd)
-    for (auto* list : {&page.m_CharWidths, &page.m_CharHeights})
-      std::memmove(list->data() + suffixStart + sp.bytes, list->data() + suffixStart,
-                   (textEnd - suffixStart) * sizeof(int));
+  for (auto* list : {&page.m_CharWidths, &page.m_CharHeights}) {
+    if (sp.bytes != 0 && suffixStart < list->size()) list->MoveTailBy(suffixStart, sp.bytes);
+    if (list->size() < static_cast<size_t>(length)) list->resize(static_cast<size_t>(length));
+  }
   sp.nextPos = sp.candidates[sp.next]->pen.m_nPos + sp.bytes;
   sp.armed = true;
 }

@@ -410,9 +410,10 @@ void CQuorinView::DispatchTag(PageRecord& page, plat::Dc& dc, const plat::Rect& 
 [[gnu::always_inline]] inline int MeasureRun(PageRecord& page, const char* text, int start, int end, bool plain,
                                              int h, const plat::Font& font) {
   int width = 0;
-  // Held in locals: the loop's stores then need no reload of the lists' places.
-  int* const charWidths = page.m_CharWidths.data();
-  int* const charHeights = page.m_CharHeights.data();
+  // Held in locals: the loop's stores then need no reload of the lists'
+  // places, nor a step over their gap.
+  int* const charWidths = page.m_CharWidths.PointerFor(static_cast<size_t>(start), static_cast<size_t>(end));
+  int* const charHeights = page.m_CharHeights.PointerFor(static_cast<size_t>(start), static_cast<size_t>(end));
   const int* const glyphWidths = g_CharWidths;
   if (plain) {
     for (int i = start; i < end; ++i) {

@@ -5,7 +5,9 @@
 // of the earlier layout over, moved by the edit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "page/commands/char_style_engine.h"
@@ -589,6 +591,61 @@ TEST(IncrementalLayout, CellMapsOfTablesGoneAreDropped) {
   for (const auto& [key, map] : p.page().CellRecordMap) held += CellMapIsCurrent(p.page(), CellKeyTable(key), *map);
   EXPECT_GT(held, 0u) << "the page's own table holds cells";
   EXPECT_EQ(p.page().CellRecordMap.size(), held);
+}
+
+// Edits jumping about a long page, forwards and back, each layout taking
+// the rest of the last one over: the per-byte widths behind each edit move
+// with their bytes from wherever the edit before left them, by a key,
+// Backspace, a paste or a long deletion. Every layout leaves what a layout
+// of the whole text leaves: the widths of every visible byte, the caret's
+// place, and the window painted at the last edit.
+TEST(IncrementalLayout, EditsJumpingAboutALongPageLayOutAsTheWholeTextDoes) {
+  const std::string page = PageAround("<p>The middle words of the long page.</p>\r\n" + Filler(7, 120000) +
+                                          "<p>The closing words of the long page.</p>\r\n",
+                                      false);
+  std::string words;
+  while (words.size() < 5000) words += "pasted words wrap ";
+  struct Step {
+    const char* name;
+    const char* at;  // the caret goes behind the first occurrence of it
+    std::function<void(ViewedPage&)> act;
+  };
+  const auto key = [](unsigned code) { return [code](ViewedPage& p) { Type(p, code); }; };
+  const auto backspace = [](ViewedPage& p) { Key(p, plat::VK_BACK); };
+  const Step steps[] = {
+      {"a key near the start", "Filler 1.3 ", key('a')},
+      {"a key beside it", "Filler 1.3 a", key('b')},
+      {"Backspace near the start", "Filler 1.5 ", backspace},
+      {"a key in the middle", "Filler 7.400 ", key('c')},
+      {"a paste near the end", "closing words", Replace(0, words)},
+      {"a key near the start again", "Filler 1.4 ", key('d')},
+      {"a long deletion in the middle", "Filler 7.300 ", Replace(30000, "")},
+      {"a key behind the deletion", "Filler 7.900 ", key('e')},
+      {"a paste near the start", "Filler 1.6 ", Replace(0, words)},
+      {"Backspace near the end", "closing words", backspace},
+      {"a key in the middle again", "Filler 7.600 ", key('f')},
+  };
+  ViewedPage edited(page, kWidth, kHeight), whole(page, kWidth, kHeight);
+  whole.view.EnableResumedLayout(false);
+  for (ViewedPage* v : {&edited, &whole}) v->page().m_nCaret = static_cast<int>(page.find("Filler 7.1 ")), v->Relayout();
+  const LayoutCounts before = CountsOf(edited.view);
+  for (const Step& step : steps) {
+    const size_t at = Text(edited).find(step.at);
+    ASSERT_NE(at, std::string::npos) << step.name;
+    for (ViewedPage* v : {&edited, &whole})
+      v->page().m_nCaret = static_cast<int>(at + std::string(step.at).size()), v->page().m_nSelEnd = -1;
+    step.act(edited);
+    step.act(whole);
+    ASSERT_EQ(Text(edited), Text(whole)) << step.name;
+    ExpectSameLayout(edited, whole, step.name);
+    EXPECT_EQ(edited.page().m_ptCaret[0], whole.page().m_ptCaret[0]) << step.name;
+    EXPECT_EQ(edited.page().m_ptCaret[1], whole.page().m_ptCaret[1]) << step.name;
+  }
+  EXPECT_GT(Since(edited.view, before).spliced, static_cast<int>(std::size(steps)) / 2)
+      << "most of the layouts took the rest over";
+  for (ViewedPage* v : {&edited, &whole})
+    v->view.ScrollToPosition({0, std::max(0, v->page().m_ptCaret[1] - kHeight / 2)});
+  EXPECT_EQ(Paint(edited), Paint(whole));
 }
 
 // A page laid out for printing or at another width is not resumed from the
