@@ -1,6 +1,7 @@
 #include "page/editing/hit_test.h"
 
 #include <climits>
+#include <iterator>
 
 #include "page/editing/primitives.h"
 #include "page/editing/tokens.h"
@@ -226,7 +227,9 @@ struct BestToken {
 // end tag the layout placed.
 class WeighedTokens {
  public:
-  WeighedTokens(std::string_view text, const PageRecord& page) : text_(text), page_(page), count_(TokenCountOf(page)) {}
+  // From token `from`, where the tables' depth is `depth`.
+  WeighedTokens(std::string_view text, const PageRecord& page, int from = 0, int depth = 0)
+      : text_(text), page_(page), count_(TokenCountOf(page)), next_(from), depth_(depth) {}
   // The next one; -1 after the last.
   int Next() {
     while (next_ < count_) {
@@ -235,6 +238,8 @@ class WeighedTokens {
     }
     return -1;
   }
+  // The tables' depth after the last one returned (a weighed token is never a table's tag: also before it).
+  int Depth() const { return depth_; }
 
  private:
   bool Weighed(int k) {
@@ -252,7 +257,7 @@ class WeighedTokens {
 
   std::string_view text_;
   const PageRecord& page_;
-  int count_, next_ = 0, depth_ = 0;
+  int count_, next_, depth_;
 };
 
 bool IsPicture(std::string_view text, const PageRecord& page, int k) { return TextHasAt(text, Start(page, k), "<img "); }
@@ -291,30 +296,31 @@ int LowestY(std::string_view text, const PageRecord& page, int k) {
   return IsPicture(text, page, k) ? std::max(bottom, BoxTop(page, k) + Height(page, k)) : bottom;
 }
 
-// Weighs the indexed tokens near y. Those wholly above y (the longest run
-// of them from the first) are weighed at once: the best of them is the last
-// with the lowest bottom, or, while a table ending above the point is
-// lower than all of them, the last of them. Those wholly below y from some
-// token on change nothing.
+// Weighs the tokens near y. Those of the runs wholly above y (the longest
+// stretch of runs from the first) are weighed at once: the best of them is
+// the last with the lowest bottom, or, while a table ending above the point
+// is lower than all of them, the last of them. The runs wholly below y from
+// some run on change nothing.
 void WeighNear(const HitTestIndex& index, std::string_view text, const PageRecord& page, int x, int y,
                BestToken& b) {
-  const auto& reach = index.reachBefore;
-  const int above = static_cast<int>(std::lower_bound(reach.begin(), reach.end(), y) - reach.begin()) - 1;
-  const int below = std::min(static_cast<int>(index.tokens.size()),
-                             static_cast<int>(std::upper_bound(index.topFrom.begin(), index.topFrom.end(), y) -
-                                              index.topFrom.begin()));
-  if (above > 0) {
-    const int lowest = index.bottomBefore[static_cast<size_t>(above)];
-    if (b.fallback < 0 || lowest >= b.bottom) {
-      const int k = index.tokens[static_cast<size_t>(index.bottomTokenBefore[static_cast<size_t>(above)])];
-      b = {k, page.m_TokenY[k], lowest, -1, IsObject(text, Start(page, k))};
+  const auto& blocks = index.blocks;
+  if (blocks.empty()) return;
+  const auto start = std::prev(std::partition_point(
+      blocks.begin(), blocks.end(), [y](const HitTestIndex::Block& block) { return block.reachBefore < y; }));
+  const auto stop = std::partition_point(
+      start, blocks.end(), [y](const HitTestIndex::Block& block) { return block.topFrom <= y; });
+  if (start->lastToken >= 0) {
+    if (b.fallback < 0 || start->bottomBefore >= b.bottom) {
+      const int k = start->bottomToken;
+      b = {k, page.m_TokenY[k], start->bottomBefore, -1, IsObject(text, Start(page, k))};
     } else {
-      const int k = index.tokens[static_cast<size_t>(above - 1)];
-      b.token = k, b.object = IsObject(text, Start(page, k));
+      b.token = start->lastToken, b.object = IsObject(text, Start(page, start->lastToken));
     }
   }
-  for (int i = std::max(above, 0); i < below; ++i)
-    if (Weigh(text, page, index.tokens[static_cast<size_t>(i)], x, y, b)) return;
+  const int end = stop == blocks.end() ? INT_MAX : stop->token;
+  WeighedTokens weighed(text, page, start->token, start->depth);
+  for (int k; (k = weighed.Next()) >= 0 && k < end;)
+    if (Weigh(text, page, k, x, y, b)) return;
 }
 
 }  // namespace
@@ -322,20 +328,21 @@ void WeighNear(const HitTestIndex& index, std::string_view text, const PageRecor
 void HitTestIndex::Update(const Key& newKey, std::string_view text, const PageRecord& page) {
   if (made && key == newKey) return;
   key = newKey, made = true;
-  tokens.clear();
+  blocks.clear();
   WeighedTokens weighed(text, page);
-  for (int k; (k = weighed.Next()) >= 0;) tokens.push_back(k);
-  const size_t n = tokens.size();
-  reachBefore.assign(n + 1, INT_MIN), bottomBefore.assign(n + 1, INT_MIN), bottomTokenBefore.assign(n + 1, -1);
-  topFrom.assign(n + 1, INT_MAX);
-  for (size_t i = 0; i < n; ++i) {
-    const int k = tokens[i], bottom = page.m_TokenY[k] + Height(page, k);
-    reachBefore[i + 1] = std::max(reachBefore[i], LowestY(text, page, k));
-    const bool lowest = bottom >= bottomBefore[i];
-    bottomBefore[i + 1] = lowest ? bottom : bottomBefore[i];
-    bottomTokenBefore[i + 1] = lowest ? static_cast<int>(i) : bottomTokenBefore[i];
+  Block next;
+  for (int k, count = 0; (k = weighed.Next()) >= 0; ++count) {
+    if (count % kBlockTokens == 0) {
+      next.token = k, next.depth = weighed.Depth();
+      blocks.push_back(next);
+    }
+    blocks.back().topFrom = std::min(blocks.back().topFrom, HighestY(text, page, k));
+    const int bottom = page.m_TokenY[k] + Height(page, k);
+    next.reachBefore = std::max(next.reachBefore, LowestY(text, page, k));
+    if (bottom >= next.bottomBefore) next.bottomBefore = bottom, next.bottomToken = k;
+    next.lastToken = k;
   }
-  for (size_t i = n; i-- > 0;) topFrom[i] = std::min(topFrom[i + 1], HighestY(text, page, tokens[i]));
+  for (size_t i = blocks.size(); i-- > 1;) blocks[i - 1].topFrom = std::min(blocks[i - 1].topFrom, blocks[i].topFrom);
   fields.Find(text);
   lines.Make(page);
   const size_t t = static_cast<size_t>(TablesToHitTest(page));

@@ -4,6 +4,7 @@
 // leaves), and the arithmetic of scrolling a point into view.
 
 #include <array>
+#include <climits>
 #include <string_view>
 #include <vector>
 
@@ -26,22 +27,29 @@ struct HitResult {
   int topY = 0;
 };
 
-// The tokens of one layout of a page that its hit test weighs, in page
-// order, with what lets a hit test weigh only those near its point (a long
-// page's Page Down would weigh every token of the page at each press), and
-// the page's field tags. Made for one layout of one text: its owner makes
-// it again whenever the key it gives for them differs.
+// What lets the hit test of one layout of a page weigh only the tokens
+// near its point (a long page's Page Down would weigh every token of the
+// page at each press), with the page's field tags and lines. Made for one
+// layout of one text: its owner makes it again whenever the key it gives
+// for them differs.
 struct HitTestIndex {
   using Key = std::array<long long, 5>;
   Key key{};
   bool made = false;
-  std::vector<int> tokens;
-  // Over tokens [0, i): the lowest y one of them reaches (its line's or
-  // picture's bottom), and the lowest bottom of a line with the last of them
-  // that has it; INT_MIN and -1 for none.
-  std::vector<int> reachBefore, bottomBefore, bottomTokenBefore;
-  // Over tokens [i, end): the highest y one of them reaches; INT_MAX for none.
-  std::vector<int> topFrom;
+  // The tokens the hit test weighs, in runs of kBlockTokens from the first:
+  // where each run starts, and what those before it and those from it on
+  // reach. Only the runs are kept, not a list as long as the page.
+  static constexpr int kBlockTokens = 64;
+  struct Block {
+    int token = 0, depth = 0;  // its first token, and the table depth there
+    // Over the weighed tokens before it: the lowest y one of them reaches
+    // (its line's or its picture's bottom), the lowest bottom of a line with
+    // the last token that has it, and the last of them (INT_MIN, -1: none).
+    int reachBefore = INT_MIN, bottomBefore = INT_MIN, bottomToken = -1, lastToken = -1;
+    // Over the weighed tokens from its first on: the highest y one reaches.
+    int topFrom = INT_MAX;
+  };
+  std::vector<Block> blocks;
   // The same for the tables: over tables [0, i) the lowest bottom and the
   // first table with it, over tables [i, end) the highest y.
   std::vector<int> tableBottomBefore, tableBottomFirst, tableTopFrom;

@@ -103,6 +103,10 @@ bool IsFieldEndAt(std::string_view text, int pos) {
 
 int FieldTagAt(std::string_view text, int pos) {
   if (ByteAt(text, pos) != '<') return 0;
+  // Most tags are none of them: their first letter tells.
+  const int name = ByteAt(text, pos + 1) == '/' ? pos + 2 : pos + 1;
+  const unsigned char first = static_cast<unsigned char>(ByteAt(text, name)) | 0x20;
+  if (first != 't' && first != 's') return 0;
   for (int i = 0; i < static_cast<int>(std::size(kFields)); ++i) {
     if (IsNamedTagAt(text, pos, kFields[i], true)) return -(i + 1);
     if (IsNamedTagAt(text, pos, kFields[i], false)) return i + 1;

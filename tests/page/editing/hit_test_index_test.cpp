@@ -109,11 +109,15 @@ TEST(HitTestIndex, EveryPointInEveryModeGivesWhatTheWholeWalkGives) {
     ASSERT_GT(bottom, 4000);
     // Long enough that a point in the middle weighs only a few tokens.
     const int middle = bottom / 2;
-    const auto& reach = index.reachBefore;
-    const auto above = std::lower_bound(reach.begin(), reach.end(), middle) - reach.begin() - 1;
-    const auto below = std::upper_bound(index.topFrom.begin(), index.topFrom.end(), middle) - index.topFrom.begin();
-    ASSERT_GT(above, 100);
-    ASSERT_LT(below - above, 40);
+    const auto& blocks = index.blocks;
+    const auto start = std::partition_point(blocks.begin(), blocks.end(), [&](const HitTestIndex::Block& b) {
+      return b.reachBefore < middle;
+    });
+    const auto stop = std::partition_point(start, blocks.end(), [&](const HitTestIndex::Block& b) {
+      return b.topFrom <= middle;
+    });
+    ASSERT_GT(start - blocks.begin(), 4);
+    ASSERT_LT(stop - start, 3);
     // Points on the grid, and on and around each picture's box.
     std::vector<std::pair<int, int>> points;
     for (int y = -3; y < bottom; y += 3)
