@@ -49,7 +49,8 @@ void GiveKeys(LaidOut& l, const std::string& keys) {
     }
     const char what = keys[++i];
     ++i;  // the closing brace
-    if (what == 'B') view.OnKeyDown(plat::VK_BACK, 1, 0);
+    // The window gives a Backspace's character after its key.
+    if (what == 'B') view.OnKeyDown(plat::VK_BACK, 1, 0), view.OnChar(8, 1, 0);
     if (what == 'D') view.OnKeyDown(plat::VK_DELETE, 1, 0);
     if (what == 'L') view.OnKeyDown(plat::VK_LEFT, 1, 0);
     if (what == 'R') view.OnKeyDown(plat::VK_RIGHT, 1, 0);

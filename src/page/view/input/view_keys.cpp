@@ -28,6 +28,9 @@ bool IsTypedText(unsigned code) {
   return (code >= 32 && code <= 126) || (code >= 192 && code <= 255) || IsTypedOtherChar(code);
 }
 
+// The characters typing acts on: typed text, Enter, Ctrl+Enter and Esc.
+bool TypingActsOn(unsigned code) { return IsTypedText(code) || code == 13 || code == 10 || code == 27; }
+
 constexpr int kNoLimit = 9999999;
 constexpr unsigned ID_NEXT_CELL = 32821;  // Insert > Table > Next Cell
 
@@ -35,6 +38,9 @@ constexpr unsigned ID_NEXT_CELL = 32821;  // Insert > Table > Next Cell
 
 void CQuorinView::OnChar(unsigned code, unsigned repeat, unsigned flags) {
   if (IsEditingLocked()) return plat::Beep();
+  // The character a Backspace sends after its key, and others no key types
+  // here, change nothing: they leave a run of keys (one undo step) going.
+  if (!TypingActsOn(code)) return;
   // The key's edit and its layout go on from the whole layout of the page.
   FinishLayout();
   StartCaretForEditing();
