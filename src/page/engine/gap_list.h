@@ -125,6 +125,7 @@ class GapList {
   // Empty, keeping its room, every entry it ever held zero again: it grows
   // back as a new list does.
   void ClearToZeros() {
+    if (!data_) return clear();  // no room yet (memset takes no null, even for nothing)
     std::memset(static_cast<void*>(data_), 0, frontUsed_ * sizeof(T));
     if (backUsed_ < room_) std::memset(static_cast<void*>(data_ + backUsed_), 0, (room_ - backUsed_) * sizeof(T));
     clear();
