@@ -430,6 +430,12 @@ inline void GrowTokenArrays(PageRecord& page, int index) {
   if (index >= page.m_nTokenRoom) GrowTokenArraysTo(page, index);
 }
 void GrowLineArrays(PageRecord& page, int index);
+// Grows the per-byte character metrics to hold a text of `length` bytes.
+inline void GrowCharMetrics(PageRecord& page, int length) {
+  if (static_cast<int>(page.m_CharWidths.size()) >= length) return;
+  page.m_CharWidths.resize(static_cast<size_t>(length));
+  page.m_CharHeights.resize(static_cast<size_t>(length));
+}
 
 // The program-wide record holding the layout state saved at the start of a nobr run.
 PageRecord& StyleSavePage();

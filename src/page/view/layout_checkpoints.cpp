@@ -324,10 +324,7 @@ void CQuorinView::GoOnFromPoint(const LayoutCheckpoint& cp, const FontCacheEntry
     page.m_TokenX[static_cast<size_t>(std::max(page.m_nLineFirstToken, 0)) + i] = cp.lineTokenX[i];
   page.m_pPageText = const_cast<char*>(text);
   page.m_nPageTextLength = length;
-  if (static_cast<int>(page.m_CharWidths.size()) < length) {
-    page.m_CharWidths.resize(static_cast<size_t>(length));
-    page.m_CharHeights.resize(static_cast<size_t>(length));
-  }
+  GrowCharMetrics(page, length);
   g_LastTagName = cp.lastTagName;
   g_CharWidths = cp.charWidths;
   page.m_pOldFont = std::make_shared<plat::Font>(dc.SelectFont(font.font));

@@ -152,10 +152,7 @@ void CQuorinView::BuildPageStart(PageRecord& page, plat::Dc& dc, const char* tex
   page.m_nLinkAtCaretStart = page.m_nLinkAtCaretEnd = 0;
   if (mode == 0) page.m_nLineCount = 0;
   BreakLine(page, dc, 1, 0);
-  if (static_cast<int>(page.m_CharWidths.size()) < length) {
-    page.m_CharWidths.resize(static_cast<size_t>(length));
-    page.m_CharHeights.resize(static_cast<size_t>(length));
-  }
+  GrowCharMetrics(page, length);
   if (mode == 0) StartCaretBehindText(page, true);
   if (mode == 0 && &page == &m_Page) m_Checkpoints.maxBefore = 0;
 }

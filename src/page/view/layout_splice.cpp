@@ -371,10 +371,9 @@ void ArmSplice(LayoutCheckpointStore& s, PageRecord& page, const LayoutCaches& c
   // writes those of the bytes it lays out, before the place it meets the
   // earlier walk, over them.
   const size_t suffixStart = static_cast<size_t>(sp.oldSuffixStart);
-  for (auto* list : {&page.m_CharWidths, &page.m_CharHeights}) {
+  for (auto* list : {&page.m_CharWidths, &page.m_CharHeights})
     if (sp.bytes != 0 && suffixStart < list->size()) list->MoveTailBy(suffixStart, sp.bytes);
-    if (list->size() < static_cast<size_t>(length)) list->resize(static_cast<size_t>(length));
-  }
+  GrowCharMetrics(page, length);
   sp.nextPos = sp.candidates[sp.next]->pen.m_nPos + sp.bytes;
   sp.armed = true;
 }
