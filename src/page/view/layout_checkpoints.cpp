@@ -23,19 +23,19 @@ int FirstCaretPlace(std::initializer_list<int> places) {
 
 // Whether a walk with the page's caret and selection has not met either
 // before `point`.
-bool CaretsBehind(const LayoutCheckpoint& point, const PageRecord& page) {
+bool CaretsBehind(const StoredCheckpoint& point, const PageRecord& page) {
   const int caret = FirstCaretPlace({page.m_nCaret, page.m_nSelEnd});
-  return page.m_nCaret >= 0 && point.pen.m_nPos + 2 < caret;
+  return page.m_nCaret >= 0 && point.pos + 2 < caret;
 }
 
 // Whether the walk's state at `point` is what a walk with the page's caret
 // and selection has there: behind the caret places of both walks, nothing
 // before the point depended on them. (A walk with a caret records at every
 // link before it: without one, none.)
-bool PointBeforeBothCarets(const LayoutCheckpoint& point, const PageRecord& page) {
+bool PointBeforeBothCarets(const StoredCheckpoint& point, const PageRecord& page) {
   const int caret = FirstCaretPlace({point.caret, point.selEnd, page.m_nCaret, page.m_nSelEnd});
   const bool sameCaretRecords = (point.caret < 0) == (page.m_nCaret < 0);
-  return sameCaretRecords && (caret < 0 || point.pen.m_nPos + 2 < caret);
+  return sameCaretRecords && (caret < 0 || point.pos + 2 < caret);
 }
 
 }  // namespace
@@ -60,12 +60,13 @@ bool CQuorinView::RecordLayoutCheckpoint(PageRecord& page) {
   LayoutCheckpointStore& s = m_Checkpoints;
   if (!IsResumablePoint(page)) return false;
   // A walk that went back (a restart) records its points again.
-  while (!s.points.empty() && s.points.back()->pen.m_nPos >= page.m_nPos) s.DropLastPoint();
-  LayoutCheckpoint& cp = s.AddPoint();
-  SaveWalkState(page, m_Layout, cp);
-  cp.readEnd = s.readEnd;
-  // The stretch up to here ends: the pen counts the widest x from here on.
-  cp.maxBefore = s.maxBefore;
+  while (!s.points.empty() && s.points.back()->pos >= page.m_nPos) s.DropLastPoint();
+  s.AddPoint([&](LayoutCheckpoint& cp) {
+    SaveWalkState(page, m_Layout, cp);
+    cp.readEnd = s.readEnd;
+    // The stretch up to here ends: the pen counts the widest x from here on.
+    cp.maxBefore = s.maxBefore;
+  });
   s.maxBefore = std::max(s.maxBefore, page.m_nMaxX);
   page.m_nMaxX = 0;
   s.nextPos = page.m_nPos + kCheckpointSpacing;
@@ -100,7 +101,12 @@ void SaveWalkState(const PageRecord& page, const LayoutCaches& caches, LayoutChe
   cp.lastTagName = g_LastTagName;
   cp.charWidths = g_CharWidths;
   cp.caret = page.m_nCaret, cp.selEnd = page.m_nSelEnd;
-  cp.caretFreeLayout = -1;
+}
+
+void StoredCheckpoint::ReadHead() {
+  pos = state.pen.m_nPos, y = state.pen.m_nY, token = state.pen.m_nToken, line = state.extra.m_nLine;
+  readEnd = state.readEnd, caret = state.caret, selEnd = state.selEnd;
+  maxBefore = state.maxBefore, widest = state.pen.m_nMaxX;
 }
 
 namespace {
@@ -137,29 +143,32 @@ constexpr int kPaintPointMargin = 200;
 // with this caret has the same state there.
 void CQuorinView::StartPaintAtPoint(PageRecord& page, plat::Dc& dc, const plat::Rect& pageRect,
                                     const plat::Rect& clip) {
-  const LayoutCheckpointStore& s = m_Checkpoints;
+  LayoutCheckpointStore& s = m_Checkpoints;
   if (!m_bPaintFromPoints || !PointsFitPaint(page, pageRect)) return;
-  const LayoutCheckpoint* from = nullptr;
+  StoredCheckpoint* point = nullptr;
   const CaretRecords* caretFree = nullptr;
   for (const auto& cp : s.points) {
-    if (cp->pen.m_nY > clip.top - kPaintPointMargin) break;
+    if (cp->y > clip.top - kPaintPointMargin) break;
     if (m_bCaretRecordsKept) {
-      if (page.m_nCaret >= 0 && cp->pen.m_nPos > page.m_nCaret) break;
-      from = cp.get();
+      if (page.m_nCaret >= 0 && cp->pos > page.m_nCaret) break;
+      point = cp.get();
     } else if (PointBeforeBothCarets(*cp, page)) {
-      from = cp.get(), caretFree = nullptr;
+      point = cp.get(), caretFree = nullptr;
     } else if (cp->caretFreeLayout == s.layouts && CaretsBehind(*cp, page)) {
-      from = cp.get(), caretFree = cp->caretFree.get();
+      point = cp.get(), caretFree = cp->caretFree.get();
     }
   }
-  if (!from) return;
+  if (!point) return;
+  const LayoutCheckpoint* from = &s.Settled(*point);
   const FontCacheEntry* font = m_Layout.FontWithWidths(from->charWidths);
   if (!font) return;
   // The line records are the layout's: a paint walk keeps those it started with.
+  // The text is the page's (the point may have been recorded over an earlier one).
   char* const text = page.m_pPageText;
+  const int length = page.m_nPageTextLength;
   const int lineFirstToken = page.m_nLineFirstToken, lineFirstTable = page.m_nLineFirstTable;
   static_cast<PenState&>(page) = from->pen;
-  page.m_pPageText = text;
+  page.m_pPageText = text, page.m_nPageTextLength = length;
   page.m_bPaintPass = 1;
   page.m_nLineFirstToken = lineFirstToken, page.m_nLineFirstTable = lineFirstTable;
   static_cast<TableCursor&>(page) = from->table;
@@ -194,15 +203,15 @@ size_t CQuorinView::FirstPointToFree(const PageRecord& page, const plat::Rect& p
   if (&page != &m_Page || m_bCaretRecordsKept || page.m_nCaret < 0 || !PointsFitPaint(page, pageRect))
     return points.size();
   size_t k = 0;
-  while (k < points.size() && points[k]->pen.m_nToken < page.m_nToken) ++k;
+  while (k < points.size() && points[k]->token < page.m_nToken) ++k;
   return k;
 }
 
 void CQuorinView::FreeCaretRecordsAt(size_t& next, const PageRecord& page) {
   LayoutCheckpointStore& s = m_Checkpoints;
-  while (next < s.points.size() && s.points[next]->pen.m_nToken < page.m_nToken) ++next;
-  if (next >= s.points.size() || s.points[next]->pen.m_nToken != page.m_nToken) return;
-  LayoutCheckpoint& cp = *s.points[next++];
+  while (next < s.points.size() && s.points[next]->token < page.m_nToken) ++next;
+  if (next >= s.points.size() || s.points[next]->token != page.m_nToken) return;
+  StoredCheckpoint& cp = *s.points[next++];
   if (!CaretsBehind(cp, page)) {
     next = s.points.size();  // the walk met its caret: no later point gets records
     return;
@@ -332,7 +341,7 @@ void CQuorinView::GoOnFromPoint(const LayoutCheckpoint& cp, const FontCacheEntry
   // The points behind this one are recorded again by the walk (`cp` may be one of them).
   const int from = cp.pen.m_nPos;
   s.readEnd = cp.readEnd;
-  while (!s.points.empty() && s.points.back()->pen.m_nPos > from) s.DropLastPoint();
+  while (!s.points.empty() && s.points.back()->pos > from) s.DropLastPoint();
   s.nextPos = from + kCheckpointSpacing;
   s.recording = true;
 }
@@ -356,10 +365,11 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
   // Before the furthest byte read (with room for an entity's look ahead),
   // nothing before a point depended on the changed bytes.
   constexpr int kLookAhead = 16;
-  const LayoutCheckpoint* cp = nullptr;
-  for (auto it = s.points.rbegin(); it != s.points.rend() && !cp; ++it)
-    if ((*it)->readEnd + kLookAhead < changed && PointBeforeBothCarets(**it, page)) cp = it->get();
-  if (!cp) return false;
+  StoredCheckpoint* point = nullptr;
+  for (auto it = s.points.rbegin(); it != s.points.rend() && !point; ++it)
+    if ((*it)->readEnd + kLookAhead < changed && PointBeforeBothCarets(**it, page)) point = it->get();
+  if (!point) return false;
+  const LayoutCheckpoint* cp = &s.Settled(*point);
   // The widths the walk measured with at the point belong to a cached font.
   const FontCacheEntry* font = m_Layout.FontWithWidths(cp->charWidths);
   if (!font) return false;

@@ -13,9 +13,11 @@
 #include <array>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -98,6 +100,54 @@ struct LayoutCheckpoint {
   // The page's widest x before the stretch of the walk that ends here (the
   // pen's widest x counts from the point before: LayoutCheckpointStore::maxBefore).
   int maxBefore = 0;
+};
+
+// How the earlier walk's values behind the place a walk met it again become
+// the new walk's.
+struct Deltas {
+  int changeStart = 0, oldSuffixStart = 0, bytes = 0;
+  int tokenBase = 0, tokens = 0, lineBase = 0, lines = 0, tableBase = 0, tables = 0, yBase = 0, y = 0;
+
+  // The value an old one stands for in the new walk; none for an offset
+  // into the bytes the edit changed.
+  std::optional<int> Exact(FieldKind kind, int v) const {
+    switch (kind) {
+      case FieldKind::kOffset:
+        if (v < changeStart) return v;
+        if (v >= oldSuffixStart) return v + bytes;
+        return std::nullopt;
+      case FieldKind::kToken: return v < tokenBase ? v : v + tokens;
+      case FieldKind::kLine: return v < lineBase ? v : v + lines;
+      case FieldKind::kTable: return v < tableBase ? v : v + tables;
+      case FieldKind::kY: return v < yBase ? v : v + y;
+      default: return v;
+    }
+  }
+  // Values behind the point always stand for one.
+  int Moved(FieldKind kind, int v) const { return Exact(kind, v).value_or(v); }
+};
+
+// What a walk that took an earlier one's rest over did to that walk's
+// points behind the meeting place: their values moved by `deltas`, their
+// list marks moved from where the lists stood at the meeting place in the
+// earlier walk (`old`) to where they stand in the new one (`here`), and what
+// the walk records at the caret (with its caret and text) made the new walk's.
+struct PointMove {
+  Deltas deltas;
+  WalkListMarks here, old;
+  CaretRecords records;
+};
+
+// A point as the store keeps it. A walk that takes an earlier one's rest
+// over moves every point behind the meeting place; only the few numbers the
+// points are searched by are moved then, the whole state (a few kilobytes)
+// when it is read (LayoutCheckpointStore::Settled), by the moves it missed.
+class StoredCheckpoint {
+ public:
+  // As in the state, always current.
+  int pos = 0, y = 0, token = 0, line = 0, readEnd = 0, caret = -1, selEnd = -1;
+  int maxBefore = 0;
+  int widest = 0;  // the widest x of the stretch that ends here (the pen's)
   // For a point behind the caret of the walk that recorded it: the records
   // at the caret as a walk that has not yet met its caret has them here. A
   // paint walk that passes the point before its own caret leaves them, for
@@ -105,6 +155,14 @@ struct LayoutCheckpoint {
   // a paint for a caret behind the point may then start from it.
   std::shared_ptr<CaretRecords> caretFree;
   int caretFreeLayout = -1;
+
+ private:
+  friend struct LayoutCheckpointStore;
+  // The numbers above, from the state.
+  void ReadHead();
+  LayoutCheckpoint state;
+  // Bit n: move n of the store's log is not yet applied to the state.
+  uint32_t pending = 0;
 };
 
 // What the earlier walk made from its first point behind an edit on, taken
@@ -132,7 +190,7 @@ struct LayoutTail {
 // Points, each held on its own: an edit hands the points behind it from
 // list to list, a pointer each, where whole points (a few kilobytes each)
 // would be copied, into fresh memory the first time.
-using CheckpointList = std::vector<std::unique_ptr<LayoutCheckpoint>>;
+using CheckpointList = std::vector<std::unique_ptr<StoredCheckpoint>>;
 
 // A walk going on from a point after an edit stops at a later point of the
 // earlier walk where its state is that walk's, moved by the edit's deltas,
@@ -256,13 +314,36 @@ struct LayoutCheckpointStore {
   // layout records its points again, and one taken from here is written
   // over without allocating.
   CheckpointList spares;
-  // A new last point, to be written over whole (SaveWalkState).
-  LayoutCheckpoint& AddPoint() {
-    if (spares.empty()) return *points.emplace_back(std::make_unique<LayoutCheckpoint>());
-    points.push_back(std::move(spares.back()));
-    spares.pop_back();
-    return *points.back();
+  // The moves of points behind the places where walks took an earlier one's
+  // rest over, not yet applied to every point they moved (at most
+  // kPendingMoves: then every point is settled and the log starts again).
+  std::vector<PointMove> moves;
+  static constexpr size_t kPendingMoves = 32;
+  // A new last point, its state written whole by `write` (SaveWalkState).
+  template <class Write>
+  StoredCheckpoint& AddPoint(Write write) {
+    if (spares.empty()) {
+      points.emplace_back(std::make_unique<StoredCheckpoint>());
+    } else {
+      points.push_back(std::move(spares.back()));
+      spares.pop_back();
+    }
+    StoredCheckpoint& point = *points.back();
+    point.pending = 0, point.caretFreeLayout = -1;
+    write(point.state);
+    point.ReadHead();
+    return point;
   }
+  // The point's whole state, moved by every move it has missed.
+  const LayoutCheckpoint& Settled(StoredCheckpoint& point);
+  // The move a new splice fills in, last in the log (a full log is emptied
+  // first, every point settled).
+  PointMove& NewMove();
+  // A walk that met the earlier walk's state at candidate `meeting` of the
+  // splice, the widest x of its stretch before it `meetingWidest`, takes the
+  // candidates from there on as its points, moved by the last move: in the
+  // numbers they are searched by now, in their whole state when that is read.
+  void TakeMovedCandidates(size_t meeting, int meetingWidest);
   void DropLastPoint() {
     spares.push_back(std::move(points.back()));
     points.pop_back();
@@ -275,6 +356,7 @@ struct LayoutCheckpointStore {
   void Clear() {
     while (!points.empty()) DropLastPoint();
     DropCandidates();
+    moves.clear();
     valid = false, recording = false, hasEnd = false, unfinished = false;
     if (splice.used) splice = {};
   }
@@ -286,7 +368,7 @@ struct LayoutCheckpointStore {
   // end state's and the text's); the switch and the counts stay.
   void Release() {
     Clear();
-    points = CheckpointList(), spares = CheckpointList(), end = {}, text = {};
+    points = CheckpointList(), spares = CheckpointList(), end = {}, text = {}, moves = {};
   }
 };
 

@@ -6,6 +6,7 @@
 // What is compared and what is moved are both read from one classification
 // of the walk's state (walk_state_fields.h).
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cstring>
 #include <iterator>
@@ -31,30 +32,6 @@ constexpr size_t kHeadEntries = 64;
 constexpr size_t kHeadPlaces = 8;
 // A caret or selection end this close before a point may still be recorded at it.
 constexpr int kCaretMargin = 2;
-
-// How the earlier walk's values behind the point become the new walk's.
-struct Deltas {
-  int changeStart = 0, oldSuffixStart = 0, bytes = 0;
-  int tokenBase = 0, tokens = 0, lineBase = 0, lines = 0, tableBase = 0, tables = 0, yBase = 0, y = 0;
-
-  // The value an old one stands for in the new walk; none for an offset
-  // into the bytes the edit changed.
-  std::optional<int> Exact(FieldKind kind, int v) const {
-    switch (kind) {
-      case FieldKind::kOffset:
-        if (v < changeStart) return v;
-        if (v >= oldSuffixStart) return v + bytes;
-        return std::nullopt;
-      case FieldKind::kToken: return v < tokenBase ? v : v + tokens;
-      case FieldKind::kLine: return v < lineBase ? v : v + lines;
-      case FieldKind::kTable: return v < tableBase ? v : v + tables;
-      case FieldKind::kY: return v < yBase ? v : v + y;
-      default: return v;
-    }
-  }
-  // Values behind the point always stand for one.
-  int Moved(FieldKind kind, int v) const { return Exact(kind, v).value_or(v); }
-};
 
 // How much values of one kind behind the point move.
 int DeltaOf(FieldKind kind, const Deltas& d) {
@@ -208,12 +185,12 @@ void LoadMoved(A& to, const B& from, const Deltas& d) {
   }
 }
 
-// An old point's field as the new walk would have it there: what the walk
-// records at the caret is the new walk's (it stands before the point).
-template <FieldKind K, class C, class P>
-void MoveInPoint(C& field, const P& now, const Deltas& d) {
+// An old point's field as the new walk would have it there (what the walk
+// records at the caret, and its text, are the new walk's: PointMove::records).
+template <FieldKind K, class C>
+void MoveInPoint(C& field, const Deltas& d) {
   if constexpr (K == FieldKind::kCaret || K == FieldKind::kText) {
-    CopyField(field, now);
+    return;
   } else if constexpr (std::is_same_v<C, int>) {
     field = d.Moved(K, field);
   } else if constexpr (kIsIntList<C>) {
@@ -300,10 +277,10 @@ void CaptureTokensAndLines(LayoutSplice& sp, PageRecord& page, bool small) {
   t.firstHeadPlace = sp.next;
   t.heads.resize(std::min(kHeadPlaces, sp.candidates.size() - sp.next));
   for (size_t place = 0; place < t.heads.size(); ++place) {
-    const LayoutCheckpoint& cp = *sp.candidates[sp.next + place];
+    const StoredCheckpoint& cp = *sp.candidates[sp.next + place];
     auto& heads = t.heads[place];
     size_t n = 0;
-    const size_t token = static_cast<size_t>(cp.pen.m_nToken), line = static_cast<size_t>(cp.extra.m_nLine);
+    const size_t token = static_cast<size_t>(cp.token), line = static_cast<size_t>(cp.line);
 #define PV_HEAD_TOKENS(list, kind) CopyRange(heads, n, page.list, token, std::min(t.tokenEnd, token + kHeadEntries));
     PV_TOKEN_LISTS(PV_HEAD_TOKENS)
 #undef PV_HEAD_TOKENS
@@ -313,8 +290,9 @@ void CaptureTokensAndLines(LayoutSplice& sp, PageRecord& page, bool small) {
   }
 }
 
-void CaptureTail(LayoutSplice& sp, PageRecord& page, const LayoutCaches& caches, bool small) {
-  const LayoutCheckpoint& first = *sp.candidates[sp.next];
+// `first`: the state at the first candidate tried.
+void CaptureTail(LayoutSplice& sp, const LayoutCheckpoint& first, PageRecord& page, const LayoutCaches& caches,
+                 bool small) {
   LayoutTail& t = sp.tail;
   t.fromToken = first.pen.m_nToken, t.fromLine = first.extra.m_nLine, t.fromPos = first.pen.m_nPos;
   t.fromTable = first.table.m_nTableCount, t.fromLists = first.lists;
@@ -355,18 +333,18 @@ void ArmSplice(LayoutCheckpointStore& s, PageRecord& page, const LayoutCaches& c
   // The old walk's points behind the one the walk goes on from, moved here
   // (the walk records its own): tried from the first behind the edit on.
   const auto behind = std::find_if(s.points.begin(), s.points.end(),
-                                   [&](const auto& cp) { return cp->pen.m_nPos > from.pen.m_nPos; });
+                                   [&](const auto& cp) { return cp->pos > from.pen.m_nPos; });
   std::move(behind, s.points.end(), std::back_inserter(sp.candidates));
   s.points.erase(behind, s.points.end());
   sp.next = 0;
-  while (sp.next < sp.candidates.size() && sp.candidates[sp.next]->pen.m_nPos < sp.oldSuffixStart) ++sp.next;
+  while (sp.next < sp.candidates.size() && sp.candidates[sp.next]->pos < sp.oldSuffixStart) ++sp.next;
   if (sp.next >= sp.candidates.size()) return;
   sp.triesLeft = kPlacesTried;
   sp.end = s.end;
   sp.tokenBase = from.pen.m_nToken, sp.lineBase = from.extra.m_nLine, sp.tableBase = from.table.m_nTableCount;
   sp.yBase = from.pen.m_nY;
   const bool small = std::max(sp.oldSuffixStart, length - suffix) - changeStart <= kSmallEdit;
-  CaptureTail(sp, page, caches, small);
+  CaptureTail(sp, s.Settled(*sp.candidates[sp.next]), page, caches, small);
   // The measured widths behind the edit move with their bytes now: the walk
   // writes those of the bytes it lays out, before the place it meets the
   // earlier walk, over them.
@@ -374,29 +352,30 @@ void ArmSplice(LayoutCheckpointStore& s, PageRecord& page, const LayoutCaches& c
   for (auto* list : {&page.m_CharWidths, &page.m_CharHeights})
     if (sp.bytes != 0 && suffixStart < list->size()) list->MoveTailBy(suffixStart, sp.bytes);
   GrowCharMetrics(page, length);
-  sp.nextPos = sp.candidates[sp.next]->pen.m_nPos + sp.bytes;
+  sp.nextPos = sp.candidates[sp.next]->pos + sp.bytes;
   sp.armed = true;
 }
 
 bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches, plat::Dc& dc) {
   LayoutSplice& sp = s.splice;
   // The places the walk went past (its tokens do not start there) are not tried.
-  while (sp.next < sp.candidates.size() && sp.candidates[sp.next]->pen.m_nPos + sp.bytes < page.m_nPos) ++sp.next;
+  while (sp.next < sp.candidates.size() && sp.candidates[sp.next]->pos + sp.bytes < page.m_nPos) ++sp.next;
   if (sp.next >= sp.candidates.size() || sp.triesLeft <= 0) {
     sp.armed = false, sp.nextPos = INT_MAX;
     return false;
   }
-  const LayoutCheckpoint& old = *sp.candidates[sp.next];
-  if (old.pen.m_nPos + sp.bytes != page.m_nPos) {
-    sp.nextPos = old.pen.m_nPos + sp.bytes;
+  StoredCheckpoint& candidate = *sp.candidates[sp.next];
+  if (candidate.pos + sp.bytes != page.m_nPos) {
+    sp.nextPos = candidate.pos + sp.bytes;
     return false;
   }
   const size_t at = sp.next++;
   --sp.triesLeft;
-  sp.nextPos = sp.next < sp.candidates.size() ? sp.candidates[sp.next]->pen.m_nPos + sp.bytes : INT_MAX;
+  sp.nextPos = sp.next < sp.candidates.size() ? sp.candidates[sp.next]->pos + sp.bytes : INT_MAX;
   if (!IsResumablePoint(page) || !CaretBefore(page.m_nCaret, page.m_nSelEnd, page.m_nPos) || page.m_bInLinkAtCaret ||
-      !CaretBefore(old.caret, old.selEnd, old.pen.m_nPos))
+      !CaretBefore(candidate.caret, candidate.selEnd, candidate.pos))
     return false;
+  const LayoutCheckpoint& old = s.Settled(candidate);
 
   Deltas d;
   d.changeStart = sp.changeStart, d.oldSuffixStart = sp.oldSuffixStart, d.bytes = sp.bytes;
@@ -496,33 +475,13 @@ bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches,
   }
 
   // The old walk's later points, and its end state, as the new walk's.
-  auto movePoint = [&](LayoutCheckpoint& cp) {
-#define PV_MOVE(group, f, kind, live) MoveInPoint<FieldKind::kind>(cp.group.f, P.f, d);
-    PV_WALK_STATE_FIELDS(PV_MOVE)
-#undef PV_MOVE
-    for (size_t n = 0; n < cp.lists.inPageOrder.size(); ++n)
-      cp.lists.inPageOrder[n] = here.inPageOrder[n] + cp.lists.inPageOrder[n] - old.lists.inPageOrder[n];
-    cp.lists.tables += d.tables;
-    cp.lists.offset = d.Moved(FieldKind::kOffset, cp.lists.offset);
-    cp.lists.anchorNames = here.anchorNames + cp.lists.anchorNames - old.lists.anchorNames;
-    cp.lists.referencedFolders = here.referencedFolders + cp.lists.referencedFolders - old.lists.referencedFolders;
-    cp.caret = page.m_nCaret, cp.selEnd = page.m_nSelEnd;
-    cp.readEnd = d.Moved(FieldKind::kOffset, cp.readEnd);
-  };
   // The points the old walk recorded from here on (the first is this place).
-  while (!s.points.empty() && s.points.back()->pen.m_nPos >= page.m_nPos) s.DropLastPoint();
-  // The widest x before each: the new walk's up to here, then the old walk's stretches.
-  int widest = s.maxBefore;
-  for (auto cp = sp.candidates.begin() + static_cast<std::ptrdiff_t>(at); cp != sp.candidates.end(); ++cp) {
-    movePoint(**cp);
-    // This place ends the new walk's stretch.
-    if (cp == sp.candidates.begin() + static_cast<std::ptrdiff_t>(at)) (*cp)->pen.m_nMaxX = page.m_nMaxX;
-    (*cp)->maxBefore = widest;
-    widest = std::max(widest, (*cp)->pen.m_nMaxX);
-    s.points.push_back(std::move(*cp));
-  }
-  s.maxBefore = widest;
-  sp.candidates.resize(at);
+  while (!s.points.empty() && s.points.back()->pos >= page.m_nPos) s.DropLastPoint();
+  PointMove& move = s.NewMove();
+  move.deltas = d, move.here = here, move.old = old.lists;
+  move.records.Keep(page);
+  // This place ends the new walk's stretch.
+  s.TakeMovedCandidates(at, page.m_nMaxX);
   s.readEnd = d.Moved(FieldKind::kOffset, end.readEnd);
 #define PV_LOAD(group, f, kind, live) LoadMoved<FieldKind::kind>(page.f, end.group.f, d);
   PV_WALK_STATE_FIELDS(PV_LOAD)
@@ -534,6 +493,87 @@ bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches,
   sp.armed = false, sp.spliced = true;
   ++s.splices;
   return true;
+}
+
+namespace {
+
+// A point's whole state as the walk that took its walk's rest over has it
+// there, but for what that walk records at the caret (the last move's).
+void MoveState(LayoutCheckpoint& cp, const PointMove& move) {
+  const Deltas& d = move.deltas;
+#define PV_MOVE(group, f, kind, live) MoveInPoint<FieldKind::kind>(cp.group.f, d);
+  PV_WALK_STATE_FIELDS(PV_MOVE)
+#undef PV_MOVE
+  WalkListMarks& lists = cp.lists;
+  for (size_t n = 0; n < lists.inPageOrder.size(); ++n)
+    lists.inPageOrder[n] = move.here.inPageOrder[n] + lists.inPageOrder[n] - move.old.inPageOrder[n];
+  lists.tables += d.tables;
+  lists.offset = d.Moved(FieldKind::kOffset, lists.offset);
+  lists.anchorNames = move.here.anchorNames + lists.anchorNames - move.old.anchorNames;
+  lists.referencedFolders = move.here.referencedFolders + lists.referencedFolders - move.old.referencedFolders;
+  cp.readEnd = d.Moved(FieldKind::kOffset, cp.readEnd);
+}
+
+// What the walk records at the caret, its text, caret and selection end.
+void GiveCaretRecords(LayoutCheckpoint& cp, const CaretRecords& records) {
+#define PV_GIVE_CARET(group, f, kind, live) \
+  if constexpr (FieldKind::kind == FieldKind::kCaret) CopyField(cp.group.f, records.group.f);
+  PV_TABLE_CURSOR_FIELDS(PV_GIVE_CARET)
+  PV_RECORD_FIELDS(PV_GIVE_CARET)
+#undef PV_GIVE_CARET
+  cp.pen.m_pPageText = const_cast<char*>(records.text), cp.pen.m_nPageTextLength = records.length;
+  cp.caret = records.caret, cp.selEnd = records.selEnd;
+}
+
+}  // namespace
+
+const LayoutCheckpoint& LayoutCheckpointStore::Settled(StoredCheckpoint& point) {
+  LayoutCheckpoint& cp = point.state;
+  if (point.pending == 0) return cp;
+  // In the order made; a later move's caret records replace an earlier one's.
+  const PointMove* last = nullptr;
+  for (size_t n = 0; n < moves.size(); ++n)
+    if ((point.pending >> n) & 1u) MoveState(cp, moves[n]), last = &moves[n];
+  GiveCaretRecords(cp, last->records);
+  cp.maxBefore = point.maxBefore, cp.pen.m_nMaxX = point.widest;
+  point.pending = 0;
+  assert(cp.pen.m_nPos == point.pos && cp.pen.m_nY == point.y && cp.pen.m_nToken == point.token &&
+         cp.extra.m_nLine == point.line && cp.readEnd == point.readEnd);
+  return cp;
+}
+
+static_assert(LayoutCheckpointStore::kPendingMoves <= 32, "a point marks the moves it missed in 32 bits");
+
+PointMove& LayoutCheckpointStore::NewMove() {
+  if (moves.size() >= kPendingMoves) {
+    for (CheckpointList* list : {&points, &splice.candidates})
+      for (auto& point : *list) Settled(*point);
+    moves.clear();
+  }
+  if (moves.capacity() < kPendingMoves) moves.reserve(kPendingMoves);
+  return moves.emplace_back();
+}
+
+void LayoutCheckpointStore::TakeMovedCandidates(size_t meeting, int meetingWidest) {
+  const PointMove& move = moves.back();
+  const Deltas& d = move.deltas;
+  const uint32_t bit = 1u << (moves.size() - 1);
+  // The widest x before each: the new walk's up to the meeting place, then the old walk's stretches.
+  int widest = maxBefore;
+  for (size_t n = meeting; n < splice.candidates.size(); ++n) {
+    StoredCheckpoint& point = *splice.candidates[n];
+    point.pos = d.Moved(FieldKind::kOffset, point.pos), point.readEnd = d.Moved(FieldKind::kOffset, point.readEnd);
+    point.y = d.Moved(FieldKind::kY, point.y), point.token = d.Moved(FieldKind::kToken, point.token);
+    point.line = d.Moved(FieldKind::kLine, point.line);
+    point.caret = move.records.caret, point.selEnd = move.records.selEnd;
+    if (n == meeting) point.widest = meetingWidest;
+    point.maxBefore = widest;
+    widest = std::max(widest, point.widest);
+    point.pending |= bit;
+    points.push_back(std::move(splice.candidates[n]));
+  }
+  maxBefore = widest;
+  splice.candidates.resize(meeting);
 }
 
 // A field added to the pen, the table cursor or the font stacks must be classified.

@@ -5,6 +5,8 @@
 // of the earlier layout over, moved by the edit.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
 #include <functional>
 #include <iterator>
@@ -18,6 +20,7 @@
 #include "page/view_support/page_view_fixture.h"
 #include "platform/framework/input.h"
 #include "platform/framework/window.h"
+#include "platform/gdi/qt_dc.h"
 
 namespace {
 
@@ -661,6 +664,100 @@ TEST(IncrementalLayout, PointsServeOnlyTheWidthTheyWereRecordedAt) {
   Type(whole, 'a');
   ExpectSameLayout(edited, whole, "after a new width");
   EXPECT_EQ(edited.view.GetResumedLayoutCount(), before + 1) << "the new width's own points serve";
+}
+
+// The window painted with the window as the painted area.
+QImage PaintWindow(ViewedPage& p) {
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  auto dc = plat::MakeImageDc(&image);
+  p.view.PaintPage(*dc, {0, 0, kWidth, kHeight});
+  return image;
+}
+
+// Many keys at one place of a long page with tables and lists behind it,
+// more than the layouts that take the rest over move the points behind that
+// place by in one go: letters, Backspace, Enter and pastes that add a
+// picture and an anchor name before those points. Then edits far behind it,
+// whose walks meet points that missed many of those moves. Every layout
+// leaves what a layout of the whole text leaves and takes the rest over.
+// After the keys and after the far edits, a click near the page's end and
+// paints of the window on the way down to it (each going on from the points
+// the one before passed) are those of a layout of the whole text.
+TEST(IncrementalLayout, ManyKeysAtOnePlaceThenEditsFarBehindLayOutAsTheWholeTextDoes) {
+  std::string behind;
+  for (int n = 0; n < 5; ++n)
+    behind += Filler(10 + n, 2500) + TablesNumbered(n) + "<ul><li>item" + std::to_string(n) +
+              " one<li>two</ul>\r\n<ol><li>counted" + std::to_string(n) + "<li>more</ol>\r\n";
+  const std::string page = PageAround("<p>The typing place of the long page.</p>\r\n" + behind +
+                                          "<p>The far words of the long page.</p>\r\n" + Filler(20, 6000),
+                                      false);
+  // A paint keeps its own line state at each table's start in the layout's
+  // lists by table: layouts are compared in a pair never painted, paints in
+  // a second pair making the same edits.
+  ViewedPage edited(page, kWidth, kHeight), whole(page, kWidth, kHeight);
+  ViewedPage editedPainted(page, kWidth, kHeight), wholePainted(page, kWidth, kHeight);
+  ViewedPage* const all[] = {&edited, &whole, &editedPainted, &wholePainted};
+  whole.view.EnableResumedLayout(false);
+  wholePainted.view.EnableResumedLayout(false);
+  wholePainted.view.EnablePaintFromPoints(false);
+  const auto key = [](unsigned code) { return [code](ViewedPage& p) { Type(p, code); }; };
+  const auto backspace = [](ViewedPage& p) { Key(p, plat::VK_BACK); };
+  std::vector<std::pair<std::string, std::function<void(ViewedPage&)>>> keys;
+  for (int i = 0; i < 60; ++i) {
+    if (i == 20) keys.push_back({"a paste with a picture", Replace(0, " <img src=p.gif width=30 height=12> pasted ")});
+    else if (i == 41) keys.push_back({"a paste with an anchor", Replace(0, " <a name=pasted>named</a> words ")});
+    else if (i % 11 == 6) keys.push_back({"Enter", key(13)});
+    else if (i % 7 == 3) keys.push_back({"Backspace", backspace});
+    else keys.push_back({"a letter", key('a' + i % 26)});
+  }
+  const int typingPlace = static_cast<int>(page.find("typing place") + 7);
+  for (ViewedPage* v : all) v->page().m_nCaret = typingPlace, v->Relayout();
+  LayoutCounts before = CountsOf(edited.view);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    for (ViewedPage* v : all) keys[i].second(*v);
+    const std::string name = keys[i].first + ", key " + std::to_string(i + 1);
+    ASSERT_EQ(Text(edited), Text(whole)) << name;
+    ExpectSameLayout(edited, whole, name);
+  }
+  EXPECT_EQ(Since(edited.view, before).whole, 0);
+  EXPECT_GT(Since(edited.view, before).spliced, static_cast<int>(keys.size()) * 3 / 4);
+  const auto clickAndPaintDown = [&](const std::string& run, const std::string& when) {
+    const int top = editedPainted.page().m_ptCaret[1];
+    for (ViewedPage* v : all) ClickOn(*v, run);
+    EXPECT_EQ(CaretOf(edited), CaretOf(whole)) << when;
+    EXPECT_EQ(CaretOf(editedPainted), CaretOf(whole)) << when;
+    const int paintsBefore = editedPainted.view.GetPaintsFromPoints();
+    for (int scroll = top; scroll < editedPainted.view.GetTotalSize().cy; scroll += 2 * kHeight) {
+      for (ViewedPage* v : {&editedPainted, &wholePainted}) v->view.ScrollToPosition({0, scroll});
+      EXPECT_TRUE(PaintWindow(editedPainted) == PaintWindow(wholePainted)) << when << ", scrolled to " << scroll;
+    }
+    EXPECT_GT(editedPainted.view.GetPaintsFromPoints(), paintsBefore) << when;
+  };
+  clickAndPaintDown("20.40", "after the keys");
+  struct Far {
+    const char* name;
+    const char* at;  // the caret goes behind the first occurrence of it
+    std::function<void(ViewedPage&)> act;
+  };
+  const Far far[] = {
+      {"a letter far behind", "The far words", key('x')},
+      {"Backspace behind the lists", "counted3", backspace},
+      {"Enter in a cell far behind", "righttop4", key(13)},
+      {"a letter far behind again", "The far words", key('y')},
+  };
+  before = CountsOf(edited.view);
+  for (const Far& f : far) {
+    const size_t at = Text(edited).find(f.at);
+    ASSERT_NE(at, std::string::npos) << f.name;
+    for (ViewedPage* v : all) {
+      v->page().m_nCaret = static_cast<int>(at + std::string(f.at).size()), v->page().m_nSelEnd = -1;
+      f.act(*v);
+    }
+    ASSERT_EQ(Text(edited), Text(whole)) << f.name;
+    ExpectSameLayout(edited, whole, f.name);
+  }
+  EXPECT_EQ(Since(edited.view, before).spliced, static_cast<int>(std::size(far))) << "each far edit took the rest over";
+  clickAndPaintDown("20.30", "after the far edits");
 }
 
 }  // namespace
