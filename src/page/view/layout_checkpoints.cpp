@@ -60,7 +60,7 @@ bool CQuorinView::RecordLayoutCheckpoint(PageRecord& page) {
   LayoutCheckpointStore& s = m_Checkpoints;
   if (!IsResumablePoint(page)) return false;
   // A walk that went back (a restart) records its points again.
-  while (!s.points.empty() && s.points.back()->pos >= page.m_nPos) s.DropLastPoint();
+  while (!s.points.empty() && s.points.back().pos >= page.m_nPos) s.DropLastPoint();
   s.AddPoint([&](LayoutCheckpoint& cp) {
     SaveWalkState(page, m_Layout, cp);
     cp.readEnd = s.readEnd;
@@ -104,9 +104,10 @@ void SaveWalkState(const PageRecord& page, const LayoutCaches& caches, LayoutChe
 }
 
 void StoredCheckpoint::ReadHead() {
-  pos = state.pen.m_nPos, y = state.pen.m_nY, token = state.pen.m_nToken, line = state.extra.m_nLine;
-  readEnd = state.readEnd, caret = state.caret, selEnd = state.selEnd;
-  maxBefore = state.maxBefore, widest = state.pen.m_nMaxX;
+  const LayoutCheckpoint& cp = *state;
+  pos = cp.pen.m_nPos, y = cp.pen.m_nY, token = cp.pen.m_nToken, line = cp.extra.m_nLine;
+  readEnd = cp.readEnd, caret = cp.caret, selEnd = cp.selEnd;
+  maxBefore = cp.maxBefore, widest = cp.pen.m_nMaxX;
 }
 
 namespace {
@@ -147,15 +148,15 @@ void CQuorinView::StartPaintAtPoint(PageRecord& page, plat::Dc& dc, const plat::
   if (!m_bPaintFromPoints || !PointsFitPaint(page, pageRect)) return;
   StoredCheckpoint* point = nullptr;
   const CaretRecords* caretFree = nullptr;
-  for (const auto& cp : s.points) {
-    if (cp->y > clip.top - kPaintPointMargin) break;
+  for (StoredCheckpoint& cp : s.points) {
+    if (cp.y > clip.top - kPaintPointMargin) break;
     if (m_bCaretRecordsKept) {
-      if (page.m_nCaret >= 0 && cp->pos > page.m_nCaret) break;
-      point = cp.get();
-    } else if (PointBeforeBothCarets(*cp, page)) {
-      point = cp.get(), caretFree = nullptr;
-    } else if (cp->caretFreeLayout == s.layouts && CaretsBehind(*cp, page)) {
-      point = cp.get(), caretFree = cp->caretFree.get();
+      if (page.m_nCaret >= 0 && cp.pos > page.m_nCaret) break;
+      point = &cp;
+    } else if (PointBeforeBothCarets(cp, page)) {
+      point = &cp, caretFree = nullptr;
+    } else if (cp.caretFreeLayout == s.layouts && CaretsBehind(cp, page)) {
+      point = &cp, caretFree = cp.caretFree.get();
     }
   }
   if (!point) return;
@@ -203,15 +204,15 @@ size_t CQuorinView::FirstPointToFree(const PageRecord& page, const plat::Rect& p
   if (&page != &m_Page || m_bCaretRecordsKept || page.m_nCaret < 0 || !PointsFitPaint(page, pageRect))
     return points.size();
   size_t k = 0;
-  while (k < points.size() && points[k]->token < page.m_nToken) ++k;
+  while (k < points.size() && points[k].token < page.m_nToken) ++k;
   return k;
 }
 
 void CQuorinView::FreeCaretRecordsAt(size_t& next, const PageRecord& page) {
   LayoutCheckpointStore& s = m_Checkpoints;
-  while (next < s.points.size() && s.points[next]->token < page.m_nToken) ++next;
-  if (next >= s.points.size() || s.points[next]->token != page.m_nToken) return;
-  StoredCheckpoint& cp = *s.points[next++];
+  while (next < s.points.size() && s.points[next].token < page.m_nToken) ++next;
+  if (next >= s.points.size() || s.points[next].token != page.m_nToken) return;
+  StoredCheckpoint& cp = s.points[next++];
   if (!CaretsBehind(cp, page)) {
     next = s.points.size();  // the walk met its caret: no later point gets records
     return;
@@ -341,7 +342,7 @@ void CQuorinView::GoOnFromPoint(const LayoutCheckpoint& cp, const FontCacheEntry
   // The points behind this one are recorded again by the walk (`cp` may be one of them).
   const int from = cp.pen.m_nPos;
   s.readEnd = cp.readEnd;
-  while (!s.points.empty() && s.points.back()->pos > from) s.DropLastPoint();
+  while (!s.points.empty() && s.points.back().pos > from) s.DropLastPoint();
   s.nextPos = from + kCheckpointSpacing;
   s.recording = true;
 }
@@ -367,7 +368,7 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
   constexpr int kLookAhead = 16;
   StoredCheckpoint* point = nullptr;
   for (auto it = s.points.rbegin(); it != s.points.rend() && !point; ++it)
-    if ((*it)->readEnd + kLookAhead < changed && PointBeforeBothCarets(**it, page)) point = it->get();
+    if (it->readEnd + kLookAhead < changed && PointBeforeBothCarets(*it, page)) point = &*it;
   if (!point) return false;
   const LayoutCheckpoint* cp = &s.Settled(*point);
   // The widths the walk measured with at the point belong to a cached font.

@@ -142,6 +142,8 @@ struct PointMove {
 // over moves every point behind the meeting place; only the few numbers the
 // points are searched by are moved then, the whole state (a few kilobytes)
 // when it is read (LayoutCheckpointStore::Settled), by the moves it missed.
+// The numbers stand in the list of points itself: a search or a move of
+// them reads no point's state.
 class StoredCheckpoint {
  public:
   // As in the state, always current.
@@ -160,7 +162,10 @@ class StoredCheckpoint {
   friend struct LayoutCheckpointStore;
   // The numbers above, from the state.
   void ReadHead();
-  LayoutCheckpoint state;
+  // Held on its own: an edit hands the points behind it from list to list,
+  // a pointer each, where whole states would be copied, into fresh memory
+  // the first time.
+  std::unique_ptr<LayoutCheckpoint> state;
   // Bit n: move n of the store's log is not yet applied to the state.
   uint32_t pending = 0;
 };
@@ -187,10 +192,7 @@ struct LayoutTail {
   std::vector<std::string> anchorNames, referencedFolders;  // the whole lists
 };
 
-// Points, each held on its own: an edit hands the points behind it from
-// list to list, a pointer each, where whole points (a few kilobytes each)
-// would be copied, into fresh memory the first time.
-using CheckpointList = std::vector<std::unique_ptr<StoredCheckpoint>>;
+using CheckpointList = std::vector<StoredCheckpoint>;
 
 // A walk going on from a point after an edit stops at a later point of the
 // earlier walk where its state is that walk's, moved by the edit's deltas,
@@ -323,14 +325,14 @@ struct LayoutCheckpointStore {
   template <class Write>
   StoredCheckpoint& AddPoint(Write write) {
     if (spares.empty()) {
-      points.emplace_back(std::make_unique<StoredCheckpoint>());
+      points.emplace_back().state = std::make_unique<LayoutCheckpoint>();
     } else {
       points.push_back(std::move(spares.back()));
       spares.pop_back();
     }
-    StoredCheckpoint& point = *points.back();
+    StoredCheckpoint& point = points.back();
     point.pending = 0, point.caretFreeLayout = -1;
-    write(point.state);
+    write(*point.state);
     point.ReadHead();
     return point;
   }

@@ -20,7 +20,7 @@ bool CQuorinView::LayOutNextSlice() {
   if (!m_Checkpoints.unfinished) return false;
   SliceStop stop{true, 0, 0, {}};
   if (m_Slicing.sliceBytes > 0 && !m_Checkpoints.points.empty())
-    stop.pos = m_Checkpoints.points.back()->pos + m_Slicing.sliceBytes;
+    stop.pos = m_Checkpoints.points.back().pos + m_Slicing.sliceBytes;
   else
     stop.deadline = std::chrono::steady_clock::now() + kSliceTime;
   return LayOutSlice(stop);
@@ -40,7 +40,7 @@ bool CQuorinView::LayOutSlice(const SliceStop& stop) {
   KillTimer(kLayoutSliceTimerId);
   int length = 0;
   const char* text = ViewText(&length);
-  const LayoutCheckpoint* cp = s.points.empty() ? nullptr : &s.Settled(*s.points.back());
+  const LayoutCheckpoint* cp = s.points.empty() ? nullptr : &s.Settled(s.points.back());
   const FontCacheEntry* font = cp ? m_Layout.FontWithWidths(cp->charWidths) : nullptr;
   const bool unchanged = text && font && static_cast<size_t>(length) == s.text.size() &&
                          std::memcmp(text, s.text.data(), s.text.size()) == 0 && s.display == LayoutDisplayKey() &&

@@ -277,7 +277,7 @@ void CaptureTokensAndLines(LayoutSplice& sp, PageRecord& page, bool small) {
   t.firstHeadPlace = sp.next;
   t.heads.resize(std::min(kHeadPlaces, sp.candidates.size() - sp.next));
   for (size_t place = 0; place < t.heads.size(); ++place) {
-    const StoredCheckpoint& cp = *sp.candidates[sp.next + place];
+    const StoredCheckpoint& cp = sp.candidates[sp.next + place];
     auto& heads = t.heads[place];
     size_t n = 0;
     const size_t token = static_cast<size_t>(cp.token), line = static_cast<size_t>(cp.line);
@@ -333,18 +333,18 @@ void ArmSplice(LayoutCheckpointStore& s, PageRecord& page, const LayoutCaches& c
   // The old walk's points behind the one the walk goes on from, moved here
   // (the walk records its own): tried from the first behind the edit on.
   const auto behind = std::find_if(s.points.begin(), s.points.end(),
-                                   [&](const auto& cp) { return cp->pos > from.pen.m_nPos; });
+                                   [&](const StoredCheckpoint& cp) { return cp.pos > from.pen.m_nPos; });
   std::move(behind, s.points.end(), std::back_inserter(sp.candidates));
   s.points.erase(behind, s.points.end());
   sp.next = 0;
-  while (sp.next < sp.candidates.size() && sp.candidates[sp.next]->pos < sp.oldSuffixStart) ++sp.next;
+  while (sp.next < sp.candidates.size() && sp.candidates[sp.next].pos < sp.oldSuffixStart) ++sp.next;
   if (sp.next >= sp.candidates.size()) return;
   sp.triesLeft = kPlacesTried;
   sp.end = s.end;
   sp.tokenBase = from.pen.m_nToken, sp.lineBase = from.extra.m_nLine, sp.tableBase = from.table.m_nTableCount;
   sp.yBase = from.pen.m_nY;
   const bool small = std::max(sp.oldSuffixStart, length - suffix) - changeStart <= kSmallEdit;
-  CaptureTail(sp, s.Settled(*sp.candidates[sp.next]), page, caches, small);
+  CaptureTail(sp, s.Settled(sp.candidates[sp.next]), page, caches, small);
   // The measured widths behind the edit move with their bytes now: the walk
   // writes those of the bytes it lays out, before the place it meets the
   // earlier walk, over them.
@@ -352,26 +352,26 @@ void ArmSplice(LayoutCheckpointStore& s, PageRecord& page, const LayoutCaches& c
   for (auto* list : {&page.m_CharWidths, &page.m_CharHeights})
     if (sp.bytes != 0 && suffixStart < list->size()) list->MoveTailBy(suffixStart, sp.bytes);
   GrowCharMetrics(page, length);
-  sp.nextPos = sp.candidates[sp.next]->pos + sp.bytes;
+  sp.nextPos = sp.candidates[sp.next].pos + sp.bytes;
   sp.armed = true;
 }
 
 bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches, plat::Dc& dc) {
   LayoutSplice& sp = s.splice;
   // The places the walk went past (its tokens do not start there) are not tried.
-  while (sp.next < sp.candidates.size() && sp.candidates[sp.next]->pos + sp.bytes < page.m_nPos) ++sp.next;
+  while (sp.next < sp.candidates.size() && sp.candidates[sp.next].pos + sp.bytes < page.m_nPos) ++sp.next;
   if (sp.next >= sp.candidates.size() || sp.triesLeft <= 0) {
     sp.armed = false, sp.nextPos = INT_MAX;
     return false;
   }
-  StoredCheckpoint& candidate = *sp.candidates[sp.next];
+  StoredCheckpoint& candidate = sp.candidates[sp.next];
   if (candidate.pos + sp.bytes != page.m_nPos) {
     sp.nextPos = candidate.pos + sp.bytes;
     return false;
   }
   const size_t at = sp.next++;
   --sp.triesLeft;
-  sp.nextPos = sp.next < sp.candidates.size() ? sp.candidates[sp.next]->pos + sp.bytes : INT_MAX;
+  sp.nextPos = sp.next < sp.candidates.size() ? sp.candidates[sp.next].pos + sp.bytes : INT_MAX;
   if (!IsResumablePoint(page) || !CaretBefore(page.m_nCaret, page.m_nSelEnd, page.m_nPos) || page.m_bInLinkAtCaret ||
       !CaretBefore(candidate.caret, candidate.selEnd, candidate.pos))
     return false;
@@ -476,7 +476,7 @@ bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches,
 
   // The old walk's later points, and its end state, as the new walk's.
   // The points the old walk recorded from here on (the first is this place).
-  while (!s.points.empty() && s.points.back()->pos >= page.m_nPos) s.DropLastPoint();
+  while (!s.points.empty() && s.points.back().pos >= page.m_nPos) s.DropLastPoint();
   PointMove& move = s.NewMove();
   move.deltas = d, move.here = here, move.old = old.lists;
   move.records.Keep(page);
@@ -528,7 +528,7 @@ void GiveCaretRecords(LayoutCheckpoint& cp, const CaretRecords& records) {
 }  // namespace
 
 const LayoutCheckpoint& LayoutCheckpointStore::Settled(StoredCheckpoint& point) {
-  LayoutCheckpoint& cp = point.state;
+  LayoutCheckpoint& cp = *point.state;
   if (point.pending == 0) return cp;
   // In the order made; a later move's caret records replace an earlier one's.
   const PointMove* last = nullptr;
@@ -547,7 +547,7 @@ static_assert(LayoutCheckpointStore::kPendingMoves <= 32, "a point marks the mov
 PointMove& LayoutCheckpointStore::NewMove() {
   if (moves.size() >= kPendingMoves) {
     for (CheckpointList* list : {&points, &splice.candidates})
-      for (auto& point : *list) Settled(*point);
+      for (StoredCheckpoint& point : *list) Settled(point);
     moves.clear();
   }
   if (moves.capacity() < kPendingMoves) moves.reserve(kPendingMoves);
@@ -561,7 +561,7 @@ void LayoutCheckpointStore::TakeMovedCandidates(size_t meeting, int meetingWides
   // The widest x before each: the new walk's up to the meeting place, then the old walk's stretches.
   int widest = maxBefore;
   for (size_t n = meeting; n < splice.candidates.size(); ++n) {
-    StoredCheckpoint& point = *splice.candidates[n];
+    StoredCheckpoint& point = splice.candidates[n];
     point.pos = d.Moved(FieldKind::kOffset, point.pos), point.readEnd = d.Moved(FieldKind::kOffset, point.readEnd);
     point.y = d.Moved(FieldKind::kY, point.y), point.token = d.Moved(FieldKind::kToken, point.token);
     point.line = d.Moved(FieldKind::kLine, point.line);
