@@ -4,6 +4,9 @@
 //   QPlainTextEdit with a small tag highlighter;
 // - Page Down through a 1 MB page in the page view, from its top to its end,
 //   beside QTextEdit showing the same page: the time of a press on average.
+// - a letter typed in the middle of a 10 MB page, then Page Down, in the
+//   page view beside QTextEdit: the time of the Page Down after the letter
+//   (what follows a layout that changed the page).
 // What each window painted per key is given as the counter "painted_rows".
 #include <benchmark/benchmark.h>
 
@@ -189,15 +192,69 @@ void BM_TextEditPageDown(benchmark::State& state) {
   PageDownPasses(state, &edit, edit.viewport(), [&] { return edit.verticalScrollBar()->value(); });
 }
 
+// ---- A letter typed, then Page Down
+
+// Each iteration: a letter typed at the caret (untimed, its layout and
+// paint done), then Page Down, timed from the press to the window painted.
+template <class Type>
+void PageDownAfterLetter(benchmark::State& state, QWidget* keys, QWidget* painting, Type type) {
+  PaintCounter painted(painting);
+  int64_t typed = 0;
+  for (auto _ : state) {
+    type(TypedAt(typed++));
+    Settle();
+    const long long before = painted.rows;
+    const auto start = std::chrono::steady_clock::now();
+    Press(keys, Qt::Key_PageDown);
+    Settle();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(took.count());
+    if (painted.rows == before) state.SkipWithError("Page Down painted nothing");
+  }
+}
+
+constexpr size_t kLongPageBytes = 10 << 20;
+
+void BM_PageViewPageDownAfterLetter(benchmark::State& state) {
+  const std::string text = MakePage(kLongPageBytes);
+  Shown<CQuorinView> p(text);
+  p.view.m_Page.m_nCaret = MiddleOfText(text);
+  p.view.UpdateAllViewsFull();
+  p.view.ScrollCaretIntoView();
+  Settle();
+  PageDownAfterLetter(state, p.host.get(), p.host->viewport(),
+                      [&](char c) { Press(p.host.get(), 0, Qt::NoModifier, QString(QChar(c))); });
+}
+
+void BM_TextEditPageDownAfterLetter(benchmark::State& state) {
+  const std::string text = MakePage(kLongPageBytes);
+  QApplication::setCursorFlashTime(0);
+  QTextEdit edit;
+  edit.resize(kWidth, kHeight);
+  edit.setHtml(QString::fromLatin1(text));
+  edit.show();
+  edit.setFocus();
+  QTextCursor cursor = edit.textCursor();
+  cursor.setPosition(edit.document()->characterCount() / 2);
+  edit.setTextCursor(cursor);
+  edit.ensureCursorVisible();
+  Settle();
+  PageDownAfterLetter(state, &edit, edit.viewport(),
+                      [&](char c) { Press(&edit, 0, Qt::NoModifier, QString(QChar(c))); });
+}
+
 BENCHMARK(BM_SourceViewKeyEcho)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainTextEditKeyEcho)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageViewPageDown)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextEditPageDown)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageViewPageDownAfterLetter)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextEditPageDownAfterLetter)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return RunOffscreenBenchmarks<QApplication>(argc, argv,
                                               {{"BM_SourceViewKeyEcho", "BM_PlainTextEditKeyEcho"},
-                                               {"BM_PageViewPageDown", "BM_TextEditPageDown"}});
+                                               {"BM_PageViewPageDown", "BM_TextEditPageDown"},
+                                               {"BM_PageViewPageDownAfterLetter", "BM_TextEditPageDownAfterLetter"}});
 }

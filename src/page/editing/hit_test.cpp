@@ -230,9 +230,9 @@ class WeighedTokens {
   // From token `from`, where the tables' depth is `depth`.
   WeighedTokens(std::string_view text, const PageRecord& page, int from = 0, int depth = 0)
       : text_(text), page_(page), count_(TokenCountOf(page)), next_(from), depth_(depth) {}
-  // The next one; -1 after the last.
-  int Next() {
-    while (next_ < count_) {
+  // The next one before token `end`; -1 after the last (the depth then is the one before `end`).
+  int Next(int end = INT_MAX) {
+    while (next_ < std::min(count_, end)) {
       const int k = next_++;
       if (Weighed(k)) return k;
     }
@@ -325,34 +325,140 @@ void WeighNear(const HitTestIndex& index, std::string_view text, const PageRecor
 
 }  // namespace
 
+namespace {
+
+// Reads the weighed tokens from token `from` (where the tables' depth is
+// `depth`) up to token `end` into runs of kBlockTokens, added to `blocks`
+// with their own values; returns the depth before `end`.
+int ReadBlocks(std::vector<HitTestIndex::Block>& blocks, std::string_view text, const PageRecord& page, int from,
+               int depth, int end) {
+  WeighedTokens weighed(text, page, from, depth);
+  for (int k, count = 0; (k = weighed.Next(end)) >= 0; ++count) {
+    if (count % HitTestIndex::kBlockTokens == 0) {
+      blocks.emplace_back();
+      blocks.back().token = k, blocks.back().depth = weighed.Depth();
+    }
+    HitTestIndex::Block& b = blocks.back();
+    b.ownTop = std::min(b.ownTop, HighestY(text, page, k));
+    b.ownReach = std::max(b.ownReach, LowestY(text, page, k));
+    const int bottom = page.m_TokenY[k] + Height(page, k);
+    if (bottom >= b.ownBottom) b.ownBottom = bottom, b.ownBottomToken = k;
+    b.ownLast = k;
+    const int y = page.m_TokenY[k];
+    b.ownLeastY = std::min(b.ownLeastY, IsPicture(text, page, k) ? std::min(y, BoxTop(page, k)) : y);
+  }
+  return weighed.Depth();
+}
+
+}  // namespace
+
+LayoutChange ThenChange(const LayoutChange& first, const LayoutChange& second) {
+  LayoutChange c;
+  c.tokens = std::min(first.tokens, second.tokens), c.lines = std::min(first.lines, second.lines);
+  c.tables = std::min(first.tables, second.tables), c.bytes = std::min(first.bytes, second.bytes);
+  // The bytes both edits left behind them, in the first text's offsets.
+  c.oldSuffix = std::max(first.oldSuffix, second.oldSuffix - first.movedBytes);
+  c.movedBytes = first.movedBytes + second.movedBytes;
+  // A token of the second tail that stood in the first one; a y that both moved.
+  c.tail = first.tail && second.tail;
+  if (c.tail) {
+    c.tailToken = std::max(second.tailToken, first.tailToken + second.movedTokens);
+    c.movedTokens = first.movedTokens + second.movedTokens;
+    c.yBase = std::max(first.yBase, second.yBase - first.movedY);
+    c.movedY = first.movedY + second.movedY;
+  }
+  return c;
+}
+
+void HitTestIndex::Follow(const Key& after, const LayoutChange* change) {
+  // A layout that handed nothing over (or none at all between two) leaves the change unknown.
+  changes_.known = changes_.known && change && after[0] == changes_.to[0] + 1;
+  if (changes_.known) changes_.change = changes_.layouts++ == 0 ? *change : ThenChange(changes_.change, *change);
+  changes_.to = after;
+}
+
 void HitTestIndex::Update(const Key& newKey, std::string_view text, const PageRecord& page) {
   if (made && key == newKey) return;
+  const bool follows = made && changes_.known && changes_.layouts > 0 && changes_.to == newKey;
+  if (follows && FollowChange(text, page, changes_.change)) ++followed;
+  else MakeWhole(text, page);
   key = newKey, made = true;
+  tokens = TokenCountOf(page);
+  changes_ = {true, 0, newKey, {}};
+}
+
+void HitTestIndex::MakeWhole(std::string_view text, const PageRecord& page) {
   blocks.clear();
-  WeighedTokens weighed(text, page);
-  Block next;
-  for (int k, count = 0; (k = weighed.Next()) >= 0; ++count) {
-    if (count % kBlockTokens == 0) {
-      next.token = k, next.depth = weighed.Depth();
-      blocks.push_back(next);
-    }
-    blocks.back().topFrom = std::min(blocks.back().topFrom, HighestY(text, page, k));
-    const int bottom = page.m_TokenY[k] + Height(page, k);
-    next.reachBefore = std::max(next.reachBefore, LowestY(text, page, k));
-    if (bottom >= next.bottomBefore) next.bottomBefore = bottom, next.bottomToken = k;
-    next.lastToken = k;
-  }
-  for (size_t i = blocks.size(); i-- > 1;) blocks[i - 1].topFrom = std::min(blocks[i - 1].topFrom, blocks[i].topFrom);
+  ReadBlocks(blocks, text, page, 0, 0, INT_MAX);
+  MakeRuns();
   fields.Find(text);
   lines.Make(page);
+  MakeTableRuns(page, 0);
+}
+
+bool HitTestIndex::FollowChange(std::string_view text, const PageRecord& page, const LayoutChange& c) {
+  const int count = TokenCountOf(page);
+  // A y that moved across 0 would change what is weighed (a line's text at y 0 is not).
+  if (c.tail && (c.yBase <= 0 || c.yBase + c.movedY <= 0 || tokens + c.movedTokens != count)) return false;
+  const auto before = [](const Block& b, int token) { return b.token < token; };
+  // The runs of the earlier tokens the tail kept, moved.
+  const auto tailFrom = c.tail ? std::lower_bound(blocks.begin(), blocks.end(), c.tailToken - c.movedTokens, before)
+                               : blocks.end();
+  tail_.assign(tailFrom, blocks.end());
+  // The tokens are read again from the start of the last run that starts
+  // in the unchanged head (its tokens may reach past it).
+  auto read = std::lower_bound(blocks.begin(), tailFrom, c.tokens, before);
+  int from = 0, depth = 0;
+  if (read != blocks.begin()) --read, from = read->token, depth = read->depth;
+  blocks.erase(read, blocks.end());
+  bool reading = true;
+  for (Block b : tail_) {
+    b.token += c.movedTokens, b.ownBottomToken += c.movedTokens, b.ownLast += c.movedTokens;
+    // A run with a y above yBase may have moved otherwise: it is read again.
+    if (b.ownLeastY < c.yBase) {
+      if (!reading) from = b.token, depth = b.depth, reading = true;
+      continue;
+    }
+    // The tables' depth where the kept runs start must be the earlier one.
+    if (reading && ReadBlocks(blocks, text, page, from, depth, b.token) != b.depth) return false;
+    reading = false;
+    b.ownTop += c.movedY, b.ownReach += c.movedY, b.ownBottom += c.movedY, b.ownLeastY += c.movedY;
+    blocks.push_back(b);
+  }
+  if (reading) ReadBlocks(blocks, text, page, from, depth, INT_MAX);
+  MakeRuns();
+  fields.Follow(text, c.bytes, c.oldSuffix, c.movedBytes);
+  lines.Make(page, c.lines);
+  MakeTableRuns(page, c.tables);
+  return true;
+}
+
+void HitTestIndex::MakeRuns() {
+  int reach = INT_MIN, bottom = INT_MIN, bottomToken = -1, last = -1;
+  for (Block& b : blocks) {
+    b.reachBefore = reach, b.bottomBefore = bottom, b.bottomToken = bottomToken, b.lastToken = last;
+    reach = std::max(reach, b.ownReach);
+    if (b.ownBottom >= bottom) bottom = b.ownBottom, bottomToken = b.ownBottomToken;
+    last = b.ownLast;
+  }
+  int top = INT_MAX;
+  for (auto b = blocks.rbegin(); b != blocks.rend(); ++b) b->topFrom = top = std::min(top, b->ownTop);
+}
+
+void HitTestIndex::MakeTableRuns(const PageRecord& page, int from) {
   const size_t t = static_cast<size_t>(TablesToHitTest(page));
-  tableBottomBefore.assign(t + 1, INT_MIN), tableBottomFirst.assign(t + 1, -1), tableTopFrom.assign(t + 1, INT_MAX);
-  for (size_t i = 0; i < t; ++i) {
+  // Tables [0, from) are those of the layout they were made for, over as many tables.
+  const size_t runs = tableBottomBefore.empty() ? 0 : tableBottomBefore.size() - 1;
+  const size_t first = std::min({static_cast<size_t>(std::max(from, 0)), t, runs});
+  tableBottomBefore.resize(t + 1), tableBottomFirst.resize(t + 1), tableTopFrom.resize(t + 1);
+  if (first == 0) tableBottomBefore[0] = INT_MIN, tableBottomFirst[0] = -1;
+  for (size_t i = first; i < t; ++i) {
     const int bottom = page.m_TableY[i] + page.m_TableHeight[i];
     const bool lower = bottom > tableBottomBefore[i];
     tableBottomBefore[i + 1] = lower ? bottom : tableBottomBefore[i];
     tableBottomFirst[i + 1] = lower ? static_cast<int>(i) : tableBottomFirst[i];
   }
+  tableTopFrom[t] = INT_MAX;
   for (size_t i = t; i-- > 0;)
     tableTopFrom[i] = std::min({tableTopFrom[i + 1], page.m_TableY[i], page.m_TableY[i] + page.m_TableHeight[i]});
 }

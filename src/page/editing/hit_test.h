@@ -27,18 +27,41 @@ struct HitResult {
   int topY = 0;
 };
 
+// What a layout of a page changed against the layout before it (or what
+// several layouts in a row changed together): the head it left as it was,
+// and the tail it took over from the earlier layout, moved.
+struct LayoutChange {
+  // Unchanged: tokens [0, tokens), lines [0, lines), tables [0, tables) and
+  // the text's bytes [0, bytes).
+  int tokens = 0, lines = 0, tables = 0, bytes = 0;
+  // The earlier text from oldSuffix on is the new text from oldSuffix + movedBytes on.
+  int oldSuffix = 0, movedBytes = 0;
+  // With a tail: the tokens from tailToken on are the earlier layout's from
+  // tailToken - movedTokens on, each of their y's from yBase on moved by
+  // movedY (a y above yBase is not known to have moved alike).
+  bool tail = false;
+  int tailToken = 0, movedTokens = 0, yBase = 0, movedY = 0;
+};
+// `first`, then `second`, as one change.
+LayoutChange ThenChange(const LayoutChange& first, const LayoutChange& second);
+
 // What lets the hit test of one layout of a page weigh only the tokens
 // near its point (a long page's Page Down would weigh every token of the
 // page at each press), with the page's field tags and lines. Made for one
-// layout of one text: its owner makes it again whenever the key it gives
-// for them differs.
+// layout of one text: its owner brings it up to date whenever the key it
+// gives for them differs, from what the layouts since changed where it
+// handed that over (Follow), else by making it again.
 struct HitTestIndex {
+  // The first element counts the layouts of the page: each one's is one
+  // more than the one before it.
   using Key = std::array<long long, 5>;
   Key key{};
   bool made = false;
-  // The tokens the hit test weighs, in runs of kBlockTokens from the first:
-  // where each run starts, and what those before it and those from it on
-  // reach. Only the runs are kept, not a list as long as the page.
+  int tokens = 0;    // the tokens of the layout it was made for
+  int followed = 0;  // the updates made from the layouts' changes
+  // The tokens the hit test weighs, in runs of at most kBlockTokens: where
+  // each run starts, and what those before it and those from it on reach.
+  // Only the runs are kept, not a list as long as the page.
   static constexpr int kBlockTokens = 64;
   struct Block {
     int token = 0, depth = 0;  // its first token, and the table depth there
@@ -48,6 +71,12 @@ struct HitTestIndex {
     int reachBefore = INT_MIN, bottomBefore = INT_MIN, bottomToken = -1, lastToken = -1;
     // Over the weighed tokens from its first on: the highest y one reaches.
     int topFrom = INT_MAX;
+    // The same over its own tokens, from which those before and after are
+    // made again when runs change; and the least y of theirs that an edit
+    // moves (a line's y, a picture's top), which tells whether all of them
+    // moved alike.
+    int ownTop = INT_MAX, ownReach = INT_MIN, ownBottom = INT_MIN, ownBottomToken = -1, ownLast = -1;
+    int ownLeastY = INT_MAX;
   };
   std::vector<Block> blocks;
   // The same for the tables: over tables [0, i) the lowest bottom and the
@@ -56,8 +85,27 @@ struct HitTestIndex {
   FieldTags fields;
   // The page's lines, for the page steps.
   LinesUpTo lines;
-  // Made again from `text` and the page's layout unless `key` is the one it was made for.
+  // Up to date for `key` (of `text` and the page's layout).
   void Update(const Key& key, std::string_view text, const PageRecord& page);
+  // A layout of the page ended, with `after` as its key; `change` is what it
+  // changed against the one before it (null: not known).
+  void Follow(const Key& after, const LayoutChange* change);
+
+ private:
+  // The layouts since the one it was made for: whether each of them
+  // handed its change over, and all of them as one.
+  struct Changes {
+    bool known = false;
+    int layouts = 0;
+    Key to{};
+    LayoutChange change;
+  } changes_;
+  std::vector<Block> tail_;
+  void MakeWhole(std::string_view text, const PageRecord& page);
+  // False when what changed cannot be shown to leave the rest as it was.
+  bool FollowChange(std::string_view text, const PageRecord& page, const LayoutChange& change);
+  void MakeRuns();
+  void MakeTableRuns(const PageRecord& page, int from);
 };
 
 // The whole hit test of a page in document coordinates. With an index made

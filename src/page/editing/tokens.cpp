@@ -142,15 +142,37 @@ int OffsetAfterField(std::string_view text, int pos) {
   return OffsetBehindFieldEnd(text, end);
 }
 
-void FieldTags::Find(std::string_view text) {
-  all.clear();
-  for (auto& list : ends) list.clear();
-  for (size_t p = text.find('<'); p != std::string_view::npos; p = text.find('<', p + 1)) {
+void FieldTags::FindIn(std::string_view text, int from, int to) {
+  const size_t end = std::min(static_cast<size_t>(to), text.size());
+  for (size_t p = text.find('<', static_cast<size_t>(from)); p < end; p = text.find('<', p + 1)) {
     const int kind = FieldTagAt(text, static_cast<int>(p));
     if (kind == 0) continue;
     all.push_back(static_cast<int>(p));
     if (kind < 0) ends[static_cast<size_t>(-kind - 1)].push_back(static_cast<int>(p));
   }
+}
+
+void FieldTags::Find(std::string_view text) {
+  all.clear();
+  for (auto& list : ends) list.clear();
+  FindIn(text, 0, static_cast<int>(text.size()));
+}
+
+void FieldTags::Follow(std::string_view text, int changeStart, int oldSuffix, int moved) {
+  // FieldTagAt reads a tag's name and the byte behind it: one that starts
+  // this close before the change may read into it.
+  constexpr int kLongestTagRead = 16;
+  const int from = std::max(0, changeStart - kLongestTagRead);
+  FieldTags found;
+  found.FindIn(text, from, std::max(from, oldSuffix + moved));
+  auto follow = [&](std::vector<int>& list, const std::vector<int>& again) {
+    const auto first = std::lower_bound(list.begin(), list.end(), from);
+    const auto kept = std::lower_bound(first, list.end(), std::max(from, oldSuffix));
+    for (auto it = kept; it != list.end(); ++it) *it += moved;
+    list.insert(list.erase(first, kept), again.begin(), again.end());
+  };
+  follow(all, found.all);
+  for (size_t i = 0; i < ends.size(); ++i) follow(ends[i], found.ends[i]);
 }
 
 int FieldTags::OffsetAfterField(std::string_view text, int pos) const {
@@ -164,10 +186,11 @@ int FieldTags::OffsetAfterField(std::string_view text, int pos) const {
   return end == closing.end() ? -1 : OffsetBehindFieldEnd(text, *end);
 }
 
-void LinesUpTo::Make(const PageRecord& page) {
+void LinesUpTo::Make(const PageRecord& page, int from) {
   const size_t n = static_cast<size_t>(LineCountOf(page));
+  const size_t first = std::min({static_cast<size_t>(std::max(from, 0)), ys.size(), n});
   ys.resize(n), bottoms.resize(n);
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = first; i < n; ++i) {
     const int bottom = page.m_LineY[i] + page.m_LineBottom[i] - page.m_LineTop[i];
     ys[i] = i > 0 ? std::max(ys[i - 1], page.m_LineY[i]) : page.m_LineY[i];
     bottoms[i] = i > 0 ? std::max(bottoms[i - 1], bottom) : bottom;

@@ -31,7 +31,8 @@ inline int LineCountOf(const PageRecord& page) {
 // below a y, instead of a walk from the page's first line.
 struct LinesUpTo {
   std::vector<int> ys, bottoms;
-  void Make(const PageRecord& page);
+  // Lines [0, from) as they were made for an earlier layout with the same first lines.
+  void Make(const PageRecord& page, int from = 0);
   // Whether they were made for the page's lines.
   bool Describe(const PageRecord& page) const { return ys.size() == static_cast<size_t>(LineCountOf(page)); }
 };
@@ -100,8 +101,15 @@ struct FieldTags {
   std::vector<int> all;                 // where each one starts, in order
   std::array<std::vector<int>, 2> ends;  // the end tags, by the field's kind
   void Find(std::string_view text);
+  // Found again in `text` after an edit of the text they were found in:
+  // the bytes before changeStart stayed, those from oldSuffix on moved by `moved`.
+  void Follow(std::string_view text, int changeStart, int oldSuffix, int moved);
   // OffsetAfterField(text, pos) for the text they were found in.
   int OffsetAfterField(std::string_view text, int pos) const;
+
+ private:
+  // Adds those that start in [from, to).
+  void FindIn(std::string_view text, int from, int to);
 };
 
 // The width the layout gave the byte at `pos` (0 when unknown).

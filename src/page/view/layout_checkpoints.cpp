@@ -389,6 +389,11 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
   CutWalkLists(page, m_Layout, cp->lists);
 
   const int fromY = cp->pen.m_nY;
+  // What the walk leaves as it was: the tokens before the point's line (the
+  // line's end moves those on it), its lines, tables and bytes.
+  LayoutChange change{std::min(cp->pen.m_nToken, std::max(cp->pen.m_nLineFirstToken, 0)), cp->extra.m_nLine,
+                      cp->table.m_nTableCount, changed};
+  change.oldSuffix = static_cast<int>(s.text.size()), change.movedBytes = length - change.oldSuffix;
   GoOnFromPoint(*cp, *font, text, length, dc);
   const plat::Rect clip = pageRect;
   // The text changed behind the point.
@@ -416,6 +421,11 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
                          s.before.Reaches(met.meetToken);
   if (unchanged) s.changed = {true, fromY, fromY};
   else s.changed = {true, firstChanged >= 0 ? firstChanged : fromY, lastChanged};
+  if (met.spliced) {
+    change.oldSuffix = met.oldSuffixStart, change.movedBytes = met.bytes;
+    change.tail = true, change.tailToken = met.meetToken, change.movedTokens = met.movedTokens;
+    change.yBase = met.yBase, change.movedY = met.movedY;
+  }
   s.splice.armed = s.splice.spliced = false;
   s.DropCandidates();
   if (page.m_bRelayout) {
@@ -426,6 +436,7 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
     s.changed = {};
     return false;
   }
+  m_HitTestIndex.Follow(HitTestKey(std::string_view(text, static_cast<size_t>(length))), &change);
   s.KeepText(text, length);
   ++s.resumes;
   return true;

@@ -161,6 +161,8 @@ class CQuorinView : public plat::ScrollView {
   void EnableKeptTableMeasures(bool on) { m_bKeepTableMeasures = on; }
   // Off: every hit test of the view's page weighs all its tokens (for comparisons).
   void EnableHitTestIndex(bool on) { m_bHitTestIndex = on; }
+  // The hit test's index of the view's page, brought up to date (null while off).
+  const HitTestIndex* CurrentHitTestIndex();
   // Tables laid out since the view was made without their measuring run.
   int GetKeptTableMeasureCount() const { return m_nKeptTableMeasures; }
   // Nested tables solved since the view was made without measuring them
@@ -364,12 +366,15 @@ class CQuorinView : public plat::ScrollView {
   // them whole left them, and whether the running paint gives them back.
   CaretRecords m_KeptCaretRecords;
   bool m_bCaretRecordsKept = false;
-  // The hit test's index of the view's page, made again after each layout
-  // or edit of it: the page's hit test at a press or a click reads the
-  // tokens near its point only.
+  // The hit test's index of the view's page, brought up to date after each
+  // layout or edit of it (from what a resumed layout changed, where it can):
+  // the page's hit test at a press or a click reads the tokens near its
+  // point only.
   HitTestIndex m_HitTestIndex;
   bool m_bHitTestIndex = true;
   const HitTestIndex* HitTestIndexFor(std::string_view text);
+  // The index's key for the view's page as laid out over `text`.
+  HitTestIndex::Key HitTestKey(std::string_view text) const;
   // A layout of the view's page without a caret walks it with the caret
   // behind all its text (kCaretBehindText), and leaves after it what a walk
   // without one records: the records at the caret as the walk's start set

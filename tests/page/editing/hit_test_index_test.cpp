@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -22,6 +23,7 @@
 #include "page/view_support/hosted_window.h"
 #include "platform/framework/input.h"
 #include "platform/framework/window_host.h"
+#include "platform/ui/clipboard.h"
 
 namespace {
 
@@ -245,6 +247,13 @@ struct ShownPage {
     QApplication::sendEvent(window->host(), &release);
     pvtest::HostedWindow::Settle();
   }
+  void Type(int qtKey, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+    QApplication::sendEvent(window->host(), &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
+    QApplication::sendEvent(window->host(), &release);
+    pvtest::HostedWindow::Settle();
+  }
   void Click(plat::Point p) {
     view().OnLButtonDown(plat::MK_LBUTTON, p);
     view().OnLButtonUp(0, p);
@@ -289,6 +298,221 @@ TEST(HitTestIndex, PageKeysAndClicksInAShownViewPlaceTheCaretAsTheWholeWalkDoes)
     return place.rfind("press", 0) == 0 && place.find("scroll 0") == std::string::npos;
   });
   EXPECT_GT(scrolled, 40);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The index brought up to date from what resumed layouts changed
+
+using pvtest::ViewedPage;
+
+// Where `find` first stands in the page's text from `after` on, moved by `offset`.
+int Place(ViewedPage& p, const std::string& find, int offset = 0, const std::string& after = "") {
+  const std::string text(p.doc.m_pText, static_cast<size_t>(p.doc.m_nLength));
+  const size_t from = after.empty() ? 0 : text.find(after);
+  const size_t at = text.find(find, from == std::string::npos ? 0 : from);
+  EXPECT_NE(at, std::string::npos) << find;
+  return static_cast<int>(at) + offset;
+}
+
+// One edit through the view's handlers: the caret set at a place (and the
+// selection end at another), then keys or a paste.
+struct Step {
+  std::string at;
+  int offset = 0;
+  std::string selectTo;  // empty: no selection
+  std::function<void(ViewedPage&)> act;
+};
+
+void TypeText(ViewedPage& p, const std::string& s) {
+  for (const char c : s) p.view.OnChar(static_cast<unsigned char>(c), 1, 0);
+}
+std::function<void(ViewedPage&)> Typing(const std::string& s) {
+  return [s](ViewedPage& p) { TypeText(p, s); };
+}
+std::function<void(ViewedPage&)> Pressing(unsigned key, int times = 1) {
+  return [key, times](ViewedPage& p) {
+    for (int i = 0; i < times; ++i) p.view.OnKeyDown(key, 1, 0);
+  };
+}
+std::function<void(ViewedPage&)> Pasting(const std::string& s) {
+  return [s](ViewedPage& p) {
+    EXPECT_TRUE(plat::SetClipboardText(s));
+    p.view.OnEditPaste();
+  };
+}
+
+// The first `what` from the caret on replaced in the document's text, as
+// a change made in another view, then laid out.
+std::function<void(ViewedPage&)> Replacing(const std::string& what, const std::string& with) {
+  return [what, with](ViewedPage& p) {
+    std::string text(p.doc.m_pText, static_cast<size_t>(p.doc.m_nLength));
+    const size_t at = text.find(what, static_cast<size_t>(p.page().m_nCaret));
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, what.size(), with);
+    p.doc.SetText(text, static_cast<int>(text.size() + 1024));
+    p.Relayout();
+  };
+}
+
+void Apply(ViewedPage& p, const Step& step) {
+  p.page().m_nCaret = Place(p, step.at, step.offset);
+  p.page().m_nSelEnd = step.selectTo.empty() ? -1 : Place(p, step.selectTo, 0, step.at);
+  step.act(p);
+}
+
+// The index answers as one made whole for the layout: its field tags, lines
+// and tables' runs are those, and at every point in every mode the hit test
+// through it, and the page steps through its lines, leave what the walks
+// over every token and line leave.
+void ExpectAnswersAsTheWholeWalk(ViewedPage& p, const HitTestIndex& index) {
+  PageRecord& page = p.page();
+  const std::string text(p.doc.m_pText, static_cast<size_t>(p.doc.m_nLength));
+  HitTestIndex whole;
+  whole.Update({-1}, text, page);
+  EXPECT_EQ(index.fields.all, whole.fields.all);
+  EXPECT_EQ(index.fields.ends, whole.fields.ends);
+  EXPECT_EQ(index.lines.ys, whole.lines.ys);
+  EXPECT_EQ(index.lines.bottoms, whole.lines.bottoms);
+  EXPECT_EQ(index.tableBottomBefore, whole.tableBottomBefore);
+  EXPECT_EQ(index.tableBottomFirst, whole.tableBottomFirst);
+  EXPECT_EQ(index.tableTopFrom, whole.tableTopFrom);
+  // Its runs cover the weighed tokens in order, none empty.
+  for (size_t i = 0; i < index.blocks.size(); ++i) {
+    const HitTestIndex::Block& b = index.blocks[i];
+    ASSERT_LE(b.token, b.ownLast) << "run " << i;
+    if (i + 1 < index.blocks.size()) {
+      ASSERT_LT(b.ownLast, index.blocks[i + 1].token) << "run " << i;
+    }
+  }
+  const int anchor = page.m_nCaret;
+  int bottom = 0;
+  for (int k = 0; k < TokenCountOf(page); ++k)
+    bottom = std::max(bottom, page.m_TokenY[k] + page.m_TokenHeight[k] + 40);
+  std::vector<std::pair<int, int>> points;
+  for (int y = -2; y < bottom; y += 4)
+    for (const int x : {1, 150, 399}) points.emplace_back(x, y);
+  for (int k = 0; k < TokenCountOf(page); ++k) {
+    if (text.compare(static_cast<size_t>(page.m_TokenStart[k]), 5, "<img ") != 0) continue;
+    const int x = page.m_TokenX[k] + page.m_TokenWidth[k] / 2, top = page.m_TokenTop[k];
+    for (int y = top - 2; y <= top + page.m_TokenHeight[k] + 2; y += 2) points.emplace_back(x, y);
+  }
+  for (const auto& [x, y] : points) {
+    for (const HitMode mode :
+         {HitMode::kPlaceCaret, HitMode::kSelectionEnd, HitMode::kCaretRect, HitMode::kCaretToTop}) {
+      const Outcome all = HitAt(text, page, x, y, mode, anchor, nullptr);
+      ASSERT_EQ(HitAt(text, page, x, y, mode, anchor, &index), all)
+          << "at " << x << "," << y << " mode " << static_cast<int>(mode);
+    }
+  }
+  for (int top = 0; top < bottom; top += 97) {
+    PageStep near, walked;
+    ASSERT_EQ(PageDownStep(page, top, 300, 225, bottom, 40, near, &index.lines),
+              PageDownStep(page, top, 300, 225, bottom, 40, walked));
+    EXPECT_EQ(std::make_tuple(near.scrollY, near.caretY, near.placeBeforeScroll),
+              std::make_tuple(walked.scrollY, walked.caretY, walked.placeBeforeScroll)) << "down from " << top;
+    ASSERT_EQ(PageUpStep(page, top, 300, 225, 40, near, &index.lines), PageUpStep(page, top, 300, 225, 40, walked));
+    EXPECT_EQ(std::make_tuple(near.scrollY, near.caretY, near.placeBeforeScroll),
+              std::make_tuple(walked.scrollY, walked.caretY, walked.placeBeforeScroll)) << "up from " << top;
+  }
+}
+
+// Runs of edits, each made through the view's handlers on a page long
+// enough that its layouts go on from a point before the edit and take the
+// rest of the last layout over; after each run the index is brought up to
+// date from what the run's layouts changed, and answers as the walks do.
+TEST(HitTestIndex, AfterRunsOfEditsItAnswersAsTheWalksOverTheWholePage) {
+  struct Run {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const Run runs[] = {
+      {"a letter", {{"Paragraph 5 has", 20, "", Typing("x")}}},
+      {"five letters before one use", {{"Paragraph 6 has", 20, "", Typing("hello")}}},
+      {"Enter, a paragraph more", {{"Paragraph 4 has", 20, "", Typing("\r")}}},
+      {"Backspace at the paragraph it made", {{"word\r\n<p>\r\ns enough", 11, "", Pressing(plat::VK_BACK)}}},
+      {"Backspace in a word", {{"Paragraph 7 has", 20, "", Pressing(plat::VK_BACK, 3)}}},
+      {"Enter, then a letter above it before one use",
+       {{"Paragraph 5 has", 24, "", Typing("\r")}, {"Paragraph 2 has", 20, "", Typing("z")}}},
+      {"three Enters in a row", {{"Paragraph 6 has", 24, "", Typing("\r\r\r")}}},
+      {"a selection deleted, a line less", {{"Paragraph 3 has", 0, "the page more", Pressing(plat::VK_DELETE)}}},
+      {"a paste of lines", {{"Paragraph 8 has", 20, "", Pasting("pasted words\r\nanother line\r\nthe last")}}},
+      {"a letter in a nested cell", {{"inner 3", 3, "", Typing("y")}}},
+      {"Enter in a cell", {{"c 5", 2, "", Typing("\r")}}},
+      {"a letter in a text area", {{"area 4", 2, "", Typing("q")}}},
+      {"a letter near the top", {{"Paragraph 0", 4, "", Typing("t")}}},
+      {"a taller word on the first line",
+       {{"<p>Para", 3, "", Replacing("Para", "<font size=7>Tall</font> Para")}}},
+      {"edits far apart before one use",
+       {{"Paragraph 1 has", 20, "", Typing("ab")}, {"Paragraph 8 has", 20, "", Typing("\r")},
+        {"Paragraph 6 has", 20, "", Pressing(plat::VK_BACK)}}},
+      {"a selection deleted across a section", {{"Before a picture 7", 0, "Before a picture 8", Pressing(plat::VK_DELETE)}}},
+      {"the same place again and again",
+       {{"Paragraph 9 has", 20, "", Typing("a")}, {"Paragraph 9 has", 21, "", Typing("\r")},
+        {"Paragraph 9 has", 20, "", Pressing(plat::VK_BACK, 2)}}},
+      {"a field's end tag renamed behind its name", {{"area 2", 0, "", Replacing("</textarea>", "</textareax>")}}},
+  };
+  ViewedPage p(MixedPage(10), 400, 300);
+  ASSERT_NE(p.view.CurrentHitTestIndex(), nullptr);
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.name);
+    const std::string before(p.doc.m_pText, static_cast<size_t>(p.doc.m_nLength));
+    const int resumed = p.view.GetResumedLayoutCount(), followed = p.view.CurrentHitTestIndex()->followed;
+    for (const Step& step : run.steps) Apply(p, step);
+    ASSERT_TRUE(std::string(p.doc.m_pText, static_cast<size_t>(p.doc.m_nLength)) != before);
+    // Each key's layout went on from a point before it.
+    EXPECT_GE(p.view.GetResumedLayoutCount() - resumed, static_cast<int>(run.steps.size()));
+    const HitTestIndex* index = p.view.CurrentHitTestIndex();
+    EXPECT_EQ(index->followed, followed + 1);
+    ExpectAnswersAsTheWholeWalk(p, *index);
+  }
+}
+
+// Keys typed, Enter and Backspace, each followed by Page Down or Page Up
+// presses and clicks over the window, in a view alone on the screen: where
+// each leaves caret, selection and scroll, with the index brought up to
+// date from what each key's layout changed.
+std::vector<std::string> PlacesAfterTypingAndPageKeys(const std::string& text, bool index, int* followed) {
+  ShownPage shown(text, index);
+  struct Key {
+    int key;
+    const char* text;
+  };
+  const Key typed[] = {{Qt::Key_A, "a"}, {Qt::Key_Return, "\r"}, {Qt::Key_B, "b"}, {Qt::Key_Backspace, ""},
+                       {Qt::Key_Return, "\r"}, {Qt::Key_Return, "\r"}, {Qt::Key_Backspace, ""}, {Qt::Key_C, "c"}};
+  std::vector<std::string> places;
+  shown.Click({120, 100});
+  for (size_t k = 0; k < std::size(typed); ++k) {
+    for (size_t again = 0; again <= k % 3; ++again) shown.Type(typed[k].key, QString::fromLatin1(typed[k].text));
+    places.push_back("typed " + std::to_string(k) + ": " + shown.Place());
+    const int page = k % 4 == 3 ? Qt::Key_PageUp : Qt::Key_PageDown;
+    for (int press = 0; press < 3; ++press) {
+      shown.Key(page);
+      places.push_back("press " + std::to_string(press) + ": " + shown.Place());
+    }
+    for (int dy = 7; dy < 300; dy += 41) {
+      for (const int x : {2, 150, 330}) {
+        shown.Click({x, dy});
+        places.push_back("click at " + std::to_string(x) + "," + std::to_string(dy) + ": " + shown.Place());
+      }
+    }
+    shown.Click({60 + static_cast<int>(k) * 20, 40 + static_cast<int>(k) * 25});
+  }
+  if (const HitTestIndex* used = shown.view().CurrentHitTestIndex()) *followed = used->followed;
+  return places;
+}
+
+TEST(HitTestIndex, PageKeysAndClicksAfterTypingPlaceTheCaretAsTheWholeWalkDoes) {
+  const std::string text = MixedPage(10);
+  int followed = 0, none = 0;
+  const std::vector<std::string> indexed = PlacesAfterTypingAndPageKeys(text, true, &followed);
+  const std::vector<std::string> whole = PlacesAfterTypingAndPageKeys(text, false, &none);
+  ASSERT_EQ(indexed.size(), whole.size());
+  for (size_t i = 0; i < indexed.size(); ++i) ASSERT_EQ(indexed[i], whole[i]);
+  // The index followed most keys' layouts rather than being made again.
+  EXPECT_GE(followed, 5);
 }
 
 }  // namespace

@@ -98,16 +98,23 @@ int CQuorinView::ExtendSelectionToLineEnd() {
   return m == CaretMove::kMoved;
 }
 
-const HitTestIndex* CQuorinView::HitTestIndexFor(std::string_view text) {
-  if (!m_bHitTestIndex) return nullptr;
+HitTestIndex::Key CQuorinView::HitTestKey(std::string_view text) const {
   // Every layout of the view's page counts in `layouts`; an edit changes the
   // text's generation before the layout that follows it.
   const CQuorinDoc* doc = GetQuorinDoc();
-  const HitTestIndex::Key key{m_Checkpoints.layouts, reinterpret_cast<long long>(text.data()),
-                              static_cast<long long>(text.size()), TokenCountOf(m_Page),
-                              doc ? doc->m_nTextGeneration : -1};
-  m_HitTestIndex.Update(key, text, m_Page);
+  return {m_Checkpoints.layouts, reinterpret_cast<long long>(text.data()), static_cast<long long>(text.size()),
+          TokenCountOf(m_Page), doc ? doc->m_nTextGeneration : -1};
+}
+
+const HitTestIndex* CQuorinView::HitTestIndexFor(std::string_view text) {
+  if (!m_bHitTestIndex) return nullptr;
+  m_HitTestIndex.Update(HitTestKey(text), text, m_Page);
   return &m_HitTestIndex;
+}
+
+const HitTestIndex* CQuorinView::CurrentHitTestIndex() {
+  RunPendingLayout();
+  return HitTestIndexFor(MainCaretContext().text);
 }
 
 void CQuorinView::HitTestText(PageRecord& page, int x, int y, int mode) {
