@@ -370,10 +370,10 @@ LayoutChange ThenChange(const LayoutChange& first, const LayoutChange& second) {
   return c;
 }
 
-void HitTestIndex::Follow(const Key& after, const LayoutChange* change) {
-  // A layout that handed nothing over (or none at all between two) leaves the change unknown.
-  changes_.known = changes_.known && change && after[0] == changes_.to[0] + 1;
-  if (changes_.known) changes_.change = changes_.layouts++ == 0 ? *change : ThenChange(changes_.change, *change);
+void HitTestIndex::Follow(const Key& after, const LayoutChange& change) {
+  // Another layout between this one and the last that handed its change over leaves the change unknown.
+  changes_.known = changes_.known && after[0] == changes_.to[0] + 1;
+  if (changes_.known) changes_.change = changes_.layouts++ == 0 ? change : ThenChange(changes_.change, change);
   changes_.to = after;
 }
 

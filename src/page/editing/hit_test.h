@@ -87,9 +87,10 @@ struct HitTestIndex {
   LinesUpTo lines;
   // Up to date for `key` (of `text` and the page's layout).
   void Update(const Key& key, std::string_view text, const PageRecord& page);
-  // A layout of the page ended, with `after` as its key; `change` is what it
-  // changed against the one before it (null: not known).
-  void Follow(const Key& after, const LayoutChange* change);
+  // A layout of the page ended, with `after` as its key, having changed
+  // `change` against the one before it. A layout that hands nothing over
+  // leaves what the layouts since changed unknown.
+  void Follow(const Key& after, const LayoutChange& change);
 
  private:
   // The layouts since the one it was made for: whether each of them

@@ -436,7 +436,7 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
     s.changed = {};
     return false;
   }
-  m_HitTestIndex.Follow(HitTestKey(std::string_view(text, static_cast<size_t>(length))), &change);
+  m_HitTestIndex.Follow(HitTestKey(std::string_view(text, static_cast<size_t>(length))), change);
   s.KeepText(text, length);
   ++s.resumes;
   return true;

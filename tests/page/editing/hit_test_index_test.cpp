@@ -427,6 +427,8 @@ TEST(HitTestIndex, AfterRunsOfEditsItAnswersAsTheWalksOverTheWholePage) {
   struct Run {
     const char* name;
     std::vector<Step> steps;
+    // Whether the index follows the run's layouts (else it is made whole).
+    bool follows = true;
   };
   const Run runs[] = {
       {"a letter", {{"Paragraph 5 has", 20, "", Typing("x")}}},
@@ -452,6 +454,12 @@ TEST(HitTestIndex, AfterRunsOfEditsItAnswersAsTheWalksOverTheWholePage) {
       {"the same place again and again",
        {{"Paragraph 9 has", 20, "", Typing("a")}, {"Paragraph 9 has", 21, "", Typing("\r")},
         {"Paragraph 9 has", 20, "", Pressing(plat::VK_BACK, 2)}}},
+      // A whole layout between two keys: what it changed is not handed over.
+      {"a letter, the view made narrower, a letter",
+       {{"Paragraph 7 has", 20, "", Typing("n")},
+        {"Paragraph 7 has", 21, "", [](ViewedPage& p) { p.view.SetClientSize(360, 300); }},
+        {"Paragraph 7 has", 21, "", Typing("m")}},
+       false},
       {"a field's end tag renamed behind its name", {{"area 2", 0, "", Replacing("</textarea>", "</textareax>")}}},
   };
   ViewedPage p(MixedPage(10), 400, 300);
@@ -462,10 +470,10 @@ TEST(HitTestIndex, AfterRunsOfEditsItAnswersAsTheWalksOverTheWholePage) {
     const int resumed = p.view.GetResumedLayoutCount(), followed = p.view.CurrentHitTestIndex()->followed;
     for (const Step& step : run.steps) Apply(p, step);
     ASSERT_TRUE(std::string(p.doc.m_pText, static_cast<size_t>(p.doc.m_nLength)) != before);
-    // Each key's layout went on from a point before it.
-    EXPECT_GE(p.view.GetResumedLayoutCount() - resumed, static_cast<int>(run.steps.size()));
+    // Each key's layout went on from a point before it (a resize's does not).
+    EXPECT_GE(p.view.GetResumedLayoutCount() - resumed, static_cast<int>(run.steps.size()) - (run.follows ? 0 : 1));
     const HitTestIndex* index = p.view.CurrentHitTestIndex();
-    EXPECT_EQ(index->followed, followed + 1);
+    EXPECT_EQ(index->followed, followed + (run.follows ? 1 : 0));
     ExpectAnswersAsTheWholeWalk(p, *index);
   }
 }
