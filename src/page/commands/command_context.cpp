@@ -26,7 +26,7 @@ void EditTransaction::Fail() {
   if (failed_) return;
   failed_ = true;
   PageDocumentState& doc = ctx_.edit.doc;
-  doc.SetText(text_, std::max(doc.m_nCapacity, static_cast<int>(text_.size()) + 1));
+  doc.ReplaceText(text_);
   doc.m_nTextGeneration = generation_;
   PageRecord& page = ctx_.page();
   page.m_nCaret = caret_;

@@ -28,7 +28,7 @@ void ReplacePageText(CQuorinView& view, CQuorinDoc& doc, const std::string& text
   const bool changed = text.size() != static_cast<size_t>(doc.m_nLength) ||
                        std::string_view(doc.m_pText, doc.m_nLength) != text;
   if (changed) {
-    doc.SetText(text, static_cast<int>((text.size() / 1024 + 1) * 1024));
+    doc.ReplaceText(text);
     view.MarkDocumentModified();
   }
   if (caret >= 0) view.m_Page.m_nCaret = caret, view.m_Page.m_nSelEnd = -1;

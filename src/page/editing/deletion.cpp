@@ -44,7 +44,7 @@ void AfterRemovalAt(PageRecord& page, int pos, int count) {
 
 // Removes [pos, pos + count) and keeps the body end and selection end in step.
 int Cut(const PageEdit& e, int pos, int count) {
-  const int n = RemoveBytes(e.doc, pos, count);
+  const int n = e.doc.RemoveBytes(pos, count);
   AfterRemovalAt(e.page, pos, n);
   return n;
 }
@@ -152,21 +152,23 @@ bool DeleteSelectionRaw(const PageEdit& e) {
 
 void KeepTagsInSelection(const PageEdit& e) {
   PageRecord& page = e.page;
-  char* text = e.text();
   const std::string_view view = e.view();
   const int end = std::min(page.m_nSelEnd, e.length());
-  int w = page.m_nCaret;
+  std::string kept;
   for (int r = page.m_nCaret; r < end;) {
-    if (text[r] == '<' && IsKeptTagAt(view, r)) {
+    if (view[static_cast<size_t>(r)] == '<' && IsKeptTagAt(view, r)) {
       while (r < end) {
-        const char c = text[r++];
-        text[w++] = c;
+        const char c = view[static_cast<size_t>(r++)];
+        kept += c;
         if (c == '>') break;
       }
     } else {
       ++r;
     }
   }
+  // The kept tags move to the selection's start; the rest of it goes.
+  e.doc.ReplaceBytes(page.m_nCaret, static_cast<int>(kept.size()), kept);
+  const int w = page.m_nCaret + static_cast<int>(kept.size());
   Cut(e, w, end - w);
   page.m_nSelEnd = w;
 }

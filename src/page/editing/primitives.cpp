@@ -1,7 +1,6 @@
 #include "page/editing/primitives.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "page/engine/ascii_text.h"
 
@@ -30,22 +29,6 @@ void SelEndAfterRemoval(PageRecord& page, int pos, int count) {
   if (page.m_nSelEnd >= 0) page.m_nSelEnd = AfterRemoval(page.m_nSelEnd, pos, count);
 }
 
-// Opens a gap of `n` bytes at `pos`.
-void OpenGap(PageDocumentState& doc, int pos, int n) {
-  GrowTextFor(doc, doc.m_nLength + n);
-  std::memmove(doc.m_pText + pos + n, doc.m_pText + pos, static_cast<size_t>(doc.m_nLength - pos));
-  doc.m_nLength += n;
-  // Readers go by the length; a NUL where there is room keeps C-string
-  // readers of older code safe.
-  if (doc.m_nLength < doc.m_nCapacity) doc.m_pText[doc.m_nLength] = '\0';
-}
-
-bool InsertAt(const PageEdit& e, std::string_view s, int pos) {
-  OpenGap(e.doc, pos, static_cast<int>(s.size()));
-  std::memcpy(e.doc.m_pText + pos, s.data(), s.size());
-  return true;
-}
-
 bool InText(const PageEdit& e, int pos) { return e.doc.m_pText && pos >= 0 && pos <= e.doc.m_nLength; }
 
 // Inserts CR LF at the caret: shared by the two line-break primitives.
@@ -53,27 +36,13 @@ void InsertLineBreakAtCaret(const PageEdit& e) {
   PageRecord& page = e.page;
   e.MarkModified();
   const int pos = page.m_nCaret;
-  InsertAt(e, "\r\n", pos);
+  e.doc.InsertBytes(pos, "\r\n");
   BodyEndAfterInsert(page, pos, 2);
   page.m_bScrollToCaret = 1;
   page.m_bActiveEndIsStart = 0;
 }
 
 }  // namespace
-
-void GrowTextFor(PageDocumentState& doc, int needed) {
-  if (doc.m_pText && needed <= doc.m_nCapacity) return;
-  doc.ReserveText(needed);
-}
-
-int RemoveBytes(PageDocumentState& doc, int pos, int count) {
-  if (!doc.m_pText || pos < 0 || pos >= doc.m_nLength || count <= 0) return 0;
-  count = std::min(count, doc.m_nLength - pos);
-  std::memmove(doc.m_pText + pos, doc.m_pText + pos + count, static_cast<size_t>(doc.m_nLength - pos - count));
-  doc.m_nLength -= count;
-  doc.m_pText[doc.m_nLength] = '\0';
-  return count;
-}
 
 bool TextHasAt(std::string_view text, int pos, std::string_view prefix) {
   if (pos < 0 || static_cast<size_t>(pos) > text.size()) return false;
@@ -85,7 +54,7 @@ bool InsertText(const PageEdit& e, std::string_view s, int& pos) {
   if (!InText(e, pos)) return false;
   const int at = pos;
   e.MarkModified();
-  InsertAt(e, s, at);
+  e.doc.InsertBytes(at, s);
   // The position variable may be the caret or the selection end itself.
   pos = at + static_cast<int>(s.size());
   BodyEndAfterInsert(e.page, at, static_cast<int>(s.size()));
@@ -137,7 +106,7 @@ void RemoveTagsInSelection(const PageEdit& e, std::string_view startTag, std::st
       ++i;
       continue;
     }
-    n = RemoveBytes(e.doc, i, n);
+    n = e.doc.RemoveBytes(i, n);
     page.m_nSelEnd = std::max(i, page.m_nSelEnd - n);
     BodyEndAfterRemoval(page, i, n);
   }
@@ -148,12 +117,10 @@ bool ReplaceTextAt(const PageEdit& e, std::string_view oldText, std::string_view
   PageRecord& page = e.page;
   if (!InText(e, pos) || !TextHasAt(e.view(), pos, oldText)) return false;
   const int d = static_cast<int>(newText.size()) - static_cast<int>(oldText.size());
-  if (d > 0) OpenGap(e.doc, pos, d);
-  if (d < 0) RemoveBytes(e.doc, pos, -d);
+  e.doc.ReplaceBytes(pos, static_cast<int>(oldText.size()), newText);
   if (page.m_nBodyEnd != -1 && page.m_nBodyEnd > pos) page.m_nBodyEnd += d;
   if (page.m_nCaret > pos) page.m_nCaret = std::max(pos, page.m_nCaret + d);
   if (page.m_nSelEnd > pos) page.m_nSelEnd = std::max(pos, page.m_nSelEnd + d);
-  std::memcpy(e.doc.m_pText + pos, newText.data(), newText.size());
   return true;
 }
 
@@ -164,7 +131,7 @@ int RemoveTagBeforeCaret(const PageEdit& e, std::string_view tag) {
   while (i > 0 && IsBlank(e.text()[i - 1])) --i;
   i -= static_cast<int>(tag.size());
   if (i < 0 || !TextHasAt(e.view(), i, tag)) return 0;
-  const int count = RemoveBytes(e.doc, i, page.m_nCaret - i);
+  const int count = e.doc.RemoveBytes(i, page.m_nCaret - i);
   BodyEndAfterRemoval(page, i, count);
   page.m_nCaret = i;
   SelEndAfterRemoval(page, i, count);
@@ -180,7 +147,7 @@ int RemoveTagAfterCaret(const PageEdit& e, std::string_view tag) {
   if (!TextHasAt(e.view(), i, tag)) return 0;
   i += static_cast<int>(tag.size());
   while (i < e.length() && IsLineBreak(e.text()[i])) ++i;
-  const int count = RemoveBytes(e.doc, page.m_nCaret, i - page.m_nCaret);
+  const int count = e.doc.RemoveBytes(page.m_nCaret, i - page.m_nCaret);
   BodyEndAfterRemoval(page, page.m_nCaret, count);
   SelEndAfterRemoval(page, page.m_nCaret, count);
   page.m_bActiveEndIsStart = 0;
@@ -193,7 +160,7 @@ bool DeleteTagAtCaret(const PageEdit& e) {
   if (!InText(e, caret) || caret >= e.length() || e.text()[caret] != '<') return false;
   const char* gt = static_cast<const char*>(std::memchr(e.text() + caret, '>', static_cast<size_t>(e.length() - caret)));
   const int end = gt ? static_cast<int>(gt - e.text()) + 1 : e.length();
-  const int count = RemoveBytes(e.doc, caret, end - caret);
+  const int count = e.doc.RemoveBytes(caret, end - caret);
   BodyEndAfterRemoval(page, caret, count);
   SelEndAfterRemoval(page, caret, count);
   page.m_bActiveEndIsStart = 0;

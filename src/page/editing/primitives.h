@@ -20,20 +20,13 @@ struct PageEdit {
   // caller does not care, as in tests).
   std::function<void()> markModified;
 
-  char* text() const { return doc.m_pText; }
+  const char* text() const { return doc.m_pText; }
   int length() const { return doc.m_nLength; }
   std::string_view view() const { return {doc.m_pText ? doc.m_pText : "", static_cast<size_t>(doc.m_nLength)}; }
   void MarkModified() const {
     if (markModified) markModified();
   }
 };
-
-// Growth of the text buffer: whole 1024-byte steps until `needed` bytes fit.
-void GrowTextFor(PageDocumentState& doc, int needed);
-
-// Removes `count` bytes at `pos` (clipped to the text); only the length changes.
-// Returns the count removed.
-int RemoveBytes(PageDocumentState& doc, int pos, int count);
 
 // Prefix comparison without regard to ASCII case, stopping at the length.
 bool TextHasAt(std::string_view text, int pos, std::string_view prefix);

@@ -57,7 +57,7 @@ void DeleteTokenTag(const PageEdit& e, int k, std::string_view tag) {
   PageRecord& page = e.page;
   const int pos = Start(page, k);
   if (!TextHasAt(e.view(), pos, tag)) return;  // stale token: leave the text
-  const int n = RemoveBytes(e.doc, pos, static_cast<int>(tag.size()));
+  const int n = e.doc.RemoveBytes(pos, static_cast<int>(tag.size()));
   if (page.m_nBodyEnd != -1 && page.m_nBodyEnd > pos) page.m_nBodyEnd -= n;
   if (page.m_nCaret > pos) page.m_nCaret = std::max(pos, page.m_nCaret - n);
   if (page.m_nSelEnd != -1) page.m_nSelEnd = std::max(pos, page.m_nSelEnd - n);
@@ -243,7 +243,7 @@ int RemoveEmptyStyleTags(const PageEdit& e) {
   PageRecord& page = e.page;
   int removed = 0;
   for (int gt = 0, open; (open = FindEmptyStylePair(e.view(), page.m_nCaret, gt)) >= 0;) {
-    const int count = RemoveBytes(e.doc, open, gt + 1 - open);
+    const int count = e.doc.RemoveBytes(open, gt + 1 - open);
     if (page.m_nBodyEnd != -1 && page.m_nBodyEnd > open) page.m_nBodyEnd = std::max(open, page.m_nBodyEnd - count);
     page.m_nCaret = open;
     page.m_nSelEnd = -1;

@@ -109,11 +109,9 @@ bool RestoreUndoSnapshot(PageDocumentState& doc, UndoSelection& restored) {
   const int i = doc.m_nUndoTop;
   if (i < 0 || i >= PageDocumentState::kUndoSlots || !doc.m_UndoText[i]) return false;
   EndUndoRun(doc);
-  const int length = doc.m_UndoLength[i];
-  doc.ReserveText(length + 1);
-  std::memcpy(doc.m_pText, doc.m_UndoText[i].get(), static_cast<size_t>(length));
-  doc.m_nLength = length;
-  doc.m_pText[length] = '\0';
+  // Compared with the text it replaces, so the views learn the one range
+  // that changed (an undo is rare; a key's layout is not).
+  doc.ReplaceText({doc.m_UndoText[i].get(), static_cast<size_t>(doc.m_UndoLength[i])});
   restored.caret = doc.m_UndoCaret[i];
   restored.selEnd = doc.m_UndoSelEnd[i];
   doc.m_nTextGeneration = doc.m_UndoGeneration[i];

@@ -29,11 +29,17 @@ PageDocumentState::~PageDocumentState() {
   FreeText();
 }
 
+void PageDocumentState::TakeBuffer(char* buffer, int length, int capacity) {
+  if (buffer != m_pBuffer) delete[] m_pBuffer;
+  m_pBuffer = buffer;
+  m_pText = buffer;
+  m_nTextLength = length;
+  m_nTextCapacity = capacity;
+}
+
 void PageDocumentState::FreeText() {
-  delete[] m_pText;
-  m_pText = nullptr;
-  m_nLength = 0;
-  m_nCapacity = 0;
+  if (m_pBuffer) m_Journal.RecordUnknown();
+  TakeBuffer(nullptr, 0, 0);
 }
 
 void PageDocumentState::SetText(std::string_view text, int capacity) {
@@ -42,36 +48,61 @@ void PageDocumentState::SetText(std::string_view text, int capacity) {
   char* buffer = new char[static_cast<size_t>(capacity)]();
   std::memcpy(buffer, text.data(), text.size());
   buffer[length] = '\0';
-  delete[] m_pText;
-  m_pText = buffer;
-  m_nLength = length;
-  m_nCapacity = capacity;
+  TakeBuffer(buffer, length, capacity);
+  m_Journal.RecordUnknown();
+}
+
+void PageDocumentState::ReplaceText(std::string_view text) {
+  if (!m_pBuffer) return SetText(text, 0);
+  const TextChangeRange change = CompareTexts({m_pBuffer, static_cast<size_t>(m_nTextLength)}, text);
+  ReplaceBytes(change.start, change.oldEnd - change.start,
+               text.substr(static_cast<size_t>(change.start), static_cast<size_t>(change.newEnd - change.start)));
 }
 
 void PageDocumentState::ReserveText(int needed) {
-  if (m_pText && needed <= m_nCapacity) return;
+  if (m_pBuffer && needed <= m_nTextCapacity) return;
   // Half as much again as the buffer held, at least: a page that grows edit
   // by edit (pastes, typing) is moved to a new buffer a few times, not at
   // every edit that outgrows it. Whole steps, as always.
   constexpr long long kLargest = std::numeric_limits<int>::max() / kTextStep * kTextStep;
-  const long long grown = m_pText ? m_nCapacity + m_nCapacity / 2LL : 0;
+  const long long grown = m_pBuffer ? m_nTextCapacity + m_nTextCapacity / 2LL : 0;
   const long long wanted = std::max<long long>({needed, grown, kTextStep});
   const int capacity = static_cast<int>(std::min((wanted + kTextStep - 1) / kTextStep * kTextStep, kLargest));
   // Only the text and its NUL are written: the rest needs no clearing.
   char* buffer = new char[static_cast<size_t>(capacity)];
-  if (m_pText) std::memcpy(buffer, m_pText, static_cast<size_t>(m_nLength));
-  buffer[m_pText ? m_nLength : 0] = '\0';
-  delete[] m_pText;
-  m_pText = buffer;
-  m_nCapacity = capacity;
+  if (m_pBuffer) std::memcpy(buffer, m_pBuffer, static_cast<size_t>(m_nTextLength));
+  const int length = m_pBuffer ? m_nTextLength : 0;
+  buffer[length] = '\0';
+  // No byte of the text changes: nothing to journal.
+  TakeBuffer(buffer, length, capacity);
 }
 
 std::unique_ptr<char[]> PageDocumentState::TakeText() {
-  std::unique_ptr<char[]> text(m_pText);
-  m_pText = nullptr;
-  m_nLength = 0;
-  m_nCapacity = 0;
+  std::unique_ptr<char[]> text(m_pBuffer);
+  m_pBuffer = nullptr;
+  FreeText();
+  m_Journal.RecordUnknown();
   return text;
+}
+
+int PageDocumentState::RemoveBytes(int pos, int count) {
+  if (!m_pBuffer || pos < 0 || pos >= m_nTextLength || count <= 0) return 0;
+  count = std::min(count, m_nTextLength - pos);
+  ReplaceBytes(pos, count, {});
+  return count;
+}
+
+void PageDocumentState::ReplaceBytes(int pos, int count, std::string_view s) {
+  const int n = static_cast<int>(s.size());
+  if (count == 0 && n == 0) return;
+  // Room for the text and its NUL: readers go by the length, and a NUL keeps
+  // C-string readers of older code safe.
+  ReserveText(m_nTextLength - count + n + 1);
+  std::memmove(m_pBuffer + pos + n, m_pBuffer + pos + count, static_cast<size_t>(m_nTextLength - pos - count));
+  if (n > 0) std::memcpy(m_pBuffer + pos, s.data(), s.size());
+  m_nTextLength += n - count;
+  m_pBuffer[m_nTextLength] = '\0';
+  m_Journal.Record(pos, count, n);
 }
 
 void PageDocumentState::ClearImageCache() { DocImageCache.clear(); }
@@ -107,7 +138,9 @@ std::optional<std::string> PageDocumentState::PrepareSave() {
   if (!m_pText) return std::nullopt;
   if (NamesListFile(m_strPtlPath) && IsPtlPathInside(m_strPtlFolder, m_strPtlPath))
     WritePathTranslationList(m_strPtlPath, m_PtlLocal, m_PtlServer);
-  ApplyPageByteRule(m_pText, m_nLength);
+  // An in-place rewrite like any other change: the views laid out the bytes it cleans.
+  const auto [first, end] = ApplyPageByteRule(m_pBuffer, m_nTextLength);
+  m_Journal.Record(first, end - first, end - first);
   return PageFileBytes(m_pText, m_nLength, GetPageDocServices().addMadeBy);
 }
 

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "page/engine/text_journal.h"
+
 class TemplatePrompter;
 struct ImageCacheEntry;
 
@@ -48,10 +50,13 @@ class PageDocumentState {
   PageDocumentState& operator=(const PageDocumentState&) = delete;
 
   // The page text: its first m_nLength bytes; owned; null for a source-view
-  // document and for a test page whose view took the text over.
-  char* m_pText = nullptr;
-  int m_nLength = 0;
-  int m_nCapacity = 0;  // a multiple of 1024, at least the length (0 while the text is null)
+  // document and for a test page whose view took the text over. Read only:
+  // the text changes only through the functions below, each of which tells
+  // the journal what it changed, so a view that asks the journal misses no
+  // change.
+  const char* m_pText = nullptr;
+  const int& m_nLength = m_nTextLength;
+  const int& m_nCapacity = m_nTextCapacity;  // a multiple of 1024, at least the length (0 while the text is null)
   std::map<std::string, std::shared_ptr<ImageCacheEntry>> DocImageCache;
   int m_nFieldNameCounter = -1;
   std::unique_ptr<char[]> m_UndoText[kUndoSlots];
@@ -88,13 +93,26 @@ class PageDocumentState {
   // Frees the text: null, length and capacity 0.
   void FreeText();
   // Replaces the text with a buffer of `capacity` bytes (at least the text
-  // and its NUL) holding `text` and a NUL behind it.
+  // and its NUL) holding `text` and a NUL behind it: a new text, whose
+  // change from the old one the journal does not know.
   void SetText(std::string_view text, int capacity);
+  // The text becomes `text`, compared with what it was to journal the one
+  // range they differ in: for the rare writers of a whole text (an undo, a
+  // change from outside, a command taken back). A new text without one.
+  void ReplaceText(std::string_view text);
   // Grows the buffer, in 1024-byte steps and by half at least, to hold at
   // least `needed` bytes; keeps the text and its NUL.
   void ReserveText(int needed);
   // Hands the text buffer over (the test page's view keeps its own copy).
   std::unique_ptr<char[]> TakeText();
+  // The edits of a text there is (each keeps a NUL behind it). `count`
+  // bytes at `pos` become `s`; RemoveBytes clips to the text and returns
+  // the count removed.
+  void InsertBytes(int pos, std::string_view s) { ReplaceBytes(pos, 0, s); }
+  int RemoveBytes(int pos, int count);
+  void ReplaceBytes(int pos, int count, std::string_view s);
+  // Every change of the text since a version a reader holds.
+  const TextJournal& Journal() const { return m_Journal; }
 
   void ClearImageCache();
   // Sets m_strPtlPath from the page's "PTLfile" meta element.
@@ -115,4 +133,11 @@ class PageDocumentState {
   // frame design sheet is cancelled; `modified` tells whether the new page
   // starts modified.
   bool NewPage(PageDocKind kind, bool& modified);
+
+ private:
+  char* m_pBuffer = nullptr;  // what m_pText shows
+  int m_nTextLength = 0;
+  int m_nTextCapacity = 0;
+  TextJournal m_Journal;
+  void TakeBuffer(char* buffer, int length, int capacity);
 };

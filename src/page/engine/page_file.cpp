@@ -68,11 +68,17 @@ std::string FramesetLines(int page, int choice) {
 
 }  // namespace
 
-void ApplyPageByteRule(char* text, int length) {
+std::pair<int, int> ApplyPageByteRule(char* text, int length) {
+  int first = 0, end = 0;
   for (int i = 0; i < length; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c != '\r' && c != '\n' && (c < 32 || c > 127)) text[i] = ' ';
+    if (c != '\r' && c != '\n' && (c < 32 || c > 127)) {
+      text[i] = ' ';
+      if (end == 0) first = i;
+      end = i + 1;
+    }
   }
+  return {first, end};
 }
 
 std::string FileBytesToPageText(std::string_view bytes) {

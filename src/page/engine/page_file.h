@@ -5,12 +5,14 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TemplatePrompter;
 
-// Every byte other than CR, LF and 32..127 becomes a space.
-void ApplyPageByteRule(char* text, int length);
+// Every byte other than CR, LF and 32..127 becomes a space. Returns where
+// the bytes it changed start and end (the same offset: none).
+std::pair<int, int> ApplyPageByteRule(char* text, int length);
 
 // The bytes of an opened page as page text: read as UTF-8 when they are
 // valid UTF-8, else as Windows-1252; every character of 128 or more becomes

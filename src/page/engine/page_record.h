@@ -29,7 +29,7 @@ struct FrameScrollBar;    // the scroll bar control of a frame pane (frames)
 // line, a table level laid out again), so that a snapshot is one struct copy.
 struct PenState {
   // Text, layout cursor and pen
-  char* m_pPageText = nullptr;
+  const char* m_pPageText = nullptr;
   int m_nPageTextLength = 0;
   int m_nToken = 0, m_nPos = 0, m_nTagEnd = 0, m_nX = 0, m_nY = 0, m_nMaxX = 0;
   // Current line and margins

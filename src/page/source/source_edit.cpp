@@ -3,7 +3,6 @@
 // changes, a deletion after, with the caret as the place; the page view
 // moves its caret by them and lays out at the general update that follows.
 #include <algorithm>
-#include <cstring>
 
 #include "page/editing/primitives.h"
 #include "page/editing/undo.h"
@@ -59,12 +58,7 @@ void CSourceView::InsertText(std::string_view s) {
     --m_nCaret;
   const int n = static_cast<int>(s.size());
   SendCountHint(*this, *doc, HINT_INSERTED, n, m_nCaret);
-  GrowTextFor(*doc, doc->m_nLength + n + 1);
-  char* t = doc->m_pText;
-  std::memmove(t + m_nCaret + n, t + m_nCaret, static_cast<size_t>(doc->m_nLength - m_nCaret));
-  std::memcpy(t + m_nCaret, s.data(), s.size());
-  doc->m_nLength += n;
-  t[doc->m_nLength] = '\0';
+  doc->InsertBytes(m_nCaret, s);
   m_nCaret += n;
   m_bStartActive = 0;
   MarkModified();
@@ -74,8 +68,7 @@ void CSourceView::DeleteCharAtCaret() {
   CQuorinDoc* doc = GetQuorinDoc();
   if (!doc || !doc->m_pText || m_nCaret < 0 || m_nCaret >= doc->m_nLength) return;
   MarkModified();
-  RemoveBytes(*doc, m_nCaret, 1);
-  doc->m_pText[doc->m_nLength] = '\0';
+  doc->RemoveBytes(m_nCaret, 1);
   SendCountHint(*this, *doc, HINT_DELETED, 1, m_nCaret);
   GeneralUpdate();
 }
@@ -88,8 +81,7 @@ void CSourceView::DeleteSelection(bool update) {
   if (m_nCaret >= doc->m_nLength || m_nSelEnd <= m_nCaret) return;
   const int n = m_nSelEnd - m_nCaret;
   MarkModified();
-  RemoveBytes(*doc, m_nCaret, n);
-  doc->m_pText[doc->m_nLength] = '\0';
+  doc->RemoveBytes(m_nCaret, n);
   m_nSelEnd = -1;
   SendCountHint(*this, *doc, HINT_DELETED, n, m_nCaret);
   if (update) GeneralUpdate();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 
 namespace {
 
@@ -38,31 +37,11 @@ struct LineSink : SourceSink {
   }
 };
 
-// Length of the common start of a and b, compared a block at a time.
-size_t CommonPrefix(std::string_view a, std::string_view b) {
-  const size_t n = std::min(a.size(), b.size());
-  constexpr size_t kBlock = 256;
-  size_t i = 0;
-  while (i + kBlock <= n && std::memcmp(a.data() + i, b.data() + i, kBlock) == 0) i += kBlock;
-  while (i < n && a[i] == b[i]) ++i;
-  return i;
-}
-
-// Length of the common end of a and b, at most `limit`.
-size_t CommonSuffix(std::string_view a, std::string_view b, size_t limit) {
-  constexpr size_t kBlock = 256;
-  size_t i = 0;
-  while (i + kBlock <= limit && std::memcmp(a.data() + a.size() - i - kBlock, b.data() + b.size() - i - kBlock, kBlock) == 0)
-    i += kBlock;
-  while (i < limit && a[a.size() - 1 - i] == b[b.size() - 1 - i]) ++i;
-  return i;
-}
-
 }  // namespace
 
 void SourceLineIndex::Clear() {
   lines_.clear();
-  text_.clear();
+  text_.Forget();
   width_ = -1;
   height_ = 0;
   NoteChanged(0, INT_MAX);
@@ -88,61 +67,75 @@ void SourceLineIndex::Rebuild(const SourceWalk& walk) {
   height_ = WalkSource(w, sink);
 }
 
-int SourceLineIndex::Update(const SourceWalk& walk) {
+int SourceLineIndex::Update(const SourceWalk& walk, const TextJournal* journal) {
   const std::string_view text = walk.text;
-  if (walk.width != width_ || walk.lineHeight != lineHeight_ || walk.cellWidth != cellWidth_) {
-    Rebuild(walk);
-    text_.assign(text.data(), text.size());
-    NoteChanged(0, INT_MAX);
-  } else if (text != std::string_view(text_)) {  // empty texts may have no data pointer
-    // The changed range: old [prefix, size - suffix) became new [prefix, size - suffix).
-    const size_t prefix = CommonPrefix(text, text_);
-    const size_t suffix = CommonSuffix(text, text_, std::min(text.size(), text_.size()) - prefix);
-    const int newChangeEnd = static_cast<int>(text.size() - suffix);
-    // The last line whose first token, with the byte that ends it, lies before the change.
-    auto keep = std::lower_bound(lines_.begin(), lines_.end(), static_cast<int>(prefix),
-                                 [](const SourceLine& l, int offset) { return l.offset < offset; });
-    while (keep != lines_.begin()) {
-      const SourceLine& l = *(keep - 1);
-      if (static_cast<size_t>(l.offset + SourceTokenLength(text, l.offset)) < prefix) break;
-      --keep;
-    }
-    std::vector<SourceLine> old;
-    old.swap(lines_);
-    const size_t kept = keep == old.begin() ? 0 : static_cast<size_t>(keep - old.begin()) - 1;
-    lines_.assign(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(kept));
-    SourceWalk w = walk;
-    w.hitTest = false;
-    LineSink sink;
-    sink.text = text, sink.width = w.width, sink.cellWidth = w.cellWidth, sink.lines = &lines_;
-    // Two bytes past the change: a comment's end looks back two bytes.
-    sink.old = &old, sink.resumeFrom = newChangeEnd + 2, sink.delta = static_cast<int>(text.size()) - static_cast<int>(text_.size());
-    if (keep != old.begin()) {
-      StartWalkAt(w, &*(keep - 1));
-      sink.colouring = (keep - 1)->colouring;
-    } else {
-      StartWalkAt(w, nullptr);
-    }
-    const int height = WalkSource(w, sink);
-    // The lines walked again may look otherwise; behind them, only lines that moved.
-    const int walkedFrom = w.startY;
-    if (sink.resumed >= 0) {
-      const int dy = sink.resumedY - old[static_cast<size_t>(sink.resumed)].y;
-      for (size_t i = static_cast<size_t>(sink.resumed); i < old.size(); ++i)
-        lines_.push_back({old[i].offset + sink.delta, old[i].y + dy, old[i].colouring});
-      height_ += dy;
-      NoteChanged(walkedFrom, dy == 0 ? sink.resumedY : INT_MAX);
-    } else {
-      height_ = height;
-      NoteChanged(walkedFrom, INT_MAX);
-    }
-    // The copy takes the change alone: the bytes behind it move, the rest stay.
-    text_.replace(prefix, text_.size() - suffix - prefix, text, prefix, text.size() - suffix - prefix);
-  } else {
+  const bool sameMeasures = walk.width == width_ && walk.lineHeight == lineHeight_ && walk.cellWidth == cellWidth_;
+  const std::optional<TextChangeRange> change = sameMeasures ? text_.ChangeTo(text, journal) : std::nullopt;
+  if (change && change->Empty()) {
+    text_.Keep(text, journal, &*change);
     return height_;
   }
+  if (change) {
+    WalkChange(walk, *change);
+  } else {
+    Rebuild(walk);
+    NoteChanged(0, INT_MAX);
+  }
+  text_.Keep(text, journal, change ? &*change : nullptr);
   width_ = walk.width, lineHeight_ = walk.lineHeight, cellWidth_ = walk.cellWidth;
   return height_;
+}
+
+void SourceLineIndex::WalkChange(const SourceWalk& walk, const TextChangeRange& change) {
+  const std::string_view text = walk.text;
+  const int delta = change.newEnd - change.oldEnd;
+  // The last line whose first token, with the byte that ends it, lies before the change.
+  auto keep = std::lower_bound(lines_.begin(), lines_.end(), change.start,
+                               [](const SourceLine& l, int offset) { return l.offset < offset; });
+  while (keep != lines_.begin()) {
+    const SourceLine& l = *(keep - 1);
+    if (l.offset + SourceTokenLength(text, l.offset) < change.start) break;
+    --keep;
+  }
+  const size_t kept = keep == lines_.begin() ? 0 : static_cast<size_t>(keep - lines_.begin()) - 1;
+  SourceWalk w = walk;
+  w.hitTest = false;
+  walked_.clear();
+  LineSink sink;
+  sink.text = text, sink.width = w.width, sink.cellWidth = w.cellWidth, sink.lines = &walked_;
+  // Two bytes past the change: a comment's end looks back two bytes.
+  sink.old = &lines_, sink.resumeFrom = change.newEnd + 2, sink.delta = delta;
+  if (keep != lines_.begin()) {
+    StartWalkAt(w, &*(keep - 1));
+    sink.colouring = (keep - 1)->colouring;
+  } else {
+    StartWalkAt(w, nullptr);
+  }
+  const int height = WalkSource(w, sink);
+  // The lines walked again may look otherwise; behind them, only lines that moved.
+  const int walkedFrom = w.startY;
+  // The old lines from the first one kept behind the change on stay where
+  // they are in the list, moved by the change; those between go.
+  const size_t resumed = sink.resumed >= 0 ? static_cast<size_t>(sink.resumed) : lines_.size();
+  const int dy = sink.resumed >= 0 ? sink.resumedY - lines_[resumed].y : 0;
+  for (size_t i = resumed; i < lines_.size(); ++i) lines_[i].offset += delta, lines_[i].y += dy;
+  const auto from = lines_.begin() + static_cast<std::ptrdiff_t>(kept);
+  const auto to = lines_.begin() + static_cast<std::ptrdiff_t>(resumed);
+  const size_t replaced = resumed - kept;
+  if (walked_.size() <= replaced) {
+    std::copy(walked_.begin(), walked_.end(), from);
+    lines_.erase(from + static_cast<std::ptrdiff_t>(walked_.size()), to);
+  } else {
+    std::copy(walked_.begin(), walked_.begin() + static_cast<std::ptrdiff_t>(replaced), from);
+    lines_.insert(to, walked_.begin() + static_cast<std::ptrdiff_t>(replaced), walked_.end());
+  }
+  if (sink.resumed >= 0) {
+    height_ += dy;
+    NoteChanged(walkedFrom, dy == 0 ? sink.resumedY : INT_MAX);
+  } else {
+    height_ = height;
+    NoteChanged(walkedFrom, INT_MAX);
+  }
 }
 
 const SourceLine* SourceLineIndex::StartBefore(int offset, int top) const {
@@ -174,8 +167,8 @@ struct StopSink : SourceSink {
 
 }  // namespace
 
-int LayOutSourceIndexed(SourceWalk& w, SourceLineIndex& index) {
-  const int height = index.Update(w);
+int LayOutSourceIndexed(SourceWalk& w, SourceLineIndex& index, const TextJournal* journal) {
+  const int height = index.Update(w, journal);
   w.hitTest = false;
   StopSink sink;
   // Every position is taken at or after the caret, and none past the first

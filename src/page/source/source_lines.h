@@ -5,14 +5,14 @@
 // from the lines above the visible ones, and after an edit only the lines
 // from just before the change to where the old lines resume are walked again.
 //
-// The index keeps a copy of the text it describes and finds the changed
-// range by comparing, so any change of the text (typed here, in the page
-// view, by undo) is caught without being told.
+// The changed range comes from the journal of the document's text, which
+// every change of it (typed here, in the page view, by undo) goes through; a
+// text without one is kept as a copy and compared.
 
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "page/engine/text_journal.h"
 #include "page/source/source_walk.h"
 
 struct SourceLine {
@@ -23,8 +23,8 @@ struct SourceLine {
 class SourceLineIndex {
  public:
   // Brings the index up to the text, width and metrics of `w`; the total
-  // height, as LayOutSource would give it.
-  int Update(const SourceWalk& w);
+  // height, as LayOutSource would give it. `journal`: the text's, if any.
+  int Update(const SourceWalk& w, const TextJournal* journal = nullptr);
   // Forgets everything: the next update walks the whole text.
   void Clear();
   // The band of y's (top inclusive, bottom exclusive; bottom INT_MAX: to the
@@ -43,8 +43,12 @@ class SourceLineIndex {
 
  private:
   void Rebuild(const SourceWalk& w);
+  // The lines from just before `change` on walked again, up to where the
+  // old lines resume.
+  void WalkChange(const SourceWalk& w, const TextChangeRange& change);
   std::vector<SourceLine> lines_;
-  std::string text_;
+  std::vector<SourceLine> walked_;  // the lines a change walked again (room kept)
+  SeenText text_;
   int width_ = -1, lineHeight_ = 0, cellWidth_ = 0;
   int height_ = 0;
   Band changed_{};
@@ -57,4 +61,4 @@ void StartWalkAt(SourceWalk& w, const SourceLine* line);
 // LayOutSource with the help of an index brought up to date: the height,
 // and the caret and selection positions of a walk over the lines that hold
 // them.
-int LayOutSourceIndexed(SourceWalk& w, SourceLineIndex& index);
+int LayOutSourceIndexed(SourceWalk& w, SourceLineIndex& index, const TextJournal* journal = nullptr);

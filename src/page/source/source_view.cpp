@@ -153,6 +153,11 @@ std::string_view CSourceView::Text() const {
   return {doc->m_pText, static_cast<size_t>(doc->m_nLength)};
 }
 
+const TextJournal* CSourceView::Journal() const {
+  const CQuorinDoc* doc = GetQuorinDoc();
+  return doc ? &doc->Journal() : nullptr;
+}
+
 SourceWalk CSourceView::MakeWalk() const {
   SourceWalk w;
   w.text = Text();
@@ -173,7 +178,7 @@ int CSourceView::LayoutText() {
   if (m_nLayoutWidth < 1 || m_nLayoutHeight < 1) return 0;
   SourceWalk w = MakeWalk();
   w.caretX = m_nCaretX, w.caretY = m_nCaretY, w.selX = m_nSelX, w.selY = m_nSelY;
-  const int height = LayOutSourceIndexed(w, m_Lines);
+  const int height = LayOutSourceIndexed(w, m_Lines, Journal());
   TakePositions(w);
   return height;
 }
@@ -315,7 +320,7 @@ int CSourceView::DrawSourceText(plat::Dc& dc) {
                  m_nLineHeight, m_nCellWidth, m_bCellByCell};
   // The walk starts at a line above the visible ones (and not behind the
   // caret, whose place it gives): the lines before it draw nothing.
-  m_Lines.Update(w);
+  m_Lines.Update(w, Journal());
   const SourceLine* start = m_Lines.StartBefore(w.caret, pos.y);
   StartWalkAt(w, start);
   if (start) sink.colouring = start->colouring;

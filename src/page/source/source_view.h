@@ -44,6 +44,8 @@ class CSourceView : public plat::ScrollView {
   CQuorinDoc* GetQuorinDoc() const;
   // The document's text (empty when there is none).
   std::string_view Text() const;
+  // The journal of its changes, which the line index asks what changed.
+  const TextJournal* Journal() const;
 
   // ---- Display (source_view.cpp)
   void OnInitialUpdate() override;

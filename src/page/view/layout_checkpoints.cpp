@@ -83,11 +83,6 @@ void CQuorinView::RecordLayoutEnd(PageRecord& page) {
   s.end.readEnd = s.readEnd;
 }
 
-void LayoutCheckpointStore::KeepText(const char* walked, int length) {
-  if (text.capacity() < static_cast<size_t>(length)) text.reserve(PerByteRoom(length));
-  text.assign(walked, static_cast<size_t>(length));
-}
-
 void SaveWalkState(const PageRecord& page, const LayoutCaches& caches, LayoutCheckpoint& cp) {
   cp.pen = page;
   cp.table = page;
@@ -165,7 +160,7 @@ void CQuorinView::StartPaintAtPoint(PageRecord& page, plat::Dc& dc, const plat::
   if (!font) return;
   // The line records are the layout's: a paint walk keeps those it started with.
   // The text is the page's (the point may have been recorded over an earlier one).
-  char* const text = page.m_pPageText;
+  const char* const text = page.m_pPageText;
   const int length = page.m_nPageTextLength;
   const int lineFirstToken = page.m_nLineFirstToken, lineFirstTable = page.m_nLineFirstTable;
   static_cast<PenState&>(page) = from->pen;
@@ -196,7 +191,7 @@ void CQuorinView::StartPaintAtPoint(PageRecord& page, plat::Dc& dc, const plat::
 bool CQuorinView::PointsFitPaint(const PageRecord& page, const plat::Rect& pageRect) const {
   const LayoutCheckpointStore& s = m_Checkpoints;
   return !m_Paint.m_bPrinting && s.valid && s.client == pageRect && s.display == LayoutDisplayKey() &&
-         static_cast<int>(s.text.size()) == page.m_nPageTextLength;
+         s.text.Length() == page.m_nPageTextLength;
 }
 
 size_t CQuorinView::FirstPointToFree(const PageRecord& page, const plat::Rect& pageRect) const {
@@ -332,7 +327,7 @@ void CQuorinView::GoOnFromPoint(const LayoutCheckpoint& cp, const FontCacheEntry
 #undef PV_CHECKPOINT_LOAD
   for (size_t i = 0; i < cp.lineTokenX.size(); ++i)
     page.m_TokenX[static_cast<size_t>(std::max(page.m_nLineFirstToken, 0)) + i] = cp.lineTokenX[i];
-  page.m_pPageText = const_cast<char*>(text);
+  page.m_pPageText = text;
   page.m_nPageTextLength = length;
   GrowCharMetrics(page, length);
   g_LastTagName = cp.lastTagName;
@@ -354,14 +349,19 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
   if (!s.enabled || !s.valid || s.points.empty() || !(s.client == pageRect) || s.display != LayoutDisplayKey()) return false;
   // A walk without a caret leaves the records of a whole one without it.
   if (m_bWalkCaretBehindText && !m_CaretlessRecords.valid) return false;
-  int changed = CommonPrefix(text, s.text.data(), std::min(static_cast<int>(s.text.size()), length));
-  if (changed == length && static_cast<size_t>(length) == s.text.size()) {
+  const TextJournal* journal = DocJournalOf(text);
+  const std::string_view now(text, static_cast<size_t>(length));
+  std::optional<TextChangeRange> edit = s.text.ChangeTo(now, journal);
+  if (!edit) return false;
+  int changed = edit->start;
+  if (edit->Empty()) {
     // The same text again: what changed is not the text, and only a whole
     // layout sees it; but for the first caret placed on a page laid out
     // without one, which changes only what the walk records from the caret on.
     const int caret = FirstCaretPlace({page.m_nCaret, page.m_nSelEnd});
     if (!s.caretless || !s.caretStarted || caret < 0 || caret == kCaretBehindText) return false;
     changed = caret;
+    edit = TextChangeRange{caret, caret, caret};
   }
   // Before the furthest byte read (with room for an entity's look ahead),
   // nothing before a point depended on the changed bytes.
@@ -382,9 +382,9 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
     if (laterNames.count(*it)) return false;
 
   // Where the tokens behind the point stand: the first the walk places elsewhere starts what it changed.
-  s.before.Keep(page, cp->pen.m_nToken, changed, length - static_cast<int>(s.text.size()));
+  s.before.Keep(page, cp->pen.m_nToken, changed, edit->newEnd - edit->oldEnd);
   // Where the walk meets the last one's state again behind the edit, it takes that walk's results over.
-  ArmSplice(s, page, m_Layout, *cp, text, length, changed);
+  ArmSplice(s, page, m_Layout, *cp, length, *edit);
   // What the walk made behind the point goes; what it made before stays.
   CutWalkLists(page, m_Layout, cp->lists);
 
@@ -393,7 +393,7 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
   // line's end moves those on it), its lines, tables and bytes.
   LayoutChange change{std::min(cp->pen.m_nToken, std::max(cp->pen.m_nLineFirstToken, 0)), cp->extra.m_nLine,
                       cp->table.m_nTableCount, changed};
-  change.oldSuffix = static_cast<int>(s.text.size()), change.movedBytes = length - change.oldSuffix;
+  change.oldSuffix = s.text.Length(), change.movedBytes = length - change.oldSuffix;
   GoOnFromPoint(*cp, *font, text, length, dc);
   const plat::Rect clip = pageRect;
   // The text changed behind the point.
@@ -436,8 +436,8 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
     s.changed = {};
     return false;
   }
-  m_HitTestIndex.Follow(HitTestKey(std::string_view(text, static_cast<size_t>(length))), change);
-  s.KeepText(text, length);
+  m_HitTestIndex.Follow(HitTestKey(now), change);
+  s.text.Keep(now, journal, &*edit);
   ++s.resumes;
   return true;
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "page/engine/page_record.h"
+#include "page/engine/text_journal.h"
 #include "page/view/walk_lists.h"
 #include "page/view/walk_state_fields.h"
 #include "platform/gdi/geometry.h"
@@ -277,7 +278,10 @@ constexpr std::chrono::milliseconds kSliceTime{20};
 // depended on besides the text.
 struct LayoutCheckpointStore {
   CheckpointList points;
-  std::string text;  // the text they were recorded over (KeepText)
+  // The text they were recorded over: for the document's text the version
+  // of its journal; any other text (a browsed page of the view's own) is
+  // kept as a copy, to be compared.
+  SeenText text;
   plat::Rect client{};
   std::array<int, 4> display{};  // rendering mode, frames shown, line breaks shown, browse mode
   bool valid = false;
@@ -362,15 +366,13 @@ struct LayoutCheckpointStore {
     valid = false, recording = false, hasEnd = false, unfinished = false;
     if (splice.used) splice = {};
   }
-  // The text a layout walked, kept with room to grow: each key makes it
-  // longer, and a page's worth of fresh memory at one key would cost more
-  // than the layout.
-  void KeepText(const char* walked, int length);
+
   // Clear, and the room kept for later points goes too (their lists, the
   // end state's and the text's); the switch and the counts stay.
   void Release() {
     Clear();
-    points = CheckpointList(), spares = CheckpointList(), end = {}, text = {}, moves = {};
+    points = CheckpointList(), spares = CheckpointList(), end = {}, moves = {};
+    text.Forget();
   }
 };
 
@@ -388,14 +390,11 @@ class Dc;
 // behind the edit become the places to try, and what that walk made from
 // the first of them on is taken apart (the page's lists still hold it).
 void ArmSplice(LayoutCheckpointStore& s, PageRecord& page, const LayoutCaches& caches, const LayoutCheckpoint& from,
-               const char* text, int length, int changeStart);
+               int length, const TextChangeRange& change);
 // Where the walk stands at the next place to try: when its state is the
 // earlier walk's there, moved by the edit, the page takes that walk's
 // results and end state, moved the same way, and the walk is over (true).
 bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches, plat::Dc& dc);
-
-// The length of the bytes two texts start with, up to `room`.
-int CommonPrefix(const char* a, const char* b, int room);
 
 // Bytes of text between two points.
 constexpr int kCheckpointSpacing = 2048;

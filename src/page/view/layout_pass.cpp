@@ -40,7 +40,7 @@ void ResetStyle(CQuorinView& view, PageRecord& page, plat::Dc& dc, const char* t
   page.m_strFace.clear();
   page.m_strFixedFace = "Courier New";
   page.m_strProportionalFace = "Times New Roman";
-  page.m_pPageText = const_cast<char*>(text);
+  page.m_pPageText = text;
   page.m_nPageTextLength = length;
   page.m_bPaintPass = mode;
   page.m_nBgRed = page.m_nBgGreen = page.m_nBgBlue = PageRecord::kDefaultBackground;

@@ -42,8 +42,9 @@ bool CQuorinView::LayOutSlice(const SliceStop& stop) {
   const char* text = ViewText(&length);
   const LayoutCheckpoint* cp = s.points.empty() ? nullptr : &s.Settled(s.points.back());
   const FontCacheEntry* font = cp ? m_Layout.FontWithWidths(cp->charWidths) : nullptr;
-  const bool unchanged = text && font && static_cast<size_t>(length) == s.text.size() &&
-                         std::memcmp(text, s.text.data(), s.text.size()) == 0 && s.display == LayoutDisplayKey() &&
+  const std::optional<TextChangeRange> change =
+      text ? s.text.ChangeTo({text, static_cast<size_t>(length)}, DocJournalOf(text)) : std::nullopt;
+  const bool unchanged = font && change && change->Empty() && s.display == LayoutDisplayKey() &&
                          m_Page.m_nCaret < 0 && m_Page.m_nSelEnd < 0;
   if (!unchanged) {
     // What the slices so far were laid out for changed before the view was told.

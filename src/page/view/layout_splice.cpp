@@ -88,30 +88,6 @@ void ShiftTailInPlace(FieldKind kind, std::vector<int>& list, size_t at, size_t 
   MoveValues(kind, to, to, end - at, d);
 }
 
-}  // namespace
-
-int CommonPrefix(const char* a, const char* b, int room) {
-  // Blocks first: compared a word at a time, where a byte loop reads one.
-  constexpr int kBlock = 256;
-  int prefix = 0;
-  while (prefix + kBlock <= room && std::memcmp(a + prefix, b + prefix, kBlock) == 0) prefix += kBlock;
-  while (prefix < room && a[prefix] == b[prefix]) ++prefix;
-  return prefix;
-}
-
-namespace {
-
-// The length of the bytes two texts end with, up to `room`.
-int CommonSuffix(const char* a, size_t aLength, const char* b, size_t bLength, int room) {
-  constexpr int kBlock = 4096;
-  int suffix = 0;
-  while (suffix + kBlock <= room &&
-         std::equal(a + aLength - suffix - kBlock, a + aLength - suffix, b + bLength - suffix - kBlock))
-    suffix += kBlock;
-  while (suffix < room && a[aLength - 1 - suffix] == b[bLength - 1 - suffix]) ++suffix;
-  return suffix;
-}
-
 template <class T>
 constexpr bool kIsIntList = false;
 template <>
@@ -320,16 +296,12 @@ void CaptureTail(LayoutSplice& sp, const LayoutCheckpoint& first, PageRecord& pa
 }  // namespace
 
 void ArmSplice(LayoutCheckpointStore& s, PageRecord& page, const LayoutCaches& caches, const LayoutCheckpoint& from,
-               const char* text, int length, int changeStart) {
+               int length, const TextChangeRange& change) {
   LayoutSplice& sp = s.splice;
   sp.armed = sp.spliced = false, sp.used = true;
   s.DropCandidates();
   if (!s.hasEnd) return;
-  const int oldLength = static_cast<int>(s.text.size());
-  // The bytes both texts end with, not reaching back into the common start.
-  const int room = std::min(oldLength, length) - changeStart;
-  const int suffix = CommonSuffix(text, static_cast<size_t>(length), s.text.data(), s.text.size(), room);
-  sp.changeStart = changeStart, sp.oldSuffixStart = oldLength - suffix, sp.bytes = length - oldLength;
+  sp.changeStart = change.start, sp.oldSuffixStart = change.oldEnd, sp.bytes = change.newEnd - change.oldEnd;
   // The old walk's points behind the one the walk goes on from, moved here
   // (the walk records its own): tried from the first behind the edit on.
   const auto behind = std::find_if(s.points.begin(), s.points.end(),
@@ -343,7 +315,7 @@ void ArmSplice(LayoutCheckpointStore& s, PageRecord& page, const LayoutCaches& c
   sp.end = s.end;
   sp.tokenBase = from.pen.m_nToken, sp.lineBase = from.extra.m_nLine, sp.tableBase = from.table.m_nTableCount;
   sp.yBase = from.pen.m_nY;
-  const bool small = std::max(sp.oldSuffixStart, length - suffix) - changeStart <= kSmallEdit;
+  const bool small = std::max(change.oldEnd, change.newEnd) - change.start <= kSmallEdit;
   CaptureTail(sp, s.Settled(sp.candidates[sp.next]), page, caches, small);
   // The measured widths behind the edit move with their bytes now: the walk
   // writes those of the bytes it lays out, before the place it meets the
@@ -521,7 +493,7 @@ void GiveCaretRecords(LayoutCheckpoint& cp, const CaretRecords& records) {
   PV_TABLE_CURSOR_FIELDS(PV_GIVE_CARET)
   PV_RECORD_FIELDS(PV_GIVE_CARET)
 #undef PV_GIVE_CARET
-  cp.pen.m_pPageText = const_cast<char*>(records.text), cp.pen.m_nPageTextLength = records.length;
+  cp.pen.m_pPageText = records.text, cp.pen.m_nPageTextLength = records.length;
   cp.caret = records.caret, cp.selEnd = records.selEnd;
 }
 

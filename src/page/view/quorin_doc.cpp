@@ -126,7 +126,7 @@ void CQuorinDoc::ReplaceTextFromOutside(std::string_view text) {
   const bool wasModified = IsModified();
   const std::string before(m_pText, static_cast<size_t>(m_nLength));
   if (!views.empty()) views.front()->SaveUndoSnapshot();
-  SetText(text, static_cast<int>((text.size() / kTextStep + 1) * kTextStep));
+  ReplaceText(text);
   NoteTextChanged(*this, wasModified);
   if (!wasModified) NoteTextSaved(*this);
   for (CQuorinView* view : views) {

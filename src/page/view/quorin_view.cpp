@@ -141,6 +141,11 @@ const char* CQuorinView::ViewText(int* length) const {
   return doc ? doc->m_pText : nullptr;
 }
 
+const TextJournal* CQuorinView::DocJournalOf(const char* text) const {
+  const CQuorinDoc* doc = GetQuorinDoc();
+  return !m_Page.m_pOwnText && doc && doc->m_pText && text == doc->m_pText ? &doc->Journal() : nullptr;
+}
+
 std::string_view CQuorinView::ShownText() const {
   int length = 0;
   const char* text = ViewText(&length);
@@ -359,7 +364,7 @@ void CQuorinView::FullRelayout(plat::Dc& dc, const plat::Rect& client) {
     LayoutUntilStable(text, length, pageRect, dc, m_Page);
     m_Checkpoints.stop = {};
     m_Checkpoints.valid = !m_Checkpoints.points.empty();
-    m_Checkpoints.KeepText(text, length);
+    m_Checkpoints.text.Keep({text, static_cast<size_t>(length)}, DocJournalOf(text));
     m_Checkpoints.client = client;
     m_Checkpoints.display = LayoutDisplayKey();
   }

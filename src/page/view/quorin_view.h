@@ -215,6 +215,10 @@ class CQuorinView : public plat::ScrollView {
   const char* ViewText(int* length) const;
   // The same text as a view (empty: none).
   std::string_view ShownText() const;
+  // The journal of the document's text when `text` is that text (not a
+  // browse view's own copy): what changed in it since a layout is asked
+  // there, not compared.
+  const TextJournal* DocJournalOf(const char* text) const;
   // Every part of the view reaches a page through here: -1 the main page.
   PageRecord* GetPage(int frameIndex);
   // What link resolution needs of the view and its document.

@@ -76,10 +76,8 @@ void Bold(ViewedPage& p) {
 // Replaces `erase` bytes at the caret with `insert` as a paste would, then lays out.
 std::function<void(ViewedPage&)> Replace(int erase, std::string insert) {
   return [erase, insert](ViewedPage& p) {
-    std::string text(p.doc.m_pText, static_cast<size_t>(p.doc.m_nLength));
     const int at = p.page().m_nCaret;
-    text.replace(static_cast<size_t>(at), static_cast<size_t>(erase), insert);
-    p.doc.SetText(text, static_cast<int>(text.size() + 1024));
+    p.doc.ReplaceBytes(at, std::min(erase, p.doc.m_nLength - at), insert);
     p.page().m_nCaret = at + static_cast<int>(insert.size()), p.page().m_nSelEnd = -1;
     p.Relayout();
   };

@@ -348,11 +348,10 @@ std::function<void(ViewedPage&)> Pasting(const std::string& s) {
 // a change made in another view, then laid out.
 std::function<void(ViewedPage&)> Replacing(const std::string& what, const std::string& with) {
   return [what, with](ViewedPage& p) {
-    std::string text(p.doc.m_pText, static_cast<size_t>(p.doc.m_nLength));
+    const std::string text(p.doc.m_pText, static_cast<size_t>(p.doc.m_nLength));
     const size_t at = text.find(what, static_cast<size_t>(p.page().m_nCaret));
     ASSERT_NE(at, std::string::npos);
-    text.replace(at, what.size(), with);
-    p.doc.SetText(text, static_cast<int>(text.size() + 1024));
+    p.doc.ReplaceBytes(static_cast<int>(at), static_cast<int>(what.size()), with);
     p.Relayout();
   };
 }

@@ -74,10 +74,8 @@ TEST(EditPrimitives, Table) {
 
 TEST(EditPrimitives, GrowsInWholeStepsWithinOneInsertion) {
   PageDocumentState doc;
-  doc.ReserveText(1024);
-  std::memset(doc.m_pText, 'a', 1024);
-  doc.m_nLength = 1024;
-  ASSERT_EQ(doc.m_nCapacity, 1024);
+  doc.SetText(std::string(1024, 'a'), 0);
+  ASSERT_EQ(doc.m_nCapacity, 2048);
   PageRecord page;
   SetPageDefaults(page);
   page.m_nCaret = 10;

@@ -60,8 +60,8 @@ TEST_F(PageDocumentTest, ByteRuleOnLoadAndSave) {
   PageDocumentState doc;
   doc.LoadPage(std::string("a\tb\fc\xe9" "d\r\n", 9), "/x/p.htm", PageDocKind::kPage);
   EXPECT_EQ(Text(doc), "a b c&eacute;d\r\n");
-  doc.m_pText[1] = '\x01';  // pasted bytes are cleaned on save, in memory too
-  doc.m_pText[3] = '\xff';
+  doc.ReplaceBytes(1, 1, "\x01");  // pasted bytes are cleaned on save, in memory too
+  doc.ReplaceBytes(3, 1, "\xff");
   GetPageDocServices().addMadeBy = false;
   EXPECT_EQ(doc.PrepareSave().value(), "a b c&eacute;d\r\n");
   EXPECT_EQ(Text(doc), "a b c&eacute;d\r\n");
@@ -360,10 +360,7 @@ TEST_F(PageDocumentTest, AGrowingPageMovesToANewBufferOnlyNowAndThen) {
   for (int edit = 0; edit < 100; ++edit) {
     const char* before = doc.m_pText;
     const int length = doc.m_nLength + (10 << 10);
-    doc.ReserveText(length + 1);
-    std::memset(doc.m_pText + doc.m_nLength, 'b', static_cast<size_t>(length - doc.m_nLength));
-    doc.m_nLength = length;
-    doc.m_pText[length] = '\0';
+    doc.InsertBytes(doc.m_nLength, std::string(static_cast<size_t>(length - doc.m_nLength), 'b'));
     if (doc.m_pText != before) ++moves;
     ASSERT_EQ(doc.m_nCapacity % 1024, 0);
     ASSERT_GT(doc.m_nCapacity, doc.m_nLength);

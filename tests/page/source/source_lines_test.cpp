@@ -65,36 +65,44 @@ TEST(SourceLineIndex, AnUpdateAfterAnEditEqualsALayoutOfTheWholeText) {
       {"the last bytes", -6, 6, ""},
       {"a tag opened without its end", 1200, 0, "<b"},
   };
-  std::string text = Page();
-  SourceLineIndex index;
-  index.Update(Walk(text));
-  for (const Edit& e : edits) {
-    const int at = e.at < 0 ? static_cast<int>(text.size()) + e.at : e.at;
-    text.replace(static_cast<size_t>(at), static_cast<size_t>(e.erase), e.insert);
-    const int size = static_cast<int>(text.size());
-    for (int caret : {0, at, std::min(at + 3, size), size - 2, size}) {
-      for (int selEnd : {-1, caret + 1, caret + 120}) {
-        if (selEnd > size) continue;
-        SourceWalk indexed = Walk(text, caret, selEnd), whole = Walk(text, caret, selEnd);
-        const int height = LayOutSourceIndexed(indexed, index);
-        ASSERT_EQ(height, LayOutSource(whole)) << e.what;
-        EXPECT_EQ(indexed.caretX, whole.caretX) << e.what << " caret " << caret << " sel " << selEnd;
-        EXPECT_EQ(indexed.caretY, whole.caretY) << e.what << " caret " << caret << " sel " << selEnd;
-        EXPECT_EQ(indexed.selX, whole.selX) << e.what << " caret " << caret << " sel " << selEnd;
-        EXPECT_EQ(indexed.selY, whole.selY) << e.what << " caret " << caret << " sel " << selEnd;
-        EXPECT_EQ(indexed.caretPlaced, whole.caretPlaced) << e.what << " caret " << caret << " sel " << selEnd;
+  // The changed range compared, and told by the text's journal.
+  for (bool told : {false, true}) {
+    std::string text = Page();
+    TextJournal journal;
+    const TextJournal* byJournal = told ? &journal : nullptr;
+    SourceLineIndex index;
+    index.Update(Walk(text), byJournal);
+    for (const Edit& e : edits) {
+      const std::string what = std::string(e.what) + (told ? ", told" : ", compared");
+      const int at = e.at < 0 ? static_cast<int>(text.size()) + e.at : e.at;
+      const int erase = std::min(e.erase, static_cast<int>(text.size()) - at);
+      text.replace(static_cast<size_t>(at), static_cast<size_t>(erase), e.insert);
+      journal.Record(at, erase, static_cast<int>(std::string_view(e.insert).size()));
+      const int size = static_cast<int>(text.size());
+      for (int caret : {0, at, std::min(at + 3, size), size - 2, size}) {
+        for (int selEnd : {-1, caret + 1, caret + 120}) {
+          if (selEnd > size) continue;
+          SourceWalk indexed = Walk(text, caret, selEnd), whole = Walk(text, caret, selEnd);
+          const int height = LayOutSourceIndexed(indexed, index, byJournal);
+          ASSERT_EQ(height, LayOutSource(whole)) << what;
+          EXPECT_EQ(indexed.caretX, whole.caretX) << what << " caret " << caret << " sel " << selEnd;
+          EXPECT_EQ(indexed.caretY, whole.caretY) << what << " caret " << caret << " sel " << selEnd;
+          EXPECT_EQ(indexed.selX, whole.selX) << what << " caret " << caret << " sel " << selEnd;
+          EXPECT_EQ(indexed.selY, whole.selY) << what << " caret " << caret << " sel " << selEnd;
+          EXPECT_EQ(indexed.caretPlaced, whole.caretPlaced) << what << " caret " << caret << " sel " << selEnd;
+        }
       }
+      SourceLineIndex fresh;
+      fresh.Update(Walk(text));
+      ExpectSameLines(index, fresh, what);
     }
+    // A new width lays everything out again.
+    SourceWalk narrow = Walk(text);
+    narrow.width = 12 * 8;
     SourceLineIndex fresh;
-    fresh.Update(Walk(text));
-    ExpectSameLines(index, fresh, e.what);
+    EXPECT_EQ(index.Update(narrow, byJournal), fresh.Update(narrow));
+    ExpectSameLines(index, fresh, "a narrower window");
   }
-  // A new width lays everything out again.
-  SourceWalk narrow = Walk(text);
-  narrow.width = 12 * 8;
-  SourceLineIndex fresh;
-  EXPECT_EQ(index.Update(narrow), fresh.Update(narrow));
-  ExpectSameLines(index, fresh, "a narrower window");
 }
 
 // What a paint would draw of the lines from `top` down: each token's place and colour.

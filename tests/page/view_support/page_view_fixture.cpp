@@ -61,7 +61,7 @@ ViewedPage::ViewedPage(const std::string& text, int width, int height, int brows
 ViewedPage::~ViewedPage() { doc.RemoveView(&view); }
 
 void ViewedPage::SetText(const std::string& text) {
-  doc.SetText(text, static_cast<int>((text.size() / 1024 + 1) * 1024));
+  doc.ReplaceText(text);
   Relayout();
 }
 
