@@ -136,13 +136,11 @@ CellBox FindCell(const PageRecord& page, int table, int x, int y) {
 // The bottom of the cell line at or below `y` (the first line record whose y
 // is not above it); INT_MAX when none.
 int CellLineBottom(const PlacedCell& cell, int y, int vOffset, int* lineTop) {
-  for (const auto& line : cell.map->lines) {
-    const int ly = cell.LineY(line);
-    if (ly + vOffset < y) continue;
-    if (lineTop) *lineTop = ly + vOffset;
-    return ly + vOffset + line.second[2] - line.second[1];
-  }
-  return INT_MAX;
+  const auto line = cell.LineFrom(y - vOffset);
+  if (line == cell.map->lines.end()) return INT_MAX;
+  const int top = cell.LineY(*line) + vOffset;
+  if (lineTop) *lineTop = top;
+  return top + line->second[2] - line->second[1];
 }
 
 }  // namespace
@@ -319,7 +317,7 @@ void WeighNear(const HitTestIndex& index, std::string_view text, const PageRecor
   }
   const int end = stop == blocks.end() ? INT_MAX : stop->token;
   WeighedTokens weighed(text, page, start->token, start->depth);
-  for (int k; (k = weighed.Next()) >= 0 && k < end;)
+  for (int k; (k = weighed.Next(end)) >= 0;)
     if (Weigh(text, page, k, x, y, b)) return;
 }
 

@@ -217,6 +217,12 @@ bool IsListNearerThanTable(const PageRecord& page) {
   return true;
 }
 
+bool IsTypedText(unsigned code) {
+  return (code >= 32 && code <= 126) || (code >= 192 && code <= 255) || IsTypedOtherChar(code);
+}
+
+bool TypeCharActsOn(unsigned code) { return IsTypedText(code) || code == 13 || code == 10 || code == 27; }
+
 TypedOutcome TypeChar(const PageEdit& e, unsigned code, const TypingHooks& hooks) {
   PageRecord& page = e.page;
   if ((code >= 32 && code <= 126) || IsTypedOtherChar(code)) {

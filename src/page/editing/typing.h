@@ -69,3 +69,7 @@ bool StartMissingCaret(PageRecord& page);
 
 // A typed character (after the browse-mode and frameset checks).
 TypedOutcome TypeChar(const PageEdit& e, unsigned code, const TypingHooks& hooks);
+// The characters TypeChar types as text, and all it acts on: those, Enter,
+// Ctrl+Enter and Esc (a Backspace's character, say, it leaves alone).
+bool IsTypedText(unsigned code);
+bool TypeCharActsOn(unsigned code);

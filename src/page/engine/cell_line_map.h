@@ -15,6 +15,8 @@ struct CellLineMap {
   std::vector<std::pair<int, Line>> lines;
   void SetLine(int y, const Line& line);
   const Line* FindLine(int y) const;
+  // The first line recorded at `y` or below it (lines.end() when none).
+  std::vector<std::pair<int, Line>>::const_iterator LineFrom(int y) const;
   std::array<std::array<int, 3>, 4> records{};
   std::array<bool, 4> hasRecord{};
   // Where the cell stands in its table and what it holds: its tokens (first,

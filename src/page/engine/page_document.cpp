@@ -98,7 +98,9 @@ void PageDocumentState::ReplaceBytes(int pos, int count, std::string_view s) {
   // Room for the text and its NUL: readers go by the length, and a NUL keeps
   // C-string readers of older code safe.
   ReserveText(m_nTextLength - count + n + 1);
-  std::memmove(m_pBuffer + pos + n, m_pBuffer + pos + count, static_cast<size_t>(m_nTextLength - pos - count));
+  // A replacement of the same length leaves the bytes behind it where they are.
+  if (n != count)
+    std::memmove(m_pBuffer + pos + n, m_pBuffer + pos + count, static_cast<size_t>(m_nTextLength - pos - count));
   if (n > 0) std::memcpy(m_pBuffer + pos, s.data(), s.size());
   m_nTextLength += n - count;
   m_pBuffer[m_nTextLength] = '\0';

@@ -229,14 +229,6 @@ void CaretRecords::Keep(const PageRecord& page) {
   valid = true;
 }
 
-void CaretRecords::GiveBack(PageRecord& page) const {
-#define PV_GIVE_CARET(group, f, kind, live) \
-  if constexpr (FieldKind::kind == FieldKind::kCaret) CopyField(page.f, group.f);
-  PV_TABLE_CURSOR_FIELDS(PV_GIVE_CARET)
-  PV_RECORD_FIELDS(PV_GIVE_CARET)
-#undef PV_GIVE_CARET
-}
-
 namespace {
 
 // Tokens kept behind a point before a walk goes on from it: more than the

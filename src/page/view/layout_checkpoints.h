@@ -78,7 +78,16 @@ struct CaretRecords {
   bool Describe(const char* t, int n, int c, int s) const {
     return valid && text == t && length == n && caret == c && selEnd == s;
   }
-  void GiveBack(PageRecord& page) const;
+  void GiveBack(PageRecord& page) const { GiveTo(page, page); }
+  // Into a table cursor and record fields: a page record's, or a point's.
+  template <class Table, class Extra>
+  void GiveTo(Table& tableTo, Extra& extraTo) const {
+#define PV_GIVE_CARET(group, f, kind, live) \
+  if constexpr (FieldKind::kind == FieldKind::kCaret) CopyField(group##To.f, group.f);
+    PV_TABLE_CURSOR_FIELDS(PV_GIVE_CARET)
+    PV_RECORD_FIELDS(PV_GIVE_CARET)
+#undef PV_GIVE_CARET
+  }
 };
 
 // One resumable point: the walk's whole state where a token starts.

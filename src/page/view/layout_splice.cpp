@@ -488,11 +488,7 @@ void MoveState(LayoutCheckpoint& cp, const PointMove& move) {
 
 // What the walk records at the caret, its text, caret and selection end.
 void GiveCaretRecords(LayoutCheckpoint& cp, const CaretRecords& records) {
-#define PV_GIVE_CARET(group, f, kind, live) \
-  if constexpr (FieldKind::kind == FieldKind::kCaret) CopyField(cp.group.f, records.group.f);
-  PV_TABLE_CURSOR_FIELDS(PV_GIVE_CARET)
-  PV_RECORD_FIELDS(PV_GIVE_CARET)
-#undef PV_GIVE_CARET
+  records.GiveTo(cp.table, cp.extra);
   cp.pen.m_pPageText = records.text, cp.pen.m_nPageTextLength = records.length;
   cp.caret = records.caret, cp.selEnd = records.selEnd;
 }

@@ -24,13 +24,6 @@ bool ReadsLayout(unsigned key) {
          key == plat::VK_END || key == plat::VK_PRIOR || key == plat::VK_NEXT || key == plat::VK_TAB;
 }
 
-bool IsTypedText(unsigned code) {
-  return (code >= 32 && code <= 126) || (code >= 192 && code <= 255) || IsTypedOtherChar(code);
-}
-
-// The characters typing acts on: typed text, Enter, Ctrl+Enter and Esc.
-bool TypingActsOn(unsigned code) { return IsTypedText(code) || code == 13 || code == 10 || code == 27; }
-
 constexpr int kNoLimit = 9999999;
 constexpr unsigned ID_NEXT_CELL = 32821;  // Insert > Table > Next Cell
 
@@ -40,7 +33,7 @@ void CQuorinView::OnChar(unsigned code, unsigned repeat, unsigned flags) {
   if (IsEditingLocked()) return plat::Beep();
   // The character a Backspace sends after its key, and others no key types
   // here, change nothing: they leave a run of keys (one undo step) going.
-  if (!TypingActsOn(code)) return;
+  if (!TypeCharActsOn(code)) return;
   // The key's edit and its layout go on from the whole layout of the page.
   FinishLayout();
   StartCaretForEditing();
