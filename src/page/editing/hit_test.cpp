@@ -353,10 +353,8 @@ int ReadBlocks(std::vector<HitTestIndex::Block>& blocks, std::string_view text, 
 LayoutChange ThenChange(const LayoutChange& first, const LayoutChange& second) {
   LayoutChange c;
   c.tokens = std::min(first.tokens, second.tokens), c.lines = std::min(first.lines, second.lines);
-  c.tables = std::min(first.tables, second.tables), c.bytes = std::min(first.bytes, second.bytes);
-  // The bytes both edits left behind them, in the first text's offsets.
-  c.oldSuffix = std::max(first.oldSuffix, second.oldSuffix - first.movedBytes);
-  c.movedBytes = first.movedBytes + second.movedBytes;
+  c.tables = std::min(first.tables, second.tables);
+  c.text = ThenRange(first.text, second.text);
   // A token of the second tail that stood in the first one; a y that both moved.
   c.tail = first.tail && second.tail;
   if (c.tail) {
@@ -425,7 +423,7 @@ bool HitTestIndex::FollowChange(std::string_view text, const PageRecord& page, c
   }
   if (reading) ReadBlocks(blocks, text, page, from, depth, INT_MAX);
   MakeRuns();
-  fields.Follow(text, c.bytes, c.oldSuffix, c.movedBytes);
+  fields.Follow(text, c.text);
   lines.Make(page, c.lines);
   MakeTableRuns(page, c.tables);
   return true;

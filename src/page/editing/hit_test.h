@@ -10,6 +10,7 @@
 
 #include "page/editing/tokens.h"
 #include "page/engine/page_record.h"
+#include "page/engine/text_journal.h"
 
 enum class HitMode {
   kPlaceCaret = 0,    // place the caret (and scroll the point into view)
@@ -31,11 +32,10 @@ struct HitResult {
 // several layouts in a row changed together): the head it left as it was,
 // and the tail it took over from the earlier layout, moved.
 struct LayoutChange {
-  // Unchanged: tokens [0, tokens), lines [0, lines), tables [0, tables) and
-  // the text's bytes [0, bytes).
-  int tokens = 0, lines = 0, tables = 0, bytes = 0;
-  // The earlier text from oldSuffix on is the new text from oldSuffix + movedBytes on.
-  int oldSuffix = 0, movedBytes = 0;
+  // Unchanged: tokens [0, tokens), lines [0, lines), tables [0, tables).
+  int tokens = 0, lines = 0, tables = 0;
+  // What changed in the text.
+  TextChangeRange text;
   // With a tail: the tokens from tailToken on are the earlier layout's from
   // tailToken - movedTokens on, each of their y's from yBase on moved by
   // movedY (a y above yBase is not known to have moved alike).

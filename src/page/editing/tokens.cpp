@@ -158,16 +158,17 @@ void FieldTags::Find(std::string_view text) {
   FindIn(text, 0, static_cast<int>(text.size()));
 }
 
-void FieldTags::Follow(std::string_view text, int changeStart, int oldSuffix, int moved) {
+void FieldTags::Follow(std::string_view text, const TextChangeRange& change) {
   // FieldTagAt reads a tag's name and the byte behind it: one that starts
   // this close before the change may read into it.
   constexpr int kLongestTagRead = 16;
-  const int from = std::max(0, changeStart - kLongestTagRead);
+  const int from = std::max(0, change.start - kLongestTagRead);
+  const int moved = change.newEnd - change.oldEnd;
   FieldTags found;
-  found.FindIn(text, from, std::max(from, oldSuffix + moved));
+  found.FindIn(text, from, std::max(from, change.newEnd));
   auto follow = [&](std::vector<int>& list, const std::vector<int>& again) {
     const auto first = std::lower_bound(list.begin(), list.end(), from);
-    const auto kept = std::lower_bound(first, list.end(), std::max(from, oldSuffix));
+    const auto kept = std::lower_bound(first, list.end(), std::max(from, change.oldEnd));
     for (auto it = kept; it != list.end(); ++it) *it += moved;
     list.insert(list.erase(first, kept), again.begin(), again.end());
   };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "page/engine/page_record.h"
+#include "page/engine/text_journal.h"
 
 // The number of tokens of the last layout that all token arrays hold.
 inline int TokenCountOf(const PageRecord& page) {
@@ -103,7 +104,7 @@ struct FieldTags {
   void Find(std::string_view text);
   // Found again in `text` after an edit of the text they were found in:
   // the bytes before changeStart stayed, those from oldSuffix on moved by `moved`.
-  void Follow(std::string_view text, int changeStart, int oldSuffix, int moved);
+  void Follow(std::string_view text, const TextChangeRange& change);
   // OffsetAfterField(text, pos) for the text they were found in.
   int OffsetAfterField(std::string_view text, int pos) const;
 

@@ -23,19 +23,18 @@ std::optional<TextChangeRange> TextJournal::ChangeSince(long long version) const
   for (long long v = version + 1; v <= version_; ++v) {
     const Change& c = changes_[static_cast<size_t>(v % kKeptChanges)];
     if (!c.known) return std::nullopt;
-    if (!range) {
-      range = TextChangeRange{c.pos, c.pos + c.removed, c.pos + c.inserted};
-      continue;
-    }
-    // Behind the range's new end, text offsets stand `shift` bytes behind
-    // the old text's; the change widens the range to every byte it touched.
-    const int shift = range->newEnd - range->oldEnd;
-    const int end = std::max(range->newEnd, c.pos + c.removed);
-    range->start = std::min(range->start, c.pos);
-    range->oldEnd = end - shift;
-    range->newEnd = end - c.removed + c.inserted;
+    const TextChangeRange one{c.pos, c.pos + c.removed, c.pos + c.inserted};
+    range = range ? ThenRange(*range, one) : one;
   }
   return range;
+}
+
+TextChangeRange ThenRange(const TextChangeRange& first, const TextChangeRange& second) {
+  // Behind the first range's new end, text offsets stand `shift` bytes behind
+  // the old text's; the second widens the range to every byte it touched.
+  const int shift = first.newEnd - first.oldEnd;
+  const int end = std::max(first.newEnd, second.oldEnd);
+  return {std::min(first.start, second.start), end - shift, end + second.newEnd - second.oldEnd};
 }
 
 void SeenText::Keep(std::string_view text, const TextJournal* journal, const TextChangeRange* change) {

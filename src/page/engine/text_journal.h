@@ -64,6 +64,9 @@ class SeenText {
   std::string copy_;
 };
 
+// `first`, then `second` (over the text `first` left), as one change.
+TextChangeRange ThenRange(const TextChangeRange& first, const TextChangeRange& second);
+
 // The range two texts differ in, found by comparing them: the longest common
 // start, then the longest common end that does not reach back into it.
 TextChangeRange CompareTexts(std::string_view before, std::string_view after);

@@ -382,10 +382,9 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
 
   const int fromY = cp->pen.m_nY;
   // What the walk leaves as it was: the tokens before the point's line (the
-  // line's end moves those on it), its lines, tables and bytes.
+  // line's end moves those on it), its lines and tables; and the text's edit.
   LayoutChange change{std::min(cp->pen.m_nToken, std::max(cp->pen.m_nLineFirstToken, 0)), cp->extra.m_nLine,
-                      cp->table.m_nTableCount, changed};
-  change.oldSuffix = s.text.Length(), change.movedBytes = length - change.oldSuffix;
+                      cp->table.m_nTableCount, *edit};
   GoOnFromPoint(*cp, *font, text, length, dc);
   const plat::Rect clip = pageRect;
   // The text changed behind the point.
@@ -414,7 +413,6 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
   if (unchanged) s.changed = {true, fromY, fromY};
   else s.changed = {true, firstChanged >= 0 ? firstChanged : fromY, lastChanged};
   if (met.spliced) {
-    change.oldSuffix = met.oldSuffixStart, change.movedBytes = met.bytes;
     change.tail = true, change.tailToken = met.meetToken, change.movedTokens = met.movedTokens;
     change.yBase = met.yBase, change.movedY = met.movedY;
   }
