@@ -100,7 +100,7 @@ void RecordReference(SiteCrawlResult& r, LinkRecorder& links, const SiteTagRef& 
     case SiteRefRole::kFile:
     case SiteRefRole::kStyleSheet:
       links.Add(ref.target, a.mapKind && usemap ? uint16_t{LINK_KIND_IMAGE_MAP} : a.kind);
-      r.files.push_back({ref.target, ref.value, a.translationPair, IsMissingFile(ref.target),
+      r.files.push_back({ref.target, ref.path, a.translationPair, IsMissingFile(ref.target),
                          a.role == SiteRefRole::kStyleSheet});
       return;
   }

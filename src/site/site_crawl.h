@@ -24,7 +24,7 @@ struct SiteQueueCandidate {
 // An embedded file a tag names.
 struct SiteNotedFile {
   std::string target;
-  std::string srcAsWritten;  // the text of the attribute
+  std::string srcAsWritten;  // the address's path as the page writes it (references read)
   bool imgSrc = false;       // img src (translation pairs are made for these)
   bool missing = false;      // a local file that does not exist (or not a web address)
   bool styleSheet = false;   // read for its references in turn when it is on the crawled site

@@ -5,6 +5,7 @@
 
 #include "page/engine/ascii_text.h"
 #include "page/engine/entities.h"
+#include "page/engine/link_address.h"
 #include "page/engine/paths.h"
 #include "page/engine/tag_scanner.h"
 #include "platform/os/utf8.h"
@@ -58,6 +59,29 @@ std::string NormalizeWebAddress(const std::string& url) {
 
 size_t LastSeparator(std::string_view s) { return s.find_last_of("/\\"); }
 
+// A web address with every byte a URL cannot hold as itself (control
+// characters, space, quotes, angle brackets, backquote, braces, bytes
+// above 126) percent-encoded, as a browser encodes it before asking the
+// server; escapes already written stay as they are. Other schemes' text
+// (mail addresses, ...) is left as written.
+std::string EscapeForUrl(const std::string& address) {
+  if (!IsRemoteAddress(address)) return address;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(address.size());
+  for (const char ch : address) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '`' || c == '{' || c == '}') {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
 // The file name a local link means: its percent escapes decoded, as a
 // browser does. An escape that would put a NUL byte into the name leaves
 // the link as written (no file is named so).
@@ -70,15 +94,16 @@ std::string LocalLinkName(const std::string& link) {
 }  // namespace
 
 std::string ResolveLink(const std::string& link, const std::string& basePage) {
+  if (link.empty()) return std::string(SplitAddress(basePage).path);
   // A link with a scheme of its own names its target already; joining it
   // to a web page's folder would make an address nobody meant.
-  if (HasUrlScheme(link)) return NormalizeWebAddress(link);
+  if (HasUrlScheme(link)) return EscapeForUrl(NormalizeWebAddress(link));
   if (IsRemoteAddress(basePage)) {
     std::string joined = ResolveUrl(link, basePage);
-    return HasUrlScheme(joined) ? NormalizeWebAddress(joined) : joined;
+    return HasUrlScheme(joined) ? EscapeForUrl(NormalizeWebAddress(joined)) : joined;
   }
   std::string joined = LocalLinkName(link);
-  if (link.empty() || (link[0] != '/' && link[0] != '\\')) {
+  if (link[0] != '/' && link[0] != '\\') {
     const size_t sep = LastSeparator(basePage);
     joined = (sep == std::string::npos ? std::string() : basePage.substr(0, sep + 1)) + joined;
   }
@@ -269,29 +294,20 @@ void TagReferences(std::string_view lowerName, std::string_view attrs, const std
     if (!r.onlyWith.empty() && !(FindListValue(attrs, r.onlyWith, other) && HasWord(other, r.onlyWithWord))) continue;
     SiteTagRef ref;
     ref.ref = &r;
-    switch (r.role) {
-      case SiteRefRole::kAnchor:
-        break;
-      case SiteRefRole::kPage:
-      case SiteRefRole::kFramePage:
-      case SiteRefRole::kFormTarget: {
-        if (value.empty()) continue;
-        if (value[0] == '#') {
-          // A frame cannot show a place of its own page: no reference.
-          if (r.role == SiteRefRole::kFramePage) continue;
-          ref.inPage = true;
-          break;
-        }
-        const size_t hash = value.find('#');
-        ref.target = ResolveLink(PageTextToAddress(value.substr(0, hash)), page);
-        if (hash != std::string::npos) ref.fragment = value.substr(hash);
-        break;
+    if (r.role != SiteRefRole::kAnchor) {
+      StoredAddress address = ReadStoredAddress(value);
+      if (address.path.empty()) {
+        // No path names this page itself: a place in it is an in-page link
+        // (a frame cannot show a place of its own page); a query alone, or
+        // an empty address, names no other file.
+        if (r.role != SiteRefRole::kPage || address.fragment.empty() || !address.query.empty()) continue;
+        ref.inPage = true;
+      } else {
+        ref.target = ResolveLink(address.path, page);
+        ref.path = std::move(address.path);
+        ref.fragment = std::move(address.fragment);
+        ref.storedTail = std::move(address.storedTail);
       }
-      case SiteRefRole::kFile:
-      case SiteRefRole::kStyleSheet:
-        // A file's name is taken whole: a '#' belongs to it.
-        ref.target = ResolveLink(PageTextToAddress(value), page);
-        break;
     }
     ref.value = value;
     out.push_back(std::move(ref));
@@ -306,8 +322,13 @@ void StyleTextReferences(std::string_view css, const std::string& holder, std::v
     SiteTagRef ref;
     ref.ref = f.import ? &kStyleImport : &kStyleUrl;
     ref.value = std::string(css.substr(f.pos, f.length));
-    ref.target = ResolveLink(ref.value, holder);
+    const AddressParts address = SplitAddress(ref.value);
+    if (address.path.empty()) continue;
+    ref.path = std::string(address.path);
+    ref.target = ResolveLink(ref.path, holder);
+    ref.storedTail = ref.value.substr(ref.path.size());
     ref.at = f.pos;
+    ref.pathLength = ref.path.size();
     out.push_back(std::move(ref));
   }
 }

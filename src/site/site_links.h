@@ -11,9 +11,14 @@
 #include <string_view>
 #include <vector>
 
-// The key of `link` found in the page `basePage`. A link to a local file
-// is percent-decoded (the bytes are the file name's UTF-8), so that
-// "My%20Page.htm" finds the file "My Page.htm".
+// The key of the file whose path `link` is (the path of an address read
+// by ReadStoredAddress or SplitAddress, without its query and fragment)
+// found in the page `basePage`; an empty path names the page itself. A
+// link to a local file is percent-decoded (the bytes are the file name's
+// UTF-8), so that "My%20Page.htm" finds the file "My Page.htm"; a web
+// address has what cannot stand in a URL (spaces, bytes above 127)
+// percent-encoded, as a browser sends it, so that "a b.gif" and
+// "a%20b.gif" are one key and the server is asked for it.
 std::string ResolveLink(const std::string& link, const std::string& basePage);
 
 // True only when both are http(s) URLs naming different servers.
@@ -82,14 +87,19 @@ bool TagMakesReferences(std::string_view lowerName);
 // character that cannot stand in an attribute as itself.
 std::string LinkValue(std::string_view address);
 
-// One reference of one tag.
+// One reference of one tag. Every address is read by ReadStoredAddress
+// (style text, which holds no references, by SplitAddress): the target is
+// the file its path names; its query and fragment are no part of it.
 struct SiteTagRef {
   const SiteRefAttr* ref = nullptr;
-  std::string value;     // as written
-  std::string target;    // the key its address names (a page without its fragment); empty for anchors and in-page links
-  std::string fragment;  // page links: the text from the first '#' after the first character
-  bool inPage = false;   // a page link to a place in the page itself ("#name")
-  size_t at = 0;         // a reference of style text: where its value begins there
+  std::string value;       // as written
+  std::string path;        // the address's path, as characters
+  std::string target;      // the key its path names; empty for anchors and in-page links
+  std::string fragment;    // the fragment, from its '#', as characters
+  std::string storedTail;  // the query and fragment as written, kept by a rewrite
+  bool inPage = false;     // a page link to a place in the page itself ("#name")
+  size_t at = 0;           // a reference of style text: where its value begins there ...
+  size_t pathLength = 0;   // ... and how long its path is
 };
 
 // The references of the tag `lowerName` with the attribute list `attrs`

@@ -12,6 +12,7 @@
 
 #include "page/engine/ascii_text.h"
 #include "page/engine/entities.h"
+#include "page/engine/link_address.h"
 #include "page/engine/paths.h"
 #include "page/engine/tag_scanner.h"
 #include "platform/files/whole_file.h"
@@ -86,23 +87,50 @@ std::string SiteFolderOf(const SiteSession& s) {
   return siteFolder;
 }
 
-// The style text `css` of `holder`, which moves to `newHolder`, with each
-// reference that names a moved file (all of them when the holder moves)
-// written anew; true when anything changed.
-bool RewriteStyleText(const SiteSession& s, std::string& css, const std::string& holder, const std::string& newHolder) {
+// One path of style text written anew: the text from `at`, `length` long,
+// becomes `path`.
+struct StyleEdit {
+  size_t at = 0, length = 0;
+  std::string path;
+};
+
+// The paths of the style text `css` of `holder`, which moves to
+// `newHolder`, to write anew: each that names a moved file, all of them
+// when the holder moves. Only the path changes; query and fragment stay.
+std::vector<StyleEdit> StyleTextEdits(const SiteSession& s, std::string_view css, const std::string& holder,
+                                      const std::string& newHolder) {
   std::vector<SiteTagRef> refs;
   StyleTextReferences(css, holder, refs);
   const std::string siteFolder = SiteFolderOf(s);
-  bool changed = false;
-  // From the last one, so that the places of the earlier ones hold.
-  for (auto ref = refs.rbegin(); ref != refs.rend(); ++ref) {
-    const std::string newTarget = Moved(s, ref->target);
-    if (newTarget == ref->target && newHolder == holder) continue;
+  std::vector<StyleEdit> edits;
+  for (const SiteTagRef& ref : refs) {
+    const std::string newTarget = Moved(s, ref.target);
+    if (newTarget == ref.target && newHolder == holder) continue;
     // Also what would end an address written without quotes is escaped.
-    css.replace(ref->at, ref->value.size(), MakeRelativeSiteLink(newTarget, newHolder, siteFolder, "()'\\\t\r\n"));
-    changed = true;
+    edits.push_back({ref.at, ref.pathLength, MakeRelativeSiteLink(newTarget, newHolder, siteFolder, "()'\\\t\r\n")});
   }
-  return changed;
+  return edits;
+}
+
+// The style text `css` with its paths written anew; true when anything changed.
+bool RewriteStyleText(const SiteSession& s, std::string& css, const std::string& holder, const std::string& newHolder) {
+  const std::vector<StyleEdit> edits = StyleTextEdits(s, css, holder, newHolder);
+  // From the last one, so that the places of the earlier ones hold.
+  for (auto e = edits.rbegin(); e != edits.rend(); ++e) css.replace(e->at, e->length, e->path);
+  return !edits.empty();
+}
+
+// A style attribute's value (page text, read as characters) with its
+// paths written anew as page text, the rest of it kept as written; true
+// when anything changed.
+bool RewriteStyleAttribute(const SiteSession& s, std::string& value, const std::string& page,
+                           const std::string& newPage) {
+  std::vector<size_t> storedAt;
+  const std::string css = AddressCharacters(value, &storedAt);
+  const std::vector<StyleEdit> edits = StyleTextEdits(s, css, page, newPage);
+  for (auto e = edits.rbegin(); e != edits.rend(); ++e)
+    value.replace(storedAt[e->at], storedAt[e->at + e->length] - storedAt[e->at], LinkValue(e->path));
+  return !edits.empty();
 }
 
 // The <style> block whose text begins at `at` rewritten; returns where it ends.
@@ -192,13 +220,13 @@ bool RewritePageText(const SiteSession& s, const std::string& page, std::string&
       if (ref.target.empty()) continue;  // an anchor or a place in the page itself
       const std::string newTarget = Moved(s, ref.target);
       if (newTarget == ref.target && newPage == page) continue;
-      links.emplace_back(ref.ref->attr, LinkValue(MakeRelativeSiteLink(newTarget, newPage, siteFolder)) + ref.fragment);
+      // Only the path changes: the query and fragment go back as written.
+      links.emplace_back(ref.ref->attr,
+                         LinkValue(MakeRelativeSiteLink(newTarget, newPage, siteFolder)) + ref.storedTail);
     }
     // A style attribute is style text read as characters.
-    if (closed && FindListValue(attrs, "style", style)) {
-      std::string css = PageTextToAddress(style);
-      if (RewriteStyleText(s, css, page, newPage)) links.emplace_back("style", LinkValue(css));
-    }
+    if (closed && FindListValue(attrs, "style", style) && RewriteStyleAttribute(s, style, page, newPage))
+      links.emplace_back("style", style);
     if (!links.empty()) {
       const std::string tag = RebuildTag(lname, attrs, links);
       text.replace(pos, static_cast<size_t>(gt) + 1 - pos, tag);

@@ -56,7 +56,7 @@ TEST(SiteLinkValues, TheCrawlFollowsNamedLinksAndReadsReferencesInAddresses) {
     ASSERT_TRUE(links);
     EXPECT_EQ(links->links, (Strings{"#team", from.base + "/b.htm", from.base + "/a&b.htm",
                                      from.base + "/a&b.htm#top", from.base + "/p&q.gif",
-                                     "http://example.invalid/x?a=1&b=2"}));
+                                     "http://example.invalid/x"}));
     EXPECT_EQ(s.m_arrReferencedFiles, Strings{from.base + "/p&q.gif"});
     EXPECT_EQ(s.m_arrMissingFiles, Strings{});
   }

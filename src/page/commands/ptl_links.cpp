@@ -1,6 +1,8 @@
 #include "page/commands/ptl_links.h"
 
 #include "page/engine/ascii_text.h"
+#include "page/engine/link_address.h"
+#include "page/engine/paths.h"
 #include "page/engine/tag_scanner.h"
 
 namespace {
@@ -52,11 +54,12 @@ void TranslateAttribute(std::string& attrs, std::string_view name, const LinkCon
     if (!NextListPair(attrs, offset, n, v)) return;
     if (n != name) continue;
     if (v.empty()) return;
-    const size_t hash = v.find('#');
-    const std::string path(v.substr(0, hash));
+    // Only the link's path is converted: its query and fragment, read as
+    // every link is read, stay as written.
+    const std::string tail = ReadStoredAddress(v).storedTail;
+    const std::string path(v.substr(0, v.size() - tail.size()));
     if (path.empty()) return;
-    std::string value = convert(path);
-    if (hash != std::string_view::npos) value += v.substr(hash);
+    const std::string value = convert(path) + tail;
     const size_t valueStart = pairStart + n.size() + 1;
     attrs.replace(valueStart, v.size(), value);
     return;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-// Converts one link (the part before any '#') to the other form.
+// Converts one link's path (the part before its query or fragment) to the other form.
 using LinkConverter = std::function<std::string(const std::string& link)>;
 
 // One pass over `text` into a new buffer: each tag that starts with one of

@@ -7,6 +7,7 @@
 #include "page/commands/view_commands.h"
 #include "page/engine/ascii_text.h"
 #include "page/engine/entities.h"
+#include "page/engine/link_address.h"
 #include "page/engine/paths.h"
 #include "page/view/font_cache.h"
 #include "page/view/page_view_timer.h"
@@ -113,7 +114,7 @@ void CQuorinView::OnOpenLinkedFile() {
   if (link.empty() || link[0] == '#' || IsRemoteAddress(link) || (link.size() > 5 && StartsWithNoCase(link, "http:")))
     return;
   // The link names a file beside the page, wherever the program was started.
-  const std::string path = MakeAbsolutePathForPage(LinkPath(link));
+  const std::string path = LocalFileOfLink(GetLinkContext(), link);
   if (plat::WinApp* app = plat::GetApp()) app->OpenDocumentFile(path);
 }
 

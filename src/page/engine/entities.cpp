@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "page/engine/link_address.h"
 #include "page/engine/page_record.h"
 #include "page/engine/tag_scanner.h"
 
@@ -251,20 +252,7 @@ std::string PageTextToUserText(std::string_view pageText) {
   return out;
 }
 
-std::string PageTextToAddress(std::string_view value) {
-  std::string out;
-  out.reserve(value.size());
-  for (size_t i = 0; i < value.size();) {
-    size_t length = 0;
-    if (const char32_t c = value[i] == '&' ? ReferenceAt(value, i, length) : 0; c != 0) {
-      plat::AppendUtf8(out, c);
-      i += length;
-      continue;
-    }
-    out += value[i++];
-  }
-  return out;
-}
+std::string PageTextToAddress(std::string_view value) { return AddressCharacters(value, nullptr); }
 
 std::string FileBytesToUtf8(std::string_view bytes) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "page/engine/ascii_text.h"
+#include "page/engine/link_address.h"
 
 namespace {
 
@@ -225,11 +226,14 @@ bool IsRemoteAddress(std::string_view address) {
   return address.size() >= 6 && (StartsWithNoCase(address, "http:") || StartsWithNoCase(address, "https:"));
 }
 
-std::string LinkPath(const std::string& link) { return link.substr(0, link.find('#')); }
+std::string LinkPath(const std::string& link) {
+  const AddressParts parts = SplitAddress(link);
+  return link.substr(0, link.size() - parts.fragment.size());
+}
 
 std::string LinkFragment(const std::string& link) {
-  const size_t hash = link.find('#');
-  return hash == std::string::npos ? std::string() : link.substr(hash + 1);
+  const std::string_view fragment = SplitAddress(link).fragment;
+  return fragment.empty() ? std::string() : std::string(fragment.substr(1));
 }
 
 bool HasUrlScheme(std::string_view s) { return HasScheme(s); }

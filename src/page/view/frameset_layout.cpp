@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "page/engine/link_address.h"
 #include "page/engine/paths.h"
 #include "page/view/page_images.h"
 #include "page/view/quorin_doc.h"
@@ -160,7 +161,9 @@ PageRecord* CQuorinView::GetPage(PageRecord* page, int frameIndex) {
   }
   sub->m_strFrameSource = std::move(source);
   if (m_Browse.m_bLocalPage || downloaded != m_Download.DownloadedFileMap.end()) {
-    auto read = [&] { return ReadFrameSource(m_Browse.m_bLocalPage ? MakeAbsolutePathForPage(key) : downloaded->second); };
+    auto read = [&] {
+      return ReadFrameSource(m_Browse.m_bLocalPage ? LocalFileOfLink(GetLinkContext(), key) : downloaded->second);
+    };
     if (!g_SourcesOfLayout) {
       SetSubPageSource(*sub, read());
     } else {
@@ -185,8 +188,8 @@ PageRecord* CQuorinView::GetPage(PageRecord* page, int frameIndex) {
 }
 
 std::string CQuorinView::FrameSourceIdentity(const std::string& source) const {
-  const std::string link = LinkPath(source);
-  return m_Browse.m_bLocalPage ? MakeAbsolutePathForPage(link) : ResolveUrl(link, m_Browse.m_strLocation);
+  if (m_Browse.m_bLocalPage) return LocalFileOfLink(GetLinkContext(), source);
+  return ResolveUrl(LinkPath(source), m_Browse.m_strLocation);
 }
 
 bool CQuorinView::FrameNamesAPageAbove(const PageRecord& page, const std::string& identity) const {

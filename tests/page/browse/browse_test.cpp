@@ -168,6 +168,45 @@ TEST_F(LocalBrowseTest, AFrameTargetLoadsTheNamedFrameWithoutAHistoryEntry) {
   EXPECT_EQ(v.m_Browse.m_VisitedUrls.size(), 2u);
 }
 
+// Clicks the word `word` of the link `href` (as the page holds it) in a
+// test view of `text`.
+void ClickLink(Browser& b, const std::string& text, const std::string& word, const std::string& href) {
+  CQuorinView& v = b.view();
+  const int k = pvtest::TokenOf(v.m_Page, text, word);
+  ASSERT_GE(k, 0);
+  const plat::Point at{v.m_Page.m_TokenX[k] + 3, v.m_Page.m_TokenTop[k] + 3};
+  // Without a window no repaint records the link at the clicked caret: a
+  // layout with the caret there does, as the repaint would.
+  v.m_Page.m_nCaret = static_cast<int>(text.find(word)) + 1;
+  v.m_Page.m_nSelEnd = -1;
+  v.OnUpdate(nullptr, {}, nullptr);
+  ASSERT_EQ(v.m_Page.m_strLinkAtCaret, href);
+  v.OnLButtonDown(plat::MK_LBUTTON, at);
+  v.OnLButtonUp(0, at);
+}
+
+// A frameset of nav.htm and main.htm in which a click in the nav frame
+// follows `href` (as the page holds it) into the main frame; the main
+// frame's text after it.
+std::string FollowIntoFrame(const fs::path& dir, const std::string& href) {
+  pvtest::WriteFile(dir / "nav.htm", "<body>nav</body>");
+  pvtest::WriteFile(dir / "main.htm", "<body>first main</body>");
+  Browser frames(dir, "<html><frameset cols=\"50%,50%\"><frame src=\"nav.htm\" name=\"nav\">"
+                      "<frame src=\"main.htm\" name=\"main\"></frameset></html>");
+  PageRecord& top = frames.view().m_Page;
+  if (top.m_SubPages.size() < 2) return "no frames";
+  // A click in the nav frame leaves its link, as the page holds it, at the frame's caret.
+  top.m_nHitFrame = 0;
+  PageRecord& nav = *top.m_SubPages[0];
+  nav.m_nHitFrame = -1;
+  nav.m_nSelStyleOr = kStyleLink;
+  nav.m_nLinkKindAtCaret = 0;
+  nav.m_strLinkAtCaret = href;
+  nav.m_strLinkTargetAtCaret = "main";
+  frames.view().FollowLinkInFrame(top);
+  return top.m_SubPages[1]->m_pPageText ? std::string(top.m_SubPages[1]->m_pPageText) : "no text";
+}
+
 // A link's address is read with its references as characters where the
 // test view follows it: a click on a link written "t&amp;j.htm" opens
 // t&j.htm, in a page and in a frame.
@@ -175,38 +214,31 @@ TEST_F(LocalBrowseTest, ALinkIsFollowedWithItsReferencesAsCharacters) {
   pvtest::WriteFile(dir / "t&j.htm", "<body>tom and jerry</body>");
   const std::string text = "<body><a href=\"t&amp;j.htm\">link</a> text</body>";
   Browser b(dir.path(), text);
-  CQuorinView& v = b.view();
-  const int k = pvtest::TokenOf(v.m_Page, text, "link");
-  ASSERT_GE(k, 0);
-  const plat::Point at{v.m_Page.m_TokenX[k] + 3, v.m_Page.m_TokenTop[k] + 3};
-  // Without a window no repaint records the link at the clicked caret: a
-  // layout with the caret there does, as the repaint would.
-  v.m_Page.m_nCaret = static_cast<int>(text.find("link")) + 1;
-  v.m_Page.m_nSelEnd = -1;
-  v.OnUpdate(nullptr, {}, nullptr);
-  ASSERT_EQ(v.m_Page.m_strLinkAtCaret, "t&amp;j.htm");
   plat::Responder r;  // no question: the file is there
-  v.OnLButtonDown(plat::MK_LBUTTON, at);
-  v.OnLButtonUp(0, at);
+  ClickLink(b, text, "link", "t&amp;j.htm");
   EXPECT_EQ(b.Shown(), "<body>tom and jerry</body>");
+  EXPECT_EQ(FollowIntoFrame(dir.path(), "t&amp;j.htm"), "<body>tom and jerry</body>");
+  EXPECT_TRUE(r.Done());
+}
 
-  pvtest::WriteFile(dir / "nav.htm", "<body>nav</body>");
-  pvtest::WriteFile(dir / "main.htm", "<body>first main</body>");
-  Browser frames(dir.path(), "<html><frameset cols=\"50%,50%\"><frame src=\"nav.htm\" name=\"nav\">"
-                             "<frame src=\"main.htm\" name=\"main\"></frameset></html>");
-  PageRecord& top = frames.view().m_Page;
-  ASSERT_GE(top.m_SubPages.size(), 2u);
-  // A click in the nav frame leaves its link, as the page holds it, at the frame's caret.
-  top.m_nHitFrame = 0;
-  PageRecord& nav = *top.m_SubPages[0];
-  nav.m_nHitFrame = -1;
-  nav.m_nSelStyleOr = kStyleLink;
-  nav.m_nLinkKindAtCaret = 0;
-  nav.m_strLinkAtCaret = "t&amp;j.htm";
-  nav.m_strLinkTargetAtCaret = "main";
-  frames.view().FollowLinkInFrame(top);
-  ASSERT_TRUE(top.m_SubPages[1]->m_pPageText);
-  EXPECT_EQ(std::string(top.m_SubPages[1]->m_pPageText), "<body>tom and jerry</body>");
+// A local file is found by the link's path, as a browser finds it: the
+// query is dropped, the fragment still names the place.
+TEST_F(LocalBrowseTest, ALocalLinkWithAQueryOpensItsFile) {
+  const std::string q = "<body>query page <a name=end>end</a></body>";
+  pvtest::WriteFile(dir / "q.htm", q);
+  const std::string text =
+      "<body><a href=\"q.htm?a=1&amp;b=2\">link</a> text <a href=\"q.htm?a=1#end\">place</a></body>";
+  Browser b(dir.path(), text);
+  CQuorinView& v = b.view();
+  plat::Responder r;  // no question: the file is there
+  ClickLink(b, text, "link", "q.htm?a=1&amp;b=2");
+  EXPECT_EQ(b.Shown(), q);
+  EXPECT_EQ(v.m_Browse.m_strLocation, (dir / "q.htm").string());
+  v.OnBack();
+  ClickLink(b, text, "place", "q.htm?a=1#end");
+  EXPECT_EQ(b.Shown(), q);
+  EXPECT_EQ(v.m_Page.m_nCaret, static_cast<int>(q.find("<a name=end>")));
+  EXPECT_EQ(FollowIntoFrame(dir.path(), "q.htm?a=1&amp;b=2"), q);
   EXPECT_TRUE(r.Done());
 }
 

@@ -51,6 +51,9 @@ TEST(PtlLinkPass, BothDirections) {
       {"<a href=\"/pages/sub/c.htm#top\">x</a>", "<a href=\"sub/c.htm#top\">x</a>",
        "<a href=\"/pages/sub/c.htm#top\">x</a>"},
       {"<a href=\"#here\">x</a>", "<a href=\"#here\">x</a>", "<a href=\"#here\">x</a>"},
+      // Only the path is converted; the query and fragment stay as written.
+      {"<img src=\"/web/img/a.gif?p=/web/img/b&amp;q=1#f\">", "<img src=\"/img/a.gif?p=/web/img/b&amp;q=1#f\">",
+       "<img src=\"/web/img/a.gif?p=/web/img/b&amp;q=1#f\">"},
       {"<IMG SRC=a.gif ismap>", "<IMG src=\"a.gif\" ismap=\"\">", "<IMG src=\"/pages/a.gif\" ismap=\"\">"},
       {"<body background=/web/img/bg.gif text=red>", "<body background=\"/img/bg.gif\" text=\"red\">",
        "<body background=\"/web/img/bg.gif\" text=\"red\">"},

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "page/engine/link_address.h"
 #include "page/engine/paths.h"
 
 namespace {
@@ -177,6 +178,47 @@ TEST(FileLinkText, EncodesWhatBreaksAnAttributeAndDecodesBack) {
   EXPECT_EQ(PercentDecode("50%-off%2"), "50%-off%2");
   // The page's own folder part is never decoded, only what the link adds.
   EXPECT_EQ(MakeAbsolutePath(Saved("/a%41/index.htm"), "b%41.gif"), "/a%41/bA.gif");
+}
+
+// Every site address is read one way: its references first, then the
+// fragment from the first '#' and the query from the first '?' before it.
+// The stored tail is what a rewrite of the path writes back as it was.
+TEST(ReadStoredAddress, Table) {
+  struct Case {
+    std::string stored, path, query, fragment, storedTail;
+  };
+  const std::vector<Case> cases = {
+      {"a.htm", "a.htm", "", "", ""},
+      {"list.htm?page=2&amp;sort=name", "list.htm", "?page=2&sort=name", "", "?page=2&amp;sort=name"},
+      {"../thanks.htm?from=ask&amp;v=2", "../thanks.htm", "?from=ask&v=2", "", "?from=ask&amp;v=2"},
+      {"r&#38;d/plan.htm", "r&d/plan.htm", "", "", ""},  // the '#' of a reference ends nothing
+      {"r&#38;d/plan.htm#top", "r&d/plan.htm", "", "#top", "#top"},
+      {"a&amp;b.htm#p?x", "a&b.htm", "", "#p?x", "#p?x"},  // a '?' after the '#' is the fragment's
+      {"q.htm?a=1&amp;b=2#end", "q.htm", "?a=1&b=2", "#end", "?a=1&amp;b=2#end"},
+      {"a.htm&#63;x=1", "a.htm", "?x=1", "", "&#63;x=1"},  // a '?' written as a reference still splits
+      {"a.htm&#35;x", "a.htm", "", "#x", "&#35;x"},
+      {"#only", "", "", "#only", "#only"},
+      {"?only", "", "?only", "", "?only"},
+      {"my%20page.htm?q=%26", "my%20page.htm", "?q=%26", "", "?q=%26"},  // escapes stay for the resolver
+      {"caf&eacute;.htm", "caf\xC3\xA9.htm", "", "", ""},
+      {"http://host/x.cgi?a=1&amp;b=2#f", "http://host/x.cgi", "?a=1&b=2", "#f", "?a=1&amp;b=2#f"},
+      {"a&b.htm?x", "a&b.htm", "?x", "", "?x"},  // an '&' that begins no reference stands for itself
+      {"", "", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    const StoredAddress a = ReadStoredAddress(c.stored);
+    EXPECT_EQ(a.path, c.path) << c.stored;
+    EXPECT_EQ(a.query, c.query) << c.stored;
+    EXPECT_EQ(a.fragment, c.fragment) << c.stored;
+    EXPECT_EQ(a.storedTail, c.storedTail) << c.stored;
+  }
+  // The characters' reading splits the same way.
+  const AddressParts parts = SplitAddress("q.htm?a=1&b=2#end");
+  EXPECT_EQ(parts.path, "q.htm");
+  EXPECT_EQ(parts.query, "?a=1&b=2");
+  EXPECT_EQ(parts.fragment, "#end");
+  EXPECT_EQ(LinkPath("http://h/a.htm?x=1#y"), "http://h/a.htm?x=1");
+  EXPECT_EQ(LinkFragment("a.htm?x=1#y"), "y");
 }
 
 }  // namespace

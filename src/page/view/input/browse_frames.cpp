@@ -6,6 +6,7 @@
 
 #include "page/engine/ascii_text.h"
 #include "page/engine/entities.h"
+#include "page/engine/link_address.h"
 #include "page/engine/paths.h"
 #include "page/view/font_cache.h"
 #include "page/view/input/browse_page.h"
@@ -89,7 +90,7 @@ void CQuorinView::LoadFrame(PageRecord& page, int frameIndex, const std::string&
   PageRecord* sub = GetPage(&page, frameIndex);
   if (!sub || sub == &m_Page) return;
   int length = 0;
-  std::string path = MakeAbsolutePathForPage(LinkPath(href));
+  std::string path = LocalFileOfLink(GetLinkContext(), href);
   char* text = ReadFramePage(path, length);
   if (!text) return;
   FreeSubPages(*sub);
@@ -111,10 +112,10 @@ void CQuorinView::LoadTopPage(const std::string& href) {
   m_Page.m_nHitFrame = -1;
   m_Page.m_nCaret = 0;
   m_Page.m_nSelEnd = -1;
-  const std::string fragment = href.find('#') == std::string::npos ? "" : href.substr(href.find('#'));
   if (!m_Browse.m_bLocalPage) {
     FollowLink(href);  // a fetched frameset: the link is an address on the web
     return;
   }
-  ShowLocalEntry(MakeAbsolutePathForPage(LinkPath(href)) + fragment, HistoryStep::kAppend, true);
+  const std::string fragment(SplitAddress(href).fragment);
+  ShowLocalEntry(LocalFileOfLink(GetLinkContext(), href) + fragment, HistoryStep::kAppend, true);
 }

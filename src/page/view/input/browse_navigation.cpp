@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "page/engine/ascii_text.h"
+#include "page/engine/link_address.h"
 #include "page/engine/paths.h"
 #include "page/view/input/browse_page.h"
 #include "page/view/page_download.h"
@@ -345,7 +346,7 @@ void CQuorinView::FollowLink(const std::string& link) {
   m_Page.m_nSelEnd = -1;
   // The history keeps the resolved path, so that going back to it does not
   // depend on the page shown at the time.
-  const std::string path = MakeAbsolutePathForPage(LinkPath(link));
-  const std::string fragment = link.find('#') == std::string::npos ? "" : link.substr(link.find('#'));
+  const std::string path = LocalFileOfLink(GetLinkContext(), link);
+  const std::string fragment(SplitAddress(link).fragment);
   if (!ShowLocalEntry(path + fragment, HistoryStep::kAppend, true)) LinkedFileNotFound(path);
 }
