@@ -84,12 +84,23 @@ function(pv_bench name source)
   set_property(GLOBAL APPEND PROPERTY PV_BENCHES ${name})
 endfunction()
 
-# One libFuzzer target per file of fuzz/: pv_fuzz(<name> <source> [DEPENDS ...])
+# One fuzz target per file of fuzz/: pv_fuzz(fuzz_<name> <source> [DEPENDS ...] [LIBS ...]).
+# With PV_FUZZ a libFuzzer program. In the everyday build the same source is
+# linked with the seed runner instead and is the test fuzz_<name>, which runs
+# the target on each seed of fuzz/corpus/<name>/: every build compiles every
+# target, and every test run checks it against its seeds.
 function(pv_fuzz name source)
   cmake_parse_arguments(ARG "" "" "DEPENDS;LIBS" ${ARGN})
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} ${ARG_LIBS})
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  if(PV_FUZZ)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_link_libraries(${name} PRIVATE pv_fuzz_seed_runner)
+    string(REGEX REPLACE "^fuzz_" "" seeds ${name})
+    add_test(NAME ${name} COMMAND ${name} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${seeds})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  endif()
   set_property(GLOBAL APPEND PROPERTY PV_FUZZERS ${name})
 endfunction()
 

@@ -1,6 +1,7 @@
 // Walks arbitrary text as the layout does: tokens, tags, attributes, entities.
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,23 @@
 #include "page/engine/page_record.h"
 #include "page/engine/path_translation.h"
 #include "page/engine/tag_scanner.h"
+#include "platform/os/cp1252.h"
+
+namespace {
+
+// What DecodeEntityAt may return: 0 (nothing to draw), a Windows-1252 code,
+// or a code point of 256 or more that Windows-1252 has no code for (never a
+// surrogate).
+bool IsEntityCode(int code) {
+  if (code < 0 || code > 0x10FFFF) return false;
+  return code <= 255 ||
+         (!(code >= 0xD800 && code <= 0xDFFF) && plat::UnicodeToCp1252(static_cast<char32_t>(code)) < 0);
+}
+
+constexpr PageTextPlace kPlaces[] = {PageTextPlace::kText, PageTextPlace::kAttributeValue,
+                                     PageTextPlace::kFieldText};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // An exact-size copy, so reads past the text are caught.
@@ -35,11 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (text[start] == '&') {
       int covered = 0;
       const int code = DecodeEntity(page, start, covered);
-      if (code < 0 || code > 255 || covered < 1) __builtin_trap();
+      if (!IsEntityCode(code) || covered < 1) __builtin_trap();
     }
   }
   ParseTag(text.data(), end, 0, name, attrs);
   FindPathTranslationFile(text.data(), end);
-  UserTextToPageText(std::string_view(text.data(), size), size % 2 == 0);
+  UserTextToPageText(std::string_view(text.data(), size), kPlaces[size % std::size(kPlaces)]);
   return 0;
 }

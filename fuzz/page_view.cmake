@@ -5,4 +5,6 @@ pv_fuzz(fuzz_page_layout page_layout.cpp DEPENDS pv_page_view LIBS Qt6::Gui)
 # CPU (about a quarter of each input) without finding inputs the dictionary
 # would not. The tag scanner and attribute parser (pv_page_engine), where raw
 # bytes are compared, keep them.
-target_compile_options(pv_page_view PRIVATE -fno-sanitize-coverage=trace-cmp)
+if(PV_FUZZ)
+  target_compile_options(pv_page_view PRIVATE -fno-sanitize-coverage=trace-cmp)
+endif()
