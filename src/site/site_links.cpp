@@ -94,7 +94,7 @@ std::string LocalLinkName(const std::string& link) {
 }  // namespace
 
 std::string ResolveLink(const std::string& link, const std::string& basePage) {
-  if (link.empty()) return std::string(SplitAddress(basePage).path);
+  if (link.empty()) return basePage;
   // A link with a scheme of its own names its target already; joining it
   // to a web page's folder would make an address nobody meant.
   if (HasUrlScheme(link)) return EscapeForUrl(NormalizeWebAddress(link));

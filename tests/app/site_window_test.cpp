@@ -489,6 +489,36 @@ TEST_F(SiteItemCommandsTest, FixBrokenLinkPointsTheReferrersAtAChosenFile) {
   EXPECT_TRUE(doc->m_arrMissingFiles.empty());
 }
 
+// Rename Item of a page that the site links only with a query: the crawl
+// follows the link to the file, and the rename writes the new name into the
+// link and the form action, their queries and fragment kept as written.
+TEST_F(SiteItemCommandsTest, RenamingAPageLinkedWithAQueryKeepsTheQuery) {
+  const std::string index =
+      "<title>Home</title><a href=\"a.htm?x=1&amp;y=2#top\">A</a>"
+      "<form action=\"a.htm?from=home&amp;v=2\" method=\"post\"></form>";
+  pvtest::WriteFile(site / "index.htm", index);
+  pvtest::WriteFile(site / "a.htm", "<title>Page A</title><a href=\"index.htm?from=a\">home</a>");
+  ASSERT_TRUE(frame->SendCommand(33237));
+  WaitWhileBusy(doc);
+  Select("");
+  Select("a.htm, Page A");
+  {
+    plat::Responder r;
+    r.Dialog(CSiteTreeItemRenameDlg::IDD, [](plat::Dialog& d) {
+      d.SetDlgItemText(CSiteTreeItemRenameDlg::IDC_FILE_NAME, "renamed.htm");
+      return plat::IDOK;
+    });
+    ASSERT_TRUE(frame->SendCommand(33193));
+    WaitWhileBusy(doc);
+  }
+  EXPECT_EQ(Read(site / "index.htm"),
+            "<title>Home</title><a href=\"renamed.htm?x=1&amp;y=2#top\">A</a>"
+            "<form action=\"renamed.htm?from=home&amp;v=2\" method=\"post\"></form>");
+  EXPECT_EQ(Read(site / "renamed.htm"), "<title>Page A</title><a href=\"index.htm?from=a\">home</a>");
+  const plat::TreeCtrl& t = tree->GetTreeCtrl();
+  EXPECT_EQ(Children(t, t.GetRootItem()), (Strings{"renamed.htm, Page A"}));
+}
+
 // Edit Item opens the page in the page editor, Test Item in a browse view,
 // and a browser launch passes the page's path as its one argument.
 TEST_F(SiteItemCommandsTest, EditTestAndLaunchOpenTheSelectedPage) {
