@@ -74,7 +74,7 @@ PostScriptRender RunGhostscript(const std::vector<uint8_t>& postScript, const st
     ChildLimits limits;
     limits.seconds = seconds;
     limits.maxFileBytes = maxOutputBytes;
-    limits.maxFolderBytes = static_cast<int64_t>(postScript.size()) + maxOutputBytes + kScratchBytes;
+    limits.maxTotalBytes = static_cast<int64_t>(postScript.size()) + maxOutputBytes + kScratchBytes;
     const ChildResult run = RunLimitedChildWaiting(gs, args, folder, limits);
     switch (run.end) {
       case ChildEnd::Exited:

@@ -1,5 +1,6 @@
 #include "platform/os/limited_child.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -17,7 +18,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <thread>
+#include <utility>
 
 namespace plat {
 
@@ -31,8 +34,8 @@ std::atomic<unsigned> g_stopRound{0};
 // How often the wait looks at the child.
 constexpr std::chrono::milliseconds kPollStep{20};
 
-// A folder of more entries than this is full however small they are (the
-// count also keeps each look at it short).
+// More files than this are too many however small they are (the count also
+// keeps each look short).
 constexpr int kMostFolderEntries = 4096;
 
 void KillGroup(pid_t pid) {
@@ -73,22 +76,68 @@ ChildResult Reaped(int status, const struct rusage& usage, int seconds, ChildEnd
   return result;
 }
 
-// Whether what the folder holds (every file's size or the room it takes,
-// whichever is more, found without following links) is past `bound`.
-bool FolderPast(const std::string& folder, int64_t bound) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
-  int64_t total = 0;
-  int entries = 0;
-  for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    if (++entries > kMostFolderEntries) return true;
-    struct stat st = {};
-    if (::lstat(it->path().c_str(), &st) != 0) continue;
-    total += std::max<int64_t>(st.st_size, int64_t{st.st_blocks} * 512);
-    if (total > bound) return true;
+// What the child holds on the disk: every file its folder lists, and every
+// file it keeps open for writing or whose name is gone (a file opened, its
+// name deleted at once and kept open takes room that no listing shows).
+// Each file counts once, its size or the room it takes, whichever is more,
+// found without following links.
+class HeldFiles {
+ public:
+  explicit HeldFiles(int64_t bound) : bound_(bound) {}
+  bool past() const { return past_; }
+
+  void AddFolder(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+    for (; !past_ && !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      struct stat st = {};
+      if (::lstat(it->path().c_str(), &st) == 0) Add(st);
+      else Count();
+    }
   }
-  return false;
+
+  void AddOpenFiles(pid_t pid) {
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    DIR* dir = ::opendir(fds.c_str());
+    if (!dir) return;  // ended: what it had open is closed, and nameless files are gone
+    while (!past_) {
+      const struct dirent* entry = ::readdir(dir);
+      if (!entry) break;
+      if (entry->d_name[0] == '.') continue;
+      const std::string link = fds + "/" + entry->d_name;
+      // The link's own mode tells how the file was opened; what it leads to
+      // is the file, named or not.
+      struct stat how = {}, st = {};
+      if (::lstat(link.c_str(), &how) != 0 || ::stat(link.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      if ((how.st_mode & S_IWUSR) || st.st_nlink == 0) Add(st);
+    }
+    ::closedir(dir);
+  }
+
+ private:
+  void Count() {
+    if (++entries_ > kMostFolderEntries) past_ = true;
+  }
+  void Add(const struct stat& st) {
+    Count();
+    if (!seen_.insert({st.st_dev, st.st_ino}).second) return;
+    total_ += std::max<int64_t>(st.st_size, int64_t{st.st_blocks} * 512);
+    if (total_ > bound_) past_ = true;
+  }
+
+  int64_t bound_;
+  int64_t total_ = 0;
+  int entries_ = 0;
+  bool past_ = false;
+  std::set<std::pair<dev_t, ino_t>> seen_;
+};
+
+bool HoldsPast(pid_t pid, const std::string& folder, int64_t bound) {
+  HeldFiles held(bound);
+  held.AddOpenFiles(pid);
+  held.AddFolder(folder);
+  return held.past();
 }
 
 // True once the child has ended; it is left unreaped, so its process
@@ -133,9 +182,9 @@ ChildResult RunLimitedChild(const std::string& program, const std::vector<std::s
   const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
   if (devNull < 0) return {};
   const int seconds = limits.seconds > 0 ? limits.seconds : 1;
-  const int64_t folderBytes = limits.maxFolderBytes > 0 ? limits.maxFolderBytes : INT64_MAX;
-  // No one file may pass the folder's bound either.
-  const int64_t oneFile = limits.maxFileBytes > 0 ? std::min(limits.maxFileBytes, folderBytes) : folderBytes;
+  const int64_t totalBytes = limits.maxTotalBytes > 0 ? limits.maxTotalBytes : INT64_MAX;
+  // No one file may pass the bound on them all either.
+  const int64_t oneFile = limits.maxFileBytes > 0 ? std::min(limits.maxFileBytes, totalBytes) : totalBytes;
   const rlim_t fileBytes = oneFile == INT64_MAX ? RLIM_INFINITY : static_cast<rlim_t>(oneFile);
   const pid_t parent = ::getpid();
 
@@ -179,7 +228,7 @@ ChildResult RunLimitedChild(const std::string& program, const std::vector<std::s
   for (;;) {
     const bool ended = Ended(pid);
     // Looked at once more when it has ended: what it left counts too.
-    if (FolderPast(folder, folderBytes)) forced = ChildEnd::WroteTooMuch;
+    if (HoldsPast(pid, folder, totalBytes)) forced = ChildEnd::WroteTooMuch;
     if (ended || forced != ChildEnd::Exited) break;
     if (g_stopRound.load() != round) forced = ChildEnd::Stopped;
     if (Clock::now() >= deadline) forced = ChildEnd::TooLong;

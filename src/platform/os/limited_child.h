@@ -2,10 +2,12 @@
 // Outside programs that read untrusted files (Ghostscript running a
 // PostScript file) run as a child held on a short leash: a CPU limit and a
 // wall-clock limit, a cap on the size of any file it writes and on all it
-// keeps in its folder together, its working folder and TMPDIR a folder of
-// its own, and it dies with the program. The caller waits for it, looking
-// at it every few milliseconds; what the caller does between looks is its
-// own (the window layer's wait keeps the windows painting: ui/child_wait.h).
+// holds together (what its folder lists, and every file it keeps open for
+// writing or whose name it deleted, which no listing shows), its working
+// folder and TMPDIR a folder of its own, and it dies with the program. The
+// caller waits for it, looking at it every few milliseconds; what the
+// caller does between looks is its own (the window layer's wait keeps the
+// windows painting: ui/child_wait.h).
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -17,14 +19,14 @@ namespace plat {
 struct ChildLimits {
   int seconds = 20;                          // both CPU time and time on the clock
   int64_t maxFileBytes = int64_t{1} << 30;    // any one file the child writes
-  int64_t maxFolderBytes = int64_t{1} << 30;  // everything in its folder together
+  int64_t maxTotalBytes = int64_t{1} << 30;   // everything it holds together
 };
 
 enum class ChildEnd {
   Exited,        // ended by itself; `status` is its exit status
   Killed,        // ended by a signal (a crash, a kill from outside); `status` is the signal
   TooLong,       // ran past its time on the clock or the processor and was killed
-  WroteTooMuch,  // wrote a file past its cap, or its folder grew past its bound, and was killed
+  WroteTooMuch,  // wrote a file past its cap, or what it holds grew past its bound, and was killed
   Stopped,       // the caller's wait asked for it, or the program is ending: killed
   NotStarted,    // the program could not be started
 };

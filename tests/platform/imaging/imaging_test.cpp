@@ -368,25 +368,42 @@ TEST(Imaging, PostScriptWritesNowhereButAFolderOfItsOwn) {
   EXPECT_TRUE(GhostscriptFolders().empty());
 }
 
-// Ghostscript may write in its own folder, but only so much there all
-// together: a file that writes one temporary file after another, each
-// smaller than the cap on one file, is stopped once they add up past what a
-// picture needs, told as such, and its folder goes.
+// Ghostscript may write in its own folder, but only so much all together: a
+// file that writes one temporary file after another, each smaller than the
+// cap on one file, is stopped once they add up past what a picture needs,
+// told as such, and its folder goes; so is one that deletes each file's
+// name at once and keeps the file open, which no listing of the folder shows.
 TEST(Imaging, PostScriptThatFillsItsFolderIsStopped) {
-  pvtest::TempDir dir;
-  const std::string path = (dir / "filler.eps").string();
-  pvtest::WriteFile(path, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n/buf 65536 string def\n"
-                          "{ null (w) .tempfile /f exch def pop 32 { f buf writestring } repeat f closefile } loop\n");
+  const struct {
+    const char* name;
+    const char* program;
+  } cases[] = {
+      {"files left in the folder",
+       "{ null (w) .tempfile /f exch def pop 32 { f buf writestring } repeat f closefile } loop\n"},
+      {"files whose names are deleted and kept open",
+       "/kept 16 array def\n"
+       "0 1 15 { /i exch def null (w) .tempfile /f exch def deletefile\n"
+       "  32 { f buf writestring } repeat f flushfile kept i f put } for\n"
+       "{ } loop\n"},
+  };
   plat::ImagingLimits limits = plat::GetImagingLimits();
   limits.maxPixels = int64_t{1} << 20;  // pictures of 3 MB at most: each 2 MB file passes
-  limits.postScriptSeconds = 10;
+  limits.postScriptSeconds = 5;
   ScopedImagingLimits small(limits);
-  plat::DecodedImage img;
-  EXPECT_FALSE(plat::ReadImage(path, img, kUserAsked));
-  EXPECT_EQ(plat::LastPostScriptStop(), plat::PostScriptStop::WroteTooMuch);
-  EXPECT_EQ(plat::LastImagingError(),
-            "the PostScript program wrote more than it may (a picture too large, or files of its own) and was stopped");
-  EXPECT_TRUE(GhostscriptFolders().empty());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    pvtest::TempDir dir;
+    const std::string path = (dir / "filler.eps").string();
+    pvtest::WriteFile(path, std::string("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n/buf 65536 string def\n") +
+                                c.program);
+    plat::DecodedImage img;
+    EXPECT_FALSE(plat::ReadImage(path, img, kUserAsked));
+    EXPECT_EQ(plat::LastPostScriptStop(), plat::PostScriptStop::WroteTooMuch);
+    EXPECT_EQ(plat::LastImagingError(),
+              "the PostScript program wrote more than it may (a picture too large, or files of its own) and was "
+              "stopped");
+    EXPECT_TRUE(GhostscriptFolders().empty());
+  }
 }
 
 }  // namespace

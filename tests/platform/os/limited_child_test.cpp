@@ -32,7 +32,19 @@ TEST(LimitedChild, TellsHowEachChildEnded) {
       {"one large write", "exec head -c 3000000 /dev/zero > big", {.maxFileBytes = kMegabyte}, false,
        ChildEnd::WroteTooMuch, -1},
       {"writes that add up", "for i in 1 2 3 4 5 6; do head -c 1000000 /dev/zero > f$i; done; exit 0",
-       {.maxFileBytes = 2 * kMegabyte, .maxFolderBytes = 3 * kMegabyte}, false, ChildEnd::WroteTooMuch, -1},
+       {.maxFileBytes = 2 * kMegabyte, .maxTotalBytes = 3 * kMegabyte}, false, ChildEnd::WroteTooMuch, -1},
+      // Each file's name deleted at once and the file kept open: no listing
+      // of the folder shows them, the room they take still counts.
+      {"nameless files kept open",
+       "exec 3>f1 4>f2 5>f3 6>f4; rm f1 f2 f3 f4; head -c 1000000 /dev/zero >&3; head -c 1000000 /dev/zero >&4; head -c 1000000 /dev/zero >&5; "
+       "head -c 1000000 /dev/zero >&6; exec sleep 60",
+       {.seconds = 3, .maxFileBytes = 2 * kMegabyte, .maxTotalBytes = 3 * kMegabyte}, false, ChildEnd::WroteTooMuch,
+       -1},
+      // Written, then held open for reading only once its name is gone.
+      {"a nameless file kept open for reading",
+       "head -c 2000000 /dev/zero > f; exec 3<f; rm f; head -c 2000000 /dev/zero > g; exec sleep 60",
+       {.seconds = 3, .maxFileBytes = 2 * kMegabyte, .maxTotalBytes = 3 * kMegabyte}, false, ChildEnd::WroteTooMuch,
+       -1},
       {"a self-kill", "kill -9 $$", {}, false, ChildEnd::Killed, SIGKILL},
       {"a crash", "kill -SEGV $$", {}, false, ChildEnd::Killed, SIGSEGV},
   };
