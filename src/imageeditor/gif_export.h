@@ -1,6 +1,7 @@
 #pragma once
-// GIF files of 24-bit rows, dithered to the application palette: saved
-// images and the transparent GIFs of an object or of the selected area.
+// GIF files of 24-bit rows (their own colours where they fit, else dithered
+// to the application palette: imagefiles/palette_gif.h): saved images and
+// the transparent GIFs of an object or of the selected area.
 
 #include <cstdint>
 #include <functional>

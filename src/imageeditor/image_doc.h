@@ -44,8 +44,8 @@ class CImageDoc : public plat::Document {
 
   bool OnNewDocument() override;
   bool OnOpenDocument(const std::string& path, plat::OpenedBy by) override;
-  // Writes the image (GIF dithered to the application palette, any other
-  // type through the image writer) to a temporary file renamed over `path`;
+  // Writes the image (GIF in its own colours where they fit, else dithered
+  // to the application palette; any other type through the image writer) to a temporary file renamed over `path`;
   // on failure shows the path and the reason and stays modified.
   bool OnSaveDocument(const std::string& path) override;
   bool DoSave(const std::string& path, bool replace = true) override;

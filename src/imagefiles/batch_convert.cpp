@@ -22,10 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The rows as a GIF in the application palette, by the one dither rule.
+// The rows as a GIF: their own colours where they fit, else dithered.
 bool WriteGif(const std::string& path, unsigned char** rows, int width, int height, bool interlaced) {
   ZKTGif gif;
-  if (!DitherRowsToAppPaletteGif(rows, width, height, gif)) {
+  if (!RowsToGif(rows, width, height, gif)) {
     errno = 0;
     return false;
   }

@@ -2,6 +2,8 @@
 
 #include "imagefiles/dither.h"
 #include "imagefiles/gif_image.h"
+#include "imagefiles/palette_gif.h"
+#include "imagefiles/row_buffer.h"
 #include "imagefiles/toolkit_image.h"
 
 namespace {
@@ -43,4 +45,32 @@ bool LoadFrameImage(const std::string& path, std::shared_ptr<const FrameImage>& 
   }
   pixels = std::move(frame);
   return true;
+}
+
+bool LoadGifFrame(const std::string& path, GifFrame& frame) {
+  const std::unique_ptr<CDibImage> image = ReadImageFile(path);
+  if (!image || !image->GetBits()) return false;
+  const int w = image->GetWidth(), h = image->GetHeight();
+  if (w < 1 || h < 1 || w > kMaxFrameSide || h > kMaxFrameSide) return false;
+  RowBuffer rows = AllocRowBuffer(w, h, 3);
+  if (!rows) return false;
+  ClearRowBuffer(rows, w, h, 3);  // a row the file lacks stays black
+  for (int y = 0; y < h; ++y) image->GetRgbRow(y, rows[y]);
+  // A GIF file's transparent pixels stay transparent.
+  std::vector<uint8_t> clear;
+  const auto* gif = dynamic_cast<const ZKTGif*>(image.get());
+  if (gif && gif->m_nTransparentIndex >= 0) {
+    clear.assign(static_cast<size_t>(w) * h, 0);
+    for (int y = 0; y < h; ++y)
+      if (gif->GetIndexRow(y, clear.data() + static_cast<size_t>(y) * w))
+        for (int x = 0; x < w; ++x) {
+          uint8_t& pixel = clear[static_cast<size_t>(y) * w + x];
+          pixel = pixel == gif->m_nTransparentIndex;
+        }
+  }
+  TransparentPixel transparent;
+  if (!clear.empty()) transparent = [&clear, w](int x, int y) { return clear[static_cast<size_t>(y) * w + x] != 0; };
+  const bool made = RowsToGifFrame(rows, w, h, frame, transparent);
+  FreeRowBuffer(rows, w, h);
+  return made;
 }

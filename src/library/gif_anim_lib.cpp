@@ -14,26 +14,29 @@ namespace {
 
 std::string AppTitle() { return plat::GetApp() ? plat::GetApp()->GetAppName() : plat::ApplicationTitle(); }
 
-// The frame's rows inside the animation, as a GIF frame; false when none of
-// it lies inside. A frame file that grew since the animation was laid out
-// is cut to the animation's rectangle.
-bool CroppedGifFrame(const AnimFrame& f, const FrameImage& image, int animWidth, int animHeight, GifFrame& out) {
-  const int w = std::min(image.width, animWidth - f.left), h = std::min(image.height, animHeight - f.top);
+// The frame, read at 0, 0, put in its place inside the animation with its
+// delay, user input and disposal; false when none of it lies inside. A
+// frame file that grew since the animation was laid out is cut to the
+// animation's rectangle.
+bool PlaceGifFrame(const AnimFrame& f, int animWidth, int animHeight, GifFrame& g) {
+  const int w = std::min(g.width, animWidth - f.left), h = std::min(g.height, animHeight - f.top);
   if (w <= 0 || h <= 0) return false;
-  out.left = f.left;
-  out.top = f.top;
-  out.width = w;
-  out.height = h;
-  out.delay = f.delay;
-  out.userInput = f.userInput;
-  out.disposal = f.disposal;
-  out.transparentIndex = -1;
-  const size_t stride = static_cast<size_t>(DibStride(w, 8));
-  out.bits.assign(stride * h, 0);
-  // Bottom-up both: the kept top rows are the source's last stored rows.
-  for (int y = 0; y < h; ++y)
-    std::copy_n(image.bits.data() + static_cast<size_t>(image.height - 1 - y) * image.stride, w,
-                out.bits.data() + static_cast<size_t>(h - 1 - y) * stride);
+  if (w != g.width || h != g.height) {
+    const size_t stride = static_cast<size_t>(DibStride(g.width, 8)), cutStride = static_cast<size_t>(DibStride(w, 8));
+    std::vector<uint8_t> cut(cutStride * h, 0);
+    // Bottom-up both: the kept top rows are the source's last stored rows.
+    for (int y = 0; y < h; ++y)
+      std::copy_n(g.bits.data() + static_cast<size_t>(g.height - 1 - y) * stride, w,
+                  cut.data() + static_cast<size_t>(h - 1 - y) * cutStride);
+    g.bits = std::move(cut);
+    g.width = w;
+    g.height = h;
+  }
+  g.left = f.left;
+  g.top = f.top;
+  g.delay = f.delay;
+  g.userInput = f.userInput;
+  g.disposal = f.disposal;
   return true;
 }
 
@@ -145,13 +148,12 @@ bool CGifAnimLib::WriteAnimatedGif(const std::string& path, std::string* error) 
   gif.m_nLogicalWidth = m_AnimWidth;
   gif.m_nLogicalHeight = m_AnimHeight;
   // Every file is read again, so edits made since the animation was opened
-  // are written; frames whose file gives no pixels are left out.
+  // are written; frames whose file gives no pixels are left out. A frame
+  // whose colours the application palette does not hold gets its own table.
   for (const AnimFrame& f : m_Frames) {
-    std::shared_ptr<const FrameImage> image;
-    int w = 0, h = 0;
-    if (!LoadFrameImage(f.path, image, w, h) || !image) continue;
     GifFrame out;
-    if (CroppedGifFrame(f, *image, m_AnimWidth, m_AnimHeight, out)) gif.m_Frames.push_back(std::move(out));
+    if (LoadGifFrame(f.path, out) && PlaceGifFrame(f, m_AnimWidth, m_AnimHeight, out))
+      gif.m_Frames.push_back(std::move(out));
   }
   if (!gif.Save(path)) return fail("the file could not be written");
   return true;

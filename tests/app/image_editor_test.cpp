@@ -3,13 +3,16 @@
 #include <QApplication>
 #include <QImage>
 #include <cmath>
+#include <set>
 
+#include "imageeditor/filter_command_ids.h"
 #include "imageeditor/image_commands.h"
 #include "imageeditor/image_doc.h"
 #include "imageeditor/image_view.h"
 #include "imageeditor/object_file.h"
 #include "imagefiles/gif_image.h"
 #include "imagefiles/toolkit_image.h"
+#include "platform/imaging/imaging.h"
 #include "page/view/quorin_doc.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/ui/clipboard.h"
@@ -573,6 +576,75 @@ TEST_F(ImageEditorTest, PasteAsNewImageAndCopyOfTheArea) {
   EXPECT_EQ(fromMenu->m_imageWidth, 5);
   EXPECT_EQ(fromMenu->m_imageHeight, 7);
   EXPECT_EQ(std::memcmp(fromMenu->m_image[0], doc->m_image[3] + 2 * 3, 15), 0);
+}
+
+// A GIF of 256 colours of its own, most of them outside the palette's cube:
+// flipped and saved it keeps exactly its colours, and each later save
+// writes the same picture again instead of dithering it once more.
+TEST_F(ImageEditorTest, AGifSavedAfterAFlipKeepsItsOwnColours) {
+  constexpr int kW = 32, kH = 8;
+  auto colourOf = [](int i) { return RgbQuad{uint8_t(i * 37 % 256), uint8_t(255 - i), uint8_t(i), 0}; };
+  auto original = [&](int x, int y) { return colourOf((x * 5 + y * kW) % 256); };
+  const auto path = install / "myfiles/colours.gif";
+  {
+    ZKTGif gif;
+    ASSERT_TRUE(gif.Create(kW, kH, 8));
+    for (int i = 0; i < 256; ++i) gif.GetColorTable()[i] = colourOf(i);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) gif.ScanLine(kH - 1 - y)[x] = uint8_t((x * 5 + y * kW) % 256);
+    ASSERT_TRUE(gif.Save(path.string()));
+  }
+  // The file's colours at each pixel, top row first.
+  auto savedColours = [&]() {
+    ZKTGif gif;
+    EXPECT_TRUE(gif.LoadFromFile(path.string()));
+    std::vector<RgbQuad> colours;
+    std::vector<uint8_t> row(kW);
+    for (int y = 0; y < kH; ++y) {
+      EXPECT_TRUE(gif.GetIndexRow(y, row.data()));
+      for (int x = 0; x < kW; ++x) colours.push_back(gif.GetColorTable()[row[size_t(x)]]);
+    }
+    return colours;
+  };
+  auto expected = [&](bool flipped) {
+    std::vector<RgbQuad> colours;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) colours.push_back(original(flipped ? kW - 1 - x : x, y));
+    return colours;
+  };
+
+  CImageDoc* doc = Open(path);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(doc->m_fileType, kFileTypeGif);
+  ASSERT_TRUE(Send(ID_AREA_FLIP_HORIZONTAL));
+  ASSERT_TRUE(doc->IsModified());
+  ASSERT_TRUE(Send(plat::ID_FILE_SAVE));
+  EXPECT_FALSE(doc->IsModified());
+  const std::vector<RgbQuad> flipped = savedColours();
+  EXPECT_EQ(flipped, expected(true));
+  std::set<uint32_t> distinct;
+  for (const RgbQuad& q : flipped) distinct.insert(uint32_t(q.rgbRed) << 16 | uint32_t(q.rgbGreen) << 8 | q.rgbBlue);
+  EXPECT_EQ(distinct.size(), 256u);
+  const std::string once = pvtest::ReadFile(path);
+
+  // Saved again unchanged, and flipped back and saved: the same picture.
+  doc->SetModifiedFlag(true);
+  ASSERT_TRUE(Send(plat::ID_FILE_SAVE));
+  EXPECT_EQ(pvtest::ReadFile(path), once);
+  ASSERT_TRUE(Send(ID_AREA_FLIP_HORIZONTAL));
+  ASSERT_TRUE(Send(plat::ID_FILE_SAVE));
+  EXPECT_EQ(savedColours(), expected(false));
+  // Another reader sees the same colours.
+  plat::DecodedImage decoded;
+  ASSERT_TRUE(plat::ReadImage(path.string(), decoded)) << plat::LastImagingError();
+  ASSERT_TRUE(decoded.indexed);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const uint8_t* entry = decoded.palette.data() + 3 * decoded.Row(y)[x];
+      const RgbQuad want = original(x, y);
+      ASSERT_EQ(std::vector<uint8_t>(entry, entry + 3), (std::vector<uint8_t>{want.rgbRed, want.rgbGreen, want.rgbBlue}))
+          << x << "," << y;
+    }
 }
 
 }  // namespace

@@ -84,6 +84,62 @@ TEST_F(AnimDocTest, TheAnimatedGifHoldsEveryFrameWithItsPlaceDelayAndDisposal) {
     EXPECT_NE(info.find(expected), std::string::npos) << expected << "\n" << info;
 }
 
+// Each frame keeps its own colours: a 256-colour GIF with a transparent
+// colour and a 24-bit picture of 200 colours, neither in the application
+// palette, come back pixel for pixel, each with a table of its own, the
+// GIF's transparent pixels still transparent; a frame in the palette's
+// colours is drawn with the animation's table.
+TEST_F(AnimDocTest, FramesKeepTheirOwnColoursAndTransparency) {
+  ASSERT_TRUE(animtest::WriteManyColourGif(Path("many.gif"), 16, 16, 256, 7));
+  ASSERT_TRUE(animtest::WriteManyColourBmp(Path("many.bmp"), 20, 10, 200));
+  doc.m_AnimWidth = 24, doc.m_AnimHeight = 20;
+  doc.m_Frames = {FrameOf(Path("many.gif"), 0, 0, 10, 1), FrameOf(Path("many.bmp"), 0, 2, 10, 1),
+                  FrameOf(Path("red.gif"), 4, 4, 10, 1)};
+  const std::string out = Path("colours.gif");
+  ASSERT_TRUE(doc.WriteAnimatedGif(out, nullptr));
+  const auto read = ReadBack(out);
+  ZKTGif& gif = *read;
+  ASSERT_EQ(gif.m_Frames.size(), 3u);
+  struct Expected {
+    int width, height, colours;
+    bool transparent;  // index 7 of the file is transparent
+  } expected[] = {{16, 16, 256, true}, {20, 10, 200, false}};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const Expected& e = expected[i];
+    const GifFrame& g = gif.m_Frames[i];
+    ASSERT_EQ(g.width, e.width);
+    ASSERT_EQ(g.height, e.height);
+    const std::span<const uint8_t> bits = gif.FrameBits(i);
+    const RgbQuad* table = gif.FrameColorTable(i);
+    const int transparent = gif.FrameTransparentIndex(i);
+    EXPECT_EQ(transparent >= 0, e.transparent);
+    const size_t stride = size_t(DibStride(e.width, 8));
+    for (int y = 0; y < e.height; ++y)
+      for (int x = 0; x < e.width; ++x) {
+        const int n = (x + e.width * y) % e.colours;
+        const uint8_t index = bits[size_t(e.height - 1 - y) * stride + size_t(x)];
+        if (e.transparent && n == 7) {
+          ASSERT_EQ(index, transparent) << x << "," << y;
+          continue;
+        }
+        ASSERT_NE(index, transparent) << x << "," << y;
+        const Rgb want = animtest::ManyColour(n);
+        ASSERT_EQ(table[index], (RgbQuad{want.b, want.g, want.r, 0})) << x << "," << y;
+      }
+  }
+  // The red frame is the red of the palette's cube, at its place there.
+  EXPECT_EQ(gif.m_Frames[2].bits, doc.m_Frames[2].pixels->bits);
+
+  std::string info;
+  ASSERT_TRUE(pvtest::RunProgram({"gifsicle", "--info", out}, &info));
+  size_t tables = 0;
+  for (size_t at = info.find("local color table"); at != std::string::npos; at = info.find("local color table", at + 1))
+    ++tables;
+  EXPECT_EQ(tables, 2u) << info;
+  EXPECT_NE(info.find("transparent"), std::string::npos) << info;
+}
+
 TEST_F(AnimDocTest, LoopCountOneWritesNoLoopingExtension) {
   for (int loops : {1, 0, 5}) {
     SCOPED_TRACE(loops);

@@ -26,7 +26,7 @@ bool WriteWebImage(const std::string& path, RowBuffer rows, int width, int heigh
     return false;
   }
   ZKTGif gif;
-  if (!DitherRowsToAppPaletteGif(rows, width, height, gif)) {
+  if (!RowsToGif(rows, width, height, gif)) {
     reason = "the image is too large";
     return false;
   }

@@ -1,6 +1,6 @@
 #pragma once
-// Writing an image as a web image: a GIF in the application palette by the
-// program's own dither and GIF writer, or a JPEG through the imaging layer.
+// Writing an image as a web image: a GIF by the program's own GIF writer
+// (imagefiles/palette_gif.h), or a JPEG through the imaging layer.
 // Both go through the atomic writer, so a failed write leaves any old file
 // at the path as it was.
 
