@@ -190,7 +190,20 @@ TEST_F(AnimationWindowTest, AssemblePlayExportSaveAndReopenAnAnimation) {
   EXPECT_EQ(gif.m_Frames[1].left, 10);
   EXPECT_EQ(gif.m_Frames[1].delay, 20);
   EXPECT_EQ(gif.m_Frames[1].disposal, 2);
-  EXPECT_EQ(gif.m_Frames[1].bits, doc->m_Frames[1].pixels->bits);
+  // The grass in its own colours, not dithered as the preview draws it.
+  {
+    const GifFrame& grass = gif.m_Frames[1];
+    ASSERT_EQ(grass.width, 60);
+    ASSERT_EQ(grass.height, 20);
+    const std::span<const uint8_t> bits = gif.FrameBits(1);
+    const RgbQuad* table = gif.FrameColorTable(1);
+    const size_t stride = size_t(DibStride(60, 8));
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 60; ++x) {
+        const RgbQuad want = x == y ? RgbQuad{0, 0, 0, 0} : RgbQuad{60, 160, 40, 0};
+        ASSERT_EQ(table[bits[size_t(19 - y) * stride + size_t(x)]], want) << x << "," << y;
+      }
+  }
   EXPECT_EQ(std::system(("gm identify " + gifPath + " > " + Work("id.txt").string()).c_str()), 0);
   const std::string identify = pvtest::ReadFile(Work("id.txt"));
   EXPECT_EQ(std::count(identify.begin(), identify.end(), '\n'), 3) << identify;
