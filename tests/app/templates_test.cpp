@@ -1,6 +1,7 @@
 // The document templates: strings, menus, the order they are added in, the
 // template chosen by extension, File New and the File Open type list.
 #include <QImage>
+#include <random>
 
 #include "app/file_open.h"
 #include "imagefiles/toolkit_image.h"
@@ -282,9 +283,9 @@ TEST_F(TemplatesTest, FileOpenOpensTheChosenFile) {
   EXPECT_EQ(r.asked()[0].caption, "Open");
 }
 
-// A file no template claims reaches the page template last; when it holds
-// no text it is refused by name and left as it was, while a page of the
-// page template's own extension opens whatever bytes it holds.
+// A file that holds no text is refused by name and left as it was, whether
+// no template claims it (it reaches the page template last) or it is named
+// as a page; a page with other control bytes opens.
 TEST_F(TemplatesTest, FilesThatAreNotTextAreNotOpenedAsPages) {
   const auto png = install / "myfiles/picture.png";
   QImage image(4, 3, QImage::Format_RGB32);
@@ -292,13 +293,20 @@ TEST_F(TemplatesTest, FilesThatAreNotTextAreNotOpenedAsPages) {
   ASSERT_TRUE(image.save(QString::fromStdString(png.string()), "PNG"));
   const auto bin = install / "myfiles/tool.bin";
   pvtest::WriteFile(bin, std::string("\x7f" "ELF\2\1\1\0\0\0\0\0\0\0\0\0\3\0>\0", 20));
+  const auto binaryPage = install / "myfiles/binary.htm";
+  std::mt19937 random(87);
+  std::string noise(64 << 10, '\0');
+  for (char& c : noise) c = static_cast<char>(random() & 0xff);
+  pvtest::WriteFile(binaryPage, noise);
+  const auto nulPage = install / "myfiles/nul.html";
+  pvtest::WriteFile(nulPage, std::string("<p>a\0b</p>", 10));
   const auto stray = install / "myfiles/stray.htm";
-  pvtest::WriteFile(stray, std::string("<p>a\0b</p>", 10));
+  pvtest::WriteFile(stray, "<p>a\x01" "b</p>");
 
   struct Case {
     std::filesystem::path file;
     bool opens;
-  } cases[] = {{png, false}, {bin, false}, {stray, true}};
+  } cases[] = {{png, false}, {bin, false}, {binaryPage, false}, {nulPage, false}, {stray, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.string());
     const std::string before = pvtest::ReadFile(c.file);

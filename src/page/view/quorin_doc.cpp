@@ -91,11 +91,10 @@ bool CQuorinDoc::OnOpenDocument(const std::string& path, plat::OpenedBy by) {
                      "ERROR", plat::MB_OK | plat::MB_ICONEXCLAMATION);
     return false;
   }
-  // A file no template claims comes to the page template last of all; when
-  // it is not text (a picture, a program) it must not be opened, and so can
-  // never be saved over.
-  const plat::DocTemplate* t = GetDocTemplate();
-  if (kind_ == PageDocKind::kPage && !(t && t->ClaimsExtension(path)) && LooksLikeBinaryFile(raw)) {
+  // A file that is not text (a picture, a program, random bytes), whatever
+  // its name says, must not be opened as a page: its first save would
+  // rewrite every byte of it.
+  if (kind_ == PageDocKind::kPage && LooksLikeBinaryFile(raw)) {
     plat::MessageBox("The file " + path + " is not a Web page or a text file and cannot be opened.", "ERROR",
                      plat::MB_OK | plat::MB_ICONEXCLAMATION);
     return false;

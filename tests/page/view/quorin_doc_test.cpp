@@ -188,8 +188,7 @@ TEST_F(QuorinDocTest, AReadOnlyPageIsNotSavedOver) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(user.folder()), {}), 1);
 }
 
-// Only the first 8 KB are looked at, and only for a file that came to the
-// page template without its extension (here: a document of no template).
+// Only the first 8 KB are looked at.
 TEST_F(QuorinDocTest, FilesWithANulNearTheStartAreRefused) {
   struct Case {
     size_t nulAt;
