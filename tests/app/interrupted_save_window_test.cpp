@@ -1,8 +1,13 @@
 // A page whose save was killed in the middle: the next open of the page, or
 // the next start of the program, puts it back as it was and says so.
+#include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <set>
+#include <vector>
 
 #include "page/view/quorin_doc.h"
+#include "platform/os/user_folders.h"
 #include "platform/ui/message_box.h"
 #include "startup_fixture.h"
 
@@ -16,6 +21,18 @@ const std::string kEditedPage = "<html><body><p>" + std::string(1 << 20, 'n') + 
 
 std::string RestoredMessage(const std::string& path) {
   return "A save of " + path + " was cut off before it finished. The file has been put back as it was before that save.";
+}
+
+std::string ChangedSinceMessage(const std::string& path, const std::string& keptAt) {
+  return "A save of " + path +
+         " was cut off before it finished, and the file has been changed since: it was left as it is. Its text from "
+         "before that save is kept in " + keptAt + ".";
+}
+
+std::string ReplacedMessage(const std::string& path, const std::string& keptAt) {
+  return "A save of " + path +
+         " was cut off before it finished, and the file has since been replaced or removed. Its text from before "
+         "that save is kept in " + keptAt + ".";
 }
 
 class InterruptedSaveTest : public StartupTest {
@@ -40,6 +57,26 @@ class InterruptedSaveTest : public StartupTest {
     torn.close();
     ASSERT_NE(pvtest::ReadFile(other), kOldPage);
     doc->OnCloseDocument();
+  }
+
+  void Restart() {
+    app->ExitInstance();
+    app.reset();
+    ASSERT_TRUE(Start());
+  }
+  fs::path KeptCopies() const { return fs::path(plat::UserDataFolder()) / app->GetAppName() / "kept copies"; }
+  // The files of the working folder (where the file dialogs start).
+  std::set<fs::path> WorkingFiles() const {
+    std::set<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(app->GetWorkingFolder())) files.insert(entry.path());
+    return files;
+  }
+  // The one file `now` has that `before` had not.
+  static fs::path Added(const std::set<fs::path>& before, const std::set<fs::path>& now) {
+    std::vector<fs::path> added;
+    std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(added));
+    EXPECT_EQ(added.size(), 1u);
+    return added.empty() ? fs::path() : added.front();
   }
 
   const fs::path page = install / "myfiles/page.htm", other = install / "myfiles/other.htm";
@@ -76,6 +113,63 @@ TEST_F(InterruptedSaveTest, TheNextStartPutsThePageBackAndSaysSo) {
   app->ExitInstance();
   app.reset();
   ASSERT_TRUE(Start());
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// The user mends the page with another program before the program starts
+// again (in place, as editors write a file with two names): the start
+// writes nothing over it and says where the text from before the cut-off
+// save is, once.
+TEST_F(InterruptedSaveTest, TheNextStartLeavesAPageMendedSinceAndSaysWhereItsOldTextIs) {
+  ASSERT_NO_FATAL_FAILURE(KillASaveOfThePage());
+  const std::string mended = "<html><body><p>mended with another program</p></body></html>";
+  pvtest::WriteFile(other, mended);
+  const std::set<fs::path> before = WorkingFiles();
+  plat::Responder r;
+  r.MessageBox(plat::IDOK);
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  const fs::path kept = Added(before, WorkingFiles());
+  EXPECT_EQ(kept.filename().string().substr(0, 15), "page (kept copy");
+  ASSERT_EQ(r.asked().size(), 1u);
+  EXPECT_EQ(r.asked()[0].text, ChangedSinceMessage(fs::canonical(page).string(), kept.string()));
+  EXPECT_EQ(pvtest::ReadFile(page), mended);
+  EXPECT_EQ(pvtest::ReadFile(other), mended);
+  EXPECT_EQ(pvtest::ReadFile(kept), kOldPage);
+  EXPECT_TRUE(fs::is_empty(KeptCopies()));
+  ASSERT_NO_FATAL_FAILURE(Restart());  // nothing is said the time after
+  EXPECT_EQ(pvtest::ReadFile(page), mended);
+}
+
+// Save after save killed, the user putting the page back each time as a new
+// file (another file renamed over its name, as many tools save): each start
+// names the copy of the page's old text once, and no copy stays kept.
+TEST_F(InterruptedSaveTest, EachStartNamesTheCopyOfAPageReplacedSinceAndKeepsNone) {
+  const std::string replaced = "<html><body><p>put back by the user</p></body></html>";
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    fs::remove(other);
+    ASSERT_NO_FATAL_FAILURE(KillASaveOfThePage());
+    pvtest::WriteFile(install / "myfiles/page.htm.new", replaced);
+    fs::rename(install / "myfiles/page.htm.new", page);
+    const std::set<fs::path> before = WorkingFiles();
+    plat::Responder r;
+    r.MessageBox(plat::IDOK);
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    const fs::path kept = Added(before, WorkingFiles());
+    EXPECT_EQ(kept.filename().string().substr(0, 15), "page (kept copy");
+    ASSERT_EQ(r.asked().size(), 1u);
+    EXPECT_EQ(r.asked()[0].text, ReplacedMessage(fs::canonical(page).string(), kept.string()));
+    EXPECT_EQ(pvtest::ReadFile(page), replaced);
+    EXPECT_EQ(pvtest::ReadFile(kept), kOldPage);
+    EXPECT_TRUE(fs::is_empty(KeptCopies()));
+    app->ExitInstance();
+    app.reset();
+  }
 }
 
 }  // namespace

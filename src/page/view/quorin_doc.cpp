@@ -105,7 +105,10 @@ bool CQuorinDoc::OnOpenDocument(const std::string& path, plat::OpenedBy by) {
 
 bool CQuorinDoc::OnSaveDocument(const std::string& path) {
   const auto bytes = PrepareSave();
-  if (bytes && !plat::WriteFileAtomically(path, std::string_view(*bytes))) {
+  plat::FileWrite write;
+  const bool written = !bytes || plat::WriteFileAtomically(path, std::string_view(*bytes), 0644, false, &write);
+  if (bytes) NoteSaveWrite(write);
+  if (!written) {
     // The system's reason tells a read-only file from a full disk.
     const std::string reason = std::strerror(errno ? errno : EIO);
     plat::MessageBox("Unable to save the file " + path + ".\n" + reason + ".", "ERROR",

@@ -1,5 +1,7 @@
 #include "platform/files/file_identity.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -20,6 +22,32 @@ bool IsPathInside(const std::string& path, const std::string& folder) {
   const fs::path rel = p.lexically_relative(f);
   if (rel.empty() || rel == ".") return false;
   return *rel.begin() != "..";
+}
+
+namespace {
+
+FileStamp StampOfStat(const struct stat& st) {
+  FileStamp stamp;
+  stamp.exists = true;
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.size = static_cast<unsigned long long>(st.st_size);
+  stamp.modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  return stamp;
+}
+
+}  // namespace
+
+FileStamp StampOfFile(const std::string& path) {
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return {};
+  return StampOfStat(st);
+}
+
+FileStamp StampOfOpenFile(int fd) {
+  struct stat st;
+  if (fd < 0 || ::fstat(fd, &st) != 0) return {};
+  return StampOfStat(st);
 }
 
 }  // namespace plat

@@ -194,7 +194,10 @@ bool ReadWholeFile(const std::string& path, std::string* out, size_t maxBytes) {
 }
 
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, unsigned mode,
-                         bool forceMode) {
+                         bool forceMode, FileWrite* written) {
+  FileWrite unused;
+  FileWrite& write = written ? *written : unused;
+  write.before = write.after = StampOfFile(path);
   std::string target;
   if (!ResolveSaveTarget(path, &target)) return false;
   const size_t slash = target.find_last_of('/');
@@ -216,10 +219,10 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
   // rename, and in a folder the user may not write there is no rename at
   // all: such a file is written in place.
   if (replacing && (st.st_nlink > 1 || ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0))
-    return WriteInPlace(target, bytes, forceMode, mode);
-  // A copy an interrupted save in place kept of this file goes back first:
+    return WriteInPlace(target, bytes, forceMode, mode, &write);
+  // A copy an interrupted save in place kept of this file is settled first:
   // it must not outlive the file it belongs to.
-  if (replacing) RestoreInterruptedSave(target);
+  if (replacing && SettleKeptCopiesBeforeSave(target)) write.after = StampOfFile(target);
   if (replacing && !forceMode) mode = st.st_mode & 07777;
   std::string temp;
   // Locked until the file is renamed or removed: the lock tells a later save
@@ -241,14 +244,15 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
     return false;
   }
   save_steps::SyncFolder(folder);  // the new name lasts through a power cut
+  write.after = StampOfOpenFile(fd.get());
   return true;
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view text, unsigned mode,
-                         bool forceMode) {
+                         bool forceMode, FileWrite* written) {
   return WriteFileAtomically(
       path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
-      mode, forceMode);
+      mode, forceMode, written);
 }
 
 bool CreateFolders(const std::string& folder, unsigned mode) {

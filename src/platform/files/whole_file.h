@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/file_identity.h"
+
 namespace plat {
 
 // Opens a regular file for reading (close-on-exec); -1 for anything else.
@@ -39,11 +41,13 @@ bool ReadWholeFile(const std::string& path, std::string* out, size_t maxBytes = 
 // `mode`; a replaced file keeps its own permissions unless `forceMode` is
 // set (private files such as settings), and its owner and group where the
 // system allows. Before a save, temporaries that killed saves of the same
-// file left behind are removed (those whose lock nobody holds).
+// file left behind are removed (those whose lock nobody holds). With
+// `written`, tells how the file was before and after (see FileWrite), also
+// when the save failed.
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
-                         unsigned mode = 0644, bool forceMode = false);
+                         unsigned mode = 0644, bool forceMode = false, FileWrite* written = nullptr);
 bool WriteFileAtomically(const std::string& path, std::string_view text,
-                         unsigned mode = 0644, bool forceMode = false);
+                         unsigned mode = 0644, bool forceMode = false, FileWrite* written = nullptr);
 
 // Removes the temporaries that killed saves of any file left in the folder
 // of the file `path` names (links followed as a save follows them), by the

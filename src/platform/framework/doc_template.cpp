@@ -181,7 +181,7 @@ Document* DocTemplate::OpenDocumentFile(const std::string& path, bool makeVisibl
     ok = doc->OnNewDocument();
   } else {
     // A file a cut-off save left torn opens as it was before that save.
-    if (RestoreInterruptedSave(path)) TellOfRestoredFile(path);
+    TellOfKeptCopies(RestoreInterruptedSave(path));
     WaitCursor wait;
     ok = doc->OnOpenDocument(path, by);
     if (ok) doc->SetPathName(path);
@@ -205,10 +205,27 @@ void DocTemplate::CloseAllDocuments(bool) {
   for (Document* d : GetDocuments()) d->OnCloseDocument();
 }
 
-void TellOfRestoredFile(const std::string& path) {
-  MessageBox("A save of " + path +
-                 " was cut off before it finished. The file has been put back as it was before that save.",
-             ApplicationTitle(), MB_OK | MB_ICONINFORMATION);
+void TellOfKeptCopies(const std::vector<KeptCopyOutcome>& outcomes) {
+  std::vector<KeptCopyOutcome> all = outcomes;
+  for (KeptCopyOutcome& outcome : TakeCopiesRecoveredBySaves()) all.push_back(std::move(outcome));
+  for (const KeptCopyOutcome& outcome : all) {
+    const std::string cut = "A save of " + outcome.path + " was cut off before it finished";
+    const std::string kept = " Its text from before that save is kept in " + outcome.keptAt + ".";
+    switch (outcome.what) {
+      case KeptCopyOutcome::kPutBack:
+        MessageBox(cut + ". The file has been put back as it was before that save.", ApplicationTitle(),
+                   MB_OK | MB_ICONINFORMATION);
+        break;
+      case KeptCopyOutcome::kChangedSince:
+        MessageBox(cut + ", and the file has been changed since: it was left as it is." + kept, ApplicationTitle(),
+                   MB_OK | MB_ICONEXCLAMATION);
+        break;
+      case KeptCopyOutcome::kFileGone:
+        MessageBox(cut + ", and the file has since been replaced or removed." + kept, ApplicationTitle(),
+                   MB_OK | MB_ICONEXCLAMATION);
+        break;
+    }
+  }
 }
 
 // ---- DocManager ----

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/in_place_save.h"
 #include "platform/framework/document.h"
 
 namespace plat {
@@ -154,8 +155,9 @@ class DocManager {
 // index or -1. Runs as a modal dialog the test responder can answer.
 int ChooseNewDocumentKind(const std::vector<std::string>& names);
 
-// Tells the user that the file `path`, which a save cut off by a crash left
-// unfinished, was put back as it was before that save.
-void TellOfRestoredFile(const std::string& path);
+// Tells the user what became of each copy of a file a save cut off by a
+// crash kept (put back, or where it now is), then of those saves moved
+// aside since they were last told (TakeCopiesRecoveredBySaves).
+void TellOfKeptCopies(const std::vector<KeptCopyOutcome>& outcomes = {});
 
 }  // namespace plat

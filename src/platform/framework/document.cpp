@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/framework/command_ids.h"
@@ -138,35 +137,46 @@ bool Document::DoSave(const std::string& path, bool replace) {
     if (target.empty()) return false;
   }
   if (!MayWriteOver(target)) return false;
+  saveWrite_.reset();
   // A failed save has shown its message; the document stays modified.
-  if (!OnSaveDocument(target)) return false;
-  if (replace) SetPathName(target);
-  if (replace || target == pathName_) NoteFileOnDisk();
-  return true;
-}
-
-Document::FileStamp Document::StampOf(const std::string& path) {
-  FileStamp stamp;
-  struct stat st;
-  if (path.empty() || ::stat(path.c_str(), &st) != 0) return stamp;
-  stamp.exists = true;
-  stamp.device = st.st_dev;
-  stamp.inode = st.st_ino;
-  stamp.size = static_cast<unsigned long long>(st.st_size);
-  stamp.modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-  return stamp;
+  const bool saved = OnSaveDocument(target);
+  if (saved && replace) SetPathName(target);
+  // What the save left in the file, the document's text or the old text
+  // put back after a failure, is the program's own writing, not a change on
+  // disk.
+  if (IsOwnFile(target)) {
+    if (saved) {
+      fileStamp_ = saveWrite_ ? saveWrite_->after : StampOfFile(pathName_);
+      fileStampNoted_ = true;
+    } else if (saveWrite_) {
+      NoteOwnWrite(saveWrite_->before, saveWrite_->after);
+    }
+  }
+  saveWrite_.reset();
+  // Copies that saves cut off in other runs kept of the file, and that could
+  // not go back into it, have been moved where the user finds them.
+  TellOfKeptCopies();
+  return saved;
 }
 
 void Document::NoteFileOnDisk() {
-  fileStamp_ = StampOf(pathName_);
+  fileStamp_ = StampOfFile(pathName_);
   fileStampNoted_ = !pathName_.empty();
 }
 
-bool Document::MayWriteOver(const std::string& target) const {
-  if (!fileStampNoted_ || target.empty() || pathName_.empty()) return true;
+void Document::NoteOwnWrite(const FileStamp& before, const FileStamp& after) {
+  if (fileStampNoted_ && fileStamp_ == before) fileStamp_ = after;
+}
+
+bool Document::IsOwnFile(const std::string& path) const {
   std::error_code ec;
-  if (fs::absolute(fs::path(target), ec).lexically_normal().string() != pathName_) return true;
-  const FileStamp now = StampOf(pathName_);
+  return !path.empty() && !pathName_.empty() &&
+         fs::absolute(fs::path(path), ec).lexically_normal().string() == pathName_;
+}
+
+bool Document::MayWriteOver(const std::string& target) const {
+  if (!fileStampNoted_ || !IsOwnFile(target)) return true;
+  const FileStamp now = StampOfFile(pathName_);
   if (now == fileStamp_) return true;
   const std::string question =
       now.exists ? "The file " + pathName_ + " has been changed on disk since it was read.\nWrite over it?"

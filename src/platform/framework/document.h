@@ -1,10 +1,12 @@
 // A document: its file, title, modified flag and the views that show it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/files/file_identity.h"
 #include "platform/framework/cmd_ui.h"
 #include "platform/framework/update_hint.h"
 
@@ -73,32 +75,39 @@ class Document : public CmdTarget {
   bool DoFileSave();
 
   // The document's file is as the document read or last wrote it: a later
-  // save writes over it without asking. Opening and saving note it; so does
-  // whoever changes the file and the document alike.
+  // save writes over it without asking. Opening notes it.
   void NoteFileOnDisk();
   // Whether a save to `target` may go ahead: always, unless `target` is the
   // document's own file and that changed on disk (or went) since it was
   // noted; then the user is asked.
   bool MayWriteOver(const std::string& target) const;
+  // The program itself changed the document's file, which stood as `before`
+  // and, once written, as `after` (stamps taken just before and after the
+  // write, see FileWrite): when the document had noted `before` it notes
+  // `after`. A change another program made first stays unnoted, so the next
+  // save still asks. A failed save that put the old text back is such a
+  // write too.
+  void NoteOwnWrite(const FileStamp& before, const FileStamp& after);
 
   // Command handlers.
   void OnFileClose();
   void OnFileSave();
   void OnFileSaveAs();
 
+ protected:
+  // OnSaveDocument tells here what its write did to the file
+  // (WriteFileAtomically's FileWrite), written or failed: DoSave then notes
+  // what the save left as read.
+  void NoteSaveWrite(const FileWrite& write) { saveWrite_ = write; }
+
  private:
-  // What identifies one version of a file on disk.
-  struct FileStamp {
-    bool exists = false;
-    unsigned long long device = 0, inode = 0, size = 0;
-    long long modifiedNs = 0;
-    bool operator==(const FileStamp&) const = default;
-  };
-  static FileStamp StampOf(const std::string& path);
+  // Whether `path` names the document's own file.
+  bool IsOwnFile(const std::string& path) const;
 
   std::string pathName_, title_;
   FileStamp fileStamp_;
   bool fileStampNoted_ = false;
+  std::optional<FileWrite> saveWrite_;
   bool modified_ = false;
   std::vector<View*> views_;
   DocTemplate* template_ = nullptr;

@@ -25,7 +25,7 @@ void DocManager::LoadRecentFiles(int maxCount) {
   // Saves killed in earlier runs left their temporaries where the user's
   // files are; the list is read once at start, so they go here.
   for (const std::string& path : recent_) RemoveAbandonedSaveTemporariesBeside(path);
-  for (const std::string& path : RestoreInterruptedSaves()) TellOfRestoredFile(path);
+  TellOfKeptCopies(RestoreInterruptedSaves());
 }
 
 void DocManager::SaveRecentFiles() const {

@@ -85,6 +85,7 @@ WinApp* GetApp() { return g_app; }
 WinApp::WinApp(std::string appName) : appName_(std::move(appName)) {
   g_app = this;
   SetKeptCopyFolder((fs::path(UserDataFolder()) / appName_ / "kept copies").string());
+  SetRecoveredCopyFolder(GetWorkingFolder());
   std::error_code ec;
   programPath_ = fs::read_symlink("/proc/self/exe", ec).string();
   MapCommand(ID_FILE_NEW, &WinApp::OnFileNew);
@@ -191,6 +192,9 @@ bool WinApp::PrepareWorkingFolder() {
       fs::copy(shipped, folder, fs::copy_options::recursive | fs::copy_options::skip_existing, error);
   }
   SetFileDialogStartFolder(folder.string());
+  // A copy of a page that a cut-off save kept and that cannot go back into
+  // its file is put where the user's files are found first.
+  SetRecoveredCopyFolder(folder.string());
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -299,7 +300,8 @@ TEST(SaveSafety, ALinkLoopIsRefused) {
 }
 
 // A file with two names keeps both: it is written in place, and a write
-// that fails leaves the old content under both names and no copy behind.
+// that fails leaves the old content under both names as it was (its time
+// of change too) and no copy behind.
 TEST(SaveSafety, AHardLinkedFileIsWrittenInPlace) {
   pvtest::TempDir dir;
   const auto page = dir / "page.htm", other = dir / "other.htm";
@@ -308,9 +310,13 @@ TEST(SaveSafety, AHardLinkedFileIsWrittenInPlace) {
   struct stat before;
   ASSERT_EQ(::stat(page.c_str(), &before), 0);
 
+  std::filesystem::last_write_time(page, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  const plat::FileStamp untouched = plat::StampOfFile(page.string());
   ASSERT_NO_FATAL_FAILURE(SaveFailsOnTheFileSizeLimit(page));
   EXPECT_EQ(pvtest::ReadFile(other), "old");
   EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"other.htm", "page.htm"}));
+  // Put back as it was: nothing sees a change on disk.
+  EXPECT_EQ(plat::StampOfFile(other.string()), untouched);
 
   ASSERT_TRUE(plat::WriteFileAtomically(page.string(), std::string_view("new")));
   EXPECT_EQ(pvtest::ReadFile(page), "new");
