@@ -503,6 +503,11 @@ CaretMove RunCaretStep(const CaretContext& c, CaretStep step) {
   }
 }
 
+void KeepCaretInBody(PageRecord& page) {
+  if (page.m_nBodyStartGt >= 0 && page.m_nCaret >= 0 && page.m_nCaret <= page.m_nBodyStartGt)
+    page.m_nCaret = page.m_nBodyStartGt + 1;
+}
+
 CaretMove ExtendSelection(const CaretContext& c, CaretStep step, const std::function<CaretMove()>& move) {
   PageRecord& page = c.page;
   const bool vertical = step == CaretStep::kUp || step == CaretStep::kDown;
@@ -518,6 +523,11 @@ CaretMove ExtendSelection(const CaretContext& c, CaretStep step, const std::func
   CaretMove result = CaretMove::kMoved;
   if (oldEnd == -1) {
     result = move();
+    // A move that went nowhere (at the text's start or end) selects nothing.
+    if (result != CaretMove::kMoved) {
+      page.m_nCaret = oldCaret;
+      return result;
+    }
     if (backward) {
       page.m_bActiveEndIsStart = 1;
       page.m_nSelEnd = oldCaret;

@@ -46,6 +46,11 @@ bool IsBackwardStep(CaretStep step);
 CaretMove ExtendSelection(const CaretContext& c, CaretStep step, const std::function<CaretMove()>& move);
 // The plain move of a step (all but the page moves).
 CaretMove RunCaretStep(const CaretContext& c, CaretStep step);
+// A walk takes a caret in front of the body behind the body's start tag: a
+// caret key that moved it there (to the text's start, or along the tags of
+// the head) leaves it where the walk would, so that the caret a key places
+// is the one the next layout and paint show, whichever runs first.
+void KeepCaretInBody(PageRecord& page);
 
 // The x of a text offset on its line, from the token widths of the last
 // layout (the token's x when the offset starts a token); -1 when no token holds it.

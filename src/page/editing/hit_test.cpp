@@ -500,7 +500,12 @@ HitResult HitTestText(std::string_view text, PageRecord& page, int x, int y, Hit
   }
   const int best = b.token, fallback = b.fallback, bestTop = b.top, bestBottom = b.bottom;
   const bool bestObject = b.object;
-  if (best < 0 && fallback < 0) return r;
+  if (best < 0 && fallback < 0) {
+    // Nothing at the point: the caret stays, and a drag from the press
+    // selects from it, not from wherever an earlier press was.
+    if (mode == HitMode::kPlaceCaret || mode == HitMode::kCaretToTop) page.m_nHitPos = page.m_nCaret;
+    return r;
+  }
   r.hit = mode != HitMode::kCaretRect;
   const int lineY = best >= 0 ? page.m_TokenY[best] : bestBottom;
   if (best >= 0 && bestTop <= y && y < bestBottom) {

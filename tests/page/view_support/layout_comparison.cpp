@@ -69,16 +69,19 @@ std::string CellMapText(const PageRecord& page, int table, const CellLineMap* ma
   return o.str();
 }
 
+}  // namespace
+
 // Every current cell map of the page's tables, then the cells each table
 // lists (what painting and the caret read), each with whether it is current.
-std::string CellMapsOf(const PageRecord& page) {
+std::string CellMapsOf(const PageRecord& page, int tables) {
+  if (tables < 0) tables = page.m_nTableCount;
   std::map<long long, std::string> cells;
   for (const auto& [key, map] : page.CellRecordMap) {
     const int table = CellKeyTable(key);
-    if (map && table < page.m_nTableCount && CellMapIsCurrent(page, table, *map))
+    if (map && table < tables && CellMapIsCurrent(page, table, *map))
       cells[key] = CellMapText(page, table, map.get());
   }
-  for (int t = 0; t < page.m_nTableCount && t < static_cast<int>(page.m_TableCells.size()); ++t)
+  for (int t = 0; t < tables && t < static_cast<int>(page.m_TableCells.size()); ++t)
     for (const CellLineMap* map : page.m_TableCells[static_cast<size_t>(t)])
       cells[CellKey(t, map->row, map->column)] +=
           std::string(CellMapIsCurrent(page, t, *map) ? "\n  listed " : "\n  listed, stale ") + CellMapText(page, t, map);
@@ -86,8 +89,6 @@ std::string CellMapsOf(const PageRecord& page) {
   for (const auto& [key, s] : cells) out << key << ' ' << s << '\n';
   return out.str();
 }
-
-}  // namespace
 
 void ExpectSameLayout(ViewedPage& a, ViewedPage& b, const std::string& what) {
   const PageRecord &x = a.page(), &y = b.page();
@@ -174,6 +175,49 @@ void ExpectSameLayout(ViewedPage& a, ViewedPage& b, const std::string& what) {
   SAME(m_strItemMenuText); SAME(m_strParentMenuText); SAME(m_strPropertiesTitle);
 #undef SAME
 #undef SAME_HEAD
+}
+
+void ExpectSameLaidOutPage(ViewedPage& a, ViewedPage& b, const std::string& what) {
+  const PageRecord &x = a.page(), &y = b.page();
+  const int tokens = x.m_nTokenCount;
+  EXPECT_EQ(x.m_nTokenCount, y.m_nTokenCount) << what << ": tokens";
+  EXPECT_EQ(x.m_nLineCount, y.m_nLineCount) << what << ": lines";
+  const std::pair<const char*, std::vector<int> PageRecord::*> tokenLists[] = {
+      {"m_TokenStart", &PageRecord::m_TokenStart}, {"m_TokenEnd", &PageRecord::m_TokenEnd},
+      {"m_TokenX", &PageRecord::m_TokenX},         {"m_TokenY", &PageRecord::m_TokenY},
+      {"m_TokenWidth", &PageRecord::m_TokenWidth}, {"m_TokenHeight", &PageRecord::m_TokenHeight},
+      {"m_TokenLine", &PageRecord::m_TokenLine},   {"m_TokenTop", &PageRecord::m_TokenTop},
+      {"m_TokenBoxHeight", &PageRecord::m_TokenBoxHeight}, {"m_TokenStyle", &PageRecord::m_TokenStyle}};
+  for (const auto& [name, list] : tokenLists)
+    EXPECT_EQ(FirstDifference(Head(x.*list, tokens), Head(y.*list, tokens)), "") << what << ": " << name;
+  const int lines = x.m_nLineCount;
+  const std::pair<const char*, std::vector<int> PageRecord::*> lineLists[] = {
+      {"m_LineY", &PageRecord::m_LineY}, {"m_LineRight", &PageRecord::m_LineRight},
+      {"m_LineTop", &PageRecord::m_LineTop}, {"m_LineBottom", &PageRecord::m_LineBottom}};
+  for (const auto& [name, list] : lineLists)
+    EXPECT_EQ(FirstDifference(Head(x.*list, lines), Head(y.*list, lines)), "") << what << ": " << name;
+  for (int k = 0; k < tokens && k < y.m_nTokenCount; ++k) {
+    const int s = x.m_TokenStart[static_cast<size_t>(k)], e = x.m_TokenEnd[static_cast<size_t>(k)];
+    if (x.m_TokenWidth[static_cast<size_t>(k)] == 0 || e <= s || a.doc.m_pText[s] == '<') continue;
+    ASSERT_EQ(std::vector<int>(x.m_CharWidths.begin() + s, x.m_CharWidths.begin() + e),
+              std::vector<int>(y.m_CharWidths.begin() + s, y.m_CharWidths.begin() + e))
+        << what << ": widths of token " << k;
+  }
+  EXPECT_EQ(a.view.GetPageHeight(), b.view.GetPageHeight()) << what << ": page height";
+  EXPECT_EQ(a.view.GetTotalSize().cx, b.view.GetTotalSize().cx) << what << ": page width";
+  EXPECT_EQ(a.view.GetTotalSize().cy, b.view.GetTotalSize().cy) << what << ": page height";
+  // The tables as the layout placed them (a paint walk counts them again as far as it goes).
+  for (auto list : {&PageRecord::m_TableX, &PageRecord::m_TableY, &PageRecord::m_TableWidth, &PageRecord::m_TableHeight})
+    EXPECT_EQ(FirstDifference(x.*list, y.*list), "") << what << ": a table's place";
+  const int tables = static_cast<int>(std::min(x.m_TableX.size(), y.m_TableX.size()));
+  EXPECT_EQ(CellMapsOf(x, tables), CellMapsOf(y, tables)) << what << ": cell maps";
+  EXPECT_EQ(x.m_nCaret, y.m_nCaret) << what;
+  EXPECT_EQ(x.m_nSelEnd, y.m_nSelEnd) << what;
+  EXPECT_EQ((std::array<int, 4>{x.m_ptCaret[0], x.m_ptCaret[1], x.m_ptSelEnd[0], x.m_ptSelEnd[1]}),
+            (std::array<int, 4>{y.m_ptCaret[0], y.m_ptCaret[1], y.m_ptSelEnd[0], y.m_ptSelEnd[1]}))
+      << what << ": caret and selection end places";
+  EXPECT_EQ(std::vector<int>(x.m_SelImageBox, x.m_SelImageBox + 4), std::vector<int>(y.m_SelImageBox, y.m_SelImageBox + 4))
+      << what << ": selected image";
 }
 
 CaretRecords CaretRecordsOf(const PageRecord& page) {

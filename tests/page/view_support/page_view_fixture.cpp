@@ -58,6 +58,16 @@ ViewedPage::ViewedPage(const std::string& text, int width, int height, int brows
   view.SetClientSize(width, height);  // a resize lays the page out
 }
 
+ViewedPage::ViewedPage(const std::string& text, int width, int height,
+                       const std::function<void(CQuorinView&)>& prepare) {
+  InstallAllTagMaps();
+  doc.AddView(&view);
+  view.m_Display.m_nBrowserMode = 1;
+  doc.SetText(text, static_cast<int>((text.size() / 1024 + 1) * 1024));
+  prepare(view);
+  view.SetClientSize(width, height);
+}
+
 ViewedPage::~ViewedPage() { doc.RemoveView(&view); }
 
 void ViewedPage::SetText(const std::string& text) {

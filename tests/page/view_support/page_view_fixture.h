@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,9 @@ struct ViewedPage {
   CQuorinDoc doc;
   CQuorinView view;
   explicit ViewedPage(const std::string& text, int width = 400, int height = 300, int browserMode = 1);
+  // A view whose first layout is made with what `prepare` set on the view
+  // (a caret, a selection): nothing an earlier layout left serves it.
+  ViewedPage(const std::string& text, int width, int height, const std::function<void(CQuorinView&)>& prepare);
   ~ViewedPage();
   void SetText(const std::string& text);
   void Relayout();

@@ -86,7 +86,9 @@ void CQuorinView::CaretKey(CaretStep step, bool shift) {
   // other views do not follow them, and the caret is in view already.
   const bool page = step == CaretStep::kPageUp || step == CaretStep::kPageDown;
   if (page && !shift) return (void)move();
-  AfterCaretMove(shift ? ExtendSelection(c, step, move) : move());
+  const CaretMove moved = shift ? ExtendSelection(c, step, move) : move();
+  KeepCaretInBody(m_Page);
+  AfterCaretMove(moved);
   if (step == CaretStep::kLineStart || step == CaretStep::kLineEnd) UpdateWindow();
 }
 
@@ -180,6 +182,11 @@ void CQuorinView::OnKeyDown(unsigned key, unsigned repeat, unsigned flags) {
   const bool browse = m_Browse.m_bBrowseMode != 0;
   if (ReadsLayout(key)) RunPendingLayout();
   const bool horizontal = key == plat::VK_LEFT || key == plat::VK_RIGHT;
+  // A caret key on a page never clicked starts the caret where typing
+  // would (laid out and shown there, as for a first edit), and moves it from there.
+  const bool caretKey = IsArrow(key) || key == plat::VK_HOME || key == plat::VK_END || key == plat::VK_PRIOR ||
+                        key == plat::VK_NEXT;
+  if (caretKey && !browse) StartCaretForEditing();
   if (shift && ctrl && horizontal && !browse)
     return CaretKey(key == plat::VK_RIGHT ? CaretStep::kWordRight : CaretStep::kWordLeft, true);
   if (shift && IsArrow(key) && !browse) {

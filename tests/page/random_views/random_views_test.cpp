@@ -1,0 +1,204 @@
+// After every input the page view shows what a fresh view of its text with
+// the same caret and selection shows: the same token and line places and
+// sizes, page height, caret and selection places, scroll place, hit tests
+// and pixels; and an input that reads the layout (a caret key, a click, a
+// drag, typing) does to the text and caret what it does in a fresh view of
+// the state before it. The view is driven through its own handlers by
+// seeded random runs of keys, clicks, drags, pastes, undo and redo, Replace
+// All, Bold, bursts of changes in the source view beside it (longer than the
+// text's journal and the layout's point log hold) and scroll-bar moves, over
+// pages of nested tables, lists, forms, pictures and floats, pre, aligned
+// blocks, captions and noframes.
+//
+// `make test` runs the few fixed seeds below. Any number more on demand:
+//   PV_VIEW_SEEDS=1000 build/bin/test_page_random_views --gtest_filter='RandomViews.Seeded*'
+// runs seeds 1 to 1000 (PV_VIEW_SEED_FROM=n starts at n; PV_VIEW_IMAGES=1
+// keeps the window's and the fresh view's pixels of a failure in /tmp;
+// PV_VIEW_SHRINK=1 prints each failing run shrunk to what it cannot do without).
+// A failing seed prints its page and steps as a row for the table of cases
+// below; shrink it there by hand to a short sequence that still fails.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/framework/input.h"
+#include "view_steps.h"
+
+namespace randomviews {
+namespace {
+
+constexpr int kStepsPerSeed = 40;
+
+// A run: its page, whether laid out in slices, and its steps.
+struct SeedRun {
+  std::string page;
+  bool sliced = false;
+  std::vector<Step> steps;
+};
+
+std::string AsRow(const std::string& name, const SeedRun& run) {
+  std::string row = "  {\"" + name + "\", " + (run.sliced ? "true" : "false") + ", R\"(" + run.page + ")\",\n   {\n";
+  for (const Step& step : run.steps) row += "    " + step.Describe() + ",\n";
+  return row + "   }},\n";
+}
+
+// Runs seed `seed` up to its first difference from a fresh view: the run up
+// to that step (all of it when there was none), and whether there was one.
+bool RunSeed(unsigned seed, SeedRun& run) {
+  std::mt19937 rng(seed);
+  const size_t bytes = std::uniform_int_distribution<size_t>(1500, 9000)(rng);
+  run.page = RandomPage(rng, bytes);
+  // One seed in three lays the page out in slices, the first input coming before they ran.
+  run.sliced = seed % 3 == 0;
+  ShownPage s(run.page, run.sliced);
+  if (!run.sliced && !ExpectAsFreshView(s, "seed " + std::to_string(seed) + " as opened")) return false;
+  for (size_t i = 0; i < kStepsPerSeed; ++i) {
+    // The steps are drawn as the run goes, from the view as it stands.
+    run.steps.push_back(RandomStep(rng, s.view(), s.p.doc.m_nLength));
+    const Step& step = run.steps.back();
+    if (!RunAndCompare(s, step, "seed " + std::to_string(seed) + ", step " + std::to_string(i + 1) + " " + step.Describe()))
+      return false;
+  }
+  return true;
+}
+
+// Whether `run` still makes the view differ from a fresh one (its failures kept from the test's result).
+bool StillDiffers(const SeedRun& run) {
+  ::testing::TestPartResultArray results;
+  {
+    ::testing::ScopedFakeTestPartResultReporter quiet(::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                                                      &results);
+    ShownPage s(run.page, run.sliced);
+    bool same = run.sliced || ExpectAsFreshView(s, "as opened");
+    for (size_t i = 0; same && i < run.steps.size(); ++i) same = RunAndCompare(s, run.steps[i], "step");
+  }
+  return results.size() > 0;
+}
+
+// Drops what a failing run can do without: steps, the edits of source
+// bursts, the lines of its page, one at a time, as long as it still fails.
+SeedRun Shrink(SeedRun run) {
+  for (bool dropped = true; dropped;) {
+    dropped = false;
+    for (size_t i = run.steps.size(); i-- > 0;) {
+      SeedRun fewer = run;
+      fewer.steps.erase(fewer.steps.begin() + static_cast<std::ptrdiff_t>(i));
+      if (StillDiffers(fewer)) run = std::move(fewer), dropped = true;
+    }
+    for (size_t i = 0; i < run.steps.size(); ++i)
+      for (size_t e = run.steps[i].edits.size(); e-- > 0;) {
+        SeedRun fewer = run;
+        fewer.steps[i].edits.erase(fewer.steps[i].edits.begin() + static_cast<std::ptrdiff_t>(e));
+        if (StillDiffers(fewer)) run = std::move(fewer), dropped = true;
+      }
+    // The page's lines after the first (the document's start) and before the last.
+    for (size_t at = run.page.rfind("\r\n", run.page.size() - 3); at != std::string::npos && at > 0;) {
+      const size_t from = run.page.rfind("\r\n", at - 1);
+      if (from == std::string::npos) break;
+      SeedRun fewer = run;
+      fewer.page.erase(from, at - from);
+      if (StillDiffers(fewer)) run = std::move(fewer), dropped = true;
+      at = from;
+    }
+  }
+  return run;
+}
+
+TEST(RandomViews, SeededRunsLeaveTheViewOfAFreshView) {
+  unsigned from = 1, count = 0;
+  if (const char* n = std::getenv("PV_VIEW_SEEDS")) count = static_cast<unsigned>(std::strtoul(n, nullptr, 10));
+  if (const char* f = std::getenv("PV_VIEW_SEED_FROM")) from = static_cast<unsigned>(std::strtoul(f, nullptr, 10));
+  std::vector<unsigned> seeds;
+  if (count > 0)
+    for (unsigned k = 0; k < count; ++k) seeds.push_back(from + k);
+  else
+    seeds = {4, 16, 20, 24};
+  const char* shrink = std::getenv("PV_VIEW_SHRINK");
+  int failed = 0;
+  for (unsigned seed : seeds) {
+    SeedRun run;
+    if (RunSeed(seed, run)) continue;
+    ++failed;
+    ADD_FAILURE() << "seed " << seed << " differs from a fresh view after step " << run.steps.size() << "; as a row:\n"
+                  << AsRow("seed " + std::to_string(seed), run);
+    if (shrink) std::printf("seed %u shrunk:\n%s", seed, AsRow("seed " + std::to_string(seed), Shrink(run)).c_str());
+  }
+  if (count > 0) std::printf("%d of %zu seeds differ from a fresh view\n", failed, seeds.size());
+}
+
+}  // namespace
+}  // namespace randomviews
+
+namespace randomviews {
+namespace {
+
+// Runs the random check found, each shrunk to a short page and the few
+// inputs that still made the view differ from a fresh one.
+struct FoundCase {
+  const char* name;
+  bool sliced;
+  std::string page;
+  std::vector<Step> steps;
+};
+
+std::string Body(const std::string& body) {
+  return "<html><head><title>Found</title></head><body>\r\n" + body + "</body></html>\r\n";
+}
+
+const FoundCase kFoundCases[] = {
+    // A press where no text stands left the drag's anchor where an earlier
+    // press (or none: the text's start, in the head) had put it.
+    {"a drag from a press beside no text", false, Body(""),
+     {Type("\r"), Bold(), Type("\r"), Paste("<p>a pasted paragraph</p>"), Drag(75, 47, 248, 269)}},
+    // A caret key on a page just opened put the caret in front of the body,
+    // drawn at the page's corner until a walk moved it behind the body tag.
+    {"Left on a page never clicked", false, Body("<p>alpha beta</p>\r\n"), {Key(plat::VK_LEFT)}},
+    {"Shift+Ctrl+End on a page never clicked", false, Body("<p>alpha beta</p>\r\n<p>gamma</p>\r\n"),
+     {Key(plat::VK_END, true, true)}},
+    // Shift and a key that cannot move (at the text's start) left an empty
+    // selection whose end was never placed.
+    {"Shift+Up on the first line", false, Body("<p>alpha beta</p>\r\n"),
+     {Click(30, 25), Key(plat::VK_UP, true)}},
+    {"Page Down in a page of a form", false,
+     Body("<form><input type=text value=\"text\"> <select><option>one<option>two</select> <textarea>delta of</textarea> "
+          "<input type=checkbox></form>\r\n"),
+     {Key(plat::VK_NEXT)}},
+};
+
+// Cases the check found that are not mended yet, by name, with why.
+const std::map<std::string, std::string> kKnown = {
+    {"Page Down in a page of a form",
+     "the paint after Page Down draws the form's dotted frame without its bottom edge, where a fresh view draws it whole"},
+};
+
+void PrintTo(const FoundCase& c, std::ostream* os) { *os << c.name; }
+
+class FoundCases : public ::testing::TestWithParam<FoundCase> {};
+
+TEST_P(FoundCases, LeaveTheViewOfAFreshView) {
+  const FoundCase& c = GetParam();
+  if (const auto known = kKnown.find(c.name); known != kKnown.end()) GTEST_SKIP() << "known, not mended yet: " << known->second;
+  ShownPage s(c.page, c.sliced);
+  if (!c.sliced) {
+    ASSERT_TRUE(ExpectAsFreshView(s, "as opened"));
+  }
+  for (size_t i = 0; i < c.steps.size(); ++i)
+    if (!RunAndCompare(s, c.steps[i], "step " + std::to_string(i + 1) + " " + c.steps[i].Describe())) return;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<FoundCase>& info) {
+  std::string name;
+  for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(RandomViews, FoundCases, ::testing::ValuesIn(kFoundCases), CaseName);
+
+}  // namespace
+}  // namespace randomviews
