@@ -165,6 +165,16 @@ const FoundCase kFoundCases[] = {
     // selection whose end was never placed.
     {"Shift+Up on the first line", false, Body("<p>alpha beta</p>\r\n"),
      {Click(30, 25), Key(plat::VK_UP, true)}},
+    {"spaces after Page Down on a page laid out in slices", true,
+     Body("<blockquote>wrap line <i>the</i> delta alpha  more <b>delta</b></blockquote>\r\n"),
+     {Key(plat::VK_NEXT), Type("   ")}},
+    {"spaces after a change in the source view", true,
+     Body("<pre>page <b>beta</b> words\r\n<noframes>x <b>more</b> of delta <i>the</i> <i>the</i> beta</noframes>\r\n"),
+     {Drag(293, 188, 308, 230), SourceBurst({{42, 0, "x"}}), Type("   ")}},
+    {"a click below a table left open, on a page just opened", false,
+     Body("<table border=1><caption>words <i>line</i> wrap</caption><tr><td><div align=right>x <b>words</b> beta and "
+          "words  caf&eacute; the <i>wrap</i> caf&eacute;<br>words x</div>\r\n"),
+     {Click(265, 281)}},
     {"Page Down in a page of a form", false,
      Body("<form><input type=text value=\"text\"> <select><option>one<option>two</select> <textarea>delta of</textarea> "
           "<input type=checkbox></form>\r\n"),
@@ -175,6 +185,12 @@ const FoundCase kFoundCases[] = {
 const std::map<std::string, std::string> kKnown = {
     {"Page Down in a page of a form",
      "the paint after Page Down draws the form's dotted frame without its bottom edge, where a fresh view draws it whole"},
+    {"spaces after Page Down on a page laid out in slices",
+     "the caret bar behind the typed spaces is not drawn, where a fresh view draws it"},
+    {"spaces after a change in the source view",
+     "typing after the source view broke the body tag inserts the spaces two bytes from where a fresh view does"},
+    {"a click below a table left open, on a page just opened",
+     "the click puts the caret 7 bytes before where a fresh view puts it"},
 };
 
 void PrintTo(const FoundCase& c, std::ostream* os) { *os << c.name; }
