@@ -193,4 +193,43 @@ TEST_F(SpellWindowTest, TheCheckEndsWithTheCaretWhereItBegan) {
   EXPECT_NE(Text(view).find("wrong.Z\r\n<p>"), std::string::npos) << Text(view);
 }
 
+// Enter on each word offered, as a user goes through a check: a word the
+// dictionary has no suggestion for, or whose box the user emptied, is kept
+// (Replace waits for a text and Enter goes on), never replaced by nothing.
+TEST_F(SpellWindowTest, EnterNeverReplacesAWordByAnEmptyBox) {
+  const std::string text = "<html><body>\r\nTry zzxqv with cr&egrave;me br&ucirc;l&eacute;e and teh cake.\r\n</body></html>";
+  CQuorinView* view = OpenPage(text);
+  ASSERT_NE(view, nullptr);
+  view->m_Page.m_nCaret = static_cast<int>(text.find("Try"));
+  view->m_Page.m_nSelEnd = -1;
+  CSpellCheckDlg* dlg = PressF7AndActivateTheDialog(view);
+  ASSERT_NE(dlg, nullptr);
+  QWidget* window = plat::WidgetOf(*dlg);
+  auto enter = [&] {
+    QWidget* keyboard = QApplication::focusWidget();
+    QTest::keyClick(keyboard && window->isAncestorOf(keyboard) ? keyboard : window, Qt::Key_Return);
+    QApplication::processEvents();
+  };
+  struct Stop {
+    const char* word;
+    bool replaceOffered;
+  };
+  plat::Responder r;
+  r.MessageBox(plat::IDOK);
+  for (const Stop& stop : {Stop{"zzxqv", false}, Stop{"cr\xc3\xa8me", true}, Stop{"br\xc3\xbbl\xc3\xa9" "e", false},
+                           Stop{"teh", false}}) {
+    SCOPED_TRACE(stop.word);
+    ASSERT_EQ(view->m_Tools.m_pSpellDlg, dlg);
+    EXPECT_EQ(dlg->GetDlgItemText(IDC_SPELL_WORD), stop.word);
+    // "teh" has suggestions: the user empties the box.
+    if (std::string(stop.word) == "teh") dlg->UserType(IDC_SPELL_REPLACEMENT, "");
+    EXPECT_EQ(dlg->IsWindowEnabled(IDC_SPELL_REPLACE), stop.replaceOffered);
+    EXPECT_EQ(dlg->IsWindowEnabled(IDC_SPELL_REPLACE_ALL), stop.replaceOffered);
+    enter();
+  }
+  ASSERT_EQ(r.asked().size(), 1u);
+  EXPECT_EQ(r.asked()[0].text, "Done spell checking");
+  EXPECT_EQ(Text(view), "<html><body>\r\nTry zzxqv with creme br&ucirc;l&eacute;e and teh cake.\r\n</body></html>");
+}
+
 }  // namespace

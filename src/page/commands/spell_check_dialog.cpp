@@ -18,8 +18,21 @@ void CSpellCheckDlg::OnCommand(int id, int notifyCode) {
     case IDC_SPELL_IGNORE: return OnIgnore();
     case IDC_SPELL_IGNORE_ALL: return OnIgnoreAll();
     case IDC_SPELL_REPLACE_ALL: return OnReplaceAll();
+    case IDC_SPELL_REPLACEMENT:
+      if (notifyCode == plat::CBN_EDITCHANGE || notifyCode == plat::CBN_SELCHANGE) OfferReplace();
+      return;
     default: plat::Dialog::OnCommand(id, notifyCode);
   }
+}
+
+// An empty box would replace the word by nothing: Replace and Replace All
+// wait for a text, and Enter goes on to the next word meanwhile.
+bool CSpellCheckDlg::OfferReplace() {
+  const bool offered = !GetDlgItemText(IDC_SPELL_REPLACEMENT).empty();
+  EnableWindow(IDC_SPELL_REPLACE, offered);
+  EnableWindow(IDC_SPELL_REPLACE_ALL, offered);
+  SetDefID(offered ? IDC_SPELL_REPLACE : IDC_SPELL_IGNORE);
+  return offered;
 }
 
 void CSpellCheckDlg::ShowWord(bool newSuggestions) {
@@ -29,7 +42,7 @@ void CSpellCheckDlg::ShowWord(bool newSuggestions) {
   }
   UpdateData(false);
   if (newSuggestions && !m_Suggestions.empty()) SetCurSel(IDC_SPELL_REPLACEMENT, 0);
-  SetFocus(IDC_SPELL_REPLACE);
+  SetFocus(OfferReplace() ? IDC_SPELL_REPLACE : IDC_SPELL_IGNORE);
 }
 
 void CSpellCheckDlg::GoOn() {
@@ -57,7 +70,7 @@ std::string CSpellCheckDlg::ReplacementPageText() const {
 }
 
 void CSpellCheckDlg::ReplaceShownWord() {
-  if (!m_pOwner) return;
+  if (!m_pOwner || m_strReplacement.empty()) return;
   if (m_pOwner->ReplaceSpelledWord(m_nWordStart, m_strPageWord, ReplacementPageText()))
     m_pOwner->SkipWordAtCaret();
 }

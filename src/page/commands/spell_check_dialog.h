@@ -48,4 +48,7 @@ class CSpellCheckDlg : public plat::Dialog {
   // Replaces the word by the replacement when it still stands where it was shown.
   void ReplaceShownWord();
   std::string ReplacementPageText() const;
+  // Replace and Replace All usable (and Replace the default) only while the
+  // box holds a text; whether it does.
+  bool OfferReplace();
 };

@@ -1,6 +1,7 @@
 #include "platform/spelling/spell_dictionary.h"
 
 #include <hunspell.hxx>
+#include <iconv.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,54 +17,83 @@ bool IsReadableFile(const std::string& path) {
   return in.good() && in.peek() != std::ifstream::traits_type::eof();
 }
 
-// Dictionaries not in UTF-8 are in ISO 8859-1 in practice.
-std::string Latin1ToUtf8(const std::string& s) {
-  std::string out;
-  for (unsigned char c : s) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+// Text between two encodings through the C library's converters; a text
+// with a character the other side lacks, or malformed, does not convert.
+class Converter {
+ public:
+  Converter(const std::string& to, const std::string& from) : cd_(iconv_open(to.c_str(), from.c_str())) {}
+  ~Converter() {
+    if (Ready()) iconv_close(cd_);
   }
-  return out;
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool Ready() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  bool Convert(const std::string& in, std::string& out) const {
+    out.clear();
+    if (!Ready()) return false;
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    // No encoding a dictionary names takes more than four bytes a character.
+    std::string buffer(in.size() * 4 + 8, '\0');
+    char* from = const_cast<char*>(in.data());
+    char* to = buffer.data();
+    size_t fromLeft = in.size(), toLeft = buffer.size();
+    constexpr size_t kFailed = static_cast<size_t>(-1);
+    if (iconv(cd_, &from, &fromLeft, &to, &toLeft) == kFailed || iconv(cd_, nullptr, nullptr, &to, &toLeft) == kFailed)
+      return false;
+    out.assign(buffer.data(), buffer.size() - toLeft);
+    return true;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+// The C library's name of the encoding an .aff file's SET line names:
+// Hunspell spells two of its encodings its own way.
+std::string ConverterName(const std::string& set) {
+  if (set.rfind("microsoft-", 0) == 0) return set.substr(10);
+  if (set == "TIS620-2533") return "TIS-620";
+  return set;
 }
 
-// A UTF-8 word in ISO 8859-1; false when it holds a character beyond it
-// (no such word is in the dictionary) or is no UTF-8.
-bool Utf8ToLatin1(const std::string& s, std::string& out) {
-  out.clear();
-  for (size_t i = 0; i < s.size(); ++i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-      continue;
-    }
-    if ((c != 0xC2 && c != 0xC3) || i + 1 >= s.size()) return false;
-    const auto next = static_cast<unsigned char>(s[++i]);
-    if ((next & 0xC0) != 0x80) return false;
-    out += static_cast<char>(((c & 0x03) << 6) | (next & 0x3F));
-  }
+bool IsAscii(const std::string& s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return false;
   return true;
 }
 
 }  // namespace
 
+// Hunspell reads words in the encoding the dictionary is written in (its
+// .aff's SET line, ISO 8859-1 without one) and answers in it too.
 struct SpellDictionary::Impl {
-  Impl(const std::string& aff, const std::string& dic) : hunspell(aff.c_str(), dic.c_str()) {
-    utf8 = hunspell.get_dict_encoding() == "UTF-8";
-  }
-  // The word in the dictionary's encoding; false when it cannot be written so.
+  Impl(const std::string& aff, const std::string& dic)
+      : hunspell(aff.c_str(), dic.c_str()),
+        encoding(hunspell.get_dict_encoding()),
+        utf8(encoding == "UTF-8"),
+        toDictionary(ConverterName(encoding), "UTF-8"),
+        fromDictionary("UTF-8", ConverterName(encoding)) {}
+  // The word in the dictionary's encoding; false when it cannot be written
+  // so (no word of the dictionary holds a character its encoding lacks).
   bool Encoded(const std::string& word, std::string& out) const {
-    if (utf8) {
+    if (utf8 || (!toDictionary.Ready() && IsAscii(word))) {
       out = word;
       return true;
     }
-    return Utf8ToLatin1(word, out);
+    return toDictionary.Convert(word, out);
+  }
+  // A word of the dictionary as UTF-8; false when it does not convert.
+  bool Decoded(const std::string& word, std::string& out) const {
+    if (utf8 || (!fromDictionary.Ready() && IsAscii(word))) {
+      out = word;
+      return true;
+    }
+    return fromDictionary.Convert(word, out);
   }
   Hunspell hunspell;
-  bool utf8 = true;
+  std::string encoding;
+  bool utf8;
+  Converter toDictionary, fromDictionary;
 };
 
 std::string DefaultSpellDictionaryPath() { return "/usr/share/hunspell/en_US.dic"; }
@@ -86,10 +116,10 @@ bool SpellDictionary::Check(const std::string& word) const {
 std::vector<std::string> SpellDictionary::Suggest(const std::string& word, size_t max) const {
   std::string encoded;
   if (!impl_->Encoded(word, encoded)) return {};
-  std::vector<std::string> out = impl_->hunspell.suggest(encoded);
-  if (out.size() > max) out.resize(max);
-  if (!impl_->utf8)
-    for (std::string& s : out) s = Latin1ToUtf8(s);
+  std::vector<std::string> out;
+  std::string decoded;
+  for (const std::string& s : impl_->hunspell.suggest(encoded))
+    if (out.size() < max && impl_->Decoded(s, decoded)) out.push_back(decoded);
   return out;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A spelling dictionary read by Hunspell: a .dic word list with the .aff
 // rules of the same name beside it. Words and suggestions are UTF-8, also
-// where the dictionary is in ISO 8859-1 (its SET line says which).
+// where the dictionary is written in another encoding (its SET line says which).
 
 #include <memory>
 #include <string>

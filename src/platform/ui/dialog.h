@@ -165,6 +165,9 @@ class Dialog {
   void ShowWindow(int id, bool show);
   bool IsWindowVisible(int id) const;
   void SetFocus(int id);
+  // Makes push button `id` the default button, the one Enter presses when
+  // the focus is on no button; the one before becomes a plain button.
+  void SetDefID(int id);
   Rect GetDlgItemRect(int id) const;         // in dialog client pixels
   void MoveDlgItem(int id, const Rect& rect);
   void Invalidate(int id);                   // repaint (owner-drawn controls)

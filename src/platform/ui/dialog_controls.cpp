@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 
 #include <climits>
 
@@ -86,6 +87,18 @@ void Dialog::SetFocus(int id) {
   if (!w) return;
   impl_->focusId = id;
   w->setFocus(Qt::OtherFocusReason);
+}
+
+void Dialog::SetDefID(int id) {
+  Control* next = impl_->Find(id);
+  if (!next || (next->tmpl.kind != ControlKind::Button && next->tmpl.kind != ControlKind::DefButton)) return;
+  for (Control& c : impl_->controls) {
+    if (c.tmpl.kind != ControlKind::DefButton || &c == next) continue;
+    c.tmpl.kind = ControlKind::Button;
+    if (auto* push = qobject_cast<QPushButton*>(c.widget)) push->setDefault(false);
+  }
+  next->tmpl.kind = ControlKind::DefButton;
+  if (auto* push = qobject_cast<QPushButton*>(next->widget)) push->setDefault(true);
 }
 
 int Dialog::GetFocusId() const {
