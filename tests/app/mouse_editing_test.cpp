@@ -86,6 +86,58 @@ TEST_F(MouseEditingTest, ClickPlacesTheCaretDragSelectsAndADragMovesTheSelection
 // tool bars change to the page's, and the image's keep their rows, so
 // nothing moves under the pointer. The click places the caret and selects
 // nothing, so the next key is typed there and replaces nothing.
+// A click anywhere in an empty text area beside one with text puts the
+// caret in it: the letter typed next is its contents, not a letter between
+// the fields or at the end of the other text area.
+TEST_F(MouseEditingTest, AClickInAnEmptyTextAreaPutsTheCaretInIt) {
+  const std::string page =
+      "<html><body>\r\n<form>\r\n<textarea rows=4 cols=20>first</textarea> <textarea rows=4 cols=20></textarea>\r\n"
+      "</form>\r\n</body></html>";
+  CQuorinView* view = StartOn(page);
+  ASSERT_NE(view, nullptr);
+  // The end tags of the two text areas, where their text room begins, and the height of a row.
+  const PageRecord& p = view->m_Page;
+  const int firstEnd = static_cast<int>(page.find("</textarea>")), emptyEnd = static_cast<int>(page.rfind("</textarea>"));
+  auto tokenAt = [&](int pos) {
+    for (int k = 0; k < p.m_nTokenCount; ++k)
+      if (p.m_TokenStart[k] == pos) return k;
+    return -1;
+  };
+  const int row = p.m_TokenHeight[static_cast<size_t>(apptest::TokenOfRun(view, "first"))];
+  ASSERT_GT(row, 0);
+  struct Click {
+    const char* where;
+    int endTag, dx, row;
+    const char* after;
+  };
+  const std::string fields = "<textarea rows=4 cols=20>first</textarea> <textarea rows=4 cols=20></textarea>";
+  const std::string typedInEmpty = "<textarea rows=4 cols=20>first</textarea> <textarea rows=4 cols=20>E</textarea>";
+  const std::string typedAfterFirst = "<textarea rows=4 cols=20>firstE</textarea> <textarea rows=4 cols=20></textarea>";
+  const Click clicks[] = {
+      {"empty area, first row", emptyEnd, 20, 0, typedInEmpty.c_str()},
+      {"empty area, last row", emptyEnd, 60, 3, typedInEmpty.c_str()},
+      {"empty area, left edge", emptyEnd, 1, 2, typedInEmpty.c_str()},
+      {"below the other area's text", firstEnd, 30, 2, typedAfterFirst.c_str()},
+  };
+  for (const Click& c : clicks) {
+    SCOPED_TRACE(c.where);
+    const int k = tokenAt(c.endTag);
+    ASSERT_GE(k, 0);
+    const plat::Point scroll = view->GetScrollPosition();
+    const QPoint at(p.m_TokenX[k] + c.dx - scroll.x, p.m_TokenY[k] + c.row * row + row / 2 - scroll.y);
+    QTest::mouseClick(Port(view), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::keyClicks(view->host(), "E");
+    WaitForLayout(view);
+    std::string expected = page;
+    expected.replace(page.find(fields), fields.size(), c.after);
+    EXPECT_EQ(Text(view), expected);
+    Idle();
+    QTest::keyClick(view->host(), Qt::Key_Z, Qt::ControlModifier);
+    Idle();
+    ASSERT_EQ(Text(view), page);
+  }
+}
+
 TEST_F(MouseEditingTest, AClickThatActivatesThePageWindowOnlyPlacesTheCaret) {
   CQuorinView* view = StartOn("<html><body>\r\none<br>\r\ntwo<br>\r\nthree\r\n</body></html>");
   ASSERT_NE(view, nullptr);

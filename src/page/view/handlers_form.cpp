@@ -400,6 +400,14 @@ void CQuorinView::HandleTagTextarea(PageRecord& page, plat::Dc& dc, const plat::
   if (closing) {
     if (page.m_nPos < page.m_nCaret) handlers::DropInnermostChainEntry(page);
     if (!page.m_bInTextarea) return;  // no text area open: nothing to close
+    // The end tag takes the room below the last line of text, down to the
+    // box's horizontal bar: a click there, or anywhere in a text area with
+    // no text, puts the caret at the end of the area's text.
+    if (const int token = page.m_nToken; token >= 0 && token < static_cast<int>(page.m_TokenHeight.size())) {
+      handlers::FieldTextPlace place;
+      handlers::PlaceFieldText(*this, page, dc, place);
+      page.m_TokenHeight[static_cast<size_t>(token)] = std::max(page.m_nLineHeight, place.bottom - place.top);
+    }
     page.m_bInTextarea = 0, page.m_bFieldText = 0;
     page.m_bRawText = 0, page.m_strAwaitedEndTag.clear();
     if (page.m_bPaintPass && !page.m_bCaretDrawn && page.m_nPos >= page.m_nCaret && page.m_nCaret >= 0)
