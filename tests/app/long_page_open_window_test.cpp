@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 
 #include "page/view/quorin_doc.h"
@@ -87,6 +89,34 @@ TEST_F(LongPageOpenTest, ASaveBeforeTheLastSliceWritesTheWholePage) {
   EXPECT_FALSE(view->GetQuorinDoc()->IsModified());
   EXPECT_EQ(pvtest::ReadFile(install / "myfiles/long.htm"), text);
   EXPECT_FALSE(view->IsLayoutUnfinished());
+}
+
+// The scroll bar's thumb dragged to the end of what is laid out while the
+// rest is laid out in slices: the window shows the text each slice reaches
+// there, never the blank it showed before, also after the layout ends and
+// after a wheel notch moves the pixels shown.
+TEST_F(LongPageOpenTest, ADragDuringTheSlicesShowsTheTextTheLayoutReaches) {
+  CQuorinView* view = StartSliced(LongPage());
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->IsLayoutUnfinished());
+  QScrollBar* bar = view->host()->verticalScrollBar();
+  bar->setSliderDown(true);
+  bar->setSliderPosition(bar->maximum());
+  bar->setSliderDown(false);
+  Settle();
+  ASSERT_GT(view->GetScrollPosition().y, 0);
+  ASSERT_TRUE(view->IsLayoutUnfinished());
+  ASSERT_TRUE(QTest::qWaitFor([view] { return !view->IsLayoutUnfinished(); }, 60000));
+  Settle();
+  EXPECT_TRUE(ShowsWholePaint(view));
+  const QImage before = Shown(view);
+  const QPoint middle(Port(view)->width() / 2, Port(view)->height() / 2);
+  QWheelEvent notch(middle, Port(view)->mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(Port(view), &notch);
+  Settle();
+  EXPECT_NE(Shown(view), before);
+  EXPECT_TRUE(ShowsWholePaint(view));
 }
 
 }  // namespace

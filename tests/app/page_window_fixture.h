@@ -4,10 +4,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <string>
 #include <string_view>
@@ -153,6 +155,21 @@ class PageWindowTest : public StartupTest {
     return view;
   }
   static QWidget* Port(CQuorinView* view) { return view->host()->viewport(); }
+  // The view as the screen shows it.
+  static QImage Shown(CQuorinView* view) {
+    QWidget* port = Port(view);
+    const QPoint at = port->mapTo(port->window(), QPoint(0, 0));
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(port->window()->winId(), at.x(), at.y(), port->width(), port->height())
+        .toImage();
+  }
+  // Whether the screen shows what a paint of the whole view draws.
+  static bool ShowsWholePaint(CQuorinView* view) {
+    const QImage shown = Shown(view);
+    view->Invalidate(true);
+    view->UpdateWindow();
+    return shown == Shown(view);
+  }
   static std::string Text(CQuorinView* view) {
     int n = 0;
     const char* t = view->ViewText(&n);

@@ -45,21 +45,6 @@ class TypingIdleTest : public PageWindowTest {
               "is narrow.</p>\r\n";
     return text + "</body></html>\r\n";
   }
-  // The view as the screen shows it.
-  static QImage Shown(CQuorinView* view) {
-    QWidget* port = Port(view);
-    const QPoint at = port->mapTo(port->window(), QPoint(0, 0));
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(port->window()->winId(), at.x(), at.y(), port->width(), port->height())
-        .toImage();
-  }
-  // Whether the screen shows what a paint of the whole view draws.
-  static bool ShowsWholePaint(CQuorinView* view) {
-    const QImage shown = Shown(view);
-    view->Invalidate(true);
-    view->UpdateWindow();
-    return shown == Shown(view);
-  }
   // The long page opened and the view's first tick run (it arranges the
   // windows: the keys come after it); null when either did not happen.
   CQuorinView* StartOnLongPage() {

@@ -3,6 +3,7 @@
 // the point the last one stopped at, as a layout after an edit goes on from
 // the point before it. The lines above a point do not depend on what follows
 // it, so the page in slices is the page laid out whole.
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -41,6 +42,9 @@ bool CQuorinView::LayOutSlice(const SliceStop& stop) {
   int length = 0;
   const char* text = ViewText(&length);
   const LayoutCheckpoint* cp = s.points.empty() ? nullptr : &s.Settled(s.points.back());
+  // Where the page laid out so far ended, or the point this slice goes on
+  // from if that is higher: the view may show blank there until now.
+  const int reached = cp ? std::min(m_nPageHeight, cp->pen.m_nY) : m_nPageHeight;
   const FontCacheEntry* font = cp ? m_Layout.FontWithWidths(cp->charWidths) : nullptr;
   const std::optional<TextChangeRange> change =
       text ? s.text.ChangeTo({text, static_cast<size_t>(length)}, DocJournalOf(text)) : std::nullopt;
@@ -78,6 +82,9 @@ bool CQuorinView::LayOutSlice(const SliceStop& stop) {
     return true;
   }
   SetLaidOutSize(pageRect, s.client);
+  // A view scrolled to the end of what was laid out (a scroll bar dragged
+  // there) shows the text this slice laid out behind it as soon as it is.
+  if (GetScrollPosition().y + GetClientRect().Height() > reached) Invalidate(false);
   if (s.unfinished) SetTimer(kLayoutSliceTimerId, 0);
   return true;
 }
