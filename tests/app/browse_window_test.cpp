@@ -140,6 +140,28 @@ CQuorinView* ShowTestView(CMainFrame* frame, plat::Document* doc) {
   return browse;
 }
 
+// The first View > Test View, and going back to the page's own view, move
+// nothing below the bars: the page window stays where the user saw it.
+TEST_F(StartupTest, OpeningTheTestViewMovesNoPageWindow) {
+  const auto file = install / "myfiles/page.htm";
+  pvtest::WriteFile(file, "<html><body>\r\n<p>A page to test.\r\n</body></html>");
+  ASSERT_TRUE(Start({file.string()}));
+  QApplication::processEvents();
+  CMainFrame* frame = app->GetMainFrame();
+  ASSERT_EQ(frame->m_nBrowseBarFlag, 1);
+  CQuorinView* edit = dynamic_cast<CQuorinView*>(Documents()[0]->GetViews()[0]);
+  ASSERT_NE(edit, nullptr);
+  QWidget* port = edit->host()->viewport();
+  const QPoint at = port->mapToGlobal(QPoint(0, 0));
+  CQuorinView* browse = ShowTestView(frame, Documents()[0]);
+  ASSERT_NE(browse, nullptr);
+  EXPECT_TRUE(frame->m_wndBrowseBar->IsVisible());
+  EXPECT_EQ(port->mapToGlobal(QPoint(0, 0)), at);
+  ActivateFrameOf(frame, edit);
+  EXPECT_FALSE(frame->m_wndBrowseBar->IsVisible());
+  EXPECT_EQ(port->mapToGlobal(QPoint(0, 0)), at);
+}
+
 TEST_F(StartupTest, AClickOnALinkInTheTestViewShowsTheLinkedPageAndTheBarsFollowTheView) {
   const auto file = install / "myfiles/page.htm", other = install / "myfiles/other.htm";
   pvtest::WriteFile(file, "<html><body>\r\n<p>Go to <a href=\"other.htm\">elsewhere</a> now <a name=\"here\">spot</a>\r\n</body></html>");

@@ -14,6 +14,10 @@ void ShowFrameBar(plat::MainFrame& main, unsigned barId, bool visible) {
   if (bar && bar->IsVisible() != visible) main.ShowControlBar(bar, visible, false);
 }
 
+void KeepFrameBarRow(plat::MainFrame& main, unsigned barId) {
+  if (plat::ToolBar* bar = main.GetToolBar(barId)) main.KeepControlBarRow(bar);
+}
+
 void EnableTextStyleBoxes(plat::MainFrame& main, bool enable) {
   if (plat::ToolBar* format = main.GetToolBar(kFormatBarId))
     for (unsigned box : {kFontSizeBoxId, kParaStyleBoxId})

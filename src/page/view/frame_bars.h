@@ -16,5 +16,7 @@ constexpr unsigned kFontSizeBoxId = 1092, kParaStyleBoxId = 1093;
 plat::MainFrame* MainFrameOfView(plat::View& view);
 // Shows or hides a bar of the main frame (nothing when it has no such bar).
 void ShowFrameBar(plat::MainFrame& main, unsigned barId, bool visible);
+// Hides a bar of the main frame keeping its row, greyed (see MainFrame::KeepControlBarRow).
+void KeepFrameBarRow(plat::MainFrame& main, unsigned barId);
 // The Formatting bar's font size and paragraph style boxes on or off.
 void EnableTextStyleBoxes(plat::MainFrame& main, bool enable);

@@ -581,6 +581,11 @@ void MainFrame::ShowControlBar(ToolBar* bar, bool show, bool) {
   b->Show(show, keepRow);
 }
 
+void MainFrame::KeepControlBarRow(ToolBar* bar) {
+  auto* b = static_cast<ToolBarImpl*>(bar);
+  if (b && !b->IsFloating()) b->Show(false, true);
+}
+
 MainFrame::WindowSwitch::WindowSwitch(MainFrame* frame) : frame_(frame) {
   if (frame_ && frame_->impl()) ++frame_->impl()->windowSwitches;
 }

@@ -202,6 +202,10 @@ class MainFrame : public FrameWnd {
   // While windows or views switch (see WindowSwitch), a docked bar hidden
   // keeps its row, greyed and out of use, until it is shown again.
   void ShowControlBar(ToolBar* bar, bool show, bool delay = false);
+  // A docked bar hidden that keeps its row, greyed and out of use, as a
+  // window switch leaves it: a bar the active window may show before long
+  // then takes its place without moving what lies below the bars.
+  void KeepControlBarRow(ToolBar* bar);
   // Bar state in the settings: "<name>-Summary" and "<name>-Bar<n>".
   void SaveBarState(std::string_view profileName) const;
   void LoadBarState(std::string_view profileName);

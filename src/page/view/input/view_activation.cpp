@@ -32,6 +32,10 @@ void CQuorinView::ShowBarsForActivation() {
   const bool browsing = m_Browse.m_bBrowseMode && m_Page.m_pOwnText;
   for (unsigned id : kImageEditorBarIds) ShowFrameBar(*main, id, false);
   for (const auto& [which, id] : kFlaggedBars) ShowFrameBar(*main, id, flag && flag(which) != 0);
-  ShowFrameBar(*main, kBrowseBarId, browsing && flag && flag(kBrowseBarFlag) != 0);
+  const bool browseBar = flag && flag(kBrowseBarFlag) != 0;
+  ShowFrameBar(*main, kBrowseBarId, browsing && browseBar);
+  // Any page may open its test view, which shows the Navigation bar: the
+  // bar's row stays, greyed, so that the workspace below does not move then.
+  if (!browsing && browseBar) KeepFrameBarRow(*main, kBrowseBarId);
   EnableTextStyleBoxes(*main, !browsing && !m_Page.m_bFramesetPage);
 }
