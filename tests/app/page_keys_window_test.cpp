@@ -429,5 +429,50 @@ TEST_F(PageKeysTest, ADeletedParagraphIsTwoUndoStepsBehindTheWordsTypedAfterIt) 
   EXPECT_EQ(Text(view), typed);
 }
 
+// Backspace at the start of a list item joins it to the item above where
+// the user sees it: the item's break goes, the caret stays before its text
+// on the joined line, and a second Backspace takes the space between the
+// two words, never a letter of the item above.
+TEST_F(PageKeysTest, BackspaceAtTheStartOfAListItemJoinsItToTheOneAbove) {
+  const std::string page = "<html><body>\r\n<ul>\r\n<li>first\r\n<li>second\r\n</ul>\r\n</body></html>";
+  CQuorinView* view = StartOnPageWithFocus(file, page);
+  ASSERT_NE(view, nullptr);
+  QTest::mouseClick(Port(view), Qt::LeftButton, Qt::NoModifier, PointOfRun(view, "second", 1));
+  ASSERT_EQ(view->m_Page.m_nCaret, static_cast<int>(page.find("second")));
+  const int firstY = PointOfRun(view, "first").y();
+  QTest::keyClick(Keyboard(), Qt::Key_Backspace);
+  WaitForLayout(view);
+  Port(view)->repaint();
+  const std::string joined = "<html><body>\r\n<ul>\r\n<li>first\r\nsecond\r\n</ul>\r\n</body></html>";
+  ASSERT_EQ(Text(view), joined);
+  EXPECT_EQ(view->m_Page.m_nCaret, static_cast<int>(joined.find("second")));
+  EXPECT_EQ(PointOfRun(view, "second").y(), firstY);
+  EXPECT_GT(view->m_Paint.m_ptCaretBar.x, PointOfRun(view, "first").x() + view->GetScrollPosition().x + 20);
+  QTest::keyClick(Keyboard(), Qt::Key_Backspace);
+  WaitForLayout(view);
+  EXPECT_EQ(Text(view), "<html><body>\r\n<ul>\r\n<li>firstsecond\r\n</ul>\r\n</body></html>");
+}
+
+// Ctrl+Home shows the page from its very top, its margin above the first
+// line included, as a fresh view of the page does.
+TEST_F(PageKeysTest, CtrlHomeScrollsToTheTopOfThePage) {
+  std::string page = "<html><body>\r\n";
+  for (int i = 0; i < 80; ++i) page += "<p>Line " + std::to_string(i) + "\r\n";
+  page += "</body></html>";
+  CQuorinView* view = StartOnPageWithFocus(file, page);
+  ASSERT_NE(view, nullptr);
+  QTest::keyClick(Keyboard(), Qt::Key_End, Qt::ControlModifier);
+  Settle();
+  ASSERT_GT(view->GetScrollPosition().y, 100);
+  for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+    QTest::keyClick(Keyboard(), Qt::Key_End, Qt::ControlModifier);
+    Settle();
+    QTest::keyClick(Keyboard(), Qt::Key_Home, mods);
+    Settle();
+    EXPECT_EQ(view->GetScrollPosition().y, 0);
+    EXPECT_EQ(view->m_Page.m_nCaret, static_cast<int>(page.find("Line 0")));
+  }
+}
+
 }  // namespace
 }  // namespace apptest

@@ -55,6 +55,13 @@ void InsertLinkTags(const CommandContext& ctx, const std::string& start, const s
   });
 }
 
+// The text a new link shows: its description (user text), else its address
+// as written, so that a link made with no description can be seen and clicked.
+std::string LinkTextOf(const std::string& description, const std::string& address) {
+  if (!description.empty()) return UserTextToPageText(description);
+  return UserTextToPageText(address, PageTextPlace::kFieldText);
+}
+
 // This page's entries of the URL history (the anchors) and the rest.
 struct SplitHistory {
   LinkHistory page, others;
@@ -168,7 +175,7 @@ void InsertLinkToWebPage(const CommandContext& ctx) {
   if (result != plat::IDOK) return;
   std::string start = "<a HREF=\"" + PageValue(url) + "\"";
   if (!dlg.m_strLinkTarget.empty()) start += " target = " + PageValue(dlg.m_strLinkTarget);
-  InsertLinkTags(ctx, start + ">", dlg.m_strDescription);
+  InsertLinkTags(ctx, start + ">", LinkTextOf(dlg.m_strDescription, url));
 }
 
 void InsertLinkToEmail(const CommandContext& ctx) {
@@ -187,7 +194,8 @@ void InsertLinkToEmail(const CommandContext& ctx) {
   if (result != plat::IDOK && result != IDC_LINK_EMAIL_DONE) return;
   SaveEmailHistory(HistoryAfter(dlg, dlg.m_strTarget));
   if (result != plat::IDOK) return;
-  InsertLinkTags(ctx, "<a HREF=\"MAILTO:" + PageValue(dlg.m_strTarget) + "\">", dlg.m_strDescription);
+  InsertLinkTags(ctx, "<a HREF=\"MAILTO:" + PageValue(dlg.m_strTarget) + "\">",
+                 LinkTextOf(dlg.m_strDescription, dlg.m_strTarget));
 }
 
 void InsertLinkToAnchor(const CommandContext& ctx, const AnchorState& anchors) {

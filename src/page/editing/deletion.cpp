@@ -21,8 +21,20 @@ constexpr std::array<std::string_view, 55> kKeptNames = {
     "menu",  "nobr",    "noframes", "ol",    "option",    "plaintext", "pre", "select", "table", "td",
     "th",    "textarea", "tr",      "title", "ul"};
 
-// Tags Delete removes whole, as one visible object.
-constexpr std::array<std::string_view, 7> kDeletedWhole = {"<img ", "<hr ", "<hr>", "<p ", "<p>", "<br ", "<br>"};
+// Tags Delete removes whole, as one visible object or break (a list item's
+// start joins the item to the text before it, as a paragraph's does).
+constexpr std::array<std::string_view, 9> kDeletedWhole = {"<img ", "<hr ",  "<hr>", "<p ", "<p>",
+                                                           "<br ",  "<br>", "<li ", "<li>"};
+
+// Whether the bytes from `pos` up to token k are white space no token holds
+// and a tag follows: the white space a line's end swallowed before a break,
+// which the user does not see.
+bool SwallowedBlankBeforeTag(const PageRecord& page, std::string_view text, int pos, int k) {
+  if (k >= TokenCountOf(page) || page.m_TokenStart[k] <= pos || ByteAt(text, page.m_TokenStart[k]) != '<') return false;
+  for (int p = pos; p < page.m_TokenStart[k]; ++p)
+    if (!IsBlankByte(ByteAt(text, p))) return false;
+  return true;
+}
 
 // '<' name followed by a space or '>' (with `slash`, '</' name ...).
 bool IsTagForm(std::string_view text, int pos, std::string_view name, bool slash) {
@@ -104,7 +116,9 @@ DeleteOutcome DeleteForward(const PageEdit& e, int limit) {
   int scan = -1;
   const char atCaret = ByteAt(text, page.m_nCaret);
   const char first = ByteAt(text, page.m_TokenStart[k]);
-  if (page.m_nCaret == page.m_TokenEnd[k] && (atCaret == '&' || atCaret == '<')) scan = k + 1;
+  if (page.m_nCaret == page.m_TokenEnd[k] &&
+      (atCaret == '&' || atCaret == '<' || SwallowedBlankBeforeTag(page, text, page.m_nCaret, k + 1)))
+    scan = k + 1;
   else if (page.m_nCaret == page.m_TokenStart[k] && (first == '&' || first == '<')) scan = k;
   if (scan >= 0) {
     const int n = TokenCountOf(page);

@@ -20,9 +20,9 @@ int TokenAt(const PageRecord& page, std::string_view text, int p, std::string_vi
   return -1;
 }
 
-namespace {
-
 bool IsBlankByte(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
+
+namespace {
 
 // Behind the tag that starts at `tag`: after its '>' (the text's end when
 // it has none).

@@ -50,6 +50,8 @@ inline bool IsTagToken(const PageRecord& page, std::string_view text, int k) {
 // equals `p` while its first byte is none of `notFirst` (a text run or entity
 // ending at `p`). -1 when none.
 int TokenAt(const PageRecord& page, std::string_view text, int p, std::string_view notFirst = "<");
+// A space, tab, CR or LF: white space that a line's end or a tag may swallow.
+bool IsBlankByte(char c);
 
 // A line break that the layout keeps as a token of its own: the CR and the LF
 // of preformatted text and of a text area. It has no width and stands at the

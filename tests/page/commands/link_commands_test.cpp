@@ -69,6 +69,13 @@ TEST(LinkCommands, InsertWritesTheseTags) {
        "<body><a HREF=\"ftp://example.org/a\">A|</a></body>"},
       {"e-mail", 33120, 211, "<body>[write]</body>", "me@example.org", "write", "",
        "<body><a HREF=\"MAILTO:me@example.org\">[write]</a></body>"},
+      // A link made with no description shows its address, so that it can be seen and clicked.
+      {"web, no description", 33812, 159, "<body>go | now</body>", "http://example.org/a?b=1&c=2", "", "",
+       "<body>go <a HREF=\"http://example.org/a?b=1&amp;c=2\">http://example.org/a?b=1&amp;c=2|</a> now</body>"},
+      {"e-mail, no description", 33120, 211, "<body>|</body>", "me@example.org", "", "",
+       "<body><a HREF=\"MAILTO:me@example.org\">me@example.org|</a></body>"},
+      {"web, accented description", 33812, 159, "<body>|</body>", "x.htm", "Caf\xc3\xa9", "",
+       "<body><a HREF=\"x.htm\">Caf&eacute;|</a></body>"},
       {"anchor link, empty", 33813, 161, "<body><a name=\"intro\"></a>go | now</body>", "intro", "Intro", "",
        "<body><a name=\"intro\"></a>go <a HREF=\"#intro\">|</a> now</body>"},
       {"make anchor", 33814, 160, "<body>go | now</body>", "intro", "", "",

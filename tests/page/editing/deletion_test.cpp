@@ -87,6 +87,12 @@ TEST(DeleteForward, Table) {
       // A preformatted line break written as CR LF goes as a whole
       {"<pre>ab|\r\ncd</pre>", kNoLimit, "<pre>ab|cd</pre>", DeleteOutcome::kChanged},
       {"<pre>ab|\ncd</pre>", kNoLimit, "<pre>ab|cd</pre>", DeleteOutcome::kChanged},
+      // The line break that ends a list item is no character the user sees:
+      // Delete there joins the next item to it, as before a paragraph.
+      {"<ul><li>ab|\r\n<li>cd</ul>", kNoLimit, "<ul><li>ab\r\n|cd</ul>", DeleteOutcome::kChanged},
+      {"ab|\r\n<p>cd", kNoLimit, "ab\r\n|cd", DeleteOutcome::kChanged},
+      // Between words on one line it is the space shown, and goes.
+      {"ab|\r\ncd", kNoLimit, "ab|cd", DeleteOutcome::kChanged},
   };
   for (const Case& c : cases) {
     LaidOut l(c.before);
@@ -105,6 +111,10 @@ TEST(DeleteForward, BackspaceIsLeftThenDeleteUpToTheOldCaret) {
       {"a&eacute;|b", "a|b"},
       {"<pre>ab\r\n|cd</pre>", "<pre>ab|cd</pre>"},
       {"<pre>ab\n|cd</pre>", "<pre>ab|cd</pre>"},
+      // At the start of a list item: the item joins the one above.
+      {"<ul><li>ab\r\n<li>|cd</ul>", "<ul><li>ab\r\n|cd</ul>"},
+      {"<ul><li>ab\r\n|cd</ul>", "<ul><li>ab|cd</ul>"},
+      {"ab\r\n<p>|cd", "ab\r\n|cd"},
   };
   for (const Case& c : cases) {
     LaidOut l(c.before);

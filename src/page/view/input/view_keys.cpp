@@ -88,6 +88,9 @@ void CQuorinView::CaretKey(CaretStep step, bool shift) {
   if (page && !shift) return (void)move();
   const CaretMove moved = shift ? ExtendSelection(c, step, move) : move();
   KeepCaretInBody(m_Page);
+  // The page's start is its top, margin included: the caret's token alone
+  // would be scrolled into view below the margin.
+  if (step == CaretStep::kDocStart && moved != CaretMove::kRefused) ScrollToPosition({GetScrollPosition().x, 0});
   AfterCaretMove(moved);
   if (step == CaretStep::kLineStart || step == CaretStep::kLineEnd) UpdateWindow();
 }
