@@ -168,6 +168,14 @@ void Document::NoteOwnWrite(const FileStamp& before, const FileStamp& after) {
   if (fileStampNoted_ && fileStamp_ == before) fileStamp_ = after;
 }
 
+void Document::FollowMovedFile(std::string_view path) {
+  const FileStamp noted = fileStamp_;
+  const bool wasNoted = fileStampNoted_;
+  SetPathName(path, false);
+  fileStamp_ = noted;
+  fileStampNoted_ = wasNoted;
+}
+
 bool Document::IsOwnFile(const std::string& path) const {
   std::error_code ec;
   return !path.empty() && !pathName_.empty() &&

@@ -88,6 +88,11 @@ class Document : public CmdTarget {
   // save still asks. A failed save that put the old text back is such a
   // write too.
   void NoteOwnWrite(const FileStamp& before, const FileStamp& after);
+  // The program itself moved or renamed the document's file: the document
+  // takes the new name and keeps what it noted of the file.
+  void FollowMovedFile(std::string_view path);
+  // The file as the document last noted it (exists is false when none was).
+  const FileStamp& NotedFile() const { return fileStamp_; }
 
   // Command handlers.
   void OnFileClose();
