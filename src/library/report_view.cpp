@@ -29,6 +29,8 @@ void FillRow(plat::ListCtrl& list, const CThumbDoc& doc, int i) {
   list.SetItemText(i, kHeight, doc.m_HeightTexts[i]);
   list.SetItemText(i, kType, doc.m_TypeNames[i]);
   list.SetItemText(i, kFileName, AbbreviatePath(doc.m_Paths[i]));
+  // The shortened path can read the same for files of different folders.
+  list.SetItemTip(i, kFileName, doc.m_Paths[i]);
   list.SetItemText(i, kFileSize, doc.m_SizeTexts[i]);
 }
 

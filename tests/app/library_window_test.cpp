@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdlib>
 
 #include "imageeditor/image_doc.h"
@@ -337,6 +338,39 @@ TEST_F(LibraryWindowTest, AClickOnAReportRowSelectsItAloneAndTheCommandsTakeOnly
   EXPECT_EQ(SelectedItems(*doc), (std::vector<int>{0}));
   EXPECT_EQ(report->SelectedRows(), (std::vector<int>{0}));
   thumbs->OnCancelMode();
+  doc->SetModifiedFlag(false);
+  doc->OnCloseDocument();
+}
+
+// Two pictures of one name in different folders: the File Name column
+// shortens both paths alike, and each cell's tip gives its whole path.
+TEST_F(LibraryWindowTest, TheFileNameColumnTellsPicturesOfOneNameApart) {
+  pvtest::TempDir pictures;
+  std::vector<std::string> files;
+  for (const char* name : {"a/b/beach.jpg", "c/d/beach.jpg"}) {
+    std::filesystem::create_directories((pictures / name).parent_path());
+    WriteSolid(pictures / name, "JPEG", 40, 30, 0, 100, 200);
+    files.push_back((pictures / name).string());
+  }
+  auto* doc = dynamic_cast<CThumbDoc*>(app->m_pThumbTemplate->OpenDocumentFile(""));
+  ASSERT_NE(doc, nullptr);
+  auto* report = apptest::ViewOf<CReportView>(doc);
+  ASSERT_NE(report, nullptr);
+  {
+    plat::Responder r;
+    r.FileOpen(files);
+    r.Dialog(IDD_THUMB_PROGRESS, RunToTheEnd());
+    ASSERT_TRUE(report->GetParentFrame()->SendCommand(ID_LIB_ADD_MULTIPLE));
+  }
+  ASSERT_EQ(doc->Count(), 2);
+  auto* rows = qobject_cast<QTreeWidget*>(plat::WidgetOf(report->GetListCtrl()));
+  ASSERT_NE(rows, nullptr);
+  ASSERT_EQ(rows->topLevelItemCount(), 2);
+  EXPECT_EQ(rows->topLevelItem(0)->text(4), rows->topLevelItem(1)->text(4));
+  std::vector<std::string> tips;
+  for (int row = 0; row < 2; ++row) tips.push_back(rows->topLevelItem(row)->toolTip(4).toStdString());
+  std::sort(tips.begin(), tips.end());
+  EXPECT_EQ(tips, files);
   doc->SetModifiedFlag(false);
   doc->OnCloseDocument();
 }

@@ -340,6 +340,15 @@ bool ListCtrl::SetItemText(int item, int subItem, std::string_view text) {
   return true;
 }
 
+bool ListCtrl::SetItemTip(int item, int subItem, std::string_view text) {
+  QTreeWidgetItem* row = impl_->Row(item);
+  if (!row || subItem < 0 || subItem >= std::max(1, GetColumnCount())) return false;
+  ++impl_->quiet;
+  row->setToolTip(subItem, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  --impl_->quiet;
+  return true;
+}
+
 std::string ListCtrl::GetItemText(int item, int subItem) const {
   QTreeWidgetItem* row = impl_->Row(item);
   return row ? row->text(subItem).toStdString() : std::string();

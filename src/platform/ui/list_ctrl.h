@@ -56,6 +56,9 @@ class ListCtrl {
   int GetItemCount() const;
   bool SetItemText(int item, int subItem, std::string_view text);
   std::string GetItemText(int item, int subItem) const;
+  // The text shown when the pointer rests on a cell (a shortened text's
+  // whole form).
+  bool SetItemTip(int item, int subItem, std::string_view text);
   bool SetItemData(int item, intptr_t data);
   intptr_t GetItemData(int item) const;
   bool SetItemImage(int item, int image);
