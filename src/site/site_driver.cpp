@@ -127,15 +127,26 @@ void NoteTimeLimit(SiteSession& s, const std::string& address, const SiteLoad& l
 // The first address to come there keeps it; another whose name means the
 // same file (a folder's address and its index page, "a%2ehtm" and
 // "a.htm") is refused, so that none replaces another, the start page,
-// which comes first, least of all. An address with no place is left to
-// the write, which refuses it.
-bool ClaimCopyPlace(SiteSession& s, const std::string& address) {
+// which comes first, least of all. A page that brings the very bytes the
+// holder brought is in the copy already (`body`, for pages: what it
+// loaded). An address with no place is left to the write, which refuses it.
+enum class CopyClaim { kWrite, kHeldAlready, kRefused };
+CopyClaim ClaimCopyPlace(SiteSession& s, const std::string& address, const std::string* body = nullptr) {
   std::string relative;
-  if (PlaceInCopy(address, s.m_strStartPage, relative) != CopyPlace::kPlaced) return true;
+  if (PlaceInCopy(address, s.m_strStartPage, relative) != CopyPlace::kPlaced) return CopyClaim::kWrite;
   const std::string path = plat::JoinBeneath(s.m_strSaveFolder, relative);
-  if (path.empty()) return true;
-  const auto [at, added] = s.m_mapCopyPlaces.try_emplace(path, address);
-  return added || at->second == address;
+  if (path.empty()) return CopyClaim::kWrite;
+  const size_t hash = body ? std::hash<std::string>{}(*body) : 0;
+  const auto [at, added] = s.m_mapCopyPlaces.try_emplace(path, SiteCopyPlace{address, hash, body != nullptr});
+  if (added || at->second.address == address) return CopyClaim::kWrite;
+  return body && at->second.hasBody && at->second.bodyHash == hash ? CopyClaim::kHeldAlready : CopyClaim::kRefused;
+}
+
+void ReleaseCopyPlace(SiteSession& s, const std::string& address) {
+  std::string relative;
+  if (PlaceInCopy(address, s.m_strStartPage, relative) != CopyPlace::kPlaced) return;
+  auto at = s.m_mapCopyPlaces.find(plat::JoinBeneath(s.m_strSaveFolder, relative));
+  if (at != s.m_mapCopyPlaces.end() && at->second.address == address) s.m_mapCopyPlaces.erase(at);
 }
 
 // The page that was taken from the queue has been loaded (or failed): its
@@ -147,11 +158,15 @@ void FinishPage(SiteSession& s, SiteLoad& load) {
   run.job.saveMode = s.m_bSaveMode != 0;
   run.job.saveFolder = s.m_strSaveFolder;
   run.job.styleSheet = s.m_setStyleSheets.count(run.job.address) != 0;
-  if (load.ok && run.job.saveMode && !ClaimCopyPlace(s, run.job.address)) {
-    run.job.saveMode = false;
-    s.m_arrCopyFailures.push_back(run.job.address);
+  if (load.ok && run.job.saveMode) {
+    const CopyClaim claim = ClaimCopyPlace(s, run.job.address, &load.body);
+    if (claim != CopyClaim::kWrite) run.job.saveMode = false;
+    if (claim == CopyClaim::kRefused) s.m_arrCopyFailures.push_back(run.job.address);
   }
   if (load.ok) CrawlLoadedPage(run.job, std::move(load.body), run.result);
+  // A page that could not be written leaves its place free for another
+  // address of the same file.
+  if (run.job.saveMode && run.result.saveFailed) ReleaseCopyPlace(s, run.job.address);
   NoteTimeLimit(s, run.job.address, load);
   MergeCrawlResult(s, run);
   s.m_bWorkerDone = 1;
@@ -233,7 +248,7 @@ void CopyOneFile(SiteSession& s, const std::string& file) {
   std::string relative;
   const CopyPlace place = PlaceInCopy(file, s.m_strStartPage, relative);
   if (place == CopyPlace::kStays) return;
-  if (place == CopyPlace::kRefused || !ClaimCopyPlace(s, file)) {
+  if (place == CopyPlace::kRefused || ClaimCopyPlace(s, file) != CopyClaim::kWrite) {
     s.m_arrCopyFailures.push_back(file);
     return;
   }
@@ -390,7 +405,35 @@ Step CrawlStep(SiteSession& s, SiteDriverHost& host, const SiteDriverOptions& op
   return Step::kEnded;
 }
 
+// The pass is over (done, or refused before it changed anything): the
+// site is crawled again as it now is.
+Step EndRewritePass(SiteSession& s, SiteDriverHost& host, const std::string& message) {
+  host.CloseProgress();
+  s.m_bRewritePass = 0;
+  host.ForgetItems();
+  s.Clear();
+  s.m_arrToVisit.clear();
+  s.m_bSaveMode = 0;
+  s.StartCrawl(s.m_pOwnerView, s.m_strStartPage);
+  if (message.empty()) return Step::kDone;
+  host.Message(message);
+  return Step::kEnded;
+}
+
 Step RewriteStep(SiteSession& s, SiteDriverHost& host) {
+  // The files move first: a move that cannot be done stops the pass before
+  // any page names a file that is not there.
+  if (!s.m_bFilesMoved) {
+    s.m_bFilesMoved = 1;
+    std::vector<SiteMovedFile> moved;
+    const std::string problem = MoveFiles(s, &moved);
+    for (const SiteMovedFile& file : moved) host.FollowMovedFile(file);
+    if (!problem.empty()) {
+      s.m_arrToVisit.clear();
+      return EndRewritePass(s, host, problem);
+    }
+    return Step::kDone;
+  }
   if (!s.m_arrToVisit.empty() && !s.m_bStop) {
     ShowStep(s, false, s.m_arrToVisit.back());
     s.m_bWorkerDone = 0;
@@ -401,19 +444,11 @@ Step RewriteStep(SiteSession& s, SiteDriverHost& host) {
   s.m_bRewritePass = 0;
   host.RewriteOpenPages(s);
   // The message names this pass's failures only: none is kept for the next.
-  std::vector<std::pair<std::string, std::string>> moved;
-  const std::vector<std::string> failures = FinishMoves(s, &moved);
-  for (const auto& [from, to] : moved) host.FollowMovedFile(from, to);
-  host.ForgetItems();
-  s.Clear();
-  s.m_arrToVisit.clear();
-  s.m_bSaveMode = 0;
-  s.StartCrawl(s.m_pOwnerView, s.m_strStartPage);
-  if (!failures.empty()) {
-    host.Message(ListMessage("These files could not be moved:", failures));
-    return Step::kEnded;
-  }
-  return Step::kDone;
+  const std::vector<std::string> failures = FinishMoves(s);
+  return EndRewritePass(s, host, failures.empty() ? std::string()
+                                                  : ListMessage("The files were moved, but these pages could not be "
+                                                                "rewritten and still name the old places:",
+                                                                failures));
 }
 
 }  // namespace

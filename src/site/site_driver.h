@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "site/site_rewrite.h"
 #include "site/site_session.h"
 
 // What the driver asks of the view that runs it.
@@ -20,11 +21,12 @@ class SiteDriverHost {
   virtual void UpdateAllViews() = 0;
   // The tree view forgets its item maps before the tree is cleared.
   virtual void ForgetItems() {}
-  // A rewrite pass has rewritten the site's pages on disk and its files are
-  // about to move: pages open in the program get the same rewrite.
+  // A file of a rewrite pass moved (before any page is rewritten): a
+  // document open on it follows it to its new name.
+  virtual void FollowMovedFile(const SiteMovedFile&) {}
+  // The pass has rewritten the site's pages on disk: pages open in the
+  // program get the same rewrite.
   virtual void RewriteOpenPages(const SiteSession&) {}
-  // A file moved: a document open on it follows it to its new name.
-  virtual void FollowMovedFile(const std::string& /*from*/, const std::string& /*to*/) {}
 };
 
 struct SiteDriverOptions {

@@ -59,7 +59,7 @@ class SiteViewBase : public SiteDriverHost {
   void Message(const std::string& text) override;
   void UpdateAllViews() override;
   void RewriteOpenPages(const SiteSession& s) override;
-  void FollowMovedFile(const std::string& from, const std::string& to) override;
+  void FollowMovedFile(const SiteMovedFile& file) override;
   // Update Site: crawls the site again from its start page.
   void UpdateSite();
   // The progress dialog went by itself (Stop, Escape, the close box).

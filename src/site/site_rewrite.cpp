@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -38,32 +40,29 @@ std::string Moved(const SiteSession& s, const std::string& path) {
   return i >= 0 ? s.m_arrMoveNewPaths[i] : path;
 }
 
-std::string QuotedValue(std::string_view v) {
-  std::string out;
-  for (char c : v) {
-    if (c == '"') out += "&quot;";
-    else out += c;
+// Gives the attributes named in `links` their new values in the tag whose
+// '<' is at `pos` and whose '>' is at `gt`, changing nothing else of the
+// tag: its spelling, case, spacing and quoting stay as written. A value
+// written without quotes gets them only where the new one would otherwise
+// end early. Returns where the tag's '>' is afterwards.
+size_t ReplaceTagValues(std::string& text, size_t pos, size_t gt,
+                        const std::vector<std::pair<std::string_view, std::string>>& links) {
+  std::vector<std::pair<TagValueSpan, const std::string*>> spans;
+  for (const auto& [attr, value] : links) {
+    TagValueSpan span;
+    if (!FindTagValueSpan(text.c_str(), static_cast<int>(gt) + 1, static_cast<int>(pos), attr, span)) continue;
+    if (std::none_of(spans.begin(), spans.end(), [&span](const auto& e) { return e.first.from == span.from; }))
+      spans.emplace_back(span, &value);
   }
-  return out;
-}
-
-// "<name a="v" ...>" with the attributes named in `links` given their new values.
-std::string RebuildTag(const std::string& name, const std::string& attrs,
-                       const std::vector<std::pair<std::string_view, std::string>>& links) {
-  std::string tag = "<" + name;
-  size_t offset = 0;
-  std::string_view n, v;
-  while (NextListPair(attrs, offset, n, v)) {
-    std::string_view value = v;
-    for (const auto& [attr, link] : links)
-      if (EqualsNoCase(n, attr)) value = link;
-    tag += " ";
-    tag += n;
-    tag += "=\"";
-    tag += QuotedValue(value);
-    tag += "\"";
+  // From the last value, so that the places of the earlier ones hold.
+  std::sort(spans.begin(), spans.end(), [](const auto& a, const auto& b) { return a.first.from > b.first.from; });
+  for (const auto& [span, value] : spans) {
+    const bool bare = !span.quoted && !value->empty() && value->find_first_of(" \r\n=<>'\"") == std::string::npos;
+    const std::string written = span.quoted || bare ? *value : "\"" + *value + "\"";
+    text.replace(static_cast<size_t>(span.from), static_cast<size_t>(span.to - span.from), written);
+    gt = gt + written.size() - static_cast<size_t>(span.to - span.from);
   }
-  return tag + ">";
+  return gt;
 }
 
 // The title as the crawl stored it reads at `pos` (line breaks as spaces)
@@ -151,6 +150,8 @@ bool IsStyleSheet(const SiteSession& s, const std::string& page) {
 
 }  // namespace
 
+std::string MovedPath(const SiteSession& s, const std::string& path) { return Moved(s, path); }
+
 std::string CheckMoves(const SiteSession& s, const std::vector<SiteMove>& moves) {
   for (size_t i = 0; i < moves.size(); ++i) {
     const SiteMove& m = moves[i];
@@ -171,6 +172,8 @@ void StartRewritePass(SiteSession& s, void* owner, const std::vector<SiteMove>& 
   s.m_arrMoveNewTitles.clear();
   s.m_arrMoveMayReplace.clear();
   s.m_arrMoveFailures.clear();
+  s.m_mapRewrittenFiles.clear();
+  s.m_bFilesMoved = 0;
   for (const SiteMove& m : moves) {
     s.m_arrMoveOldPaths.push_back(m.oldPath);
     s.m_arrMoveNewPaths.push_back(m.newPath);
@@ -228,10 +231,8 @@ bool RewritePageText(const SiteSession& s, const std::string& page, std::string&
     if (closed && FindListValue(attrs, "style", style) && RewriteStyleAttribute(s, style, page, newPage))
       links.emplace_back("style", style);
     if (!links.empty()) {
-      const std::string tag = RebuildTag(lname, attrs, links);
-      text.replace(pos, static_cast<size_t>(gt) + 1 - pos, tag);
+      pos = ReplaceTagValues(text, pos, static_cast<size_t>(gt), links) + 1;
       modified = true;
-      pos += tag.size();
       if (lname == "style") pos = RewriteStyleBlock(s, text, pos, page, newPage, modified);
       continue;
     }
@@ -269,48 +270,149 @@ void RewritePageLinks(SiteSession& s) {
   const std::string page = s.m_arrToVisit.back();
   s.m_arrToVisit.pop_back();
   s.m_strFetchingPage = page;
+  // The files have moved already: the page is read where it is now, and
+  // its links are read as written for its old place.
+  const std::string file = Moved(s, page);
+  const plat::FileStamp before = plat::StampOfFile(file);
   std::vector<uint8_t> bytes;
   if (!IsRemoteAddress(page) && !HasUrlScheme(page) &&
-      plat::ReadWholeFile(page, &bytes, static_cast<size_t>(kSiteLoadSizeCap))) {
+      plat::ReadWholeFile(file, &bytes, static_cast<size_t>(kSiteLoadSizeCap))) {
     std::string text(bytes.begin(), bytes.end());
     s.m_bLastFetchOk = 1;
-    const bool changed = IsStyleSheet(s, page) ? RewriteStyleText(s, text, page, Moved(s, page))
+    const bool changed = IsStyleSheet(s, page) ? RewriteStyleText(s, text, page, file)
                                                : RewritePageText(s, page, text);
-    if (changed && !plat::WriteFileAtomically(page, std::string_view(text)))
-      s.m_arrMoveFailures.push_back(page);
+    if (changed && !plat::WriteFileAtomically(file, std::string_view(text))) s.m_arrMoveFailures.push_back(file);
+    else if (changed) s.m_mapRewrittenFiles[page] = {before, plat::StampOfFile(file)};
   }
   s.m_bWorkerDone = 1;
 }
 
-std::vector<std::string> FinishMoves(SiteSession& s, std::vector<std::pair<std::string, std::string>>* moved) {
+namespace {
+
+std::string Reason(int error) { return std::strerror(error ? error : EIO); }
+
+// Moves the file `from` to `to`, which must not exist (on another file
+// system: a copy, then the original removed). False with errno on failure,
+// with nothing changed.
+bool MoveOneFile(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EXDEV) return false;
+  std::error_code ec;
+  if (!std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, ec)) {
+    errno = ec.value();
+    return false;
+  }
+  if (!std::filesystem::remove(from, ec)) {
+    const int error = ec.value();
+    std::filesystem::remove(to, ec);
+    errno = error;
+    return false;
+  }
+  return true;
+}
+
+// The folders above `file` that are not there yet, the deepest first.
+std::vector<std::string> MissingFoldersOf(const std::string& file) {
+  std::vector<std::string> missing;
+  for (std::string folder = plat::ParentFolder(file); !Exists(folder);) {
+    missing.push_back(folder);
+    const std::string parent = plat::ParentFolder(folder);
+    if (parent == folder || parent == ".") break;
+    folder = parent;
+  }
+  return missing;
+}
+
+// One move done by MoveFiles, kept until every move is done so that all
+// can be taken back.
+struct DoneMove {
+  std::string from, to;
+  std::string aside;  // the file it replaces, set aside until the moves are kept
+  std::vector<std::string> newFolders;
+};
+
+// A file about to be replaced gets a free name beside itself.
+bool SetAside(const std::string& path, std::string& aside) {
+  for (int n = 0; n < 100; ++n) {
+    aside = path + ".replaced-" + std::to_string(::getpid()) + "-" + std::to_string(n);
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EEXIST) break;
+  }
+  aside.clear();
+  return false;
+}
+
+// Does one move; on failure `error` tells why and nothing is changed.
+bool DoMove(DoneMove& m, bool mayReplace, int& error) {
+  struct stat st;
+  if (::lstat(m.to.c_str(), &st) == 0) {
+    // A folder is never replaced by a file.
+    error = !mayReplace ? EEXIST : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (error || !SetAside(m.to, m.aside)) {
+      if (!error) error = errno;
+      return false;
+    }
+  }
+  m.newFolders = MissingFoldersOf(m.to);
+  errno = 0;
+  const bool done = plat::CreateFolders(plat::ParentFolder(m.to)) && MoveOneFile(m.from, m.to);
+  if (done) return true;
+  error = errno ? errno : ENOTDIR;
+  for (const std::string& folder : m.newFolders) ::rmdir(folder.c_str());
+  if (!m.aside.empty()) ::rename(m.aside.c_str(), m.to.c_str());
+  return false;
+}
+
+// Takes a done move back: the file to its old name, the replaced file and
+// the folders as they were. False when the file cannot go back.
+bool UndoMove(const DoneMove& m) {
+  if (!MoveOneFile(m.to, m.from)) return false;
+  if (!m.aside.empty()) ::rename(m.aside.c_str(), m.to.c_str());
+  for (const std::string& folder : m.newFolders) ::rmdir(folder.c_str());
+  return true;
+}
+
+}  // namespace
+
+std::string MoveFiles(SiteSession& s, std::vector<SiteMovedFile>* moved) {
+  std::vector<DoneMove> done;
+  std::string failure;
+  for (size_t i = 0; i < s.m_arrMoveOldPaths.size() && failure.empty(); ++i) {
+    DoneMove m{s.m_arrMoveOldPaths[i], s.m_arrMoveNewPaths[i], {}, {}};
+    if (m.from == m.to) continue;
+    // A fixed broken link: there is no file to move.
+    if (!Exists(m.from) && Exists(m.to)) continue;
+    const plat::FileStamp file = plat::StampOfFile(m.from);
+    int error = 0;
+    if (!DoMove(m, i < s.m_arrMoveMayReplace.size() && s.m_arrMoveMayReplace[i], error)) {
+      failure = m.from + " -> " + m.to + ": " + Reason(error);
+      break;
+    }
+    done.push_back(std::move(m));
+    if (moved) moved->push_back({done.back().from, done.back().to, file});
+  }
+  if (failure.empty()) {
+    for (const DoneMove& m : done)
+      if (!m.aside.empty()) ::unlink(m.aside.c_str());
+    return {};
+  }
+  // One move failed: those done before it are taken back, the last first,
+  // so that no page is rewritten for a move that did not happen.
+  if (moved) moved->clear();
+  std::string notBack;
+  for (auto m = done.rbegin(); m != done.rend(); ++m) {
+    if (UndoMove(*m)) continue;
+    notBack += "\n" + m->from + " -> " + m->to + ": " + Reason(errno);
+    if (moved) moved->push_back({m->from, m->to, plat::StampOfFile(m->to)});
+  }
+  std::string text = "These files could not be moved:\n" + failure;
+  if (!notBack.empty()) return text + "\nThese files were moved and could not be put back:" + notBack + "\nNo page was changed.";
+  return text + "\nNo file was moved and no page was changed.";
+}
+
+std::vector<std::string> FinishMoves(SiteSession& s) {
   std::vector<std::string> failures = std::move(s.m_arrMoveFailures);
   s.m_arrMoveFailures.clear();
-  for (size_t i = 0; i < s.m_arrMoveOldPaths.size(); ++i) {
-    const std::string& from = s.m_arrMoveOldPaths[i];
-    const std::string& to = s.m_arrMoveNewPaths[i];
-    if (from == to) continue;
-    // A fixed broken link: there was no file to move.
-    if (!Exists(from) && Exists(to)) continue;
-    const bool mayReplace = i < s.m_arrMoveMayReplace.size() && s.m_arrMoveMayReplace[i];
-    bool done = false;
-    if (mayReplace || !Exists(to)) {
-      plat::CreateFolders(plat::ParentFolder(to));
-      // Without replacing: a file that appeared meanwhile is kept.
-      done = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), mayReplace ? 0 : RENAME_NOREPLACE) == 0;
-      if (!done && errno == EXDEV) {
-        // Another file system: copy, then remove the original.
-        std::error_code ec;
-        const auto option = mayReplace ? std::filesystem::copy_options::overwrite_existing
-                                       : std::filesystem::copy_options::none;
-        done = std::filesystem::copy_file(from, to, option, ec) && std::filesystem::remove(from, ec);
-      }
-    }
-    if (!done) {
-      failures.push_back(from + " -> " + to);
-      continue;
-    }
-    if (moved) moved->emplace_back(from, to);
-    if (from == s.m_strStartPage) s.m_strStartPage = to;
-  }
+  s.m_strStartPage = Moved(s, s.m_strStartPage);
   return failures;
 }

@@ -10,8 +10,10 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
+#include "platform/files/file_identity.h"
 #include "site/site_crawl.h"
 #include "site/site_fetch.h"
 #include "site/site_tree.h"
@@ -30,6 +32,14 @@ struct SiteListIndex {
   bool Has(const std::vector<std::string>& list, const std::string& entry);
   void Add(const std::string& entry);
   void Remove(const std::string& entry);
+};
+
+// A file of a local copy: the address written there and, for a page, a
+// hash of the bytes it brought.
+struct SiteCopyPlace {
+  std::string address;
+  size_t bodyHash = 0;
+  bool hasBody = false;
 };
 
 struct SiteSession : SiteTree {
@@ -51,6 +61,10 @@ struct SiteSession : SiteTree {
   std::vector<std::string> m_arrMoveOldTitles;
   std::vector<std::string> m_arrMoveNewTitles;
   std::vector<int> m_arrMoveMayReplace;  // the user agreed to replace an existing file
+  int m_bFilesMoved = 0;  // the pass has moved its files (it does so before rewriting any page)
+  // The pages the pass wrote, each as its file stood just before and just
+  // after the write: an open page takes as read only what the pass wrote.
+  std::unordered_map<std::string, std::pair<plat::FileStamp, plat::FileStamp>> m_mapRewrittenFiles;
 
   int m_bShowPageNames = 1;
   int m_bShowTitles = 1;
@@ -65,8 +79,8 @@ struct SiteSession : SiteTree {
   std::vector<std::string> m_arrPtlServerPaths;
   std::vector<std::string> m_arrPtlLocalFolders;
   std::vector<std::string> m_arrCopyFailures;  // files of the copy that could not be written
-  std::unordered_map<std::string, std::string> m_mapCopyPlaces;  // file of the copy -> the address written there
-  std::vector<std::string> m_arrMoveFailures;  // moves of the last pass that could not be done
+  std::unordered_map<std::string, SiteCopyPlace> m_mapCopyPlaces;  // file of the copy -> what was written there
+  std::vector<std::string> m_arrMoveFailures;  // pages the last pass could not rewrite
 
   std::vector<std::string> m_arrTimedOutPages;  // "address: reason" of pages and files that took too long
 

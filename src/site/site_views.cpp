@@ -594,15 +594,21 @@ void CSiteListView::OnUpdate(plat::View*, const plat::UpdateHint&, void*) {
     list.InsertItem(n, key, 0);
     list.SetItemText(n++, 1, TitleOf(s, key));
   }
-  // A missing file is crossed out, as in the trees.
+  // A missing file is crossed out, as in the trees: a missing picture among
+  // the files the pages show, a missing page (which no page records) after
+  // the pages, so that each can be chosen for Fix Broken Link.
   const std::unordered_set<std::string_view> missing(s.m_arrMissingFiles.begin(), s.m_arrMissingFiles.end());
-  for (const std::string& file : s.m_arrReferencedFiles) {
-    if (!shown(file)) continue;
+  const std::unordered_set<std::string_view> referenced(s.m_arrReferencedFiles.begin(), s.m_arrReferencedFiles.end());
+  auto addFile = [&list, &n, &missing](const std::string& file) {
     const SiteFileType type = SiteFileTypeOf(file);
     const bool gone = missing.count(file) != 0;
     list.InsertItem(n, file, gone ? (type.image == 0 ? kListMissingPage : kListMissingPicture) : type.image);
     list.SetItemText(n++, 1, type.description);
-  }
+  };
+  for (const std::string& file : s.m_arrMissingFiles)
+    if (shown(file) && !referenced.count(file) && !s.HasPage(file)) addFile(file);
+  for (const std::string& file : s.m_arrReferencedFiles)
+    if (shown(file)) addFile(file);
 }
 
 std::vector<std::string> CSiteListView::SelectedRows() const {

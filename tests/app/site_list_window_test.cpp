@@ -13,10 +13,12 @@ using namespace sitewindow;
 
 class SiteListWindowTest : public SiteItemCommandsTest {
  protected:
-  // The site again with index.htm showing a picture that is not there.
+  // The site again with index.htm showing a picture and linking a page that
+  // are not there.
   void AddMissingPicture() {
     pvtest::WriteFile(site / "index.htm",
-                      "<title>Home</title><a href=a.htm>A</a><a href=b.htm>B</a><img src=logo.gif><img src=nopic.gif>");
+                      "<title>Home</title><a href=a.htm>A</a><a href=b.htm>B</a><img src=logo.gif><img src=nopic.gif>"
+                      "<a href=nopage.htm>gone</a>");
     ASSERT_TRUE(frame->SendCommand(33237));
     WaitWhileBusy(doc);
     Select("");
@@ -29,14 +31,26 @@ class SiteListWindowTest : public SiteItemCommandsTest {
   }
 };
 
-// The list's small pictures: a present picture, a missing one crossed out.
-TEST_F(SiteListWindowTest, AMissingPictureIsCrossedOutInTheList) {
+// The list's small pictures: a present page and picture, and a missing one
+// of each crossed out, each a row Fix Broken Link can be chosen on.
+TEST_F(SiteListWindowTest, AMissingPageOrPictureIsCrossedOutInTheList) {
   AddMissingPicture();
-  const int present = RowOf(root + "/logo.gif"), missing = RowOf(root + "/nopic.gif");
-  ASSERT_GE(present, 0);
-  ASSERT_GE(missing, 0);
-  EXPECT_EQ(list->GetListCtrl().GetItemImage(present), 1);
-  EXPECT_EQ(list->GetListCtrl().GetItemImage(missing), 5);
+  const struct {
+    const char* name;
+    int image;
+    bool broken;
+  } rows[] = {{"a.htm", 0, false}, {"logo.gif", 1, false}, {"nopage.htm", 3, true}, {"nopic.gif", 5, true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const int at = RowOf(root + "/" + row.name);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(list->GetListCtrl().GetItemImage(at), row.image);
+    list->SelectRows({root + "/" + row.name});
+    frame->SetActiveView(list);
+    plat::CmdUI ui(33225);
+    ASSERT_TRUE(list->OnCmdMsg(33225, plat::CmdPhase::Update, &ui));
+    EXPECT_EQ(ui.text(), row.broken ? "&Fix Broken Link" : "Move Item");
+  }
 }
 
 // Fix Broken Link on the missing picture's row asks for the file to link to
@@ -59,10 +73,10 @@ TEST_F(SiteListWindowTest, FixBrokenLinkFromTheListPointsThePageAtAChosenFile) {
     // nobody scripted.
     WaitWhileBusy(doc);
   }
-  EXPECT_NE(Read(site / "index.htm").find("<img src=logo.gif><img src=\"logo.gif\">"), std::string::npos)
+  EXPECT_NE(Read(site / "index.htm").find("<img src=logo.gif><img src=logo.gif>"), std::string::npos)
       << Read(site / "index.htm");
   EXPECT_TRUE(std::filesystem::exists(site / "logo.gif"));
-  EXPECT_TRUE(doc->m_arrMissingFiles.empty());
+  EXPECT_EQ(doc->m_arrMissingFiles, Strings{root + "/nopage.htm"});
 
   // A row that is there is still moved with the folder chooser.
   Select("");

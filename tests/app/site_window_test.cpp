@@ -18,6 +18,8 @@
 #include <functional>
 #include <thread>
 
+#include <unistd.h>
+
 #include "platform/framework/command_ids.h"
 #include "platform/framework/menu.h"
 #include "platform/framework/window_host.h"
@@ -88,9 +90,12 @@ TEST_F(SiteWindowTest, ANewSiteTreeFromAPageFileCrawlsWithProgressAndShowsThreeV
   EXPECT_EQ(Children(d, d.GetRootItem()),
             (Strings{"a.htm, Page A", "sub/b.htm, Page B", "gone.htm", "#top", "mailto:me@example.com", "logo.gif"}));
   const plat::ListCtrl& l = list->GetListCtrl();
-  ASSERT_EQ(l.GetItemCount(), 4);
-  EXPECT_EQ(l.GetItemText(3, 0), root + "/logo.gif");
-  EXPECT_EQ(l.GetItemText(3, 1), "GIF 256 color image");
+  // The pages, the missing page crossed out, then the files.
+  ASSERT_EQ(l.GetItemCount(), 5);
+  EXPECT_EQ(l.GetItemText(3, 0), root + "/gone.htm");
+  EXPECT_EQ(l.GetItemImage(3), 3);
+  EXPECT_EQ(l.GetItemText(4, 0), root + "/logo.gif");
+  EXPECT_EQ(l.GetItemText(4, 1), "GIF 256 color image");
   // From the first show the columns are wide enough for every name and type.
   QApplication::processEvents();
   QTreeWidget* rows = nullptr;
@@ -164,6 +169,49 @@ TEST_F(SiteWindowTest, ANewSiteTreeFromAPageFileCrawlsWithProgressAndShowsThreeV
   const char* keep = std::getenv("PV_SCREENSHOT_DIR");
   const QString dir = keep && *keep ? QString::fromLocal8Bit(keep) : QString::fromStdString(temp.path().string());
   EXPECT_TRUE(shot.save(dir + "/site_tree.png"));
+  doc->OnCloseDocument();
+}
+
+// A chain of 5,000 pages, each linking the next: the last page chosen from
+// the file list is shown in the tree with its name in view, however far
+// its row is indented.
+TEST_F(SiteWindowTest, APageDeepInALongChainShowsItsNameInTheTree) {
+  pvtest::TempDir site;
+  const std::string root = site.path().string();
+  constexpr int kPages = 5000;
+  for (int i = 0; i < kPages; ++i) {
+    std::string page = "<title>Page " + std::to_string(i) + "</title>";
+    if (i + 1 < kPages) page += "<a href=p" + std::to_string(i + 1) + ".htm>next</a>";
+    pvtest::WriteFile(site / ("p" + std::to_string(i) + ".htm"), page);
+  }
+  CSiteMapDoc* doc = NewSiteTree([&](plat::Responder& r) {
+    r.Dialog(CNewSiteTreeDlg::IDD, [](plat::Dialog&) { return plat::IDOK; });
+    r.FileOpen(root + "/p0.htm");
+  });
+  ASSERT_NE(doc, nullptr);
+  WaitWhileBusy(doc);
+  auto* tree = ViewOf<CSiteMapView>(doc);
+  ASSERT_NE(tree, nullptr);
+  MainWindow()->resize(1200, 700);
+  auto* frame = dynamic_cast<CSiteSplitterFrame*>(tree->GetParentFrame());
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow({0, 0, 1150, 640});
+  QApplication::processEvents();
+  const std::string last = root + "/p" + std::to_string(kPages - 1) + ".htm";
+  ASSERT_TRUE(doc->HasPage(last));
+  ASSERT_TRUE(tree->ShowPageItem(last));
+  QApplication::processEvents();
+  QTreeWidget* widget = WidgetOf(tree->GetTreeCtrl());
+  ASSERT_NE(widget, nullptr);
+  QTreeWidgetItem* chosen = widget->currentItem();
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->text(0).toStdString(), "p" + std::to_string(kPages - 1) + ".htm, Page " + std::to_string(kPages - 1));
+  // The label begins inside the window, and its name fits there.
+  const QRect label = widget->visualItemRect(chosen);
+  const int nameWidth = widget->fontMetrics().horizontalAdvance(chosen->text(0));
+  EXPECT_GE(label.left(), 0);
+  EXPECT_LE(label.left() + widget->iconSize().width() + nameWidth, widget->viewport()->width())
+      << "label at " << label.left() << " of " << widget->viewport()->width();
   doc->OnCloseDocument();
 }
 
@@ -329,6 +377,46 @@ TEST_F(SiteItemCommandsTest, RenameFromTheContextMenuRewritesTheReferrers) {
   EXPECT_FALSE(doc->IsBusy());
 }
 
+// Move Item into a place the file cannot go: the message says so, and no
+// page is rewritten for the move that did not happen.
+TEST_F(SiteItemCommandsTest, AMoveThatCannotBeDoneRewritesNoPage) {
+  struct Case {
+    const char* name;
+    const char* folder;
+    std::function<void()> make;
+  };
+  std::vector<Case> cases = {
+      {"a folder name taken by a file", "locked", [this] { pvtest::WriteFile(site / "locked", "a file"); }},
+  };
+  // Permissions do not hold back the superuser.
+  if (::geteuid() != 0)
+    cases.push_back({"a folder that cannot be written", "readonly", [this] {
+                       std::filesystem::create_directories(site / "readonly");
+                       std::filesystem::permissions(site / "readonly", std::filesystem::perms::owner_read |
+                                                                           std::filesystem::perms::owner_exec);
+                     }});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    const std::string index = Read(site / "index.htm"), b = Read(site / "b.htm");
+    Select("b.htm, Page B");
+    plat::Responder r;
+    r.Folder(root + "/" + c.folder);
+    r.MessageBox(plat::IDOK);
+    ASSERT_TRUE(frame->SendCommand(33225));
+    WaitWhileBusy(doc);
+    ASSERT_EQ(r.asked().size(), 2u);
+    const std::string& said = r.asked()[1].text;
+    EXPECT_EQ(said.rfind("These files could not be moved:\n" + root + "/b.htm -> " + root + "/" + c.folder + "/b.htm: ", 0),
+              0u) << said;
+    EXPECT_NE(said.find("\nNo file was moved and no page was changed."), std::string::npos) << said;
+    EXPECT_EQ(Read(site / "index.htm"), index);
+    EXPECT_EQ(Read(site / "b.htm"), b);
+    EXPECT_TRUE(doc->HasPage(root + "/b.htm"));
+    std::filesystem::permissions(site / c.folder, std::filesystem::perms::owner_all);
+  }
+}
+
 // Move Item into another folder, and the copy of the whole site into a
 // folder of its own.
 TEST_F(SiteItemCommandsTest, MoveAnItemThenCopyTheSiteLocally) {
@@ -344,7 +432,7 @@ TEST_F(SiteItemCommandsTest, MoveAnItemThenCopyTheSiteLocally) {
   EXPECT_TRUE(std::filesystem::exists(site / "sub/b.htm"));
   EXPECT_NE(Read(site / "index.htm").find("sub/b.htm"), std::string::npos);
   // The moved page's own links follow it, relative to its new folder.
-  EXPECT_NE(Read(site / "sub/b.htm").find("\"../a.htm\""), std::string::npos);
+  EXPECT_NE(Read(site / "sub/b.htm").find("href=../a.htm"), std::string::npos);
 
   pvtest::TempDir parent;
   std::filesystem::create_directories(parent / "copy");
@@ -484,7 +572,7 @@ TEST_F(SiteItemCommandsTest, FixBrokenLinkPointsTheReferrersAtAChosenFile) {
     ASSERT_TRUE(frame->SendCommand(33225));
   }
   WaitWhileBusy(doc);
-  EXPECT_NE(Read(site / "b.htm").find("href=\"index.htm\">gone"), std::string::npos);
+  EXPECT_NE(Read(site / "b.htm").find("href=index.htm>gone"), std::string::npos) << Read(site / "b.htm");
   EXPECT_TRUE(std::filesystem::exists(site / "index.htm"));
   EXPECT_TRUE(doc->m_arrMissingFiles.empty());
 }

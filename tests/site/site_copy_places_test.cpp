@@ -80,4 +80,29 @@ TEST(SiteCopyPlaces, AnAddressNeverTakesTheFileOfAnother) {
   EXPECT_EQ(all, (Strings{"a.htm", "index.htm", "savelocl.ptl", "sub", "sub/index.htm"}));
 }
 
+// A web site copied from its folder's address ("http://host/") whose pages
+// also name the index pages by their own names: a folder's address and its
+// index page bring the same page, which the copy holds once; the closing
+// message names nothing, since nothing is missing.
+TEST(SiteCopyPlaces, AFolderAndItsIndexPageAreOneSavedFile) {
+  pvtest::TempDir dir;
+  fs::create_directories(dir / "served/about");
+  const std::string home =
+      "<title>Home</title><a href=\"index.htm\">home</a><a href=\"about/\">about</a>"
+      "<a href=\"about/index.htm\">about again</a>";
+  const std::string about = "<title>About</title><a href=\"../\">up</a><a href=\"index.htm\">here</a>";
+  pvtest::WriteFile(dir / "served/index.htm", home);
+  pvtest::WriteFile(dir / "served/about/index.htm", about);
+  pvtest::HttpServer server((dir / "served").string());
+  fs::create_directories(dir / "copy");
+  SiteSession s;
+  RecordingHost host;
+  CopySite(s, host, server.url() + "/", (dir / "copy").string());
+
+  EXPECT_EQ(host.messages, Strings{});
+  const std::string meta = "<meta name=PTLfile content=savelocl.ptl>";
+  EXPECT_EQ(pvtest::ReadFile(dir / "copy/index.htm"), meta + home);
+  EXPECT_EQ(pvtest::ReadFile(dir / "copy/about/index.htm"), meta + about);
+}
+
 }  // namespace

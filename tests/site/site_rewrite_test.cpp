@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
 
 #include "site/site_driver.h"
 #include "site/site_rewrite.h"
@@ -49,18 +50,18 @@ TEST(SiteRewrite, MovingAPageRewritesTheLinksToItAndMovesTheFile) {
   RunCrawlToEnd(site.s, site.host);
   EXPECT_TRUE(site.host.messages.empty());
   EXPECT_FALSE(fs::exists(site.dir / "a.htm"));
-  // The fragment stays; every value comes back quoted, names lower case,
-  // a quote inside a value written as an entity.
+  // The fragment stays; only the address changes, the tag keeps its own
+  // spelling, case and quoting.
   EXPECT_EQ(pvtest::ReadFile(site.dir / "index.htm"),
-            "<head><title>Home</title></head><a href=\"renamed.htm#part\" class=\"x\">A</a> "
+            "<head><title>Home</title></head><A HREF=renamed.htm#part CLASS=x>A</a> "
             "<img src=pic.gif><a href=mailto:me@example.com>m</a>"
             "<a href=sub/b.htm>b</a><a href=untouched.htm>u</a>");
   EXPECT_EQ(pvtest::ReadFile(site.dir / "renamed.htm"),
-            "<html><head><title>\nNew A</title></head><body><a href=\"index.htm\">home</a>"
-            "<img src=\"pic.gif\" alt=\"a&quot;b\">");
+            "<html><head><title>\nNew A</title></head><body><a href=index.htm>home</a>"
+            "<img src=pic.gif alt=a\"b>");
   // A page in another folder of the site names the moved page relative to
   // itself, so the link still works once the site is published.
-  EXPECT_EQ(pvtest::ReadFile(site.dir / "sub/b.htm"), "<a href=\"../renamed.htm\">up</a><a href=../index.htm>home</a>");
+  EXPECT_EQ(pvtest::ReadFile(site.dir / "sub/b.htm"), "<a href=../renamed.htm>up</a><a href=../index.htm>home</a>");
   struct stat after;
   ASSERT_EQ(::stat(site.Path("untouched.htm").c_str(), &after), 0);
   EXPECT_EQ(before.st_ino, after.st_ino);  // not written again
@@ -82,8 +83,8 @@ TEST(SiteRewrite, MovesBetweenFoldersKeepEveryLinkRelativeAndWorking) {
   RunCrawlToEnd(site.s, site.host);
   EXPECT_TRUE(site.host.messages.empty());
   EXPECT_EQ(pvtest::ReadFile(site.dir / "sub/deep/a2.htm"),
-            "<html><head><title>\nOld A</title></head><body><a href=\"../../index.htm\">home</a>"
-            "<img src=\"../../pic.gif\" alt=\"a&quot;b\">");
+            "<html><head><title>\nOld A</title></head><body><a href=../../index.htm>home</a>"
+            "<img src=../../pic.gif alt=a\"b>");
   int checked = 0;
   for (const char* name : {"index.htm", "b.htm", "sub/deep/a2.htm", "sub/u.htm"}) {
     const std::string page = site.Path(name);
@@ -147,19 +148,53 @@ TEST(SiteRewrite, ANameClashIsRefused) {
   // A missing file pointed at an existing one (a fixed broken link) only
   // changes the links.
   EXPECT_EQ(CheckMoves(site.s, {{site.Path("gone.htm"), site.Path("untouched.htm"), "", ""}}), "");
-  // A file that appears after the check is still not replaced.
+  // A file that appears after the check is still not replaced, and no page
+  // is rewritten for the move that could not be done.
+  const std::string index = pvtest::ReadFile(site.dir / "index.htm");
   StartRewritePass(site.s, &site.host, {{site.Path("a.htm"), site.Path("late.htm"), "Old A", "Old A"}});
   pvtest::WriteFile(site.dir / "late.htm", "mine");
   RunCrawlToEnd(site.s, site.host);
   EXPECT_EQ(pvtest::ReadFile(site.dir / "late.htm"), "mine");
   EXPECT_TRUE(fs::exists(site.dir / "a.htm"));
+  EXPECT_EQ(pvtest::ReadFile(site.dir / "index.htm"), index);
   ASSERT_EQ(site.host.messages.size(), 1u);
-  EXPECT_EQ(site.host.messages[0], "These files could not be moved:\n" + site.Path("a.htm") + " -> " + site.Path("late.htm"));
+  EXPECT_EQ(site.host.messages[0], "These files could not be moved:\n" + site.Path("a.htm") + " -> " +
+                                       site.Path("late.htm") + ": File exists\nNo file was moved and no page was changed.");
   // The next pass that works says nothing: a failure is told once.
   StartRewritePass(site.s, &site.host, {{site.Path("untouched.htm"), site.Path("kept.htm"), "", ""}});
   RunCrawlToEnd(site.s, site.host);
   EXPECT_TRUE(fs::exists(site.dir / "kept.htm"));
   EXPECT_EQ(site.host.messages.size(), 1u);
+}
+
+// Several moves, one of which cannot be done: those done before it are put
+// back (a replaced file too, and the folders made for them go), and no page
+// names a file that is not there.
+TEST(SiteRewrite, AFailedMoveTakesBackTheMovesBeforeIt) {
+  SiteFolder site;
+  pvtest::WriteFile(site.dir / "sub/old.htm", "replaced");
+  std::map<std::string, std::string> before;
+  for (const auto& entry : fs::recursive_directory_iterator(site.dir.path()))
+    if (entry.is_regular_file()) before[entry.path().string()] = pvtest::ReadFile(entry.path());
+  const std::vector<SiteMove> moves = {{site.Path("a.htm"), site.Path("new/deep/a.htm"), "Old A", "Old A"},
+                                       {site.Path("untouched.htm"), site.Path("sub/old.htm"), "", "", true},
+                                       {site.Path("sub/b.htm"), site.Path("b.htm"), "", ""}};
+  ASSERT_EQ(CheckMoves(site.s, moves), "");
+  StartRewritePass(site.s, &site.host, moves);
+  // Another program takes b.htm away before the pass moves it.
+  fs::remove(site.dir / "sub/b.htm");
+  before.erase(site.Path("sub/b.htm"));
+  RunCrawlToEnd(site.s, site.host);
+  std::map<std::string, std::string> after;
+  for (const auto& entry : fs::recursive_directory_iterator(site.dir.path()))
+    if (entry.is_regular_file()) after[entry.path().string()] = pvtest::ReadFile(entry.path());
+  EXPECT_EQ(after, before);
+  EXPECT_FALSE(fs::exists(site.dir / "new"));
+  ASSERT_EQ(site.host.messages.size(), 1u);
+  EXPECT_EQ(site.host.messages[0], "These files could not be moved:\n" + site.Path("sub/b.htm") + " -> " +
+                                       site.Path("b.htm") +
+                                       ": No such file or directory\nNo file was moved and no page was changed.");
+  EXPECT_TRUE(site.s.HasPage(site.Path("a.htm")));
 }
 
 TEST(SiteRewrite, AFailedWriteLeavesThePageIntact) {
@@ -179,13 +214,15 @@ TEST(SiteRewrite, AFailedWriteLeavesThePageIntact) {
 }
 
 // A form sends its fields to a page as a link leads there: a rename of that
-// page, or a move of the page holding the form, keeps it sending there.
+// page, or a move of the page holding the form, keeps it sending there. Only
+// the address changes: each tag keeps its own case, spacing and quoting.
 TEST(SiteRewrite, AFormKeepsSendingToItsPage) {
   pvtest::TempDir dir;
   const std::string root = dir.path().string();
   pvtest::WriteFile(dir / "index.htm", "<a href=\"order.htm\">order</a>");
   const std::string form =
-      "<form action=\"thanks.htm\" method=\"post\"><input type=\"submit\"></form><form action=\"\"></form>";
+      "<form action=\"thanks.htm\" method=\"post\"><input type=\"submit\"></form><form action=\"\"></form>"
+      "<FORM ACTION=thanks.htm METHOD=POST></FORM><form  Action = \"thanks.htm\"\r\nmethod=post>";
   pvtest::WriteFile(dir / "order.htm", form);
   pvtest::WriteFile(dir / "thanks.htm", "<title>Thanks</title>");
   const struct {
@@ -195,9 +232,11 @@ TEST(SiteRewrite, AFormKeepsSendingToItsPage) {
     const char* expected;  // its text
   } cases[] = {
       {"the page it sends to renamed", {{root + "/thanks.htm", root + "/done.htm", "", ""}}, "order.htm",
-       "<form action=\"done.htm\" method=\"post\"><input type=\"submit\"></form><form action=\"\"></form>"},
+       "<form action=\"done.htm\" method=\"post\"><input type=\"submit\"></form><form action=\"\"></form>"
+       "<FORM ACTION=done.htm METHOD=POST></FORM><form  Action = \"done.htm\"\r\nmethod=post>"},
       {"the page holding it moved", {{root + "/order.htm", root + "/shop/order.htm", "", ""}}, "shop/order.htm",
-       "<form action=\"../thanks.htm\" method=\"post\"><input type=\"submit\"></form><form action=\"\"></form>"},
+       "<form action=\"../thanks.htm\" method=\"post\"><input type=\"submit\"></form><form action=\"\"></form>"
+       "<FORM ACTION=../thanks.htm METHOD=POST></FORM><form  Action = \"../thanks.htm\"\r\nmethod=post>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

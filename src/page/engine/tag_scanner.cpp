@@ -51,6 +51,42 @@ int TagCloseFrom(const char* text, int p, int end) {
   return p;
 }
 
+// Walks the attributes of a tag from `p` (after its name) to its '>' at
+// `gt`: `fn(nameFrom, nameTo, valueFrom, valueTo, quoted)` for each pair
+// with a name (a pair without one would end the attribute list early and
+// hide the attributes after it, so it is not reported), the value's span
+// inside its quotes, -1 for both when there is no '='. `fn` returns false
+// to stop the walk.
+template <class Fn>
+void WalkTagAttributes(const char* text, int p, int gt, Fn&& fn) {
+  SkipTagSpaces(text, p, gt);
+  while (p < gt) {
+    const int nameFrom = p;
+    while (p < gt && text[p] != '=' && !IsTagSpace(text[p])) ++p;
+    const int nameTo = p;
+    int valueFrom = -1, valueTo = -1;
+    bool quoted = false;
+    SkipTagSpaces(text, p, gt);
+    if (p < gt && text[p] == '=') {
+      ++p;
+      while (p < gt && text[p] == ' ') ++p;
+      quoted = p < gt && text[p] == '"';
+      valueFrom = quoted ? p + 1 : p;
+      p = valueFrom;
+      if (quoted) {
+        while (p < gt && text[p] != '"') ++p;
+        valueTo = p;
+        if (p < gt) ++p;  // the closing quote
+      } else {
+        while (p < gt && text[p] != '=' && !IsTagSpace(text[p])) ++p;
+        valueTo = p;
+      }
+    }
+    SkipTagSpaces(text, p, gt);
+    if (nameTo > nameFrom && !fn(nameFrom, nameTo, valueFrom, valueTo, quoted)) return;
+  }
+}
+
 }  // namespace
 
 void ScanToken(const char* text, int& pos, int end, PageRecord& page, char* out, int outSize) {
@@ -113,36 +149,15 @@ int ReadTagToken(const char* text, int end, int pos, std::string& name, std::str
   int p = start;
   while (p < gt && !IsTagSpace(text[p])) ++p;
   name.assign(text + start, static_cast<size_t>(std::min(p - start, kMaxTagName)));
-  SkipTagSpaces(text, p, gt);
-  while (p < gt) {
+  WalkTagAttributes(text, p, gt, [&attrs, text](int nameFrom, int nameTo, int valueFrom, int valueTo, bool) {
     const size_t nameStart = attrs.size();
-    const int nameFrom = p;
-    while (p < gt && text[p] != '=' && !IsTagSpace(text[p])) ++p;
-    attrs.append(text + nameFrom, static_cast<size_t>(p - nameFrom));
+    attrs.append(text + nameFrom, static_cast<size_t>(nameTo - nameFrom));
     for (char* c = attrs.data() + nameStart, *last = attrs.data() + attrs.size(); c != last; ++c) *c = AsciiLower(*c);
-    const bool emptyName = attrs.size() == nameStart;
     attrs.push_back('\0');
-    SkipTagSpaces(text, p, gt);
-    if (p < gt && text[p] == '=') {
-      ++p;
-      while (p < gt && text[p] == ' ') ++p;
-      const int valueFrom = p < gt && text[p] == '"' ? p + 1 : p;
-      if (valueFrom > p) {
-        p = valueFrom;
-        while (p < gt && text[p] != '"') ++p;
-        attrs.append(text + valueFrom, static_cast<size_t>(p - valueFrom));
-        if (p < gt) ++p;  // the closing quote
-      } else {
-        while (p < gt && text[p] != '=' && !IsTagSpace(text[p])) ++p;
-        attrs.append(text + valueFrom, static_cast<size_t>(p - valueFrom));
-      }
-    }
-    SkipTagSpaces(text, p, gt);
-    // A pair without a name would end the list early and hide the attributes
-    // after it, so it is not kept.
-    if (emptyName) attrs.resize(nameStart);
-    else attrs.push_back('\0');
-  }
+    if (valueFrom >= 0) attrs.append(text + valueFrom, static_cast<size_t>(valueTo - valueFrom));
+    attrs.push_back('\0');
+    return true;
+  });
   attrs.append(2, '\0');
   return gt;
 }
@@ -195,4 +210,23 @@ int FindListValue(std::string_view attrs, std::string_view name, std::string& va
     }
   }
   return 0;
+}
+
+bool FindTagValueSpan(const char* text, int end, int pos, std::string_view lowerName, TagValueSpan& span) {
+  const int start = (pos < end && text[pos] == '<') ? pos + 1 : pos;
+  if (StartsComment(text, start, end)) return false;
+  const int gt = TagCloseFrom(text, start, end);
+  if (gt >= end || text[gt] == '<') return false;
+  int p = start;
+  while (p < gt && !IsTagSpace(text[p])) ++p;
+  bool found = false;
+  WalkTagAttributes(text, p, gt, [&](int nameFrom, int nameTo, int valueFrom, int valueTo, bool quoted) {
+    if (!EqualsNoCase(std::string_view(text + nameFrom, static_cast<size_t>(nameTo - nameFrom)), lowerName))
+      return true;
+    // The first pair of the name is the one ParseTag's list answers for.
+    found = valueFrom >= 0;
+    span = {valueFrom, valueTo, quoted};
+    return false;
+  });
+  return found;
 }

@@ -87,6 +87,16 @@ int ParseTagEnd(const char* text, int end, int pos);
 // The view's entry point: the same as ParseTag.
 int ScanTagAt(const char* text, int end, int pos, std::string& name, std::string& attrs);
 
+// Where the value of the tag's attribute `lowerName` lies in the text, as
+// ParseTag reads it: the first pair of that name (in any case), the span
+// [from, to) of its value inside its quotes when `quoted`. False for a
+// malformed tag or comment, no such attribute, or one without '='.
+struct TagValueSpan {
+  int from = 0, to = 0;
+  bool quoted = false;
+};
+bool FindTagValueSpan(const char* text, int end, int pos, std::string_view lowerName, TagValueSpan& span);
+
 // Copies the value of the first attribute named exactly `name` into `value`
 // and returns 1; returns 0 and leaves `value` alone when there is none.
 int FindListValue(std::string_view attrs, std::string_view name, std::string& value);

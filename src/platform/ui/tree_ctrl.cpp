@@ -1,9 +1,12 @@
 // Tree control over a one-column QTreeWidget; an HTREEITEM is the item pointer.
 #include "platform/ui/tree_ctrl.h"
 
+#include <QHeaderView>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <unordered_set>
 #include <utility>
 
@@ -66,6 +69,30 @@ struct TreeCtrl::Impl {
   void Send(TreeNotify& n) {
     if (handler) handler(n);
   }
+  // Scrolls sideways so that the label of `item` shows: in a deep tree the
+  // label lies far beyond the indentation, and a row chosen there would be
+  // a bar with no name. The column, as wide as the window until then, grows
+  // to hold the label first.
+  void ShowLabel(QTreeWidgetItem* item) {
+    // Where the label begins in the column: one indentation a level.
+    int levels = tree->rootIsDecorated() ? 1 : 0;
+    for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) ++levels;
+    const int margin = tree->indentation();
+    const int left = levels * margin;
+    const int labelWidth = tree->iconSize().width() + tree->fontMetrics().horizontalAdvance(item->text(0)) + margin;
+    const int view = tree->viewport()->width();
+    QHeaderView* header = tree->header();
+    if (left + labelWidth > header->sectionSize(0)) {
+      header->setStretchLastSection(false);
+      header->resizeSection(0, std::max(view, left + labelWidth));
+      tree->doItemsLayout();
+    }
+    QScrollBar* bar = tree->horizontalScrollBar();
+    if (left < bar->value() || left + std::min(labelWidth, view) > bar->value() + view)
+      bar->setValue(std::max(0, left - margin));
+  }
+  // A new tree is as wide as the window again.
+  void FitColumnToWindow() { tree->header()->setStretchLastSection(true); }
   void ApplyImage(QTreeWidgetItem* item) {
     Item* it = I(item);
     const int image = it->isSelected() ? it->selectedImage : it->image;
@@ -80,12 +107,16 @@ TreeCtrl::TreeCtrl() : impl_(std::make_unique<Impl>()) {
   tree->setHeaderHidden(true);
   tree->setRootIsDecorated(false);
   tree->setSelectionMode(QAbstractItemView::SingleSelection);
+
   tree->setContextMenuPolicy(Qt::CustomContextMenu);
   Impl* d = impl_.get();
   QObject::connect(tree, &QTreeWidget::currentItemChanged, d->guard.get(),
                    [d](QTreeWidgetItem* now, QTreeWidgetItem* before) {
                      if (before) d->ApplyImage(before);
-                     if (now) d->ApplyImage(now);
+                     if (now) {
+                       d->ApplyImage(now);
+                       d->ShowLabel(now);
+                     }
                      TreeNotify n;
                      n.code = TVN_SELCHANGED;
                      n.item = H(now);
@@ -173,7 +204,9 @@ void TreeCtrl::DeleteAllItems() {
   impl_->items.clear();
   qDeleteAll(impl_->pendingTopLevel);
   impl_->pendingTopLevel.clear();
-  if (impl_->tree) impl_->tree->clear();
+  if (!impl_->tree) return;
+  impl_->tree->clear();
+  impl_->FitColumnToWindow();
 }
 
 int TreeCtrl::GetCount() const {
@@ -288,6 +321,7 @@ bool TreeCtrl::EnsureVisible(HTREEITEM item) {
   if (!impl_->Owns(item)) return false;
   for (QTreeWidgetItem* p = Q(item)->parent(); p; p = p->parent()) p->setExpanded(true);
   impl_->tree->scrollToItem(Q(item));
+  impl_->ShowLabel(Q(item));
   return true;
 }
 
