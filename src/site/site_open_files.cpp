@@ -53,7 +53,7 @@ void SiteViewBase::RewriteOpenPages(const SiteSession& s) {
     // What the pass wrote is the page's own doing; a change another program
     // made before it is still asked about at the next save.
     auto written = s.m_mapRewrittenFiles.find(key);
-    if (written != s.m_mapRewrittenFiles.end()) page->NoteOwnWrite(written->second.first, written->second.second);
+    if (written != s.m_mapRewrittenFiles.end()) page->NoteOwnWrite(written->second.before, written->second.after);
   }
 }
 

@@ -273,7 +273,6 @@ void RewritePageLinks(SiteSession& s) {
   // The files have moved already: the page is read where it is now, and
   // its links are read as written for its old place.
   const std::string file = Moved(s, page);
-  const plat::FileStamp before = plat::StampOfFile(file);
   std::vector<uint8_t> bytes;
   if (!IsRemoteAddress(page) && !HasUrlScheme(page) &&
       plat::ReadWholeFile(file, &bytes, static_cast<size_t>(kSiteLoadSizeCap))) {
@@ -281,8 +280,10 @@ void RewritePageLinks(SiteSession& s) {
     s.m_bLastFetchOk = 1;
     const bool changed = IsStyleSheet(s, page) ? RewriteStyleText(s, text, page, file)
                                                : RewritePageText(s, page, text);
-    if (changed && !plat::WriteFileAtomically(file, std::string_view(text))) s.m_arrMoveFailures.push_back(file);
-    else if (changed) s.m_mapRewrittenFiles[page] = {before, plat::StampOfFile(file)};
+    plat::FileWrite written;
+    if (changed && !plat::WriteFileAtomically(file, std::string_view(text), 0644, false, &written))
+      s.m_arrMoveFailures.push_back(file);
+    else if (changed) s.m_mapRewrittenFiles[page] = written;
   }
   s.m_bWorkerDone = 1;
 }

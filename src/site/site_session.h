@@ -10,7 +10,6 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
-#include <utility>
 #include <vector>
 
 #include "platform/files/file_identity.h"
@@ -64,7 +63,7 @@ struct SiteSession : SiteTree {
   int m_bFilesMoved = 0;  // the pass has moved its files (it does so before rewriting any page)
   // The pages the pass wrote, each as its file stood just before and just
   // after the write: an open page takes as read only what the pass wrote.
-  std::unordered_map<std::string, std::pair<plat::FileStamp, plat::FileStamp>> m_mapRewrittenFiles;
+  std::unordered_map<std::string, plat::FileWrite> m_mapRewrittenFiles;
 
   int m_bShowPageNames = 1;
   int m_bShowTitles = 1;
