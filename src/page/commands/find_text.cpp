@@ -100,6 +100,25 @@ bool NextTextCharMayBe(std::string_view text, int position, int wanted, bool mat
   return false;
 }
 
+// The length of the reference at the pattern's `index` (its '&' to the first
+// ';' after it) when the text at `pos` holds the same bytes; 0 otherwise.
+// Between those the bytes hold no blank, '<' or NUL, the only bytes that
+// read otherwise in the text than in the pattern (or end the reading), and
+// how a reference reads depends on its bytes up to its ';' alone: the same
+// bytes read as the same characters on both sides.
+int SameReferenceLength(std::string_view pattern, int index, std::string_view text, int pos) {
+  const auto at = static_cast<size_t>(index);
+  if (pattern[at] != '&' || static_cast<size_t>(pos) >= text.size() || text[static_cast<size_t>(pos)] != '&') return 0;
+  for (size_t i = at + 1; i < pattern.size() && i <= at + kLongestEntityName; ++i) {
+    const char c = pattern[i];
+    if (IsBlank(c) || c == '<' || c == '\0') return 0;
+    if (c != ';') continue;
+    const size_t length = i + 1 - at;
+    return text.substr(static_cast<size_t>(pos), length) == pattern.substr(at, length) ? static_cast<int>(length) : 0;
+  }
+  return 0;
+}
+
 // Whether the pattern from `index` matches the text from `pos` on;
 // `matchEnd` is the text position after the last character taken.
 bool MatchFrom(std::string_view pattern, std::string_view text, int index, int pos, int& matchEnd,
@@ -119,6 +138,13 @@ bool MatchFrom(std::string_view pattern, std::string_view text, int index, int p
       }
     }
     if (index >= patternLength) break;
+    // A reference the text writes byte for byte as the pattern does reads
+    // as the same character on both sides: taken whole, without decoding it
+    // for each.
+    if (const int same = SameReferenceLength(pattern, index, text, pos); same > 0) {
+      index += same, pos += same;
+      continue;
+    }
     int p = NextPatternChar(pattern, index);
     if (p == 0) break;
     if (!matchCase) p = Fold(p);
