@@ -1,6 +1,8 @@
 // The path translation pass to server form on a 1 MB page with 10,000
 // links, against one `sed` pass making the same substitution on the same
-// file in the same run. Both read the file and write the result.
+// file in the same run. Both read the file and write the result; ours reads
+// it as the program reads a page (one whole-file read), not through a
+// string stream, whose copies cost more than the pass itself.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -11,12 +13,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "page/commands/ptl_links.h"
 #include "page/engine/paths.h"
+#include "platform/files/whole_file.h"
 
 extern char** environ;
 
@@ -58,10 +60,12 @@ void BM_PtlPassToServer(benchmark::State& state) {
   const LinkConverter convert = [&ctx](const std::string& link) { return MakeRelativePath(ctx, link); };
   const fs::path out = page.root / "ours.htm";
   for (auto _ : state) {
-    std::ifstream f(page.in, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    const std::string result = TranslateLinks(ss.str(), convert);
+    std::string text;
+    if (!plat::ReadWholeFile(page.in.string(), &text)) {
+      state.SkipWithError("the page could not be read");
+      break;
+    }
+    const std::string result = TranslateLinks(text, convert);
     std::ofstream(out, std::ios::binary) << result;
   }
   state.SetBytesProcessed(state.iterations() * fs::file_size(page.in));
