@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "imageeditor/image_view.h"
 #include "platform/framework/input.h"
@@ -12,13 +14,38 @@
 
 namespace {
 
+// A glyph's mask as the runs of set cells of each of its rows, in row
+// order, each [start, end) in the mask's columns: the painter writes those
+// cells and passes over the blank rest of the cell (most of it) unread.
+struct GlyphRuns {
+  struct Run {
+    int row, start, end;
+  };
+  plat::GlyphMask mask;
+  std::vector<Run> runs;
+  explicit GlyphRuns(plat::GlyphMask m) : mask(std::move(m)) {
+    for (int row = 0; row < mask.height; ++row) {
+      const uint8_t* bits = &mask.bits[static_cast<size_t>(row) * static_cast<size_t>(mask.width)];
+      for (int i = 0; i < mask.width;) {
+        if (!bits[i]) {
+          ++i;
+          continue;
+        }
+        const int start = i;
+        while (i < mask.width && bits[i]) ++i;
+        runs.push_back({row, start, i});
+      }
+    }
+  }
+};
+
 // A text context: a memory context with the object's font selected.
 // Extents and glyph masks are kept per character for the one rendering.
 struct TextContext {
   std::unique_ptr<plat::Dc> dc = plat::MakeMemoryDc();
   plat::TextMetrics tm;
   mutable std::array<int, 256> extents;
-  mutable std::array<std::unique_ptr<plat::GlyphMask>, 256> glyphs;
+  mutable std::array<std::unique_ptr<GlyphRuns>, 256> glyphs;
   explicit TextContext(const CTextLayer& text) {
     dc->SelectFont(plat::Font(TextFontOf(text)));
     tm = dc->GetTextMetrics();
@@ -29,11 +56,12 @@ struct TextContext {
     if (e < 0) e = dc->GetTextExtent(std::string_view(&c, 1)).cx;
     return e;
   }
-  const plat::GlyphMask& Glyph(char c) const {
+  const GlyphRuns& Glyph(char c) const {
     auto& g = glyphs[static_cast<unsigned char>(c)];
     if (!g) {
-      g = std::make_unique<plat::GlyphMask>();
-      dc->GetGlyphMask(static_cast<unsigned char>(c), *g);
+      plat::GlyphMask mask;
+      dc->GetGlyphMask(static_cast<unsigned char>(c), mask);
+      g = std::make_unique<GlyphRuns>(std::move(mask));
     }
     return *g;
   }
@@ -117,17 +145,19 @@ const CLayer* PatternFor(const CTextLayer& t, const std::unique_ptr<CLayer>& pat
 // pattern object by its method.
 class GlyphPainter {
  public:
-  GlyphPainter(CTextLayer* t, const plat::GlyphMask& g, int cx, int rows) : t_(t), g_(g), cx_(cx), rows_(rows) {}
+  GlyphPainter(CTextLayer* t, const GlyphRuns& g, int cx, int rows) : t_(t), g_(g), cx_(cx), rows_(rows) {}
   void Face(int x, int y, Ink ink, const CLayer* pattern = nullptr) const {
     // Only the part of the cell that is inside both the glyph mask and the object.
-    const int k0 = std::max({0, -y, -g_.origin.y}), k1 = std::min({rows_, t_->m_height - y, g_.height - g_.origin.y});
-    const int i0 = std::max({0, -x, -g_.origin.x}), i1 = std::min({cx_ + 1, t_->m_width - x, g_.width - g_.origin.x});
-    for (int k = k0; k < k1; ++k) {
-      const uint8_t* mask = &g_.bits[static_cast<size_t>(g_.origin.y + k) * g_.width + g_.origin.x];
+    const plat::GlyphMask& m = g_.mask;
+    const int k0 = std::max({0, -y, -m.origin.y}), k1 = std::min({rows_, t_->m_height - y, m.height - m.origin.y});
+    const int i0 = std::max({0, -x, -m.origin.x}), i1 = std::min({cx_ + 1, t_->m_width - x, m.width - m.origin.x});
+    for (const GlyphRuns::Run& run : g_.runs) {
+      const int k = run.row - m.origin.y;
+      if (k < k0 || k >= k1) continue;
+      const int from = std::max(i0, run.start - m.origin.x), to = std::min(i1, run.end - m.origin.x);
       uint8_t* colour = t_->m_rows[y + k] + x * 3;
       uint8_t* alpha = t_->m_alpha[y + k] + x;
-      for (int i = i0; i < i1; ++i) {
-        if (!mask[i]) continue;
+      for (int i = from; i < to; ++i) {
         if (pattern) ink = PatternCellAt(*pattern, x, y, i, k);
         colour[i * 3] = ink.b, colour[i * 3 + 1] = ink.g, colour[i * 3 + 2] = ink.r;
         alpha[i] = ink.a;
@@ -147,13 +177,13 @@ class GlyphPainter {
     }
   }
   CTextLayer* t_;
-  const plat::GlyphMask& g_;
+  const GlyphRuns& g_;
   int cx_, rows_;
 };
 
 // The passes of one character at (x, y); returns the advance.
 int DrawCharacter(CTextLayer* t, const TextContext& c, char ch, int x, int y, int m) {
-  const plat::GlyphMask& glyph = c.Glyph(ch);
+  const GlyphRuns& glyph = c.Glyph(ch);
   const int cx = c.Extent(ch);
   const GlyphPainter paint(t, glyph, cx, c.tm.tmHeight);
   const Ink face = InkOf(t->m_ForeColor), middle = InkOf(t->m_MiddleColor);
@@ -228,19 +258,28 @@ void ReplaceRows(CTextLayer* t, int w, int h) {
 // random cells, or (both stretch methods) scaled over the whole box.
 void FillTextBackground(CTextLayer& t, int w, int h, Ink back) {
   const CLayer* p = PatternFor(t, t.m_BackPattern, OBJ_TEXT_BACK_PATTERN);
+  if (!p) {
+    // One colour: the first row is made once and copied into the others.
+    if (w <= 0 || h <= 0) return;
+    uint8_t* first = t.m_rows[0];
+    for (int x = 0; x < w; ++x) first[x * 3] = back.b, first[x * 3 + 1] = back.g, first[x * 3 + 2] = back.r;
+    const auto colourBytes = static_cast<size_t>(w) * 3;
+    for (int y = 0; y < h; ++y) {
+      if (y > 0) std::memcpy(t.m_rows[y], first, colourBytes);
+      std::memset(t.m_alpha[y], back.a, static_cast<size_t>(w));
+    }
+    return;
+  }
   const uint8_t transparent = back.a & 0x80;
   for (int y = 0; y < h; ++y) {
     uint8_t* c = t.m_rows[y];
     uint8_t* a = t.m_alpha[y];
     for (int x = 0; x < w; ++x, c += 3, ++a) {
-      Ink k = back;
-      if (p) {
-        const int method = PatternMethodOf(p);
-        k = method == kPatternTile      ? PatternInk(*p, y % p->m_height, x % p->m_width)
-            : method == kPatternTexture ? PatternInk(*p, std::rand() % p->m_height, std::rand() % p->m_width)
-                                        : PatternInk(*p, y * p->m_height / h, x * p->m_width / w);
-        k.a |= transparent;
-      }
+      const int method = PatternMethodOf(p);
+      Ink k = method == kPatternTile      ? PatternInk(*p, y % p->m_height, x % p->m_width)
+              : method == kPatternTexture ? PatternInk(*p, std::rand() % p->m_height, std::rand() % p->m_width)
+                                          : PatternInk(*p, y * p->m_height / h, x * p->m_width / w);
+      k.a |= transparent;
       c[0] = k.b, c[1] = k.g, c[2] = k.r;
       *a = k.a;
     }
