@@ -3,6 +3,13 @@
 // re-layouts, beside QTextCursor::mergeCharFormat making the same selection
 // bold and normal again in a QTextDocument of the same page (laid out after
 // each change).
+//
+// The whole-layout variant lays the whole page out after each command, as
+// the view did before it kept resumable points; QTextDocument lays out only
+// the block a format changed, so that variant cannot come down to it: two
+// whole layouts of 200 KB against two of one paragraph. Its fair peer is
+// QTextDocument laying its whole contents out after each change as well
+// (marked dirty throughout), which it stands beside too.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -78,9 +85,14 @@ void BoldThenUnboldInFiveNestedElements(benchmark::State& state, bool resumable)
 // The layouts go on from the last resumable point before the edit.
 void BM_BoldThenUnboldInFiveNestedElements(benchmark::State& state) { BoldThenUnboldInFiveNestedElements(state, true); }
 // Every layout walks the whole page, as before resumable points.
-void BM_BoldThenUnboldWholeLayout(benchmark::State& state) { BoldThenUnboldInFiveNestedElements(state, false); }
+void BM_BoldThenUnboldWholeLayout(benchmark::State& state) {
+  BoldThenUnboldInFiveNestedElements(state, false);
+  state.SetLabel("whole page laid out twice; the mergeCharFormat peer lays out one block");
+}
 
-void BM_QTextCursorMergeCharFormat(benchmark::State& state) {
+// `wholeLayout`: the whole contents marked dirty after each change, so
+// that every layout covers the page, as the whole-layout variant's does.
+void QTextCursorMergeCharFormat(benchmark::State& state, bool wholeLayout) {
   const std::string html = NestedPage();
   QTextDocument doc;
   doc.setHtml(QString::fromLatin1(html));
@@ -94,21 +106,27 @@ void BM_QTextCursorMergeCharFormat(benchmark::State& state) {
   bold.setFontWeight(QFont::Bold);
   normal.setFontWeight(QFont::Normal);
   for (auto _ : state) {
-    cursor.mergeCharFormat(bold);
-    benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
-    cursor.mergeCharFormat(normal);
-    benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
+    for (const QTextCharFormat& format : {bold, normal}) {
+      cursor.mergeCharFormat(format);
+      if (wholeLayout) doc.markContentsDirty(0, doc.characterCount());
+      benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
+    }
   }
 }
+
+void BM_QTextCursorMergeCharFormat(benchmark::State& state) { QTextCursorMergeCharFormat(state, false); }
+void BM_QTextCursorMergeCharFormatWholeLayout(benchmark::State& state) { QTextCursorMergeCharFormat(state, true); }
 
 BENCHMARK(BM_BoldThenUnboldInFiveNestedElements)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoldThenUnboldWholeLayout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTextCursorMergeCharFormat)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QTextCursorMergeCharFormatWholeLayout)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return RunOffscreenBenchmarks<QGuiApplication>(
       argc, argv, {{"BM_BoldThenUnboldInFiveNestedElements", "BM_QTextCursorMergeCharFormat"},
-                 {"BM_BoldThenUnboldWholeLayout", "BM_QTextCursorMergeCharFormat"}});
+                 {"BM_BoldThenUnboldWholeLayout", "BM_QTextCursorMergeCharFormat"},
+                 {"BM_BoldThenUnboldWholeLayout", "BM_QTextCursorMergeCharFormatWholeLayout"}});
 }
