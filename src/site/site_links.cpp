@@ -66,20 +66,9 @@ size_t LastSeparator(std::string_view s) { return s.find_last_of("/\\"); }
 // (mail addresses, ...) is left as written.
 std::string EscapeForUrl(const std::string& address) {
   if (!IsRemoteAddress(address)) return address;
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(address.size());
-  for (const char ch : address) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '`' || c == '{' || c == '}') {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += ch;
-    }
-  }
-  return out;
+  return PercentEncode(address, [](unsigned char c) {
+    return c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '`' || c == '{' || c == '}';
+  });
 }
 
 // The file name a local link means: its percent escapes decoded, as a

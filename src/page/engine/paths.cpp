@@ -74,13 +74,13 @@ std::string MakeRelativePath(const LinkContext& ctx, const std::string& path) {
   return path;
 }
 
-std::string PercentEncodeLinkText(std::string_view text) {
+std::string PercentEncode(std::string_view text, bool (*escaped)(unsigned char)) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size());
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '<' || c == '>' || c == '%' || c == '&' || c == ' ' || c > 127) {
+    if (escaped(c)) {
       out += '%';
       out += kHex[c >> 4];
       out += kHex[c & 15];
@@ -89,6 +89,12 @@ std::string PercentEncodeLinkText(std::string_view text) {
     }
   }
   return out;
+}
+
+std::string PercentEncodeLinkText(std::string_view text) {
+  return PercentEncode(text, [](unsigned char c) {
+    return c == '"' || c == '<' || c == '>' || c == '%' || c == '&' || c == ' ' || c > 127;
+  });
 }
 
 std::string PercentDecode(std::string_view text) {

@@ -42,6 +42,9 @@ std::string MakeFileLinkText(const LinkContext& ctx, const std::string& path);
 // that root): "../" for each folder of the page's below their common
 // folders, then the target's path below them.
 std::string RelativeLinkBetween(std::string_view page, std::string_view target);
+// `text` with each byte `escaped` picks written as "%XX" (upper-case hex).
+std::string PercentEncode(std::string_view text, bool (*escaped)(unsigned char));
+// `text` with '"', '<', '>', '%', '&', space and bytes above 127 percent-encoded.
 std::string PercentEncodeLinkText(std::string_view text);
 // Every "%XX" (two hexadecimal digits) as its byte; other text as it is.
 std::string PercentDecode(std::string_view text);
