@@ -174,7 +174,9 @@ __attribute__((target("avx2"))) size_t FillRunWide(uint8_t* dst, size_t count, u
 // GCC 12's 512-bit intrinsics start some results (permutes, gathers) from
 // an undefined vector, which it then warns about.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #pragma GCC diagnostic ignored "-Wuninitialized"
 // With 512-bit vectors, sixteen pixels a step: one load of their 48 bytes
 // (the bytes past them masked off, so nothing beyond the run is touched)

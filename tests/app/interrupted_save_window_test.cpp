@@ -79,6 +79,22 @@ class InterruptedSaveTest : public StartupTest {
     return added.empty() ? fs::path() : added.front();
   }
 
+  // Starts again, the user closing the one message shown: expects it to be
+  // `message` (of the page and its copy), the page's old text copied to
+  // "page (kept copy…)" in the working folder and no copy kept privately.
+  void RestartExpectingACopy(std::string (*message)(const std::string& page, const std::string& copy)) {
+    const std::set<fs::path> before = WorkingFiles();
+    plat::Responder r;
+    r.MessageBox(plat::IDOK);
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    const fs::path kept = Added(before, WorkingFiles());
+    EXPECT_EQ(kept.filename().string().substr(0, 15), "page (kept copy");
+    ASSERT_EQ(r.asked().size(), 1u);
+    EXPECT_EQ(r.asked()[0].text, message(fs::canonical(page).string(), kept.string()));
+    EXPECT_EQ(pvtest::ReadFile(kept), kOldPage);
+    EXPECT_TRUE(fs::is_empty(KeptCopies()));
+  }
+
   const fs::path page = install / "myfiles/page.htm", other = install / "myfiles/other.htm";
 };
 
@@ -129,18 +145,9 @@ TEST_F(InterruptedSaveTest, TheNextStartLeavesAPageMendedSinceAndSaysWhereItsOld
   ASSERT_NO_FATAL_FAILURE(KillASaveOfThePage());
   const std::string mended = "<html><body><p>mended with another program</p></body></html>";
   pvtest::WriteFile(other, mended);
-  const std::set<fs::path> before = WorkingFiles();
-  plat::Responder r;
-  r.MessageBox(plat::IDOK);
-  ASSERT_NO_FATAL_FAILURE(Restart());
-  const fs::path kept = Added(before, WorkingFiles());
-  EXPECT_EQ(kept.filename().string().substr(0, 15), "page (kept copy");
-  ASSERT_EQ(r.asked().size(), 1u);
-  EXPECT_EQ(r.asked()[0].text, ChangedSinceMessage(fs::canonical(page).string(), kept.string()));
+  ASSERT_NO_FATAL_FAILURE(RestartExpectingACopy(ChangedSinceMessage));
   EXPECT_EQ(pvtest::ReadFile(page), mended);
   EXPECT_EQ(pvtest::ReadFile(other), mended);
-  EXPECT_EQ(pvtest::ReadFile(kept), kOldPage);
-  EXPECT_TRUE(fs::is_empty(KeptCopies()));
   ASSERT_NO_FATAL_FAILURE(Restart());  // nothing is said the time after
   EXPECT_EQ(pvtest::ReadFile(page), mended);
 }
@@ -156,17 +163,8 @@ TEST_F(InterruptedSaveTest, EachStartNamesTheCopyOfAPageReplacedSinceAndKeepsNon
     ASSERT_NO_FATAL_FAILURE(KillASaveOfThePage());
     pvtest::WriteFile(install / "myfiles/page.htm.new", replaced);
     fs::rename(install / "myfiles/page.htm.new", page);
-    const std::set<fs::path> before = WorkingFiles();
-    plat::Responder r;
-    r.MessageBox(plat::IDOK);
-    ASSERT_NO_FATAL_FAILURE(Restart());
-    const fs::path kept = Added(before, WorkingFiles());
-    EXPECT_EQ(kept.filename().string().substr(0, 15), "page (kept copy");
-    ASSERT_EQ(r.asked().size(), 1u);
-    EXPECT_EQ(r.asked()[0].text, ReplacedMessage(fs::canonical(page).string(), kept.string()));
+    ASSERT_NO_FATAL_FAILURE(RestartExpectingACopy(ReplacedMessage));
     EXPECT_EQ(pvtest::ReadFile(page), replaced);
-    EXPECT_EQ(pvtest::ReadFile(kept), kOldPage);
-    EXPECT_TRUE(fs::is_empty(KeptCopies()));
     app->ExitInstance();
     app.reset();
   }

@@ -21,6 +21,16 @@ namespace {
 class PageChangedOnDiskTest : public apptest::PageWindowTest {
  protected:
   std::filesystem::path file = install / "myfiles/page.htm";
+
+  // Opens `file` with its view focused and idle; null when it did not open.
+  CQuorinView* OpenFocused() {
+    if (app->OpenDocumentFile(file.string()) == nullptr) return nullptr;
+    CQuorinView* view = ActiveView();
+    if (view == nullptr) return nullptr;
+    view->SetFocus();
+    Idle();
+    return view;
+  }
 };
 
 // While it lives, no file of this process may grow past `bytes` (a write
@@ -61,11 +71,8 @@ TEST_F(PageChangedOnDiskTest, SaveAsksBeforeWritingOverAFileChangedSinceItWasRea
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     pvtest::WriteFile(file, "<p>mine</p>");
-    ASSERT_NE(app->OpenDocumentFile(file.string()), nullptr);
-    CQuorinView* view = ActiveView();
+    CQuorinView* view = OpenFocused();
     ASSERT_NE(view, nullptr);
-    view->SetFocus();
-    Idle();
     plat::Document* doc = view->GetDocument();
     QTest::keyClicks(view->host(), "X");
     QApplication::processEvents();
@@ -123,11 +130,8 @@ TEST_F(PageChangedOnDiskTest, AFailedSavesOwnRollbackIsNoChangeOnDisk) {
     std::filesystem::create_hard_link(file, other);
     // Read long ago: the put-back cannot share its time by chance.
     std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
-    ASSERT_NE(app->OpenDocumentFile(file.string()), nullptr);
-    CQuorinView* view = ActiveView();
+    CQuorinView* view = OpenFocused();
     ASSERT_NE(view, nullptr);
-    view->SetFocus();
-    Idle();
     plat::Document* doc = view->GetDocument();
     QTest::keyClick(view->host(), Qt::Key_V, Qt::ControlModifier);
     QApplication::processEvents();
