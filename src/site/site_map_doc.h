@@ -80,6 +80,10 @@ class SiteViewBase : public SiteDriverHost {
   unsigned timerInterval_ = ~0u;  // the driver timer's interval, ~0u before it is set
 };
 
+// The hint of the update that follows a display option: what the views show
+// stays, with new labels.
+constexpr int kSiteHintLabels = 1;
+
 // The item label of a page: its name, its title and its link text, as the
 // display options say.
 std::string SiteItemLabel(const SiteSession& s, std::string name, const std::string& title,
@@ -145,6 +149,7 @@ class CSiteMapView : public plat::TreeView, public SiteViewBase {
     size_t list = 0, link = 0;
   };
   void PlanPageOpeners(const Build& build);
+  bool Relabel();
   void AddPageLinks(plat::HTREEITEM item, const std::string& page, const Build& build);
   // Makes the items of the page that `item` opens, once, when it is opened;
   // `build` is one a caller making many keeps (else one is made here).

@@ -71,6 +71,9 @@ void KeepOneLabelPart(SiteSession& s) {
   if (!s.m_bShowPageNames && !s.m_bShowTitles) s.m_bShowPageNames = 1;
 }
 
+// A display option changed: the views relabel what they show.
+void ShowNewLabels(CSiteMapDoc& d) { d.UpdateAllViews(nullptr, {kSiteHintLabels}); }
+
 struct SiteCommandRow {
   unsigned id;
   void (*run)(CSiteMapDoc& doc);
@@ -83,20 +86,20 @@ const SiteCommandRow kSharedCommands[] = {
      [](CSiteMapDoc& d) {
        d.m_bShowTitles = !d.m_bShowTitles;
        KeepOneLabelPart(d);
-       d.UpdateAllViews(nullptr);
+       ShowNewLabels(d);
      },
      [](CSiteMapDoc& d, plat::CmdUI& ui) { ui.SetCheck(d.m_bShowTitles ? 1 : 0); }},
     {ID_SITE_NAMES,
      [](CSiteMapDoc& d) {
        d.m_bShowPageNames = !d.m_bShowPageNames;
        KeepOneLabelPart(d);
-       d.UpdateAllViews(nullptr);
+       ShowNewLabels(d);
      },
      [](CSiteMapDoc& d, plat::CmdUI& ui) { ui.SetCheck(d.m_bShowPageNames ? 1 : 0); }},
     {ID_SITE_LINK_TEXT,
      [](CSiteMapDoc& d) {
        d.m_bShowLinkText = !d.m_bShowLinkText;
-       d.UpdateAllViews(nullptr);
+       ShowNewLabels(d);
      },
      [](CSiteMapDoc& d, plat::CmdUI& ui) { ui.SetCheck(d.m_bShowLinkText ? 1 : 0); }},
     {ID_SITE_MODULE_PANE, nullptr,
@@ -142,7 +145,7 @@ void SiteViewBase::MapSharedCommands(V& v, bool titleAndName) {
     v.AddSiteEntry(ID_SITE_TITLE_AND_NAME, [&v] {
       if (CSiteMapDoc* d = v.Doc()) {
         d->m_bShowPageNames = d->m_bShowTitles = 1;
-        d->UpdateAllViews(nullptr);
+        ShowNewLabels(*d);
       }
     });
     v.AddSiteUpdate(ID_SITE_TITLE_AND_NAME, [&v](plat::CmdUI& ui) {
@@ -370,27 +373,48 @@ void CSiteMapView::AddPageLinks(plat::HTREEITEM item, const std::string& page, c
   const size_t listIndex = own->second;
   const SiteLinkList& links = *s.m_arrLinkLists[listIndex];
   const SiteKindList& kinds = *s.m_arrKindLists[listIndex];
-  std::vector<plat::HTREEITEM> slots(11, plat::TVI_FIRST);
+  // The children stand by group (pages that open here with links of their
+  // own, pages that open here without, other page links, missing pages),
+  // each group in link order; they go into the tree in one step.
+  struct Child {
+    int group;
+    size_t link;
+    bool opens;
+  };
+  std::vector<Child> children;
+  std::vector<plat::TreeItemInit> inits;
   for (size_t i = 0; i < links.links.size() && i < kinds.kinds.size(); ++i) {
     const std::string& link = links.links[i];
     if (!ListedInTree(link)) continue;
     int group = 2, image = 0;
     if (b.missing.count(link)) image = 1, group = 3;
-    const std::string linkText = ShownLinkText(s, links, i);
-    const std::string label = SiteItemLabel(s, MakeSiteRelativeLink(link, page), b.Title(link), linkText, true);
     auto opener = m_mapPageOpeners.find(link);
     const bool opensHere = opener != m_mapPageOpeners.end() && opener->second.list == listIndex &&
                            opener->second.link == i;
     const bool hasLinks = opensHere && !s.m_arrLinkLists[b.lists.find(link)->second]->links.empty();
     if (opensHere) group = hasLinks ? 0 : 1;
     if (image == 0) image = b.Image(link, kinds.kinds[i]);
-    plat::HTREEITEM child = InsertInGroup(GetTreeCtrl(), slots, group, label, image, item);
-    m_mapItemLinks.emplace(child, std::make_pair(listIndex, i));
-    if (!opensHere) continue;
-    m_mapPageItem[link] = child;
-    if (!hasLinks) continue;
-    GetTreeCtrl().SetItemHasChildren(child, true);
-    m_mapItemPages.emplace(child, link);
+    plat::TreeItemInit& init = inits.emplace_back();
+    init.text = SiteItemLabel(s, MakeSiteRelativeLink(link, page), b.Title(link), ShownLinkText(s, links, i), true);
+    init.image = init.selectedImage = image;
+    init.hasChildren = hasLinks;
+    children.push_back({group, i, opensHere});
+  }
+  std::vector<size_t> order(children.size());
+  for (size_t n = 0; n < order.size(); ++n) order[n] = n;
+  std::stable_sort(order.begin(), order.end(),
+                   [&children](size_t x, size_t y) { return children[x].group < children[y].group; });
+  std::vector<plat::TreeItemInit> sorted;
+  sorted.reserve(order.size());
+  for (size_t n : order) sorted.push_back(std::move(inits[n]));
+  const std::vector<plat::HTREEITEM> made = GetTreeCtrl().InsertItems(item, sorted);
+  for (size_t n = 0; n < made.size(); ++n) {
+    const Child& c = children[order[n]];
+    m_mapItemLinks.emplace(made[n], std::make_pair(listIndex, c.link));
+    if (!c.opens) continue;
+    const std::string& link = links.links[c.link];
+    m_mapPageItem[link] = made[n];
+    if (c.group == 0) m_mapItemPages.emplace(made[n], link);
   }
 }
 
@@ -432,7 +456,58 @@ bool CSiteMapView::HasPageItem(const std::string& page) const {
   return m_mapPageItem.count(page) != 0 || m_mapPageOpeners.count(page) != 0;
 }
 
-void CSiteMapView::OnUpdate(plat::View*, const plat::UpdateHint&, void*) {
+// The display options changed: each item made so far takes its new label
+// where it stands, so the branches opened, the selection and the scroll stay
+// as the user left them. False when the items no longer match the site
+// (their maps were emptied, or a page was recorded again since): the tree is
+// then rebuilt.
+bool CSiteMapView::Relabel() {
+  CSiteMapDoc* doc = Doc();
+  plat::TreeCtrl& tree = GetTreeCtrl();
+  const plat::HTREEITEM root = tree.GetRootItem();
+  if (!doc || !root || m_mapPageItem.empty()) return false;
+  const SiteSession& s = *doc;
+  // The page each link list belongs to, and the label of every item.
+  std::vector<const std::string*> pageOfList(s.m_arrLinkLists.size(), nullptr);
+  for (const auto& [key, index] : s.m_mapPageLinks) {
+    if (index >= pageOfList.size() || pageOfList[index]) return false;
+    pageOfList[index] = &key;
+  }
+  // Titles are looked up in the site's own map for a tree of a few items,
+  // hashed first for one with more items than pages.
+  std::unordered_map<std::string_view, const std::string*> hashed;
+  if (m_mapItemLinks.size() > s.m_mapTitles.size()) {
+    hashed.reserve(s.m_mapTitles.size());
+    for (const auto& [key, title] : s.m_mapTitles) hashed.emplace(key, &title);
+  }
+  static const std::string none;
+  auto titleOf = [&](const std::string& link) -> const std::string& {
+    if (!hashed.empty()) {
+      auto it = hashed.find(link);
+      return it == hashed.end() ? none : *it->second;
+    }
+    auto it = s.m_mapTitles.find(link);
+    return it == s.m_mapTitles.end() ? none : it->second;
+  };
+  std::vector<std::pair<plat::HTREEITEM, std::string>> labels;
+  labels.reserve(m_mapItemLinks.size() + 1);
+  labels.emplace_back(root, SiteItemLabel(s, s.m_strStartPage, titleOf(s.m_strStartPage), "", false));
+  for (const auto& [item, at] : m_mapItemLinks) {
+    if (at.first >= pageOfList.size() || !pageOfList[at.first]) return false;
+    const SiteLinkList& links = *s.m_arrLinkLists[at.first];
+    if (at.second >= links.links.size()) return false;
+    const std::string& link = links.links[at.second];
+    labels.emplace_back(item, SiteItemLabel(s, MakeSiteRelativeLink(link, *pageOfList[at.first]), titleOf(link),
+                                            ShownLinkText(s, links, at.second), true));
+  }
+  tree.SetRedraw(false);
+  for (const auto& [item, label] : labels) tree.SetItemText(item, label);
+  tree.SetRedraw(true);
+  return true;
+}
+
+void CSiteMapView::OnUpdate(plat::View*, const plat::UpdateHint& hint, void*) {
+  if (hint.kind == kSiteHintLabels && Relabel()) return;
   plat::TreeCtrl& tree = GetTreeCtrl();
   tree.DeleteAllItems();
   ForgetItems();
@@ -572,8 +647,9 @@ void CSiteListView::OnInitialUpdate() {
   ArmDriverTimer();
 }
 
-void CSiteListView::OnUpdate(plat::View*, const plat::UpdateHint&, void*) {
-  if (m_nKeepRows) return;
+void CSiteListView::OnUpdate(plat::View*, const plat::UpdateHint& hint, void*) {
+  // The rows are full names and titles whatever the display options say.
+  if (m_nKeepRows || hint.kind == kSiteHintLabels) return;
   plat::ListCtrl& list = GetListCtrl();
   ++m_nQuietSelection;
   struct Quiet {

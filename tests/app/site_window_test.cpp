@@ -212,6 +212,33 @@ TEST_F(SiteWindowTest, APageDeepInALongChainShowsItsNameInTheTree) {
   EXPECT_GE(label.left(), 0);
   EXPECT_LE(label.left() + widget->iconSize().width() + nameWidth, widget->viewport()->width())
       << "label at " << label.left() << " of " << widget->viewport()->width();
+
+  // With the start page chosen again the file list holds every page; End
+  // there goes to its last row, a page far down the chain, which the tree
+  // then shows and selects the same way.
+  tree->GetTreeCtrl().SelectItem(tree->GetTreeCtrl().GetRootItem());
+  QApplication::processEvents();
+  QTreeWidget* rows = nullptr;
+  for (QTreeWidget* w : MainWindow()->findChildren<QTreeWidget*>())
+    if (!w->isHeaderHidden() && w->headerItem()->text(0) == "Filename") rows = w;
+  ASSERT_NE(rows, nullptr);
+  rows->setFocus();
+  ASSERT_EQ(rows->topLevelItemCount(), kPages);
+  QTest::keyClick(rows, Qt::Key_End);
+  QApplication::processEvents();
+  const std::string end = rows->topLevelItem(rows->topLevelItemCount() - 1)->text(0).toStdString();
+  EXPECT_EQ(end, root + "/p999.htm");
+  EXPECT_EQ(doc->m_strSelectedPage, end);
+  chosen = widget->currentItem();
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(chosen->text(0).toStdString(), "p999.htm, Page 999");
+  int depth = 0;
+  for (QTreeWidgetItem* p = chosen->parent(); p; p = p->parent(), ++depth) EXPECT_TRUE(p->isExpanded());
+  EXPECT_EQ(depth, 999);
+  const QRect endLabel = widget->visualItemRect(chosen);
+  EXPECT_GE(endLabel.left(), 0);
+  EXPECT_LE(endLabel.left() + widget->iconSize().width() + widget->fontMetrics().horizontalAdvance(chosen->text(0)),
+            widget->viewport()->width());
   doc->OnCloseDocument();
 }
 

@@ -4,10 +4,10 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSet>
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <unordered_set>
 #include <utility>
 
 #include "platform/ui/image_list.h"
@@ -37,6 +37,55 @@ class Item final : public QTreeWidgetItem {
   QIcon icon_;
 };
 
+// The tree widget of the control. A site's tree can be thousands of levels
+// deep (a chain of pages), which the plain widget handles in time that grows
+// with the square of the depth: it draws the branch marks of every level of
+// each row, however far left of the window, and it lays out such a branch
+// again for each level opened. Here a row draws the marks that show, and a
+// deep branch opened in one go is laid out once.
+class Widget final : public QTreeWidget {
+ public:
+  // Lays the items out once, at the next query, rather than each time an
+  // item above the rows shown opens.
+  void LayOutLater() { scheduleDelayedItemsLayout(); }
+  // The scroll bars after the column changed its width.
+  void FitScrollBars() { updateGeometries(); }
+
+ protected:
+  void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override {
+    const int indent = indentation();
+    const int left = viewport()->rect().left() - indent;
+    // A row whose marks all lie in the window is drawn as usual.
+    if (isRightToLeft() || indent <= 0 || rect.left() >= left) return QTreeWidget::drawBranches(painter, rect, index);
+    // The levels whose marks show, counted out from the item's own (its
+    // mark stands just left of `rect`'s right edge).
+    const int shown = (rect.right() + 1 - left) / indent;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    QStyle::State common = QStyle::State_None;
+    if (isEnabled()) common |= QStyle::State_Enabled;
+    if (window()->isActiveWindow()) common |= QStyle::State_Active;
+    if (selectionModel() && selectionModel()->isSelected(index)) common |= QStyle::State_Selected;
+    QRect mark(rect.right() + 1 - indent, rect.top(), indent, rect.height());
+    QModelIndex at = index;
+    for (int level = 0; level < shown && at.isValid() && (at.parent().isValid() || rootIsDecorated()); ++level) {
+      const QModelIndex parent = at.parent();
+      QStyle::State state = common;
+      if (model()->rowCount(parent) - 1 > at.row()) state |= QStyle::State_Sibling;
+      if (level == 0) {
+        state |= QStyle::State_Item;
+        if (model()->hasChildren(at)) state |= QStyle::State_Children;
+        if (isExpanded(at)) state |= QStyle::State_Open;
+      }
+      option.rect = mark;
+      option.state = state;
+      style()->drawPrimitive(QStyle::PE_IndicatorBranch, &option, painter, this);
+      mark.translate(-indent, 0);
+      at = parent;
+    }
+  }
+};
+
 Item* I(QTreeWidgetItem* item) { return static_cast<Item*>(item); }
 QTreeWidgetItem* Q(HTREEITEM h) { return reinterpret_cast<QTreeWidgetItem*>(h); }
 HTREEITEM H(QTreeWidgetItem* item) { return reinterpret_cast<HTREEITEM>(item); }
@@ -57,39 +106,55 @@ struct TreeCtrl::Impl {
   std::function<void(TreeNotify&)> handler;
   std::unique_ptr<QObject> guard = std::make_unique<QObject>();   // context of the connections
 
-  std::unordered_set<QTreeWidgetItem*> items;   // the live items: only these are accepted as handles
-  bool deferTopLevel = false;                    // redraw off
+  // The live items: only these are accepted as handles (a hash that keeps
+  // its entries in blocks, not one allocation per item).
+  QSet<QTreeWidgetItem*> items;
+  bool redrawOff = false;
+  bool changedUnseen = false;                    // labels changed while redraw was off
   QList<QTreeWidgetItem*> pendingTopLevel;       // top-level items waiting for redraw on
 
-  bool Owns(HTREEITEM h) const { return tree && h && !Special(h) && items.count(Q(h)); }
+  Widget* Tree() const { return static_cast<Widget*>(tree.data()); }
+  int InsertIndex(HTREEITEM parent, HTREEITEM insertAfter, QTreeWidgetItem*& parentItem) const;
+  QTreeWidgetItem* MakeItem(std::string_view text, int image, int selectedImage);
+  void Place(QTreeWidgetItem* parentItem, int index, const QList<QTreeWidgetItem*>& made);
+  bool Owns(HTREEITEM h) const { return tree && h && !Special(h) && items.contains(Q(h)); }
   void Forget(QTreeWidgetItem* item) {
-    items.erase(item);
+    items.remove(item);
     for (int i = 0; i < item->childCount(); ++i) Forget(item->child(i));
   }
   void Send(TreeNotify& n) {
     if (handler) handler(n);
   }
-  // Scrolls sideways so that the label of `item` shows: in a deep tree the
-  // label lies far beyond the indentation, and a row chosen there would be
-  // a bar with no name. The column, as wide as the window until then, grows
-  // to hold the label first.
-  void ShowLabel(QTreeWidgetItem* item) {
-    // Where the label begins in the column: one indentation a level.
+  // Where the label of `item` begins in the column (one indentation a
+  // level) and how wide it is.
+  std::pair<int, int> LabelSpan(QTreeWidgetItem* item) const {
     int levels = tree->rootIsDecorated() ? 1 : 0;
     for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) ++levels;
     const int margin = tree->indentation();
-    const int left = levels * margin;
-    const int labelWidth = tree->iconSize().width() + tree->fontMetrics().horizontalAdvance(item->text(0)) + margin;
-    const int view = tree->viewport()->width();
+    return {levels * margin,
+            tree->iconSize().width() + tree->fontMetrics().horizontalAdvance(item->text(0)) + margin};
+  }
+  // The column, as wide as the window until then, grows to hold the label
+  // of `item`; returns where the label lies.
+  std::pair<int, int> WidenFor(QTreeWidgetItem* item) {
+    const auto [left, labelWidth] = LabelSpan(item);
     QHeaderView* header = tree->header();
     if (left + labelWidth > header->sectionSize(0)) {
       header->setStretchLastSection(false);
-      header->resizeSection(0, std::max(view, left + labelWidth));
-      tree->doItemsLayout();
+      header->resizeSection(0, std::max(tree->viewport()->width(), left + labelWidth));
+      Tree()->FitScrollBars();
     }
+    return {left, labelWidth};
+  }
+  // Scrolls sideways so that the label of `item` shows: in a deep tree the
+  // label lies far beyond the indentation, and a row chosen there would be
+  // a bar with no name.
+  void ShowLabel(QTreeWidgetItem* item) {
+    const auto [left, labelWidth] = WidenFor(item);
+    const int view = tree->viewport()->width();
     QScrollBar* bar = tree->horizontalScrollBar();
     if (left < bar->value() || left + std::min(labelWidth, view) > bar->value() + view)
-      bar->setValue(std::max(0, left - margin));
+      bar->setValue(std::max(0, left - tree->indentation()));
   }
   // A new tree is as wide as the window again.
   void FitColumnToWindow() { tree->header()->setStretchLastSection(true); }
@@ -101,12 +166,15 @@ struct TreeCtrl::Impl {
 };
 
 TreeCtrl::TreeCtrl() : impl_(std::make_unique<Impl>()) {
-  auto* tree = new QTreeWidget;
+  auto* tree = new Widget;
   impl_->tree = tree;
   tree->setColumnCount(1);
   tree->setHeaderHidden(true);
   tree->setRootIsDecorated(false);
   tree->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Every row is one line beside a picture of the image list: the view takes
+  // the height of one rather than measuring every row above the one shown.
+  tree->setUniformRowHeights(true);
 
   tree->setContextMenuPolicy(Qt::CustomContextMenu);
   Impl* d = impl_.get();
@@ -156,36 +224,71 @@ TreeCtrl::~TreeCtrl() {
 
 QWidget* WidgetOf(TreeCtrl& tree) { return tree.impl()->tree.data(); }
 
-HTREEITEM TreeCtrl::InsertItem(std::string_view text, int image, int selectedImage, HTREEITEM parent,
-                               HTREEITEM insertAfter) {
-  QTreeWidget* t = impl_->tree;
-  if (!t) return nullptr;
-  QTreeWidgetItem* parentItem = nullptr;
+// Where an item inserted under `parent` after `insertAfter` goes, or -1 when
+// the parent is no item of this control.
+int TreeCtrl::Impl::InsertIndex(HTREEITEM parent, HTREEITEM insertAfter, QTreeWidgetItem*& parentItem) const {
+  parentItem = nullptr;
   if (parent && parent != TVI_ROOT) {
-    if (!impl_->Owns(parent)) return nullptr;
+    if (!Owns(parent)) return -1;
     parentItem = Q(parent);
   }
-  const int count = parentItem ? parentItem->childCount() : t->topLevelItemCount();
-  int index = count;
-  if (insertAfter == TVI_FIRST) {
-    index = 0;
-  } else if (insertAfter && insertAfter != TVI_LAST && insertAfter != TVI_ROOT) {
-    QTreeWidgetItem* after = Q(insertAfter);
-    const int at = impl_->Owns(insertAfter) && after->parent() == parentItem
-                       ? (parentItem ? parentItem->indexOfChild(after) : t->indexOfTopLevelItem(after))
-                       : -1;
-    index = at >= 0 ? at + 1 : count;
-  }
+  const int count = parentItem ? parentItem->childCount() : tree->topLevelItemCount();
+  if (insertAfter == TVI_FIRST) return 0;
+  if (!insertAfter || insertAfter == TVI_LAST || insertAfter == TVI_ROOT) return count;
+  QTreeWidgetItem* after = Q(insertAfter);
+  const int at = Owns(insertAfter) && after->parent() == parentItem
+                     ? (parentItem ? parentItem->indexOfChild(after) : tree->indexOfTopLevelItem(after))
+                     : -1;
+  return at >= 0 ? at + 1 : count;
+}
+
+// A new item, its picture set before it joins the tree (a change the view
+// would otherwise be told of).
+QTreeWidgetItem* TreeCtrl::Impl::MakeItem(std::string_view text, int image, int selectedImage) {
   auto* item = new Item;
   item->setText(0, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   item->image = image;
   item->selectedImage = selectedImage;
-  impl_->items.insert(item);
-  if (parentItem) parentItem->insertChild(index, item);
-  else if (impl_->deferTopLevel) impl_->pendingTopLevel.append(item);
-  else t->insertTopLevelItem(index, item);
-  impl_->ApplyImage(item);
+  ApplyImage(item);
+  items.insert(item);
+  return item;
+}
+
+void TreeCtrl::Impl::Place(QTreeWidgetItem* parentItem, int index, const QList<QTreeWidgetItem*>& made) {
+  if (parentItem) parentItem->insertChildren(index, made);
+  else if (redrawOff) pendingTopLevel.append(made);
+  else tree->insertTopLevelItems(index, made);
+}
+
+HTREEITEM TreeCtrl::InsertItem(std::string_view text, int image, int selectedImage, HTREEITEM parent,
+                               HTREEITEM insertAfter) {
+  if (!impl_->tree) return nullptr;
+  QTreeWidgetItem* parentItem = nullptr;
+  const int index = impl_->InsertIndex(parent, insertAfter, parentItem);
+  if (index < 0) return nullptr;
+  QTreeWidgetItem* item = impl_->MakeItem(text, image, selectedImage);
+  impl_->Place(parentItem, index, {item});
   return H(item);
+}
+
+std::vector<HTREEITEM> TreeCtrl::InsertItems(HTREEITEM parent, const std::vector<TreeItemInit>& items,
+                                             HTREEITEM insertAfter) {
+  std::vector<HTREEITEM> made;
+  if (!impl_->tree) return made;
+  QTreeWidgetItem* parentItem = nullptr;
+  const int index = impl_->InsertIndex(parent, insertAfter, parentItem);
+  if (index < 0) return made;
+  QList<QTreeWidgetItem*> list;
+  list.reserve(static_cast<qsizetype>(items.size()));
+  made.reserve(items.size());
+  for (const TreeItemInit& init : items) {
+    QTreeWidgetItem* item = impl_->MakeItem(init.text, init.image, init.selectedImage);
+    if (init.hasChildren) item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    list.append(item);
+    made.push_back(H(item));
+  }
+  impl_->Place(parentItem, index, list);
+  return made;
 }
 
 bool TreeCtrl::DeleteItem(HTREEITEM item) {
@@ -263,7 +366,16 @@ std::string TreeCtrl::GetItemText(HTREEITEM item) const {
 
 bool TreeCtrl::SetItemText(HTREEITEM item, std::string_view text) {
   if (!impl_->Owns(item)) return false;
-  Q(item)->setText(0, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  const QString label = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  if (!impl_->redrawOff) {
+    Q(item)->setText(0, label);
+    return true;
+  }
+  // The view is told once, when redraw is on again: item by item, each
+  // change would have it look for the item's row among all it shows.
+  const QSignalBlocker quiet(impl_->tree->model());
+  Q(item)->setText(0, label);
+  impl_->changedUnseen = true;
   return true;
 }
 
@@ -319,6 +431,11 @@ bool TreeCtrl::SelectItem(HTREEITEM item) {
 
 bool TreeCtrl::EnsureVisible(HTREEITEM item) {
   if (!impl_->Owns(item)) return false;
+  // Opening a deep branch level by level would lay the rows below each
+  // level out again; the view lays them out once instead.
+  int closed = 0;
+  for (QTreeWidgetItem* p = Q(item)->parent(); p && closed < 2; p = p->parent()) closed += !p->isExpanded();
+  if (closed > 1) impl_->Tree()->LayOutLater();
   for (QTreeWidgetItem* p = Q(item)->parent(); p; p = p->parent()) p->setExpanded(true);
   impl_->tree->scrollToItem(Q(item));
   impl_->ShowLabel(Q(item));
@@ -351,7 +468,11 @@ Rect TreeCtrl::GetClientRect() const {
 }
 
 void TreeCtrl::SetRedraw(bool redraw) {
-  impl_->deferTopLevel = !redraw;
+  impl_->redrawOff = !redraw;
+  if (redraw && std::exchange(impl_->changedUnseen, false) && impl_->tree) {
+    impl_->tree->viewport()->update();
+    if (QTreeWidgetItem* current = impl_->tree->currentItem()) impl_->WidenFor(current);
+  }
   if (!redraw || impl_->pendingTopLevel.isEmpty()) return;
   const QList<QTreeWidgetItem*> pending = std::exchange(impl_->pendingTopLevel, {});
   if (impl_->tree) impl_->tree->addTopLevelItems(pending);

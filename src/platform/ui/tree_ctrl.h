@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gdi/geometry.h"
 #include "platform/ui/notify_codes.h"
@@ -31,6 +32,13 @@ struct TreeNotify {
   Point point;                   // client pixels for clicks
 };
 
+// One item of a bulk insertion (TreeCtrl::InsertItems).
+struct TreeItemInit {
+  std::string text;
+  int image = 0, selectedImage = 0;
+  bool hasChildren = false;   // shows the expand button before its children exist
+};
+
 class TreeCtrl {
  public:
   TreeCtrl();
@@ -40,6 +48,11 @@ class TreeCtrl {
 
   HTREEITEM InsertItem(std::string_view text, int image = 0, int selectedImage = 0,
                        HTREEITEM parent = TVI_ROOT, HTREEITEM insertAfter = TVI_LAST);
+  // Inserts `items`, in their order, under `parent` after `insertAfter` in
+  // one step (a large tree fills a branch without the view following each
+  // item); returns their handles in the same order.
+  std::vector<HTREEITEM> InsertItems(HTREEITEM parent, const std::vector<TreeItemInit>& items,
+                                     HTREEITEM insertAfter = TVI_LAST);
   bool DeleteItem(HTREEITEM item);
   void DeleteAllItems();
   int GetCount() const;

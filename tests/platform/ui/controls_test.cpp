@@ -409,6 +409,70 @@ TEST(TreeCtrlTest, SelectionIsReported) {
   EXPECT_EQ(seen[1].oldItem, root);
 }
 
+// Items inserted in one step stand in their order where asked, with their
+// pictures and their promise of children; with redraw off they appear with
+// the rest, and labels changed meanwhile read back at once.
+TEST(TreeCtrlTest, ItemsInsertedInOneStepAndLabelsChangedOutOfSight) {
+  TreeCtrl tree;
+  plat::HTREEITEM root = tree.InsertItem("index.htm");
+  plat::HTREEITEM a = tree.InsertItem("a.htm", 0, 0, root);
+  tree.InsertItem("z.htm", 0, 0, root, a);
+  const std::vector<plat::HTREEITEM> made = tree.InsertItems(root, {{"b.htm", 1, 2, false}, {"c.htm", 3, 3, true}}, a);
+  ASSERT_EQ(made.size(), 2u);
+  const std::vector<plat::HTREEITEM> first = tree.InsertItems(root, {{"0.htm"}}, plat::TVI_FIRST);
+  std::vector<std::string> labels;
+  for (plat::HTREEITEM c = tree.GetChildItem(root); c; c = tree.GetNextSiblingItem(c)) labels.push_back(tree.GetItemText(c));
+  EXPECT_EQ(labels, (std::vector<std::string>{"0.htm", "a.htm", "b.htm", "c.htm", "z.htm"}));
+  int image = 0, selected = 0;
+  EXPECT_TRUE(tree.GetItemImage(made[0], image, selected));
+  EXPECT_EQ(image, 1);
+  EXPECT_EQ(selected, 2);
+  EXPECT_FALSE(tree.ItemHasChildren(made[0]));
+  EXPECT_TRUE(tree.ItemHasChildren(made[1]));
+  EXPECT_EQ(tree.GetChildItem(made[1]), nullptr);
+  EXPECT_EQ(tree.GetParentItem(first[0]), root);
+  EXPECT_TRUE(tree.InsertItems(reinterpret_cast<plat::HTREEITEM>(&labels), {{"x"}}).empty());
+
+  tree.SetRedraw(false);
+  const std::vector<plat::HTREEITEM> top = tree.InsertItems(plat::TVI_ROOT, {{"one"}, {"two"}});
+  EXPECT_TRUE(tree.SetItemText(made[0], "b.htm, Page B"));
+  EXPECT_EQ(tree.GetItemText(made[0]), "b.htm, Page B");
+  tree.SetRedraw(true);
+  EXPECT_EQ(tree.GetNextSiblingItem(root), top[0]);
+  EXPECT_EQ(tree.GetItemText(tree.GetNextSiblingItem(top[0])), "two");
+  EXPECT_EQ(tree.GetCount(), 8);
+}
+
+// A row hundreds of levels deep is opened to, scrolled to and drawn with its
+// name in the window.
+TEST(TreeCtrlTest, ARowManyLevelsDeepIsShownWithItsName) {
+  TreeCtrl tree;
+  tree.ModifyStyle(0, plat::TVS_HASBUTTONS | plat::TVS_HASLINES | plat::TVS_LINESATROOT);
+  auto* widget = static_cast<QTreeWidget*>(plat::WidgetOf(tree));
+  widget->resize(300, 200);
+  widget->show();
+  plat::HTREEITEM at = tree.InsertItem("level 0");
+  std::vector<plat::HTREEITEM> chain{at};
+  for (int level = 1; level < 400; ++level) {
+    const std::vector<plat::HTREEITEM> made =
+        tree.InsertItems(at, {{"level " + std::to_string(level), 0, 0, level < 399}, {"beside"}});
+    at = made[0];
+    chain.push_back(at);
+  }
+  EXPECT_TRUE(tree.EnsureVisible(at));
+  EXPECT_TRUE(tree.SelectItem(at));
+  for (size_t i = 0; i + 1 < chain.size(); ++i) EXPECT_TRUE(tree.IsExpanded(chain[i])) << i;
+  QApplication::processEvents();
+  auto* item = reinterpret_cast<QTreeWidgetItem*>(at);
+  const QRect row = widget->visualItemRect(item);
+  EXPECT_TRUE(widget->viewport()->rect().intersects(row));
+  EXPECT_GE(row.left(), 0);
+  EXPECT_LE(row.left() + widget->iconSize().width() + widget->fontMetrics().horizontalAdvance(item->text(0)),
+            widget->viewport()->width());
+  const QImage shot = widget->grab().toImage();
+  EXPECT_FALSE(shot.isNull());
+}
+
 const char* kListDialog = R"({
   "id": 9100, "caption": "Lists", "size": [160, 100],
   "controls": [
