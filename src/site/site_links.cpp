@@ -175,14 +175,18 @@ bool GetSiteRelativePath(const std::string& target, const std::string& rootPage,
   return false;
 }
 
-std::string MakeSiteRelativeLink(const std::string& target, const std::string& page) {
+std::string_view SiteRelativeName(std::string_view target, std::string_view page) {
   if (HasUrlScheme(target)) return target;
   const size_t t = LastSeparator(target), p = LastSeparator(page);
-  const std::string tFolder = t == std::string::npos ? std::string() : target.substr(0, t + 1);
-  const std::string pFolder = p == std::string::npos ? std::string() : page.substr(0, p + 1);
-  if (tFolder == pFolder) return target.substr(t == std::string::npos ? 0 : t + 1);
-  if (!pFolder.empty() && target.compare(0, pFolder.size(), pFolder) == 0) return target.substr(pFolder.size());
+  const std::string_view tFolder = t == std::string_view::npos ? std::string_view() : target.substr(0, t + 1);
+  const std::string_view pFolder = p == std::string_view::npos ? std::string_view() : page.substr(0, p + 1);
+  if (tFolder == pFolder) return target.substr(t == std::string_view::npos ? 0 : t + 1);
+  if (!pFolder.empty() && target.substr(0, pFolder.size()) == pFolder) return target.substr(pFolder.size());
   return target;
+}
+
+std::string MakeSiteRelativeLink(const std::string& target, const std::string& page) {
+  return std::string(SiteRelativeName(target, page));
 }
 
 namespace {

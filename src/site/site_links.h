@@ -43,6 +43,9 @@ bool GetSiteRelativePath(const std::string& target, const std::string& rootPage,
 
 // The link text `page` must use to name `target`.
 std::string MakeSiteRelativeLink(const std::string& target, const std::string& page);
+// The same text as the end of `target` it always is (the trees name
+// thousands of links at once).
+std::string_view SiteRelativeName(std::string_view target, std::string_view page);
 
 // The link text `page` must use for `target` when the site is rewritten:
 // a relative path ("../" where needed) when both lie in `siteFolder` or

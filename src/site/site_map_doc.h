@@ -86,8 +86,8 @@ constexpr int kSiteHintLabels = 1;
 
 // The item label of a page: its name, its title and its link text, as the
 // display options say.
-std::string SiteItemLabel(const SiteSession& s, std::string name, const std::string& title,
-                          const std::string& linkText, bool withLinkText);
+std::string SiteItemLabel(const SiteSession& s, std::string_view name, std::string_view title,
+                          std::string_view linkText, bool withLinkText);
 
 // The link of a view's current item: `root` for the start (or selected)
 // page, which `link` then names; nothing selected leaves `selected` false.

@@ -154,15 +154,16 @@ void SiteViewBase::MapSharedCommands(V& v, bool titleAndName) {
   }
 }
 
-std::string SiteItemLabel(const SiteSession& s, std::string name, const std::string& title,
-                          const std::string& linkText, bool withLinkText) {
-  // The label grows from the name itself: a web site's names are long URLs.
+std::string SiteItemLabel(const SiteSession& s, std::string_view name, std::string_view title,
+                          std::string_view linkText, bool withLinkText) {
+  // Made in one allocation: a site's tree labels thousands of links at once.
   std::string label;
+  label.reserve(name.size() + title.size() + linkText.size() + 4);
   if (s.m_bShowPageNames) {
-    label = std::move(name);
+    label = name;
     if (s.m_bShowTitles && !title.empty()) label.append(", ").append(title);
   } else {
-    label = title.empty() ? std::move(name) : title;
+    label = title.empty() ? name : title;
   }
   if (withLinkText && s.m_bShowLinkText && !linkText.empty()) {
     if (!s.m_bShowPageNames && !s.m_bShowTitles) label.clear();
@@ -395,7 +396,7 @@ void CSiteMapView::AddPageLinks(plat::HTREEITEM item, const std::string& page, c
     if (opensHere) group = hasLinks ? 0 : 1;
     if (image == 0) image = b.Image(link, kinds.kinds[i]);
     plat::TreeItemInit& init = inits.emplace_back();
-    init.text = SiteItemLabel(s, MakeSiteRelativeLink(link, page), b.Title(link), ShownLinkText(s, links, i), true);
+    init.text = SiteItemLabel(s, SiteRelativeName(link, page), b.Title(link), ShownLinkText(s, links, i), true);
     init.image = init.selectedImage = image;
     init.hasChildren = hasLinks;
     children.push_back({group, i, opensHere});
@@ -497,7 +498,7 @@ bool CSiteMapView::Relabel() {
     const SiteLinkList& links = *s.m_arrLinkLists[at.first];
     if (at.second >= links.links.size()) return false;
     const std::string& link = links.links[at.second];
-    labels.emplace_back(item, SiteItemLabel(s, MakeSiteRelativeLink(link, *pageOfList[at.first]), titleOf(link),
+    labels.emplace_back(item, SiteItemLabel(s, SiteRelativeName(link, *pageOfList[at.first]), titleOf(link),
                                             ShownLinkText(s, links, at.second), true));
   }
   tree.SetRedraw(false);
@@ -822,7 +823,7 @@ void CSiteDetailView::BuildPageTree(const SiteLinkList& links, const SiteKindLis
     }
     const std::string linkText = image == 0 ? ShownLinkText(s, links, i) : std::string();
     if (IsMissing(s, link)) ++image, ++group;
-    const std::string label = SiteItemLabel(s, std::move(name), TitleOf(s, link), linkText, true);
+    const std::string label = SiteItemLabel(s, name, TitleOf(s, link), linkText, true);
     if (image == 0) image = PageImage(s, link, kind);
     plat::HTREEITEM item = nullptr;
     const size_t hash = link.find('#');

@@ -15,7 +15,7 @@
 
 namespace plat {
 namespace {
-// Every item of the control: its images, its data and its icon are members
+// Every item of the control: its label, images, data and icon are members
 // rather than item roles, since each role the item stores is an allocation of
 // its own and a large tree (a site's pages) inserts thousands of items at once.
 class Item final : public QTreeWidgetItem {
@@ -24,8 +24,18 @@ class Item final : public QTreeWidgetItem {
   intptr_t userData = 0;
 
   QVariant data(int column, int role) const override {
+    if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) return label_;
     if (column == 0 && role == Qt::DecorationRole) return icon_;
     return QTreeWidgetItem::data(column, role);
+  }
+  void setData(int column, int role, const QVariant& value) override {
+    if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) return SetLabel(value.toString());
+    QTreeWidgetItem::setData(column, role, value);
+  }
+  void SetLabel(QString label) {
+    if (label == label_) return;
+    label_ = std::move(label);
+    emitDataChanged();
   }
   void SetIcon(const QIcon& icon) {
     if (icon.cacheKey() == icon_.cacheKey()) return;
@@ -34,6 +44,7 @@ class Item final : public QTreeWidgetItem {
   }
 
  private:
+  QString label_;
   QIcon icon_;
 };
 
@@ -246,7 +257,7 @@ int TreeCtrl::Impl::InsertIndex(HTREEITEM parent, HTREEITEM insertAfter, QTreeWi
 // would otherwise be told of).
 QTreeWidgetItem* TreeCtrl::Impl::MakeItem(std::string_view text, int image, int selectedImage) {
   auto* item = new Item;
-  item->setText(0, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  item->SetLabel(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   item->image = image;
   item->selectedImage = selectedImage;
   ApplyImage(item);
@@ -366,15 +377,15 @@ std::string TreeCtrl::GetItemText(HTREEITEM item) const {
 
 bool TreeCtrl::SetItemText(HTREEITEM item, std::string_view text) {
   if (!impl_->Owns(item)) return false;
-  const QString label = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  QString label = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   if (!impl_->redrawOff) {
-    Q(item)->setText(0, label);
+    I(Q(item))->SetLabel(std::move(label));
     return true;
   }
   // The view is told once, when redraw is on again: item by item, each
   // change would have it look for the item's row among all it shows.
   const QSignalBlocker quiet(impl_->tree->model());
-  Q(item)->setText(0, label);
+  I(Q(item))->SetLabel(std::move(label));
   impl_->changedUnseen = true;
   return true;
 }
