@@ -535,7 +535,7 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
   // Only the view's own page is walked often enough to pay for remembering its tags.
   const bool rememberTags = &page == &m_Page;
   MeasuredRuns* const measured = rememberTags ? &m_MeasuredRuns : nullptr;
-  // Room for reading a tag not remembered, and for the tags a handler sends the walk back to.
+  // Room for reading a tag (remembered or not), and for the tags a handler sends the walk back to.
   RememberedTags::Tag readTag;
   std::string tagName, tagAttrs;
   // Where the walk next tries to take the last layout's end over or records
@@ -602,7 +602,7 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
       end = TextRunEnd(text, start, length, &ampersand);
       runKind = ampersand ? TextRunKind::kWithEntities : TextRunKind::kPlain;
     } else if (first == '<' && !page.m_bRawText) {
-      if (rememberTags) tag = &m_RememberedTags.Read(token, text, length, start);
+      if (rememberTags) tag = &m_RememberedTags.Read(token, text, length, start, readTag);
       else RememberedTags::ReadInto(readTag, text, length, start), tag = &readTag;
       end = tag->end;
     } else {

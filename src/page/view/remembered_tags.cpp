@@ -5,30 +5,57 @@
 #include "page/engine/ascii_text.h"
 #include "page/engine/tag_scanner.h"
 
-RememberedTags::Tag& RememberedTags::ReadAgain(size_t token, const char* text, int length, int start) {
-  if (token >= slotOfToken_.size()) slotOfToken_.resize(token + 1, -1);
-  if (slotOfToken_[token] < 0) slotOfToken_[token] = static_cast<int>(AddEntry());
-  Tag& tag = Entry(static_cast<size_t>(slotOfToken_[token]));
-  if (bytes_.size() > 2 * static_cast<size_t>(length) + 65536) Clear();
-  ReadInto(tag, text, length, start);
+RememberedTags::Tag& RememberedTags::Give(Kept& kept, Tag& into) const {
+  const char* reading = bytes_.data() + kept.bytesAt + (kept.end - kept.start);
+  into.start = kept.start, into.close = kept.close, into.end = kept.end;
+  into.closing = kept.closing, into.cellContent = kept.cellContent;
+  into.name.assign(reading, kept.nameLength);
+  into.bareName.assign(into.name, kept.closing ? 1 : 0);
+  into.attrs.assign(reading + kept.nameLength, kept.attrsLength);
+  into.handler = kept.handler, into.handlerStamp = kept.handlerStamp;
+  into.kept = &kept;
+  return into;
+}
+
+RememberedTags::Tag& RememberedTags::ReadAgain(size_t token, const char* text, int length, int start, Tag& into) {
+  // The pool holds each kept tag's bytes and its reading, about twice the
+  // tag's bytes: past twice that for the whole page, it is mostly readings
+  // that edits left behind.
+  if (bytes_.size() > 4 * static_cast<size_t>(length) + 65536) Clear();
+  ReadInto(into, text, length, start);
+  const bool hasSlot = token < slotOfToken_.size() && slotOfToken_[token] >= 0;
   // Kept only when the token ends at its '>': a tag cut off by the text's end or
   // by another '<' depends on what follows it.
-  if (tag.end - 1 == tag.close && text[tag.close] == '>') {
-    tag.start = start;
-    tag.checkedAt = textStamp_;
-    tag.bytesAt = bytes_.size();
-    bytes_.append(text + start, static_cast<size_t>(tag.end - start));
+  if (into.end - 1 != into.close || text[into.close] != '>') {
+    if (hasSlot) Entry(static_cast<size_t>(slotOfToken_[token])).start = -1;
+    return into;
   }
-  return tag;
+  if (token >= slotOfToken_.size()) slotOfToken_.resize(token + 1, -1);
+  if (!hasSlot) slotOfToken_[token] = static_cast<int>(AddEntry());
+  Kept& kept = Entry(static_cast<size_t>(slotOfToken_[token]));
+  kept.start = into.start = start;
+  kept.close = into.close, kept.end = into.end;
+  kept.closing = into.closing, kept.cellContent = into.cellContent;
+  kept.nameLength = static_cast<unsigned>(into.name.size());
+  kept.attrsLength = static_cast<unsigned>(into.attrs.size());
+  kept.handler = nullptr, kept.handlerStamp = 0;
+  kept.checkedAt = textStamp_;
+  kept.bytesAt = bytes_.size();
+  bytes_.append(text + start, static_cast<size_t>(into.end - start));
+  bytes_ += into.name;
+  bytes_ += into.attrs;
+  into.kept = &kept;
+  return into;
 }
 
 size_t RememberedTags::AddEntry() {
-  if (count_ == blocks_.size() * kTagsPerBlock) blocks_.push_back(std::make_unique<Tag[]>(kTagsPerBlock));
+  if (count_ == blocks_.size() * kTagsPerBlock) blocks_.push_back(std::make_unique<Kept[]>(kTagsPerBlock));
   return count_++;
 }
 
 void RememberedTags::ReadInto(Tag& tag, const char* text, int length, int start) {
   tag.start = -1;
+  tag.kept = nullptr;
   tag.close = ReadTagToken(text, length, start, tag.name, tag.attrs, tag.end);
   for (char& c : tag.name) c = AsciiLower(c);
   tag.closing = !tag.name.empty() && tag.name[0] == '/';
@@ -39,6 +66,7 @@ void RememberedTags::ReadInto(Tag& tag, const char* text, int length, int start)
 
 void RememberedTags::FindHandler(Tag& tag, const TagHandlerIndex& index) {
   tag.handler = index.Find(tag.bareName), tag.handlerStamp = index.Stamp();
+  if (tag.kept) tag.kept->handler = tag.handler, tag.kept->handlerStamp = tag.handlerStamp;
 }
 
 void RememberedTags::Clear() {

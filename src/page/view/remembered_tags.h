@@ -16,9 +16,12 @@
 #include "page/view/tag_maps.h"
 
 class RememberedTags {
+  struct Kept;
+
  public:
+  // A tag as a walk reads it.
   struct Tag {
-    int start = -1;  // the '<'; -1 while the entry serves no tag
+    int start = -1;  // the '<'; -1 for a reading that is not kept
     int close = 0;   // the offset ReadTagToken returns (the tag's '>' for a kept one)
     int end = 0;     // where the token ends
     bool closing = false;
@@ -32,24 +35,23 @@ class RememberedTags {
 
    private:
     friend class RememberedTags;
-    size_t bytesAt = 0;  // where the copy of the tag's bytes starts in the pool
-    // The text stamp at which the tag's bytes were last found in the text.
-    unsigned long long checkedAt = 0;
+    Kept* kept = nullptr;  // the entry the reading came from, which keeps the handler found too
   };
 
   // The tag token `token` of a walk over `text` starts at `start` (a '<'
   // outside raw text): its reading, remembered from an earlier walk over the
-  // same bytes or read now. A tag without its '>' is read every time.
-  Tag& Read(int token, const char* text, int length, int start) {
+  // same bytes or read now, in `into` (the walk's own, whose strings keep
+  // their room from tag to tag). A tag without its '>' is read every time.
+  Tag& Read(int token, const char* text, int length, int start, Tag& into) {
     const auto t = static_cast<size_t>(token);
     if (t < slotOfToken_.size() && slotOfToken_[t] >= 0) {
-      Tag& tag = Entry(static_cast<size_t>(slotOfToken_[t]));
-      if (Holds(tag, text, length, start)) {
-        tag.checkedAt = textStamp_;
-        return tag;
+      Kept& kept = Entry(static_cast<size_t>(slotOfToken_[t]));
+      if (Holds(kept, text, length, start)) {
+        kept.checkedAt = textStamp_;
+        return Give(kept, into);
       }
     }
-    return ReadAgain(t, text, length, start);
+    return ReadAgain(t, text, length, start, into);
   }
   // Reads the tag at `start` into `tag`, remembering nothing.
   static void ReadInto(Tag& tag, const char* text, int length, int start);
@@ -68,16 +70,32 @@ class RememberedTags {
   void TextMayDiffer() { ++textStamp_; }
 
  private:
-  bool Holds(const Tag& tag, const char* text, int length, int start) const {
+  // A kept reading, small: a long page keeps one for each of its tens of
+  // thousands of tags. Its strings stand in the pool behind the copy of the
+  // tag's bytes (`end - start` of them): the name, then the attribute list.
+  struct Kept {
+    int start = -1;  // -1 while the entry serves no tag
+    int close = 0, end = 0;
+    unsigned nameLength = 0, attrsLength = 0;
+    bool closing = false, cellContent = false;
+    size_t bytesAt = 0;  // where the copy of the tag's bytes starts in the pool
+    const TagHandlerEntry* handler = nullptr;
+    unsigned long long handlerStamp = 0;
+    // The text stamp at which the tag's bytes were last found in the text.
+    unsigned long long checkedAt = 0;
+  };
+
+  bool Holds(const Kept& kept, const char* text, int length, int start) const {
     // ReadTagToken reads a tag that has its '>' no further than that '>': the
     // same bytes up to it read the same.
-    return tag.start == start && tag.end <= length &&
-           (tag.checkedAt == textStamp_ ||
-            std::memcmp(bytes_.data() + tag.bytesAt, text + start, static_cast<size_t>(tag.end - start)) == 0);
+    return kept.start == start && kept.end <= length &&
+           (kept.checkedAt == textStamp_ ||
+            std::memcmp(bytes_.data() + kept.bytesAt, text + start, static_cast<size_t>(kept.end - start)) == 0);
   }
-  Tag& ReadAgain(size_t token, const char* text, int length, int start);
+  Tag& Give(Kept& kept, Tag& into) const;
+  Tag& ReadAgain(size_t token, const char* text, int length, int start, Tag& into);
   static void FindHandler(Tag& tag, const TagHandlerIndex& index);
-  Tag& Entry(size_t slot) { return blocks_[slot / kTagsPerBlock][slot % kTagsPerBlock]; }
+  Kept& Entry(size_t slot) { return blocks_[slot / kTagsPerBlock][slot % kTagsPerBlock]; }
   // A new entry's slot.
   size_t AddEntry();
   // Each token's entry (-1: none): most tokens are text runs, which take an
@@ -85,17 +103,16 @@ class RememberedTags {
   std::vector<int> slotOfToken_;
   // The entries never move: an edit that moves tokens by one gives the tags
   // behind it new entries, and a list that grew by copying all of them (a
-  // long page has tens of thousands) would stall that key; a tag the walk
-  // holds stays where it is while it reads another. They are made many at a
-  // time: a long page's first walk reads hundreds of thousands of tags, and
-  // a block of memory asked for every few of them cost that walk a fifth of
-  // its time.
+  // long page has tens of thousands) would stall that key. They are made
+  // many at a time: a long page's first walk reads hundreds of thousands of
+  // tags, and a block of memory asked for every few of them cost that walk
+  // a fifth of its time.
   static constexpr size_t kTagsPerBlock = 4096;
-  std::vector<std::unique_ptr<Tag[]>> blocks_;
+  std::vector<std::unique_ptr<Kept[]>> blocks_;
   size_t count_ = 0;  // entries made
-  // The bytes each kept tag was read from, one after another. Entries read
-  // again after an edit append theirs; when the pool outgrows the page, every
-  // entry is dropped and it starts over.
+  // The bytes each kept tag was read from and its reading, one tag after
+  // another. Entries read again after an edit append theirs; when the pool
+  // outgrows the page, every entry is dropped and it starts over.
   std::string bytes_;
   unsigned long long textStamp_ = 1;  // counts the texts the walks may have changed to
 };
