@@ -14,6 +14,10 @@
 // The iterations after the first find the heap the earlier ones grew: the
 // first open in a new process is printed apart for each side before the
 // benchmarks run (the whole layout of QTextEdit's only in the benchmark).
+// So is the peak memory of opening the 1 MB sample page, laid out to its
+// end and its first screen painted, in a new process for each side: the
+// process's highest resident size, all of it (the libraries' and the
+// application's too, as a user sees the program's memory).
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -149,11 +153,50 @@ void PrintFirstOpensInNewProcesses(int argc, char** argv) {
   std::fflush(stdout);
 }
 
+// The highest resident size of this process so far, in kilobytes.
+long PeakResidentKilobytes() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return 0;
+  char line[256];
+  long kilobytes = 0;
+  while (std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) break;
+  std::fclose(status);
+  return kilobytes;
+}
+
+void PrintPeakMemoryInNewProcesses(int argc, char** argv) {
+  const long ours = InNewProcess<QApplication>(argc, argv, [] {
+    const std::string html = MakePage(1 << 20);
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    OpenedPage p(html);
+    while (p.view.LayOutNextSlice()) {
+    }
+    p.PaintScreen(image);
+    return PeakResidentKilobytes();
+  });
+  const long peer = InNewProcess<QApplication>(argc, argv, [] {
+    const QString html = QString::fromLatin1(MakePage(1 << 20));
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QTextEdit edit;
+    edit.resize(kWidth, kHeight);
+    edit.setHtml(html);
+    benchmark::DoNotOptimize(edit.document()->documentLayout()->documentSize());
+    edit.viewport()->render(&image);
+    return PeakResidentKilobytes();
+  });
+  std::printf("peak memory of opening the 1 MB page in a new process (laid out to its end): Parvelle %.1f MB, "
+              "QTextEdit %.1f MB, ratio %.3fx\n",
+              ours / 1024.0, peer / 1024.0, peer > 0 ? static_cast<double>(ours) / static_cast<double>(peer) : 0.0);
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   PrintFirstOpensInNewProcesses(argc, argv);
+  PrintPeakMemoryInNewProcesses(argc, argv);
   return RunOffscreenBenchmarks<QApplication>(
       argc, argv,
       {{"BM_ParvelleOpenFirstScreen", "BM_QTextEditOpenFirstScreen"},
