@@ -66,18 +66,30 @@ void TranslateAttribute(std::string& attrs, std::string_view name, const LinkCon
   }
 }
 
-std::string BuildTag(std::string_view name, std::string_view attrs) {
-  std::string tag = "<" + std::string(name);
+namespace {
+
+// BuildTag's tag, appended to `out`.
+void AppendTag(std::string& out, std::string_view name, std::string_view attrs) {
+  out += '<';
+  out += name;
   size_t offset = 0;
   std::string_view n, v;
   while (NextListPair(attrs, offset, n, v)) {
-    tag += ' ';
-    tag += n;
-    tag += "=\"";
-    tag += v;
-    tag += '"';
+    out += ' ';
+    out += n;
+    out += "=\"";
+    out += v;
+    out += '"';
   }
-  return tag + ">";
+  out += '>';
+}
+
+}  // namespace
+
+std::string BuildTag(std::string_view name, std::string_view attrs) {
+  std::string tag;
+  AppendTag(tag, name, attrs);
+  return tag;
 }
 
 std::string TranslateLinks(std::string_view text, const LinkConverter& convert, int* lastTagStart) {
@@ -108,7 +120,7 @@ std::string TranslateLinks(std::string_view text, const LinkConverter& convert, 
       if (!attr.empty()) TranslateAttribute(attrs, attr, convert);
     out.append(text.substr(copied, i - copied));
     if (lastTagStart) *lastTagStart = static_cast<int>(out.size());
-    out += BuildTag(name, attrs);
+    AppendTag(out, name, attrs);
     i = copied = static_cast<size_t>(end) + 1;
   }
   out.append(text.substr(copied));

@@ -18,7 +18,7 @@ AddressParts SplitAddress(std::string_view address) {
 std::string AddressCharacters(std::string_view pageText, std::vector<size_t>* storedAt) {
   std::string out;
   out.reserve(pageText.size());
-  if (storedAt) storedAt->clear();
+  if (storedAt) storedAt->clear(), storedAt->reserve(pageText.size() + 1);
   for (size_t i = 0; i < pageText.size();) {
     const size_t before = out.size();
     size_t length = 0;
@@ -28,7 +28,11 @@ std::string AddressCharacters(std::string_view pageText, std::vector<size_t>* st
       out += pageText[i];
       length = 1;
     }
-    if (storedAt) storedAt->insert(storedAt->end(), out.size() - before, i);
+    if (storedAt) {
+      // Mostly one byte a character: appended without a ranged insert.
+      if (out.size() == before + 1) storedAt->push_back(i);
+      else storedAt->insert(storedAt->end(), out.size() - before, i);
+    }
     i += length;
   }
   if (storedAt) storedAt->push_back(pageText.size());
