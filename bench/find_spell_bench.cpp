@@ -58,6 +58,11 @@ constexpr size_t kPageSize = 1 << 20;
 // word written with an entity ("Caf&eacute;": what the find makes of
 // "Café") and a single frequent letter. Each is written in the case the page
 // writes it, so that the exact-case baseline finds what the find finds.
+// On the periodic page "Caf&eacute;" stays about a fifth above memmem: it
+// stands there every 430 bytes, and each place is read as the page shows it
+// (case-blind, its reference compared, tags and entities screened around
+// it) where memmem only compares bytes; on the irregular page, the fair
+// one, the find is below memmem.
 constexpr const char* kWords[] = {"zebrafish", "tabulated", "the", "td", "Caf&eacute;", "e"};
 const char* Word(const benchmark::State& state) { return kWords[state.range(1)]; }
 
@@ -174,6 +179,8 @@ void BM_FindEveryMatchPageView(benchmark::State& state) {
     benchmark::DoNotOptimize(found);
   }
   Count(state, page, found);
+  if (state.range(1) == 4 && state.range(2) == 0)
+    state.SetLabel("a match every 430 bytes, each read as the page shows it; memmem compares bytes");
 }
 BENCHMARK(BM_FindEveryMatchPageView)->Apply(FindArguments);
 

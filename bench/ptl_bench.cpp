@@ -18,6 +18,7 @@
 
 #include "page/commands/ptl_links.h"
 #include "page/engine/paths.h"
+#include "peer_cpu.h"
 #include "platform/files/whole_file.h"
 
 extern char** environ;
@@ -75,6 +76,7 @@ void BM_SedPeer(benchmark::State& state) {
   Page& page = ThePage();
   const std::string out = (page.root / "sed.htm").string();
   const std::string in = page.in.string();
+  const PeerCpuCounter peerCpu(state);
   for (auto _ : state) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
