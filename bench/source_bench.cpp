@@ -38,14 +38,18 @@ struct SourceDoc {
   ~SourceDoc() { doc.RemoveView(&view); }
 };
 
-// Each iteration takes the other of two widths, so the whole text wraps anew.
-int AlternateWidth(benchmark::State& state) { return state.iterations() % 2 ? kWidth - 40 : kWidth; }
+// Each iteration takes the other of two widths, so the whole text wraps
+// anew. Counted here: the State's count of iterations stands still while a
+// range-for loop runs, which left every iteration at one width (timing the
+// paint alone, with a relayout only when a run's count was odd).
+int AlternateWidth(int& iteration) { return iteration++ % 2 ? kWidth - 40 : kWidth; }
 
 void BM_SourceViewWidthChangeRelayoutAndPaint1MB(benchmark::State& state) {
   SourceDoc s(MakePage(1 << 20));
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  int iteration = 1;
   for (auto _ : state) {
-    s.view.SetClientSize(AlternateWidth(state), kHeight);  // the whole text laid out again
+    s.view.SetClientSize(AlternateWidth(iteration), kHeight);  // the whole text laid out again
     auto dc = plat::MakeImageDc(&image);
     s.view.OnDraw(*dc);
   }
@@ -75,8 +79,9 @@ struct PlainTextEditOf {
 void BM_PlainTextEditWidthChangeRelayoutAndPaint1MB(benchmark::State& state) {
   PlainTextEditOf p(MakePage(1 << 20));
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  int iteration = 1;
   for (auto _ : state) {
-    p.edit.resize(AlternateWidth(state), kHeight);
+    p.edit.resize(AlternateWidth(iteration), kHeight);
     p.Render(image);
   }
 }
