@@ -37,6 +37,15 @@ bool Skipped(const PageRecord& p, int y1, int y2) {
 
 bool Far(int y) { return y < -kFarY || y > kFarY; }
 
+// Whether no caret bar waits to be drawn above page y `bottom`. The walk
+// draws the bar at its place the layout gave it, but only when it meets
+// what draws it: a caret behind a line's last word (trailing spaces before
+// end tags) is drawn by the next tag that passes it, or by the walk's end,
+// which may both lie below a band whose line holds the bar.
+bool CaretBarDrawnAbove(const PageRecord& page, int bottom) {
+  return page.m_nCaret < 0 || page.m_bCaretDrawn || page.m_ptCaret[1] >= bottom;
+}
+
 struct PageShape {
   int x1, y1, x2, y2;
 };
@@ -363,7 +372,7 @@ void CQuorinView::PaintPass(const char* text, int length, plat::Rect& pageRect, 
     ++page.m_nToken;
     if (page.m_nToken >= page.m_nTokenCount && page.m_nTableIndex >= 0) CloseOpenTables(page, dc, clip);
     if (page.m_nLeftFloatCount == 0 && page.m_nRightFloatCount == 0 && CaretRecordsDone(page) &&
-        !m_Paint.m_bPrinting && !page.m_bFieldText && RestOfPageBelow(page, clip.bottom)) {
+        CaretBarDrawnAbove(page, clip.bottom) && !m_Paint.m_bPrinting && !page.m_bFieldText && RestOfPageBelow(page, clip.bottom)) {
       if (page.m_nTableIndex >= 0) DrawFramesOfOpenTables(page, dc);
       m_bPaintStoppedEarly = true;
       break;

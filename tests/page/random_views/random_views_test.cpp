@@ -179,14 +179,18 @@ const FoundCase kFoundCases[] = {
      Body("<form><input type=text value=\"text\"> <select><option>one<option>two</select> <textarea>delta of</textarea> "
           "<input type=checkbox></form>\r\n"),
      {Key(plat::VK_NEXT)}},
+    // A space typed behind a block's last word puts the caret before the
+    // end tags, where the paint walk draws its bar only at the next tag
+    // that passes it, below the typed line: the repaint of that line alone
+    // stopped before it and left the line without its caret.
+    {"a space typed behind the last word of a block", false,
+     Body("<blockquote>words <i>x</i></blockquote>\r\n<p>more</p>\r\n"), {Click(60, 30), Key(plat::VK_END), Type(" ")}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
 const std::map<std::string, std::string> kKnown = {
     {"Page Down in a page of a form",
      "the paint after Page Down draws the form's dotted frame without its bottom edge, where a fresh view draws it whole"},
-    {"spaces after Page Down on a page laid out in slices",
-     "the caret bar behind the typed spaces is not drawn, where a fresh view draws it"},
     {"spaces after a change in the source view",
      "typing after the source view broke the body tag inserts the spaces two bytes from where a fresh view does"},
     {"a click below a table left open, on a page just opened",
