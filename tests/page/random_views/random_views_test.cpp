@@ -151,6 +151,14 @@ std::string Body(const std::string& body) {
   return "<html><head><title>Found</title></head><body>\r\n" + body + "</body></html>\r\n";
 }
 
+// A line of words `times` over, a paragraph of several lines in the window.
+constexpr const char* kLongLine = "alpha beta gamma delta words wrap across the line";
+std::string Repeated(const std::string& words, int times) {
+  std::string out = words;
+  for (int i = 1; i < times; ++i) out += " " + words;
+  return out;
+}
+
 const FoundCase kFoundCases[] = {
     // A press where no text stands left the drag's anchor where an earlier
     // press (or none: the text's start, in the head) had put it.
@@ -185,6 +193,16 @@ const FoundCase kFoundCases[] = {
     // stopped before it and left the line without its caret.
     {"a space typed behind the last word of a block", false,
      Body("<blockquote>words <i>x</i></blockquote>\r\n<p>more</p>\r\n"), {Click(60, 30), Key(plat::VK_END), Type(" ")}},
+    // Page Up and Page Down repainted only the lines of the old and the new
+    // caret: a selection they dropped stayed drawn on the lines between its
+    // ends, and the frame the format marks draw around the form the caret
+    // entered stayed missing from the pixels the scroll kept.
+    {"Page Up dropping a selection of several lines", false, Body("<p>" + Repeated(kLongLine, 6) + "</p>\r\n"),
+     {Drag(30, 12, 200, 100), Key(plat::VK_PRIOR)}},
+    {"Page Up into a form", false,
+     Body("<p>" + Repeated(kLongLine, 6) + "</p>\r\n<form><input type=text value=\"alpha\"><br>" + Repeated(kLongLine, 6) +
+          "</form>\r\n<p>alpha</p>\r\n"),
+     {Key(plat::VK_END, false, true), Key(plat::VK_PRIOR)}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.

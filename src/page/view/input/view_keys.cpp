@@ -1,11 +1,17 @@
 // The page view's keyboard: typed characters, caret keys with Shift and
 // Ctrl, Delete and Backspace. Typing defers the layout while keys are
 // queued behind it; every key that reads the token arrays runs it first.
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
 #include "page/editing/deletion.h"
 #include "page/editing/hit_test.h"
 #include "page/editing/style_steps.h"
 #include "page/editing/typing.h"
+#include "page/engine/ascii_text.h"
 #include "page/view/caret_place.h"
+#include "page/view/handlers_common.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
 #include "platform/framework/window.h"
@@ -22,6 +28,24 @@ bool IsArrow(unsigned key) {
 bool ReadsLayout(unsigned key) {
   return IsArrow(key) || key == plat::VK_DELETE || key == plat::VK_BACK || key == plat::VK_HOME ||
          key == plat::VK_END || key == plat::VK_PRIOR || key == plat::VK_NEXT || key == plat::VK_TAB;
+}
+
+// Whether a form's or a table's start or end tag begins in text[from, to]
+// (loosely: a name followed by any byte no name holds). The paint frames
+// the form and the table the caret stands in while the format marks show,
+// so a caret that crosses such a tag changes frames beyond its lines.
+bool FramedElementTagIn(std::string_view text, int from, int to) {
+  const size_t end = std::min(text.size(), static_cast<size_t>(std::max(to, 0)) + 1);
+  for (size_t at = text.find('<', static_cast<size_t>(std::max(from, 0))); at < end; at = text.find('<', at + 1)) {
+    std::string_view rest = text.substr(at + 1);
+    if (!rest.empty() && rest[0] == '/') rest.remove_prefix(1);
+    for (std::string_view name : {"form", "table"}) {
+      const bool named = StartsWithNoCase(rest, name);
+      if (named && (rest.size() == name.size() || !std::isalnum(static_cast<unsigned char>(rest[name.size()]))))
+        return true;
+    }
+  }
+  return false;
 }
 
 constexpr int kNoLimit = 9999999;
@@ -98,6 +122,8 @@ void CQuorinView::CaretKey(CaretStep step, bool shift) {
 void CQuorinView::PageCaretMove(bool down) {
   // The caret keeps its place in the view while the view moves a page.
   CaretContext c = MainCaretContext();
+  // The selection it drops was drawn over whatever lies between its ends.
+  if (m_Page.m_nSelEnd != -1) Invalidate(true);
   m_Page.m_nSelEnd = -1;
   if (m_Page.m_nCaret >= static_cast<int>(c.text.size())) return;
   int goal = CaretXAt(c, m_Page.m_nCaret);
@@ -112,16 +138,23 @@ void CQuorinView::PageCaretMove(bool down) {
                                          lines)
                           : PageUpStep(m_Page, scrollY, visible, GetPageSize().cy, offset, step, lines);
   if (!moves) return;
-  // The pixels kept move with the scroll; the old caret bar and the new caret are drawn again.
-  const int oldBarY = m_Paint.m_ptCaretBar.y;
+  const int oldBarY = m_Paint.m_ptCaretBar.y, oldCaret = m_Page.m_nCaret;
   auto place = [&] { ::HitTestText(c.text, m_Page, goal, step.caretY, HitMode::kPlaceCaret, index); };
   if (step.placeBeforeScroll) place();
   ScrollToPosition({GetScrollPosition().x, step.scrollY});
   if (!step.placeBeforeScroll) place();
   m_Page.m_nGoalX = goal;
   PlaceCaret(m_Page, c.text);
-  InvalidateCaretLine(oldBarY);
-  InvalidateCaretLine(m_Page.m_ptCaret[1]);
+  // The pixels kept move with the scroll; the old caret bar and the new
+  // caret are drawn again. A frame the caret left or entered around its
+  // form or table spans the whole element: then everything is.
+  const int from = std::min(oldCaret, m_Page.m_nCaret), to = std::max(oldCaret, m_Page.m_nCaret);
+  if (handlers::ShowsFormatMarks(*this) && FramedElementTagIn(c.text, from, to)) {
+    Invalidate(true);
+  } else {
+    InvalidateCaretLine(oldBarY);
+    InvalidateCaretLine(m_Page.m_ptCaret[1]);
+  }
   UpdateWindow();
 }
 
