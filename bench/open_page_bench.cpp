@@ -9,6 +9,9 @@
 // - the whole layout: the same open, then every slice to the page's end,
 //   against the same QTextEdit's document laid out to its end. The peer takes
 //   about a minute here: one iteration each.
+// - a key typed as soon as the page shows: a click in its first screen and a
+//   character typed there, against QTextEdit's cursor placed and a
+//   character inserted at the same point, each to its repainted screen.
 // On the generated sample page (headings, paragraphs, a list and a small
 // table, repeated), whose layout can stop between any two of its tables.
 // The iterations after the first find the heap the earlier ones grew: the
@@ -23,6 +26,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QImage>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include <cstdio>
@@ -113,10 +117,59 @@ void QTextEditOpen(benchmark::State& state, bool whole) {
 void BM_QTextEditOpenFirstScreen(benchmark::State& state) { QTextEditOpen(state, false); }
 void BM_QTextEditOpenWholeLayout(benchmark::State& state) { QTextEditOpen(state, true); }
 
+// A click in the middle of the first screen and a key typed there as soon as
+// the 10 MB page shows (its slices not yet run), to the repainted screen:
+// each iteration opens the page anew (not timed). Beside QTextEdit given
+// the page by setHtml and its first screen painted, then the cursor placed
+// at the same point, a character inserted and the screen painted again.
+void BM_ParvelleKeyAfterFirstScreen(benchmark::State& state) {
+  const std::string& html = TenMegabytePage();
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  const plat::Point middle{kWidth / 2, kHeight / 2};
+  bool laidOutWhole = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto p = std::make_unique<OpenedPage>(html);
+    p->PaintScreen(image);
+    state.ResumeTiming();
+    p->view.OnLButtonDown(0, middle);
+    p->view.OnLButtonUp(0, middle);
+    p->view.OnChar('x', 1, 0);
+    p->PaintScreen(image);
+    state.PauseTiming();
+    laidOutWhole = laidOutWhole || !p->view.IsLayoutUnfinished();
+    p.reset();
+    state.ResumeTiming();
+  }
+  state.counters["laid_out_whole"] = laidOutWhole;
+}
+
+void BM_QTextEditKeyAfterFirstScreen(benchmark::State& state) {
+  const QString html = QString::fromLatin1(TenMegabytePage());
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto edit = std::make_unique<QTextEdit>();
+    edit->resize(kWidth, kHeight);
+    edit->setHtml(html);
+    edit->viewport()->render(&image);
+    state.ResumeTiming();
+    QTextCursor cursor = edit->cursorForPosition(QPoint(kWidth / 2, kHeight / 2));
+    edit->setTextCursor(cursor);
+    cursor.insertText(QStringLiteral("x"));
+    edit->viewport()->render(&image);
+    state.PauseTiming();
+    edit.reset();
+    state.ResumeTiming();
+  }
+}
+
 BENCHMARK(BM_ParvelleOpenFirstScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTextEditOpenFirstScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParvelleOpenWholeLayout)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_QTextEditOpenWholeLayout)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ParvelleKeyAfterFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_QTextEditKeyAfterFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The first screen and the whole layout of one open in a new process.
 struct FirstOpen {
@@ -200,5 +253,6 @@ int main(int argc, char** argv) {
   return RunOffscreenBenchmarks<QApplication>(
       argc, argv,
       {{"BM_ParvelleOpenFirstScreen", "BM_QTextEditOpenFirstScreen"},
-       {"BM_ParvelleOpenWholeLayout", "BM_QTextEditOpenWholeLayout"}});
+       {"BM_ParvelleOpenWholeLayout", "BM_QTextEditOpenWholeLayout"},
+       {"BM_ParvelleKeyAfterFirstScreen", "BM_QTextEditKeyAfterFirstScreen"}});
 }

@@ -1,7 +1,7 @@
 // A long page in the program's window is shown before its layout reaches the
 // page's end: the window paints the first screen, the idle window lays the
-// rest out a slice at a time, and a key or a save before the last slice
-// works on the whole page.
+// rest out a slice at a time, a key before the last slice is typed and laid
+// out where the caret stands, and a save before it works on the whole page.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -63,20 +63,25 @@ TEST_F(LongPageOpenTest, TheFirstScreenIsShownAndTheIdleWindowLaysOutTheRest) {
   EXPECT_GT(view->GetTotalSize().cy, 20 * firstHeight);
 }
 
-TEST_F(LongPageOpenTest, AKeyBeforeTheLastSliceIsTypedIntoTheWholePage) {
+TEST_F(LongPageOpenTest, AKeyBeforeTheLastSliceIsTypedWhereTheCaretStands) {
   const std::string text = LongPage();
   CQuorinView* view = StartSliced(text);
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(view->IsLayoutUnfinished());
   QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
   QApplication::sendEvent(view->host(), &press);
-  WaitForLayout(view);
-  EXPECT_FALSE(view->IsLayoutUnfinished());
+  // The key and its layout (which its timer would run) lay out no more
+  // than the caret and the screen need: the rest is left to the slices.
+  view->RunPendingLayout(false);
+  EXPECT_TRUE(view->IsLayoutUnfinished());
+  EXPECT_LT(TokenOfRun(view, "2999"), 0);
   // The page's caret starts behind the body tag, where the key lands.
   const size_t body = text.find("<body>") + 6;
   EXPECT_EQ(Text(view), text.substr(0, body) + "x" + text.substr(body));
   EXPECT_EQ(view->m_Page.m_nCaret, static_cast<int>(body) + 1);
+  ASSERT_TRUE(QTest::qWaitFor([view] { return !view->IsLayoutUnfinished(); }, 60000));
   EXPECT_GE(TokenOfRun(view, "2999"), 0);
+  EXPECT_EQ(view->m_Page.m_nCaret, static_cast<int>(body) + 1);
 }
 
 TEST_F(LongPageOpenTest, ASaveBeforeTheLastSliceWritesTheWholePage) {

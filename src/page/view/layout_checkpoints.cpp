@@ -349,11 +349,23 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
   if (edit->Empty()) {
     // The same text again: what changed is not the text, and only a whole
     // layout sees it; but for the first caret placed on a page laid out
-    // without one, which changes only what the walk records from the caret on.
+    // without one, which changes only what the walk records from the caret
+    // on, and for a caret moved on a page still laid out in slices, which
+    // changes what the walk records between the two carets.
     const int caret = FirstCaretPlace({page.m_nCaret, page.m_nSelEnd});
-    if (!s.caretless || !s.caretStarted || caret < 0 || caret == kCaretBehindText) return false;
-    changed = caret;
-    edit = TextChangeRange{caret, caret, caret};
+    if (caret < 0 || caret == kCaretBehindText) return false;
+    if (s.caretless && s.caretStarted) {
+      changed = caret;
+      edit = TextChangeRange{caret, caret, caret};
+    } else if (s.unfinished) {
+      const StoredCheckpoint& walked = s.points.back();
+      const int walkedCaret = walked.caret == kCaretBehindText ? -1 : walked.caret;
+      changed = FirstCaretPlace({caret, walkedCaret, walked.selEnd});
+      const int last = std::max({page.m_nCaret, page.m_nSelEnd, walkedCaret, walked.selEnd});
+      edit = TextChangeRange{changed, last, last};
+    } else {
+      return false;
+    }
   }
   // Before the furthest byte read (with room for an entity's look ahead),
   // nothing before a point depended on the changed bytes.
@@ -390,6 +402,8 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
   // The text changed behind the point.
   m_MeasuredRuns.ForgetText(length);
   m_RememberedTags.TextMayDiffer();
+  // The walk may reach the text's end (or where the slices stopped, when it meets them).
+  s.unfinished = false;
   ContinueLayout(text, length, pageRect, clip, dc, page);
   s.recording = false;
   // What changed: from the first token placed elsewhere (or the point) down

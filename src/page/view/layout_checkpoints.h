@@ -217,7 +217,10 @@ struct LayoutSplice {
   size_t next = 0;
   int nextPos = 0;  // where the next one stands in the new text
   int triesLeft = 0;
+  // Where the earlier walk ended: the text's end, or (`endUnfinished`) the
+  // last point of a layout still going on in slices.
   LayoutCheckpoint end;
+  bool endUnfinished = false;
   LayoutTail tail;
   // The edit: the first changed byte, where the unchanged rest of the old
   // text starts, and how many bytes longer the text became.
@@ -270,6 +273,10 @@ struct SliceStop {
     return active && page.m_nY >= y && page.m_nPos >= pos && std::chrono::steady_clock::now() >= deadline;
   }
 };
+
+// A walk with a caret stops only at a point this many bytes or more behind
+// the caret and the selection end: nothing closer records at them.
+constexpr int kSliceCaretMargin = 3;
 
 // When the view's page is laid out in slices.
 struct LayoutSlicing {

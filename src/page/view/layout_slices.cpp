@@ -10,15 +10,57 @@
 #include "page/view/quorin_view.h"
 #include "page/view/walk_lists.h"
 
+namespace {
+
+// The furthest of the caret and the selection end (-1: neither; a walk without a caret has none).
+int LastCaretPlace(int caret, int selEnd) {
+  return std::max(caret == kCaretBehindText ? -1 : caret, selEnd);
+}
+
+// Whether the points were recorded by a walk with the caret and selection
+// end the page has now (one without a caret walked with it behind the text).
+bool WalkedWithCaretsOf(const StoredCheckpoint& point, const PageRecord& page) {
+  const int caret = point.caret == kCaretBehindText ? -1 : point.caret;
+  return caret == page.m_nCaret && point.selEnd == page.m_nSelEnd;
+}
+
+}  // namespace
+
 SliceStop CQuorinView::FirstSliceStop(bool caretless, int length, const plat::Rect& client) const {
-  // A walk with a caret records at the caret, wherever it stands: only a page
-  // without one is sliced.
-  if (m_bWholeLayout || !caretless || length < m_Slicing.minBytes || !(host() || m_Slicing.withoutWindow)) return {};
-  return {true, GetScrollPosition().y + client.Height(), 0, {}};
+  if (m_bWholeLayout || length < m_Slicing.minBytes || !(host() || m_Slicing.withoutWindow)) return {};
+  const int shown = GetScrollPosition().y + client.Height();
+  if (caretless) return {true, shown, 0, {}};
+  // A walk with a caret records at the caret and over the selection: it
+  // stops only behind both, and a screen below the one shown, where a
+  // caret key or the scroll that follows an edit may take the view.
+  const int last = LastCaretPlace(m_Page.m_nCaret, m_Page.m_nSelEnd);
+  return {true, shown + client.Height(), last < 0 ? 0 : last + kSliceCaretMargin, {}};
+}
+
+void CQuorinView::LayOutPastCaret() {
+  const LayoutCheckpointStore& s = m_Checkpoints;
+  // A slice that first lays out again what the last ones recorded at a
+  // moved caret may stop short of the place: a second one goes on.
+  for (int slice = 0; slice < 2; ++slice) {
+    // A typed key's layout waiting to run goes past the caret by itself.
+    if (!s.unfinished || m_Edit.m_bTypingPending || s.points.empty()) return;
+    int length = 0;
+    ViewText(&length);
+    const SliceStop stop = FirstSliceStop(m_Page.m_nCaret < 0 && m_Page.m_nSelEnd < 0, length, s.client);
+    const StoredCheckpoint& last = s.points.back();
+    if (stop.active && last.y >= stop.y && last.pos >= stop.pos) return;
+    // (An inactive stop: the page is laid out to its end.)
+    if (!LayOutSlice(stop)) return;
+  }
 }
 
 bool CQuorinView::LayOutNextSlice() {
   if (!m_Checkpoints.unfinished) return false;
+  // A typed key's layout goes first: the slices go on from where it leaves them.
+  if (m_Edit.m_bTypingPending) {
+    RunPendingLayout(false);
+    return m_Checkpoints.unfinished;
+  }
   SliceStop stop{true, 0, 0, {}};
   if (m_Slicing.sliceBytes > 0 && !m_Checkpoints.points.empty())
     stop.pos = m_Checkpoints.points.back().pos + m_Slicing.sliceBytes;
@@ -31,7 +73,10 @@ void CQuorinView::FinishLayout() {
   if (!m_Checkpoints.unfinished) return;
   // A layout made again on the way (the page changed under the slices) is made whole.
   const bool whole = std::exchange(m_bWholeLayout, true);
-  LayOutSlice({});
+  // A slice that first lays out again what the last ones recorded at a
+  // moved caret leaves the rest for the next.
+  while (m_Checkpoints.unfinished && LayOutSlice({})) {
+  }
   m_bWholeLayout = whole;
 }
 
@@ -48,17 +93,24 @@ bool CQuorinView::LayOutSlice(const SliceStop& stop) {
   const FontCacheEntry* font = cp ? m_Layout.FontWithWidths(cp->charWidths) : nullptr;
   const std::optional<TextChangeRange> change =
       text ? s.text.ChangeTo({text, static_cast<size_t>(length)}, DocJournalOf(text)) : std::nullopt;
-  const bool unchanged = font && change && change->Empty() && s.display == LayoutDisplayKey() &&
-                         m_Page.m_nCaret < 0 && m_Page.m_nSelEnd < 0;
-  if (!unchanged) {
+  const bool sameText = font && change && change->Empty() && s.display == LayoutDisplayKey();
+  const bool caretless = m_Page.m_nCaret < 0 && m_Page.m_nSelEnd < 0;
+  auto dc = plat::MakeMeasureDc();
+  if (sameText && !caretless && !WalkedWithCaretsOf(s.points.back(), m_Page)) {
+    // The caret moved (a click, a caret key) since the slices so far: what
+    // they recorded at the caret goes on from before both carets, as far as
+    // this caret and the screen need.
+    FullRelayout(*dc, s.client);
+    return true;
+  }
+  if (!sameText || (caretless && !WalkedWithCaretsOf(s.points.back(), m_Page))) {
     // What the slices so far were laid out for changed before the view was told.
     s.Clear();
     OnUpdate(nullptr, {}, nullptr);
     return true;
   }
-  auto dc = plat::MakeMeasureDc();
   plat::Rect pageRect = s.client;
-  m_bWalkCaretBehindText = true;
+  m_bWalkCaretBehindText = caretless;
   // What the walk added behind the point (the last line it closed) goes.
   CutWalkLists(m_Page, m_Layout, cp->lists);
   GoOnFromPoint(*cp, *font, text, length, *dc);

@@ -300,7 +300,13 @@ void ArmSplice(LayoutCheckpointStore& s, PageRecord& page, const LayoutCaches& c
   LayoutSplice& sp = s.splice;
   sp.armed = sp.spliced = false, sp.used = true;
   s.DropCandidates();
-  if (!s.hasEnd) return;
+  // A layout still going on in slices ends, for now, at its last point: a
+  // walk that meets it before there takes its results up to there, and the
+  // slices go on from that point.
+  if (!s.hasEnd && !(s.unfinished && !s.points.empty())) return;
+  sp.endUnfinished = !s.hasEnd;
+  if (sp.endUnfinished) sp.end = s.Settled(s.points.back());
+  else sp.end = s.end;
   sp.changeStart = change.start, sp.oldSuffixStart = change.oldEnd, sp.bytes = change.newEnd - change.oldEnd;
   // The old walk's points behind the one the walk goes on from, moved here
   // (the walk records its own): tried from the first behind the edit on.
@@ -312,7 +318,6 @@ void ArmSplice(LayoutCheckpointStore& s, PageRecord& page, const LayoutCaches& c
   while (sp.next < sp.candidates.size() && sp.candidates[sp.next].pos < sp.oldSuffixStart) ++sp.next;
   if (sp.next >= sp.candidates.size()) return;
   sp.triesLeft = kPlacesTried;
-  sp.end = s.end;
   sp.tokenBase = from.pen.m_nToken, sp.lineBase = from.extra.m_nLine, sp.tableBase = from.table.m_nTableCount;
   sp.yBase = from.pen.m_nY;
   const bool small = std::max(change.oldEnd, change.newEnd) - change.start <= kSmallEdit;
@@ -463,6 +468,7 @@ bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches,
   dc.SelectFont(font->font);
   dc.SetTextColor(page.m_crTextColor);
   sp.armed = false, sp.spliced = true;
+  s.unfinished = sp.endUnfinished;
   ++s.splices;
   return true;
 }

@@ -562,6 +562,7 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
           RecordLayoutCheckpoint(page) && m_Checkpoints.stop.ReachedAt(page)) {
         // The rest of the page goes on from this point, in a later slice.
         m_Checkpoints.unfinished = true;
+        m_Checkpoints.hasEnd = false;
         return;
       }
       nextStop();

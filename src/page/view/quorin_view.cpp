@@ -341,8 +341,6 @@ void CQuorinView::FullRelayout(plat::Dc& dc, const plat::Rect& client) {
   ++m_nFullLayouts;
   int length = 0;
   const char* text = ViewText(&length);
-  // A layout still going on in slices was made for what the view showed before.
-  if (m_Checkpoints.unfinished) m_Checkpoints.Clear();
   if (!text || length <= 0) {
     ReleaseLayoutObjects(m_Page, &dc);
     // No body tag gives the page its colour: the page reset's default, as on any page without one.
@@ -356,18 +354,20 @@ void CQuorinView::FullRelayout(plat::Dc& dc, const plat::Rect& client) {
   const bool caretless = m_Page.m_nCaret < 0 && m_Page.m_nSelEnd < 0;
   m_bWalkCaretBehindText = caretless;
   if (caretless) m_Page.m_nCaret = kCaretBehindText;
+  // A layout that goes on from a point stops where a first one would: where
+  // it meets the slices laid out before, or the rest goes on in slices.
+  m_Checkpoints.stop = FirstSliceStop(caretless, length, client);
   if (!ResumeLayout(text, length, pageRect, dc)) {
     ReleaseLayoutObjects(m_Page, &dc);
     // The walk records its resumable points for the next edit.
     m_Checkpoints.readEnd = 0, m_Checkpoints.nextPos = 0, m_Checkpoints.recording = true;
-    m_Checkpoints.stop = FirstSliceStop(caretless, length, client);
     LayoutUntilStable(text, length, pageRect, dc, m_Page);
-    m_Checkpoints.stop = {};
     m_Checkpoints.valid = !m_Checkpoints.points.empty();
     m_Checkpoints.text.Keep({text, static_cast<size_t>(length)}, DocJournalOf(text));
     m_Checkpoints.client = client;
     m_Checkpoints.display = LayoutDisplayKey();
   }
+  m_Checkpoints.stop = {};
   m_bWalkCaretBehindText = false;
   if (m_Page.m_nCaret == kCaretBehindText) m_Page.m_nCaret = -1;
   m_Checkpoints.caretless = caretless;

@@ -173,17 +173,23 @@ class CQuorinView : public plat::ScrollView {
   // The most times one table was laid out again in the last walk (a paint
   // walk lays none out again).
   int GetMostTableRestarts() const { return m_TableRestarts.Most(); }
-  // A long page without a caret is laid out down to the screen shown at
-  // once, and its rest a slice at a time while the window is idle, each
-  // slice going on from the point the last one stopped at (layout_slices.cpp).
+  // A long page is laid out down to the screen shown (with a caret: behind
+  // the caret and a screen further) at once, and its rest a slice at a time
+  // while the window is idle, each slice going on from the point the last
+  // one stopped at (layout_slices.cpp). An edit's layout goes on from before
+  // the edit to where it meets the slices laid out, or to that stop.
   void SetLayoutSlicing(const LayoutSlicing& slicing) { m_Slicing = slicing; }
   // The page is laid out only down to where the last slice stopped.
   bool IsLayoutUnfinished() const { return m_Checkpoints.unfinished; }
   // The next slice of an unfinished layout (false: none is unfinished).
   bool LayOutNextSlice();
   // The rest of an unfinished layout at once: everything that reads the
-  // layout beyond the screen shown calls this first.
+  // layout beyond the caret and the screen shown calls this first.
   void FinishLayout();
+  // An unfinished layout goes on as far as the caret, the selection end and
+  // a screen below the one shown need, where keys, clicks and caret moves
+  // read it; the rest stays for the slices.
+  void LayOutPastCaret();
   static constexpr unsigned kLayoutSliceTimerId = 3;
   // The next layout starts from nothing an earlier one left (as after an edit).
   void ForgetLayoutResults();

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/framework/command_ids.h"
 #include "platform/framework/window.h"
+#include "platform/ui/clipboard.h"
 #include "page/view_support/layout_comparison.h"
 #include "page/view_support/page_view_fixture.h"
 
@@ -80,56 +83,119 @@ TEST(LayoutSlices, APageLaidOutInSlicesIsThePageLaidOutWhole) {
   }
 }
 
-// Short pages, and pages with a caret, are laid out whole.
-TEST(LayoutSlices, OnlyALongPageWithoutACaretIsSliced) {
+// Short pages are laid out whole; a long page with a caret is laid out down
+// past its caret, and its slices end as its whole layout with that caret.
+TEST(LayoutSlices, AShortPageIsLaidOutWholeALongOnePastItsCaret) {
   const std::string text = LongPage();
   pvtest::ViewedPage p(text, kWidth, kHeight);
   p.view.SetLayoutSlicing({.minBytes = static_cast<int>(text.size()) + 1, .sliceBytes = 3000, .withoutWindow = true});
   p.view.ForgetLayoutResults();
   p.Relayout();
   EXPECT_FALSE(p.view.IsLayoutUnfinished());
-  p.view.SetLayoutSlicing({.minBytes = 0, .sliceBytes = 3000, .withoutWindow = true});
-  p.page().m_nCaret = 10;
-  p.view.ForgetLayoutResults();
-  p.Relayout();
-  EXPECT_FALSE(p.view.IsLayoutUnfinished());
+  const int caret = static_cast<int>(text.find("Words of part 40")) + 3;
+  auto withCaret = [&](CQuorinView& v) { v.m_Page.m_nCaret = caret; };
+  SlicedPage sliced(text, 3000);
+  sliced.page().m_nCaret = caret;
+  sliced.view.ForgetLayoutResults();
+  sliced.Relayout();
+  ASSERT_TRUE(sliced.view.IsLayoutUnfinished());
+  EXPECT_GE(sliced.page().m_TokenStart[sliced.page().m_nTokenCount - 1], caret);
+  EXPECT_LT(sliced.page().m_nTokenCount, p.page().m_nTokenCount);
+  pvtest::ViewedPage whole(text, kWidth, kHeight, withCaret);
+  EXPECT_EQ(sliced.page().m_ptCaret[0], whole.page().m_ptCaret[0]);
+  EXPECT_EQ(sliced.page().m_ptCaret[1], whole.page().m_ptCaret[1]);
+  while (sliced.view.LayOutNextSlice()) {
+  }
+  pvtest::ExpectSameLayout(sliced, whole, "a caret in part 40");
 }
 
-// A typed key, a click, and caret keys that go down past the slices laid
-// out, before the last slice: each finishes the layout first, and the page,
-// its text and its caret end as in a view that laid the page out whole.
+// A key typed, a click, and caret keys in the part laid out, before the
+// last slice: each lays out no more than it reads (the store stays
+// unfinished), and once the slices ran the page, its text and its caret end
+// as in a view that laid the page out whole and took the same inputs, and
+// as in a fresh view of that text and caret. Inputs follow each other with
+// no slice between them. Ctrl+End finishes the layout first; the Paste
+// command, which edits at the caret as a key does, does not.
 TEST(LayoutSlices, InputBeforeTheLastSliceLandsAsOnTheWholeLayout) {
   const std::string text = LongPage();
+  using Give = void (*)(CQuorinView&);
+  const Give typeK = [](CQuorinView& v) { v.OnChar('k', 1, 0); };
+  const Give click = [](CQuorinView& v) {
+    v.OnLButtonDown(0, {60, 100});
+    v.OnLButtonUp(0, {60, 100});
+  };
+  const Give clickLower = [](CQuorinView& v) {
+    v.OnLButtonDown(0, {150, 230});
+    v.OnLButtonUp(0, {150, 230});
+  };
+  const Give enter = [](CQuorinView& v) { v.OnChar('\r', 1, 0); };
+  const Give backspace = [](CQuorinView& v) { v.OnKeyDown(plat::VK_BACK, 1, 0); };
+  const Give down = [](CQuorinView& v) { v.OnKeyDown(plat::VK_DOWN, 1, 0); };
+  const Give pageDown = [](CQuorinView& v) { v.OnKeyDown(plat::VK_NEXT, 1, 0); };
+  const Give shiftEnd = [](CQuorinView& v) {
+    plat::SetKeyStateForTests(true, false);
+    v.OnKeyDown(plat::VK_END, 1, 0);
+    plat::SetKeyStateForTests(false, false);
+  };
+  const Give paste = [](CQuorinView& v) {
+    ASSERT_TRUE(plat::SetClipboardText("pasted <b>words</b> "));
+    v.OnCmdMsg(plat::ID_EDIT_PASTE, plat::CmdPhase::Execute, nullptr);
+  };
+  const Give ctrlEnd = [](CQuorinView& v) {
+    plat::SetKeyStateForTests(false, true);
+    v.OnKeyDown(plat::VK_END, 1, 0);
+    plat::SetKeyStateForTests(false, false);
+  };
+  // Whether the store is still unfinished after the inputs (either: it may be).
+  enum class After { kUnfinished, kFinished, kEither };
   struct Input {
     const char* what;
-    void (*give)(CQuorinView& view);
+    std::vector<Give> gives;
+    After after;
   };
+  std::vector<Give> pastTheSlices{click};
+  pastTheSlices.insert(pastTheSlices.end(), 80, pageDown);
+  pastTheSlices.push_back(typeK);
   const Input inputs[] = {
-      {"typed key", [](CQuorinView& v) { v.OnChar('k', 1, 0); }},
-      {"click", [](CQuorinView& v) {
-         v.OnLButtonDown(0, {60, 100});
-         v.OnLButtonUp(0, {60, 100});
-       }},
-      {"click, then caret keys down", [](CQuorinView& v) {
-         v.OnLButtonDown(0, {60, 100});
-         v.OnLButtonUp(0, {60, 100});
-         for (int i = 0; i < 80; ++i) v.OnKeyDown(plat::VK_NEXT, 1, 0);
-         v.OnChar('k', 1, 0);
-       }},
+      {"typed key", {typeK}, After::kUnfinished},
+      {"click", {click}, After::kUnfinished},
+      {"click, then a key", {click, typeK}, After::kUnfinished},
+      {"keys, a click lower, Enter and Backspace", {typeK, typeK, clickLower, typeK, enter, typeK, backspace},
+       After::kUnfinished},
+      {"a click, caret keys down, a selection typed over", {click, down, down, shiftEnd, typeK, down, typeK},
+       After::kUnfinished},
+      {"Page Down twice, then a key", {click, pageDown, pageDown, typeK}, After::kUnfinished},
+      {"a paste, then a key", {click, paste, typeK}, After::kUnfinished},
+      {"click, then Page Down past the slices", pastTheSlices, After::kEither},
+      {"Ctrl+End, then a key", {ctrlEnd, typeK}, After::kFinished},
   };
   for (const Input& input : inputs) {
     SCOPED_TRACE(input.what);
     pvtest::ViewedPage whole(text, kWidth, kHeight);
     SlicedPage sliced(text, 3000);
     ASSERT_TRUE(sliced.view.IsLayoutUnfinished());
-    input.give(whole.view);
-    input.give(sliced.view);
-    EXPECT_FALSE(sliced.view.IsLayoutUnfinished());
-    EXPECT_EQ(sliced.view.ShownText(), whole.view.ShownText());
+    for (Give give : input.gives) {
+      give(whole.view);
+      give(sliced.view);
+    }
+    if (input.after != After::kEither) {
+      EXPECT_EQ(sliced.view.IsLayoutUnfinished(), input.after == After::kUnfinished);
+    }
+    while (sliced.view.LayOutNextSlice()) {
+    }
+    EXPECT_TRUE(sliced.view.ShownText() == whole.view.ShownText());
     EXPECT_EQ(sliced.page().m_nCaret, whole.page().m_nCaret);
     EXPECT_EQ(sliced.page().m_nSelEnd, whole.page().m_nSelEnd);
     EXPECT_EQ(sliced.view.GetScrollPosition().y, whole.view.GetScrollPosition().y);
-    pvtest::ExpectSameLayout(sliced, whole, input.what);
+    // (What the walk records at the caret is compared with a fresh view's
+    // only: the whole view's are those of its last layout, before a click.)
+    pvtest::ExpectSameLaidOutPage(sliced, whole, input.what);
+    const PageRecord& e = sliced.page();
+    pvtest::ViewedPage fresh(std::string(sliced.view.ShownText()), kWidth, kHeight, [&](CQuorinView& v) {
+      v.m_Page.m_nCaret = e.m_nCaret, v.m_Page.m_nSelEnd = e.m_nSelEnd;
+      v.m_Page.m_bActiveEndIsStart = e.m_bActiveEndIsStart;
+    });
+    pvtest::ExpectSameLayout(sliced, fresh, std::string(input.what) + ", against a fresh view");
   }
 }
 

@@ -157,20 +157,34 @@ void CQuorinView::UpdateOtherViews() {
 }
 
 void CQuorinView::RunPendingLayout(bool repaintNow) {
-  FinishLayout();
-  if (!m_Edit.m_bTypingPending) return;
+  if (!m_Edit.m_bTypingPending) return LayOutPastCaret();
   // Typed text changes how things look only where it moves them: the
   // layout knows which lines to draw again.
   m_bTypingLayout = true;
   UpdateAllViewsFull();
   m_bTypingLayout = false;
+  LayOutPastCaret();
   if (repaintNow) UpdateWindow();
 }
 
+namespace {
+
+// The Edit commands that read and change the page only at the caret and
+// the selection, as keys do: the layout of the rest may go on in slices.
+bool EditsAtCaret(unsigned id) {
+  return id == plat::ID_EDIT_PASTE || id == plat::ID_EDIT_CUT || id == plat::ID_EDIT_COPY ||
+         id == plat::ID_EDIT_UNDO || id == plat::ID_EDIT_REDO || id == ID_EDIT_DELETE_PAGE;
+}
+
+}  // namespace
+
 bool CQuorinView::OnCmdMsg(unsigned id, plat::CmdPhase phase, plat::CmdUI* ui) {
   // No command reads the token arrays of a layout older than the text, or
-  // of one that has not reached the page's end.
-  if (phase == plat::CmdPhase::Execute && (m_Edit.m_bTypingPending || IsLayoutUnfinished())) RunPendingLayout();
+  // (but those at the caret) of one that has not reached the page's end.
+  if (phase == plat::CmdPhase::Execute && (m_Edit.m_bTypingPending || IsLayoutUnfinished())) {
+    RunPendingLayout();
+    if (!EditsAtCaret(id)) FinishLayout();
+  }
   if (phase == plat::CmdPhase::Execute) EndUndoRunOfKeys();
   return plat::ScrollView::OnCmdMsg(id, phase, ui);
 }
@@ -187,6 +201,8 @@ void CQuorinView::ScrollPointIntoView(int x, int y) {
 }
 
 void CQuorinView::ScrollCaretIntoView(bool beepWhenUnplaced) {
+  // A caret put beyond the slices laid out so far (a found word) is laid out first.
+  LayOutPastCaret();
   CaretContext c = MainCaretContext();
   const bool caretEnd = m_Page.m_nSelEnd == -1 || m_Page.m_bActiveEndIsStart;
   const int active = caretEnd ? m_Page.m_nCaret : m_Page.m_nSelEnd;

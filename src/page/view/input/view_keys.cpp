@@ -58,8 +58,9 @@ void CQuorinView::OnChar(unsigned code, unsigned repeat, unsigned flags) {
   // The character a Backspace sends after its key, and others no key types
   // here, change nothing: they leave a run of keys (one undo step) going.
   if (!TypeCharActsOn(code)) return;
-  // The key's edit and its layout go on from the whole layout of the page.
-  FinishLayout();
+  // The key's edit reads the layout at the caret; its layout goes on from
+  // before the caret to where it meets the layout that follows.
+  LayOutPastCaret();
   StartCaretForEditing();
   // Enter, Ctrl+Enter and Esc read the caret's context and tokens.
   if (!IsTypedText(code)) RunPendingLayout();
@@ -98,6 +99,8 @@ void CQuorinView::AfterCaretMove(CaretMove move) {
 
 void CQuorinView::CaretKey(CaretStep step, bool shift) {
   EndUndoRunOfKeys();
+  // The page's end is where the whole layout ends.
+  if (step == CaretStep::kDocEnd) FinishLayout();
   CaretContext c = MainCaretContext();
   std::function<CaretMove()> move = [&] { return RunCaretStep(c, step); };
   if (step == CaretStep::kPageUp || step == CaretStep::kPageDown) {

@@ -44,6 +44,7 @@ void CQuorinView::DocToClientRect(plat::Rect& r) const {
 }
 
 void CQuorinView::ScrollCaretToTop() {
+  LayOutPastCaret();
   const CaretContext c = MainCaretContext();
   const bool caretEnd = m_Page.m_nSelEnd == -1 || m_Page.m_bActiveEndIsStart;
   const int k = TokenAt(m_Page, c.text, caretEnd ? m_Page.m_nCaret : m_Page.m_nSelEnd);
