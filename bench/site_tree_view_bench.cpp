@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <type_traits>
@@ -150,12 +152,17 @@ struct ShownPanes {
 
 // End in the file list of a chain site: the list's last row is the chain's
 // last page, which the tree then shows (making the items down to it) and
-// selects, and the detail view shows; until the window has painted.
+// selects, and the detail view shows; until the window has painted. As in
+// the window, the items each branch above it has below the window are made
+// afterwards, in slices: their time is the counter "rest_ms" (untimed), and
+// the slices "rest_slices".
 void BM_EndOfA5000PageChain(benchmark::State& state) {
   const int links = static_cast<int>(state.range(0));
   CSiteMapDoc doc;
   FillChain(doc, links);
   CSiteMapView tree;
+  tree.m_bSliceItemsWithoutWindow = true;
+  double restMs = 0, restSlices = 0;
   CSiteDetailView detail;
   ShownPanes panes(state);
   panes.Show(tree.GetTreeCtrl(), 0);
@@ -171,8 +178,22 @@ void BM_EndOfA5000PageChain(benchmark::State& state) {
     state.ResumeTiming();
     if (!tree.ShowPageItem(last)) state.SkipWithError("the chain's end is not in the tree");
     QApplication::processEvents();
+    state.PauseTiming();
+    const auto restStart = std::chrono::steady_clock::now();
+    for (bool more = true; more; ++restSlices) {
+      more = tree.MakeItemSlice();
+      QApplication::processEvents();
+    }
+    restMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - restStart).count();
+    state.ResumeTiming();
   }
   if (doc.m_strSelectedPage != last) state.SkipWithError("the chain's end was not selected");
+  if (tree.GetTreeCtrl().GetCount() != static_cast<int>(tree.m_mapItemLinks.size()) + 1 ||
+      tree.m_mapItemLinks.size() < static_cast<size_t>((kPages - 1) * links))
+    state.SkipWithError("items of the chain were not made");
+  const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["rest_ms"] = restMs / n;
+  state.counters["rest_slices"] = restSlices / n;
   doc.RemoveView(&detail);
   doc.RemoveView(&tree);
 }

@@ -140,6 +140,15 @@ class CSiteMapView : public plat::TreeView, public SiteViewBase {
   bool HasPageItem(const std::string& page) const;
   std::unique_ptr<plat::ImageList> m_imageList;
 
+  // A page shown deep down the tree needs only the items down to it at
+  // once: each branch above it is made up to the item it opens under, and
+  // what follows there (below the window) is made in slices while the window
+  // is idle, the nearest branch first. A view without a window makes every
+  // item at once unless `m_bSliceItemsWithoutWindow`; then its owner runs
+  // the slices. One slice: true while items still wait.
+  bool MakeItemSlice();
+  bool m_bSliceItemsWithoutWindow = false;
+
  private:
   struct Build;
   // Where a page's own links are listed: under the item of link `link` of
@@ -150,7 +159,16 @@ class CSiteMapView : public plat::TreeView, public SiteViewBase {
   };
   void PlanPageOpeners(const Build& build);
   bool Relabel();
-  void AddPageLinks(plat::HTREEITEM item, const std::string& page, const Build& build);
+  // Makes the items of `page`'s links under `item`, from the `from`th (in
+  // the order shown) on; with `through`, only up to the item that page
+  // opens under, the rest left waiting.
+  void AddPageLinks(plat::HTREEITEM item, const std::string& page, const Build& build, size_t from = 0,
+                    const std::string* through = nullptr);
+  // The items under `item` made up to the one `page` opens under (all of
+  // them when the view does not slice).
+  void MakeItemsThrough(plat::HTREEITEM item, const std::string& page, const Build& build);
+  bool SlicesItems() const;
+  void MakeWaitingItemsLater();
   // Makes the items of the page that `item` opens, once, when it is opened;
   // `build` is one a caller making many keeps (else one is made here).
   void MakeChildItems(plat::HTREEITEM item, const Build* build = nullptr);
@@ -159,6 +177,14 @@ class CSiteMapView : public plat::TreeView, public SiteViewBase {
   plat::HTREEITEM PageItem(const std::string& page);
   std::unordered_map<std::string, PageOpener> m_mapPageOpeners;
   std::unordered_map<plat::HTREEITEM, std::string> m_mapItemPages;   // items whose children wait to be made
+  // Items whose children are made in part: the page whose links they list
+  // and the first child (in the order shown) still to make.
+  struct ItemRest {
+    std::string page;
+    size_t from = 0;
+  };
+  std::unordered_map<plat::HTREEITEM, ItemRest> m_mapItemRests;
+  std::vector<plat::HTREEITEM> m_vecItemRests;   // in the order they were left, the deepest last
   void MapItemCommands();
 };
 

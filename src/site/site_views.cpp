@@ -1,6 +1,7 @@
 // The three site views and their frame: the tree of pages, the detail tree
 // of the selected page and the flat list of pages and files.
 #include <algorithm>
+#include <chrono>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -17,9 +18,15 @@
 namespace {
 
 constexpr unsigned kDriverTimer = 1;
+// The tree view's slices of items left waiting (CSiteMapView::MakeItemSlice).
+constexpr unsigned kItemsTimer = 2;
 // The crossed-out page and picture of the list's small images.
 constexpr int kListMissingPage = 3, kListMissingPicture = 5;
 constexpr unsigned kIdleTimerMs = 100;
+// How long a slice of waiting tree items runs at least: input waits no
+// longer than this (and the tree's layout after it) for one.
+constexpr std::chrono::milliseconds kItemSliceTime{15};
+constexpr unsigned kItemSlicePause = 20;
 
 // The link text of link i, looked for only when labels show link texts:
 // another entry "#" + link + "#" + text (compared in place: a site's links
@@ -289,6 +296,9 @@ void CSiteMapView::OnInitialUpdate() {
 }
 
 void CSiteMapView::ForgetItems() {
+  m_mapItemRests.clear();
+  m_vecItemRests.clear();
+  KillTimer(kItemsTimer);
   m_mapItemLinks.clear();
   m_mapPageItem.clear();
   m_mapPageOpeners.clear();
@@ -366,7 +376,8 @@ void CSiteMapView::PlanPageOpeners(const Build& b) {
   }
 }
 
-void CSiteMapView::AddPageLinks(plat::HTREEITEM item, const std::string& page, const Build& b) {
+void CSiteMapView::AddPageLinks(plat::HTREEITEM item, const std::string& page, const Build& b, size_t from,
+                                const std::string* through) {
   const SiteSession& s = *Doc();
   m_mapPageItem[page] = item;
   auto own = b.lists.find(page);
@@ -380,10 +391,10 @@ void CSiteMapView::AddPageLinks(plat::HTREEITEM item, const std::string& page, c
   struct Child {
     int group;
     size_t link;
-    bool opens;
+    bool opens, hasLinks;
+    int image;
   };
   std::vector<Child> children;
-  std::vector<plat::TreeItemInit> inits;
   for (size_t i = 0; i < links.links.size() && i < kinds.kinds.size(); ++i) {
     const std::string& link = links.links[i];
     if (!ListedInTree(link)) continue;
@@ -394,28 +405,45 @@ void CSiteMapView::AddPageLinks(plat::HTREEITEM item, const std::string& page, c
                            opener->second.link == i;
     const bool hasLinks = opensHere && !s.m_arrLinkLists[b.lists.find(link)->second]->links.empty();
     if (opensHere) group = hasLinks ? 0 : 1;
-    if (image == 0) image = b.Image(link, kinds.kinds[i]);
-    plat::TreeItemInit& init = inits.emplace_back();
-    init.text = SiteItemLabel(s, SiteRelativeName(link, page), b.Title(link), ShownLinkText(s, links, i), true);
-    init.image = init.selectedImage = image;
-    init.hasChildren = hasLinks;
-    children.push_back({group, i, opensHere});
+    children.push_back({group, i, opensHere, hasLinks, image});
   }
-  std::vector<size_t> order(children.size());
-  for (size_t n = 0; n < order.size(); ++n) order[n] = n;
-  std::stable_sort(order.begin(), order.end(),
-                   [&children](size_t x, size_t y) { return children[x].group < children[y].group; });
-  std::vector<plat::TreeItemInit> sorted;
-  sorted.reserve(order.size());
-  for (size_t n : order) sorted.push_back(std::move(inits[n]));
-  const std::vector<plat::HTREEITEM> made = GetTreeCtrl().InsertItems(item, sorted);
+  std::stable_sort(children.begin(), children.end(), [](const Child& x, const Child& y) { return x.group < y.group; });
+  // On the way to a page deeper down, this branch's items end with the one
+  // that page opens under; the rest wait.
+  size_t to = children.size();
+  if (through)
+    for (size_t n = from; n < children.size(); ++n)
+      if (children[n].opens && links.links[children[n].link] == *through) {
+        to = n + 1;
+        break;
+      }
+  if (from >= to) {
+    m_mapItemRests.erase(item);
+    return;
+  }
+  std::vector<plat::TreeItemInit> inits(to - from);
+  for (size_t n = from; n < to; ++n) {
+    const Child& c = children[n];
+    const std::string& link = links.links[c.link];
+    plat::TreeItemInit& init = inits[n - from];
+    init.text = SiteItemLabel(s, SiteRelativeName(link, page), b.Title(link), ShownLinkText(s, links, c.link), true);
+    init.image = init.selectedImage = c.image != 0 ? c.image : b.Image(link, kinds.kinds[c.link]);
+    init.hasChildren = c.hasLinks;
+  }
+  const std::vector<plat::HTREEITEM> made = GetTreeCtrl().InsertItems(item, inits);
   for (size_t n = 0; n < made.size(); ++n) {
-    const Child& c = children[order[n]];
+    const Child& c = children[from + n];
     m_mapItemLinks.emplace(made[n], std::make_pair(listIndex, c.link));
     if (!c.opens) continue;
     const std::string& link = links.links[c.link];
     m_mapPageItem[link] = made[n];
     if (c.group == 0) m_mapItemPages.emplace(made[n], link);
+  }
+  if (to < children.size()) {
+    m_mapItemRests[item] = {page, to};
+    m_vecItemRests.push_back(item);
+  } else {
+    m_mapItemRests.erase(item);
   }
 }
 
@@ -426,6 +454,46 @@ void CSiteMapView::MakeChildItems(plat::HTREEITEM item, const Build* build) {
   m_mapItemPages.erase(waiting);
   if (build) return AddPageLinks(item, page, *build);
   AddPageLinks(item, page, Build(*Doc()));
+}
+
+bool CSiteMapView::SlicesItems() const { return host() || m_bSliceItemsWithoutWindow; }
+
+// What the branches above a page just shown left waiting is made a slice at
+// a time once the window has shown the page; the pause after each slice
+// leaves room for input and paint (each slice has the tree lay its rows out
+// again).
+void CSiteMapView::MakeWaitingItemsLater() {
+  if (!m_vecItemRests.empty() && host()) SetTimer(kItemsTimer, kItemSlicePause);
+}
+
+void CSiteMapView::MakeItemsThrough(plat::HTREEITEM item, const std::string& page, const Build& build) {
+  const std::string* through = SlicesItems() ? &page : nullptr;
+  auto waiting = m_mapItemPages.find(item);
+  if (waiting != m_mapItemPages.end()) {
+    const std::string opener = std::move(waiting->second);
+    m_mapItemPages.erase(waiting);
+    return AddPageLinks(item, opener, build, 0, through);
+  }
+  auto rest = m_mapItemRests.find(item);
+  if (rest == m_mapItemRests.end()) return;
+  const ItemRest left = rest->second;
+  AddPageLinks(item, left.page, build, left.from, through);
+}
+
+bool CSiteMapView::MakeItemSlice() {
+  if (!Doc()) return false;
+  const auto start = std::chrono::steady_clock::now();
+  const Build build(*Doc());
+  while (!m_vecItemRests.empty()) {
+    const plat::HTREEITEM item = m_vecItemRests.back();
+    m_vecItemRests.pop_back();
+    auto rest = m_mapItemRests.find(item);
+    if (rest == m_mapItemRests.end()) continue;  // made meanwhile, on the way to another page
+    const ItemRest left = rest->second;
+    AddPageLinks(item, left.page, build, left.from);
+    if (std::chrono::steady_clock::now() - start >= kItemSliceTime) break;
+  }
+  return !m_vecItemRests.empty();
 }
 
 plat::HTREEITEM CSiteMapView::PageItem(const std::string& page) {
@@ -447,7 +515,7 @@ plat::HTREEITEM CSiteMapView::PageItem(const std::string& page) {
   for (auto p = waiting.rbegin(); p != waiting.rend(); ++p) {
     auto parent = m_mapPageItem.find(m_mapPageOpeners.at(**p).parent);
     if (parent == m_mapPageItem.end()) return nullptr;
-    MakeChildItems(parent->second, &build);
+    MakeItemsThrough(parent->second, **p, build);
     if (!m_mapPageItem.count(**p)) return nullptr;
   }
   return m_mapPageItem.at(page);
@@ -530,6 +598,7 @@ void CSiteMapView::OnUpdate(plat::View*, const plat::UpdateHint& hint, void*) {
       tree.EnsureVisible(item);
       tree.SelectItem(item);
       doc->m_bUpdatingViews = 0;
+      MakeWaitingItemsLater();
     }
   }
 }
@@ -583,6 +652,7 @@ bool CSiteMapView::ShowPageItem(const std::string& page) {
   tree.Expand(item, plat::TVE_EXPAND);
   tree.EnsureVisible(item);
   tree.SelectItem(item);
+  MakeWaitingItemsLater();
   return true;
 }
 
@@ -593,11 +663,13 @@ void CSiteMapView::OnShowContents() {
 
 void CSiteMapView::OnTimer(unsigned id) {
   if (id == kDriverTimer) DriverTick();
+  if (id == kItemsTimer && !MakeItemSlice()) KillTimer(kItemsTimer);
   plat::TreeView::OnTimer(id);
 }
 
 void CSiteMapView::OnDestroy() {
   KillTimer(kDriverTimer);
+  KillTimer(kItemsTimer);
   HandOver();
   plat::TreeView::OnDestroy();
 }

@@ -130,7 +130,8 @@ TEST(SiteTreeViewItems, EachPageOpensOnceAndItsItemsAreMadeWhenOpened) {
 
 // A chain of pages: each links to a missing page, back to the start page
 // (a frameset), to the next page and, by a link text, names the next page;
-// the start page also links to a page without links. Every page has a title.
+// the first two pages also link to a page without links each. Every page in
+// the chain has a title.
 constexpr int kChain = 30;
 std::string ChainPage(int i) { return "/site/p" + std::to_string(i) + ".htm"; }
 void FillChain(CSiteMapDoc& doc) {
@@ -139,6 +140,7 @@ void FillChain(CSiteMapDoc& doc) {
     const size_t index = doc.RecordPage(ChainPage(i));
     std::vector<std::string> links = {"/site/gone.htm", ChainPage(0)};
     if (i == 0) links.push_back("/site/leaf.htm");
+    if (i == 1) links.push_back("/site/side.htm");
     if (i + 1 < kChain) links.insert(links.end(), {ChainPage(i + 1), "#" + ChainPage(i + 1) + "#next"});
     for (const std::string& link : links) {
       doc.m_arrLinkLists[index]->links.push_back(link);
@@ -147,6 +149,7 @@ void FillChain(CSiteMapDoc& doc) {
     doc.m_mapTitles[ChainPage(i)] = "Page " + std::to_string(i);
   }
   doc.RecordPage("/site/leaf.htm");
+  doc.RecordPage("/site/side.htm");
   doc.m_mapPageFlags[ChainPage(0)] = PAGE_FLAG_FRAMESET;
   doc.m_mapPageFlags["/site/leaf.htm"] = PAGE_FLAG_FORM;
   doc.m_arrMissingFiles.push_back("/site/gone.htm");
@@ -171,34 +174,58 @@ std::vector<std::string> Dump(const plat::TreeCtrl& tree) {
 
 // The last page of a chain, shown at once, stands in the tree as opening
 // every branch down to it by hand puts it: the same items, labels, images
-// and order; and it is selected and made the site's selected page.
+// and order; and it is selected and made the site's selected page. A view
+// that makes items in slices shows it with each branch above it made up to
+// the item it opens under; a page among the items still waiting shows at
+// once too, and once the slices have run the tree is the same.
 TEST(SiteTreeViewItems, APageDeepInAChainShowsAsOpeningEachBranchShowsIt) {
-  CSiteMapDoc doc;
-  FillChain(doc);
-  CSiteMapView shown, opened;
-  doc.AddView(&shown);
-  doc.AddView(&opened);
-  doc.UpdateAllViews(nullptr);
-  plat::TreeCtrl& byHand = opened.GetTreeCtrl();
-  // Pages with links first, then a page without, then other pages, then
-  // missing ones; the frameset, the form and the missing page by picture.
-  EXPECT_EQ(Dump(byHand), (std::vector<std::string>{"/site/p0.htm, Page 0 [0] +", " p1.htm, Page 1 [0] +",
-                                                    " leaf.htm [17]", " p0.htm, Page 0 [13]", " gone.htm [1]"}));
-  plat::HTREEITEM at = byHand.GetRootItem();
-  for (int i = 1; i < kChain; ++i) {
-    at = byHand.GetChildItem(at);
-    ASSERT_NE(at, nullptr) << i;
-    byHand.Expand(at, plat::TVE_EXPAND);
+  for (const bool sliced : {false, true}) {
+    SCOPED_TRACE(sliced ? "in slices" : "at once");
+    CSiteMapDoc doc;
+    FillChain(doc);
+    CSiteMapView shown, opened;
+    shown.m_bSliceItemsWithoutWindow = sliced;
+    doc.AddView(&shown);
+    doc.AddView(&opened);
+    doc.UpdateAllViews(nullptr);
+    plat::TreeCtrl& byHand = opened.GetTreeCtrl();
+    // Pages with links first, then a page without, then other pages, then
+    // missing ones; the frameset, the form and the missing page by picture.
+    EXPECT_EQ(Dump(byHand), (std::vector<std::string>{"/site/p0.htm, Page 0 [0] +", " p1.htm, Page 1 [0] +",
+                                                      " leaf.htm [17]", " p0.htm, Page 0 [13]", " gone.htm [1]"}));
+    plat::HTREEITEM at = byHand.GetRootItem();
+    for (int i = 1; i < kChain; ++i) {
+      at = byHand.GetChildItem(at);
+      ASSERT_NE(at, nullptr) << i;
+      byHand.Expand(at, plat::TVE_EXPAND);
+    }
+    ASSERT_TRUE(shown.ShowPageItem(ChainPage(kChain - 1)));
+    EXPECT_EQ(doc.m_strSelectedPage, ChainPage(kChain - 1));
+    const plat::TreeCtrl& tree = shown.GetTreeCtrl();
+    EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), "p29.htm, Page 29");
+    for (plat::HTREEITEM p = tree.GetParentItem(tree.GetSelectedItem()); p; p = tree.GetParentItem(p))
+      EXPECT_TRUE(tree.IsExpanded(p));
+    if (sliced) {
+      // Each branch between the start page's (made whole with the tree) and
+      // the page ends with the next page of the chain.
+      for (plat::HTREEITEM p = tree.GetParentItem(tree.GetSelectedItem()); p != tree.GetRootItem();
+           p = tree.GetParentItem(p)) {
+        ASSERT_NE(tree.GetChildItem(p), nullptr);
+        EXPECT_EQ(tree.GetNextSiblingItem(tree.GetChildItem(p)), nullptr) << tree.GetItemText(p);
+      }
+      EXPECT_NE(Dump(tree), Dump(byHand));
+      ASSERT_TRUE(shown.ShowPageItem("/site/side.htm"));
+      EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), "side.htm");
+      EXPECT_EQ(tree.GetItemText(tree.GetParentItem(tree.GetSelectedItem())), "p1.htm, Page 1");
+      ASSERT_TRUE(shown.ShowPageItem(ChainPage(kChain - 1)));
+      int slices = 0;
+      while (shown.MakeItemSlice()) ASSERT_LT(++slices, 100);
+    }
+    EXPECT_EQ(Dump(tree), Dump(byHand));
+    EXPECT_FALSE(shown.MakeItemSlice());
+    doc.RemoveView(&opened);
+    doc.RemoveView(&shown);
   }
-  ASSERT_TRUE(shown.ShowPageItem(ChainPage(kChain - 1)));
-  EXPECT_EQ(doc.m_strSelectedPage, ChainPage(kChain - 1));
-  const plat::TreeCtrl& tree = shown.GetTreeCtrl();
-  EXPECT_EQ(Dump(tree), Dump(byHand));
-  EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), "p29.htm, Page 29");
-  for (plat::HTREEITEM p = tree.GetParentItem(tree.GetSelectedItem()); p; p = tree.GetParentItem(p))
-    EXPECT_TRUE(tree.IsExpanded(p));
-  doc.RemoveView(&opened);
-  doc.RemoveView(&shown);
 }
 
 // A display option relabels the items where they stand: the tree keeps its
