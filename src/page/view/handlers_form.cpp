@@ -389,8 +389,11 @@ void CQuorinView::HandleTagSelect(PageRecord& page, plat::Dc& dc, const plat::Re
 void CQuorinView::HandleTagOption(PageRecord& page, plat::Dc& dc, const plat::Rect&, const std::string&,
                                   int closing, const std::string&) {
   if (closing) return;
-  if (page.m_bInSelect) ++page.m_nFieldOption;
   page.m_bLineBroken = 1;
+  // Outside a select an option is a stray tag: the field's place it would
+  // read is what the last field of some walk left.
+  if (!page.m_bInSelect) return;
+  ++page.m_nFieldOption;
   // Each option after the first starts a new line inside the select.
   if (page.m_nX > page.m_nFieldX || page.m_nY > page.m_FieldState[0]) EndLine(*this, page, dc);
 }

@@ -43,7 +43,15 @@ struct SeedRun {
 };
 
 std::string AsRow(const std::string& name, const SeedRun& run) {
-  std::string row = "  {\"" + name + "\", " + (run.sliced ? "true" : "false") + ", R\"(" + run.page + ")\",\n   {\n";
+  // The page as escaped strings, a line each: a compiler reads the line
+  // ends of a raw string as "\n" alone, and the page's are "\r\n".
+  std::string page;
+  for (size_t at = 0; at < run.page.size();) {
+    const size_t end = std::min(run.page.find("\r\n", at), run.page.size() - 2) + 2;
+    page += (at ? "\n    " : "") + Quoted(run.page.substr(at, end - at));
+    at = end;
+  }
+  std::string row = "  {\"" + name + "\", " + (run.sliced ? "true" : "false") + ", " + page + ",\n   {\n";
   for (const Step& step : run.steps) row += "    " + step.Describe() + ",\n";
   return row + "   }},\n";
 }
@@ -183,6 +191,13 @@ const FoundCase kFoundCases[] = {
      Body("<table border=1><caption>words <i>line</i> wrap</caption><tr><td><div align=right>x <b>words</b> beta and "
           "words  caf&eacute; the <i>wrap</i> caf&eacute;<br>words x</div>\r\n"),
      {Click(265, 281)}},
+    // A select tag the source view broke leaves its options stray; a stray
+    // option broke the line by the place of whatever field an earlier walk
+    // laid out last, so the lines after it stood elsewhere than in a fresh view.
+    {"an option outside a select after a change in the source view", false,
+     Body("<p>alpha</p>\r\n<form><select><option>one<option>two</select></form>\r\n"
+          "<form><textarea>across</textarea></form>\r\n"),
+     {SourceBurst({{73, 1, ""}})}},
     {"Page Down in a page of a form", false,
      Body("<form><input type=text value=\"text\"> <select><option>one<option>two</select> <textarea>delta of</textarea> "
           "<input type=checkbox></form>\r\n"),

@@ -45,8 +45,6 @@ Step Bold() { return {Step::kBold, 0, 0, 0, 0, {}, {}}; }
 Step SourceBurst(std::vector<Step::SourceEdit> edits) { return {Step::kSourceBurst, 0, 0, 0, 0, {}, std::move(edits)}; }
 Step ScrollBar(int y) { return {Step::kScrollBar, y, 0, 0, 0, {}, {}}; }
 
-namespace {
-
 std::string Quoted(const std::string& s) {
   std::string out = "\"";
   for (char c : s) {
@@ -57,6 +55,8 @@ std::string Quoted(const std::string& s) {
   }
   return out + "\"";
 }
+
+namespace {
 
 const char* KeyName(int key) {
   switch (key) {

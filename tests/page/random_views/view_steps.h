@@ -63,6 +63,8 @@ Step ReplaceAll(std::string find, std::string with);
 Step Bold();
 Step SourceBurst(std::vector<Step::SourceEdit> edits);
 Step ScrollBar(int y);
+// `s` as a C++ string literal.
+std::string Quoted(const std::string& s);
 
 // A page of every kind of block the view lays out: nested tables with
 // captions, lists, forms, pictures and floats, pre, aligned blocks, noframes,
