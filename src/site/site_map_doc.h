@@ -176,6 +176,11 @@ class CSiteMapView : public plat::TreeView, public SiteViewBase {
   // above it) when it was not yet; null when the page opens nowhere.
   plat::HTREEITEM PageItem(const std::string& page);
   std::unordered_map<std::string, PageOpener> m_mapPageOpeners;
+  // The label of a link's item, asked by the tree each time it shows one:
+  // a display option then changes no item.
+  std::string ItemLabel(plat::HTREEITEM item) const;
+  // The page whose links each link list of the items made holds, by index.
+  std::vector<std::string> m_vecListPages;
   std::unordered_map<plat::HTREEITEM, std::string> m_mapItemPages;   // items whose children wait to be made
   // Items whose children are made in part: the page whose links they list
   // and the first child (in the order shown) still to make.

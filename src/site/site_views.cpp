@@ -277,8 +277,10 @@ void SiteViewBase::UpdateAllViews() {
 CSiteMapView::CSiteMapView() : SiteViewBase(*this, true) {
   MapSharedCommands(*this, true);
   MapItemCommands();
+  GetTreeCtrl().SetTextCallback([this](plat::HTREEITEM item) { return ItemLabel(item); });
 }
-CSiteMapView::~CSiteMapView() = default;
+// The tree's widget may outlast the view: its labels are no longer asked here.
+CSiteMapView::~CSiteMapView() { GetTreeCtrl().SetTextCallback(nullptr); }
 void CSiteMapView::OnDraw(plat::Dc&) {}
 
 void CSiteMapView::OnInitialUpdate() {
@@ -300,20 +302,19 @@ void CSiteMapView::ForgetItems() {
   m_vecItemRests.clear();
   KillTimer(kItemsTimer);
   m_mapItemLinks.clear();
+  m_vecListPages.clear();
   m_mapPageItem.clear();
   m_mapPageOpeners.clear();
   m_mapItemPages.clear();
 }
 
 // What one build of items looks up for every link, hashed once: recorded
-// pages, titles, flags and missing files (the site does not change meanwhile).
+// pages, flags and missing files (the site does not change meanwhile).
 struct CSiteMapView::Build {
   explicit Build(const SiteSession& s) {
     lists.reserve(s.m_mapPageLinks.size());
     for (const auto& [key, index] : s.m_mapPageLinks)
       if (index < s.m_arrLinkLists.size() && index < s.m_arrKindLists.size()) lists.emplace(key, index);
-    titles.reserve(s.m_mapTitles.size());
-    for (const auto& [key, title] : s.m_mapTitles) titles.emplace(key, &title);
     flags.reserve(s.m_mapPageFlags.size());
     for (const auto& [key, value] : s.m_mapPageFlags) flags.emplace(key, value);
     for (const std::string& f : s.m_arrMissingFiles) missing.insert(f);
@@ -325,14 +326,8 @@ struct CSiteMapView::Build {
     if (it->second & PAGE_FLAG_FORM) return 17;
     return (kind & LINK_KIND_EMBEDDED) ? 9 : 0;
   }
-  const std::string& Title(std::string_view link) const {
-    static const std::string none;
-    auto it = titles.find(link);
-    return it == titles.end() ? none : *it->second;
-  }
 
   std::unordered_map<std::string_view, size_t> lists;
-  std::unordered_map<std::string_view, const std::string*> titles;
   std::unordered_map<std::string_view, uint32_t> flags;
   std::unordered_set<std::string_view> missing;
 };
@@ -385,6 +380,8 @@ void CSiteMapView::AddPageLinks(plat::HTREEITEM item, const std::string& page, c
   const size_t listIndex = own->second;
   const SiteLinkList& links = *s.m_arrLinkLists[listIndex];
   const SiteKindList& kinds = *s.m_arrKindLists[listIndex];
+  if (m_vecListPages.size() <= listIndex) m_vecListPages.resize(listIndex + 1);
+  m_vecListPages[listIndex] = page;
   // The children stand by group (pages that open here with links of their
   // own, pages that open here without, other page links, missing pages),
   // each group in link order; they go into the tree in one step.
@@ -426,7 +423,7 @@ void CSiteMapView::AddPageLinks(plat::HTREEITEM item, const std::string& page, c
     const Child& c = children[n];
     const std::string& link = links.links[c.link];
     plat::TreeItemInit& init = inits[n - from];
-    init.text = SiteItemLabel(s, SiteRelativeName(link, page), b.Title(link), ShownLinkText(s, links, c.link), true);
+    init.textByCallback = true;
     init.image = init.selectedImage = c.image != 0 ? c.image : b.Image(link, kinds.kinds[c.link]);
     init.hasChildren = c.hasLinks;
   }
@@ -536,43 +533,37 @@ bool CSiteMapView::Relabel() {
   const plat::HTREEITEM root = tree.GetRootItem();
   if (!doc || !root || m_mapPageItem.empty()) return false;
   const SiteSession& s = *doc;
-  // The page each link list belongs to, and the label of every item.
+  // Each link list the items read must still be the same page's.
   std::vector<const std::string*> pageOfList(s.m_arrLinkLists.size(), nullptr);
   for (const auto& [key, index] : s.m_mapPageLinks) {
     if (index >= pageOfList.size() || pageOfList[index]) return false;
     pageOfList[index] = &key;
   }
-  // Titles are looked up in the site's own map for a tree of a few items,
-  // hashed first for one with more items than pages.
-  std::unordered_map<std::string_view, const std::string*> hashed;
-  if (m_mapItemLinks.size() > s.m_mapTitles.size()) {
-    hashed.reserve(s.m_mapTitles.size());
-    for (const auto& [key, title] : s.m_mapTitles) hashed.emplace(key, &title);
-  }
-  static const std::string none;
-  auto titleOf = [&](const std::string& link) -> const std::string& {
-    if (!hashed.empty()) {
-      auto it = hashed.find(link);
-      return it == hashed.end() ? none : *it->second;
-    }
-    auto it = s.m_mapTitles.find(link);
-    return it == s.m_mapTitles.end() ? none : it->second;
-  };
-  std::vector<std::pair<plat::HTREEITEM, std::string>> labels;
-  labels.reserve(m_mapItemLinks.size() + 1);
-  labels.emplace_back(root, SiteItemLabel(s, s.m_strStartPage, titleOf(s.m_strStartPage), "", false));
-  for (const auto& [item, at] : m_mapItemLinks) {
-    if (at.first >= pageOfList.size() || !pageOfList[at.first]) return false;
-    const SiteLinkList& links = *s.m_arrLinkLists[at.first];
-    if (at.second >= links.links.size()) return false;
-    const std::string& link = links.links[at.second];
-    labels.emplace_back(item, SiteItemLabel(s, SiteRelativeName(link, *pageOfList[at.first]), titleOf(link),
-                                            ShownLinkText(s, links, at.second), true));
-  }
-  tree.SetRedraw(false);
-  for (const auto& [item, label] : labels) tree.SetItemText(item, label);
-  tree.SetRedraw(true);
+  for (size_t list = 0; list < m_vecListPages.size(); ++list)
+    if (!m_vecListPages[list].empty() &&
+        (list >= pageOfList.size() || !pageOfList[list] || *pageOfList[list] != m_vecListPages[list]))
+      return false;
+  for (const auto& [item, at] : m_mapItemLinks)
+    if (at.first >= m_vecListPages.size() || m_vecListPages[at.first].empty() ||
+        at.second >= s.m_arrLinkLists[at.first]->links.size())
+      return false;
+  // The link items ask their labels as they show.
+  tree.SetItemText(root, SiteItemLabel(s, s.m_strStartPage, TitleOf(s, s.m_strStartPage), "", false));
+  tree.RefreshCallbackTexts();
   return true;
+}
+
+std::string CSiteMapView::ItemLabel(plat::HTREEITEM item) const {
+  const CSiteMapDoc* doc = Doc();
+  auto it = m_mapItemLinks.find(item);
+  if (!doc || it == m_mapItemLinks.end()) return {};
+  const auto [list, at] = it->second;
+  if (list >= doc->m_arrLinkLists.size() || list >= m_vecListPages.size()) return {};
+  const SiteLinkList& links = *doc->m_arrLinkLists[list];
+  if (at >= links.links.size()) return {};
+  const std::string& link = links.links[at];
+  return SiteItemLabel(*doc, SiteRelativeName(link, m_vecListPages[list]), TitleOf(*doc, link),
+                       ShownLinkText(*doc, links, at), true);
 }
 
 void CSiteMapView::OnUpdate(plat::View*, const plat::UpdateHint& hint, void*) {

@@ -15,6 +15,9 @@
 
 namespace plat {
 namespace {
+// The label the control's text callback gives `item`.
+QString CallbackText(const QTreeWidgetItem* item);
+
 // Every item of the control: its label, images, data and icon are members
 // rather than item roles, since each role the item stores is an allocation of
 // its own and a large tree (a site's pages) inserts thousands of items at once.
@@ -22,9 +25,11 @@ class Item final : public QTreeWidgetItem {
  public:
   int image = 0, selectedImage = 0;
   intptr_t userData = 0;
+  bool textByCallback = false;
 
   QVariant data(int column, int role) const override {
-    if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) return label_;
+    if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
+      return textByCallback ? CallbackText(this) : label_;
     if (column == 0 && role == Qt::DecorationRole) return icon_;
     return QTreeWidgetItem::data(column, role);
   }
@@ -33,7 +38,8 @@ class Item final : public QTreeWidgetItem {
     QTreeWidgetItem::setData(column, role, value);
   }
   void SetLabel(QString label) {
-    if (label == label_) return;
+    if (!textByCallback && label == label_) return;
+    textByCallback = false;
     label_ = std::move(label);
     emitDataChanged();
   }
@@ -61,6 +67,7 @@ class Widget final : public QTreeWidget {
   void LayOutLater() { scheduleDelayedItemsLayout(); }
   // The scroll bars after the column changed its width.
   void FitScrollBars() { updateGeometries(); }
+  std::function<std::string(HTREEITEM)> textCallback;
 
  protected:
   void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override {
@@ -96,6 +103,13 @@ class Widget final : public QTreeWidget {
     }
   }
 };
+
+QString CallbackText(const QTreeWidgetItem* item) {
+  const auto* tree = static_cast<const Widget*>(item->treeWidget());
+  if (!tree || !tree->textCallback) return {};
+  const std::string text = tree->textCallback(reinterpret_cast<HTREEITEM>(const_cast<QTreeWidgetItem*>(item)));
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 Item* I(QTreeWidgetItem* item) { return static_cast<Item*>(item); }
 QTreeWidgetItem* Q(HTREEITEM h) { return reinterpret_cast<QTreeWidgetItem*>(h); }
@@ -294,6 +308,7 @@ std::vector<HTREEITEM> TreeCtrl::InsertItems(HTREEITEM parent, const std::vector
   made.reserve(items.size());
   for (const TreeItemInit& init : items) {
     QTreeWidgetItem* item = impl_->MakeItem(init.text, init.image, init.selectedImage);
+    I(item)->textByCallback = init.textByCallback;
     if (init.hasChildren) item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     list.append(item);
     made.push_back(H(item));
@@ -491,5 +506,15 @@ void TreeCtrl::SetRedraw(bool redraw) {
 }
 
 void TreeCtrl::SetNotifyHandler(std::function<void(TreeNotify&)> handler) { impl_->handler = std::move(handler); }
+
+void TreeCtrl::SetTextCallback(std::function<std::string(HTREEITEM)> callback) {
+  if (impl_->tree) impl_->Tree()->textCallback = std::move(callback);
+}
+
+void TreeCtrl::RefreshCallbackTexts() {
+  if (!impl_->tree) return;
+  impl_->tree->viewport()->update();
+  if (QTreeWidgetItem* current = impl_->tree->currentItem()) impl_->WidenFor(current);
+}
 
 }  // namespace plat

@@ -37,6 +37,10 @@ struct TreeItemInit {
   std::string text;
   int image = 0, selectedImage = 0;
   bool hasChildren = false;   // shows the expand button before its children exist
+  // The label is not kept but asked of the text callback (SetTextCallback)
+  // each time it is shown or read: a large tree whose labels all change at
+  // once then draws again only the rows that show.
+  bool textByCallback = false;
 };
 
 class TreeCtrl {
@@ -89,6 +93,10 @@ class TreeCtrl {
   Rect GetClientRect() const;
 
   void SetNotifyHandler(std::function<void(TreeNotify&)> handler);
+  // The labels of the items made with `textByCallback`; the callback's
+  // labels changed: RefreshCallbackTexts draws again what shows.
+  void SetTextCallback(std::function<std::string(HTREEITEM)> callback);
+  void RefreshCallbackTexts();
 
   // Bulk building: while redraw is off, new top-level items (with all that is
   // inserted below them) stay out of the control, appended in order, so a

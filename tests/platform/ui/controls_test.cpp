@@ -443,6 +443,45 @@ TEST(TreeCtrlTest, ItemsInsertedInOneStepAndLabelsChangedOutOfSight) {
   EXPECT_EQ(tree.GetCount(), 8);
 }
 
+// Items made with their label by callback ask it whenever it is shown or
+// read: a change of every label redraws the rows that show, asking only
+// theirs; a label set on such an item stays as set.
+TEST(TreeCtrlTest, LabelsByCallbackAreAskedAsTheyShow) {
+  TreeCtrl tree;
+  auto* widget = static_cast<QTreeWidget*>(plat::WidgetOf(tree));
+  widget->resize(300, 200);
+  widget->show();
+  std::string suffix = "";
+  int asked = 0;
+  tree.SetTextCallback([&](plat::HTREEITEM item) {
+    ++asked;
+    return std::to_string(tree.GetItemData(item)) + suffix;
+  });
+  plat::HTREEITEM root = tree.InsertItem("root");
+  std::vector<plat::TreeItemInit> inits(1000);
+  for (plat::TreeItemInit& init : inits) init.textByCallback = true;
+  const std::vector<plat::HTREEITEM> made = tree.InsertItems(root, inits);
+  for (size_t i = 0; i < made.size(); ++i) tree.SetItemData(made[i], static_cast<intptr_t>(i));
+  tree.Expand(root, plat::TVE_EXPAND);
+  EXPECT_EQ(tree.GetItemText(made[7]), "7");
+  QApplication::processEvents();
+  suffix = ", titled";
+  asked = 0;
+  tree.RefreshCallbackTexts();
+  widget->repaint();
+  EXPECT_GT(asked, 0);
+  EXPECT_LT(asked, 100);
+  EXPECT_EQ(tree.GetItemText(made[999]), "999, titled");
+  EXPECT_EQ(reinterpret_cast<QTreeWidgetItem*>(made[3])->text(0), "3, titled");
+  EXPECT_TRUE(tree.SetItemText(made[3], "set"));
+  suffix = "";
+  EXPECT_EQ(tree.GetItemText(made[3]), "set");
+  EXPECT_EQ(tree.GetItemText(made[4]), "4");
+  tree.SetTextCallback(nullptr);
+  EXPECT_EQ(tree.GetItemText(made[4]), "");
+  EXPECT_EQ(tree.GetItemText(root), "root");
+}
+
 // A row hundreds of levels deep is opened to, scrolled to and drawn with its
 // name in the window.
 TEST(TreeCtrlTest, ARowManyLevelsDeepIsShownWithItsName) {
