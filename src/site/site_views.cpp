@@ -392,6 +392,10 @@ void CSiteMapView::AddPageLinks(plat::HTREEITEM item, const std::string& page, c
     int image;
   };
   std::vector<Child> children;
+  // A branch made from its start on the way to a page of the first group
+  // needs only the links up to that page's: the items before it are the
+  // links of that group before it (a chain's next page is often its first).
+  bool partial = false;
   for (size_t i = 0; i < links.links.size() && i < kinds.kinds.size(); ++i) {
     const std::string& link = links.links[i];
     if (!ListedInTree(link)) continue;
@@ -403,6 +407,10 @@ void CSiteMapView::AddPageLinks(plat::HTREEITEM item, const std::string& page, c
     const bool hasLinks = opensHere && !s.m_arrLinkLists[b.lists.find(link)->second]->links.empty();
     if (opensHere) group = hasLinks ? 0 : 1;
     children.push_back({group, i, opensHere, hasLinks, image});
+    if (through && from == 0 && group == 0 && link == *through) {
+      partial = i + 1 < links.links.size();
+      break;
+    }
   }
   std::stable_sort(children.begin(), children.end(), [](const Child& x, const Child& y) { return x.group < y.group; });
   // On the way to a page deeper down, this branch's items end with the one
@@ -436,7 +444,7 @@ void CSiteMapView::AddPageLinks(plat::HTREEITEM item, const std::string& page, c
     m_mapPageItem[link] = made[n];
     if (c.group == 0) m_mapItemPages.emplace(made[n], link);
   }
-  if (to < children.size()) {
+  if (to < children.size() || partial) {
     m_mapItemRests[item] = {page, to};
     m_vecItemRests.push_back(item);
   } else {
