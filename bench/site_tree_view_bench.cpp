@@ -1,7 +1,8 @@
 // Rebuilding the site tree view for a site of 5,000 pages with 20 links
 // each (goal: 300 ms or less), as every crawl end and display option does;
 // with the detail and list views' refills beside it, and a peer written
-// with Qt's own containers and tree widget doing the same work.
+// with Qt's own containers and tree widget doing the same work. Then End
+// in a 5,000-page chain's list and Page Titles, beside QTreeWidgets.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -298,6 +299,70 @@ void BM_QTreeWidgetRelabelSameItems(benchmark::State& state) {
   }
 }
 
+// View > Page Titles, off and on again, on the tree the chain's last page
+// was shown in: every item down the chain made (a hundred thousand), a few
+// of them in the window.
+void BM_PageTitlesOnTheEndOfA5000PageChain(benchmark::State& state) {
+  CSiteMapDoc doc;
+  FillChain(doc, kLinks);
+  CSiteMapView tree;
+  ShownPanes panes(state);
+  panes.Show(tree.GetTreeCtrl(), 0);
+  doc.AddView(&tree);
+  doc.UpdateAllViews(nullptr);
+  if (!tree.ShowPageItem(ChainPage(kPages - 1))) state.SkipWithError("the chain's end is not in the tree");
+  QApplication::processEvents();
+  state.counters["items"] = static_cast<double>(tree.GetTreeCtrl().GetCount());
+  for (auto _ : state) {
+    tree.OnCmdMsg(33190, plat::CmdPhase::Execute, nullptr);
+    QApplication::processEvents();
+  }
+  doc.RemoveView(&tree);
+}
+
+// The peer: a QTreeWidget holding the same items down the same chain,
+// relabelled in place with the model quiet and the window drawn again once
+// (told item by item, the view takes seconds over a chain this deep).
+void BM_QTreeWidgetRelabelTheSameChain(benchmark::State& state) {
+  QTreeWidget tree;
+  tree.setHeaderHidden(true);
+  tree.setIconSize(QSize(24, 24));
+  tree.setGeometry(0, 0, 500, 600);
+  tree.show();
+  auto label = [](int i) { return "p" + QString::number(i) + ".htm, Page " + QString::number(i); };
+  QTreeWidgetItem* at = new QTreeWidgetItem(&tree, QStringList{label(0)});
+  for (int i = 0; i < kPages - 1; ++i) {
+    QTreeWidgetItem* next = nullptr;
+    for (int k = 0; k < kLinks; ++k) {
+      const int to = k == 0 ? i + 1 : (i * 7 + k * 13) % (i + 1);
+      auto* item = new QTreeWidgetItem(at, QStringList{label(to)});
+      if (k == 0) next = item;
+    }
+    at = next;
+  }
+  tree.setCurrentItem(at);
+  tree.scrollToItem(at);
+  QApplication::processEvents();
+  int items = 0;
+  for (QTreeWidgetItemIterator it(&tree); *it; ++it) ++items;
+  state.counters["items"] = items;
+  bool titles = true;
+  for (auto _ : state) {
+    titles = !titles;
+    {
+      const QSignalBlocker quiet(tree.model());
+      for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+        const QString text = (*it)->text(0);
+        const qsizetype comma = text.indexOf(',');
+        const QString name = comma < 0 ? text : text.left(comma);
+        (*it)->setText(0, titles ? name + ", Page " + name.mid(1, name.size() - 5) : name);
+      }
+    }
+    tree.viewport()->update();
+    QApplication::processEvents();
+  }
+}
+
 void BM_RebuildDetailOfStartPage(benchmark::State& state) { Rebuild<CSiteDetailView>(state); }
 
 BENCHMARK(BM_RebuildSiteTree5000)->Unit(benchmark::kMillisecond);
@@ -309,11 +374,15 @@ BENCHMARK(BM_EndOfA5000PageChain)->Arg(1)->Arg(kLinks)->Unit(benchmark::kMillise
 BENCHMARK(BM_QTreeWidgetDownTheSameChain)->Arg(1)->Arg(kLinks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageTitlesOn5000PageTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTreeWidgetRelabelSameItems)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageTitlesOnTheEndOfA5000PageChain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QTreeWidgetRelabelTheSameChain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return RunOffscreenBenchmarks<QApplication>(argc, argv, {{"BM_RebuildSiteTree5000", "BM_QTreeWidgetSameRows"},
                                                       {"BM_EndOfA5000PageChain", "BM_QTreeWidgetDownTheSameChain"},
-                                                      {"BM_PageTitlesOn5000PageTree", "BM_QTreeWidgetRelabelSameItems"}});
+                                                      {"BM_PageTitlesOn5000PageTree", "BM_QTreeWidgetRelabelSameItems"},
+                                                      {"BM_PageTitlesOnTheEndOfA5000PageChain",
+                                                       "BM_QTreeWidgetRelabelTheSameChain"}});
 }
