@@ -4,7 +4,8 @@
 // repainted view, beside QTextDocument's insertText, a relayout (of the
 // whole document, and of what the insertion changed) and the paint of the
 // screen that shows the caret (the slowest and the median key, and the first
-// key after opening a page against the keys after it); an undo snapshot of
+// key after opening a page against the keys after it, and the first paste
+// after typing against the pastes after it); an undo snapshot of
 // a 4 MB page; a hit test
 // on a page of 100,000 tokens, alone and as every mouse move of a drag runs it.
 #include <benchmark/benchmark.h>
@@ -222,6 +223,56 @@ void BM_PasteToRepaint(benchmark::State& state) {
   ActToRepaint(state, v, [&] { v.view.OnEditPaste(); });
 }
 
+// The first Edit > Paste of range(1) bytes after a page of range(0) bytes
+// was opened, shown and typed into (a few keys at the caret, then the
+// program's idle pass), to the repainted view, against the pastes after it:
+// what the first paste does once (room its layout takes over the first
+// time) belongs before it, not in it.
+void BM_FirstPasteAfterTyping(benchmark::State& state) {
+  const std::string html = MakePage(static_cast<size_t>(state.range(0)));
+  QGuiApplication::clipboard()->setText(QString::fromLatin1(PastedWords(static_cast<size_t>(state.range(1)))));
+  auto image = std::make_shared<QImage>(kWidth, kHeight, QImage::Format_RGB32);
+  FirstKeyAgainstLater(state, [&]() -> std::function<void()> {
+    auto v = std::make_shared<ViewedDoc>(html);
+    ShowMiddleOfPage(*v, html);
+    for (int64_t typed = 0; typed < 4; ++typed) v->view.OnChar(static_cast<unsigned char>(TypedAt(typed)), 1, 0);
+    PaintView(*v, *image);
+    PrepareUndoRoom(v->doc);
+    if (v->doc.m_UndoSpare.valid()) v->doc.m_UndoSpare.wait();
+    v->view.PrepareEditRoom();
+    return [v, image] {
+      v->view.OnEditPaste();
+      PaintView(*v, *image);
+    };
+  });
+}
+
+// The same for QTextDocument: a few characters inserted, then the
+// clipboard's text inserted at the cursor, laid out and painted.
+void BM_QTextCursorFirstPasteAfterTyping(benchmark::State& state) {
+  const std::string html = MakePage(static_cast<size_t>(state.range(0)));
+  QGuiApplication::clipboard()->setText(QString::fromLatin1(PastedWords(static_cast<size_t>(state.range(1)))));
+  auto image = std::make_shared<QImage>(kWidth, kHeight, QImage::Format_RGB32);
+  FirstKeyAgainstLater(state, [&]() -> std::function<void()> {
+    auto doc = std::make_shared<QTextDocument>();
+    doc->setHtml(QString::fromLatin1(html));
+    doc->setTextWidth(kWidth);
+    auto cursor = std::make_shared<QTextCursor>(doc.get());
+    cursor->setPosition(doc->characterCount() / 2);
+    const qreal top = std::max(0.0, doc->documentLayout()->blockBoundingRect(cursor->block()).top() - kHeight / 2);
+    for (int64_t typed = 0; typed < 4; ++typed) {
+      cursor->insertText(QString(QChar::fromLatin1(TypedAt(typed))));
+      benchmark::DoNotOptimize(doc->documentLayout()->documentSize());
+    }
+    PaintDocumentFrom(*doc, *image, top);
+    return [doc, cursor, image, top] {
+      cursor->insertText(QGuiApplication::clipboard()->text());
+      benchmark::DoNotOptimize(doc->documentLayout()->documentSize());
+      PaintDocumentFrom(*doc, *image, top);
+    };
+  });
+}
+
 // The layout goes on from the last resumable point before the edit.
 void BM_TypedCharacterToRepaint(benchmark::State& state) { TypedCharacterToRepaint(state, true); }
 // Every layout walks the whole page, as before resumable points.
@@ -333,6 +384,8 @@ BENCHMARK(BM_QTextCursorPaste)->Args({100 << 10, 10 << 10})->Args({1 << 20, 10 <
 // The first key after opening a page of 1 MB, against the keys after it (at
 // 10 MB the first of the hundred keys above is the first after opening).
 BENCHMARK(BM_FirstKeyAfterOpening)->Arg(1 << 20)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPasteAfterTyping)->Args({1 << 20, 10 << 10})->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QTextCursorFirstPasteAfterTyping)->Args({1 << 20, 10 << 10})->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTextCursorFirstKeyAfterOpening)->Arg(1 << 20)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoSnapshot4MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HitTest100kTokens)->Unit(benchmark::kMillisecond);
@@ -347,5 +400,6 @@ int main(int argc, char** argv) {
                                                  {{"BM_TypedCharacterToRepaint", "BM_QTextCursorInsertOwnRelayout"},
                                                   {"BM_TypedCharacterToRepaintWholeLayout", "BM_QTextCursorInsertAndRelayout"},
                                                   {"BM_PasteToRepaint", "BM_QTextCursorPaste"},
-                                                  {"BM_FirstKeyAfterOpening", "BM_QTextCursorFirstKeyAfterOpening"}});
+                                                  {"BM_FirstKeyAfterOpening", "BM_QTextCursorFirstKeyAfterOpening"},
+                                                  {"BM_FirstPasteAfterTyping", "BM_QTextCursorFirstPasteAfterTyping"}});
 }

@@ -375,7 +375,11 @@ bool CQuorinApp::OnIdle(long count) {
   const bool more = plat::WinApp::OnIdle(count);
   if (count == 0)
     for (plat::Document* doc : GetDocManager().GetDocuments())
-      if (auto* page = dynamic_cast<PageDocumentState*>(doc)) PrepareUndoRoom(*page);
+      if (auto* page = dynamic_cast<PageDocumentState*>(doc)) {
+        PrepareUndoRoom(*page);
+        for (plat::View* view : doc->GetViews())
+          if (auto* pageView = dynamic_cast<CQuorinView*>(view)) pageView->PrepareEditRoom();
+      }
   return more;
 }
 

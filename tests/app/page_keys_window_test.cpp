@@ -86,6 +86,38 @@ TEST_F(PageKeysTest, TheIdlePassMakesTheUndoRoomOfTheFirstKey) {
   EXPECT_EQ(Text(view), opened);
 }
 
+// The idle pass after a page opens also moves the room of the per-byte
+// lists to where the first key goes (behind the body tag on a page never
+// clicked, else the caret), so that key moves none of them; a click moves
+// it along at the next idle pass. The first key marks the document modified
+// at once, and the window's title shows the mark once the view has painted
+// the key: the typed text is on screen first.
+TEST_F(PageKeysTest, TheFirstKeyFindsItsRoomAndIsPaintedBeforeTheTitlesMark) {
+  std::string page = "<html><body>\r\n";
+  for (int i = 0; i < 40; ++i) page += "<p>Opened page words of paragraph " + std::to_string(i) + ".</p>\r\n";
+  CQuorinView* view = StartOnPageWithFocus(file, page + "</body></html>\r\n");
+  ASSERT_NE(view, nullptr);
+  CQuorinDoc* doc = view->GetQuorinDoc();
+  Idle();
+  const size_t bodyEnd = page.find("<body>") + 6;
+  EXPECT_EQ(view->m_Page.m_CharWidths.GapAt(), bodyEnd);
+  EXPECT_EQ(view->m_Page.m_CharHeights.GapAt(), bodyEnd);
+  plat::FrameWnd* frame = view->GetParentFrame();
+  const std::string title = frame->GetWindowText();
+  ASSERT_EQ(title.find('*'), std::string::npos);
+  ASSERT_NE(Keyboard(), nullptr);
+  QTest::keyClicks(Keyboard(), "x");
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(frame->GetWindowText(), title) << "no mark before the view painted the key";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetWindowText() == title + " *"; }, 3000));
+  EXPECT_EQ(Text(view).substr(bodyEnd, 1), "x");
+  // A caret put further down (as a click puts it): the next idle pass takes the room there.
+  const int at = static_cast<int>(Text(view).find("paragraph 3."));
+  view->m_Page.m_nCaret = at;
+  Idle();
+  EXPECT_EQ(view->m_Page.m_CharWidths.GapAt(), static_cast<size_t>(at));
+}
+
 // A title typed on a new page and made a heading with Text > Header Type:
 // Enter at its end starts a paragraph after the heading, not inside it.
 TEST_F(PageKeysTest, EnterAtTheEndOfANewHeadingStartsAParagraphAfterIt) {

@@ -139,10 +139,12 @@ bool StartMissingCaret(PageRecord& page) {
   // At the text's start, where the layout takes a caret in front of the
   // body to: behind the body's start tag (its layout then goes on from
   // there, as that of a click does).
-  page.m_nCaret = page.m_nBodyStartGt >= 0 ? page.m_nBodyStartGt + 1 : 0;
+  page.m_nCaret = CaretStartPlace(page);
   page.m_nSelEnd = -1;
   return true;
 }
+
+int CaretStartPlace(const PageRecord& page) { return page.m_nBodyStartGt >= 0 ? page.m_nBodyStartGt + 1 : 0; }
 
 bool KeepTypingLayoutDeferred(unsigned ageMs) {
   ++g_TypingDeferCount;

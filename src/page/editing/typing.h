@@ -66,6 +66,8 @@ struct TypedOutcome {
 // the body start tag. True when the caret was missing (the caller lays the
 // page out).
 bool StartMissingCaret(PageRecord& page);
+// Where StartMissingCaret puts the caret of a page laid out before.
+int CaretStartPlace(const PageRecord& page);
 
 // A typed character (after the browse-mode and frameset checks).
 TypedOutcome TypeChar(const PageEdit& e, unsigned code, const TypingHooks& hooks);

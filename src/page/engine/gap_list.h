@@ -144,6 +144,9 @@ class GapList {
     frontUsed_ = std::max(frontUsed_, gapAt_);
   }
 
+  // The gap moves to `at` (at most the end), where the next edit is
+  // expected: that edit then moves nothing but what it changes.
+  void PlaceGapAt(size_t at) { MoveGapTo(std::min(at, size_)); }
   // Where the gap stands (the place of the last edit or move), for tests.
   size_t GapAt() const { return gapAt_; }
 

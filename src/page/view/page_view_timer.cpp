@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "page/engine/paths.h"
 #include "page/view/input/browse_page.h"
@@ -163,6 +164,12 @@ void CQuorinView::OnTimer(unsigned id) {
   if (id == kTypingLayoutTimerId) {
     KillTimer(id);  // a single shot
     RunPendingLayout();
+    return;
+  }
+  if (id == kTitleTimerId) {
+    KillTimer(id);
+    if (!std::exchange(m_Edit.m_bTitlesAfterPaint, false)) return;
+    if (CQuorinDoc* doc = GetQuorinDoc()) doc->OnChangedViewList();
     return;
   }
   if (id == kLayoutSliceTimerId) {

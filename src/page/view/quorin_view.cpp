@@ -457,6 +457,8 @@ void CQuorinView::OnDraw(plat::Dc& dc) {
   dc.SetViewportOrg(0, 0);
   PaintPage(dc, dc.GetClipBox());
   PaintMouseOverlay(m_Mouse.m_Overlay, GetScrollPosition(), dc);
+  // The titles' modified mark goes out once this paint is on the screen.
+  if (m_Edit.m_bTitlesAfterPaint) SetTimer(kTitleTimerId, 0);
   m_Paint.m_nLastPaintTime = static_cast<unsigned>(
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
           .count());

@@ -704,8 +704,14 @@ class CQuorinView : public plat::ScrollView {
   // change the text through the primitives, update every view.
   PageEdit MainPageEdit();
   CaretContext MainCaretContext();
-  // The document is modified: its flag, its frame titles and its text generation.
+  // The document is modified: its flag, its frame titles and its text
+  // generation. The first change of a page in a window marks the titles
+  // after the view's next paint (kTitleTimerId): the edit shows first.
   void MarkDocumentModified();
+  static constexpr unsigned kTitleTimerId = 4;
+  // While the window is idle: what the next edit at the caret would do
+  // once, done before it (the per-byte lists' room moved to the caret).
+  void PrepareEditRoom();
   void SaveUndoSnapshot();
   // Runs `key`, a key of `run`: it takes its snapshot as every edit does,
   // unless it goes on with the run of keys open, whose snapshot stands for it.

@@ -38,6 +38,9 @@ class Document : public CmdTarget {
 
   bool IsModified() const { return modified_; }
   virtual void SetModifiedFlag(bool modified = true);
+  // The flag alone: the frames' titles show it at the next OnChangedViewList
+  // (a view that draws its edit before the title's mark calls that later).
+  void SetModifiedFlagOnly(bool modified) { modified_ = modified; }
 
   const std::vector<View*>& GetViews() const { return views_; }
   View* GetFirstView() const { return views_.empty() ? nullptr : views_.front(); }

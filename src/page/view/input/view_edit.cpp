@@ -32,12 +32,36 @@ CaretContext CQuorinView::MainCaretContext() {
                       }};
 }
 
+namespace {
+
+// The titles of a view that is not painted follow its first change after this long.
+constexpr unsigned kTitleBackstopMs = 100;
+
+}  // namespace
+
 void CQuorinView::MarkDocumentModified() {
   CQuorinDoc* doc = GetQuorinDoc();
   if (!doc) return;
-  NoteTextChanged(*doc, doc->IsModified());
+  const bool wasModified = doc->IsModified();
+  NoteTextChanged(*doc, wasModified);
+  if (!wasModified && host()) {
+    // A title repainted before the view would show the mark before the
+    // edit: the titles follow the view's next paint (at the latest after
+    // the timer's backstop, for a view that is not painted).
+    doc->SetModifiedFlagOnly(true);
+    m_Edit.m_bTitlesAfterPaint = true;
+    SetTimer(kTitleTimerId, kTitleBackstopMs);
+    return;
+  }
   doc->SetModifiedFlag(true);
   doc->OnChangedViewList();
+}
+
+void CQuorinView::PrepareEditRoom() {
+  if (IsEditingLocked()) return;
+  const size_t at = static_cast<size_t>(m_Page.m_nCaret >= 0 ? m_Page.m_nCaret : CaretStartPlace(m_Page));
+  m_Page.m_CharWidths.PlaceGapAt(at);
+  m_Page.m_CharHeights.PlaceGapAt(at);
 }
 
 bool CQuorinView::IsEditingLocked() {

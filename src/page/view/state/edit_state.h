@@ -8,6 +8,8 @@
 struct EditState {
   int m_bTypingPending = 0;
   int m_bSuppressUndo = 0;
+  // The frames' titles wait for the view's next paint to show the modified mark.
+  bool m_bTitlesAfterPaint = false;
   int m_UndoCaret[PageDocumentState::kUndoSlots] = {};
   int m_UndoSelEnd[PageDocumentState::kUndoSlots] = {};
 };
