@@ -143,9 +143,10 @@ class CSiteMapView : public plat::TreeView, public SiteViewBase {
   // A page shown deep down the tree needs only the items down to it at
   // once: each branch above it is made up to the item it opens under, and
   // what follows there (below the window) is made in slices while the window
-  // is idle, the nearest branch first. A view without a window makes every
-  // item at once unless `m_bSliceItemsWithoutWindow`; then its owner runs
-  // the slices. One slice: true while items still wait.
+  // is idle, the nearest branch first, all of them joining the tree with the
+  // last slice (the tree lays out its rows once). A view without a window
+  // makes every item at once unless `m_bSliceItemsWithoutWindow`; then its
+  // owner runs the slices. One slice: true while items still wait.
   bool MakeItemSlice();
   bool m_bSliceItemsWithoutWindow = false;
 
@@ -162,8 +163,9 @@ class CSiteMapView : public plat::TreeView, public SiteViewBase {
   // Makes the items of `page`'s links under `item`, from the `from`th (in
   // the order shown) on; with `through`, only up to the item that page
   // opens under, the rest left waiting.
+  // `later`: the items join the tree with the last slice (TreeCtrl::InsertItemsLater).
   void AddPageLinks(plat::HTREEITEM item, const std::string& page, const Build& build, size_t from = 0,
-                    const std::string* through = nullptr);
+                    const std::string* through = nullptr, bool later = false);
   // The items under `item` made up to the one `page` opens under (all of
   // them when the view does not slice).
   void MakeItemsThrough(plat::HTREEITEM item, const std::string& page, const Build& build);

@@ -372,7 +372,7 @@ void CSiteMapView::PlanPageOpeners(const Build& b) {
 }
 
 void CSiteMapView::AddPageLinks(plat::HTREEITEM item, const std::string& page, const Build& b, size_t from,
-                                const std::string* through) {
+                                const std::string* through, bool later) {
   const SiteSession& s = *Doc();
   m_mapPageItem[page] = item;
   auto own = b.lists.find(page);
@@ -435,7 +435,8 @@ void CSiteMapView::AddPageLinks(plat::HTREEITEM item, const std::string& page, c
     init.image = init.selectedImage = c.image != 0 ? c.image : b.Image(link, kinds.kinds[c.link]);
     init.hasChildren = c.hasLinks;
   }
-  const std::vector<plat::HTREEITEM> made = GetTreeCtrl().InsertItems(item, inits);
+  const std::vector<plat::HTREEITEM> made =
+      later ? GetTreeCtrl().InsertItemsLater(item, inits) : GetTreeCtrl().InsertItems(item, inits);
   for (size_t n = 0; n < made.size(); ++n) {
     const Child& c = children[from + n];
     m_mapItemLinks.emplace(made[n], std::make_pair(listIndex, c.link));
@@ -495,13 +496,17 @@ bool CSiteMapView::MakeItemSlice() {
     auto rest = m_mapItemRests.find(item);
     if (rest == m_mapItemRests.end()) continue;  // made meanwhile, on the way to another page
     const ItemRest left = rest->second;
-    AddPageLinks(item, left.page, build, left.from);
+    AddPageLinks(item, left.page, build, left.from, nullptr, true);
     if (std::chrono::steady_clock::now() - start >= kItemSliceTime) break;
   }
-  return !m_vecItemRests.empty();
+  if (!m_vecItemRests.empty()) return true;
+  GetTreeCtrl().PlaceHeldItems();
+  return false;
 }
 
 plat::HTREEITEM CSiteMapView::PageItem(const std::string& page) {
+  // A page's item may be among those waiting to join the tree.
+  GetTreeCtrl().PlaceHeldItems();
   // The pages above it whose items are not made yet, nearest first (a
   // chain of pages can be as long as the site).
   std::vector<const std::string*> waiting;

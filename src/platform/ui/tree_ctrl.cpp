@@ -137,6 +137,22 @@ struct TreeCtrl::Impl {
   bool redrawOff = false;
   bool changedUnseen = false;                    // labels changed while redraw was off
   QList<QTreeWidgetItem*> pendingTopLevel;       // top-level items waiting for redraw on
+  // Items made by InsertItemsLater, by the parent they wait to join.
+  std::vector<std::pair<QTreeWidgetItem*, QList<QTreeWidgetItem*>>> held;
+  QList<QTreeWidgetItem*> MakeItems(const std::vector<TreeItemInit>& inits, std::vector<HTREEITEM>& made);
+  // Drops the held items whose parent is gone, and `gone` itself if held.
+  void DropHeld(QTreeWidgetItem* gone) {
+    for (auto it = held.begin(); it != held.end();) {
+      it->second.removeOne(gone);
+      if (items.contains(it->first)) {
+        ++it;
+        continue;
+      }
+      for (QTreeWidgetItem* item : it->second) Forget(item);
+      qDeleteAll(it->second);
+      it = held.erase(it);
+    }
+  }
 
   Widget* Tree() const { return static_cast<Widget*>(tree.data()); }
   int InsertIndex(HTREEITEM parent, HTREEITEM insertAfter, QTreeWidgetItem*& parentItem) const;
@@ -243,6 +259,7 @@ TreeCtrl::TreeCtrl() : impl_(std::make_unique<Impl>()) {
 
 TreeCtrl::~TreeCtrl() {
   qDeleteAll(impl_->pendingTopLevel);
+  for (auto& [parent, list] : impl_->held) qDeleteAll(list);
   impl_->guard.reset();
   DisposeControlWidget(impl_->tree.data());
 }
@@ -296,6 +313,21 @@ HTREEITEM TreeCtrl::InsertItem(std::string_view text, int image, int selectedIma
   return H(item);
 }
 
+QList<QTreeWidgetItem*> TreeCtrl::Impl::MakeItems(const std::vector<TreeItemInit>& inits,
+                                                  std::vector<HTREEITEM>& made) {
+  QList<QTreeWidgetItem*> list;
+  list.reserve(static_cast<qsizetype>(inits.size()));
+  made.reserve(inits.size());
+  for (const TreeItemInit& init : inits) {
+    QTreeWidgetItem* item = MakeItem(init.text, init.image, init.selectedImage);
+    I(item)->textByCallback = init.textByCallback;
+    if (init.hasChildren) item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    list.append(item);
+    made.push_back(H(item));
+  }
+  return list;
+}
+
 std::vector<HTREEITEM> TreeCtrl::InsertItems(HTREEITEM parent, const std::vector<TreeItemInit>& items,
                                              HTREEITEM insertAfter) {
   std::vector<HTREEITEM> made;
@@ -303,19 +335,22 @@ std::vector<HTREEITEM> TreeCtrl::InsertItems(HTREEITEM parent, const std::vector
   QTreeWidgetItem* parentItem = nullptr;
   const int index = impl_->InsertIndex(parent, insertAfter, parentItem);
   if (index < 0) return made;
-  QList<QTreeWidgetItem*> list;
-  list.reserve(static_cast<qsizetype>(items.size()));
-  made.reserve(items.size());
-  for (const TreeItemInit& init : items) {
-    QTreeWidgetItem* item = impl_->MakeItem(init.text, init.image, init.selectedImage);
-    I(item)->textByCallback = init.textByCallback;
-    if (init.hasChildren) item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-    list.append(item);
-    made.push_back(H(item));
-  }
-  impl_->Place(parentItem, index, list);
+  impl_->Place(parentItem, index, impl_->MakeItems(items, made));
   return made;
 }
+
+std::vector<HTREEITEM> TreeCtrl::InsertItemsLater(HTREEITEM parent, const std::vector<TreeItemInit>& items) {
+  std::vector<HTREEITEM> made;
+  if (!impl_->Owns(parent)) return made;
+  impl_->held.emplace_back(Q(parent), impl_->MakeItems(items, made));
+  return made;
+}
+
+void TreeCtrl::PlaceHeldItems() {
+  for (auto& [parent, list] : std::exchange(impl_->held, {})) parent->addChildren(list);
+}
+
+bool TreeCtrl::HasHeldItems() const { return !impl_->held.empty(); }
 
 bool TreeCtrl::DeleteItem(HTREEITEM item) {
   if (item == TVI_ROOT) {
@@ -324,6 +359,7 @@ bool TreeCtrl::DeleteItem(HTREEITEM item) {
   }
   if (!impl_->Owns(item)) return false;
   impl_->Forget(Q(item));
+  impl_->DropHeld(Q(item));
   impl_->pendingTopLevel.removeOne(Q(item));
   delete Q(item);
   return true;
@@ -331,6 +367,8 @@ bool TreeCtrl::DeleteItem(HTREEITEM item) {
 
 void TreeCtrl::DeleteAllItems() {
   impl_->items.clear();
+  for (auto& [parent, list] : impl_->held) qDeleteAll(list);
+  impl_->held.clear();
   qDeleteAll(impl_->pendingTopLevel);
   impl_->pendingTopLevel.clear();
   if (!impl_->tree) return;

@@ -57,6 +57,15 @@ class TreeCtrl {
   // item); returns their handles in the same order.
   std::vector<HTREEITEM> InsertItems(HTREEITEM parent, const std::vector<TreeItemInit>& items,
                                      HTREEITEM insertAfter = TVI_LAST);
+  // Makes `items` now and puts them under `parent`, after its children,
+  // only at PlaceHeldItems: a large tree grows by many branches with one
+  // layout of the view rather than one a branch. Until then they stand in
+  // no branch (and go with their parent).
+  std::vector<HTREEITEM> InsertItemsLater(HTREEITEM parent, const std::vector<TreeItemInit>& items);
+  // Every item held by InsertItemsLater goes into its branch, in the order
+  // inserted.
+  void PlaceHeldItems();
+  bool HasHeldItems() const;
   bool DeleteItem(HTREEITEM item);
   void DeleteAllItems();
   int GetCount() const;

@@ -1,6 +1,10 @@
 // List and tree controls, alone and inside a dialog.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -480,6 +484,42 @@ TEST(TreeCtrlTest, LabelsByCallbackAreAskedAsTheyShow) {
   tree.SetTextCallback(nullptr);
   EXPECT_EQ(tree.GetItemText(made[4]), "");
   EXPECT_EQ(tree.GetItemText(root), "root");
+}
+
+// Items inserted later stand in no branch until placed, then follow their
+// parent's children in the order inserted; those of a parent deleted
+// meanwhile go with it.
+TEST(TreeCtrlTest, ItemsHeldForLaterJoinTheirBranchesWhenPlaced) {
+  TreeCtrl tree;
+  plat::HTREEITEM root = tree.InsertItem("root");
+  plat::HTREEITEM a = tree.InsertItem("a", 0, 0, root);
+  plat::HTREEITEM b = tree.InsertItem("b", 0, 0, root);
+  const std::vector<plat::HTREEITEM> underA = tree.InsertItemsLater(a, {{"a1"}, {"a2"}});
+  const std::vector<plat::HTREEITEM> underB = tree.InsertItemsLater(b, {{"b1"}});
+  tree.InsertItemsLater(root, {{"c"}});
+  ASSERT_EQ(underA.size(), 2u);
+  EXPECT_TRUE(tree.HasHeldItems());
+  EXPECT_EQ(tree.GetChildItem(a), nullptr);
+  EXPECT_EQ(tree.GetParentItem(underA[0]), nullptr);
+  tree.InsertItem("a0", 0, 0, a);
+  EXPECT_TRUE(tree.DeleteItem(b));
+  EXPECT_EQ(tree.GetItemText(underB[0]), "");   // gone with its parent
+  tree.PlaceHeldItems();
+  EXPECT_FALSE(tree.HasHeldItems());
+  std::vector<std::string> labels;
+  std::function<void(plat::HTREEITEM, const std::string&)> walk = [&](plat::HTREEITEM item, const std::string& indent) {
+    for (; item; item = tree.GetNextSiblingItem(item)) {
+      labels.push_back(indent + tree.GetItemText(item));
+      walk(tree.GetChildItem(item), indent + " ");
+    }
+  };
+  walk(tree.GetRootItem(), "");
+  EXPECT_EQ(labels, (std::vector<std::string>{"root", " a", "  a0", "  a1", "  a2", " c"}));
+  EXPECT_EQ(tree.GetParentItem(underA[1]), a);
+  tree.InsertItemsLater(a, {{"a3"}});
+  tree.DeleteAllItems();
+  EXPECT_FALSE(tree.HasHeldItems());
+  EXPECT_EQ(tree.GetCount(), 0);
 }
 
 // A row hundreds of levels deep is opened to, scrolled to and drawn with its
