@@ -36,6 +36,8 @@ namespace {
 
 // The titles of a view that is not painted follow its first change after this long.
 constexpr unsigned kTitleBackstopMs = 100;
+// The most room the idle pass takes ahead for the lists a longer edit's layout copies.
+constexpr size_t kPreparedCopyBytes = 32 << 20;
 
 }  // namespace
 
@@ -62,6 +64,25 @@ void CQuorinView::PrepareEditRoom() {
   const size_t at = static_cast<size_t>(m_Page.m_nCaret >= 0 ? m_Page.m_nCaret : CaretStartPlace(m_Page));
   m_Page.m_CharWidths.PlaceGapAt(at);
   m_Page.m_CharHeights.PlaceGapAt(at);
+  // A page being edited: the room the layout after a longer edit (a paste)
+  // copies the per-token and per-line lists behind it into, taken once
+  // here and written once, so the first such edit finds it in memory (up
+  // to a bound: a page that long keeps the room only once it needs it).
+  if (!GetQuorinDoc() || !GetQuorinDoc()->IsModified()) return;
+#define PV_COUNT_LIST(list, kind) +1
+  constexpr size_t kTokenLists = 0 PV_TOKEN_LISTS(PV_COUNT_LIST), kLineLists = 0 PV_LINE_LISTS(PV_COUNT_LIST);
+#undef PV_COUNT_LIST
+  const size_t tokens = static_cast<size_t>(TokenCountOf(m_Page)) + 1;
+  const size_t lines = static_cast<size_t>(LineCountOf(m_Page));
+  if ((tokens * kTokenLists + lines * kLineLists) * sizeof(int) > kPreparedCopyBytes) return;
+  auto prepare = [](std::vector<std::vector<int>>& copies, size_t lists, size_t entries) {
+    if (copies.size() < lists) copies.resize(lists);
+    for (std::vector<int>& copy : copies)
+      if (copy.capacity() < entries) copy.assign(entries + entries / 8, 0), copy.clear();
+  };
+  LayoutTail& tail = m_Checkpoints.splice.tail;
+  prepare(tail.tokens, kTokenLists, tokens);
+  prepare(tail.lines, kLineLists, lines);
 }
 
 bool CQuorinView::IsEditingLocked() {
