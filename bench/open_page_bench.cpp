@@ -168,7 +168,7 @@ BENCHMARK(BM_ParvelleOpenFirstScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTextEditOpenFirstScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParvelleOpenWholeLayout)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_QTextEditOpenWholeLayout)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ParvelleKeyAfterFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ParvelleKeyAfterFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_QTextEditKeyAfterFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The first screen and the whole layout of one open in a new process.
