@@ -238,6 +238,7 @@ void DrawCaretBar(const PaintState& paint, const CaretState& caret, const PageRe
 }
 
 void PlaceCaretBar(PaintState& paint, const CaretState& caret, PageRecord& page, plat::Dc& dc, int height) {
+  if (paint.m_nCaretFontHeight > 0) height = paint.m_nCaretFontHeight;
   DrawCaretBar(paint, caret, page, dc, page.m_ptCaret[0], page.m_ptCaret[1], height);
   RecordCaretPlace(paint, page);
 }
@@ -327,6 +328,7 @@ void CQuorinView::PaintTextRun(PageRecord& page, plat::Dc& dc, const plat::Rect&
 void CQuorinView::PaintPass(const char* text, int length, plat::Rect& pageRect, const plat::Rect& clip,
                             plat::Dc& dc, PageRecord& page) {
   m_bPaintStoppedEarly = false;
+  m_Paint.m_nCaretFontHeight = 0;
   // A walk making the records at a moved caret leaves, at the layout points
   // it passes before meeting that caret, the records it has there: the next
   // paint for a caret further on starts from them instead of the page's top.
@@ -337,6 +339,8 @@ void CQuorinView::PaintPass(const char* text, int length, plat::Rect& pageRect, 
     const int i = page.m_nToken;
     if (nextPointToFree < m_Checkpoints.points.size()) FreeCaretRecordsAt(nextPointToFree, page);
     const int start = page.m_TokenStart[i], end = page.m_TokenEnd[i];
+    if (m_Paint.m_nCaretFontHeight == 0 && page.m_nCaret >= 0 && start >= page.m_nCaret)
+      m_Paint.m_nCaretFontHeight = page.m_nLineHeight;
     // The text may have changed since the layout (a source-view edit moves only
     // the caret): never walk past its end.
     if (end < 0 || start >= length || end > length) break;

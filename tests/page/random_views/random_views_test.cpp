@@ -218,6 +218,19 @@ const FoundCase kFoundCases[] = {
      Body("<p>" + Repeated(kLongLine, 6) + "</p>\r\n<form><input type=text value=\"alpha\"><br>" + Repeated(kLongLine, 6) +
           "</form>\r\n<p>alpha</p>\r\n"),
      {Key(plat::VK_END, false, true), Key(plat::VK_PRIOR)}},
+    // A bar the paint walk drew only at the heading's end tag, past the
+    // caret behind the typed space, took the heading's height and reached
+    // below the typed line, the only one repainted.
+    {"a space typed before a heading", false, Body("<h1>and alpha gamma</h1>\r\n"),
+     {Key(plat::VK_LEFT, true), Type("xy"), Type(" ")}},
+    // Enter with a selection kept it and typed before its end: its
+    // highlight moved over lines the layout left where they stood, and only
+    // the lines the layout changed were repainted.
+    {"Enter with a selection over a form", false,
+     Body("<h1><i>beta</i> text  wrap <b>page</b> beta</h1>\r\n<form><input type=text value=\"alpha\"> "
+          "<select><option>one<option>two</select> <textarea><b>and</b> <b>line</b></textarea> "
+          "<input type=checkbox></form>\r\n<h1>and of wrap and x</h1>\r\n"),
+     {ScrollBar(847), Click(34, 49), Key(plat::VK_NEXT, true), Type("\r")}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.

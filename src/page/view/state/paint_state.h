@@ -16,4 +16,9 @@ struct PaintState {
   int m_bPrinting = 0;
   unsigned m_nLastPaintTime = 0;
   plat::Point m_ptCaretBar{};
+  // The line height of the font the running walk had where it reached the
+  // caret (0: not there yet). A bar the walk draws only once past the caret
+  // (behind trailing spaces, at a later tag) is as high as the caret's text,
+  // not as the font of what follows it.
+  int m_nCaretFontHeight = 0;
 };
