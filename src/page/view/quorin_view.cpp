@@ -7,6 +7,7 @@
 #include "page/editing/tokens.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/caret_place.h"
+#include "page/view/handlers_common.h"
 #include "page/view/input/browse_page.h"
 #include "page/view/layout_state.h"
 #include "page/view/page_download.h"
@@ -230,6 +231,11 @@ void CQuorinView::OnUpdate(plat::View*, const plat::UpdateHint& hint, void*) {
   auto dc = plat::MakeMeasureDc();
   const bool wasFramesetPage = page.m_bFramesetPage != 0;
   const ShownPlace before{GetScrollPosition(), m_Paint.m_ptCaretBar, m_nFullLayouts, page.m_nSelEnd};
+  // The format marks frame the form and the table the caret stands in, over
+  // the whole element: an edit that takes the caret out of one or into
+  // another (Enter before a form) changes them beyond the lines it changed.
+  const bool framedBefore = page.m_bCaretInForm != 0;
+  const int tableBefore = page.m_nTableAtCaret;
   LayOutAndSettleBars(*dc, m_bSizeChanged);
   LayOutFramesAfterUpdate(wasFramesetPage);
   // An edit asks to see the caret before its layout has run (typing defers
@@ -239,6 +245,8 @@ void CQuorinView::OnUpdate(plat::View*, const plat::UpdateHint& hint, void*) {
     ScrollCaretIntoView(false);
   }
   InvalidateLaidOut(before);
+  const bool framesMoved = (page.m_bCaretInForm != 0) != framedBefore || page.m_nTableAtCaret != tableBefore;
+  if (framesMoved && handlers::ShowsFormatMarks(*this)) Invalidate(true);
 }
 
 namespace {

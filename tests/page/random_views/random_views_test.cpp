@@ -231,6 +231,13 @@ const FoundCase kFoundCases[] = {
           "<select><option>one<option>two</select> <textarea><b>and</b> <b>line</b></textarea> "
           "<input type=checkbox></form>\r\n<h1>and of wrap and x</h1>\r\n"),
      {ScrollBar(847), Click(34, 49), Key(plat::VK_NEXT, true), Type("\r")}},
+    // Enter before a form took the caret out of it: the frame the format
+    // marks draw around the caret's form went, and only the lines the
+    // layout changed were repainted, not the frame's lower edge.
+    {"Enter leaving a form", false,
+     Body("<form><input type=text value=\"beta\"> <select><option>one<option>two</select> <textarea>of <b>alpha</b>"
+          "</textarea> <input type=checkbox></form>\r\n"),
+     {Key(plat::VK_RIGHT), Type("\r")}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
