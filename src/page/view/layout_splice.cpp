@@ -266,6 +266,19 @@ void CaptureTokensAndLines(LayoutSplice& sp, PageRecord& page, bool small) {
   }
 }
 
+// The tokens the walk placed on its line before the place it met the
+// earlier walk (tags at the line's start, which take no room) stand where
+// that walk had them before its line's end aligned the line: they move as
+// that end moved the earlier walk's own, by the line's width it recorded.
+void AlignTokensBeforeMeeting(PageRecord& page) {
+  const auto line = static_cast<size_t>(page.m_nLine);
+  if (page.m_nLineAlign == 0 || line >= page.m_LineRight.size()) return;
+  const int dx = AlignmentShift(page.m_nLineAlign, page.m_nLineAlignRight - page.m_LineRight[line]);
+  if (dx == 0) return;
+  for (int k = std::max(page.m_nLineFirstToken, 0); k < page.m_nToken; ++k)
+    if (page.m_TokenY[static_cast<size_t>(k)] == page.m_nY) page.m_TokenX[static_cast<size_t>(k)] += dx;
+}
+
 // `first`: the state at the first candidate tried.
 void CaptureTail(LayoutSplice& sp, const LayoutCheckpoint& first, PageRecord& page, const LayoutCaches& caches,
                  bool small) {
@@ -424,6 +437,7 @@ bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches,
     PV_LINE_LISTS(PV_PUT_LINES)
 #undef PV_PUT_LINES
   }
+  AlignTokensBeforeMeeting(page);
   ForEachList(page.InPageOrder(), const_cast<WalkLists&>(t.lists).InPageOrder(), kInPageOrderKinds,
               [&](auto& list, auto& tail, FieldKind kind, size_t n) {
                 AppendTail(list, tail, old.lists.inPageOrder[n] - t.fromLists.inPageOrder[n], kind, d);

@@ -198,6 +198,12 @@ const FoundCase kFoundCases[] = {
      Body("<p>alpha</p>\r\n<form><select><option>one<option>two</select></form>\r\n"
           "<form><textarea>across</textarea></form>\r\n"),
      {SourceBurst({{73, 1, ""}})}},
+    // The first click lays out again from the page's top, and the walk met
+    // the last one at the point behind the aligned block's start tag: that
+    // tag, on the line before the point, kept its place before the line's
+    // end aligned it.
+    {"a tag at the start of an aligned line where the walks met", false,
+     Body("<p>" + Repeated("word", 396) + "</p>\r\n<div align=right>text words</div>\r\n"), {Click(30, 20), Type("x")}},
     {"Page Down in a page of a form", false,
      Body("<form><input type=text value=\"text\"> <select><option>one<option>two</select> <textarea>delta of</textarea> "
           "<input type=checkbox></form>\r\n"),
