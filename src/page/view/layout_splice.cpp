@@ -266,6 +266,23 @@ void CaptureTokensAndLines(LayoutSplice& sp, PageRecord& page, bool small) {
   }
 }
 
+// The earlier walk's tokens [from, end), now the new walk's, keep their
+// places moved: their y's, lines and tops. A token given no place (a hidden
+// run, a caption's text: y 0) keeps what its walk left, which is no y of
+// the page (a table's placing moved its top with the table's other tokens).
+void MoveTokenPlaces(PageRecord& page, size_t from, size_t end, const Deltas& d) {
+  if (d.y == 0 && d.lines == 0) return;
+  end = std::min({end, page.m_TokenY.size(), page.m_TokenLine.size(), page.m_TokenTop.size()});
+  int* const ys = page.m_TokenY.data();
+  int* const lines = page.m_TokenLine.data();
+  int* const tops = page.m_TokenTop.data();
+  for (size_t k = from; k < end; ++k) {
+    if (ys[k] <= 0) continue;
+    ys[k] = d.Moved(FieldKind::kY, ys[k]), tops[k] = d.Moved(FieldKind::kY, tops[k]);
+    lines[k] = d.Moved(FieldKind::kLine, lines[k]);
+  }
+}
+
 // The tokens the walk placed on its line before the place it met the
 // earlier walk (tags at the line's start, which take no room) stand where
 // that walk had them before its line's end aligned the line: they move as
@@ -437,6 +454,8 @@ bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches,
     PV_LINE_LISTS(PV_PUT_LINES)
 #undef PV_PUT_LINES
   }
+  MoveTokenPlaces(page, static_cast<size_t>(page.m_nToken),
+                  static_cast<size_t>(std::max(0, static_cast<int>(t.tokenEnd) + d.tokens)), d);
   AlignTokensBeforeMeeting(page);
   ForEachList(page.InPageOrder(), const_cast<WalkLists&>(t.lists).InPageOrder(), kInPageOrderKinds,
               [&](auto& list, auto& tail, FieldKind kind, size_t n) {

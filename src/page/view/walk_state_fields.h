@@ -145,10 +145,13 @@ inline bool InField(const PageRecord& page) { return page.m_bFieldText || page.m
 #define PV_WALK_STATE_FIELDS(X) \
   PV_PEN_FIELDS(X) PV_TABLE_CURSOR_FIELDS(X) PV_FONT_STACK_FIELDS(X) PV_RECORD_FIELDS(X)
 
-// The per-token and per-line lists: X(list, kind).
+// The per-token and per-line lists: X(list, kind). A token's y, line and
+// top move only where the token was given a place (its y above 0): they are
+// moved together, apart from this list (MoveTokenPlaces).
 #define PV_TOKEN_LISTS(X)                                                                                              \
-  X(m_TokenStart, kOffset) X(m_TokenEnd, kOffset) X(m_TokenX, kPlain) X(m_TokenY, kY) X(m_TokenWidth, kPlain)       \
-  X(m_TokenHeight, kPlain) X(m_TokenLine, kLine) X(m_TokenTop, kY) X(m_TokenBoxHeight, kPlain) X(m_TokenStyle, kPlain)
+  X(m_TokenStart, kOffset) X(m_TokenEnd, kOffset) X(m_TokenX, kPlain) X(m_TokenY, kPlain) X(m_TokenWidth, kPlain)   \
+  X(m_TokenHeight, kPlain) X(m_TokenLine, kPlain) X(m_TokenTop, kPlain) X(m_TokenBoxHeight, kPlain)                 \
+  X(m_TokenStyle, kPlain)
 // A line's top and bottom are relative to its baseline.
 #define PV_LINE_LISTS(X) X(m_LineY, kY) X(m_LineRight, kPlain) X(m_LineTop, kPlain) X(m_LineBottom, kPlain)
 

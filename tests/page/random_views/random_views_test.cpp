@@ -204,6 +204,13 @@ const FoundCase kFoundCases[] = {
     // end aligned it.
     {"a tag at the start of an aligned line where the walks met", false,
      Body("<p>" + Repeated("word", 396) + "</p>\r\n<div align=right>text words</div>\r\n"), {Click(30, 20), Type("x")}},
+    // A hidden run takes no place (y 0), but a table's placing moves its top
+    // with the cell's other tokens. A walk that met the last one above the
+    // table moved that top with the page below, where a fresh view keeps it.
+    {"hidden text in a cell below a change in the source view", false,
+     Body("<p>alpha</p>\r\n<p>" + Repeated("word", 400) +
+          "</p>\r\n<table border=1><tr><td>one<br>two<br>three<br>four<td><noframes>hidden words</noframes>short</table>\r\n"),
+     {SourceBurst({{52, 0, "<br>"}})}},
     {"Page Down in a page of a form", false,
      Body("<form><input type=text value=\"text\"> <select><option>one<option>two</select> <textarea>delta of</textarea> "
           "<input type=checkbox></form>\r\n"),
