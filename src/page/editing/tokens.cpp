@@ -78,6 +78,10 @@ int OffsetAfterTable(const PageRecord& page, std::string_view text, int t) {
   const int n = TokenCountOf(page);
   int k = page.m_TableEndToken[static_cast<size_t>(t)];
   if (k <= 0 || k > n) return -1;
+  // A table left open ends at the tag that closed it (the body's end): the
+  // caret stands in front of that tag, as the walk keeps it out of what follows.
+  const int closer = page.m_TokenStart[k - 1];
+  if (IsNamedTagAt(text, closer, "body", true)) return closer;
   const int endTag = page.m_TokenEnd[k - 1];
   for (; k < n; ++k) {
     bool blank = true;

@@ -83,8 +83,9 @@ int RecordedLineHeight(const PageRecord& page, int k);
 int OutermostTableHolding(const PageRecord& page, int k);
 // Where a caret stands right after table t, as the Right key leaves the end
 // of its last cell: at the first token behind its end tag (white space
-// between them passed), or behind the end tag when nothing follows. -1 when
-// the last layout has no end for the table.
+// between them passed), or behind the end tag when nothing follows; in
+// front of the body's end tag that closed a table left open. -1 when the
+// last layout has no end for the table.
 int OffsetAfterTable(const PageRecord& page, std::string_view text, int t);
 // Where a caret stands right after the form field (text area or selection)
 // whose contents hold `pos`: behind the field's end tag and, when the form

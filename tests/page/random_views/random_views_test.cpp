@@ -187,6 +187,8 @@ const FoundCase kFoundCases[] = {
     {"spaces after a change in the source view", true,
      Body("<pre>page <b>beta</b> words\r\n<noframes>x <b>more</b> of delta <i>the</i> <i>the</i> beta</noframes>\r\n"),
      {Drag(293, 188, 308, 230), SourceBurst({{42, 0, "x"}}), Type("   ")}},
+    // A click below a table left open put the caret behind the body's end
+    // tag that closed the table, where the next walk took it back in front.
     {"a click below a table left open, on a page just opened", false,
      Body("<table border=1><caption>words <i>line</i> wrap</caption><tr><td><div align=right>x <b>words</b> beta and "
           "words  caf&eacute; the <i>wrap</i> caf&eacute;<br>words x</div>\r\n"),
@@ -259,8 +261,6 @@ const std::map<std::string, std::string> kKnown = {
      "the paint after Page Down draws the form's dotted frame without its bottom edge, where a fresh view draws it whole"},
     {"spaces after a change in the source view",
      "typing after the source view broke the body tag inserts the spaces two bytes from where a fresh view does"},
-    {"a click below a table left open, on a page just opened",
-     "the click puts the caret 7 bytes before where a fresh view puts it"},
 };
 
 void PrintTo(const FoundCase& c, std::ostream* os) { *os << c.name; }
