@@ -9,10 +9,12 @@ namespace {
 bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 bool IsBlank(char c) { return c == ' ' || IsLineBreak(c); }
 
-// The body end follows text inserted at or before it; -1 stays -1. (Text
-// inserted behind the body end tag does not move it.)
-void BodyEndAfterInsert(PageRecord& page, int pos, int n) {
-  if (page.m_nBodyEnd != -1 && page.m_nBodyEnd >= pos) page.m_nBodyEnd += n;
+// The body's end, and the end of the noframes content typing keeps to on a
+// page without a body, follow text inserted at or before them; -1 stays -1.
+// (Text inserted behind an end tag does not move it.)
+void TextEndsAfterInsert(PageRecord& page, int pos, int n) {
+  for (int* end : {&page.m_nBodyEnd, &page.m_nNoframesEnd})
+    if (*end != -1 && *end >= pos) *end += n;
 }
 
 // An offset behind removed bytes moves down; one inside them goes to their start.
@@ -21,8 +23,9 @@ int AfterRemoval(int offset, int pos, int count) {
   return offset >= pos + count ? offset - count : pos;
 }
 
-void BodyEndAfterRemoval(PageRecord& page, int pos, int count) {
-  if (page.m_nBodyEnd != -1) page.m_nBodyEnd = AfterRemoval(page.m_nBodyEnd, pos, count);
+void TextEndsAfterRemoval(PageRecord& page, int pos, int count) {
+  for (int* end : {&page.m_nBodyEnd, &page.m_nNoframesEnd})
+    if (*end != -1) *end = AfterRemoval(*end, pos, count);
 }
 
 void SelEndAfterRemoval(PageRecord& page, int pos, int count) {
@@ -37,7 +40,7 @@ void InsertLineBreakAtCaret(const PageEdit& e) {
   e.MarkModified();
   const int pos = page.m_nCaret;
   e.doc.InsertBytes(pos, "\r\n");
-  BodyEndAfterInsert(page, pos, 2);
+  TextEndsAfterInsert(page, pos, 2);
   page.m_bScrollToCaret = 1;
   page.m_bActiveEndIsStart = 0;
 }
@@ -57,7 +60,7 @@ bool InsertText(const PageEdit& e, std::string_view s, int& pos) {
   e.doc.InsertBytes(at, s);
   // The position variable may be the caret or the selection end itself.
   pos = at + static_cast<int>(s.size());
-  BodyEndAfterInsert(e.page, at, static_cast<int>(s.size()));
+  TextEndsAfterInsert(e.page, at, static_cast<int>(s.size()));
   e.page.m_bScrollToCaret = 1;
   e.page.m_bActiveEndIsStart = 0;
   return true;
@@ -108,7 +111,7 @@ void RemoveTagsInSelection(const PageEdit& e, std::string_view startTag, std::st
     }
     n = e.doc.RemoveBytes(i, n);
     page.m_nSelEnd = std::max(i, page.m_nSelEnd - n);
-    BodyEndAfterRemoval(page, i, n);
+    TextEndsAfterRemoval(page, i, n);
   }
   page.m_bActiveEndIsStart = 0;
 }
@@ -132,7 +135,7 @@ int RemoveTagBeforeCaret(const PageEdit& e, std::string_view tag) {
   i -= static_cast<int>(tag.size());
   if (i < 0 || !TextHasAt(e.view(), i, tag)) return 0;
   const int count = e.doc.RemoveBytes(i, page.m_nCaret - i);
-  BodyEndAfterRemoval(page, i, count);
+  TextEndsAfterRemoval(page, i, count);
   page.m_nCaret = i;
   SelEndAfterRemoval(page, i, count);
   page.m_bActiveEndIsStart = 0;
@@ -148,7 +151,7 @@ int RemoveTagAfterCaret(const PageEdit& e, std::string_view tag) {
   i += static_cast<int>(tag.size());
   while (i < e.length() && IsLineBreak(e.text()[i])) ++i;
   const int count = e.doc.RemoveBytes(page.m_nCaret, i - page.m_nCaret);
-  BodyEndAfterRemoval(page, page.m_nCaret, count);
+  TextEndsAfterRemoval(page, page.m_nCaret, count);
   SelEndAfterRemoval(page, page.m_nCaret, count);
   page.m_bActiveEndIsStart = 0;
   return 1;
@@ -161,7 +164,7 @@ bool DeleteTagAtCaret(const PageEdit& e) {
   const char* gt = static_cast<const char*>(std::memchr(e.text() + caret, '>', static_cast<size_t>(e.length() - caret)));
   const int end = gt ? static_cast<int>(gt - e.text()) + 1 : e.length();
   const int count = e.doc.RemoveBytes(caret, end - caret);
-  BodyEndAfterRemoval(page, caret, count);
+  TextEndsAfterRemoval(page, caret, count);
   SelEndAfterRemoval(page, caret, count);
   page.m_bActiveEndIsStart = 0;
   return true;

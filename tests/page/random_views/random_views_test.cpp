@@ -181,9 +181,19 @@ const FoundCase kFoundCases[] = {
     // selection whose end was never placed.
     {"Shift+Up on the first line", false, Body("<p>alpha beta</p>\r\n"),
      {Click(30, 25), Key(plat::VK_UP, true)}},
+    // Up on the first line dropped the selection and moved nothing: the
+    // view kept the selection end's place and drew the selection still.
+    {"Up on the first line dropping a selection", true,
+     Body("<blockquote>the delta gamma more <b>wrap</b> <b>of</b> <i>caf&eacute;</i> text alpha  caf&eacute; delta "
+          "<i>alpha</i></blockquote>\r\n"),
+     {Key(plat::VK_DOWN, true), Key(plat::VK_UP)}},
+    {"Up on an empty page dropping a selection", false, Body(""), {Key(plat::VK_RIGHT, true), Key(plat::VK_UP)}},
     {"spaces after Page Down on a page laid out in slices", true,
      Body("<blockquote>wrap line <i>the</i> delta alpha  more <b>delta</b></blockquote>\r\n"),
      {Key(plat::VK_NEXT), Type("   ")}},
+    // On a page whose body tag the source view broke, typing keeps to the
+    // noframes content, up to its end tag: the end stayed where it was when
+    // a letter went in front of it, and the next letters went in before the last.
     {"spaces after a change in the source view", true,
      Body("<pre>page <b>beta</b> words\r\n<noframes>x <b>more</b> of delta <i>the</i> <i>the</i> beta</noframes>\r\n"),
      {Drag(293, 188, 308, 230), SourceBurst({{42, 0, "x"}}), Type("   ")}},
@@ -259,8 +269,6 @@ const FoundCase kFoundCases[] = {
 const std::map<std::string, std::string> kKnown = {
     {"Page Down in a page of a form",
      "the paint after Page Down draws the form's dotted frame without its bottom edge, where a fresh view draws it whole"},
-    {"spaces after a change in the source view",
-     "typing after the source view broke the body tag inserts the spaces two bytes from where a fresh view does"},
 };
 
 void PrintTo(const FoundCase& c, std::ostream* os) { *os << c.name; }

@@ -113,8 +113,12 @@ void CQuorinView::CaretKey(CaretStep step, bool shift) {
   // other views do not follow them, and the caret is in view already.
   const bool page = step == CaretStep::kPageUp || step == CaretStep::kPageDown;
   if (page && !shift) return (void)move();
+  const int selEnd = m_Page.m_nSelEnd;
   const CaretMove moved = shift ? ExtendSelection(c, step, move) : move();
   KeepCaretInBody(m_Page);
+  // A key that cannot move (Up on the first line) still drops the
+  // selection: the view shows the caret alone, placed as a layout places it.
+  if (moved != CaretMove::kMoved && m_Page.m_nSelEnd != selEnd) UpdateOtherViews();
   // The page's start is its top, margin included: the caret's token alone
   // would be scrolled into view below the margin.
   if (step == CaretStep::kDocStart && moved != CaretMove::kRefused) ScrollToPosition({GetScrollPosition().x, 0});
