@@ -70,7 +70,8 @@ class GapList {
     if (this == &other) return *this;
     GapList copy;
     if (other.size_) copy.resize(other.size_);
-    for (size_t i = 0; i < other.size_; ++i) copy.data_[i] = other[i];
+    T* to = copy.PointerFor(0, other.size_);
+    for (size_t i = 0; i < other.size_; ++i) to[i] = other[i];
     swap(copy);
     return *this;
   }
@@ -104,10 +105,18 @@ class GapList {
   }
 
   // Entries added at the end (of the value that room held: zero unless it
-  // held an entry before) or dropped there.
+  // held an entry before) or dropped there. An empty list grows with its
+  // gap at its start, where a page just opened is first edited: the first
+  // edit near its top moves nothing, where a gap at the end would move the
+  // whole list (a long page's first key waited for that).
   void resize(size_t n) {
     if (n > size_) {
       if (n > room_) Reallocate(n);
+      if (size_ == 0) {
+        gapAt_ = 0, size_ = n;
+        backUsed_ = std::min(backUsed_, room_ - n);
+        return;
+      }
       MoveGapTo(size_);
       gapAt_ = n;
     } else {
@@ -120,7 +129,8 @@ class GapList {
   void assign(size_t n, const T& value) {
     clear();
     resize(n);
-    std::fill(data_, data_ + n, value);
+    T* to = PointerFor(0, n);
+    std::fill(to, to + n, value);
   }
   // Empty, keeping its room, every entry it ever held zero again: it grows
   // back as a new list does.

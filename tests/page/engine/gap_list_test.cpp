@@ -114,6 +114,27 @@ TEST(GapList, GrowsAndShrinksAtItsEnd) {
   ExpectEntries(list, std::vector<int>(room, 0), "emptied to zeros and grown back");
 }
 
+// An empty list grows with its gap at its start, so the first edit near
+// the top of a long page moves nothing: the entries it then holds read as
+// those of a list grown with the gap at its end, zero or written.
+TEST(GapList, AnEmptyListGrowsWithItsGapAtItsStart) {
+  GapList<int> list;
+  list.resize(1000);
+  EXPECT_EQ(list.GapAt(), 0u);
+  ExpectEntries(list, std::vector<int>(1000, 0), "grown from empty");
+  std::vector<int> model;
+  Numbered(list, model, 1000);
+  list.MoveTailBy(3, 2);
+  model.insert(model.begin() + 3, 2, 0);
+  for (size_t i = 3; i < 5; ++i) list[i] = model[i] = -1;
+  EXPECT_EQ(list.GapAt(), 5u);
+  ExpectEntries(list, model, "an edit near the start");
+  list.ClearToZeros();
+  list.resize(600);
+  EXPECT_EQ(list.GapAt(), 0u);
+  ExpectEntries(list, std::vector<int>(600, 0), "emptied to zeros and grown from empty again");
+}
+
 // A copy reads as the list it was made from, which it leaves as it was.
 TEST(GapList, ACopyReadsAsItsOriginal) {
   GapList<int> list;
