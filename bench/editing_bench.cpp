@@ -182,6 +182,23 @@ void PaintDocumentFrom(QTextDocument& doc, QImage& image, qreal top) {
   doc.drawContents(&painter, QRectF(0, top, kWidth, kHeight));
 }
 
+// The peer's page: `html` set into a QTextDocument laid out at the view's
+// width, a cursor at its middle, and the top of the screen that shows it.
+struct PeerPage {
+  std::shared_ptr<QTextDocument> doc;
+  std::shared_ptr<QTextCursor> cursor;
+  qreal top;
+};
+PeerPage OpenPeerAtMiddle(const std::string& html) {
+  auto doc = std::make_shared<QTextDocument>();
+  doc->setHtml(QString::fromLatin1(html));
+  doc->setTextWidth(kWidth);
+  auto cursor = std::make_shared<QTextCursor>(doc.get());
+  cursor->setPosition(doc->characterCount() / 2);
+  const qreal top = std::max(0.0, doc->documentLayout()->blockBoundingRect(cursor->block()).top() - kHeight / 2);
+  return {doc, cursor, top};
+}
+
 // The same for QTextDocument: the page set as HTML, laid out and painted,
 // then a character inserted at its middle, laid out as it does by itself
 // and painted.
@@ -189,12 +206,7 @@ void BM_QTextCursorFirstKeyAfterOpening(benchmark::State& state) {
   const std::string html = MakePage(static_cast<size_t>(state.range(0)));
   auto image = std::make_shared<QImage>(kWidth, kHeight, QImage::Format_RGB32);
   FirstKeyAgainstLater(state, [&]() -> std::function<void()> {
-    auto doc = std::make_shared<QTextDocument>();
-    doc->setHtml(QString::fromLatin1(html));
-    doc->setTextWidth(kWidth);
-    auto cursor = std::make_shared<QTextCursor>(doc.get());
-    cursor->setPosition(doc->characterCount() / 2);
-    const qreal top = std::max(0.0, doc->documentLayout()->blockBoundingRect(cursor->block()).top() - kHeight / 2);
+    auto [doc, cursor, top] = OpenPeerAtMiddle(html);
     PaintDocumentFrom(*doc, *image, top);
     return [doc, cursor, image, top, typed = int64_t{0}]() mutable {
       cursor->insertText(QString(QChar::fromLatin1(TypedAt(typed++))));
@@ -254,12 +266,7 @@ void BM_QTextCursorFirstPasteAfterTyping(benchmark::State& state) {
   QGuiApplication::clipboard()->setText(QString::fromLatin1(PastedWords(static_cast<size_t>(state.range(1)))));
   auto image = std::make_shared<QImage>(kWidth, kHeight, QImage::Format_RGB32);
   FirstKeyAgainstLater(state, [&]() -> std::function<void()> {
-    auto doc = std::make_shared<QTextDocument>();
-    doc->setHtml(QString::fromLatin1(html));
-    doc->setTextWidth(kWidth);
-    auto cursor = std::make_shared<QTextCursor>(doc.get());
-    cursor->setPosition(doc->characterCount() / 2);
-    const qreal top = std::max(0.0, doc->documentLayout()->blockBoundingRect(cursor->block()).top() - kHeight / 2);
+    auto [doc, cursor, top] = OpenPeerAtMiddle(html);
     for (int64_t typed = 0; typed < 4; ++typed) {
       cursor->insertText(QString(QChar::fromLatin1(TypedAt(typed))));
       benchmark::DoNotOptimize(doc->documentLayout()->documentSize());
