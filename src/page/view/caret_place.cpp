@@ -159,7 +159,8 @@ void PlaceSelectedMap(PageRecord& page, const PageRecord::ImagePlace& image) {
 void PlaceCaret(PageRecord& page, std::string_view text) {
   page.m_pEditedArea = nullptr;
   page.m_strSelImageMap.clear();
-  page.m_SelImageBox[2] = page.m_SelImageBox[3] = 0;
+  // No image selected: the box of none, not the corner of the one last selected.
+  std::fill(std::begin(page.m_SelImageBox), std::end(page.m_SelImageBox), 0);
   page.m_nCaretImageWidth = page.m_nCaretImageHeight = 0;
   if (page.m_nCaret >= 0) {
     const Spot caret = SpotAt(page, text, page.m_nCaret);

@@ -148,6 +148,15 @@ void StartLineRecord(PageRecord& page) {
   page.m_TokenLine[t] = page.m_TokenTop[t] = page.m_TokenBoxHeight[t] = page.m_TokenStyle[t] = 0;
 }
 
+// The per-byte widths and heights of a run the walk gives no place, as a
+// first walk leaves them.
+void ClearRunMetrics(PageRecord& page, int start, int end) {
+  for (auto* list : {&page.m_CharWidths, &page.m_CharHeights}) {
+    int* const values = list->PointerFor(static_cast<size_t>(start), static_cast<size_t>(end));
+    std::fill(values + start, values + end, 0);
+  }
+}
+
 }  // namespace
 
 void CQuorinView::AdvancePen(PageRecord& page, plat::Dc&, int width, int top, int bottom) {
@@ -458,6 +467,9 @@ void CQuorinView::DispatchTag(PageRecord& page, plat::Dc& dc, const plat::Rect& 
       page.m_strCaption += ' ';
     }
     ClearTokenPlace(page, token);
+    // Hidden text measures nothing: not the widths its bytes had where an
+    // earlier walk showed them (a caret in it stands at the run's start).
+    ClearRunMetrics(page, start, end);
     return;
   }
   const unsigned char first = static_cast<unsigned char>(text[start]);

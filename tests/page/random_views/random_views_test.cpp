@@ -14,7 +14,8 @@
 //   PV_VIEW_SEEDS=1000 build/bin/test_page_random_views --gtest_filter='RandomViews.Seeded*'
 // runs seeds 1 to 1000 (PV_VIEW_SEED_FROM=n starts at n; PV_VIEW_IMAGES=1
 // keeps the window's and the fresh view's pixels of a failure in /tmp;
-// PV_VIEW_SHRINK=1 prints each failing run shrunk to what it cannot do without).
+// PV_VIEW_SHRINK=1 prints each failing run shrunk to what it cannot do without;
+// PV_VIEW_SHRINK_KEEP=words keeps it failing with a message holding those words).
 // A failing seed prints its page and steps as a row for the table of cases
 // below; shrink it there by hand to a short sequence that still fails.
 #include <gtest/gtest-spi.h>
@@ -86,7 +87,12 @@ bool StillDiffers(const SeedRun& run) {
     bool same = run.sliced || ExpectAsFreshView(s, "as opened");
     for (size_t i = 0; same && i < run.steps.size(); ++i) same = RunAndCompare(s, run.steps[i], "step");
   }
-  return results.size() > 0;
+  // PV_VIEW_SHRINK_KEEP=words: only a failure whose message holds them counts (the run keeps its first difference).
+  const char* keep = std::getenv("PV_VIEW_SHRINK_KEEP");
+  if (!keep) return results.size() > 0;
+  for (int i = 0; i < results.size(); ++i)
+    if (std::string(results.GetTestPartResult(i).message()).find(keep) != std::string::npos) return true;
+  return false;
 }
 
 // Drops what a failing run can do without: steps, the edits of source
@@ -263,6 +269,20 @@ const FoundCase kFoundCases[] = {
      Body("<form><input type=text value=\"beta\"> <select><option>one<option>two</select> <textarea>of <b>alpha</b>"
           "</textarea> <input type=checkbox></form>\r\n"),
      {Key(plat::VK_RIGHT), Type("\r")}},
+    // A key that drops the selection of an image kept the corner of the
+    // image's box, where a view that never selected it has none.
+    {"a caret key dropping a selected image", false,
+     Body("<p><img align=left width=32 height=66 src=\"f.gif\">caf&eacute;  alpha across <i>x</i> <i>across</i>  of  "
+          "<b>wrap</b> <i>alpha</i>  x alpha text</p>\r\n"),
+     {Click(61, 96), Key(plat::VK_LEFT)}},
+    // A change in the source view broke the title's end tag: the text below
+    // went into the title, hidden, and kept the widths it was measured with
+    // when shown; a caret in it stood that far right of the run's start.
+    {"a caret in text a change in the source view hid", false,
+     "<html><head><title>Random</title></head><body>\r\n"
+     "<div align=right>delta  of <b>across</b> <a href=\"x.htm\">beta</a> line across alpha delta x across line more "
+     "words<br>x beta</div>\r\n</body></html>\r\n",
+     {SourceBurst({{21, 0, "</b>"}, {35, 3, ""}}), Key(plat::VK_END), Key(plat::VK_DELETE)}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
