@@ -35,6 +35,13 @@ void FillPixels(quint32* p, qsizetype n, quint32 value) {
   for (; i < n; ++i) p[i] = value;
 }
 
+// The pixels from a to b, both ends in (QRect(a, b).normalized() leaves
+// out the row or column of a when a lies below or right of b).
+QRect PixelsBetween(QPoint a, QPoint b) {
+  return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+               QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+}
+
 // n pixels of 32-bit rows (the fourth byte ignored) as opaque pixels.
 void CopyOpaque(quint32* dst, const uint8_t* src, int n) {
   int i = 0;
@@ -134,10 +141,10 @@ void ImageDc::Span(int y, int x0, int x1, quint32 color, int rop2, const QRect& 
 
 // Bresenham from a to b; like GDI, the last pixel is left for the next segment.
 void ImageDc::Segment(QPoint a, QPoint b, quint32 pen, const QRect& clip) {
-  if (!QRect(a, b).normalized().intersects(clip)) return;
+  if (!PixelsBetween(a, b).intersects(clip)) return;
   qint64 dx = std::abs(qint64(b.x()) - a.x()), dy = std::abs(qint64(b.y()) - a.y());
   if (std::max(dx, dy) > (1 << 20)) {  // absurdly long: let Qt clip it
-    PaintShape(QRect(a, b).normalized() & clip, [&](QPainter& qp) {
+    PaintShape(PixelsBetween(a, b) & clip, [&](QPainter& qp) {
       qp.setPen(QPen(Qt::red, 1));
       qp.drawLine(a, b);
     });
@@ -216,7 +223,7 @@ void ImageDc::LineTo(Point p) {
     Segment(a, b, ToPixel(state_.pen.color), ClipRect());
     return;
   }
-  PaintShape(QRect(a, b).normalized(), [&](QPainter& qp) {
+  PaintShape(PixelsBetween(a, b), [&](QPainter& qp) {
     qp.setPen(QPen(Qt::red, state_.pen.width, Qt::SolidLine, Qt::RoundCap));
     qp.drawLine(a, b);
   });

@@ -13,7 +13,8 @@
 // `make test` runs the few fixed seeds below. Any number more on demand:
 //   PV_VIEW_SEEDS=1000 build/bin/test_page_random_views --gtest_filter='RandomViews.Seeded*'
 // runs seeds 1 to 1000 (PV_VIEW_SEED_FROM=n starts at n; PV_VIEW_IMAGES=1
-// keeps the window's and the fresh view's pixels of a failure in /tmp;
+// keeps the window's and the fresh view's pixels of a failure in /tmp,
+// PV_VIEW_IMAGES=/some/folder in that folder;
 // PV_VIEW_SHRINK=1 prints each failing run shrunk to what it cannot do without;
 // PV_VIEW_SHRINK_KEEP=words keeps it failing with a message holding those words).
 // A failing seed prints its page and steps as a row for the table of cases
@@ -283,6 +284,11 @@ const FoundCase kFoundCases[] = {
      "<div align=right>delta  of <b>across</b> <a href=\"x.htm\">beta</a> line across alpha delta x across line more "
      "words<br>x beta</div>\r\n</body></html>\r\n",
      {SourceBurst({{21, 0, "</b>"}, {35, 3, ""}}), Key(plat::VK_END), Key(plat::VK_DELETE)}},
+    // A repaint of the lines below a table starts at its cells' bottom
+    // edge: the frames' sides, drawn upwards from that edge, lost the
+    // corner pixel they start at when only that edge's row was painted.
+    {"typing below a table with a border", false,
+     Body("<table border=1><tr><td>one<td>two</table>\r\n<p>alpha beta</p>\r\n"), {Click(40, 60), Type("x")}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.

@@ -432,10 +432,12 @@ bool ExpectAsFreshView(ShownPage& s, const std::string& what, bool pixels) {
     EXPECT_TRUE(same) << what << ": the window's pixels differ from a fresh view's at "
                       << DifferingArea(shown, painted) << " (from a whole paint of the window's own view at "
                       << DifferingArea(shown, s.window->PaintedWhole()) << ")";
-    if (!same && std::getenv("PV_VIEW_IMAGES")) {
-      shown.save("/tmp/pv_view_shown.png");
-      painted.save("/tmp/pv_view_fresh.png");
-      s.window->PaintedWhole().save("/tmp/pv_view_whole.png");
+    if (const char* images = std::getenv("PV_VIEW_IMAGES"); !same && images) {
+      // A folder named (a path) or /tmp.
+      const std::string dir = images[0] == '/' ? images : "/tmp";
+      shown.save(QString::fromStdString(dir + "/pv_view_shown.png"));
+      painted.save(QString::fromStdString(dir + "/pv_view_fresh.png"));
+      s.window->PaintedWhole().save(QString::fromStdString(dir + "/pv_view_whole.png"));
     }
   }
   return FailuresSoFar() == before;

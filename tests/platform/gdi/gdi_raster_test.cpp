@@ -131,13 +131,17 @@ TEST(GdiRaster, StraightLinesAreCutToTheClip) {
   line(0, 2, 4, 2);             // ending inside: (4,2) left out
   line(5, 6, 5, 9);             // wholly below the clip
   line(5, 5, 5, 5);             // no length: no pixel
+  // Away from the clip, from its edge (a frame's side painted with only
+  // the rows below it): the start pixel alone.
+  line(5, 2, 5, -3);
+  line(2, 5, -3, 5);
   EXPECT_EQ(canvas.Picture(0, 0, 8, 8),
             "........\n"
             "........\n"
-            "..##....\n"
+            "..##.#..\n"
             "...#....\n"
             "..####..\n"
-            "...##...\n"
+            "..###...\n"
             "........\n"
             "........\n");
 }
