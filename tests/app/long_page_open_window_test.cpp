@@ -82,6 +82,10 @@ TEST_F(LongPageOpenTest, AKeyBeforeTheLastSliceIsTypedWhereTheCaretStands) {
   ASSERT_TRUE(QTest::qWaitFor([view] { return !view->IsLayoutUnfinished(); }, 60000));
   EXPECT_GE(TokenOfRun(view, "2999"), 0);
   EXPECT_EQ(view->m_Page.m_nCaret, static_cast<int>(body) + 1);
+  // The key's undo copy, made between the slices, gives the page back.
+  EXPECT_EQ(view->GetQuorinDoc()->m_nPendingUndoSlot, -1);
+  view->OnEditUndo();
+  EXPECT_EQ(Text(view), text);
 }
 
 TEST_F(LongPageOpenTest, ASaveBeforeTheLastSliceWritesTheWholePage) {

@@ -48,7 +48,8 @@ class MouseEditingTest : public apptest::PageWindowTest {
   }
   static int UndoSteps(CQuorinDoc& doc) {
     int steps = 0;
-    for (int i = 0; i <= 9; ++i) steps += doc.m_UndoText[i] ? 1 : 0;
+    // The newest snapshot may wait for its copy.
+    for (int i = 0; i <= 9; ++i) steps += doc.m_UndoText[i] || doc.m_nPendingUndoSlot == i ? 1 : 0;
     return steps;
   }
 

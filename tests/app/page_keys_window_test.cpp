@@ -68,10 +68,10 @@ TEST_F(PageKeysTest, ANewPageShowsItsTextAndTakesEveryKeyTyped) {
   EXPECT_NE(saved.find("<body>abc\r\n</body>"), std::string::npos) << saved;
 }
 
-// The program's idle pass after a page opens makes the block the first
-// key's undo copy goes into, so that key writes no fresh memory; the key
-// takes it, and Undo still gives the page back as it was.
-TEST_F(PageKeysTest, TheIdlePassMakesTheUndoRoomOfTheFirstKey) {
+// The first key copies none of the page for its undo snapshot (nor takes
+// the block the idle pass made ready after the page opened): the copy waits
+// for the program's next idle pass; Undo gives the page back as it was.
+TEST_F(PageKeysTest, TheFirstKeysUndoCopyWaitsForTheIdlePassAndItsRoom) {
   CQuorinView* view = StartOnPageWithFocus(file, "<html><body><p>Opened page words.</p></body></html>\r\n");
   ASSERT_NE(view, nullptr);
   CQuorinDoc* doc = view->GetQuorinDoc();
@@ -80,7 +80,11 @@ TEST_F(PageKeysTest, TheIdlePassMakesTheUndoRoomOfTheFirstKey) {
   ASSERT_NE(Keyboard(), nullptr);
   QTest::keyClicks(Keyboard(), "x");
   WaitForLayout(view);
-  EXPECT_FALSE(doc->m_UndoSpare.valid()) << "the first key's copy took it";
+  EXPECT_EQ(doc->m_nPendingUndoSlot, kUndoNewest) << "the key's snapshot waits for its copy";
+  EXPECT_EQ(doc->m_UndoText[kUndoNewest], nullptr) << "the key took no block";
+  Idle();
+  EXPECT_EQ(doc->m_nPendingUndoSlot, -1) << "the idle pass made the copy";
+  EXPECT_NE(doc->m_UndoText[kUndoNewest], nullptr);
   ASSERT_NE(Text(view), opened);
   view->OnEditUndo();
   EXPECT_EQ(Text(view), opened);

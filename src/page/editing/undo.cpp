@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <utility>
 
@@ -10,38 +11,31 @@
 
 namespace {
 
-// The size of a block for a copy of the text: room for the text to grow as
-// its buffer does.
-int UndoBlockSize(const PageDocumentState& doc) { return std::max({doc.m_nCapacity, doc.m_nLength, 1}); }
-
-void FillSlot(PageDocumentState& doc, int k, const UndoSelection& now) {
-  // A block the text fits in is written over: a fresh block of a page of
-  // megabytes at every typed key cost more than the copy, each of its memory
-  // pages faulted in anew. The block made ready at idle serves first.
-  if (!doc.m_UndoText[k] || doc.m_UndoSize[k] < doc.m_nLength) {
-    if (doc.m_UndoSpare.valid() && doc.m_nUndoSpareSize >= doc.m_nLength) {
-      doc.m_UndoText[k] = doc.m_UndoSpare.get();
-      doc.m_UndoSize[k] = doc.m_nUndoSpareSize;
-      doc.m_nUndoSpareSize = 0;
-    } else {
-      const int size = UndoBlockSize(doc);
-      // The copy is written over at once: no need to clear it first.
-      doc.m_UndoText[k] = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(size));
-      doc.m_UndoSize[k] = size;
-    }
-  }
-  if (doc.m_pText && doc.m_nLength > 0) std::memcpy(doc.m_UndoText[k].get(), doc.m_pText, static_cast<size_t>(doc.m_nLength));
-  doc.m_UndoLength[k] = doc.m_nLength;
+void NoteSlotState(PageDocumentState& doc, int k, const UndoSelection& now) {
   doc.m_UndoCaret[k] = now.caret;
   doc.m_UndoSelEnd[k] = now.selEnd;
   doc.m_UndoModified[k] = now.modified ? 1 : 0;
   doc.m_UndoGeneration[k] = doc.m_nTextGeneration;
 }
 
+void FillSlot(PageDocumentState& doc, int k, const UndoSelection& now) {
+  char* block = doc.UndoBlock(k, doc.m_nLength);
+  if (doc.m_pText && doc.m_nLength > 0) std::memcpy(block, doc.m_pText, static_cast<size_t>(doc.m_nLength));
+  doc.m_UndoLength[k] = doc.m_nLength;
+  NoteSlotState(doc, k, now);
+}
+
+// Whether slot `k` holds a state, copied or still to copy.
+bool SlotHeld(const PageDocumentState& doc, int k) {
+  return doc.m_UndoText[k] != nullptr || doc.m_nPendingUndoSlot == k;
+}
+
 }  // namespace
 
 void SaveUndoSnapshot(PageDocumentState& doc, const UndoSelection& now) {
   EndUndoRun(doc);
+  // The ring moves: the snapshot before this one gets its copy first.
+  doc.CopyPendingUndo();
   // The oldest copy drops out of the ring; its block takes the new one.
   std::unique_ptr<char[]> oldest = std::move(doc.m_UndoText[0]);
   const int oldestSize = doc.m_UndoSize[0];
@@ -57,10 +51,14 @@ void SaveUndoSnapshot(PageDocumentState& doc, const UndoSelection& now) {
   doc.m_nUndoTop = kUndoNewest;
   doc.m_UndoText[kUndoNewest] = std::move(oldest);
   doc.m_UndoSize[kUndoNewest] = oldestSize;
-  FillSlot(doc, kUndoNewest, now);
+  // The copy waits: the edit that follows keeps only the bytes it changes.
+  doc.m_UndoLength[kUndoNewest] = 0;
+  NoteSlotState(doc, kUndoNewest, now);
+  doc.m_nPendingUndoSlot = kUndoNewest;
 }
 
 void SaveUndoSnapshot(PageDocumentState& doc, const UndoSelection& now, UndoPushedOut& out) {
+  doc.CopyPendingUndo();  // before the oldest slot is taken out
   out.text = std::move(doc.m_UndoText[0]);
   out.size = doc.m_UndoSize[0];
   out.length = doc.m_UndoLength[0];
@@ -73,6 +71,8 @@ void SaveUndoSnapshot(PageDocumentState& doc, const UndoSelection& now, UndoPush
 }
 
 void TakeBackUndoSnapshot(PageDocumentState& doc, UndoPushedOut& out) {
+  // The snapshot taken back was never copied; the one before it was.
+  if (doc.m_nPendingUndoSlot == kUndoNewest) doc.m_nPendingUndoSlot = -1;
   for (int k = kUndoNewest; k > 0; --k) {
     doc.m_UndoText[k] = std::move(doc.m_UndoText[k - 1]);
     doc.m_UndoSize[k] = doc.m_UndoSize[k - 1];
@@ -93,19 +93,40 @@ void TakeBackUndoSnapshot(PageDocumentState& doc, UndoPushedOut& out) {
 }
 
 void PrepareUndoRoom(PageDocumentState& doc) {
-  // The next snapshot writes into the oldest slot's block.
+  doc.CopyPendingUndo();
+  // The next copy writes into the oldest slot's block, which the next
+  // snapshot takes.
   const bool slotFits = doc.m_UndoText[0] && doc.m_UndoSize[0] >= doc.m_nLength;
   const bool spareFits = doc.m_UndoSpare.valid() && doc.m_nUndoSpareSize >= doc.m_nLength;
   if (!doc.m_pText || slotFits || spareFits) return;
   // A spare the text outgrew goes once it is made.
   if (doc.m_UndoSpare.valid()) doc.m_UndoSpare.wait();
-  doc.m_nUndoSpareSize = UndoBlockSize(doc);
+  // Room for the text to grow as its buffer does, as UndoBlock makes it.
+  doc.m_nUndoSpareSize = std::max({doc.m_nCapacity, doc.m_nLength, 1});
   doc.m_UndoSpare = plat::MakeWrittenBlockAsync(static_cast<size_t>(doc.m_nUndoSpareSize));
 }
 
-void SaveRedoSnapshot(PageDocumentState& doc, const UndoSelection& now) { FillSlot(doc, kRedoSlot, now); }
+void CopyPendingUndoWhenRoomIsReady(PageDocumentState& doc) {
+  const int k = doc.m_nPendingUndoSlot;
+  if (k < 0) return;
+  const int length = doc.PendingUndoLength();
+  if (doc.m_UndoText[k] && doc.m_UndoSize[k] >= length) return doc.CopyPendingUndo();
+  if (doc.m_UndoSpare.valid() && doc.m_nUndoSpareSize >= length) {
+    if (doc.m_UndoSpare.wait_for(std::chrono::seconds(0)) == std::future_status::ready) doc.CopyPendingUndo();
+    return;
+  }
+  if (doc.m_UndoSpare.valid()) doc.m_UndoSpare.wait();
+  doc.m_nUndoSpareSize = std::max({doc.m_nCapacity, length, 1});
+  doc.m_UndoSpare = plat::MakeWrittenBlockAsync(static_cast<size_t>(doc.m_nUndoSpareSize));
+}
+
+void SaveRedoSnapshot(PageDocumentState& doc, const UndoSelection& now) {
+  doc.CopyPendingUndo();
+  FillSlot(doc, kRedoSlot, now);
+}
 
 bool RestoreUndoSnapshot(PageDocumentState& doc, UndoSelection& restored) {
+  doc.CopyPendingUndo();
   const int i = doc.m_nUndoTop;
   if (i < 0 || i >= PageDocumentState::kUndoSlots || !doc.m_UndoText[i]) return false;
   EndUndoRun(doc);
@@ -161,12 +182,12 @@ bool RedoStep(PageDocumentState& doc, bool modifiedNow, UndoSelection& restored)
 
 bool CanUndo(const PageDocumentState& doc) {
   const int i = doc.m_nUndoTop;
-  return i >= 0 && i < PageDocumentState::kUndoSlots && doc.m_UndoText[i] != nullptr;
+  return i >= 0 && i < PageDocumentState::kUndoSlots && SlotHeld(doc, i);
 }
 
 bool CanRedo(const PageDocumentState& doc) {
   const int i = doc.m_nUndoTop + 2;
-  return doc.m_nUndoTop < kUndoNewest && i >= 0 && i < PageDocumentState::kUndoSlots && doc.m_UndoText[i];
+  return doc.m_nUndoTop < kUndoNewest && i >= 0 && i < PageDocumentState::kUndoSlots && SlotHeld(doc, i);
 }
 
 void NoteTextChanged(PageDocumentState& doc, bool wasModified) {

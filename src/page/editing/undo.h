@@ -1,7 +1,9 @@
 #pragma once
 // The undo ring of a page document: whole copies of the text with the caret,
 // the selection end and the modified flag. Slots 0..9 are the history (9 the
-// newest), slot 10 the state the first Undo step left, for Redo.
+// newest), slot 10 the state the first Undo step left, for Redo. The newest
+// snapshot's copy is made later, while the program is idle: until then the
+// document keeps the bytes the edits since changed (page_document.h).
 
 #include <memory>
 
@@ -17,8 +19,8 @@ struct UndoSelection {
   int modified = 0;
 };
 
-// Before every edit: the ring moves down one slot and slot 9 takes a copy.
-// It ends the open run of keys.
+// Before every edit: the ring moves down one slot and slot 9 takes the text
+// (its copy made later). It ends the open run of keys.
 void SaveUndoSnapshot(PageDocumentState& doc, const UndoSelection& now);
 // What a snapshot pushed out of the ring (its oldest slot and the index
 // before it), so that an edit that fails after its snapshot leaves no step.
@@ -33,12 +35,17 @@ void SaveUndoSnapshot(PageDocumentState& doc, const UndoSelection& now, UndoPush
 // Takes the newest snapshot back off the ring and puts back what it pushed
 // out. The text is not touched (the caller restores it).
 void TakeBackUndoSnapshot(PageDocumentState& doc, UndoPushedOut& pushedOut);
-// While the program is idle: when the next snapshot would find its slot
-// without a block the text fits in, such a block is made and written
-// through now. A page of megabytes copied into fresh memory at the key that
-// starts a run of typing faults in every memory page of it, and costs that
-// key more than its layout does.
+// While the program is idle: the newest snapshot's copy is made, and when
+// the next copy would find its slot without a block the text fits in, such
+// a block is made and written through now. A page of megabytes copied into
+// fresh memory faults in every memory page of it, and costs more than the
+// copy.
 void PrepareUndoRoom(PageDocumentState& doc);
+// Between the slices of a long page's layout, when no idle pass comes: the
+// newest snapshot's copy is made once a block is ready for it, and such a
+// block is made (off this thread) when there is none; the copy then costs
+// only the copy.
+void CopyPendingUndoWhenRoomIsReady(PageDocumentState& doc);
 // Slot 10 takes a copy; the index stays.
 void SaveRedoSnapshot(PageDocumentState& doc, const UndoSelection& now);
 // Copies the slot at the index back and steps the index down. False (nothing

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "page/engine/ascii_text.h"
 #include "page/engine/page_file.h"
@@ -25,8 +26,71 @@ PageDocServices& GetPageDocServices() {
 }
 
 PageDocumentState::~PageDocumentState() {
+  m_nPendingUndoSlot = -1;  // nobody reads the ring any more
   ClearImageCache();
   FreeText();
+}
+
+char* PageDocumentState::UndoBlock(int k, int length) {
+  // A block the text fits in is written over: a fresh block of a page of
+  // megabytes at every copy cost more than the copy, each of its memory
+  // pages faulted in anew. The block made ready at idle serves first.
+  if (!m_UndoText[k] || m_UndoSize[k] < length) {
+    if (m_UndoSpare.valid() && m_nUndoSpareSize >= length) {
+      m_UndoText[k] = m_UndoSpare.get();
+      m_UndoSize[k] = m_nUndoSpareSize;
+      m_nUndoSpareSize = 0;
+    } else {
+      // Room for the text to grow as its buffer does.
+      const int size = std::max({m_nTextCapacity, length, 1});
+      // The copy is written over at once: no need to clear it first.
+      m_UndoText[k] = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(size));
+      m_UndoSize[k] = size;
+    }
+  }
+  return m_UndoText[k].get();
+}
+
+int PageDocumentState::PendingUndoLength() const {
+  if (m_nUndoDiffStart < 0) return m_nTextLength;
+  return m_nTextLength - (m_nUndoDiffEnd - m_nUndoDiffStart) + static_cast<int>(m_UndoDiffBytes.size());
+}
+
+void PageDocumentState::CopyPendingUndo() {
+  if (m_nPendingUndoSlot < 0) return;
+  const int slotLength = PendingUndoLength();
+  const int k = std::exchange(m_nPendingUndoSlot, -1);
+  const int length = m_nTextLength;
+  const bool edited = m_nUndoDiffStart >= 0;
+  const int start = edited ? m_nUndoDiffStart : length, end = edited ? m_nUndoDiffEnd : length;
+  const int kept = static_cast<int>(m_UndoDiffBytes.size());
+  char* block = UndoBlock(k, slotLength);
+  if (m_pBuffer && start > 0) std::memcpy(block, m_pBuffer, static_cast<size_t>(start));
+  if (kept > 0) std::memcpy(block + start, m_UndoDiffBytes.data(), static_cast<size_t>(kept));
+  if (m_pBuffer && end < length) std::memcpy(block + start + kept, m_pBuffer + end, static_cast<size_t>(length - end));
+  m_UndoLength[k] = slotLength;
+  m_nUndoDiffStart = m_nUndoDiffEnd = -1;
+  std::string().swap(m_UndoDiffBytes);
+}
+
+void PageDocumentState::KeepBytesForPendingUndo(int pos, int count, int inserted) {
+  const int end = pos + count;
+  if (m_nUndoDiffStart < 0) {
+    m_nUndoDiffStart = pos, m_nUndoDiffEnd = end;
+    m_UndoDiffBytes.assign(m_pBuffer + pos, static_cast<size_t>(count));
+  } else {
+    // Outside the range the edits so far changed the text is still the
+    // snapshot's: the range grows over the bytes between.
+    if (pos < m_nUndoDiffStart) {
+      m_UndoDiffBytes.insert(0, m_pBuffer + pos, static_cast<size_t>(m_nUndoDiffStart - pos));
+      m_nUndoDiffStart = pos;
+    }
+    if (end > m_nUndoDiffEnd) {
+      m_UndoDiffBytes.append(m_pBuffer + m_nUndoDiffEnd, static_cast<size_t>(end - m_nUndoDiffEnd));
+      m_nUndoDiffEnd = end;
+    }
+  }
+  m_nUndoDiffEnd += inserted - count;
 }
 
 void PageDocumentState::TakeBuffer(char* buffer, int length, int capacity) {
@@ -38,11 +102,13 @@ void PageDocumentState::TakeBuffer(char* buffer, int length, int capacity) {
 }
 
 void PageDocumentState::FreeText() {
+  CopyPendingUndo();
   if (m_pBuffer) m_Journal.RecordUnknown();
   TakeBuffer(nullptr, 0, 0);
 }
 
 void PageDocumentState::SetText(std::string_view text, int capacity) {
+  CopyPendingUndo();
   const int length = static_cast<int>(text.size());
   capacity = std::max(capacity, PageCapacityFor(length));
   char* buffer = new char[static_cast<size_t>(capacity)]();
@@ -78,6 +144,7 @@ void PageDocumentState::ReserveText(int needed) {
 }
 
 std::unique_ptr<char[]> PageDocumentState::TakeText() {
+  CopyPendingUndo();
   std::unique_ptr<char[]> text(m_pBuffer);
   m_pBuffer = nullptr;
   FreeText();
@@ -97,6 +164,7 @@ void PageDocumentState::ReplaceBytes(int pos, int count, std::string_view s) {
   if (count == 0 && n == 0) return;
   // Room for the text and its NUL: readers go by the length, and a NUL keeps
   // C-string readers of older code safe.
+  if (m_nPendingUndoSlot >= 0) KeepBytesForPendingUndo(pos, count, n);
   ReserveText(m_nTextLength - count + n + 1);
   // A replacement of the same length leaves the bytes behind it where they are.
   if (n != count)
@@ -140,9 +208,14 @@ std::optional<std::string> PageDocumentState::PrepareSave() {
   if (!m_pText) return std::nullopt;
   if (NamesListFile(m_strPtlPath) && IsPtlPathInside(m_strPtlFolder, m_strPtlPath))
     WritePathTranslationList(m_strPtlPath, m_PtlLocal, m_PtlServer);
-  // An in-place rewrite like any other change: the views laid out the bytes it cleans.
-  const auto [first, end] = ApplyPageByteRule(m_pBuffer, m_nTextLength);
-  m_Journal.Record(first, end - first, end - first);
+  // A change like any other: the views laid out the bytes it cleans, and a
+  // pending snapshot keeps them.
+  const auto [first, end] = PageByteRuleRange(m_pText, m_nLength);
+  if (end > first) {
+    std::string cleaned(m_pText + first, static_cast<size_t>(end - first));
+    ApplyPageByteRule(cleaned.data(), end - first);
+    ReplaceBytes(first, end - first, cleaned);
+  }
   return PageFileBytes(m_pText, m_nLength, GetPageDocServices().addMadeBy);
 }
 

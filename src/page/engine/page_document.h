@@ -71,6 +71,15 @@ class PageDocumentState {
   // (PrepareUndoRoom); the document waits for it when it goes.
   std::future<std::unique_ptr<char[]>> m_UndoSpare;
   int m_nUndoSpareSize = 0;
+  // The newest snapshot's copy is made later than the snapshot (-1: none
+  // waits): at idle, or before anything reads the ring or the text is
+  // replaced whole. Until then its text is the current one with the bytes
+  // from m_nUndoDiffStart to m_nUndoDiffEnd given back m_UndoDiffBytes, the
+  // bytes the edits since took away (start -1: no edit yet). The key that
+  // starts a run of typing on a page of megabytes then copies none of it.
+  int m_nPendingUndoSlot = -1;
+  int m_nUndoDiffStart = -1, m_nUndoDiffEnd = -1;
+  std::string m_UndoDiffBytes;
   // Which text each state is: every edit gives the text a new generation, an
   // undo slot keeps the generation of its copy, and the document is modified
   // exactly while its generation differs from the one last saved or loaded.
@@ -113,6 +122,13 @@ class PageDocumentState {
   void ReplaceBytes(int pos, int count, std::string_view s);
   // Every change of the text since a version a reader holds.
   const TextJournal& Journal() const { return m_Journal; }
+  // Makes the copy the pending snapshot waits for (none: nothing to do).
+  void CopyPendingUndo();
+  // The length of the pending snapshot's text.
+  int PendingUndoLength() const;
+  // The block of undo slot `k`, with room for `length` bytes: its own when
+  // that fits, else the one made ready at idle, else a new one.
+  char* UndoBlock(int k, int length);
 
   void ClearImageCache();
   // Sets m_strPtlPath from the page's "PTLfile" meta element.
@@ -140,4 +156,7 @@ class PageDocumentState {
   int m_nTextCapacity = 0;
   TextJournal m_Journal;
   void TakeBuffer(char* buffer, int length, int capacity);
+  // Before `count` bytes at `pos` become `inserted` ones: the pending
+  // snapshot keeps what they take away.
+  void KeepBytesForPendingUndo(int pos, int count, int inserted);
 };

@@ -68,16 +68,29 @@ std::string FramesetLines(int page, int choice) {
 
 }  // namespace
 
+namespace {
+
+bool BreaksPageByteRule(char ch) {
+  const unsigned char c = static_cast<unsigned char>(ch);
+  return c != '\r' && c != '\n' && (c < 32 || c > 127);
+}
+
+}  // namespace
+
 std::pair<int, int> ApplyPageByteRule(char* text, int length) {
+  const auto range = PageByteRuleRange(text, length);
+  for (int i = range.first; i < range.second; ++i)
+    if (BreaksPageByteRule(text[i])) text[i] = ' ';
+  return range;
+}
+
+std::pair<int, int> PageByteRuleRange(const char* text, int length) {
   int first = 0, end = 0;
-  for (int i = 0; i < length; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c != '\r' && c != '\n' && (c < 32 || c > 127)) {
-      text[i] = ' ';
+  for (int i = 0; i < length; ++i)
+    if (BreaksPageByteRule(text[i])) {
       if (end == 0) first = i;
       end = i + 1;
     }
-  }
   return {first, end};
 }
 

@@ -13,6 +13,8 @@ class TemplatePrompter;
 // Every byte other than CR, LF and 32..127 becomes a space. Returns where
 // the bytes it changed start and end (the same offset: none).
 std::pair<int, int> ApplyPageByteRule(char* text, int length);
+// Where the bytes ApplyPageByteRule would change start and end, changing none.
+std::pair<int, int> PageByteRuleRange(const char* text, int length);
 
 // The bytes of an opened page as page text: read as UTF-8 when they are
 // valid UTF-8, else as Windows-1252; every character of 128 or more becomes

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "page/editing/undo.h"
 #include "page/engine/paths.h"
 #include "page/view/input/browse_page.h"
 #include "page/view/quorin_doc.h"
@@ -173,6 +174,8 @@ void CQuorinView::OnTimer(unsigned id) {
     return;
   }
   if (id == kLayoutSliceTimerId) {
+    // The idle pass waits for the last slice; the undo copy a key left waiting does not.
+    if (CQuorinDoc* doc = GetQuorinDoc()) CopyPendingUndoWhenRoomIsReady(*doc);
     LayOutNextSlice();  // which sets the timer again while the layout is unfinished
     return;
   }

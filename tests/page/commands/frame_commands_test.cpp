@@ -38,7 +38,9 @@ struct FramePage : cmdtest::CommandPage {
   }
   int UndoSteps() const {
     int steps = 0;
-    for (const auto& slot : p.doc.m_UndoText) steps += slot ? 1 : 0;
+    // The newest snapshot may wait for its copy.
+    for (int i = 0; i < PageDocumentState::kUndoSlots; ++i)
+      steps += p.doc.m_UndoText[i] || p.doc.m_nPendingUndoSlot == i ? 1 : 0;
     return steps;
   }
   void Run(unsigned id) { p.view.OnCmdMsg(id, plat::CmdPhase::Execute, nullptr); }

@@ -212,4 +212,80 @@ TEST(UndoRing, BlocksMadeReadyAtIdleTakeTheCopiesThatNeedOne) {
   EXPECT_FALSE(r.Undo());
 }
 
+// Edits of bytes after a snapshot whose copy waits (as a key's does): the
+// snapshot keeps only the bytes they change, growing over the bytes between
+// when an edit lands outside what the last ones changed. Its copy, made at
+// once, at an idle pass or between two slices of a layout (each time after
+// any of the edits), or at the Undo itself, gives back the text exactly, and
+// Redo the edited one.
+TEST(UndoRing, ASnapshotWhoseCopyWaitsGivesItsTextBack) {
+  struct Splice {
+    int pos, count;
+    const char* with;
+  };
+  const std::string start = "<p>0123456789 abcdefghij</p>\r\n";
+  const int end = static_cast<int>(start.size());
+  struct Case {
+    const char* what;
+    std::vector<Splice> edits;
+  };
+  const Case cases[] = {
+      {"keys typed one after another", {{5, 0, "x"}, {6, 0, "y"}, {7, 0, "z"}}},
+      {"a key, then Backspaces before it", {{5, 0, "x"}, {5, 1, ""}, {4, 1, ""}, {3, 1, ""}}},
+      {"edits behind, before and behind again", {{20, 0, "QQ"}, {2, 3, ""}, {24, 2, "r"}}},
+      {"a replace over the bytes edited", {{10, 0, "abc"}, {8, 9, "R"}}},
+      {"a replace of the same length", {{3, 4, "WXYZ"}}},
+      {"everything from a point removed", {{8, end - 8, ""}}},
+      {"keys at the end and at the start", {{end, 0, "E"}, {0, 0, "S"}}},
+      {"everything replaced", {{0, end, "new"}, {3, 0, " text"}}},
+  };
+  enum class Copy { kAtUndo, kAtOnce, kIdle, kBetweenSlices };
+  for (const Case& c : cases)
+    for (Copy copy : {Copy::kAtUndo, Copy::kAtOnce, Copy::kIdle, Copy::kBetweenSlices})
+      for (size_t copyAfter = 0; copyAfter < (copy == Copy::kAtUndo ? 1 : c.edits.size()); ++copyAfter) {
+        SCOPED_TRACE(std::string(c.what) + ", copied " + std::to_string(static_cast<int>(copy)) + " after edit " +
+                     std::to_string(copyAfter));
+        Ring r;
+        r.doc.SetText(start, 0);
+        SaveUndoSnapshot(r.doc, r.Now(5));
+        NoteTextChanged(r.doc, false);
+        r.modified = true;
+        for (size_t i = 0; i < c.edits.size(); ++i) {
+          r.doc.ReplaceBytes(c.edits[i].pos, c.edits[i].count, c.edits[i].with);
+          if (i != copyAfter) continue;
+          if (copy == Copy::kAtOnce) r.doc.CopyPendingUndo();
+          if (copy == Copy::kIdle) PrepareUndoRoom(r.doc);
+          if (copy == Copy::kBetweenSlices) {
+            // The first pass makes the block ready; a later one copies into it.
+            CopyPendingUndoWhenRoomIsReady(r.doc);
+            if (r.doc.m_UndoSpare.valid()) r.doc.m_UndoSpare.wait();
+            CopyPendingUndoWhenRoomIsReady(r.doc);
+            EXPECT_EQ(r.doc.m_nPendingUndoSlot, -1);
+          }
+        }
+        const std::string edited = r.Text();
+        ASSERT_TRUE(CanUndo(r.doc));
+        ASSERT_TRUE(r.Undo());
+        EXPECT_EQ(r.Text(), start);
+        EXPECT_FALSE(r.modified);
+        ASSERT_TRUE(r.Redo());
+        EXPECT_EQ(r.Text(), edited);
+      }
+}
+
+// A save cleans the bytes the page byte rule forbids as an edit: a snapshot
+// whose copy waits keeps them, and Undo gives them back.
+TEST(UndoRing, TheSaveCleaningIsAnEditAWaitingSnapshotKeeps) {
+  Ring r;
+  r.doc.SetText("ab", 0);
+  r.doc.ReplaceBytes(1, 0, std::string("\x01\x02", 2));
+  SaveUndoSnapshot(r.doc, r.Now(0));
+  NoteTextChanged(r.doc, false);
+  ASSERT_TRUE(r.doc.PrepareSave().has_value());
+  EXPECT_EQ(r.Text(), "a  b");
+  ASSERT_TRUE(r.Undo());
+  EXPECT_EQ(r.Text(), "a\x01\x02"
+                      "b");
+}
+
 }  // namespace

@@ -28,8 +28,10 @@ TEST(ViewKeys, ArrowsLeaveTheUndoHistoryAloneUnlessTheyTidy) {
   EXPECT_TRUE(CanUndo(l.p.doc));
   EXPECT_TRUE(l.p.doc.IsModified());
   const int top = l.p.doc.m_nUndoTop;
+  l.p.doc.CopyPendingUndo();
   std::string before(l.p.doc.m_UndoText[top].get(), static_cast<size_t>(l.p.doc.m_UndoLength[top]));
   for (int i = 0; i < 3; ++i) view.OnKeyDown(plat::VK_RIGHT, 1, 0);
+  l.p.doc.CopyPendingUndo();
   EXPECT_EQ(std::string(l.p.doc.m_UndoText[top].get(), static_cast<size_t>(l.p.doc.m_UndoLength[top])), before);
   EXPECT_EQ(before, "a<b></b>cdef");
   view.OnEditUndo();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "page/editing/undo.h"
 #include "platform/framework/command_ids.h"
 #include "platform/framework/window.h"
 #include "platform/ui/clipboard.h"
@@ -196,6 +197,10 @@ TEST(LayoutSlices, InputBeforeTheLastSliceLandsAsOnTheWholeLayout) {
       v.m_Page.m_bActiveEndIsStart = e.m_bActiveEndIsStart;
     });
     pvtest::ExpectSameLayout(sliced, fresh, std::string(input.what) + ", against a fresh view");
+    // Each edit's undo copy was made later than its snapshot: stepping back
+    // through them gives the page back as it was opened.
+    while (CanUndo(sliced.doc)) sliced.view.OnEditUndo();
+    EXPECT_TRUE(sliced.view.ShownText() == text);
   }
 }
 
