@@ -254,6 +254,7 @@ void CSourceView::RunDeferredUpdate() {
 
 void CSourceView::OnTimer(unsigned id) {
   if (id == kDeferredUpdateTimer) RunDeferredUpdate();
+  if (id == kSourceIndexTimer) IndexNextSlice();
 }
 
 // ---- Mouse

@@ -20,10 +20,20 @@ struct LineSink : SourceSink {
   int resumed = -1;  // the old line the walk resumed at, and its new y
   int resumedY = 0;
 
-  bool Stopped() const { return resumed >= 0; }
+  // Where a walk may stop short of the end (an index with lines to walk
+  // later): at the first line recorded past both `stopOffset` and
+  // `stopY`; `skipAt`: the line the walk starts at, recorded already.
+  int stopOffset = INT_MAX, stopY = INT_MAX, skipAt = -1;
+  bool stoppedShort = false;
+
+  bool Stopped() const { return resumed >= 0 || stoppedShort; }
   void Token(int p, int n, int x, int y, int, int) {
-    if (x == 0 && n * cellWidth <= width) {
+    if (x == 0 && n * cellWidth <= width && p != skipAt) {
       if (old && p >= resumeFrom && Resumes(p, y)) return;
+      if (p > stopOffset && y > stopY) {
+        stoppedShort = true;
+        return;
+      }
       lines->push_back({p, y, colouring});
     }
     colouring.Step(text, p, n);
@@ -41,6 +51,7 @@ struct LineSink : SourceSink {
 
 void SourceLineIndex::Clear() {
   lines_.clear();
+  complete_ = false;
   text_.Forget();
   width_ = -1;
   height_ = 0;
@@ -58,32 +69,59 @@ SourceLineIndex::Band SourceLineIndex::TakeChangedBand() {
   return band;
 }
 
-void SourceLineIndex::Rebuild(const SourceWalk& walk) {
-  lines_.clear();
-  SourceWalk w = walk;
-  w.hitTest = false, w.startOffset = 0, w.startY = 0;
-  LineSink sink;
-  sink.text = w.text, sink.width = w.width, sink.cellWidth = w.cellWidth, sink.lines = &lines_;
-  height_ = WalkSource(w, sink);
+bool SourceLineIndex::Reaches(Reach reach) const {
+  if (complete_) return true;
+  if (lines_.empty()) return false;
+  const SourceLine& last = lines_.back();
+  return last.offset > reach.offset && last.y > reach.y && last.offset >= kMinWalkBytes;
 }
 
-int SourceLineIndex::Update(const SourceWalk& walk, const TextJournal* journal) {
+int SourceLineIndex::Height() const {
+  if (complete_) return height_;
+  // At the rate of the lines walked so far, whole lines.
+  const SourceLine* last = lines_.empty() ? nullptr : &lines_.back();
+  if (!last || last->offset <= 0 || lineHeight_ < 1) return last ? last->y + lineHeight_ : lineHeight_;
+  const long long rest = static_cast<long long>(text_.Length() - last->offset) * last->y / last->offset;
+  return static_cast<int>(std::min<long long>(INT_MAX / 2, last->y + (rest / lineHeight_ + 1) * lineHeight_));
+}
+
+void SourceLineIndex::WalkOn(const SourceWalk& walk, Reach reach, long long bytes) {
+  SourceWalk w = walk;
+  w.hitTest = false;
+  LineSink sink;
+  sink.text = w.text, sink.width = w.width, sink.cellWidth = w.cellWidth, sink.lines = &lines_;
+  const SourceLine* last = lines_.empty() ? nullptr : &lines_.back();
+  StartWalkAt(w, last);
+  if (last) sink.colouring = last->colouring, sink.skipAt = last->offset;
+  const long long from = last ? last->offset : 0;
+  sink.stopOffset = static_cast<int>(std::min<long long>(INT_MAX, std::max<long long>(
+                                                                      {reach.offset, from + bytes, kMinWalkBytes})));
+  sink.stopY = reach.y;
+  const int height = WalkSource(w, sink);
+  complete_ = !sink.stoppedShort;
+  if (complete_) height_ = height;
+}
+
+int SourceLineIndex::Update(const SourceWalk& walk, const TextJournal* journal, Reach reach) {
   const std::string_view text = walk.text;
   const bool sameMeasures = walk.width == width_ && walk.lineHeight == lineHeight_ && walk.cellWidth == cellWidth_;
   const std::optional<TextChangeRange> change = sameMeasures ? text_.ChangeTo(text, journal) : std::nullopt;
-  if (change && change->Empty()) {
-    text_.Keep(text, journal, &*change);
-    return height_;
-  }
-  if (change) {
+  if (change && !change->Empty()) {
     WalkChange(walk, *change);
-  } else {
-    Rebuild(walk);
+  } else if (!change) {
+    lines_.clear();
+    complete_ = false;
     NoteChanged(0, INT_MAX);
   }
   text_.Keep(text, journal, change ? &*change : nullptr);
   width_ = walk.width, lineHeight_ = walk.lineHeight, cellWidth_ = walk.cellWidth;
-  return height_;
+  if (!Reaches(reach)) WalkOn(walk, reach, 0);
+  return Height();
+}
+
+int SourceLineIndex::Extend(const SourceWalk& walk, int bytes) {
+  if (!complete_) WalkOn(walk, {-1, -1}, bytes);
+  return Height();
 }
 
 void SourceLineIndex::WalkChange(const SourceWalk& walk, const TextChangeRange& change) {
@@ -97,6 +135,9 @@ void SourceLineIndex::WalkChange(const SourceWalk& walk, const TextChangeRange& 
     if (l.offset + SourceTokenLength(text, l.offset) < change.start) break;
     --keep;
   }
+  // Behind the last line indexed, with lines still to walk: nothing
+  // indexed changes.
+  if (!complete_ && keep == lines_.end()) return;
   const size_t kept = keep == lines_.begin() ? 0 : static_cast<size_t>(keep - lines_.begin()) - 1;
   SourceWalk w = walk;
   w.hitTest = false;
@@ -105,6 +146,8 @@ void SourceLineIndex::WalkChange(const SourceWalk& walk, const TextChangeRange& 
   sink.text = text, sink.width = w.width, sink.cellWidth = w.cellWidth, sink.lines = &walked_;
   // Two bytes past the change: a comment's end looks back two bytes.
   sink.old = &lines_, sink.resumeFrom = change.newEnd + 2, sink.delta = delta;
+  // With lines still to index, the walk goes no further than the last one.
+  if (!complete_) sink.stopOffset = lines_.back().offset + delta, sink.stopY = -1;
   if (keep != lines_.begin()) {
     StartWalkAt(w, &*(keep - 1));
     sink.colouring = (keep - 1)->colouring;
@@ -133,6 +176,8 @@ void SourceLineIndex::WalkChange(const SourceWalk& walk, const TextChangeRange& 
     height_ += dy;
     NoteChanged(walkedFrom, dy == 0 ? sink.resumedY : INT_MAX);
   } else {
+    // To the end, or short of it where lines are still to index.
+    complete_ = !sink.stoppedShort;
     height_ = height;
     NoteChanged(walkedFrom, INT_MAX);
   }
@@ -167,8 +212,9 @@ struct StopSink : SourceSink {
 
 }  // namespace
 
-int LayOutSourceIndexed(SourceWalk& w, SourceLineIndex& index, const TextJournal* journal) {
-  const int height = index.Update(w, journal);
+int LayOutSourceIndexed(SourceWalk& w, SourceLineIndex& index, const TextJournal* journal, int below) {
+  const int height =
+      index.Update(w, journal, below == INT_MAX ? SourceLineIndex::Reach{} : SourceLineIndex::Reach{std::max(w.caret, w.selEnd), below});
   w.hitTest = false;
   StopSink sink;
   // Every position is taken at or after the caret, and none past the first

@@ -9,6 +9,7 @@
 // every change of it (typed here, in the page view, by undo) goes through; a
 // text without one is kept as a copy and compared.
 
+#include <climits>
 #include <string_view>
 #include <vector>
 
@@ -20,12 +21,31 @@ struct SourceLine {
   SourceColouring colouring;   // before that token
 };
 
+// How far an update of the line index must walk at least: past the line
+// that holds `offset` and below `y`, and over the index's kMinWalkBytes of
+// the text. The default: to the text's end.
+struct SourceLineReach {
+  int offset = INT_MAX, y = INT_MAX;
+};
+
 class SourceLineIndex {
  public:
-  // Brings the index up to the text, width and metrics of `w`; the total
-  // height, as LayOutSource would give it. `journal`: the text's, if any.
-  int Update(const SourceWalk& w, const TextJournal* journal = nullptr);
-  // Forgets everything: the next update walks the whole text.
+  using Reach = SourceLineReach;
+  // A text this long is indexed whole by any update (a few milliseconds):
+  // the lines of a longer one past what an update needs wait for Extend.
+  static constexpr int kMinWalkBytes = 512 * 1024;
+  // Brings the index up to the text, width and metrics of `w`, as far as
+  // `reach` (the lines behind it may be left for Extend); the total height,
+  // as LayOutSource would give it, or while lines wait for Extend, the
+  // height the text would have at the rate of the lines walked so far.
+  // `journal`: the text's, if any.
+  int Update(const SourceWalk& w, const TextJournal* journal = nullptr, Reach reach = {});
+  // Walks on about `bytes` further from the last line indexed, for an index
+  // brought up to the text of `w`; the height as Update gives it.
+  int Extend(const SourceWalk& w, int bytes);
+  // Every line of the text is indexed.
+  bool Complete() const { return complete_; }
+  // Forgets everything: the next update walks the text anew.
   void Clear();
   // The band of y's (top inclusive, bottom exclusive; bottom INT_MAX: to the
   // end) whose lines the updates since the last call walked again, and so
@@ -42,11 +62,16 @@ class SourceLineIndex {
   const std::vector<SourceLine>& Lines() const { return lines_; }
 
  private:
-  void Rebuild(const SourceWalk& w);
+  // From the last line indexed (none: the text's start) on, until past
+  // `reach` and `bytes` further at least, or to the end.
+  void WalkOn(const SourceWalk& w, Reach reach, long long bytes);
+  bool Reaches(Reach reach) const;
+  int Height() const;
   // The lines from just before `change` on walked again, up to where the
-  // old lines resume.
+  // old lines resume (or, with lines still to index, up to the last one).
   void WalkChange(const SourceWalk& w, const TextChangeRange& change);
   std::vector<SourceLine> lines_;
+  bool complete_ = false;
   std::vector<SourceLine> walked_;  // the lines a change walked again (room kept)
   SeenText text_;
   int width_ = -1, lineHeight_ = 0, cellWidth_ = 0;
@@ -60,5 +85,6 @@ void StartWalkAt(SourceWalk& w, const SourceLine* line);
 
 // LayOutSource with the help of an index brought up to date: the height,
 // and the caret and selection positions of a walk over the lines that hold
-// them.
-int LayOutSourceIndexed(SourceWalk& w, SourceLineIndex& index, const TextJournal* journal = nullptr);
+// them. `below`: the index reaches below this y too (the window's bottom).
+int LayOutSourceIndexed(SourceWalk& w, SourceLineIndex& index, const TextJournal* journal = nullptr,
+                        int below = INT_MAX);

@@ -174,13 +174,31 @@ void CSourceView::TakePositions(const SourceWalk& w) {
   m_nSelX = w.selX, m_nSelY = w.selY;
 }
 
-int CSourceView::LayoutText() {
+int CSourceView::LayoutText(bool whole) {
   if (m_nLayoutWidth < 1 || m_nLayoutHeight < 1) return 0;
   SourceWalk w = MakeWalk();
   w.caretX = m_nCaretX, w.caretY = m_nCaretY, w.selX = m_nSelX, w.selY = m_nSelY;
-  const int height = LayOutSourceIndexed(w, m_Lines, Journal());
+  // The window's lines and the caret's: a page of megabytes shows (and
+  // takes keys) before the rest of its lines are walked.
+  const int below = whole ? INT_MAX : GetScrollPosition().y + m_nLayoutHeight;
+  const int height = LayOutSourceIndexed(w, m_Lines, Journal(), below);
   TakePositions(w);
+  IndexRestLater();
   return height;
+}
+
+void CSourceView::IndexRestLater() {
+  if (!m_Lines.Complete()) SetTimer(kSourceIndexTimer, 0);
+}
+
+void CSourceView::IndexNextSlice() {
+  KillTimer(kSourceIndexTimer);
+  if (m_nLayoutWidth < 1 || m_nLayoutHeight < 1 || m_nLineHeight < 1) return;
+  const SourceWalk w = MakeWalk();
+  // Up to the text first, should it have changed since the last layout.
+  m_Lines.Update(w, Journal(), {0, 0});
+  SetSourceScrollSizes(m_Lines.Extend(w, kSourceIndexSliceBytes));
+  IndexRestLater();
 }
 
 int CSourceView::HitTest(int x, int y) {
@@ -320,7 +338,8 @@ int CSourceView::DrawSourceText(plat::Dc& dc) {
                  m_nLineHeight, m_nCellWidth, m_bCellByCell};
   // The walk starts at a line above the visible ones (and not behind the
   // caret, whose place it gives): the lines before it draw nothing.
-  m_Lines.Update(w, Journal());
+  m_Lines.Update(w, Journal(), {w.caret, pos.y + client.Height()});
+  IndexRestLater();
   const SourceLine* start = m_Lines.StartBefore(w.caret, pos.y);
   StartWalkAt(w, start);
   if (start) sink.colouring = start->colouring;
@@ -382,7 +401,7 @@ void CSourceView::OnBeginPrinting(plat::Dc& dc, plat::PrintInfo& info) {
   UsePrinterMetrics(dc);
   const int pageHeight = info.rectDraw.Height() > 0 ? info.rectDraw.Height() : m_nLayoutHeight;
   m_nPrintLinesPerPage = std::max(1, pageHeight / m_nLineHeight);
-  const int lines = LayoutText() / m_nLineHeight;
+  const int lines = LayoutText(true) / m_nLineHeight;
   info.minPage = 1;
   info.maxPage = std::max(1, (lines + m_nPrintLinesPerPage - 1) / m_nPrintLinesPerPage);
   RestoreScreenMetrics();

@@ -36,6 +36,11 @@ constexpr unsigned ID_MODULE_PANE = 33157;
 // Typed keystrokes whose general update was deferred (shared by all source views).
 extern int g_SourceTypingDeferCount;
 
+// The timer of the line index's slices, and the text one slice walks (a few
+// milliseconds).
+constexpr unsigned kSourceIndexTimer = 8;
+constexpr int kSourceIndexSliceBytes = 512 * 1024;
+
 class CSourceView : public plat::ScrollView {
  public:
   CSourceView();
@@ -57,7 +62,12 @@ class CSourceView : public plat::ScrollView {
   // The walk over the current text with the view's metrics and selection.
   SourceWalk MakeWalk() const;
   // Positions of caret and selection end; the total height (0 without room).
-  int LayoutText();
+  // The lines below the window and the caret are indexed by later slices
+  // (IndexNextSlice), unless `whole`.
+  int LayoutText(bool whole = false);
+  // Indexes the next slice of the lines a layout left (timer driven); the
+  // scroll sizes follow.
+  void IndexNextSlice();
   // The text offset at a document point.
   int HitTest(int x, int y);
   // Paints the visible part through `dc` (document coordinates); the y below the last line walked.
@@ -206,6 +216,8 @@ class CSourceView : public plat::ScrollView {
   void InvalidateLine(int y);
   // The lines of the text as last laid out or painted.
   SourceLineIndex m_Lines;
+  // The index has lines still to walk: the timer that walks them runs.
+  void IndexRestLater();
   // Plain moves and extenders.
   void MoveKey(unsigned key, bool ctrl);
   // Backspace or Delete at the caret or over the selection.

@@ -177,6 +177,45 @@ TEST(SourceDisplayTest, EditsInALongPagePaintAsAFreshViewOfTheTextDoes) {
   }
 }
 
+// A page of megabytes: the view shows its first lines and takes keys before
+// the lines below are walked; the timer's slices walk them, and then the
+// view is a whole layout's: its height, and the paint of every place.
+TEST(SourceDisplayTest, ALongPageIsIndexedInSlicesAndEndsAsAWholeLayout) {
+  std::string text;
+  for (int i = 0; text.size() < 3 * SourceLineIndex::kMinWalkBytes; ++i)
+    text += "<p>line " + std::to_string(i) + " <!-- note\r\n spans --> <b>bold</b> words that wrap around</p>\r\n";
+  const auto finish = [](SourceViewed& v) {
+    for (int i = 0; i < 2 * static_cast<int>(v.Text().size()) / kSourceIndexSliceBytes + 2; ++i)
+      v.view.OnTimer(kSourceIndexTimer);
+  };
+  const auto wholeHeight = [](SourceViewed& v) {
+    SourceWalk w = v.view.MakeWalk();
+    return LayOutSource(w);
+  };
+  SourceViewed s(text, 300, 200);
+  const std::string firstScreen = pvtest::RecordSourcePaint(s.view);
+  EXPECT_GT(s.view.GetTotalSize().cy, 0);
+  // Keys at the top, and in the middle of lines not walked yet.
+  s.Select(10, -1), s.Type("ab");
+  s.Select(static_cast<int>(text.size() / 2), -1), s.Type("<!--x");
+  s.Select(2, -1), s.Type("c");
+  finish(s);
+  EXPECT_EQ(s.view.GetTotalSize().cy, wholeHeight(s));
+  SourceViewed fresh(s.Text(), 300, 200);
+  fresh.Select(s.view.m_nCaret, -1);
+  finish(fresh);
+  for (int y : {0, s.view.GetTotalSize().cy / 2, s.view.GetTotalSize().cy - 200}) {
+    s.view.ScrollToPosition({0, y});
+    fresh.view.ScrollToPosition({0, y});
+    EXPECT_TRUE(pvtest::RecordSourcePaint(s.view) == pvtest::RecordSourcePaint(fresh.view)) << y;
+  }
+  // Before its keys, the first screen was the whole layout's too.
+  SourceViewed opened(text, 300, 200);
+  finish(opened);
+  EXPECT_EQ(opened.view.GetTotalSize().cy, wholeHeight(opened));
+  EXPECT_TRUE(pvtest::RecordSourcePaint(opened.view) == firstScreen);
+}
+
 // Pages of a PDF file: its page objects.
 int PdfPages(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

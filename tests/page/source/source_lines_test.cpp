@@ -105,6 +105,51 @@ TEST(SourceLineIndex, AnUpdateAfterAnEditEqualsALayoutOfTheWholeText) {
   }
 }
 
+// An index of a long text walked as far as a first screen needs and then
+// in slices, edited between the slices before its last line, at it, across
+// it and behind it: once the slices reach the end it is a whole layout's.
+TEST(SourceLineIndex, AnIndexWalkedInSlicesEndsAsALayoutOfTheWholeText) {
+  std::string start;
+  while (start.size() < 3 * SourceLineIndex::kMinWalkBytes) start += Page();
+  struct Edit {
+    const char* what;
+    int from;  // from the last line indexed
+    int erase;
+    const char* insert;
+  };
+  const Edit edits[] = {
+      {"a letter well before the last line", -5000, 0, "a"},
+      {"a line break just before it", -2, 0, "\n"},
+      {"a letter at the last line", 0, 0, "b"},
+      {"a range across the last line", -300, 600, "<i>x</i>"},
+      {"a comment opened before it that runs on", -700, 0, "<!--"},
+      {"a letter behind it", 5000, 0, "c"},
+      {"a tag opened behind it", 9000, 0, "<b"},
+  };
+  for (const Edit& e : edits) {
+    std::string text = start;
+    TextJournal journal;
+    SourceLineIndex index;
+    index.Update(Walk(text), &journal, {0, 100});
+    EXPECT_FALSE(index.Complete()) << e.what;
+    index.Extend(Walk(text), 64 * 1024);
+    ASSERT_FALSE(index.Complete()) << e.what;
+    const int at = index.Lines().back().offset + e.from;
+    text.replace(static_cast<size_t>(at), static_cast<size_t>(e.erase), e.insert);
+    journal.Record(at, e.erase, static_cast<int>(std::string_view(e.insert).size()));
+    SourceWalk indexed = Walk(text, at), whole = Walk(text, at);
+    LayOutSourceIndexed(indexed, index, &journal, 100);
+    LayOutSource(whole);
+    EXPECT_EQ(indexed.caretX, whole.caretX) << e.what;
+    EXPECT_EQ(indexed.caretY, whole.caretY) << e.what;
+    int slices = 0;
+    while (!index.Complete() && slices < 1000) index.Extend(Walk(text), 64 * 1024), ++slices;
+    SourceLineIndex fresh;
+    EXPECT_EQ(index.Update(Walk(text), &journal), fresh.Update(Walk(text))) << e.what;
+    ExpectSameLines(index, fresh, e.what);
+  }
+}
+
 // What a paint would draw of the lines from `top` down: each token's place and colour.
 struct DrawnSink : SourceSink {
   std::string_view text;
