@@ -11,7 +11,10 @@
 //   about a minute here: one iteration each.
 // - a key typed as soon as the page shows: a click in its first screen and a
 //   character typed there, against QTextEdit's cursor placed and a
-//   character inserted at the same point, each to its repainted screen.
+//   character inserted at the same point, each to its repainted screen;
+//   also with the source view beside the page view, as the window opens it
+//   once the page shows (its first screen shown, its lines below walked
+//   later), against the same QTextEdit.
 // On the generated sample page (headings, paragraphs, a list and a small
 // table, repeated), whose layout can stop between any two of its tables.
 // The iterations after the first find the heap the earlier ones grew: the
@@ -36,6 +39,7 @@
 
 #include "new_process.h"
 #include "offscreen_main.h"
+#include "page/source/source_view.h"
 #include "page/view/quorin_doc.h"
 #include "page/view/quorin_view.h"
 #include "page/view/tag_map_tables.h"
@@ -54,7 +58,8 @@ const std::string& TenMegabytePage() {
 struct OpenedPage {
   CQuorinDoc doc;
   CQuorinView view;
-  explicit OpenedPage(const std::string& html) {
+  std::unique_ptr<CSourceView> source;  // only with `withSource`
+  explicit OpenedPage(const std::string& html, bool withSource = false) {
     FillTagMaps();
     doc.AddView(&view);
     // As in a window: the view of a long page lays it out in slices.
@@ -62,8 +67,16 @@ struct OpenedPage {
     view.SetClientSize(kWidth, kHeight);
     doc.SetText(html, static_cast<int>((html.size() / 1024 + 1) * 1024));
     view.OnUpdate(nullptr, {}, nullptr);
+    if (!withSource) return;
+    source = std::make_unique<CSourceView>();
+    doc.AddView(source.get());
+    source->SetClientSize(kWidth, kHeight);
+    source->OnInitialUpdate();
   }
-  ~OpenedPage() { doc.RemoveView(&view); }
+  ~OpenedPage() {
+    if (source) doc.RemoveView(source.get());
+    doc.RemoveView(&view);
+  }
   void PaintScreen(QImage& image) {
     auto dc = plat::MakeImageDc(&image);
     view.PaintPage(*dc, {0, 0, kWidth, kHeight});
@@ -122,14 +135,15 @@ void BM_QTextEditOpenWholeLayout(benchmark::State& state) { QTextEditOpen(state,
 // each iteration opens the page anew (not timed). Beside QTextEdit given
 // the page by setHtml and its first screen painted, then the cursor placed
 // at the same point, a character inserted and the screen painted again.
-void BM_ParvelleKeyAfterFirstScreen(benchmark::State& state) {
+// `withSource`: the source view beside the page view.
+void ParvelleKeyAfterFirstScreen(benchmark::State& state, bool withSource) {
   const std::string& html = TenMegabytePage();
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   const plat::Point middle{kWidth / 2, kHeight / 2};
   bool laidOutWhole = false;
   for (auto _ : state) {
     state.PauseTiming();
-    auto p = std::make_unique<OpenedPage>(html);
+    auto p = std::make_unique<OpenedPage>(html, withSource);
     p->PaintScreen(image);
     state.ResumeTiming();
     p->view.OnLButtonDown(0, middle);
@@ -143,6 +157,9 @@ void BM_ParvelleKeyAfterFirstScreen(benchmark::State& state) {
   }
   state.counters["laid_out_whole"] = laidOutWhole;
 }
+
+void BM_ParvelleKeyAfterFirstScreen(benchmark::State& state) { ParvelleKeyAfterFirstScreen(state, false); }
+void BM_ParvelleKeyBesideSourceAfterFirstScreen(benchmark::State& state) { ParvelleKeyAfterFirstScreen(state, true); }
 
 void BM_QTextEditKeyAfterFirstScreen(benchmark::State& state) {
   const QString html = QString::fromLatin1(TenMegabytePage());
@@ -169,6 +186,7 @@ BENCHMARK(BM_QTextEditOpenFirstScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParvelleOpenWholeLayout)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_QTextEditOpenWholeLayout)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ParvelleKeyAfterFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ParvelleKeyBesideSourceAfterFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_QTextEditKeyAfterFirstScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The first screen and the whole layout of one open in a new process.
@@ -254,5 +272,6 @@ int main(int argc, char** argv) {
       argc, argv,
       {{"BM_ParvelleOpenFirstScreen", "BM_QTextEditOpenFirstScreen"},
        {"BM_ParvelleOpenWholeLayout", "BM_QTextEditOpenWholeLayout"},
-       {"BM_ParvelleKeyAfterFirstScreen", "BM_QTextEditKeyAfterFirstScreen"}});
+       {"BM_ParvelleKeyAfterFirstScreen", "BM_QTextEditKeyAfterFirstScreen"},
+       {"BM_ParvelleKeyBesideSourceAfterFirstScreen", "BM_QTextEditKeyAfterFirstScreen"}});
 }

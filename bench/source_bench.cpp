@@ -1,7 +1,10 @@
 // The source view on a 1 MB page beside QPlainTextEdit with a small tag
 // highlighter, each keeping its document (in the same run, so the two
 // compare on one machine):
-// - a full re-layout after a change of width and the paint of the first screen;
+// - a re-layout after a change of width and the paint of the first screen
+//   (the source view walks the first half megabyte and the window's lines at
+//   once and leaves the lines below to its slices, as QPlainTextEdit lays
+//   out the blocks it shows);
 // - one typed key in the middle, from the key to the repainted view (no page
 //   view beside it: the page view's deferred layout is not counted).
 #include <benchmark/benchmark.h>
@@ -49,7 +52,7 @@ void BM_SourceViewWidthChangeRelayoutAndPaint1MB(benchmark::State& state) {
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   int iteration = 1;
   for (auto _ : state) {
-    s.view.SetClientSize(AlternateWidth(iteration), kHeight);  // the whole text laid out again
+    s.view.SetClientSize(AlternateWidth(iteration), kHeight);  // the text wraps anew
     auto dc = plat::MakeImageDc(&image);
     s.view.OnDraw(*dc);
   }
