@@ -405,8 +405,10 @@ void CQuorinView::HandleTagTextarea(PageRecord& page, plat::Dc& dc, const plat::
     if (!page.m_bInTextarea) return;  // no text area open: nothing to close
     // The end tag takes the room below the last line of text, down to the
     // box's horizontal bar: a click there, or anywhere in a text area with
-    // no text, puts the caret at the end of the area's text.
-    if (const int token = page.m_nToken; token >= 0 && token < static_cast<int>(page.m_TokenHeight.size())) {
+    // no text, puts the caret at the end of the area's text. The layout
+    // sets it; a paint walk (which may start inside the area) reads it.
+    if (const int token = page.m_nToken;
+        !page.m_bPaintPass && token >= 0 && token < static_cast<int>(page.m_TokenHeight.size())) {
       handlers::FieldTextPlace place;
       handlers::PlaceFieldText(*this, page, dc, place);
       page.m_TokenHeight[static_cast<size_t>(token)] = std::max(page.m_nLineHeight, place.bottom - place.top);

@@ -289,6 +289,36 @@ const FoundCase kFoundCases[] = {
     // corner pixel they start at when only that edge's row was painted.
     {"typing below a table with a border", false,
      Body("<table border=1><tr><td>one<td>two</table>\r\n<p>alpha beta</p>\r\n"), {Click(40, 60), Type("x")}},
+    // A paint walk wrote the height the layout gives a text area's end tag
+    // (the room below its text, where a click puts the caret at its end)
+    // from its own pen, which need not stand where the layout's stood: after
+    // Ctrl+End painted the page's end, clicks below the area's text followed
+    // the paint's height.
+    {"Ctrl+End painting a text area", false, "<html><head><title>Random</title></head><body>\r\n"
+     "<pre>caf&eacute; text beta\r\n"
+     "   line line delta page  \r\n"
+     "<div align=right>alpha  more words line alpha<br>text <b>beta</b></div>\r\n"
+     "caf&eacute; words beta alpha alpha x <b>words</b><br>\r\n"
+     "<p><img align=left width=40 height=57 src=\"f.gif\">across  caf&eacute; alpha <i>of</i> beta words text and text <b>of</b> delta x alpha <a href=\"x.htm\">across</a> of <b>across</b>  line the page delta <a href=\"x.htm\">line</a> more line gamma across</p>\r\n"
+     "<ul><li>beta  gamma delta  <i>words</i> more beta<ul><li>more text<li>caf&eacute;</ul></ul>\r\n"
+     "<div align=right>caf&eacute; <b>and</b> gamma <a href=\"x.htm\">x</a>  x  <i>of</i> the  wrap x <i>text</i>  of <i>across</i> page<br>words of</div>\r\n"
+     "<center><b>across</b> <i>line</i> of</center>\r\n"
+     "<center>the <b>text</b> delta and</center>\r\n"
+     "<ul><li><a href=\"x.htm\">and</a> page beta of delta <a href=\"x.htm\">page</a> alpha <a href=\"x.htm\">wrap</a><li>across</ul>\r\n"
+     "<p><img align=left width=69 height=52 src=\"f.gif\">and beta <b>text</b> delta <b>gamma</b> gamma gamma  words  <b>text</b> text delta page wrap caf&eacute; x x of text across across  gamma gamma</p>\r\n"
+     "<ul><li>page <b>the</b> wrap delta and the x the<li>line page beta gamma words alpha beta <i>text</i><li>line more alpha words <b>alpha</b></ul>\r\n"
+     "<blockquote>gamma gamma text x</blockquote>\r\n"
+     "<center>and more gamma beta gamma  alpha more <a href=\"x.htm\">wrap</a> x <a href=\"x.htm\">of</a> alpha x words</center>\r\n"
+     "<noframes>more and <a href=\"x.htm\">across</a> line alpha x</noframes>\r\n"
+     "<table border=1><caption>wrap page</caption><tr><td><p><i>caf&eacute;</i> <b>words</b> x <img width=21 height=42 src=\"p.gif\"> line page page caf&eacute;</p>\r\n"
+     "<tr><td>text more <a href=\"x.htm\">line</a><td><dl><dt>more<dd>wrap <b>and</b> page words x gamma</dl>\r\n"
+     "</table>\r\n"
+     "</pre>\r\n"
+     "<dl><dt>page<dd>gamma <a href=\"x.htm\">page</a> delta delta <b>the</b> <a href=\"x.htm\">wrap</a>  beta and</dl>\r\n"
+     "<blockquote>delta gamma x and <b>of</b></blockquote>\r\n"
+     "<form><input type=text value=\"across\"> <select><option>one<option>two</select> <textarea>page caf&eacute;</textarea> <input type=checkbox></form>\r\n"
+     "</body></html>\r\n",
+     {Paste("pasted <b>bold</b> words "), Key(plat::VK_NEXT, true), Paste("<p>a pasted paragraph</p>"), Type("\r"), Paste("<p>a pasted paragraph</p>"), SourceBurst({{1401, 3, ""}}), Key(plat::VK_END, false, true)}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
