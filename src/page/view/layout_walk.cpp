@@ -148,8 +148,8 @@ void StartLineRecord(PageRecord& page) {
   page.m_TokenLine[t] = page.m_TokenTop[t] = page.m_TokenBoxHeight[t] = page.m_TokenStyle[t] = 0;
 }
 
-// The per-byte widths and heights of a run the walk gives no place, as a
-// first walk leaves them.
+// The per-byte widths and heights of a run the walk measures nothing for
+// (hidden text, a separator), as a first walk leaves them.
 void ClearRunMetrics(PageRecord& page, int start, int end) {
   for (auto* list : {&page.m_CharWidths, &page.m_CharHeights}) {
     int* const values = list->PointerFor(static_cast<size_t>(start), static_cast<size_t>(end));
@@ -480,6 +480,9 @@ void CQuorinView::DispatchTag(PageRecord& page, plat::Dc& dc, const plat::Rect& 
     page.m_TokenWidth[token] = page.m_TokenStyle[token] = page.m_TokenBoxHeight[token] = 0;
     if (page.m_bFieldText) handlers::PlaceFieldToken(*this, page, dc, token);
     const int h = page.m_nLineHeight, asc = page.m_nAscent;
+    // Only a space outside a field is measured: the others keep no width an
+    // earlier walk gave their bytes, or bytes that stood there before an edit.
+    if (first != ' ' || page.m_bWrap || page.m_bFieldText) ClearRunMetrics(page, start, end);
     if (first == ' ' && !page.m_bWrap) {
       if (page.m_bFieldText) {
         MovePenAndWidest(page, page.m_nSpaceWidth, 0, h);

@@ -319,6 +319,14 @@ const FoundCase kFoundCases[] = {
      "<form><input type=text value=\"across\"> <select><option>one<option>two</select> <textarea>page caf&eacute;</textarea> <input type=checkbox></form>\r\n"
      "</body></html>\r\n",
      {Paste("pasted <b>bold</b> words "), Key(plat::VK_NEXT, true), Paste("<p>a pasted paragraph</p>"), Type("\r"), Paste("<p>a pasted paragraph</p>"), SourceBurst({{1401, 3, ""}}), Key(plat::VK_END, false, true)}},
+    // Where the source view changed bytes before and after a text area, its
+    // spaces (a walk measures nothing for them) kept the widths of the
+    // letters that stood at their places before: a click on them landed a
+    // byte before where a fresh view puts it.
+    {"a click on spaces in a text area between two changes in the source view", false,
+     Body("<p>alpha beta gamma delta words</p>\r\n<form><textarea cols=60 rows=10>" +
+          Repeated("alphabetagamma\r\n" + std::string(23, ' '), 4) + "across</textarea></form>\r\n<p>more words</p>\r\n"),
+     {SourceBurst({{56, 20, ""}, {284, 0, "x"}})}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
