@@ -799,8 +799,8 @@ class CQuorinView : public plat::ScrollView {
   // context menus. Rubber bands and the drop caret are m_Mouse.m_Overlay, painted
   // over the page by OnDraw.
   void OnRButtonDown(unsigned flags, plat::Point point) override;
-  // The page view under a screen point (from the event's position), or null.
-  static CQuorinView* ViewUnderPoint(int x, int y);
+  // The page view a drag-move under `screen` drops into; null where none takes it.
+  CQuorinView* DropTargetAt(plat::Point screen);
   // The drop caret of a drag over this view (a text drag-move, a button of a
   // drag-to-insert bar): shown where the point (client coordinates) would
   // put the caret, and hidden again. The caret itself does not move.

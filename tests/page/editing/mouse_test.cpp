@@ -5,6 +5,7 @@
 #include "marked_text.h"
 #include "page/editing/image_map.h"
 #include "page/view/input/pointer_choices.h"
+#include "page/view_support/hosted_window.h"
 #include "platform/framework/input.h"
 
 namespace {
@@ -39,16 +40,34 @@ TEST(PageMouse, APressInsideTheSelectionStartsADragAndOneJustAfterCollapsesIt) {
   view.OnLButtonDown(plat::MK_LBUTTON, {l.page().m_TokenX[two] + 3, l.page().m_TokenY[two] + 2});
   EXPECT_EQ(l.Marked(), "one [two] three");
   EXPECT_EQ(l.page().m_bDragMove, 1);
-  // Released with no page view under the pointer (no window at all): nothing moves.
-  view.OnLButtonUp(0, {l.page().m_TokenX[three] + 3, l.page().m_TokenY[three] + 2});
-  EXPECT_EQ(l.Marked(), "one [two] three");
+  // Released inside the selection: nothing moves, the selection collapses.
+  view.OnLButtonUp(0, {l.page().m_TokenX[two] + 3, l.page().m_TokenY[two] + 2});
+  EXPECT_EQ(l.Text(), "one two three");
+  EXPECT_EQ(l.page().m_nSelEnd, -1);
   EXPECT_EQ(l.page().m_bDragMove, 0);
   EXPECT_EQ(plat::Window::GetCapture(), nullptr);
   // The press at the selection's end offset is outside it.
+  l.page().m_nCaret = two, l.page().m_nSelEnd = three - 1;
   view.OnLButtonDown(plat::MK_LBUTTON, {l.page().m_TokenX[three] - 1, l.page().m_TokenY[three] + 2});
   EXPECT_EQ(l.page().m_bDragMove, 0);
   EXPECT_EQ(l.page().m_nSelEnd, -1);
   view.OnLButtonUp(0, {l.page().m_TokenX[three] - 1, l.page().m_TokenY[three] + 2});
+}
+
+// A view with no window of its own (only its handlers run) is under no
+// pointer but its own points: a drag-move started in it drops in it, never
+// into a window that shows at the same screen point.
+TEST(PageMouse, ADragMoveInAViewWithNoWindowDropsInThatView) {
+  LaidOut shown("one two three");
+  pvtest::HostedWindow window(shown.p.view, 400, 300);
+  LaidOut l("one [two] three");
+  CQuorinView& view = l.p.view;
+  const int two = pvtest::TokenOf(l.page(), l.Text(), "two");
+  const int three = pvtest::TokenOf(l.page(), l.Text(), "three");
+  view.OnLButtonDown(plat::MK_LBUTTON, {l.page().m_TokenX[two] + 3, l.page().m_TokenY[two] + 2});
+  view.OnLButtonUp(0, {l.page().m_TokenX[three] + l.page().m_TokenWidth[three], l.page().m_TokenY[three] + 2});
+  EXPECT_EQ(l.Marked(), "one  three[two]");
+  EXPECT_EQ(shown.Text(), "one two three");
 }
 
 // A reference to a character beyond Windows-1252 is one visible character

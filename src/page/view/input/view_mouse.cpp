@@ -131,8 +131,14 @@ plat::Rect RectOf(const int r[4]) { return {r[0], r[1], r[2], r[3]}; }
 
 }  // namespace
 
-CQuorinView* CQuorinView::ViewUnderPoint(int x, int y) {
-  return dynamic_cast<CQuorinView*>(plat::Window::WindowFromPoint({x, y}));
+CQuorinView* CQuorinView::DropTargetAt(plat::Point screen) {
+  // A view with no window on screen (only its handlers run: a page laid out
+  // for a check or a print) is under no pointer: what is dragged in it lands
+  // in it, never in whichever window shows at the same screen point.
+  CQuorinView* target = host() ? dynamic_cast<CQuorinView*>(plat::Window::WindowFromPoint(screen)) : this;
+  // A browse view or a frameset page takes no drop.
+  if (target && (target->m_Browse.m_bBrowseMode || target->IsEditingLocked())) return nullptr;
+  return target;
 }
 
 void CQuorinView::ShowDropCaret(plat::Point client) {
@@ -240,11 +246,7 @@ void CQuorinView::OnMouseMove(unsigned, plat::Point point) {
     // The drop caret moves to the view under the pointer.
     if (m_Mouse.m_pDropTarget) m_Mouse.m_pDropTarget->HideDropCaret();
     const plat::Point screen = ClientToScreen(point);
-    m_Mouse.m_pDropTarget = ViewUnderPoint(screen.x, screen.y);
-    // A browse view or a frameset page takes no drop: no drop caret there.
-    if (m_Mouse.m_pDropTarget &&
-        (m_Mouse.m_pDropTarget->m_Browse.m_bBrowseMode || m_Mouse.m_pDropTarget->IsEditingLocked()))
-      m_Mouse.m_pDropTarget = nullptr;
+    m_Mouse.m_pDropTarget = DropTargetAt(screen);
     if (m_Mouse.m_pDropTarget) m_Mouse.m_pDropTarget->ShowDropCaret(m_Mouse.m_pDropTarget->ScreenToClient(screen));
     return;
   }
@@ -321,10 +323,9 @@ void CQuorinView::DropDraggedText(plat::Point point) {
   page.m_bDragMove = 0;
   const plat::Point screen = ClientToScreen(point);
   if (m_Mouse.m_pDropTarget) m_Mouse.m_pDropTarget->HideDropCaret();
-  m_Mouse.m_pDropTarget = ViewUnderPoint(screen.x, screen.y);
-  // A browse view or a frameset page takes no drop.
+  m_Mouse.m_pDropTarget = DropTargetAt(screen);
   CQuorinView* target = m_Mouse.m_pDropTarget;
-  if (!target || target->m_Browse.m_bBrowseMode || target->IsEditingLocked() || IsEditingLocked()) return;
+  if (!target || IsEditingLocked()) return;
   CQuorinDoc* doc = GetQuorinDoc();
   CQuorinDoc* targetDoc = target->GetQuorinDoc();
   const int start = page.m_nCaret, end = page.m_nSelEnd, length = end - start;
