@@ -503,10 +503,13 @@ CaretMove RunCaretStep(const CaretContext& c, CaretStep step) {
   }
 }
 
-void KeepCaretInBody(PageRecord& page) {
-  if (page.m_nBodyStartGt >= 0 && page.m_nCaret >= 0 && page.m_nCaret <= page.m_nBodyStartGt)
-    page.m_nCaret = page.m_nBodyStartGt + 1;
+int OffsetInBody(const PageRecord& page, int offset) {
+  if (offset < 0) return offset;
+  if (page.m_nBodyStartGt >= 0 && offset <= page.m_nBodyStartGt) return page.m_nBodyStartGt + 1;
+  return offset;
 }
+
+void KeepCaretInBody(PageRecord& page) { page.m_nCaret = OffsetInBody(page, page.m_nCaret); }
 
 CaretMove ExtendSelection(const CaretContext& c, CaretStep step, const std::function<CaretMove()>& move) {
   PageRecord& page = c.page;

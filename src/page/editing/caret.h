@@ -51,6 +51,9 @@ CaretMove RunCaretStep(const CaretContext& c, CaretStep step);
 // the head) leaves it where the walk would, so that the caret a key places
 // is the one the next layout and paint show, whichever runs first.
 void KeepCaretInBody(PageRecord& page);
+// `offset`, or where a walk takes a caret there when it stands in front of
+// the body: behind the body's start tag.
+int OffsetInBody(const PageRecord& page, int offset);
 
 // The x of a text offset on its line, from the token widths of the last
 // layout (the token's x when the offset starts a token); -1 when no token holds it.

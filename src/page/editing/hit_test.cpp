@@ -3,6 +3,7 @@
 #include <climits>
 #include <iterator>
 
+#include "page/editing/caret.h"
 #include "page/editing/primitives.h"
 #include "page/editing/tokens.h"
 #include "page/engine/cell_line_map.h"
@@ -90,6 +91,9 @@ int WalkBytes(const PageRecord& page, std::string_view text, int k, int x) {
 }
 
 void ApplyOffset(PageRecord& page, HitMode mode, int offset) {
+  // Text in front of the body (a head the source view broke) is laid out,
+  // but every walk moves a caret there behind the body tag.
+  offset = OffsetInBody(page, offset);
   if (mode == HitMode::kSelectionEnd) page.m_nSelEnd = offset;
   else if (mode != HitMode::kCaretRect) page.m_nCaret = offset;
 }
@@ -181,6 +185,8 @@ HitResult HitTestTableCell(std::string_view text, PageRecord& page, int x, int y
     }
     if (depth == 0 && (TextHasAt(text, pos, "</td") || TextHasAt(text, pos, "</th") || TextHasAt(text, pos, "</tr")))
       break;
+    // A table left open ends at the body's end tag, in front of which every walk keeps the caret.
+    if (IsNamedTagAt(text, pos, "body", true)) break;
     const bool object = IsObject(text, pos);
     if (depth != 0 || !(object || (ByteAt(text, pos) != '<' && page.m_TokenY[k] > 0))) continue;
     int top = 0;

@@ -16,7 +16,9 @@
 // keeps the window's and the fresh view's pixels of a failure in /tmp,
 // PV_VIEW_IMAGES=/some/folder in that folder;
 // PV_VIEW_SHRINK=1 prints each failing run shrunk to what it cannot do without;
-// PV_VIEW_SHRINK_KEEP=words keeps it failing with a message holding those words).
+// PV_VIEW_SHRINK_KEEP=words keeps it failing with a message holding those words;
+// PV_VIEW_WHOLE=1 checks instead a view whose every layout walks the whole
+// page, the one the incremental layout tests compare with).
 // A failing seed prints its page and steps as a row for the table of cases
 // below; shrink it there by hand to a short sequence that still fails.
 #include <gtest/gtest-spi.h>
@@ -37,11 +39,13 @@ namespace {
 
 constexpr int kStepsPerSeed = 40;
 
-// A run: its page, whether laid out in slices, and its steps.
+// A run: its page, whether laid out in slices, its steps, and whether each
+// of its layouts walks the whole page.
 struct SeedRun {
   std::string page;
   bool sliced = false;
   std::vector<Step> steps;
+  bool whole = false;
 };
 
 std::string AsRow(const std::string& name, const SeedRun& run) {
@@ -55,7 +59,7 @@ std::string AsRow(const std::string& name, const SeedRun& run) {
   }
   std::string row = "  {\"" + name + "\", " + (run.sliced ? "true" : "false") + ", " + page + ",\n   {\n";
   for (const Step& step : run.steps) row += "    " + step.Describe() + ",\n";
-  return row + "   }},\n";
+  return row + "   }" + (run.whole ? ", true" : "") + "},\n";
 }
 
 // Runs seed `seed` up to its first difference from a fresh view: the run up
@@ -66,7 +70,7 @@ bool RunSeed(unsigned seed, SeedRun& run) {
   run.page = RandomPage(rng, bytes);
   // One seed in three lays the page out in slices, the first input coming before they ran.
   run.sliced = seed % 3 == 0;
-  ShownPage s(run.page, run.sliced);
+  ShownPage s(run.page, run.sliced, run.whole);
   if (!run.sliced && !ExpectAsFreshView(s, "seed " + std::to_string(seed) + " as opened")) return false;
   for (size_t i = 0; i < kStepsPerSeed; ++i) {
     // The steps are drawn as the run goes, from the view as it stands.
@@ -84,7 +88,7 @@ bool StillDiffers(const SeedRun& run) {
   {
     ::testing::ScopedFakeTestPartResultReporter quiet(::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
                                                       &results);
-    ShownPage s(run.page, run.sliced);
+    ShownPage s(run.page, run.sliced, run.whole);
     bool same = run.sliced || ExpectAsFreshView(s, "as opened");
     for (size_t i = 0; same && i < run.steps.size(); ++i) same = RunAndCompare(s, run.steps[i], "step");
   }
@@ -138,6 +142,7 @@ TEST(RandomViews, SeededRunsLeaveTheViewOfAFreshView) {
   int failed = 0;
   for (unsigned seed : seeds) {
     SeedRun run;
+    run.whole = std::getenv("PV_VIEW_WHOLE") != nullptr;
     if (RunSeed(seed, run)) continue;
     ++failed;
     ADD_FAILURE() << "seed " << seed << " differs from a fresh view after step " << run.steps.size() << "; as a row:\n"
@@ -160,6 +165,8 @@ struct FoundCase {
   bool sliced;
   std::string page;
   std::vector<Step> steps;
+  // Each layout walks the whole page (the incremental layout tests' reference).
+  bool whole = false;
 };
 
 std::string Body(const std::string& body) {
@@ -175,6 +182,21 @@ std::string Repeated(const std::string& words, int times) {
 }
 
 const FoundCase kFoundCases[] = {
+    // A hit test placed the caret in text laid out in front of the body
+    // (a head the source view broke), where every walk moves a caret behind
+    // the body tag: the caret stood elsewhere once the window was painted.
+    {"a Shift+click on text in front of the body", false,
+     "<ht<p>ml><head><title>Found</title></head><body>\r\n</body></html>\r\n", {Click(94, 70, true)}},
+    {"Page Up onto text of a broken head", false,
+     "<html><head>title>Found</title></head><body>\r\n</body></html>\r\n", {Key(plat::VK_PRIOR)}},
+    // A press in a cell below its text puts the caret where the cell ends:
+    // for a table left open, that walk went on past the body's end tag,
+    // behind which no walk leaves the caret.
+    {"a press below the text of a cell of a table left open", false,
+     Body("<table border=0 align=right><tr><td><b>line</b> text the the caf&eacute; and<td><dl><dt>wrap<dd>"
+          "<a href=\"x.htm\">beta</a> the gamma  line <i>delta</i> page alpha</dl>\r\n"
+          "<p><img align=left width=35 height=58 src=\"f.gif\">" + Repeated("more text caf&eacute; page", 5) + "</p>\r\n"),
+     {Drag(229, 202, 337, 214)}},
     // A press where no text stands left the drag's anchor where an earlier
     // press (or none: the text's start, in the head) had put it.
     {"a drag from a press beside no text", false, Body(""),
@@ -342,7 +364,7 @@ class FoundCases : public ::testing::TestWithParam<FoundCase> {};
 TEST_P(FoundCases, LeaveTheViewOfAFreshView) {
   const FoundCase& c = GetParam();
   if (const auto known = kKnown.find(c.name); known != kKnown.end()) GTEST_SKIP() << "known, not mended yet: " << known->second;
-  ShownPage s(c.page, c.sliced);
+  ShownPage s(c.page, c.sliced, c.whole);
   if (!c.sliced) {
     ASSERT_TRUE(ExpectAsFreshView(s, "as opened"));
   }

@@ -249,9 +249,10 @@ Step RandomStep(std::mt19937& rng, const CQuorinView& view, int textLength) {
 
 // ---- Running steps
 
-ShownPage::ShownPage(const std::string& text, bool sliced)
-    : p(text, kWidth, kHeight, [sliced](CQuorinView& v) {
+ShownPage::ShownPage(const std::string& text, bool sliced, bool whole)
+    : p(text, kWidth, kHeight, [sliced, whole](CQuorinView& v) {
         if (sliced) v.SetLayoutSlicing({.minBytes = 0, .sliceBytes = 1200, .withoutWindow = true});
+        if (whole) v.EnableResumedLayout(false);
         v.m_Page.m_nCaret = v.m_Page.m_nSelEnd = -1;
       }) {
   InstallPageCommands();

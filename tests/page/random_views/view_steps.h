@@ -81,7 +81,9 @@ struct ShownPage {
   std::unique_ptr<pvtest::HostedWindow> window;
   // `sliced`: the page is laid out in small slices after its first screen,
   // as a long page is, and the first input comes before the slices ran.
-  explicit ShownPage(const std::string& text, bool sliced = false);
+  // `whole`: every layout walks the whole page, none goes on from a point of
+  // the last one (the view the incremental layout tests compare with).
+  explicit ShownPage(const std::string& text, bool sliced = false, bool whole = false);
   ~ShownPage();
   CQuorinView& view() { return p.view; }
   std::string Text() const;
