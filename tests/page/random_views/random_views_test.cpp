@@ -137,7 +137,7 @@ TEST(RandomViews, SeededRunsLeaveTheViewOfAFreshView) {
   if (count > 0)
     for (unsigned k = 0; k < count; ++k) seeds.push_back(from + k);
   else
-    seeds = {4, 16, 20, 24};
+    seeds = {4, 16, 20, 24, 67, 73, 90, 121};
   const char* shrink = std::getenv("PV_VIEW_SHRINK");
   int failed = 0;
   for (unsigned seed : seeds) {
