@@ -148,7 +148,12 @@ void DrawPageEllipse(PageRecord& page, plat::Dc& dc, int x1, int y1, int x2, int
 
 void DrawPageFocusRect(PageRecord& page, plat::Dc& dc, plat::Rect r) {
   PageShape s = ToDevice(page, r.left, r.top, r.right, r.bottom);
+  // The dots keep their place on the page, not in the window: pixels a
+  // scroll moves by an odd number of pixels keep the dots a paint at the
+  // new place draws.
+  const plat::Point org = dc.SetBrushOrg({-OriginX(page), -OriginY(page)});
   dc.DrawFocusRect({s.x1, s.y1, s.x2, s.y2});
+  dc.SetBrushOrg(org);
 }
 
 void DrawPageTextInRect(PageRecord& page, plat::Dc& dc, std::string_view text, plat::Rect& r, unsigned format) {

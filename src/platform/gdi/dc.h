@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/font.h"
@@ -120,6 +121,10 @@ class Dc {
   virtual ColorRef SetBkColor(ColorRef c);
   virtual int SetBkMode(int mode);
   virtual int SetROP2(int mode);
+  // The device pixel a pattern starts at (a focus rectangle's dots), as
+  // SetBrushOrgEx: a window that scrolls its pixels sets it to follow them.
+  Point SetBrushOrg(Point origin) { return std::exchange(state_.brushOrg, origin); }
+  Point GetBrushOrg() const { return state_.brushOrg; }
   ColorRef GetTextColor() const { return state_.textColor; }
   ColorRef GetBkColor() const { return state_.bkColor; }
   int GetBkMode() const { return state_.bkMode; }
@@ -216,6 +221,7 @@ class Dc {
     int rop2 = R2_COPYPEN;
     Point position;
     Point viewportOrg;
+    Point brushOrg;
     bool clipped = false;
     Rect clip;  // device coordinates, valid when clipped
   };

@@ -333,8 +333,8 @@ void ImageDc::DrawFocusRect(const Rect& logical) {
   if (r.isEmpty()) return;
   QRect clip = ClipRect();
   auto invert = [&](int x, int y) {
-    // The dot pattern is aligned to the device, not to the rectangle.
-    int dx = x + surface_.deviceOffset.x, dy = y + surface_.deviceOffset.y;
+    // The dot pattern is aligned to the brush origin on the device, not to the rectangle.
+    int dx = x + surface_.deviceOffset.x - state_.brushOrg.x, dy = y + surface_.deviceOffset.y - state_.brushOrg.y;
     if (((dx + dy) & 1) == 0 && clip.contains(x, y)) Row(y)[x] ^= kMask;
   };
   int x0 = r.left(), x1 = r.right(), y0 = r.top(), y1 = r.bottom();

@@ -349,12 +349,17 @@ const FoundCase kFoundCases[] = {
      Body("<p>alpha beta gamma delta words</p>\r\n<form><textarea cols=60 rows=10>" +
           Repeated("alphabetagamma\r\n" + std::string(23, ' '), 4) + "across</textarea></form>\r\n<p>more words</p>\r\n"),
      {SourceBurst({{56, 20, ""}, {284, 0, "x"}})}},
+    // The dots of the frame the format marks draw around the caret's form
+    // were aligned to the window: the pixels a scroll by an odd number of
+    // pixels kept showed them one pixel off from a paint at the new place.
+    {"a scroll by an odd number of pixels beside the caret's form", false,
+     Body("<form><input type=text value=\"alpha\"><br>" + Repeated(kLongLine, 4) + "</form>\r\n<p>" +
+          Repeated(kLongLine, 12) + "</p>\r\n"),
+     {Click(30, 40), ScrollBar(41)}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
 const std::map<std::string, std::string> kKnown = {
-    {"Page Down in a page of a form",
-     "the paint after Page Down draws the form's dotted frame without its bottom edge, where a fresh view draws it whole"},
 };
 
 void PrintTo(const FoundCase& c, std::ostream* os) { *os << c.name; }

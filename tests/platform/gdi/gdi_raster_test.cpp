@@ -240,6 +240,15 @@ TEST(GdiRaster, FocusRectTwiceRestores) {
     for (int x = 0; x < 8; ++x) ASSERT_EQ(canvas.At(x, y), 0x445566u) << x << "," << y;
 }
 
+TEST(GdiRaster, FocusRectDotsFollowTheBrushOrigin) {
+  Canvas canvas(8, 8, 0x445566);
+  canvas.dc->SetBrushOrg({0, 1});
+  canvas.dc->DrawFocusRect({1, 1, 7, 6});
+  EXPECT_EQ(canvas.At(1, 1), 0x445566u) << "the dots moved by one pixel";
+  EXPECT_NE(canvas.At(2, 1), 0x445566u);
+  EXPECT_NE(canvas.At(1, 2), 0x445566u);
+}
+
 TEST(GdiRaster, StretchBltTakesNearestPixelsAndCells) {
   // A 2-cell strip: left cell black, right cell white, each 2 x 2.
   Bitmap strip(4, 2);
