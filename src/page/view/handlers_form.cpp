@@ -330,7 +330,7 @@ void CQuorinView::HandleTagForm(PageRecord& page, plat::Dc& dc, const plat::Rect
   EndLineIfUsed(*this, page, dc);
   EndLine(*this, page, dc);
   page.m_nFormBottom = page.m_nY - 2 * page.m_nLineHeight / 3;
-  if (page.m_bPaintPass && !m_Paint.m_bPrinting && m_Display.m_bShowLineBreaks && page.m_bCaretInForm)
+  if (FramesFormAtItsEnd(page))
     DrawPageFocusRect(page, dc, {4, page.m_nFormTop, page.m_nPageRightMargin - 1, page.m_nFormBottom});
 }
 

@@ -381,7 +381,8 @@ void CQuorinView::PaintPass(const char* text, int length, plat::Rect& pageRect, 
     ++page.m_nToken;
     if (page.m_nToken >= page.m_nTokenCount && page.m_nTableIndex >= 0) CloseOpenTables(page, dc, clip);
     if (page.m_nLeftFloatCount == 0 && page.m_nRightFloatCount == 0 && CaretRecordsDone(page) &&
-        CaretBarDrawnAbove(page, clip.bottom) && !m_Paint.m_bPrinting && !page.m_bFieldText && RestOfPageBelow(page, clip.bottom)) {
+        CaretBarDrawnAbove(page, clip.bottom) && !m_Paint.m_bPrinting && !page.m_bFieldText &&
+        !(page.m_bInForm && FramesFormAtItsEnd(page)) && RestOfPageBelow(page, clip.bottom)) {
       if (page.m_nTableIndex >= 0) DrawFramesOfOpenTables(page, dc);
       m_bPaintStoppedEarly = true;
       break;
@@ -398,6 +399,10 @@ bool CQuorinView::CaretRecordsDone(const PageRecord& page) const {
   if (&page == &m_Page && m_bCaretRecordsKept) return true;
   const bool caretMet = page.m_nCaret < 0 || (page.m_nTableIndex < 0 ? page.m_nCaret < page.m_nPos : page.m_bCaretDrawn);
   return caretMet && page.m_nSelEnd < page.m_nPos && !page.m_bInLinkAtCaret;
+}
+
+bool CQuorinView::FramesFormAtItsEnd(const PageRecord& page) const {
+  return page.m_bCaretInForm && page.m_bPaintPass && !m_Paint.m_bPrinting && m_Display.m_bShowLineBreaks;
 }
 
 // Nothing the walk would still draw reaches above page y `bottom`: outside

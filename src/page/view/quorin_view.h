@@ -364,6 +364,10 @@ class CQuorinView : public plat::ScrollView {
   // The walk's records at the caret and over the selection need not be met
   // again: the paint walk may stop above the caret and selection end.
   bool CaretRecordsDone(const PageRecord& page) const;
+  // Whether the end tag of a form the walk is in draws the frame around it
+  // (the caret's form, while the format marks show): a paint walk stopped
+  // before that tag would leave the frame out of what it paints.
+  bool FramesFormAtItsEnd(const PageRecord& page) const;
   // Whether the layout points describe the page a paint walks.
   bool PointsFitPaint(const PageRecord& page, const plat::Rect& pageRect) const;
   // The first layout point a paint walk starting at its token may leave the

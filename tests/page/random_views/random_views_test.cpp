@@ -356,6 +356,14 @@ const FoundCase kFoundCases[] = {
      Body("<form><input type=text value=\"alpha\"><br>" + Repeated(kLongLine, 4) + "</form>\r\n<p>" +
           Repeated(kLongLine, 12) + "</p>\r\n"),
      {Click(30, 40), ScrollBar(41)}},
+    // The frame around the caret's form is drawn at the form's end tag: a
+    // paint of a strip that stopped its walk above that tag (the strip a
+    // scroll uncovered, the lines of the caret Page Down moved) left the
+    // frame's sides out of the strip.
+    {"a scroll uncovering a strip of the caret's form", false,
+     Body("<p>" + Repeated(kLongLine, 8) + "</p>\r\n<form><input type=text value=\"alpha\"><br>" + Repeated(kLongLine, 8) +
+          "</form>\r\n<p>" + Repeated(kLongLine, 8) + "</p>\r\n"),
+     {Click(30, 230), ScrollBar(300), ScrollBar(120)}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
