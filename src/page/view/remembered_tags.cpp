@@ -1,12 +1,13 @@
 #include "page/view/remembered_tags.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "page/engine/ascii_text.h"
 #include "page/engine/tag_scanner.h"
 
 RememberedTags::Tag& RememberedTags::Give(Kept& kept, Tag& into) const {
-  const char* reading = bytes_.data() + kept.bytesAt + (kept.end - kept.start);
+  const char* reading = kept.bytes + (kept.end - kept.start);
   into.start = kept.start, into.close = kept.close, into.end = kept.end;
   into.closing = kept.closing, into.cellContent = kept.cellContent;
   into.name.assign(reading, kept.nameLength);
@@ -21,7 +22,7 @@ RememberedTags::Tag& RememberedTags::ReadAgain(size_t token, const char* text, i
   // The pool holds each kept tag's bytes and its reading, about twice the
   // tag's bytes: past twice that for the whole page, it is mostly readings
   // that edits left behind.
-  if (bytes_.size() > 4 * static_cast<size_t>(length) + 65536) Clear();
+  if (poolBytes_ > 4 * static_cast<size_t>(length) + 65536) Clear();
   ReadInto(into, text, length, start);
   const bool hasSlot = token < slotOfToken_.size() && slotOfToken_[token] >= 0;
   // Kept only when the token ends at its '>': a tag cut off by the text's end or
@@ -40,12 +41,33 @@ RememberedTags::Tag& RememberedTags::ReadAgain(size_t token, const char* text, i
   kept.attrsLength = static_cast<unsigned>(into.attrs.size());
   kept.handler = nullptr, kept.handlerStamp = 0;
   kept.checkedAt = textStamp_;
-  kept.bytesAt = bytes_.size();
-  bytes_.append(text + start, static_cast<size_t>(into.end - start));
-  bytes_ += into.name;
-  bytes_ += into.attrs;
+  const size_t tagBytes = static_cast<size_t>(into.end - start);
+  char* to = PoolRoom(tagBytes + into.name.size() + into.attrs.size());
+  kept.bytes = to;
+  std::memcpy(to, text + start, tagBytes);
+  std::memcpy(to + tagBytes, into.name.data(), into.name.size());
+  std::memcpy(to + tagBytes + into.name.size(), into.attrs.data(), into.attrs.size());
   into.kept = &kept;
   return into;
+}
+
+char* RememberedTags::PoolRoom(size_t bytes) {
+  poolBytes_ += bytes;
+  if (poolBlock_ < pool_.size() && poolUsed_ + bytes <= pool_[poolBlock_].size) {
+    poolUsed_ += bytes;
+    return pool_[poolBlock_].bytes.get() + poolUsed_ - bytes;
+  }
+  // The next block (one kept from before the pool started over, when it is
+  // large enough), or a new one there, larger for a tag longer than a block.
+  if (!pool_.empty()) ++poolBlock_;
+  if (poolBlock_ >= pool_.size()) pool_.resize(poolBlock_ + 1);
+  PoolBlock& block = pool_[poolBlock_];
+  if (block.size < bytes) {
+    block.size = std::max(kPoolBlockBytes, bytes);
+    block.bytes = std::make_unique_for_overwrite<char[]>(block.size);
+  }
+  poolUsed_ = bytes;
+  return block.bytes.get();
 }
 
 size_t RememberedTags::AddEntry() {
@@ -71,5 +93,5 @@ void RememberedTags::FindHandler(Tag& tag, const TagHandlerIndex& index) {
 
 void RememberedTags::Clear() {
   for (size_t slot = 0; slot < count_; ++slot) Entry(slot).start = -1;
-  bytes_.clear();
+  poolBlock_ = poolUsed_ = poolBytes_ = 0;
 }

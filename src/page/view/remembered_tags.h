@@ -78,7 +78,7 @@ class RememberedTags {
     int close = 0, end = 0;
     unsigned nameLength = 0, attrsLength = 0;
     bool closing = false, cellContent = false;
-    size_t bytesAt = 0;  // where the copy of the tag's bytes starts in the pool
+    const char* bytes = nullptr;  // the copy of the tag's bytes in the pool
     const TagHandlerEntry* handler = nullptr;
     unsigned long long handlerStamp = 0;
     // The text stamp at which the tag's bytes were last found in the text.
@@ -90,7 +90,7 @@ class RememberedTags {
     // same bytes up to it read the same.
     return kept.start == start && kept.end <= length &&
            (kept.checkedAt == textStamp_ ||
-            std::memcmp(bytes_.data() + kept.bytesAt, text + start, static_cast<size_t>(kept.end - start)) == 0);
+            std::memcmp(kept.bytes, text + start, static_cast<size_t>(kept.end - start)) == 0);
   }
   Tag& Give(Kept& kept, Tag& into) const;
   Tag& ReadAgain(size_t token, const char* text, int length, int start, Tag& into);
@@ -112,7 +112,19 @@ class RememberedTags {
   size_t count_ = 0;  // entries made
   // The bytes each kept tag was read from and its reading, one tag after
   // another. Entries read again after an edit append theirs; when the pool
-  // outgrows the page, every entry is dropped and it starts over.
-  std::string bytes_;
+  // outgrows the page, every entry is dropped and it starts over. It fills
+  // blocks that never move: a pool of one piece grown by copying (twice the
+  // page's bytes, fresh memory each time) stalled the edit that outgrew it,
+  // the first one after a long page opened among them.
+  char* PoolRoom(size_t bytes);
+  static constexpr size_t kPoolBlockBytes = 256 << 10;
+  struct PoolBlock {
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;
+  };
+  std::vector<PoolBlock> pool_;
+  size_t poolBlock_ = 0;  // the block being filled
+  size_t poolUsed_ = 0;   // of that block
+  size_t poolBytes_ = 0;  // appended since the pool started over
   unsigned long long textStamp_ = 1;  // counts the texts the walks may have changed to
 };

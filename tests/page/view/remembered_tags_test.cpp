@@ -91,6 +91,36 @@ TEST(RememberedTags, AnEditBehindAKeptPointIsLaidOutAsANewViewLaysItOut) {
   EXPECT_GT(resumed, 0) << "the edited texts are laid out from kept points";
 }
 
+// A page whose remembered tags fill many blocks of memory, one tag among
+// them longer than a block (a huge attribute): edits before, inside and
+// behind the long tag, each laid out from a kept point, then the first text
+// again, are laid out as a new view lays them out.
+TEST(RememberedTags, AnEditAmongManyKeptTagsIsLaidOutAsANewViewLaysItOut) {
+  std::string tags;
+  for (int i = 0; tags.size() < 400000; ++i)
+    tags += "<p class=c" + std::to_string(i % 7) + "><font color=red size=" + std::to_string(i % 5 + 1) +
+            ">Kept " + std::to_string(i) + "</font> <b>bold</b> <i>it</i></p>\n";
+  const std::string page = tags + "<p><img alt=\"" + std::string(300000, 'a') + "\" src=a.gif>Long</p>\n" + tags;
+  const Edit edits[] = {
+      {"a value before the long tag", "size=3>Kept 2<", "size=4>Kept 2<"},
+      {"text in the long tag's value", "aaaa\" src", "aaab\" src"},
+      {"a tag behind the long one", "Long</p>\n<p class=c0", "Long</p>\n<p class=c6"},
+  };
+  pvtest::ViewedPage kept(page, 390, 300);
+  std::string edited = page;
+  for (const Edit& e : edits) {
+    const size_t at = edited.find(e.from);
+    ASSERT_NE(at, std::string::npos) << e.what;
+    edited.replace(at, std::string(e.from).size(), e.to);
+    kept.SetText(edited);
+    pvtest::ViewedPage fresh(edited, 390, 300);
+    pvtest::ExpectSameLayout(kept, fresh, e.what);
+  }
+  kept.SetText(page);
+  pvtest::ViewedPage first(page, 390, 300);
+  pvtest::ExpectSameLayout(kept, first, "changed back");
+}
+
 // The handler a tag was found to have belongs to the rendering mode it was
 // looked up in.
 TEST(RememberedTags, ARenderingModeChangeFindsTheModesHandlers) {
