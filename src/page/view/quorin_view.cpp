@@ -259,11 +259,13 @@ constexpr int kOverhang = 4;
 void CQuorinView::InvalidateLaidOut(const ShownPlace& before) {
   const ChangedBand& band = m_Checkpoints.changed;
   const plat::Point scroll = GetScrollPosition();
-  // Only typed text, here or in another view, changes no more than the
-  // drawing of the band and the caret: a selection is drawn by offsets,
-  // which the text moved under it on lines the layout left where they were
-  // (a key that keeps the selection and types before its end).
-  const bool edit = (m_bTypingLayout || m_bFollowingEdit) && before.selEnd == -1 && m_Page.m_nSelEnd == -1;
+  // Only typed text, here or in another view, and the first caret placed on
+  // a page laid out without one, change no more than the drawing of the
+  // band and the caret: a selection is drawn by offsets, which the text
+  // moved under it on lines the layout left where they were (a key that
+  // keeps the selection and types before its end).
+  const bool edit = (m_bTypingLayout || m_bFollowingEdit || m_Checkpoints.caretStarted) && before.selEnd == -1 &&
+                    m_Page.m_nSelEnd == -1;
   // A wider or taller page changes the scroll bars, not what the view shows.
   const bool onlyBand = edit && band.known && m_nFullLayouts == before.layouts + 1 && scroll == before.scroll &&
                         !m_Page.m_bFramesetPage;

@@ -129,10 +129,10 @@ class CQuorinView : public plat::ScrollView {
     int layouts = 0;
     int selEnd = -1;
   };
-  // After an update's layout: the lines typing changed are drawn again with
-  // the caret's old and new lines, or the whole view when more than they
-  // changed (another scroll place, a selection, more than one layout or one
-  // of the whole page).
+  // After an update's layout: the lines typing (or a first caret) changed
+  // are drawn again with the caret's old and new lines, or the whole view
+  // when more than they changed (another scroll place, a selection, more
+  // than one layout or one of the whole page).
   void InvalidateLaidOut(const ShownPlace& before);
   // The full-width strip of the line the caret bar stands on at page y `y`.
   void InvalidateCaretLine(int y);

@@ -105,6 +105,42 @@ TEST(PageRepaint, ATypedCharacterRepaintsOnlyTheLinesItChanged) {
   }
 }
 
+// The first key on a page never clicked puts the caret behind the body
+// tag, then types there: the first caret changes no more than typing does,
+// so the key repaints the lines it changed, not the whole view; a view
+// scrolled away from the caret's place follows it and paints what it shows.
+TEST(PageRepaint, TheFirstKeyOnAPageNeverClickedRepaintsOnlyTheLinesItChanged) {
+  const std::string head = "<html><head><title>First key</title></head><body>";
+  // Words in front of the paragraphs: the key types into their line.
+  const std::string paragraphs = "Opening words." + LongPage().substr(std::string("<html><body>").size());
+  struct Case {
+    const char* name;
+    std::string page;
+    bool scrolled;  // the view scrolled down before the key
+    int lines;      // at most this many lines' height painted (0: any)
+  };
+  const Case cases[] = {
+      {"a long page", head + paragraphs, false, 3},
+      {"a page starting with a table", head + "<table border=1><tr><td>One<td>Two</table>" + paragraphs, false, 0},
+      {"a long page scrolled down", head + paragraphs, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostedPage p(c.page);
+    if (c.scrolled) p.view.ScrollToPosition({0, 3 * kHeight});
+    pvtest::HostedWindow::Settle();
+    ASSERT_EQ(p.view.m_Page.m_nCaret, -1);
+    const QRegion painted = p.Typed('x');
+    EXPECT_EQ(p.Text().find('x', head.size() - 1), head.size());
+    if (c.lines > 0) {
+      EXPECT_EQ(p.view.GetScrollPosition().y, 0);
+      EXPECT_LE(pvtest::SpannedHeight(painted), c.lines * (p.LineHeight() + 8))
+          << "painted " << pvtest::SpannedHeight(painted);
+    }
+    EXPECT_EQ(p.window->Shown(), p.window->PaintedWhole());
+  }
+}
+
 TEST(PageRepaint, PageDownAndUpPaintOnceWhatTheyUncoverAndTheCaret) {
   HostedPage p(LongPage());
   p.PlaceCaretBehind("Paragraph 0 hol");
