@@ -1,14 +1,18 @@
 // Tree control over a one-column QTreeWidget; an HTREEITEM is the item pointer.
 #include "platform/ui/tree_ctrl.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSet>
 #include <QTreeWidget>
 
+#include <QtWidgets/private/qtreeview_p.h>
+
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/image_list.h"
 #include "platform/ui/qt_ui.h"
@@ -57,11 +61,13 @@ class Item final : public QTreeWidgetItem {
 // The tree widget of the control. A site's tree can be thousands of levels
 // deep (a chain of pages), which the plain widget handles in time that grows
 // with the square of the depth: it draws the branch marks of every level of
-// each row, however far left of the window, and it lays out such a branch
-// again for each level opened. Here a row draws the marks that show, and a
-// deep branch opened in one go is laid out once.
+// each row, however far left of the window, it lays out such a branch again
+// for each level opened, and its layout adds the rows below each opened
+// item to every item above it. Here a row draws the marks that show, a deep
+// branch opened in one go is laid out once, and in one pass.
 class Widget final : public QTreeWidget {
  public:
+  void doItemsLayout() override;
   // Lays the items out once, at the next query, rather than each time an
   // item above the rows shown opens.
   void LayOutLater() { scheduleDelayedItemsLayout(); }
@@ -103,6 +109,66 @@ class Widget final : public QTreeWidget {
     }
   }
 };
+
+// The rows as QTreeView lays them out (every row shown, in order, with its
+// level, its parent's row, the count of rows shown below it and whether a
+// sibling follows), each counted below its opened item once that item's
+// rows are listed, as QTreeView::doItemsLayout does otherwise.
+void Widget::doItemsLayout() {
+  auto* d = static_cast<QTreeViewPrivate*>(QObjectPrivate::get(this));
+  const qsizetype rowsBefore = d->viewItems.size();
+  if (d->hasRemovedItems) {
+    d->hasRemovedItems = false;
+    d->expandedIndexes.removeIf([](const QPersistentModelIndex& index) { return !index.isValid(); });
+    d->hiddenIndexes.removeIf([](const QPersistentModelIndex& index) { return !index.isValid(); });
+  }
+  d->viewItems.clear();
+  QAbstractItemModel* m = model();
+  const QModelIndex root = rootIndex();
+  if (m->hasChildren(root)) {
+    if (d->uniformRowHeights) d->defaultItemHeight = indexRowSizeHint(m->index(0, 0, root));
+    // The opened items whose children are being listed, the root first.
+    struct Open {
+      int row;  // -1: the root
+      QModelIndex index;
+      int count, next = 0;
+      int lastShown = -1;  // the row of its last child listed so far
+    };
+    std::vector<Open> open{{-1, root, m->rowCount(root)}};
+    while (!open.empty()) {
+      Open& at = open.back();
+      if (at.next == at.count) {
+        if (at.row >= 0) {
+          QTreeViewItem& item = d->viewItems[at.row];
+          item.total = static_cast<uint>(d->viewItems.size() - at.row - 1);
+          item.hasChildren = item.total > 0;
+        }
+        open.pop_back();
+        continue;
+      }
+      const QModelIndex index = m->index(at.next++, 0, at.index);
+      if (d->isRowHidden(index)) continue;
+      if (at.lastShown >= 0) d->viewItems[at.lastShown].hasMoreSiblings = true;
+      const int row = static_cast<int>(d->viewItems.size());
+      at.lastShown = row;
+      QTreeViewItem item;
+      item.index = index;
+      item.parentItem = at.row;
+      item.level = static_cast<uint>(open.size() - 1);
+      item.spanning = isFirstColumnSpanned(index.row(), at.index);
+      item.expanded = d->isIndexExpanded(index);
+      if (!item.expanded) item.hasChildren = d->hasVisibleChildren(index);
+      d->viewItems.append(item);
+      if (item.expanded) open.push_back({row, index, m->rowCount(index)});
+    }
+  }
+  if (d->viewItems.size() != rowsBefore && QAccessible::isActive()) {
+    QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::ModelReset);
+    QAccessible::updateAccessibility(&event);
+  }
+  QAbstractItemView::doItemsLayout();
+  header()->doItemsLayout();
+}
 
 QString CallbackText(const QTreeWidgetItem* item) {
   const auto* tree = static_cast<const Widget*>(item->treeWidget());

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -550,6 +553,79 @@ TEST(TreeCtrlTest, ARowManyLevelsDeepIsShownWithItsName) {
             widget->viewport()->width());
   const QImage shot = widget->grab().toImage();
   EXPECT_FALSE(shot.isNull());
+}
+
+// The control lays its rows out itself (in one pass, for deep branches): it
+// shows the rows a plain QTreeWidget of the same items shows, at the same
+// places, with the same branch marks and buttons: opened and closed
+// branches, an opened branch inside a closed one, a row hidden, a button on
+// an item without children yet, last children and deep ones.
+TEST(TreeCtrlTest, RowsAreLaidOutAsAPlainTreeWidgetLaysThemOut) {
+  TreeCtrl tree;
+  tree.ModifyStyle(0, plat::TVS_HASBUTTONS | plat::TVS_HASLINES | plat::TVS_LINESATROOT);
+  auto* ours = static_cast<QTreeWidget*>(plat::WidgetOf(tree));
+  QTreeWidget plain;
+  plain.setHeaderHidden(true);
+  plain.setUniformRowHeights(true);
+  // Each item: its label, its parent's number (-1: top level), opened, hidden, a button without children.
+  struct Row {
+    const char* label;
+    int parent;
+    bool open = false, hidden = false, button = false;
+  };
+  const Row rows[] = {
+      {"site", -1, true},      {"a", 0, true},           {"a1", 1},          {"a2", 1, false, true},
+      {"a3", 1, true},         {"a31", 4},               {"a32", 4, true},   {"a321", 6},
+      {"b", 0},                {"b1", 8, true},          {"b11", 9},         {"c", 0, false, false, true},
+      {"d", 0, true},          {"d1", 12, false, true},  {"other", -1},      {"last", -1, true},
+      {"last1", 15},
+  };
+  std::vector<plat::HTREEITEM> made;
+  std::vector<QTreeWidgetItem*> peers;
+  for (const Row& r : rows) {
+    const plat::HTREEITEM parent = r.parent < 0 ? plat::TVI_ROOT : made[static_cast<size_t>(r.parent)];
+    made.push_back(tree.InsertItem(r.label, 0, 0, parent));
+    auto* peer = new QTreeWidgetItem(QStringList{QString::fromLatin1(r.label)});
+    if (r.parent < 0) plain.addTopLevelItem(peer);
+    else peers[static_cast<size_t>(r.parent)]->addChild(peer);
+    peers.push_back(peer);
+  }
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    if (rows[i].button) {
+      tree.SetItemHasChildren(made[i], true);
+      peers[i]->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    }
+    if (rows[i].hidden) reinterpret_cast<QTreeWidgetItem*>(made[i])->setHidden(true), peers[i]->setHidden(true);
+    if (rows[i].open) tree.Expand(made[i], plat::TVE_EXPAND), peers[i]->setExpanded(true);
+  }
+  // A style that draws the branch lines, which follow the siblings below each row.
+  std::unique_ptr<QStyle> lines(QStyleFactory::create("Windows"));
+  ASSERT_NE(lines, nullptr);
+  for (QTreeWidget* w : {ours, &plain}) {
+    w->setStyle(lines.get());
+    w->setGeometry(0, 0, 200, 160);
+    w->show();
+    w->doItemsLayout();
+  }
+  QApplication::processEvents();
+  std::vector<std::string> shown;
+  for (QModelIndex a = ours->model()->index(0, 0), b = plain.model()->index(0, 0); a.isValid() || b.isValid();
+       a = ours->indexBelow(a), b = plain.indexBelow(b)) {
+    ASSERT_TRUE(a.isValid() && b.isValid());
+    shown.push_back(a.data().toString().toStdString());
+    EXPECT_EQ(a.data(), b.data());
+    EXPECT_EQ(ours->visualRect(a), plain.visualRect(b)) << shown.back();
+    EXPECT_EQ(ours->isExpanded(a), plain.isExpanded(b)) << shown.back();
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"site", "a", "a1", "a3", "a31", "a32", "a321", "b", "c", "d", "other",
+                                             "last", "last1"}));
+  // Scrolled to the end, too: the rows' count sets the scroll range.
+  for (bool end : {false, true}) {
+    if (end) ours->scrollToBottom(), plain.scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_EQ(ours->verticalScrollBar()->maximum(), plain.verticalScrollBar()->maximum());
+    EXPECT_TRUE(ours->grab().toImage() == plain.grab().toImage()) << (end ? "at the end" : "at the top");
+  }
 }
 
 const char* kListDialog = R"({
