@@ -237,8 +237,10 @@ constexpr int kKeptTokenPlaces = 2048;
 
 }  // namespace
 
-void TokenPlaces::Keep(const PageRecord& page, int token, int changeStartOffset, int moved) {
+void TokenPlaces::Keep(const PageRecord& page, int token, int changeStartOffset, int moved, int writtenFromOffset,
+                       int writtenToOffset) {
   from = token, changeStart = changeStartOffset, bytes = moved, tokenCount = page.m_nTokenCount;
+  writtenFrom = writtenFromOffset, writtenTo = writtenToOffset;
   places.clear();
   const int end = std::min({page.m_nTokenCount, token + kKeptTokenPlaces, static_cast<int>(page.m_TokenTop.size())});
   for (int k = token; k < end; ++k)
@@ -248,10 +250,16 @@ void TokenPlaces::Keep(const PageRecord& page, int token, int changeStartOffset,
 
 namespace {
 
-// Whether token k stands where the kept place `o` stood (its offset moved by the edit).
-bool SamePlace(const PageRecord& page, int k, const std::array<int, 8>& o, int changeStart, int bytes) {
-  const int start = o[0] < changeStart ? o[0] : o[0] + bytes;
-  return start == page.m_TokenStart[k] && o[1] == page.m_TokenX[k] && o[2] == page.m_TokenY[k] &&
+// Whether token k is drawn as the kept place `o` was: it stands there (its
+// offset moved by the edit) and holds none of the bytes the edit wrote or
+// cut out (a field's value changed in its tag draws other text in the same box).
+bool SamePlace(const PageRecord& page, int k, const std::array<int, 8>& o, const TokenPlaces& kept) {
+  const int start = o[0] < kept.changeStart ? o[0] : o[0] + kept.bytes;
+  const int end = page.m_TokenEnd[k];
+  const bool rewritten = kept.writtenFrom >= 0 && (kept.writtenTo > kept.writtenFrom
+                                                       ? start < kept.writtenTo && end > kept.writtenFrom
+                                                       : start < kept.writtenFrom && end > kept.writtenFrom);
+  return !rewritten && start == page.m_TokenStart[k] && o[1] == page.m_TokenX[k] && o[2] == page.m_TokenY[k] &&
          o[3] == page.m_TokenWidth[k] && o[4] == page.m_TokenHeight[k] && o[5] == page.m_TokenTop[k] &&
          o[6] == page.m_TokenBoxHeight[k] && o[7] == page.m_TokenStyle[k];
 }
@@ -279,7 +287,7 @@ int TokenPlaces::FirstChangedY(const PageRecord& page) const {
   for (size_t i = 0; i < places.size(); ++i) {
     const int k = from + static_cast<int>(i);
     if (k >= end) return -1;
-    if (!SamePlace(page, k, places[i], changeStart, bytes)) return ChangedSpan(page, k, places[i]).first;
+    if (!SamePlace(page, k, places[i], *this)) return ChangedSpan(page, k, places[i]).first;
   }
   return -1;
 }
@@ -288,7 +296,7 @@ int TokenPlaces::LastChangedBottom(const PageRecord& page, int end, int moved) c
   for (int k = std::min(end, static_cast<int>(page.m_TokenTop.size())) - 1; k >= from; --k) {
     const int i = k - moved - from;
     if (i < 0 || i >= static_cast<int>(places.size())) return -1;
-    if (SamePlace(page, k, places[static_cast<size_t>(i)], changeStart, bytes)) continue;
+    if (SamePlace(page, k, places[static_cast<size_t>(i)], *this)) continue;
     // The last token placed elsewhere may take no room (a tag at its
     // line's top): the tokens before it on its line are drawn below it.
     const auto [lineTop, lastBottom] = ChangedSpan(page, k, places[static_cast<size_t>(i)]);
@@ -346,6 +354,8 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
   std::optional<TextChangeRange> edit = s.text.ChangeTo(now, journal);
   if (!edit) return false;
   int changed = edit->start;
+  // The bytes the edit wrote into the new text (none when only the caret moved).
+  const int writtenFrom = edit->Empty() ? -1 : edit->start, writtenTo = edit->Empty() ? -1 : edit->newEnd;
   if (edit->Empty()) {
     // The same text again: what changed is not the text, and only a whole
     // layout sees it; but for the first caret placed on a page laid out
@@ -386,7 +396,7 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
     if (laterNames.count(*it)) return false;
 
   // Where the tokens behind the point stand: the first the walk places elsewhere starts what it changed.
-  s.before.Keep(page, cp->pen.m_nToken, changed, edit->newEnd - edit->oldEnd);
+  s.before.Keep(page, cp->pen.m_nToken, changed, edit->newEnd - edit->oldEnd, writtenFrom, writtenTo);
   // Where the walk meets the last one's state again behind the edit, it takes that walk's results over.
   ArmSplice(s, page, m_Layout, *cp, length, *edit);
   // What the walk made behind the point goes; what it made before stays.

@@ -240,9 +240,13 @@ struct TokenPlaces {
   int from = 0;          // the first token kept
   int changeStart = 0;   // offsets from here on moved by `bytes`
   int bytes = 0;
+  // The bytes of the new text the edit wrote (from == to: where it cut
+  // bytes out; -1: the text is the same).
+  int writtenFrom = -1, writtenTo = -1;
   std::vector<std::array<int, 8>> places;  // start, x, y, width, height, top, box height, style
   int tokenCount = 0;                       // the page's tokens when kept
-  void Keep(const PageRecord& page, int token, int changeStartOffset, int moved);
+  void Keep(const PageRecord& page, int token, int changeStartOffset, int moved, int writtenFromOffset,
+            int writtenToOffset);
   // The y from which the page as laid out now differs from the kept places
   // (-1: not within them).
   int FirstChangedY(const PageRecord& page) const;

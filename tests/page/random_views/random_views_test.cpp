@@ -232,6 +232,12 @@ const FoundCase kFoundCases[] = {
      Body("<table border=1><caption>words <i>line</i> wrap</caption><tr><td><div align=right>x <b>words</b> beta and "
           "words  caf&eacute; the <i>wrap</i> caf&eacute;<br>words x</div>\r\n"),
      {Click(265, 281)}},
+    // A change in the source view inside a field's tag (its value) moves
+    // no token: the layout met the last one's unchanged and told of no
+    // line to draw again, where the field draws other text in its box.
+    {"a field's value changed in the source view", false,
+     Body("<p>alpha</p>\r\n<form><input type=text value=\"words\"></form>\r\n<p>" + Repeated(kLongLine, 60) + "</p>\r\n"),
+     {SourceBurst({{86, 3, ""}})}},
     // A select tag the source view broke leaves its options stray; a stray
     // option broke the line by the place of whatever field an earlier walk
     // laid out last, so the lines after it stood elsewhere than in a fresh view.
