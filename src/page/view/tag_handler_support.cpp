@@ -291,7 +291,10 @@ void CQuorinView::HandleTagP(PageRecord& page, plat::Dc& dc, const plat::Rect&, 
   }
   if (closing && page.m_nAlign != 0 && page.m_nAlignSource == 0) PopAlignment(*this, page, dc);
   if (page.m_nX == page.m_nLineStartX && page.m_bPrevBlockToken) {
+    // The line is still empty where the paint walk aligns it: a paragraph
+    // tag behind this one finds it so and breaks no line, as in the layout.
     PlacePenForAlignment(page);
+    page.m_nLineStartX = page.m_nX;
     return;
   }
   FormatMark(*this, page, dc, 'P');

@@ -238,6 +238,14 @@ const FoundCase kFoundCases[] = {
     {"a field's value changed in the source view", false,
      Body("<p>alpha</p>\r\n<form><input type=text value=\"words\"></form>\r\n<p>" + Repeated(kLongLine, 60) + "</p>\r\n"),
      {SourceBurst({{86, 3, ""}})}},
+    // Enter at the start of a right-aligned paragraph leaves it empty in
+    // front of a new one. The paint walk places the pen of an empty aligned
+    // line where the alignment puts it, and the new paragraph's tag took
+    // the line for used and broke it, where the layout did not: the pen
+    // went a line below the text, and a repaint of the text's line stopped
+    // before drawing most of it.
+    {"Enter at the start of a right-aligned paragraph", false, Body("<p>alpha</p>\r\n<p align=right>words line</p>\r\n"),
+     {Key(plat::VK_END, false, true), Key(plat::VK_HOME), Type("\r")}},
     // A select tag the source view broke leaves its options stray; a stray
     // option broke the line by the place of whatever field an earlier walk
     // laid out last, so the lines after it stood elsewhere than in a fresh view.
