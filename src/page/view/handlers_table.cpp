@@ -864,6 +864,10 @@ void CQuorinView::DrawFramesOfOpenTables(PageRecord& page, plat::Dc& dc) {
     const int frame = Frame(page);
     const int width = tables::SumOf(ColumnWidths(page), 0, static_cast<int>(ColumnWidths(page).size())) + frame;
     const int height = tables::SumOf(RowHeights(page), 0, static_cast<int>(RowHeights(page).size())) + frame;
+    // The walk met the table's start before the caret and took the caret
+    // to be in it; the layout's end of the table says whether it is.
+    if (page.m_nTableAtCaret == index && TableEntry(page.m_TableEndPos, index) < page.m_nCaret)
+      page.m_nTableAtCaret = page.m_nEnclosingTable;
     DrawTableFrame(page, dc, index, TableEntry(page.m_TableX, index),
                    TableEntry(page.m_TableY, index) + EnclosingOffset(page), width, height);
     ReturnToEnclosingTable(page, index);

@@ -246,6 +246,14 @@ const FoundCase kFoundCases[] = {
     // before drawing most of it.
     {"Enter at the start of a right-aligned paragraph", false, Body("<p>alpha</p>\r\n<p align=right>words line</p>\r\n"),
      {Key(plat::VK_END, false, true), Key(plat::VK_HOME), Type("\r")}},
+    // A repaint of lines at a table's top (where the caret bar stood before
+    // Replace All took the caret below the table) stops inside the table
+    // and draws the frames of the tables it is in: the format marks' frame
+    // of the caret's table went around this one, which the walk took the
+    // caret to be in since it met its start before the caret.
+    {"a repaint inside a table the caret is behind", false,
+     Body("<table border=0><tr><td>one<tr><td>two<tr><td>three</table>\r\n<p>" + Repeated(kLongLine, 30) + "</p>\r\n"),
+     {ReplaceAll("gamma", "x"), SourceBurst({{1400, 0, "x"}})}},
     // A select tag the source view broke leaves its options stray; a stray
     // option broke the line by the place of whatever field an earlier walk
     // laid out last, so the lines after it stood elsewhere than in a fresh view.
