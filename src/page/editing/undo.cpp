@@ -30,6 +30,15 @@ bool SlotHeld(const PageDocumentState& doc, int k) {
   return doc.m_UndoText[k] != nullptr || doc.m_nPendingUndoSlot == k;
 }
 
+// Starts making (off this thread) a written-through block for `length`
+// bytes, with room for the text to grow as its buffer does, as UndoBlock
+// makes it. A spare the text outgrew goes once it is made.
+void MakeSpareBlock(PageDocumentState& doc, int length) {
+  if (doc.m_UndoSpare.valid()) doc.m_UndoSpare.wait();
+  doc.m_nUndoSpareSize = std::max({doc.m_nCapacity, length, 1});
+  doc.m_UndoSpare = plat::MakeWrittenBlockAsync(static_cast<size_t>(doc.m_nUndoSpareSize));
+}
+
 }  // namespace
 
 void SaveUndoSnapshot(PageDocumentState& doc, const UndoSelection& now) {
@@ -99,11 +108,7 @@ void PrepareUndoRoom(PageDocumentState& doc) {
   const bool slotFits = doc.m_UndoText[0] && doc.m_UndoSize[0] >= doc.m_nLength;
   const bool spareFits = doc.m_UndoSpare.valid() && doc.m_nUndoSpareSize >= doc.m_nLength;
   if (!doc.m_pText || slotFits || spareFits) return;
-  // A spare the text outgrew goes once it is made.
-  if (doc.m_UndoSpare.valid()) doc.m_UndoSpare.wait();
-  // Room for the text to grow as its buffer does, as UndoBlock makes it.
-  doc.m_nUndoSpareSize = std::max({doc.m_nCapacity, doc.m_nLength, 1});
-  doc.m_UndoSpare = plat::MakeWrittenBlockAsync(static_cast<size_t>(doc.m_nUndoSpareSize));
+  MakeSpareBlock(doc, doc.m_nLength);
 }
 
 void CopyPendingUndoWhenRoomIsReady(PageDocumentState& doc) {
@@ -115,9 +120,7 @@ void CopyPendingUndoWhenRoomIsReady(PageDocumentState& doc) {
     if (doc.m_UndoSpare.wait_for(std::chrono::seconds(0)) == std::future_status::ready) doc.CopyPendingUndo();
     return;
   }
-  if (doc.m_UndoSpare.valid()) doc.m_UndoSpare.wait();
-  doc.m_nUndoSpareSize = std::max({doc.m_nCapacity, length, 1});
-  doc.m_UndoSpare = plat::MakeWrittenBlockAsync(static_cast<size_t>(doc.m_nUndoSpareSize));
+  MakeSpareBlock(doc, length);
 }
 
 void SaveRedoSnapshot(PageDocumentState& doc, const UndoSelection& now) {
