@@ -66,10 +66,6 @@ std::string FramesetLines(int page, int choice) {
   return Lines({"<frameset cols=\"50%,50%\">", "</frameset>"});
 }
 
-}  // namespace
-
-namespace {
-
 bool BreaksPageByteRule(char ch) {
   const unsigned char c = static_cast<unsigned char>(ch);
   return c != '\r' && c != '\n' && (c < 32 || c > 127);

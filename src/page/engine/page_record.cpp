@@ -6,6 +6,8 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/os/memory_advice.h"
+
 std::string g_ParentButtonText;
 int g_LastDialogResult = 0;
 
@@ -112,16 +114,11 @@ void ReserveTokenArrays(PageRecord& page, int index) {
 }
 
 void GrowTokenArraysTo(PageRecord& page, int index) {
-  // Within the room reserved for a page's tokens, a step at a time: a
-  // layout in slices then writes the fresh memory a little in each slice,
-  // not tens of megabytes in the slice (and the key behind it) that crosses
-  // the next size. Past that room, to the next size.
-  constexpr size_t kStep = 64 * 1024;
+  // Past the room reserved for a page's tokens, to the next size.
   const size_t needed = index < 0 ? 0 : static_cast<size_t>(index) + 1;
   size_t room = std::numeric_limits<size_t>::max();
   for (auto* a : TokenArrays(page)) {
-    if (a->size() < needed)
-      a->resize(needed <= a->capacity() ? std::min(a->capacity(), needed + kStep) : RoomToHold(index));
+    if (a->size() < needed) a->resize(plat::SizeWithinReservedRoom(needed, a->capacity(), RoomToHold(index)));
     room = std::min(room, a->size());
   }
   page.m_nTokenRoom = static_cast<int>(room);

@@ -115,14 +115,8 @@ class MeasuredRuns {
     int start = 0, height = 0, width = 0;
     uint32_t number = 0;  // of the measure, counted over the view's life (0: none)
   };
-  // Room for the run of token `t`: within the room reserved, a step at a
-  // time, so that a layout in slices writes its fresh memory a little in
-  // each slice, not tens of megabytes in the slice (and the key behind it)
-  // that crosses the next size; past that room, by half again.
-  void GrowRuns(size_t t) {
-    constexpr size_t kStep = 64 * 1024;
-    runs_.resize(t < runs_.capacity() ? std::min(runs_.capacity(), t + kStep) : t + t / 2 + 1024);
-  }
+  // Room for the run of token `t`; past the room reserved, by half again.
+  void GrowRuns(size_t t) { runs_.resize(plat::SizeWithinReservedRoom(t + 1, runs_.capacity(), t + t / 2 + 1024)); }
   static bool IsStretchByte(char c) { return IsPrintableByte(static_cast<unsigned char>(c)) && c != '<'; }
   static constexpr uint32_t kRenumberAt = 0xF0000000u;
   std::vector<Run> runs_;  // by token

@@ -35,6 +35,16 @@ void ReserveWithLargePages(std::vector<T, Allocator>& v, size_t count) {
   AdviseLargePages(v.data(), v.capacity() * sizeof(T));
 }
 
+// The size a list of `capacity` reserved grows to when it must hold
+// `needed` entries: within the room reserved, a step at a time, so that a
+// layout in slices writes its fresh memory a little in each slice, not tens
+// of megabytes in the slice (and the key behind it) that crosses the next
+// size; past that room, `beyond`.
+inline size_t SizeWithinReservedRoom(size_t needed, size_t capacity, size_t beyond) {
+  constexpr size_t kStep = 64 * 1024;
+  return needed <= capacity ? std::min(capacity, needed + kStep) : beyond;
+}
+
 // Lists as long as a page's text, whose entries start at zero: their
 // memory comes zeroed from the system (calloc), and growing them writes
 // nothing, so a page is touched only where a walk writes it, not all at once
