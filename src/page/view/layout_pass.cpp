@@ -1,6 +1,7 @@
 // The layout machinery: page reset, the passes over the page, the repeat
 // rule and tag dispatch.
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "page/engine/entities.h"
@@ -28,11 +29,16 @@ namespace {
 // tag within a walk): at the bound the layout is accepted as it stands.
 constexpr int kMaxPageRuns = 16;
 
+// Where the page's structure tags stand: what editing reads of them (where
+// typing may go, where the body ends) is the layout's.
+std::array<int*, 14> StructureMarkers(PageRecord& page) {
+  return {&page.m_nHeadStart, &page.m_nHeadEnd,  &page.m_nHtmlStart,   &page.m_nHtmlEnd,   &page.m_nTitleStart,
+          &page.m_nTitleEnd,  &page.m_nBodyStart, &page.m_nBodyEnd,    &page.m_nBodyStartGt, &page.m_nBodyEndGt,
+          &page.m_nNoframesStart, &page.m_nNoframesEnd, &page.m_nNoframesStartGt, &page.m_nNoframesEndGt};
+}
+
 void ResetMarkers(PageRecord& page) {
-  for (int* m : {&page.m_nHeadStart, &page.m_nHeadEnd, &page.m_nHtmlStart, &page.m_nHtmlEnd, &page.m_nTitleStart,
-                 &page.m_nTitleEnd, &page.m_nBodyStart, &page.m_nBodyEnd, &page.m_nBodyStartGt, &page.m_nBodyEndGt,
-                 &page.m_nNoframesStart, &page.m_nNoframesEnd, &page.m_nNoframesStartGt, &page.m_nNoframesEndGt})
-    *m = -1;
+  for (int* m : StructureMarkers(page)) *m = -1;
 }
 
 void ResetStyle(CQuorinView& view, PageRecord& page, plat::Dc& dc, const char* text, int length,
@@ -178,6 +184,11 @@ void CQuorinView::EndCaretBehindText(PageRecord& page) {
 
 void CQuorinView::FormatPage(const char* text, int length, plat::Rect& pageRect, const plat::Rect& clip,
                              plat::Dc& dc, PageRecord& page, int mode) {
+  // A paint walk starts at a point or stops below what it paints: it leaves
+  // the structure tags' places as the layout found them over the whole page.
+  const auto markers = StructureMarkers(page);
+  std::array<int, markers.size()> laidOut{};
+  for (size_t i = 0; i < markers.size(); ++i) laidOut[i] = *markers[i];
   BuildPageStart(page, dc, text, length, pageRect, mode);
   plat::Rect work = clip;
   m_bPaintStoppedEarly = false;
@@ -192,6 +203,8 @@ void CQuorinView::FormatPage(const char* text, int length, plat::Rect& pageRect,
     PaintPass(text, length, pageRect, work, dc, page);
   }
   FinishFormat(text, length, pageRect, dc, page, mode);
+  if (mode != 0)
+    for (size_t i = 0; i < markers.size(); ++i) *markers[i] = laidOut[i];
 }
 
 void CQuorinView::ContinueLayout(const char* text, int length, plat::Rect& pageRect, const plat::Rect& clip,

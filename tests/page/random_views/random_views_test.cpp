@@ -386,6 +386,22 @@ const FoundCase kFoundCases[] = {
      Body("<p>" + Repeated(kLongLine, 8) + "</p>\r\n<form><input type=text value=\"alpha\"><br>" + Repeated(kLongLine, 8) +
           "</form>\r\n<p>" + Repeated(kLongLine, 8) + "</p>\r\n"),
      {Click(30, 230), ScrollBar(300), ScrollBar(120)}},
+    // A paint walk of a few lines (the lines a change or the caret's move
+    // repaints) stopped above the noframes content, and left the page's
+    // record of where the body and the noframes content stand as far as it
+    // walked: on a page whose body tag the source view broke, typing then
+    // went where the caret stood, outside the noframes content it keeps to.
+    {"Enter after a click on a page whose body tag a change in the source view broke", true,
+     Body("<dl><dt><i>across</i><dd>gamma gamma  the <i>more</i>  x alpha <a href=\"x.htm\">words</a> alpha</dl>\r\n"
+          "<pre><b>beta</b> x <b>words</b>\r\n   x of <a href=\"x.htm\">x</a> caf&eacute;  \r\n</pre>\r\n"
+          "<pre>words <b>beta</b> across\r\n   beta  x words x  \r\n</pre>\r\n"
+          "<pre>page <b>beta</b> words\r\n   <b>alpha</b> delta <i>of</i> wrap  \r\n</pre>\r\n"
+          "<noframes>x <b>more</b> of delta <i>the</i> <i>the</i> beta</noframes>\r\n"),
+     {SourceBurst({{41, 0, "x"}}), Click(297, 76), Type("x\r")}},
+    {"letters typed on a page whose body tag a change in the source view broke", false,
+     Body("<form><input type=text value=\"beta\"> <select><option>one<option>two</select> <textarea>of <b>alpha</b>"
+          "</textarea> <input type=checkbox></form>\r\n<noframes>across delta</noframes>\r\n"),
+     {Key(plat::VK_HOME, true), SourceBurst({{40, 0, "x"}}), Type("abcdef")}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
