@@ -95,6 +95,19 @@ std::string Paint(ViewedPage& p) {
   return out;
 }
 
+// `edited` lays out as `whole`, a view whose every layout walks the whole
+// page; and `whole`, the reference, as a view made for its text with its
+// caret and selection: a walk of the whole page that kept something of an
+// earlier layout would otherwise hide the same fault in both.
+void ExpectAsWholeAndFresh(ViewedPage& edited, ViewedPage& whole, const std::string& what) {
+  ExpectSameLayout(edited, whole, what);
+  const plat::Rect client = whole.view.GetClientRect();
+  ViewedPage fresh(Text(whole), client.Width(), client.Height(), [&whole](CQuorinView& v) {
+    v.m_Page.m_nCaret = whole.page().m_nCaret, v.m_Page.m_nSelEnd = whole.page().m_nSelEnd;
+  });
+  pvtest::ExpectSameLaidOutPage(whole, fresh, what + ", against a fresh view");
+}
+
 TEST(IncrementalLayout, AnEditLaysOutAsTheWholeNewTextDoes) {
   const std::string kFloats = "<p><img align=left width=60 height=90 src=f.gif>Text beside the float that goes on "
                               "for a while. <img align=right width=40 height=30 src=g.gif>More text.</p>\r\n";
@@ -205,7 +218,7 @@ TEST(IncrementalLayout, AnEditLaysOutAsTheWholeNewTextDoes) {
     }
     ASSERT_EQ(whole.view.GetResumedLayoutCount(), 0);
     ASSERT_EQ(Text(edited), Text(whole)) << e.name;
-    ExpectSameLayout(edited, whole, e.name);
+    ExpectAsWholeAndFresh(edited, whole, e.name);
     // And a view made for the new text, with the edited view's caret.
     ViewedPage fresh(Text(edited), kWidth, kHeight);
     fresh.page().m_nCaret = edited.page().m_nCaret, fresh.page().m_nSelEnd = edited.page().m_nSelEnd;
@@ -264,7 +277,7 @@ TEST(IncrementalLayout, EditsInARowLayOutAsTheWholeTextDoes) {
     step.act(edited);
     step.act(whole);
     ASSERT_EQ(Text(edited), Text(whole)) << name;
-    ExpectSameLayout(edited, whole, name);
+    ExpectAsWholeAndFresh(edited, whole, name);
   }
   EXPECT_EQ(Paint(edited), Paint(whole));
   EXPECT_GT(edited.view.GetSplicedLayoutCount() - splicedBefore, static_cast<int>(steps.size()) / 2)
@@ -287,7 +300,7 @@ TEST(IncrementalLayout, TypingThatWrapsLinesLaysOutAsTheWholeTextDoes) {
   for (size_t i = 0; i < typed.size(); ++i) {
     Type(edited, static_cast<unsigned char>(typed[i]));
     Type(whole, static_cast<unsigned char>(typed[i]));
-    ExpectSameLayout(edited, whole, "after " + typed.substr(0, i + 1));
+    ExpectAsWholeAndFresh(edited, whole, "after " + typed.substr(0, i + 1));
   }
   EXPECT_GT(edited.page().m_nLineCount, linesBefore) << "the paragraph wrapped to more lines";
   EXPECT_GT(edited.view.GetSplicedLayoutCount() - splicedBefore, static_cast<int>(typed.size()) / 2);
@@ -347,13 +360,13 @@ TEST(IncrementalLayout, TheFirstEditAfterOpeningGoesOnFromAPoint) {
     EXPECT_GE(ran.resumed, 1) << c.name;
     EXPECT_EQ(ran.spliced, ran.resumed) << c.name << ": each layout took the rest of the last one over";
     ASSERT_EQ(Text(edited), Text(whole)) << c.name;
-    ExpectSameLayout(edited, whole, c.name);
+    ExpectAsWholeAndFresh(edited, whole, c.name);
     // And the next key costs what the first did.
     const LayoutCounts second = CountsOf(edited.view);
     Type(edited, 'b');
     Type(whole, 'b');
     EXPECT_EQ(Since(edited.view, second).whole, 0) << c.name << ", the second key";
-    ExpectSameLayout(edited, whole, std::string(c.name) + ", the second key");
+    ExpectAsWholeAndFresh(edited, whole, std::string(c.name) + ", the second key");
   }
 }
 
@@ -383,7 +396,7 @@ TEST(IncrementalLayout, AKeyThatWrapsALineRejoinsTheLastLayout) {
     wrapped += edited.page().m_nLineCount != lines;
     EXPECT_EQ(ran.whole, 0) << name;
     EXPECT_EQ(ran.spliced, 1) << name << (edited.page().m_nLineCount != lines ? " (a line wrapped)" : "");
-    ExpectSameLayout(edited, whole, name);
+    ExpectAsWholeAndFresh(edited, whole, name);
   }
   EXPECT_GT(edited.page().m_nLineCount, linesBefore) << "the paragraph wrapped to more lines";
   EXPECT_GE(wrapped, 2) << "keys that wrapped a line were typed";
@@ -430,7 +443,7 @@ TEST(IncrementalLayout, ThePageIsAsWideAsItsWidestLineWhereverThatStands) {
       c.act(whole);
       EXPECT_EQ(Since(edited.view, before).spliced, 1) << name;
       EXPECT_GT(whole.page().m_nMaxX, kWidth) << name << ": a line is wider than the page";
-      ExpectSameLayout(edited, whole, name);
+      ExpectAsWholeAndFresh(edited, whole, name);
     }
   }
 }
@@ -464,7 +477,7 @@ TEST(IncrementalLayout, KeysAtTheStartMiddleAndEndOfALongPageLayOutAsTheWholeTex
     for (size_t i = 0; i < typed.size(); ++i) {
       Type(edited, static_cast<unsigned char>(typed[i]));
       Type(whole, static_cast<unsigned char>(typed[i]));
-      ExpectSameLayout(edited, whole, std::string(place.name) + ", key " + std::to_string(i + 1));
+      ExpectAsWholeAndFresh(edited, whole, std::string(place.name) + ", key " + std::to_string(i + 1));
     }
     const LayoutCounts ran = Since(edited.view, before);
     EXPECT_EQ(ran.whole, 0) << place.name;
@@ -475,7 +488,7 @@ TEST(IncrementalLayout, KeysAtTheStartMiddleAndEndOfALongPageLayOutAsTheWholeTex
     whole.view.OnEditUndo();
     Type(edited, 'z');
     Type(whole, 'z');
-    ExpectSameLayout(edited, whole, std::string(place.name) + ", after undo");
+    ExpectAsWholeAndFresh(edited, whole, std::string(place.name) + ", after undo");
   }
 }
 
@@ -549,7 +562,7 @@ TEST(IncrementalLayout, CellMapsOfTablesBeforeInAndBehindEditsReadAsAWholeLayout
       step.act(*v);
     }
     ASSERT_EQ(Text(edited), Text(whole)) << step.name;
-    ExpectSameLayout(edited, whole, step.name);
+    ExpectAsWholeAndFresh(edited, whole, step.name);
     for (int n = 0; n < 3; ++n) {
       const std::string where = std::string(step.name) + ", tables " + std::to_string(n);
       for (const char* cell : {"rightbottom", "deep", "innertwo", "low"}) {
@@ -638,7 +651,7 @@ TEST(IncrementalLayout, EditsJumpingAboutALongPageLayOutAsTheWholeTextDoes) {
     step.act(edited);
     step.act(whole);
     ASSERT_EQ(Text(edited), Text(whole)) << step.name;
-    ExpectSameLayout(edited, whole, step.name);
+    ExpectAsWholeAndFresh(edited, whole, step.name);
     EXPECT_EQ(edited.page().m_ptCaret[0], whole.page().m_ptCaret[0]) << step.name;
     EXPECT_EQ(edited.page().m_ptCaret[1], whole.page().m_ptCaret[1]) << step.name;
   }
@@ -660,7 +673,7 @@ TEST(IncrementalLayout, PointsServeOnlyTheWidthTheyWereRecordedAt) {
   const int before = edited.view.GetResumedLayoutCount();
   Type(edited, 'a');
   Type(whole, 'a');
-  ExpectSameLayout(edited, whole, "after a new width");
+  ExpectAsWholeAndFresh(edited, whole, "after a new width");
   EXPECT_EQ(edited.view.GetResumedLayoutCount(), before + 1) << "the new width's own points serve";
 }
 
@@ -715,7 +728,7 @@ TEST(IncrementalLayout, ManyKeysAtOnePlaceThenEditsFarBehindLayOutAsTheWholeText
     for (ViewedPage* v : all) keys[i].second(*v);
     const std::string name = keys[i].first + ", key " + std::to_string(i + 1);
     ASSERT_EQ(Text(edited), Text(whole)) << name;
-    ExpectSameLayout(edited, whole, name);
+    ExpectAsWholeAndFresh(edited, whole, name);
   }
   EXPECT_EQ(Since(edited.view, before).whole, 0);
   EXPECT_GT(Since(edited.view, before).spliced, static_cast<int>(keys.size()) * 3 / 4);
@@ -752,7 +765,7 @@ TEST(IncrementalLayout, ManyKeysAtOnePlaceThenEditsFarBehindLayOutAsTheWholeText
       f.act(*v);
     }
     ASSERT_EQ(Text(edited), Text(whole)) << f.name;
-    ExpectSameLayout(edited, whole, f.name);
+    ExpectAsWholeAndFresh(edited, whole, f.name);
   }
   EXPECT_EQ(Since(edited.view, before).spliced, static_cast<int>(std::size(far))) << "each far edit took the rest over";
   clickAndPaintDown("20.30", "after the far edits");
