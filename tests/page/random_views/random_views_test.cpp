@@ -129,20 +129,21 @@ SeedRun Shrink(SeedRun run) {
   return run;
 }
 
-TEST(RandomViews, SeededRunsLeaveTheViewOfAFreshView) {
+// Runs the seeds asked for on demand (PV_VIEW_SEEDS, PV_VIEW_SEED_FROM), or else `fixed`.
+void RunSeeds(const std::vector<unsigned>& fixed, bool whole) {
   unsigned from = 1, count = 0;
   if (const char* n = std::getenv("PV_VIEW_SEEDS")) count = static_cast<unsigned>(std::strtoul(n, nullptr, 10));
   if (const char* f = std::getenv("PV_VIEW_SEED_FROM")) from = static_cast<unsigned>(std::strtoul(f, nullptr, 10));
-  std::vector<unsigned> seeds;
-  if (count > 0)
+  std::vector<unsigned> seeds = fixed;
+  if (count > 0) {
+    seeds.clear();
     for (unsigned k = 0; k < count; ++k) seeds.push_back(from + k);
-  else
-    seeds = {4, 16, 20, 24, 67, 73, 90, 121};
+  }
   const char* shrink = std::getenv("PV_VIEW_SHRINK");
   int failed = 0;
   for (unsigned seed : seeds) {
     SeedRun run;
-    run.whole = std::getenv("PV_VIEW_WHOLE") != nullptr;
+    run.whole = whole;
     if (RunSeed(seed, run)) continue;
     ++failed;
     ADD_FAILURE() << "seed " << seed << " differs from a fresh view after step " << run.steps.size() << "; as a row:\n"
@@ -150,6 +151,17 @@ TEST(RandomViews, SeededRunsLeaveTheViewOfAFreshView) {
     if (shrink) std::printf("seed %u shrunk:\n%s", seed, AsRow("seed " + std::to_string(seed), Shrink(run)).c_str());
   }
   if (count > 0) std::printf("%d of %zu seeds differ from a fresh view\n", failed, seeds.size());
+}
+
+TEST(RandomViews, SeededRunsLeaveTheViewOfAFreshView) {
+  RunSeeds({4, 16, 20, 24, 67, 73, 90, 121}, std::getenv("PV_VIEW_WHOLE") != nullptr);
+}
+
+// The view the incremental layout tests compare with, whose every layout
+// walks the whole page, is itself what a fresh view of its text shows.
+TEST(RandomViews, SeededRunsOfAViewWalkingTheWholePageLeaveTheViewOfAFreshView) {
+  if (std::getenv("PV_VIEW_SEEDS")) GTEST_SKIP() << "on demand, PV_VIEW_WHOLE=1 runs the seeds asked for this way";
+  RunSeeds({4, 16, 20, 24}, true);
 }
 
 }  // namespace
