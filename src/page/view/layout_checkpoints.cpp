@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "page/editing/tokens.h"
 #include "page/engine/tag_flags.h"
 #include "page/view/quorin_view.h"
 #include "page/view/layout_state.h"
@@ -235,6 +236,17 @@ namespace {
 // bytes up to the next point hold.
 constexpr int kKeptTokenPlaces = 2048;
 
+// The bottom of the page line token k stands on (its own y when the line is
+// not known: a line of a table cell). A tag takes no room, but the format
+// mark or the caret bar drawn at it takes its line's height.
+int LineBottomOfToken(const PageRecord& page, int k) {
+  const int y = page.m_TokenY[k];
+  const int line = k < static_cast<int>(page.m_TokenLine.size()) ? page.m_TokenLine[k] : -1;
+  if (line < 0 || line >= LineCountOf(page) || page.m_LineY[line] > y) return y;
+  const int bottom = page.m_LineY[line] + page.m_LineBottom[line] - page.m_LineTop[line];
+  return bottom > y ? bottom : y;
+}
+
 }  // namespace
 
 void TokenPlaces::Keep(const PageRecord& page, int token, int changeStartOffset, int moved, int writtenFromOffset,
@@ -245,7 +257,8 @@ void TokenPlaces::Keep(const PageRecord& page, int token, int changeStartOffset,
   const int end = std::min({page.m_nTokenCount, token + kKeptTokenPlaces, static_cast<int>(page.m_TokenTop.size())});
   for (int k = token; k < end; ++k)
     places.push_back({page.m_TokenStart[k], page.m_TokenX[k], page.m_TokenY[k], page.m_TokenWidth[k],
-                      page.m_TokenHeight[k], page.m_TokenTop[k], page.m_TokenBoxHeight[k], page.m_TokenStyle[k]});
+                      page.m_TokenHeight[k], page.m_TokenTop[k], page.m_TokenBoxHeight[k], page.m_TokenStyle[k],
+                      LineBottomOfToken(page, k)});
 }
 
 namespace {
@@ -253,7 +266,7 @@ namespace {
 // Whether token k is drawn as the kept place `o` was: it stands there (its
 // offset moved by the edit) and holds none of the bytes the edit wrote or
 // cut out (a field's value changed in its tag draws other text in the same box).
-bool SamePlace(const PageRecord& page, int k, const std::array<int, 8>& o, const TokenPlaces& kept) {
+bool SamePlace(const PageRecord& page, int k, const TokenPlaces::Place& o, const TokenPlaces& kept) {
   const int start = o[0] < kept.changeStart ? o[0] : o[0] + kept.bytes;
   const int end = page.m_TokenEnd[k];
   const bool rewritten = kept.writtenFrom >= 0 && (kept.writtenTo > kept.writtenFrom
@@ -267,10 +280,15 @@ bool SamePlace(const PageRecord& page, int k, const std::array<int, 8>& o, const
 // The y span of token k now and of its kept place, widened to every table
 // around the token: a table is drawn as a whole (its borders, its cells'
 // backgrounds, its columns).
-std::pair<int, int> ChangedSpan(const PageRecord& page, int k, const std::array<int, 8>& o) {
+std::pair<int, int> ChangedSpan(const PageRecord& page, int k, const TokenPlaces::Place& o) {
   int top = std::min({o[2], o[5], page.m_TokenY[k], page.m_TokenTop[k]});
   int bottom = std::max({o[2] + o[4], o[5] + o[6], page.m_TokenY[k] + page.m_TokenHeight[k],
                          page.m_TokenTop[k] + page.m_TokenBoxHeight[k]});
+  // A token that takes no room (a paragraph's tag alone on its line) is
+  // drawn, with its mark, down to the bottom of its line, there and here.
+  if (o[4] == 0 && o[6] == 0) bottom = std::max(bottom, o[8]);
+  if (page.m_TokenHeight[k] == 0 && page.m_TokenBoxHeight[k] == 0)
+    bottom = std::max(bottom, LineBottomOfToken(page, k));
   const int tables = std::min({page.m_nTableCount, static_cast<int>(page.m_TableFirstToken.size()),
                                static_cast<int>(page.m_TableEndToken.size()), static_cast<int>(page.m_TableY.size()),
                                static_cast<int>(page.m_TableHeight.size())});

@@ -243,8 +243,10 @@ struct TokenPlaces {
   // The bytes of the new text the edit wrote (from == to: where it cut
   // bytes out; -1: the text is the same).
   int writtenFrom = -1, writtenTo = -1;
-  std::vector<std::array<int, 8>> places;  // start, x, y, width, height, top, box height, style
-  int tokenCount = 0;                       // the page's tokens when kept
+  // start, x, y, width, height, top, box height, style, and the bottom of its line
+  using Place = std::array<int, 9>;
+  std::vector<Place> places;
+  int tokenCount = 0;  // the page's tokens when kept
   void Keep(const PageRecord& page, int token, int changeStartOffset, int moved, int writtenFromOffset,
             int writtenToOffset);
   // The y from which the page as laid out now differs from the kept places

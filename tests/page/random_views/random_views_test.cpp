@@ -414,6 +414,12 @@ const FoundCase kFoundCases[] = {
      Body("<form><input type=text value=\"beta\"> <select><option>one<option>two</select> <textarea>of <b>alpha</b>"
           "</textarea> <input type=checkbox></form>\r\n<noframes>across delta</noframes>\r\n"),
      {Key(plat::VK_HOME, true), SourceBurst({{40, 0, "x"}}), Type("abcdef")}},
+    // A selection over a line break, typed over: the paragraph tag behind it
+    // went up onto the typed line. A tag takes no room, so the band the
+    // layout told to draw again ended at its old line's top, and the mark
+    // the format marks draw there with the line's height stayed on that line.
+    {"typing over a line break before a paragraph", false, Body("page delta<br>\r\n<p>wrap alpha more</p>\r\n"),
+     {Key(plat::VK_END), Key(plat::VK_DOWN, true), Type("x")}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
