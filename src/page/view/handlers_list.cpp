@@ -17,6 +17,9 @@ namespace {
 
 constexpr int kTypeDecimal = 100, kTypeUpperAlpha = 101, kTypeLowerAlpha = 102, kTypeUpperRoman = 103,
               kTypeLowerRoman = 104, kTypeDefinition = -1;
+// A numbered item's tag, which has no style bits of its own, keeps the low
+// bits of the number it draws above where a text token's style bits go.
+constexpr int kItemNumberShift = 16, kItemNumberBits = 0x7FFF;
 
 template <typename T>
 void EnsureLevel(std::vector<T>& v, int index) {
@@ -195,11 +198,9 @@ void PaintBullet(CQuorinView& view, PageRecord& page, plat::Dc& dc) {
   dc.SelectBrush(old);
 }
 
-void PaintItemNumber(CQuorinView& view, PageRecord& page, plat::Dc& dc, int w) {
+void PaintItemNumber(CQuorinView& view, PageRecord& page, plat::Dc& dc, int w, int n) {
   const int top = LineTextTop(page);
   const int type = page.m_nListType;
-  const int n = page.m_nListCounter;
-  if (page.m_nListCounter < INT_MAX) ++page.m_nListCounter;
   std::string text;
   bool letters = false;
   if ((type == kTypeUpperAlpha || type == kTypeLowerAlpha) && n >= 1 && n <= 676) {
@@ -274,11 +275,19 @@ void CQuorinView::HandleTagLi(PageRecord& page, plat::Dc& dc, const plat::Rect&,
   const int w = ScalePixels(m_Paint, 20, dc);
   const int floor = InTableCell(page) ? page.m_nCellX : page.m_nPageLeftMargin;
   page.m_nX = std::max(page.m_nX - w, floor);
+  // The layout counts the items as the paint numbers them: the number an
+  // item draws is kept with its tag, so that a walk that numbers it anew
+  // (an item added above it) tells its line changed though nothing moved.
+  const bool numbered = !(page.m_nListType >= 0 && page.m_nListType < kTypeDecimal);
+  const int number = page.m_nListCounter;
+  if (numbered && page.m_nListCounter < INT_MAX) ++page.m_nListCounter;
   if (page.m_bPaintPass) {
-    if (page.m_nListType >= 0 && page.m_nListType < kTypeDecimal)
-      PaintBullet(*this, page, dc);
+    if (numbered)
+      PaintItemNumber(*this, page, dc, w, number);
     else
-      PaintItemNumber(*this, page, dc, w);
+      PaintBullet(*this, page, dc);
+  } else if (numbered && page.m_nToken < static_cast<int>(page.m_TokenStyle.size())) {
+    page.m_TokenStyle[page.m_nToken] = (number & kItemNumberBits) << kItemNumberShift;
   }
   AdvancePen(page, dc, w, -page.m_nAscent, page.m_nLineHeight - page.m_nAscent);
   page.m_bLineBroken = 1;

@@ -237,14 +237,21 @@ namespace {
 constexpr int kKeptTokenPlaces = 2048;
 
 // The bottom of the page line token k stands on (its own y when the line is
-// not known: a line of a table cell). A tag takes no room, but the format
-// mark or the caret bar drawn at it takes its line's height.
+// not known: a line of a table cell).
 int LineBottomOfToken(const PageRecord& page, int k) {
   const int y = page.m_TokenY[k];
   const int line = k < static_cast<int>(page.m_TokenLine.size()) ? page.m_TokenLine[k] : -1;
   if (line < 0 || line >= LineCountOf(page) || page.m_LineY[line] > y) return y;
   const int bottom = page.m_LineY[line] + page.m_LineBottom[line] - page.m_LineTop[line];
   return bottom > y ? bottom : y;
+}
+
+// How far down a tag at token k draws. A tag takes no room, but the format
+// mark or the caret bar drawn at it takes its line's height, and a list
+// item's number stands on the line the tag breaks to, the next token's.
+int TagDrawnBottom(const PageRecord& page, int k) {
+  const int next = k + 1 < std::min(page.m_nTokenCount, static_cast<int>(page.m_TokenY.size())) ? k + 1 : k;
+  return std::max(LineBottomOfToken(page, k), LineBottomOfToken(page, next));
 }
 
 }  // namespace
@@ -258,7 +265,7 @@ void TokenPlaces::Keep(const PageRecord& page, int token, int changeStartOffset,
   for (int k = token; k < end; ++k)
     places.push_back({page.m_TokenStart[k], page.m_TokenX[k], page.m_TokenY[k], page.m_TokenWidth[k],
                       page.m_TokenHeight[k], page.m_TokenTop[k], page.m_TokenBoxHeight[k], page.m_TokenStyle[k],
-                      LineBottomOfToken(page, k)});
+                      TagDrawnBottom(page, k)});
 }
 
 namespace {
@@ -284,11 +291,10 @@ std::pair<int, int> ChangedSpan(const PageRecord& page, int k, const TokenPlaces
   int top = std::min({o[2], o[5], page.m_TokenY[k], page.m_TokenTop[k]});
   int bottom = std::max({o[2] + o[4], o[5] + o[6], page.m_TokenY[k] + page.m_TokenHeight[k],
                          page.m_TokenTop[k] + page.m_TokenBoxHeight[k]});
-  // A token that takes no room (a paragraph's tag alone on its line) is
-  // drawn, with its mark, down to the bottom of its line, there and here.
+  // A token that takes no room (a paragraph's tag alone on its line, a list
+  // item's) draws down to its line's bottom or the next one's, there and here.
   if (o[4] == 0 && o[6] == 0) bottom = std::max(bottom, o[8]);
-  if (page.m_TokenHeight[k] == 0 && page.m_TokenBoxHeight[k] == 0)
-    bottom = std::max(bottom, LineBottomOfToken(page, k));
+  if (page.m_TokenHeight[k] == 0 && page.m_TokenBoxHeight[k] == 0) bottom = std::max(bottom, TagDrawnBottom(page, k));
   const int tables = std::min({page.m_nTableCount, static_cast<int>(page.m_TableFirstToken.size()),
                                static_cast<int>(page.m_TableEndToken.size()), static_cast<int>(page.m_TableY.size()),
                                static_cast<int>(page.m_TableHeight.size())});

@@ -243,7 +243,7 @@ struct TokenPlaces {
   // The bytes of the new text the edit wrote (from == to: where it cut
   // bytes out; -1: the text is the same).
   int writtenFrom = -1, writtenTo = -1;
-  // start, x, y, width, height, top, box height, style, and the bottom of its line
+  // start, x, y, width, height, top, box height, style, and how far down it draws (TagDrawnBottom)
   using Place = std::array<int, 9>;
   std::vector<Place> places;
   int tokenCount = 0;  // the page's tokens when kept

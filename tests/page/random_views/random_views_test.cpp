@@ -420,6 +420,23 @@ const FoundCase kFoundCases[] = {
     // the format marks draw there with the line's height stayed on that line.
     {"typing over a line break before a paragraph", false, Body("page delta<br>\r\n<p>wrap alpha more</p>\r\n"),
      {Key(plat::VK_END), Key(plat::VK_DOWN, true), Type("x")}},
+    // A selection over list items typed over with a letter and Enter: the
+    // items below stood where they stood, but with other numbers, and only
+    // the lines whose tokens moved were drawn again.
+    {"renumbered list items that do not move", true, "<html><head><title>Random</title></head><body>\r\n"
+     "<p>line <i>the</i> <b>the</b> page  x wrap and caf&eacute; <b>of</b> <b>the</b> beta x across more  text across page of <b>delta</b> <b>of</b> the <b>wrap</b></p>\r\n"
+     "<table border=2><tr><td>text <i>caf&eacute;</i>  <i>beta</i> x<td>delta <b>delta</b><td><p align=right>beta wrap <a href=\"x.htm\">beta</a> wrap <b>and</b>  wrap more <b>across</b> text the  alpha alpha and <b>and</b> alpha of more across page caf&eacute; delta  of</p>\r\n"
+     "<tr><td><b>caf&eacute;</b></table>\r\n"
+     "<p>alpha text caf&eacute; <img width=13 height=27 src=\"p.gif\"> <i>page</i> page and text</p>\r\n"
+     "<table border=1 align=right><caption>line alpha <i>x</i></caption><tr><td>more<td>of<tr><td>beta text gamma <i>wrap</i><tr><td><p><img align=right width=87 height=54 src=\"f.gif\">line text <b>delta</b> <b>x</b> page words page across across words</p>\r\n"
+     "</table>\r\n"
+     "<pre>wrap of <b>words</b>\r\n"
+     "</pre>\r\n"
+     "<table border=0><caption>more</caption><tr><td><h4>page gamma <i>across</i></h1>\r\n"
+     "<td>delta delta wrap <b>the</b> and<tr><td><b>text</b></table>\r\n"
+     "<ol><li>of and line <i>x</i> <b>the</b> wrap <b>across</b> alpha<li>beta <b>caf&eacute;</b> across</ol>\r\n"
+     "</body></html>\r\n",
+     {ScrollBar(423), Drag(341, 262, 22, 208), Type("x\r")}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
