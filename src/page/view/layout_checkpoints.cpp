@@ -246,6 +246,14 @@ int LineBottomOfToken(const PageRecord& page, int k) {
   return bottom > y ? bottom : y;
 }
 
+// The top of the page line above the line at page y `y` (`y` itself when
+// there is none); where `y` is inside a line, that line's top.
+int TopOfLineAbove(const PageRecord& page, int y) {
+  const auto ys = page.m_LineY.begin();
+  const auto at = std::lower_bound(ys, ys + LineCountOf(page), y);
+  return at == ys ? y : std::min(y, *(at - 1));
+}
+
 // How far down a tag at token k draws. A tag takes no room, but the format
 // mark or the caret bar drawn at it takes its line's height, and a list
 // item's number stands on the line the tag breaks to, the next token's.
@@ -292,9 +300,14 @@ std::pair<int, int> ChangedSpan(const PageRecord& page, int k, const TokenPlaces
   int bottom = std::max({o[2] + o[4], o[5] + o[6], page.m_TokenY[k] + page.m_TokenHeight[k],
                          page.m_TokenTop[k] + page.m_TokenBoxHeight[k]});
   // A token that takes no room (a paragraph's tag alone on its line, a list
-  // item's) draws down to its line's bottom or the next one's, there and here.
-  if (o[4] == 0 && o[6] == 0) bottom = std::max(bottom, o[8]);
-  if (page.m_TokenHeight[k] == 0 && page.m_TokenBoxHeight[k] == 0) bottom = std::max(bottom, TagDrawnBottom(page, k));
+  // item's) draws down to its line's bottom or the next one's, there and
+  // here; and up into the line above: its mark takes the tag's font, which
+  // may be taller than its line (a paragraph's mark on an empty line in a heading).
+  if (o[4] == 0 && o[6] == 0) bottom = std::max(bottom, o[8]), top = std::min(top, TopOfLineAbove(page, o[2]));
+  if (page.m_TokenHeight[k] == 0 && page.m_TokenBoxHeight[k] == 0) {
+    bottom = std::max(bottom, TagDrawnBottom(page, k));
+    top = std::min(top, TopOfLineAbove(page, page.m_TokenY[k]));
+  }
   const int tables = std::min({page.m_nTableCount, static_cast<int>(page.m_TableFirstToken.size()),
                                static_cast<int>(page.m_TableEndToken.size()), static_cast<int>(page.m_TableY.size()),
                                static_cast<int>(page.m_TableHeight.size())});

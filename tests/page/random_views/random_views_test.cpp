@@ -437,6 +437,11 @@ const FoundCase kFoundCases[] = {
      "<ol><li>of and line <i>x</i> <b>the</b> wrap <b>across</b> alpha<li>beta <b>caf&eacute;</b> across</ol>\r\n"
      "</body></html>\r\n",
      {ScrollBar(423), Drag(341, 262, 22, 208), Type("x\r")}},
+    // Enter at the start of a heading leaves an empty line above it whose
+    // paragraph mark takes the heading's font: taller than the line, it
+    // rose above the band the layout told to draw again, and lost its top.
+    {"Enter at the start of a heading", false, Body("<h1>x <i>delta</i> <i>x</i> page</h1>\r\n"),
+     {Key(plat::VK_DOWN), Type("\r")}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
