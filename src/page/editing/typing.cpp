@@ -1,5 +1,7 @@
 #include "page/editing/typing.h"
 
+#include <optional>
+
 #include "page/editing/clipboard_text.h"
 #include "page/editing/deletion.h"
 #include "page/editing/style_steps.h"
@@ -7,6 +9,7 @@
 #include "page/engine/ascii_text.h"
 #include "page/engine/entities.h"
 #include "page/engine/element_chain.h"
+#include "page/engine/text_journal.h"
 
 int g_TypingDeferCount = 0;
 
@@ -244,8 +247,18 @@ TypedOutcome TypeChar(const PageEdit& e, unsigned code, const TypingHooks& hooks
     if (page.m_nSelEnd != -1) page.m_nSelEnd += e.length() - before;
     return {true, false};
   }
-  if (code == 13) return TypeEnter(e, hooks);
-  if (code == 10) return TypeLineFeed(e, hooks);
+  if (code == 13 || code == 10) {
+    // Enter keeps a selection, on the text it covered: the break goes in
+    // at the caret, in front of the selection's end, which moves with the
+    // bytes the break put in or took out before it.
+    const int selEnd = page.m_nSelEnd;
+    const long long version = e.doc.Journal().Version();
+    const TypedOutcome out = code == 13 ? TypeEnter(e, hooks) : TypeLineFeed(e, hooks);
+    const std::optional<TextChangeRange> change = e.doc.Journal().ChangeSince(version);
+    if (selEnd != -1 && page.m_nSelEnd != -1 && change && selEnd >= change->oldEnd)
+      page.m_nSelEnd = selEnd + change->newEnd - change->oldEnd;
+    return out;
+  }
   if (code == 27) {
     hooks.saveUndo();
     // Removing the pair changes the page: the document is modified.

@@ -173,6 +173,10 @@ TEST(Typing, Table) {
       {"<h1><a href=x>ab|</a></h1>c", {13}, "<h1><a href=x>ab</a></h1>\r\n<p>|\r\nc"},
       {"<a href=x>a|b</a>", {13}, "<a href=x>a\r\n<p>|\r\nb</a>"},  // inside the text: split as before
       {"a<b>|</b>c", {27}, "a|c"},
+      // Enter keeps a selection on the text it covered.
+      {"ab[cd<b>e</b>]f", {13}, "ab\r\n<p>[\r\ncd<b>e</b>]f"},
+      {"ab[cd<b>e</b>]f", {10}, "ab\r\n<br>[\r\ncd<b>e</b>]f"},
+      {"<ul><li>a[b<i>c</i>]d</ul>", {13}, "<ul><li>a\r\n<li>[b<i>c</i>]d</ul>"},
   };
   for (const Case& c : cases) EXPECT_EQ(Type(c.before, c.codes), c.after) << c.before;
 }

@@ -442,6 +442,16 @@ const FoundCase kFoundCases[] = {
     // rose above the band the layout told to draw again, and lost its top.
     {"Enter at the start of a heading", false, Body("<h1>x <i>delta</i> <i>x</i> page</h1>\r\n"),
      {Key(plat::VK_DOWN), Type("\r")}},
+    // Enter over a selection in a list item put its break and item tag in
+    // front of the selection's end and moved that end by the break alone:
+    // it stood inside a tag, where Right put the caret and the next walk
+    // (a paint) took it to the tag's start.
+    {"Right after Enter over a selection", false,
+     Body("<ol><li>across line<li>more  and  and <i>and</i> the</ol>\r\n"
+          "<p><i>alpha</i> line wrap <img width=24 height=34 src=\"p.gif\"> and alpha beta of</p>\r\n"
+          "<p align=center>more <i>words</i> wrap caf&eacute; of the delta text <i>of</i> gamma <b>beta</b>  delta and "
+          "<a href=\"x.htm\">page</a> line</p>\r\n"),
+     {Drag(120, 181, 295, 43), Type("\r"), Key(plat::VK_RIGHT)}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
