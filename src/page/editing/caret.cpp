@@ -261,8 +261,15 @@ CaretMove CaretRight(const CaretContext& c) {
     }
   }
   if (stop < 0 || stop >= n) return CaretMove::kRefused;
-  if (Start(page, stop) != caret) page.m_nCaret = Start(page, stop);
-  else if (page.m_bCaretInFormField) page.m_nCaret = Start(page, stop) + 1;
+  if (Start(page, stop) != caret) {
+    page.m_nCaret = Start(page, stop);
+  } else if (page.m_bCaretInFormField) {
+    // In a field the caret steps into the text it stops at. A tag there (the
+    // body's end behind a select or text area left open) has no place for
+    // it: the caret stays, where any walk would take it back to.
+    if (ByteAt(c.text, caret) == '<') return CaretMove::kUnchanged;
+    page.m_nCaret = Start(page, stop) + 1;
+  }
   if (intoNext) page.m_nCaret = NextChar(c, page.m_nCaret);
   return CaretMove::kMoved;
 }

@@ -452,6 +452,13 @@ const FoundCase kFoundCases[] = {
           "<p align=center>more <i>words</i> wrap caf&eacute; of the delta text <i>of</i> gamma <b>beta</b>  delta and "
           "<a href=\"x.htm\">page</a> line</p>\r\n"),
      {Drag(120, 181, 295, 43), Type("\r"), Key(plat::VK_RIGHT)}},
+    // In a select left open to the body's end, Right steps into the text
+    // it stops at: at the body's end tag that put the caret (or Shift+Right
+    // the selection's end) inside the tag, where the next walk took the
+    // caret back to the tag's start.
+    {"Shift+Right and Right at the body's end in a select left open", false,
+     Body("<p>alpha</p>\r\n<form><select><option>one<option>two\r\n"), {Key(plat::VK_END, false, true),
+     Key(plat::VK_RIGHT, true), Key(plat::VK_RIGHT), Key(plat::VK_RIGHT, true), Key(plat::VK_RIGHT)}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
