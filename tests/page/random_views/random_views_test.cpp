@@ -459,10 +459,51 @@ const FoundCase kFoundCases[] = {
     {"Shift+Right and Right at the body's end in a select left open", false,
      Body("<p>alpha</p>\r\n<form><select><option>one<option>two\r\n"), {Key(plat::VK_END, false, true),
      Key(plat::VK_RIGHT, true), Key(plat::VK_RIGHT), Key(plat::VK_RIGHT, true), Key(plat::VK_RIGHT)}},
+    // Page Down placed the caret behind the last text of a page whose
+    // source view broke the html end tag (no '>' left): a layout with that
+    // caret takes it back to where that tag starts, 5 bytes before.
+    {"Page Down onto the text of an html end tag left without its end", false,
+     "<html><head><title>Random</title></head><body>\r\n"
+     "<div align=right>page <i>the</i> across more more caf&eacute; wrap more gamma<br>words <i>and</i></div>\r\n"
+     "<h4>gamma more more</h1>\r\n"
+     "<table border=0><caption>wrap words words</caption><tr><td><dl><dt>gamma<dd>words the of x <i>page</i> of more of</dl>\r\n"
+     "</table>\r\n"
+     "<form><input type=text value=\"and\"> <select><option>one<option>two</select> <textarea><b>caf&eacute;</b> <b>words</b></textarea> <input type=checkbox></form>\r\n"
+     "<table border=0><tr><td>caf&eacute; line<td><ul><li>page <i>words</i><li>and alpha and gamma<li>wrap more wrap wrap<li><b>line</b> <b>of</b>  <b>x</b></ul>\r\n"
+     "</table>\r\n"
+     "<form><input type=text value=\"across\"> <select><option>one<option>two</select> <textarea>words <a href=\"x.htm\">words</a></textarea> <input type=checkbox></form>\r\n"
+     "<table border=2><caption>wrap across</caption><tr><td><dl><dt>beta<dd><i>page</i> x <i>more</i> <b>text</b> and text</dl>\r\n"
+     "<tr><td>x caf&eacute; page caf&eacute;</table>\r\n"
+     "<pre>and alpha <i>words</i>\r\n"
+     "</pre>\r\n"
+     "<pre>words gamma of\r\n"
+     "</pre>\r\n"
+     "<form><input type=text value=\"text\"> <select><option>one<option>two</select> <textarea>text text</textarea> <input type=checkbox></form>\r\n"
+     "<form><input type=text value=\"and\"> <select><option>one<option>two</select> <textarea><b>and</b> alpha</textarea> <input type=checkbox></form>\r\n"
+     "<h4>the words  across</h1>\r\n"
+     "<form><input type=text value=\"page\"> <select><option>one<option>two</select> <textarea>line more</textarea> <input type=checkbox></form>\r\n"
+     "<table border=0><caption>words of</caption><tr><td><p>alpha and and and the words of the words of <b>caf&eacute;</b></p>\r\n"
+     "<td>and<tr><td>gamma <b>gamma</b> words</table>\r\n"
+     "</body></html>\r\n",
+     {Type("a"),
+      Key(plat::VK_DELETE),
+      ScrollBar(3233),
+      Key(plat::VK_NEXT, true),
+      Paste("one<br>two "),
+      Type("abcdef"),
+      Type("abcdef"),
+      SourceBurst({{146, 0, "ab"}}),
+      SourceBurst({{208, 0, "<b>"}}),
+      Paste("<p>a pasted paragraph</p>"),
+      Type("zs"),
+      SourceBurst({{134, 1, ""}, {98, 2, ""}, {150, 0, "ab"}, {221, 0, "<p>"}, {257, 2, ""}, {2, 0, "</b>"}, {250, 0, "<br>"}}),
+      Key(plat::VK_NEXT)}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
 const std::map<std::string, std::string> kKnown = {
+    {"Page Down onto the text of an html end tag left without its end",
+     "the caret stays at 265 (behind the tag's text) where a layout with it takes it to 260 (the tag's start)"},
 };
 
 void PrintTo(const FoundCase& c, std::ostream* os) { *os << c.name; }
