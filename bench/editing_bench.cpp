@@ -4,8 +4,8 @@
 // repainted view, beside QTextDocument's insertText, a relayout (of the
 // whole document, and of what the insertion changed) and the paint of the
 // screen that shows the caret (the slowest and the median key, and the first
-// key after opening a page against the keys after it, and the first paste
-// after typing against the pastes after it); an undo snapshot of
+// key after opening a page, clicked into or not, against the keys after it,
+// and the first paste after typing against the pastes after it); an undo snapshot of
 // a 4 MB page; a hit test
 // on a page of 100,000 tokens, alone and as every mouse move of a drag runs it.
 #include <benchmark/benchmark.h>
@@ -86,19 +86,26 @@ void PaintView(ViewedDoc& v, QImage& image) {
   v.view.PaintPage(*dc, {0, 0, kWidth, kHeight});
 }
 
+// The program's idle pass after a page shows: the undo ring's spare block
+// (made off the UI thread, done by the user's first key) and the view's
+// room for editing.
+void RunIdlePass(ViewedDoc& v) {
+  PrepareUndoRoom(v.doc);
+  if (v.doc.m_UndoSpare.valid()) v.doc.m_UndoSpare.wait();
+  v.view.PrepareEditRoom();
+}
+
 // The page view shows the middle of the page, where its caret is, as after a
 // click there. The page is laid out whole first, as it is when opened, and
 // painted, as the window shows it before the user types; then the
-// program's idle pass runs (PrepareUndoRoom).
+// program's idle pass runs.
 void ShowMiddleOfPage(ViewedDoc& v, const std::string& html) {
   v.view.m_Page.m_nCaret = MiddleOfText(html);
   v.view.UpdateAllViewsFull();
   v.view.ScrollCaretIntoView();
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   PaintView(v, image);
-  PrepareUndoRoom(v.doc);
-  // What it set going off the UI thread is done by the user's first key.
-  if (v.doc.m_UndoSpare.valid()) v.doc.m_UndoSpare.wait();
+  RunIdlePass(v);
 }
 
 // Each iteration: `act` (a key or a command, which lays the page out: no
@@ -162,19 +169,30 @@ void FirstKeyAgainstLater(benchmark::State& state, const std::function<std::func
 
 // The first key typed (to the repainted view) after a page of range(0)
 // bytes was opened and shown, against the keys after it: what is done once
-// belongs before the user's first key, not in it.
-void BM_FirstKeyAfterOpening(benchmark::State& state) {
+// belongs before the user's first key, not in it. `clicked`: the user
+// clicked into the middle of the page first; otherwise the key is typed
+// as soon as the page shows, at the start of its text, where the key
+// starts the caret.
+void FirstKeyAfterOpening(benchmark::State& state, bool clicked) {
   const std::string html = MakePage(static_cast<size_t>(state.range(0)));
   auto image = std::make_shared<QImage>(kWidth, kHeight, QImage::Format_RGB32);
   FirstKeyAgainstLater(state, [&]() -> std::function<void()> {
     auto v = std::make_shared<ViewedDoc>(html);
-    ShowMiddleOfPage(*v, html);
+    if (clicked) {
+      ShowMiddleOfPage(*v, html);
+    } else {
+      PaintView(*v, *image);
+      RunIdlePass(*v);
+    }
     return [v, image, typed = int64_t{0}]() mutable {
       v->view.OnChar(static_cast<unsigned char>(TypedAt(typed++)), 1, 0);
       PaintView(*v, *image);
     };
   });
 }
+
+void BM_FirstKeyAfterOpening(benchmark::State& state) { FirstKeyAfterOpening(state, true); }
+void BM_FirstKeyAfterOpeningUnclicked(benchmark::State& state) { FirstKeyAfterOpening(state, false); }
 
 void PaintDocumentFrom(QTextDocument& doc, QImage& image, qreal top) {
   QPainter painter(&image);
@@ -183,30 +201,31 @@ void PaintDocumentFrom(QTextDocument& doc, QImage& image, qreal top) {
 }
 
 // The peer's page: `html` set into a QTextDocument laid out at the view's
-// width, a cursor at its middle, and the top of the screen that shows it.
+// width, a cursor at its middle (or at its start), and the top of the
+// screen that shows it.
 struct PeerPage {
   std::shared_ptr<QTextDocument> doc;
   std::shared_ptr<QTextCursor> cursor;
   qreal top;
 };
-PeerPage OpenPeerAtMiddle(const std::string& html) {
+PeerPage OpenPeer(const std::string& html, bool atMiddle = true) {
   auto doc = std::make_shared<QTextDocument>();
   doc->setHtml(QString::fromLatin1(html));
   doc->setTextWidth(kWidth);
   auto cursor = std::make_shared<QTextCursor>(doc.get());
-  cursor->setPosition(doc->characterCount() / 2);
+  if (atMiddle) cursor->setPosition(doc->characterCount() / 2);
   const qreal top = std::max(0.0, doc->documentLayout()->blockBoundingRect(cursor->block()).top() - kHeight / 2);
   return {doc, cursor, top};
 }
 
 // The same for QTextDocument: the page set as HTML, laid out and painted,
-// then a character inserted at its middle, laid out as it does by itself
-// and painted.
-void BM_QTextCursorFirstKeyAfterOpening(benchmark::State& state) {
+// then a character inserted at its middle (or at its start), laid out as
+// it does by itself and painted.
+void QTextCursorFirstKeyAfterOpening(benchmark::State& state, bool middle) {
   const std::string html = MakePage(static_cast<size_t>(state.range(0)));
   auto image = std::make_shared<QImage>(kWidth, kHeight, QImage::Format_RGB32);
   FirstKeyAgainstLater(state, [&]() -> std::function<void()> {
-    auto [doc, cursor, top] = OpenPeerAtMiddle(html);
+    auto [doc, cursor, top] = OpenPeer(html, middle);
     PaintDocumentFrom(*doc, *image, top);
     return [doc, cursor, image, top, typed = int64_t{0}]() mutable {
       cursor->insertText(QString(QChar::fromLatin1(TypedAt(typed++))));
@@ -214,6 +233,11 @@ void BM_QTextCursorFirstKeyAfterOpening(benchmark::State& state) {
       PaintDocumentFrom(*doc, *image, top);
     };
   });
+}
+
+void BM_QTextCursorFirstKeyAfterOpening(benchmark::State& state) { QTextCursorFirstKeyAfterOpening(state, true); }
+void BM_QTextCursorFirstKeyAfterOpeningAtStart(benchmark::State& state) {
+  QTextCursorFirstKeyAfterOpening(state, false);
 }
 
 // What a paste benchmark pastes: `size` bytes of words and spaces.
@@ -266,7 +290,7 @@ void BM_QTextCursorFirstPasteAfterTyping(benchmark::State& state) {
   QGuiApplication::clipboard()->setText(QString::fromLatin1(PastedWords(static_cast<size_t>(state.range(1)))));
   auto image = std::make_shared<QImage>(kWidth, kHeight, QImage::Format_RGB32);
   FirstKeyAgainstLater(state, [&]() -> std::function<void()> {
-    auto [doc, cursor, top] = OpenPeerAtMiddle(html);
+    auto [doc, cursor, top] = OpenPeer(html);
     for (int64_t typed = 0; typed < 4; ++typed) {
       cursor->insertText(QString(QChar::fromLatin1(TypedAt(typed))));
       benchmark::DoNotOptimize(doc->documentLayout()->documentSize());
@@ -394,6 +418,9 @@ BENCHMARK(BM_FirstKeyAfterOpening)->Arg(1 << 20)->Iterations(5)->Unit(benchmark:
 BENCHMARK(BM_FirstPasteAfterTyping)->Args({1 << 20, 10 << 10})->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTextCursorFirstPasteAfterTyping)->Args({1 << 20, 10 << 10})->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTextCursorFirstKeyAfterOpening)->Arg(1 << 20)->Iterations(5)->Unit(benchmark::kMillisecond);
+// The same key typed as soon as the page shows, before a click.
+BENCHMARK(BM_FirstKeyAfterOpeningUnclicked)->Arg(1 << 20)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QTextCursorFirstKeyAfterOpeningAtStart)->Arg(1 << 20)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoSnapshot4MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HitTest100kTokens)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragMoveOver100kTokens)->Unit(benchmark::kMillisecond);
@@ -408,5 +435,6 @@ int main(int argc, char** argv) {
                                                   {"BM_TypedCharacterToRepaintWholeLayout", "BM_QTextCursorInsertAndRelayout"},
                                                   {"BM_PasteToRepaint", "BM_QTextCursorPaste"},
                                                   {"BM_FirstKeyAfterOpening", "BM_QTextCursorFirstKeyAfterOpening"},
+                                                  {"BM_FirstKeyAfterOpeningUnclicked", "BM_QTextCursorFirstKeyAfterOpeningAtStart"},
                                                   {"BM_FirstPasteAfterTyping", "BM_QTextCursorFirstPasteAfterTyping"}});
 }

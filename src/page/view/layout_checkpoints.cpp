@@ -11,6 +11,7 @@
 #include "page/view/quorin_view.h"
 #include "page/view/layout_state.h"
 #include "page/view/measured_runs.h"
+#include "platform/os/memory_advice.h"
 
 namespace {
 
@@ -263,6 +264,10 @@ int TagDrawnBottom(const PageRecord& page, int k) {
 }
 
 }  // namespace
+
+void TokenPlaces::PrepareRoom() {
+  plat::ReserveWritten(places, static_cast<size_t>(kKeptTokenPlaces));
+}
 
 void TokenPlaces::Keep(const PageRecord& page, int token, int changeStartOffset, int moved, int writtenFromOffset,
                        int writtenToOffset) {

@@ -259,6 +259,8 @@ struct TokenPlaces {
   // The y down to which it differs, looking back from token `end`, whose
   // kept place is `moved` tokens before it (-1: not within them).
   int LastChangedBottom(const PageRecord& page, int end, int moved) const;
+  // The room Keep fills, taken and written ahead of the first walk that keeps places.
+  void PrepareRoom();
 };
 
 // The band of the page, from `top` to `bottom` (page y's; bottom INT_MAX:
@@ -413,6 +415,13 @@ class Dc;
 // the first of them on is taken apart (the page's lists still hold it).
 void ArmSplice(LayoutCheckpointStore& s, PageRecord& page, const LayoutCaches& caches, const LayoutCheckpoint& from,
                int length, const TextChangeRange& change);
+// While the window is idle: the room the first walk going on from a point
+// after an edit takes the earlier walk's results apart into (its points, its
+// lists by table and in page order, the tables' cell maps, the room the cut
+// keeps of the lists of lists), taken and written once, as every later walk
+// finds it. Its pages are otherwise faulted in one by one inside the first
+// key after a page opened.
+void PrepareSpliceRoom(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches);
 // Where the walk stands at the next place to try: when its state is the
 // earlier walk's there, moved by the edit, the page takes that walk's
 // results and end state, moved the same way, and the walk is over (true).

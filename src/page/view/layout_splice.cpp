@@ -19,6 +19,7 @@
 #include "page/view/quorin_view.h"
 #include "page/view/table_layout.h"
 #include "platform/gdi/dc.h"
+#include "platform/os/memory_advice.h"
 
 namespace {
 
@@ -361,6 +362,27 @@ void ArmSplice(LayoutCheckpointStore& s, PageRecord& page, const LayoutCaches& c
   GrowCharMetrics(page, length);
   sp.nextPos = sp.candidates[sp.next].pos + sp.bytes;
   sp.armed = true;
+}
+
+void PrepareSpliceRoom(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches) {
+  LayoutSplice& sp = s.splice;
+  if (sp.armed) return;  // a walk under way took its room already
+  // The points behind the one a walk goes on from become the candidates;
+  // those it does not take back become spares.
+  plat::ReserveWritten(sp.candidates, s.points.size());
+  plat::ReserveWritten(s.spares, s.spares.size() + s.points.size());
+  s.before.PrepareRoom();
+  LayoutTail& t = sp.tail;
+  auto room = [](auto& list, auto& tail, FieldKind, size_t) { plat::ReserveWritten(tail, list.size()); };
+  ForEachList(page.InPageOrder(), t.lists.InPageOrder(), kInPageOrderKinds, room);
+  ForEachList(page.ByTable(), t.lists.ByTable(), kByTableKinds, room);
+  plat::ReserveWritten(t.cellMaps, page.m_TableCellMaps.size());
+  // The lists of lists the walk's cut keeps the room of (CutWalkLists).
+  TableListSpares& spares = caches.m_TableListSpares;
+  plat::ReserveWritten(spares.rowHeights, page.m_TableRowHeights.size());
+  plat::ReserveWritten(spares.columnWidths, page.m_TableColumnWidths.size());
+  plat::ReserveWritten(spares.minWidths, page.m_TableMinWidths.size());
+  plat::ReserveWritten(spares.fixedWidths, page.m_TableFixedWidths.size());
 }
 
 bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches, plat::Dc& dc) {

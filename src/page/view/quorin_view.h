@@ -714,7 +714,8 @@ class CQuorinView : public plat::ScrollView {
   void MarkDocumentModified();
   static constexpr unsigned kTitleTimerId = 4;
   // While the window is idle: what the next edit at the caret would do
-  // once, done before it (the per-byte lists' room moved to the caret).
+  // once, done before it (the per-byte lists' room moved to the caret, the
+  // room its layout takes the last one's results apart into).
   void PrepareEditRoom();
   void SaveUndoSnapshot();
   // Runs `key`, a key of `run`: it takes its snapshot as every edit does,

@@ -35,6 +35,17 @@ void ReserveWithLargePages(std::vector<T, Allocator>& v, size_t count) {
   AdviseLargePages(v.data(), v.capacity() * sizeof(T));
 }
 
+// Room for `count` entries in `v`, every memory page of it written once
+// now; the entries it holds stay. A list first filled inside a key would
+// fault its fresh pages in one by one there, each a trip to the system.
+template <class T, class Allocator>
+void ReserveWritten(std::vector<T, Allocator>& v, size_t count) {
+  if (count <= v.capacity()) return;
+  const size_t held = v.size();
+  v.resize(count);
+  v.resize(held);
+}
+
 // The size a list of `capacity` reserved grows to when it must hold
 // `needed` entries: within the room reserved, a step at a time, so that a
 // layout in slices writes its fresh memory a little in each slice, not tens

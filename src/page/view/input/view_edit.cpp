@@ -64,6 +64,7 @@ void CQuorinView::PrepareEditRoom() {
   const size_t at = static_cast<size_t>(m_Page.m_nCaret >= 0 ? m_Page.m_nCaret : CaretStartPlace(m_Page));
   m_Page.m_CharWidths.PlaceGapAt(at);
   m_Page.m_CharHeights.PlaceGapAt(at);
+  PrepareSpliceRoom(m_Checkpoints, m_Page, m_Layout);
   // A page being edited: the room the layout after a longer edit (a paste)
   // copies the per-token and per-line lists behind it into, taken once
   // here and written once, so the first such edit finds it in memory (up
