@@ -373,6 +373,15 @@ void PrepareSpliceRoom(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches&
   plat::ReserveWritten(s.spares, s.spares.size() + s.points.size());
   s.before.PrepareRoom();
   LayoutTail& t = sp.tail;
+  // The first entries behind each of the first places, kept after a small edit.
+#define PV_COUNT_LIST(list, kind) +1
+  constexpr size_t kLists = 0 PV_TOKEN_LISTS(PV_COUNT_LIST) PV_LINE_LISTS(PV_COUNT_LIST);
+#undef PV_COUNT_LIST
+  if (t.heads.size() < kHeadPlaces) t.heads.resize(kHeadPlaces);
+  for (auto& heads : t.heads) {
+    if (heads.size() < kLists) heads.resize(kLists);
+    for (std::vector<int>& head : heads) plat::ReserveWritten(head, kHeadEntries);
+  }
   auto room = [](auto& list, auto& tail, FieldKind, size_t) { plat::ReserveWritten(tail, list.size()); };
   ForEachList(page.InPageOrder(), t.lists.InPageOrder(), kInPageOrderKinds, room);
   ForEachList(page.ByTable(), t.lists.ByTable(), kByTableKinds, room);
