@@ -297,9 +297,13 @@ bool SamePlace(const PageRecord& page, int k, const TokenPlaces::Place& o, const
          o[6] == page.m_TokenBoxHeight[k] && o[7] == page.m_TokenStyle[k];
 }
 
-// The y span of token k now and of its kept place, widened to every table
-// around the token: a table is drawn as a whole (its borders, its cells'
-// backgrounds, its columns).
+// The y span of token k now and of its kept place, widened to the line it
+// stands on and to every table around the token. The tokens of one line
+// need not stand in their order down the page (a text area's text stands
+// in its box, above the fields before it that hang from the baseline): the
+// first and last token placed elsewhere bound the change only with their
+// lines. A table is drawn as a whole (its borders, its cells' backgrounds,
+// its columns).
 std::pair<int, int> ChangedSpan(const PageRecord& page, int k, const TokenPlaces::Place& o) {
   int top = std::min({o[2], o[5], page.m_TokenY[k], page.m_TokenTop[k]});
   int bottom = std::max({o[2] + o[4], o[5] + o[6], page.m_TokenY[k] + page.m_TokenHeight[k],
@@ -312,6 +316,11 @@ std::pair<int, int> ChangedSpan(const PageRecord& page, int k, const TokenPlaces
   if (page.m_TokenHeight[k] == 0 && page.m_TokenBoxHeight[k] == 0) {
     bottom = std::max(bottom, TagDrawnBottom(page, k));
     top = std::min(top, TopOfLineAbove(page, page.m_TokenY[k]));
+  }
+  if (const int line = page.m_TokenLine[k]; line >= 0 && line < LineCountOf(page)) {
+    const size_t l = static_cast<size_t>(line);
+    top = std::min(top, page.m_LineY[l]);
+    bottom = std::max(bottom, page.m_LineY[l] + page.m_LineBottom[l] - page.m_LineTop[l]);
   }
   const int tables = std::min({page.m_nTableCount, static_cast<int>(page.m_TableFirstToken.size()),
                                static_cast<int>(page.m_TableEndToken.size()), static_cast<int>(page.m_TableY.size()),

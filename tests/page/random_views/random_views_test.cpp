@@ -498,6 +498,20 @@ const FoundCase kFoundCases[] = {
       Type("zs"),
       SourceBurst({{134, 1, ""}, {98, 2, ""}, {150, 0, "ab"}, {221, 0, "<p>"}, {257, 2, ""}, {2, 0, "</b>"}, {250, 0, "<br>"}}),
       Key(plat::VK_NEXT)}},
+    // A change in the source view broke a select's end tag: the text area
+    // behind it went into the select, and the next one moved right. The
+    // first token the layout placed elsewhere hangs from the line's
+    // baseline, below that text area's text, which stands in its box at
+    // the line's top: the band repainted started at that first token, and
+    // the text area's first row (in the window once typing in the second
+    // one scrolled it right) kept the text drawn there before.
+    {"a text area standing above the first token a change in the source view moved", true, "<html><head><title>Random</title></head><body>\r\n"
+     "<form><input type=text value=\"words\"> <select><option>one<option>two</select> <textarea>alpha delta</textarea> <input type=checkbox></form>\r\n"
+     "<form><input type=text value=\"the\"> <select><option>one<option>two</select> <textarea>alpha alpha</textarea> <input type=checkbox></form>\r\n"
+     "<div align=right>alpha more gamma and caf&eacute; <i>line</i> alpha of text of caf&eacute; text of<br>text  <i>across</i></div>\r\n"
+     "<ul><li>beta<li><b>and</b> page beta the<li>gamma line  gamma x of</ul>\r\n"
+     "</body></html>\r\n",
+     {Click(171, 194), Type("x\r"), SourceBurst({{118, 2, ""}})}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
