@@ -189,7 +189,8 @@ void PlainListTag(CQuorinView& view, PageRecord& page, plat::Dc& dc, int closing
 void PaintBullet(CQuorinView& view, PageRecord& page, plat::Dc& dc) {
   const int t = ScalePixels(view.m_Paint, 16, dc);
   const auto& bullet = handlers::GetPageArtwork().bullet[std::min(page.m_nListType, 2)];
-  const int y = LineBaseline(page) - t;
+  // In a cell the bullet moves with its item's text by the cell's vertical alignment.
+  const int y = LineBaseline(page) + (InTableCell(page) ? page.m_nCellContentOffset : 0) - t;
   handlers::DrawPicture(page, dc, bullet, page.m_nX, y, t, t, 0, 0, 16, 16, plat::SRCAND);
   // The same picture again through a brush of the text colour, so the
   // bullet takes the colour of the text.
@@ -199,7 +200,7 @@ void PaintBullet(CQuorinView& view, PageRecord& page, plat::Dc& dc) {
 }
 
 void PaintItemNumber(CQuorinView& view, PageRecord& page, plat::Dc& dc, int w, int n) {
-  const int top = LineTextTop(page);
+  const int top = CellTextTop(page);
   const int type = page.m_nListType;
   std::string text;
   bool letters = false;

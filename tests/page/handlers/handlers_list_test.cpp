@@ -135,4 +135,26 @@ TEST(ListTagTest, BulletsTakeTheTextColour) {
   EXPECT_NE(rec.find("0xBA0B09"), std::string::npos);
 }
 
+// A bullet or number stands beside its item's text: in a cell centred
+// beside a taller one as on the page (it moved with the text by the cell's
+// vertical alignment as the item's text does).
+TEST(ListTagTest, MarksStandBesideTheirItemInACentredCell) {
+  // The y a recorded call beginning with `call` drew at, from its "x,y" or rect.
+  const auto yOf = [](const std::string& rec, const std::string& call) {
+    const size_t at = rec.find(call);
+    if (at == std::string::npos) return -1;
+    const size_t comma = rec.find(',', at + call.size());
+    return std::atoi(rec.c_str() + comma + 1);
+  };
+  for (const char* list : {"<ul><li>item</ul>", "<ol><li>item</ol>"}) {
+    const std::string inCell = std::string("<table><tr><td>") + list + "<td>tall<br>tall<br>tall<br>tall<br>tall<br>tall<br>tall<br>tall</table>";
+    const std::string mark = list[1] == 'u' ? "StretchBlt " : "DrawText \"1.\" ";
+    HandlerPage onPage(list, 1), centred(inCell, 1);
+    const std::string a = hvtest::RecordPaint(onPage), b = hvtest::RecordPaint(centred);
+    ASSERT_GE(yOf(a, mark), 0) << a;
+    ASSERT_GE(yOf(b, mark), 0) << b;
+    EXPECT_EQ(yOf(b, mark) - yOf(b, "TextOut "), yOf(a, mark) - yOf(a, "TextOut ")) << list << "\n" << b;
+  }
+}
+
 }  // namespace
