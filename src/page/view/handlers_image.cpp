@@ -128,6 +128,14 @@ void PlaceToken(PageRecord& page, ImageBox& b) {
   }
   b.x0 = page.m_nX + b.hspace + b.fx;
   b.y0 = d - b.vspace;
+  // The paint walk draws the picture where the layout left its token (the
+  // line's end aligned it, the line's height set its top): its pen need not
+  // stand where the layout's stood (in text that is not shown, where no run
+  // moves either pen alike).
+  if (page.m_bPaintPass && token < static_cast<int>(page.m_TokenX.size())) {
+    b.x0 = page.m_TokenX[token] + b.hspace;
+    b.y0 = page.m_TokenTop[token] + b.vspace;
+  }
 }
 
 void Advance(CQuorinView& view, PageRecord& page, plat::Dc& dc, const ImageBox& b) {

@@ -563,6 +563,18 @@ const FoundCase kFoundCases[] = {
     ScrollBar(1747),
     Drag(13, 214, 99, 74),
    }},
+    // In a title left open (its end tag broken) the pens of the layout and
+    // of the paint walk part ways, as no run moves either: the paint drew a
+    // picture there at its own pen, elsewhere than the layout placed it, and
+    // a change that broke the picture's tag repainted only where the layout
+    // had it. The picture stayed drawn in the window.
+    {"a picture in a title left open, its tag broken in the source view", false,
+     "<html><head><title>Random</t<br>itle></head><body>   <pre></pre>\r\n"
+     "<div align=right>text page  of <b>across</b> delta words across beta<br>text wrap</di>\r\n"
+     "<p><img align=right width=34 height=58 src=\"f.gif\">caf&eacute; page <a href=\"x.htm\">words</a> line of  across gamma "
+     "x page beta <b>page</b>  beta <b>of</b>  text</p>\r\n"
+     "</body></html>\r\n",
+     {SourceBurst({{161, 1, ""}})}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
