@@ -235,6 +235,9 @@ void FormatMark(CQuorinView& view, PageRecord& page, plat::Dc& dc, char letter) 
   if (!page.m_bPaintPass || !view.m_Display.m_bShowLineBreaks || view.m_Paint.m_bPrinting ||
       view.m_Browse.m_bBrowseMode)
     return;
+  // A select shows its options in its box: what stands between its tags
+  // is laid out out of sight, and its marks would land over the page below.
+  if (page.m_bInSelect) return;
   int x = page.m_nX, y = 0;
   if (page.m_bInTextarea) {
     x += 4, y = page.m_nY + 4;

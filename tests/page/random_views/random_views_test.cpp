@@ -575,6 +575,14 @@ const FoundCase kFoundCases[] = {
      "x page beta <b>page</b>  beta <b>of</b>  text</p>\r\n"
      "</body></html>\r\n",
      {SourceBurst({{161, 1, ""}})}},
+    // A select left open holds the paragraphs up to a later end tag: they
+    // are laid out out of its box, below it, and their marks were drawn over
+    // the page that follows. A repaint there, going on from a layout point
+    // behind the select, did not draw them as a paint from the top did.
+    {"paragraph marks inside a select", false,
+     Body("<form><select><option>one<option>two\r\n" + Repeated("<p>x</p>\r\n", 100) + "</select></form>\r\n" +
+          Repeated("<p>alpha beta gamma delta words</p>\r\n", 100)),
+     {ScrollBar(1000), Click(100, 230), Type("x")}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
