@@ -279,6 +279,14 @@ void TokenPlaces::Keep(const PageRecord& page, int token, int changeStartOffset,
     places.push_back({page.m_TokenStart[k], page.m_TokenX[k], page.m_TokenY[k], page.m_TokenWidth[k],
                       page.m_TokenHeight[k], page.m_TokenTop[k], page.m_TokenBoxHeight[k], page.m_TokenStyle[k],
                       TagDrawnBottom(page, k)});
+  tables.clear();
+  const int tableCount =
+      std::min({page.m_nTableCount, static_cast<int>(page.m_TableFirstToken.size()),
+                static_cast<int>(page.m_TableEndToken.size()), static_cast<int>(page.m_TableY.size()),
+                static_cast<int>(page.m_TableHeight.size())});
+  for (int t = 0; t < tableCount && page.m_TableFirstToken[t] < end; ++t)
+    if (page.m_TableEndToken[t] > token)
+      tables.push_back({page.m_TableFirstToken[t], page.m_TableEndToken[t], page.m_TableY[t], page.m_TableHeight[t]});
 }
 
 namespace {
@@ -297,14 +305,16 @@ bool SamePlace(const PageRecord& page, int k, const TokenPlaces::Place& o, const
          o[6] == page.m_TokenBoxHeight[k] && o[7] == page.m_TokenStyle[k];
 }
 
-// The y span of token k now and of its kept place, widened to the line it
-// stands on and to every table around the token. The tokens of one line
-// need not stand in their order down the page (a text area's text stands
-// in its box, above the fields before it that hang from the baseline): the
-// first and last token placed elsewhere bound the change only with their
-// lines. A table is drawn as a whole (its borders, its cells' backgrounds,
-// its columns).
-std::pair<int, int> ChangedSpan(const PageRecord& page, int k, const TokenPlaces::Place& o) {
+// The y span of token k now and of its kept place `i`, widened to the line
+// it stands on and to every table around the token, now and as kept. The
+// tokens of one line need not stand in their order down the page (a text
+// area's text stands in its box, above the fields before it that hang from
+// the baseline): the first and last token placed elsewhere bound the change
+// only with their lines. A table is drawn as a whole (its borders, its
+// cells' backgrounds, its columns), and one that became shorter leaves its
+// old bottom to be drawn again.
+std::pair<int, int> ChangedSpan(const PageRecord& page, int k, const TokenPlaces& kept, size_t i) {
+  const TokenPlaces::Place& o = kept.places[i];
   int top = std::min({o[2], o[5], page.m_TokenY[k], page.m_TokenTop[k]});
   int bottom = std::max({o[2] + o[4], o[5] + o[6], page.m_TokenY[k] + page.m_TokenHeight[k],
                          page.m_TokenTop[k] + page.m_TokenBoxHeight[k]});
@@ -328,6 +338,9 @@ std::pair<int, int> ChangedSpan(const PageRecord& page, int k, const TokenPlaces
   for (int t = 0; t < tables && page.m_TableFirstToken[t] <= k; ++t)
     if (page.m_TableEndToken[t] > k)
       top = std::min(top, page.m_TableY[t]), bottom = std::max(bottom, page.m_TableY[t] + page.m_TableHeight[t]);
+  const int keptToken = kept.from + static_cast<int>(i);
+  for (const auto& [first, endToken, y, height] : kept.tables)
+    if (first <= keptToken && endToken > keptToken) top = std::min(top, y), bottom = std::max(bottom, y + height);
   return {top, bottom};
 }
 
@@ -338,7 +351,7 @@ int TokenPlaces::FirstChangedY(const PageRecord& page) const {
   for (size_t i = 0; i < places.size(); ++i) {
     const int k = from + static_cast<int>(i);
     if (k >= end) return -1;
-    if (!SamePlace(page, k, places[i], *this)) return ChangedSpan(page, k, places[i]).first;
+    if (!SamePlace(page, k, places[i], *this)) return ChangedSpan(page, k, *this, i).first;
   }
   return -1;
 }
@@ -350,10 +363,10 @@ int TokenPlaces::LastChangedBottom(const PageRecord& page, int end, int moved) c
     if (SamePlace(page, k, places[static_cast<size_t>(i)], *this)) continue;
     // The last token placed elsewhere may take no room (a tag at its
     // line's top): the tokens before it on its line are drawn below it.
-    const auto [lineTop, lastBottom] = ChangedSpan(page, k, places[static_cast<size_t>(i)]);
+    const auto [lineTop, lastBottom] = ChangedSpan(page, k, *this, static_cast<size_t>(i));
     int bottom = lastBottom;
     for (int j = k - 1; j >= from && j - moved - from >= 0; --j) {
-      const auto span = ChangedSpan(page, j, places[static_cast<size_t>(j - moved - from)]);
+      const auto span = ChangedSpan(page, j, *this, static_cast<size_t>(j - moved - from));
       if (span.first < lineTop) break;
       bottom = std::max(bottom, span.second);
     }

@@ -247,6 +247,8 @@ struct TokenPlaces {
   using Place = std::array<int, 9>;
   std::vector<Place> places;
   int tokenCount = 0;  // the page's tokens when kept
+  // The tables around the kept tokens: first token, end token, y, height.
+  std::vector<std::array<int, 4>> tables;
   void Keep(const PageRecord& page, int token, int changeStartOffset, int moved, int writtenFromOffset,
             int writtenToOffset);
   // The y from which the page as laid out now differs from the kept places

@@ -583,6 +583,63 @@ const FoundCase kFoundCases[] = {
      Body("<form><select><option>one<option>two\r\n" + Repeated("<p>x</p>\r\n", 100) + "</select></form>\r\n" +
           Repeated("<p>alpha beta gamma delta words</p>\r\n", 100)),
      {ScrollBar(1000), Click(100, 230), Type("x")}},
+    // Typing in a table's cell made the table shorter while nothing below
+    // it moved: the band the layout told to draw again took the table's new
+    // height only, and the old bottom row's frame stayed in the window.
+    {"a table typing made shorter", false,
+     "<html><head><title>Random</title></head><body>\r\n"
+     "<table border=1><tr><td>of<tr><td>gamma<td>delta<td><center><b>gamma</b> words the delta x and <i>the</i> gamma text <b>wrap</b> beta across caf&eacute;</center>\r\n"
+     "<tr><td>words gamma words and<td>across beta of <i>x</i>  <b>caf&eacute;</b><td>words</table>\r\n"
+     "<dl><dt>beta<dd><i>more</i> across beta wrap  and <b>more</b></dl>\r\n"
+     "<ol><li>wrap text <a href=\"x.htm\">wrap</a><li>more more <i>line</i> words <b>alpha</b> beta across x<ul><li><i>alpha</i> delta<li>caf&eacute;</ul></ol>\r\n"
+     "<p>across line line of caf&eacute; the beta and <a href=\"x.htm\">caf&eacute;</a> of alpha delta the across words</p>\r\n"
+     "<table border=0><caption>line across caf&eacute;</caption><tr><td>gamma wrap <i>wrap</i> page<td><div align=right>page <b>and</b> of the <a href=\"x.htm\">delta</a>  gamma<br><b>gamma</b> page</div>\r\n"
+     "<tr><td><h1>line alpha</h1>\r\n"
+     "<tr><td>delta<td>of <i>text</i> alpha beta  beta</table>\r\n"
+     "<h3>across the</h1>\r\n"
+     "<ul><li>text text and<li><b>caf&eacute;</b> alpha  alpha</ul>\r\n"
+     "<dl><dt><b>words</b><dd>the words <i>across</i> gamma delta  line caf&eacute; <b>text</b></dl>\r\n"
+     "<form><input type=text value=\"x\"> <select><option>one<option>two</select> <textarea>caf&eacute; more</textarea> <input type=checkbox></form>\r\n"
+     "<p><img align=left width=82 height=39 src=\"f.gif\">line <i>wrap</i> beta text across <b>text</b> x x beta caf&eacute;  words the page <a href=\"x.htm\">delta</a> line <b>across</b></p>\r\n"
+     "<p><b>page</b> and across and x <i>and</i> caf&eacute; x words <b>text</b> <i>alpha</i> line beta beta caf&eacute; gamma delta the alpha <i>line</i> gamma the of  across and across page alpha beta</p>\r\n"
+     "<center>alpha <b>wrap</b> more delta <i>and</i> words words the across delta beta</center>\r\n"
+     "<table border=1><tr><td>beta line<tr><td><pre><i>words</i> page <a href=\"x.htm\">of</a>\r\n"
+     "   <i>across</i> caf&eacute; <b>text</b> across  \r\n"
+     "</pre>\r\n"
+     "<td>gamma <b>gamma</b>  line line across <a href=\"x.htm\">of</a><tr><td><b>words</b> gamma<td><b>the</b> words of and</table>\r\n"
+     "<p>and text  text <img width=17 height=12 src=\"p.gif\"> <i>caf&eacute;</i> and beta words</p>\r\n"
+     "<blockquote>the the beta caf&eacute;  x <b>of</b> and caf&eacute; <i>of</i> line</blockquote>\r\n"
+     "<table border=1><caption><b>text</b></caption><tr><td>words delta<td><p>of line <i>x</i> <img width=41 height=50 src=\"p.gif\"> gamma <i>alpha</i> delta page</p>\r\n"
+     "</table>\r\n"
+     "<blockquote><i>and</i> caf&eacute; <i>gamma</i> <i>wrap</i> across and words <i>line</i> <b>delta</b> more</blockquote>\r\n"
+     "<center>words line and beta words gamma text beta beta of the of line</center>\r\n"
+     "delta more<br>\r\n"
+     "<p>the of <i>beta</i> more of across <b>beta</b> caf&eacute; <a href=\"x.htm\">line</a> <i>wrap</i> of <b>wrap</b>  across more <b>delta</b> <i>more</i> and of text the the page gamma alpha</p>\r\n"
+     "<dl><dt><i>text</i><dd>text <b>and</b> wrap wrap</dl>\r\n"
+     "<form><input type=text value=\"page\"> <select><option>one<option>two</select> <textarea>and line</textarea> <input type=checkbox></form>\r\n"
+     "<blockquote>caf&eacute; words delta of text text gamma <a href=\"x.htm\">line</a> x <b>more</b> across</blockquote>\r\n"
+     "<p><img align=right width=51 height=73 src=\"f.gif\">text page and more <i>and</i> delta <i>across</i> words of <i>page</i>  page page</p>\r\n"
+     "<p>page <b>across</b> wrap  <b>page</b> text x delta across  <a href=\"x.htm\">across</a> <b>wrap</b> of more <b>more</b> of and</p>\r\n"
+     "<blockquote>words beta  gamma delta line page <i>x</i> <i>the</i></blockquote>\r\n"
+     "<p align=right>of across the delta <b>of</b> words line <b>wrap</b> <a href=\"x.htm\">beta</a> gamma the alpha  <i>text</i> page beta across line line  caf&eacute; more <b>beta</b></p>\r\n"
+     "<p>alpha and and <img width=13 height=26 src=\"p.gif\"> delta x delta the</p>\r\n"
+     "delta <a href=\"x.htm\">across</a><br>\r\n"
+     "<center><i>caf&eacute;</i> <b>alpha</b> beta wrap page  more  page text <a href=\"x.htm\">more</a>  more alpha caf&eacute; beta</center>\r\n"
+     "<p>x <b>more</b> <b>across</b> gamma <a href=\"x.htm\">more</a> x alpha of x text <i>the</i> wrap gamma text words <b>line</b> <a href=\"x.htm\">beta</a> line of <i>the</i></p>\r\n"
+     "of x caf&eacute; line alpha <b>more</b> x <a href=\"x.htm\">wrap</a><br>\r\n"
+     "<h2>of <b>gamma</b> beta</h1>\r\n"
+     "<ol><li>delta line and <b>beta</b> the</ol>\r\n"
+     "<h2><a href=\"x.htm\">delta</a> <a href=\"x.htm\">text</a> caf&eacute; <b>across</b></h1>\r\n"
+     "<h4><i>line</i> x  of across</h1>\r\n"
+     "<p><img align=right width=53 height=75 src=\"f.gif\">text line <a href=\"x.htm\">and</a> <b>wrap</b> <i>gamma</i> alpha gamma text <b>beta</b> <a href=\"x.htm\">and</a> <b>the</b> text the</p>\r\n"
+     "<center><i>caf&eacute;</i> alpha caf&eacute; across x  across <a href=\"x.htm\">the</a> of wrap</center>\r\n"
+     "<table border=0 align=right><tr><td>across caf&eacute; alpha  the page page<td>the words <b>wrap</b><tr><td><b>alpha</b> <b>and</b> page caf&eacute;<td>text wrap gamma <i>wrap</i> words wrap<tr><td><p>more <i>the</i> <b>beta</b> <img width=69 height=32 src=\"p.gif\"> wrap  x <b>the</b>  text</p>\r\n"
+     "<td>of<td>delta gamma gamma</table>\r\n"
+     "<ul><li>the gamma and <i>x</i><li>across <b>words</b> wrap wrap delta words <a href=\"x.htm\">caf&eacute;</a> and<ul><li>delta <b>page</b><li><i>gamma</i></ul></ul>\r\n"
+     "</body></html>\r\n",
+     {Paste("<img width=20 height=20 src=\"i.gif\">"), ScrollBar(1152), Key(plat::VK_PRIOR), Key(plat::VK_UP, true),
+      Key(plat::VK_DELETE), Click(389, 144), Key(plat::VK_UP, true, true), Key(plat::VK_DELETE), ScrollBar(2595),
+      Click(48, 209, true), Type("abcdef"), Undo(), Type("\r"), Type("k")}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
