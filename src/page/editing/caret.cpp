@@ -512,6 +512,9 @@ CaretMove RunCaretStep(const CaretContext& c, CaretStep step) {
 
 int OffsetInBody(const PageRecord& page, int offset) {
   if (offset < 0) return offset;
+  // In the walk's order: the body's end tag takes a caret behind it back to
+  // the tag, then the body's start tag one in front of it behind the tag.
+  if (page.m_nBodyEnd >= 0 && offset > page.m_nBodyEnd) offset = page.m_nBodyEnd;
   if (page.m_nBodyStartGt >= 0 && offset <= page.m_nBodyStartGt) return page.m_nBodyStartGt + 1;
   return offset;
 }

@@ -46,13 +46,14 @@ bool IsBackwardStep(CaretStep step);
 CaretMove ExtendSelection(const CaretContext& c, CaretStep step, const std::function<CaretMove()>& move);
 // The plain move of a step (all but the page moves).
 CaretMove RunCaretStep(const CaretContext& c, CaretStep step);
-// A walk takes a caret in front of the body behind the body's start tag: a
-// caret key that moved it there (to the text's start, or along the tags of
-// the head) leaves it where the walk would, so that the caret a key places
-// is the one the next layout and paint show, whichever runs first.
+// A walk takes a caret in front of the body behind the body's start tag,
+// and one behind the body's end tag to that tag: a caret key that moved it
+// there (to the text's start, along the tags of the head, past the body's
+// end) leaves it where the walk would, so that the caret a key places is
+// the one the next layout and paint show, whichever runs first.
 void KeepCaretInBody(PageRecord& page);
 // `offset`, or where a walk takes a caret there when it stands in front of
-// the body: behind the body's start tag.
+// the body (behind the body's start tag) or behind it (at its end tag).
 int OffsetInBody(const PageRecord& page, int offset);
 
 // The x of a text offset on its line, from the token widths of the last

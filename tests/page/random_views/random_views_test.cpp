@@ -459,6 +459,9 @@ const FoundCase kFoundCases[] = {
     {"Shift+Right and Right at the body's end in a select left open", false,
      Body("<p>alpha</p>\r\n<form><select><option>one<option>two\r\n"), {Key(plat::VK_END, false, true),
      Key(plat::VK_RIGHT, true), Key(plat::VK_RIGHT), Key(plat::VK_RIGHT, true), Key(plat::VK_RIGHT)}},
+    // Ctrl+Right at the body's end tag put the caret behind it, where the
+    // next walk took it back to the tag.
+    {"Ctrl+Right at the end of an empty body", false, Body(""), {Key(plat::VK_END), Key(plat::VK_RIGHT, false, true)}},
     // Page Down placed the caret behind the last text of a page whose
     // source view broke the html end tag (no '>' left): a layout with that
     // caret takes it back to where that tag starts, 5 bytes before.
