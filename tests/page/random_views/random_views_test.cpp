@@ -643,12 +643,117 @@ const FoundCase kFoundCases[] = {
      {Paste("<img width=20 height=20 src=\"i.gif\">"), ScrollBar(1152), Key(plat::VK_PRIOR), Key(plat::VK_UP, true),
       Key(plat::VK_DELETE), Click(389, 144), Key(plat::VK_UP, true, true), Key(plat::VK_DELETE), ScrollBar(2595),
       Click(48, 209, true), Type("abcdef"), Undo(), Type("\r"), Type("k")}},
+    // The line a text area stands on runs into a table, and the layout
+    // keeps that line's extent with the table, not with the page's lines: a
+    // paint walk meeting the line finds no line recorded there and hangs the
+    // text area's box from the line's extent so far, above where the line's
+    // final height puts it (and above the pen). A paint that stopped once
+    // its pen passed the band's bottom left out the box's top rows, which
+    // hang above that pen; the scroll kept them blank.
+    {"a text area on a line recorded with the table it runs into", true, "<html><head><title>Random</title></head><body>\r\n"
+     "<dl><dt>delta<dd>wrap of page more wrap wrap  <i>alpha</i></dl>\r\n"
+     "<noframes><b>beta</b> more gamma alpha delta x</noframes>\r\n"
+     "<blockquote>x wrap more and <i>the</i> <a href=\"x.htm\">and</a> alpha delta wrap line</blockquote>\r\n"
+     "<dl><dt>caf&eacute;<dd>page x beta and gamma</dl>\r\n"
+     "<noframes>caf&eacute;  line alpha caf&eacute; more and words</noframes>\r\n"
+     "<center><i>across</i> line</center>\r\n"
+     "<p><img align=left width=58 height=67 src=\"f.gif\">words delta beta <b>more</b> line beta beta beta</p>\r\n"
+     "<div align=right>of  more x page<br>wrap line</div>\r\n"
+     "<h4>gamma of caf&eacute; the <b>more</b></h1>\r\n"
+     "<div align=right>of wrap and<br>text <i>gamma</i></div>\r\n"
+     "<noframes><i>x</i> line x text alpha caf&eacute; beta</noframes>\r\n"
+     "<pre>gamma text of\r\n"
+     "   <i>x</i> x the <i>line</i>  \r\n"
+     "</pre>\r\n"
+     "<p>gamma words <i>delta</i> <img width=28 height=51 src=\"p.gif\"> alpha gamma x alpha</p>\r\n"
+     "<dl><dt>more<dd>wrap wrap caf&eacute; the across</dl>\r\n"
+     "<i>page</i> <b>x</b> text<br>\r\n"
+     "<center>page of</center>\r\n"
+     "<form><input type=text value=\"text\"> <select><option>one<option>two</select> <textarea>delta and</textarea> <input type=checkbox></form>\r\n"
+     "<blockquote>line caf&eacute; wrap  across and <b>the</b> the of and</blockquote>\r\n"
+     "<table border=0><caption>more beta</caption><tr><td><pre>alpha gamma caf&eacute;\r\n"
+     "   page of wrap the  \r\n"
+     "</pre>\r\n"
+     "</table>\r\n"
+     "<h3>beta text</h1>\r\n"
+     "<div align=right>beta  text the alpha line<br>x more</div>\r\n"
+     "<noframes>of caf&eacute; more</noframes>\r\n"
+     "<div align=right>the <b>more</b> and <b>across</b> line text of delta the<br>words <b>wrap</b></div>\r\n"
+     "<noframes>words  the x  <i>text</i></noframes>\r\n"
+     "<div align=right>more caf&eacute;  caf&eacute; caf&eacute; <a href=\"x.htm\">gamma</a> text and <b>page</b> page gamma<br>line words</div>\r\n"
+     "<dl><dt>across<dd>caf&eacute; beta wrap <b>beta</b></dl>\r\n"
+     "<noframes>text of x  wrap wrap of</noframes>\r\n"
+     "<table border=2><tr><td><b>caf&eacute;</b>  caf&eacute; <i>the</i> <b>the</b> gamma<td>delta<td><b>line</b>  page delta alpha <b>alpha</b> <b>of</b><tr><td><p><img align=left width=71 height=76 src=\"f.gif\">delta delta page wrap page <i>more</i> of <i>page</i> of text wrap gamma  gamma and  <b>line</b> beta <b>more</b> <b>page</b> <i>alpha</i> page</p>\r\n"
+     "<td>page of across <b>x</b> beta<td>beta delta delta page<tr><td>text <b>line</b> delta  the<td><i>words</i> and page</table>\r\n"
+     "<pre>beta wrap <i>alpha</i>\r\n"
+     "   <b>alpha</b> caf&eacute;  <a href=\"x.htm\">and</a> gamma  \r\n"
+     "</pre>\r\n"
+     "<div align=right><i>beta</i> page<br>gamma x</div>\r\n"
+     "wrap <b>beta</b><br>\r\n"
+     "<p><img align=right width=82 height=46 src=\"f.gif\">of line page delta <b>beta</b> across <i>line</i> beta page more  <b>text</b>  gamma caf&eacute; gamma <b>page</b> across  beta <b>gamma</b> text the and words</p>\r\n"
+     "<blockquote>the <b>beta</b> and of wrap delta gamma text and more x  across</blockquote>\r\n"
+     "<div align=right>alpha  <b>wrap</b> x x and page across words text caf&eacute; <a href=\"x.htm\">x</a><br>alpha page</div>\r\n"
+     "<center><a href=\"x.htm\">page</a> the the <a href=\"x.htm\">text</a> more <b>wrap</b> beta gamma <b>of</b> delta <b>of</b> line across</center>\r\n"
+     "<form><input type=text value=\"gamma\"> <select><option>one<option>two</select> <textarea>across wrap</textarea> <input type=checkbox></form>\r\n"
+     "<table border=1><caption>more more</caption><tr><td>and the <b>alpha</b> beta of<tr><td><b>beta</b> and more<td><b>x</b> alpha <i>text</i> and of more<td><b>and</b> <b>of</b> <b>alpha</b><tr><td>page wrap delta <b>alpha</b> beta and<td><i>and</i></table>\r\n"
+     "<p align=right>line beta <b>caf&eacute;</b> more across and <b>caf&eacute;</b> and across beta caf&eacute;  wrap <i>line</i> beta words</p>\r\n"
+     "<dl><dt>x<dd>of delta and <b>alpha</b> <a href=\"x.htm\">the</a></dl>\r\n"
+     "<p><img align=left width=40 height=87 src=\"f.gif\">text line caf&eacute; text  alpha of line words alpha beta line wrap line and</p>\r\n"
+     "</body></html>\r\n",
+     {
+      SourceBurst({{3102, 0, "<b>"}, {1976, 0, "</b>"}, {991, 0, " "}, {1652, 0, "\r\n"}, {896, 0, "</b>"}, {2330, 0, "ab"}, {189, 0, "<br>"}, {1595, 0, "<br>"}, {353, 3, ""}, {40, 0, "x"}, {1531, 0, "<b>"}, {2463, 0, "ab"}, {1580, 0, "ab"}, {2169, 0, "<p>"}, {917, 2, ""}, {650, 0, "<p>"}, {929, 0, "<b>"}, {1920, 1, ""}, {3198, 0, "ab"}, {2241, 0, "ab"}, {1802, 0, "\r\n"}, {755, 3, ""}, {1781, 3, ""}, {2721, 0, "x"}, {402, 0, "ab"}, {2477, 0, "</b>"}, {1034, 2, ""}, {1983, 0, "x"}, {1292, 3, ""}, {137, 1, ""}, {139, 0, "</b>"}, {510, 0, "<b>"}, {327, 1, ""}, {714, 0, "</b>"}, {939, 0, " "}, {2845, 0, "<b>"}, {267, 0, "<p>"}, {106, 0, "<p>"}, {2067, 0, "\r\n"}, {3580, 0, "\r\n"}, {206, 2, ""}, {3270, 0, "x"}, {1652, 2, ""}, {528, 2, ""}, {3559, 0, "\r\n"}, {174, 1, ""}}),
+      Drag(40, 274, 329, 11),
+      Bold(),
+      ReplaceAll("beta", "a longer replacement of words"),
+      ScrollBar(1407),
+     }},
+    // A change in the source view hid the caret's text (the title's end tag
+    // broken): the caret's bar stands at the page's corner, as tall as the
+    // heading's line. After the next change in the source view the window
+    // shows it shorter than a fresh view draws it.
+    {"a caret bar in text a change in the source view hid, after a second change", false, "<html><head><title>Random</title></head><body>\r\n"
+     "<pre>line more words\r\n"
+     "   more alpha  caf&eacute; gamma  \r\n"
+     "</pre>\r\n"
+     "<div align=right>text page  of <b>across</b> delta words across beta<br>text wrap</div>\r\n"
+     "<h2>wrap beta <b>line</b> words</h1>\r\n"
+     "<dl><dt>wrap<dd>text  <a href=\"x.htm\">delta</a> <i>alpha</i> wrap beta gamma</dl>\r\n"
+     "<h2>delta delta x line <b>the</b></h1>\r\n"
+     "<div align=right>wrap line <a href=\"x.htm\">words</a> <b>words</b> <b>gamma</b> <i>more</i> more <b>more</b> gamma the wrap<br><b>gamma</b> the</div>\r\n"
+     "<p><b>beta</b> delta  alpha <img width=30 height=32 src=\"p.gif\"> <i>delta</i> x page  of</p>\r\n"
+     "<h1>wrap  delta words the</h1>\r\n"
+     "<p><img align=right width=34 height=58 src=\"f.gif\">caf&eacute; page <a href=\"x.htm\">words</a> line of  across gamma x page beta <b>page</b>  beta <b>of</b>  text</p>\r\n"
+     "<div align=right>delta and page text<br>beta and</div>\r\n"
+     "<p align=center>caf&eacute; line words across wrap beta delta gamma and page <b>and</b> across  beta and alpha delta <i>the</i> alpha of</p>\r\n"
+     "<h4>gamma x <b>gamma</b> of <b>more</b></h1>\r\n"
+     "<pre><b>text</b> text <b>page</b>\r\n"
+     "   words wrap wrap caf&eacute;  \r\n"
+     "</pre>\r\n"
+     "<p><img align=right width=34 height=61 src=\"f.gif\">line text across  <b>the</b> page wrap <a href=\"x.htm\">of</a> <i>words</i> across <b>page</b> and text  page line text delta line gamma and <b>more</b>  page caf&eacute; <i>gamma</i> line <i>the</i> more</p>\r\n"
+     "<table border=1><tr><td>of line wrap<tr><td>delta  words gamma<td>alpha  of <b>the</b> text alpha<td><b>wrap</b> more text delta</table>\r\n"
+     "<noframes>gamma and x <b>and</b> more across caf&eacute;</noframes>\r\n"
+     "<noframes>delta beta page beta</noframes>\r\n"
+     "<p><img align=right width=48 height=44 src=\"f.gif\">wrap across the <a href=\"x.htm\">caf&eacute;</a> gamma page page beta more and <b>words</b> beta beta and</p>\r\n"
+     "</body></html>\r\n",
+     {
+      Key(plat::VK_LEFT),
+      SourceBurst({{245, 0, "<p>"}, {1687, 0, "<p>"}, {38, 3, ""}, {141, 0, " "}, {53, 0, "\r\n"}, {28, 0, "<br>"}, {281, 0, "<br>"}, {365, 3, ""}, {396, 0, "</b>"}}),
+      Key(plat::VK_DOWN, true),
+      Key(plat::VK_BACK),
+      Drag(274, 267, 117, 35),
+      Type("   "),
+      SourceBurst({{310, 0, "<b>"}}),
+     }},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
 const std::map<std::string, std::string> kKnown = {
     {"Page Down onto the text of an html end tag left without its end",
      "the caret stays at 265 (behind the tag's text) where a layout with it takes it to 260 (the tag's start)"},
+    {"a text area on a line recorded with the table it runs into",
+     "after the scroll the text area's box starts 3 px lower in the window than in a fresh view"},
+    {"a caret bar in text a change in the source view hid, after a second change",
+     "the caret bar at the page's corner is 5 px shorter in the window than in a fresh view"},
 };
 
 void PrintTo(const FoundCase& c, std::ostream* os) { *os << c.name; }
