@@ -11,6 +11,7 @@
 #include "page/view/paint_pass.h"
 #include "page/view/quorin_view.h"
 #include "page/view/tag_handler_support.h"
+#include "page/view/tag_maps.h"
 
 using handlers::Attr;
 
@@ -448,4 +449,13 @@ void CQuorinView::HandleTagTextarea(PageRecord& page, plat::Dc& dc, const plat::
   if (page.m_bPaintPass)
     PatBltPage(page, dc, page.m_nFieldX + ScalePixels(m_Paint, 2, dc), BoxTop(*this, page, dc, h, savedLineTop), d, h,
                plat::WHITENESS);
+}
+
+void CQuorinView::CloseOpenField(PageRecord& page, plat::Dc& dc, const plat::Rect& clip) {
+  const char* name = page.m_bInTextarea ? "textarea" : page.m_bInSelect ? "select" : nullptr;
+  if (!name) return;
+  // Through the tag map, as an end tag in the page would be handled.
+  const auto& map = TagHandlerMapForMode(m_Display.m_nBrowserMode);
+  const auto field = map.find(name);
+  if (field != map.end() && field->second.handler) (this->*(field->second.handler))(page, dc, clip, name, 1, std::string());
 }

@@ -682,10 +682,12 @@ void CQuorinView::LayoutPass(const char* text, int length, plat::Rect&, const pl
 
 void CQuorinView::ContinueLayoutPass(const char* text, int length, const plat::Rect& clip, plat::Dc& dc,
                                      PageRecord& page) {
-  // The end of a text without a body end tag closes its open tables as that
-  // tag would; a table laid out again there goes back to its start tag.
+  // The end of a text without a body end tag closes its open field and
+  // tables as that tag would; a table laid out again there goes back to its
+  // start tag.
   do {
     LayoutTokens(page, dc, clip, text, length);
+    CloseOpenField(page, dc, clip);
     if (page.m_nTableIndex >= 0) CloseOpenTables(page, dc, clip);
   } while (page.m_bRelayout && page.m_nPos < length);
   UpdateTitle(page, text, length);

@@ -379,6 +379,7 @@ void CQuorinView::PaintPass(const char* text, int length, plat::Rect& pageRect, 
       PaintTextToken(page, dc, clip, text, length, i, start, end);
     }
     ++page.m_nToken;
+    if (page.m_nToken >= page.m_nTokenCount) CloseOpenField(page, dc, clip);
     if (page.m_nToken >= page.m_nTokenCount && page.m_nTableIndex >= 0) CloseOpenTables(page, dc, clip);
     if (page.m_nLeftFloatCount == 0 && page.m_nRightFloatCount == 0 && CaretRecordsDone(page) &&
         CaretBarDrawnAbove(page, clip.bottom) && !m_Paint.m_bPrinting && !page.m_bFieldText &&

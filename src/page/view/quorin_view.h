@@ -462,6 +462,9 @@ class CQuorinView : public plat::ScrollView {
   // without one), innermost first; stops when one is to be laid out again
   // (the restart flag is then set).
   void CloseOpenTables(PageRecord& page, plat::Dc& dc, const plat::Rect& clip);
+  // The end of a text inside a select or text area (its end tag missing or
+  // broken) closes it as that tag would: the line the field stands on ends.
+  void CloseOpenField(PageRecord& page, plat::Dc& dc, const plat::Rect& clip);
   void DrawTableCaption(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& text, int right,
                         int atBottom);
   void EndTable(PageRecord& page, plat::Dc& dc, const plat::Rect& clip, const std::string& name);

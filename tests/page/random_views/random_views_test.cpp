@@ -643,14 +643,14 @@ const FoundCase kFoundCases[] = {
      {Paste("<img width=20 height=20 src=\"i.gif\">"), ScrollBar(1152), Key(plat::VK_PRIOR), Key(plat::VK_UP, true),
       Key(plat::VK_DELETE), Click(389, 144), Key(plat::VK_UP, true, true), Key(plat::VK_DELETE), ScrollBar(2595),
       Click(48, 209, true), Type("abcdef"), Undo(), Type("\r"), Type("k")}},
-    // The line a text area stands on runs into a table, and the layout
-    // keeps that line's extent with the table, not with the page's lines: a
-    // paint walk meeting the line finds no line recorded there and hangs the
-    // text area's box from the line's extent so far, above where the line's
-    // final height puts it (and above the pen). A paint that stopped once
-    // its pen passed the band's bottom left out the box's top rows, which
-    // hang above that pen; the scroll kept them blank.
-    {"a text area on a line recorded with the table it runs into", true, "<html><head><title>Random</title></head><body>\r\n"
+    // A change in the source view broke a text area's end tag: the rest of
+    // the text is the area's, and the walk ended inside it. The line the
+    // area stands on never ended, so no line was recorded for it and its
+    // boxes kept the line's extent so far: the area's box hung from that
+    // baseline, above the line's top and over the lines before it. A paint
+    // that stopped once its pen passed the band's bottom left out the box's
+    // top rows; the scroll kept them blank.
+    {"a text area whose end tag a change in the source view broke", true, "<html><head><title>Random</title></head><body>\r\n"
      "<dl><dt>delta<dd>wrap of page more wrap wrap  <i>alpha</i></dl>\r\n"
      "<noframes><b>beta</b> more gamma alpha delta x</noframes>\r\n"
      "<blockquote>x wrap more and <i>the</i> <a href=\"x.htm\">and</a> alpha delta wrap line</blockquote>\r\n"
@@ -750,8 +750,6 @@ const FoundCase kFoundCases[] = {
 const std::map<std::string, std::string> kKnown = {
     {"Page Down onto the text of an html end tag left without its end",
      "the caret stays at 265 (behind the tag's text) where a layout with it takes it to 260 (the tag's start)"},
-    {"a text area on a line recorded with the table it runs into",
-     "after the scroll the text area's box starts 3 px lower in the window than in a fresh view"},
     {"a caret bar in text a change in the source view hid, after a second change",
      "the caret bar at the page's corner is 5 px shorter in the window than in a fresh view"},
 };
