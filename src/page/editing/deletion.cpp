@@ -51,11 +51,12 @@ void AfterRemovalAt(PageRecord& page, int pos, int count) {
     if (v > pos) v = v >= pos + count ? v - count : pos;
   };
   if (page.m_nBodyEnd != -1) move(page.m_nBodyEnd);
+  if (page.m_nNoframesStartGt != -1) move(page.m_nNoframesStartGt);
   if (page.m_nNoframesEnd != -1) move(page.m_nNoframesEnd);
   if (page.m_nSelEnd >= 0) move(page.m_nSelEnd);
 }
 
-// Removes [pos, pos + count) and keeps the body's, the noframes content's and the selection's ends in step.
+// Removes [pos, pos + count) and keeps the body's end, the noframes content's bounds and the selection's end in step.
 int Cut(const PageEdit& e, int pos, int count) {
   const int n = e.doc.RemoveBytes(pos, count);
   AfterRemovalAt(e.page, pos, n);

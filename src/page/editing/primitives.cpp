@@ -9,11 +9,11 @@ namespace {
 bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 bool IsBlank(char c) { return c == ' ' || IsLineBreak(c); }
 
-// The body's end, and the end of the noframes content typing keeps to on a
-// page without a body, follow text inserted at or before them; -1 stays -1.
-// (Text inserted behind an end tag does not move it.)
+// The body's end, and the bounds of the noframes content typing keeps to on
+// a page without a body, follow text inserted at or before them; -1 stays
+// -1. (Text inserted behind a tag does not move it.)
 void TextEndsAfterInsert(PageRecord& page, int pos, int n) {
-  for (int* end : {&page.m_nBodyEnd, &page.m_nNoframesEnd})
+  for (int* end : {&page.m_nBodyEnd, &page.m_nNoframesStartGt, &page.m_nNoframesEnd})
     if (*end != -1 && *end >= pos) *end += n;
 }
 
@@ -24,7 +24,7 @@ int AfterRemoval(int offset, int pos, int count) {
 }
 
 void TextEndsAfterRemoval(PageRecord& page, int pos, int count) {
-  for (int* end : {&page.m_nBodyEnd, &page.m_nNoframesEnd})
+  for (int* end : {&page.m_nBodyEnd, &page.m_nNoframesStartGt, &page.m_nNoframesEnd})
     if (*end != -1) *end = AfterRemoval(*end, pos, count);
 }
 

@@ -462,6 +462,51 @@ const FoundCase kFoundCases[] = {
     // Ctrl+Right at the body's end tag put the caret behind it, where the
     // next walk took it back to the tag.
     {"Ctrl+Right at the end of an empty body", false, Body(""), {Key(plat::VK_END), Key(plat::VK_RIGHT, false, true)}},
+    // Typing over a selection on a page without a body cut bytes in front
+    // of the noframes content it keeps to, and moved that content's end but
+    // not its start: the next letter, typed before a layout, went in that
+    // many bytes further on.
+    {"letters typed over a selection on a page whose body tag a change in the source view broke", true, "<html><head><title>Random</title></head><body>\r\n"
+    "more of line text more of more<br>\r\n"
+    "<p><img align=right width=62 height=47 src=\"f.gif\">words alpha  <i>text</i> <i>wrap</i> line <b>across</b> text more <i>text</i> <b>words</b> text <i>delta</i> more</p>\r\n"
+    "<noframes><a href=\"x.htm\">the</a> and line delta <b>page</b> <b>wrap</b> beta</noframes>\r\n"
+    "<center><a href=\"x.htm\">caf&eacute;</a> <b>wrap</b>  x x</center>\r\n"
+    "<noframes>delta and words</noframes>\r\n"
+    "<center>x beta  alpha <b>beta</b> wrap the words</center>\r\n"
+    "<noframes><b>beta</b> of words</noframes>\r\n"
+    "<h4>beta more line</h1>\r\n"
+    "<dl><dt>words<dd><b>gamma</b> wrap page <b>beta</b> of</dl>\r\n"
+    "<blockquote><i>page</i>  beta <i>of</i>  wrap</blockquote>\r\n"
+    "<table border=2><caption><b>words</b></caption><tr><td><i>page</i> page alpha <i>gamma</i><tr><td>text <i>of</i> delta alpha gamma <a href=\"x.htm\">alpha</a><tr><td>of  across</table>\r\n"
+    "<center>caf&eacute; gamma line caf&eacute; <i>alpha</i> beta of gamma the <a href=\"x.htm\">wrap</a> across</center>\r\n"
+    "<dl><dt>and<dd><b>x</b> gamma of</dl>\r\n"
+    "<p align=center>page of  <a href=\"x.htm\">gamma</a>  and  <i>across</i> words of <a href=\"x.htm\">caf&eacute;</a> wrap words</p>\r\n"
+    "<p align=center>x and the wrap words wrap  the page caf&eacute; x</p>\r\n"
+    "<table border=0><tr><td><dl><dt>page<dd>words wrap the</dl>\r\n"
+    "</table>\r\n"
+    "<ol><li>alpha <b>line</b> <b>delta</b> delta <b>wrap</b> delta</ol>\r\n"
+    "<div align=right>more wrap x alpha <i>across</i> beta text page text<br><b>page</b> and</div>\r\n"
+    "caf&eacute; <b>gamma</b> beta <b>line</b> <b>line</b> line x<br>\r\n"
+    "<p align=center><a href=\"x.htm\">and</a> caf&eacute; x  beta and line page text</p>\r\n"
+    "<p>caf&eacute; and beta beta <b>caf&eacute;</b> gamma more line <b>more</b></p>\r\n"
+    "<noframes>alpha beta alpha words alpha</noframes>\r\n"
+    "<h3>of <i>x</i> across <b>the</b></h1>\r\n"
+    "<center><b>text</b> page <i>delta</i> gamma caf&eacute; beta alpha delta <b>wrap</b></center>\r\n"
+    "<p>delta the <i>words</i> line <i>more</i> <b>text</b> wrap text text  wrap text <i>page</i> beta the <b>delta</b>  gamma words beta delta <a href=\"x.htm\">x</a> page more x  and</p>\r\n"
+    "<div align=right>alpha more the and <b>more</b> of caf&eacute; words <a href=\"x.htm\">across</a> of<br>more <i>x</i></div>\r\n"
+    "<h3>the more text <i>x</i> x</h1>\r\n"
+    "<blockquote><b>page</b>  wrap words beta wrap page <b>gamma</b> text page</blockquote>\r\n"
+    "<p><img align=left width=32 height=54 src=\"f.gif\">delta more line of gamma across delta wrap text of across words caf&eacute; line alpha across delta the more gamma <i>more</i> <b>x</b> beta <b>line</b> text  gamma more</p>\r\n"
+    "<noframes>gamma  <a href=\"x.htm\">wrap</a></noframes>\r\n"
+    "</body></html>\r\n",
+   {
+    Bold(),
+    Key(plat::VK_UP),
+    Undo(),
+    SourceBurst({{1502, 0, "<br>"}, {1904, 0, "ab"}, {2168, 0, "</b>"}, {1888, 0, "<p>"}, {2299, 0, "ab"}, {330, 0, "<b>"}, {443, 0, "</b>"}, {2318, 0, "<b>"}, {727, 0, "</b>"}, {524, 0, "<br>"}, {900, 0, "<br>"}, {1860, 0, "<p>"}, {2381, 0, "</b>"}, {2191, 0, "</b>"}, {20, 2, ""}, {2043, 0, "\r\n"}, {2604, 0, "<b>"}, {259, 0, "\r\n"}, {40, 0, "ab"}}),
+    Drag(98, 269, 342, 19),
+    Type("abcdef"),
+   }},
     // Page Down placed the caret behind the last text of a page whose
     // source view broke the html end tag (no '>' left): a layout with that
     // caret takes it back to where that tag starts, 5 bytes before.
