@@ -154,14 +154,15 @@ void RunSeeds(const std::vector<unsigned>& fixed, bool whole) {
 }
 
 TEST(RandomViews, SeededRunsLeaveTheViewOfAFreshView) {
-  RunSeeds({4, 16, 20, 24, 67, 73, 90, 121}, std::getenv("PV_VIEW_WHOLE") != nullptr);
+  RunSeeds({4, 10, 16, 20, 24, 42, 58, 63, 67, 73, 83, 90, 92, 108, 115, 121, 153, 162},
+           std::getenv("PV_VIEW_WHOLE") != nullptr);
 }
 
 // The view the incremental layout tests compare with, whose every layout
 // walks the whole page, is itself what a fresh view of its text shows.
 TEST(RandomViews, SeededRunsOfAViewWalkingTheWholePageLeaveTheViewOfAFreshView) {
   if (std::getenv("PV_VIEW_SEEDS")) GTEST_SKIP() << "on demand, PV_VIEW_WHOLE=1 runs the seeds asked for this way";
-  RunSeeds({4, 16, 20, 24}, true);
+  RunSeeds({4, 10, 16, 20, 24, 42, 92, 162}, true);
 }
 
 }  // namespace
