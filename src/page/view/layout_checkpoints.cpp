@@ -239,12 +239,23 @@ constexpr int kKeptTokenPlaces = 2048;
 
 // The bottom of the page line token k stands on (its own y when the line is
 // not known: a line of a table cell).
+// The bottom of page line `line`.
+int LineBottom(const PageRecord& page, int line) {
+  return page.m_LineY[line] + page.m_LineBottom[line] - page.m_LineTop[line];
+}
+
+// The tables whose first and end tokens and place the layout recorded.
+int TablesWithPlaces(const PageRecord& page) {
+  return std::min({page.m_nTableCount, static_cast<int>(page.m_TableFirstToken.size()),
+                   static_cast<int>(page.m_TableEndToken.size()), static_cast<int>(page.m_TableY.size()),
+                   static_cast<int>(page.m_TableHeight.size())});
+}
+
 int LineBottomOfToken(const PageRecord& page, int k) {
   const int y = page.m_TokenY[k];
   const int line = k < static_cast<int>(page.m_TokenLine.size()) ? page.m_TokenLine[k] : -1;
   if (line < 0 || line >= LineCountOf(page) || page.m_LineY[line] > y) return y;
-  const int bottom = page.m_LineY[line] + page.m_LineBottom[line] - page.m_LineTop[line];
-  return bottom > y ? bottom : y;
+  return std::max(LineBottom(page, line), y);
 }
 
 // The top of the page line above the line at page y `y` (`y` itself when
@@ -280,10 +291,7 @@ void TokenPlaces::Keep(const PageRecord& page, int token, int changeStartOffset,
                       page.m_TokenHeight[k], page.m_TokenTop[k], page.m_TokenBoxHeight[k], page.m_TokenStyle[k],
                       TagDrawnBottom(page, k)});
   tables.clear();
-  const int tableCount =
-      std::min({page.m_nTableCount, static_cast<int>(page.m_TableFirstToken.size()),
-                static_cast<int>(page.m_TableEndToken.size()), static_cast<int>(page.m_TableY.size()),
-                static_cast<int>(page.m_TableHeight.size())});
+  const int tableCount = TablesWithPlaces(page);
   for (int t = 0; t < tableCount && page.m_TableFirstToken[t] < end; ++t)
     if (page.m_TableEndToken[t] > token)
       tables.push_back({page.m_TableFirstToken[t], page.m_TableEndToken[t], page.m_TableY[t], page.m_TableHeight[t]});
@@ -327,14 +335,9 @@ std::pair<int, int> ChangedSpan(const PageRecord& page, int k, const TokenPlaces
     bottom = std::max(bottom, TagDrawnBottom(page, k));
     top = std::min(top, TopOfLineAbove(page, page.m_TokenY[k]));
   }
-  if (const int line = page.m_TokenLine[k]; line >= 0 && line < LineCountOf(page)) {
-    const size_t l = static_cast<size_t>(line);
-    top = std::min(top, page.m_LineY[l]);
-    bottom = std::max(bottom, page.m_LineY[l] + page.m_LineBottom[l] - page.m_LineTop[l]);
-  }
-  const int tables = std::min({page.m_nTableCount, static_cast<int>(page.m_TableFirstToken.size()),
-                               static_cast<int>(page.m_TableEndToken.size()), static_cast<int>(page.m_TableY.size()),
-                               static_cast<int>(page.m_TableHeight.size())});
+  if (const int line = page.m_TokenLine[k]; line >= 0 && line < LineCountOf(page))
+    top = std::min(top, page.m_LineY[line]), bottom = std::max(bottom, LineBottom(page, line));
+  const int tables = TablesWithPlaces(page);
   for (int t = 0; t < tables && page.m_TableFirstToken[t] <= k; ++t)
     if (page.m_TableEndToken[t] > k)
       top = std::min(top, page.m_TableY[t]), bottom = std::max(bottom, page.m_TableY[t] + page.m_TableHeight[t]);
