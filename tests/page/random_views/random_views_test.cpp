@@ -790,6 +790,39 @@ const FoundCase kFoundCases[] = {
       Type("   "),
       SourceBurst({{310, 0, "<b>"}}),
      }},
+    // A tag the source view wrote in front of a text field (a second bold
+    // tag, closed once) draws the field's value bold in the same box. The
+    // field's token recorded no style, so the layout told of nothing changed
+    // there, and the window kept the value drawn plain.
+    {"a bold tag written in front of a text field in the source view", false, "<html><head><title>Random</title></head><body>\r\n"
+     "<div align=right>of  <b>and</b> gamma more line text<br><b>the</b> more</div>\r\n"
+     "<table border=2><caption>wrap</caption><tr><td><p align=center>page wrap  across wrap wrap and caf&eacute;  and beta delta <i>delta</i> page <a href=\"x.htm\">the</a>  beta  <a href=\"x.htm\">more</a> page</p>\r\n"
+     "<td>caf&eacute; across<tr><td><i>across</i> <b>words</b> the gamma <b>of</b> gamma<td><p>alpha  <b>text</b> across <img width=14 height=32 src=\"p.gif\"> more <i>page</i> wrap  beta</p>\r\n"
+     "<td><b>more</b> the alpha and <i>words</i> x<tr><td><blockquote>x more <b>x</b> beta <i>wrap</i> <a href=\"x.htm\">text</a></blockquote>\r\n"
+     "<td>gamma</table>\r\n"
+     "<div align=right><i>page</i> x <b>beta</b> x alpha <b>beta</b> <b>gamma</b> of wrap of<br>the x</div>\r\n"
+     "<noframes>caf&eacute; alpha <b>beta</b> of</noframes>\r\n"
+     "<p>line the <i>words</i> <img width=69 height=54 src=\"p.gif\"> words wrap beta  <b>words</b></p>\r\n"
+     "<p><img align=right width=31 height=37 src=\"f.gif\">alpha <i>page</i> across page words more beta <i>alpha</i> the x delta more wrap delta of gamma</p>\r\n"
+     "<p>words gamma text <img width=42 height=54 src=\"p.gif\"> text more x  across</p>\r\n"
+     "<form><input type=text value=\"across\"> <select><option>one<option>two</select> <textarea>x words</textarea> <input type=checkbox></form>\r\n"
+     "<p align=center>wrap more  across <b>caf&eacute;</b> <i>more</i> across and <b>of</b> the and <i>across</i> and words across of</p>\r\n"
+     "<dl><dt>gamma<dd>the <a href=\"x.htm\">x</a> and text <i>line</i></dl>\r\n"
+     "<noframes>delta gamma wrap more <i>and</i></noframes>\r\n"
+     "<center>alpha line delta words across alpha  words line</center>\r\n"
+     "<div align=right>beta <i>words</i> <b>delta</b> x caf&eacute; page <b>gamma</b> gamma  x  <i>alpha</i> gamma x text<br>x delta</div>\r\n"
+     "<p>the caf&eacute; wrap <img width=51 height=34 src=\"p.gif\"> more page beta beta</p>\r\n"
+     "<table border=1 align=right><tr><td><pre>beta words <i>the</i>\r\n"
+     "<td>and <b>more</b>  alpha</table>\r\n"
+     "   text across <i>the</i> wrap  \r\n"
+     "<div align=right>delta <a href=\"x.htm\">across</a> the <i>across</i> line x across <i>words</i> beta line delta<br>of  beta</div>\r\n"
+     "page <a href=\"x.htm\">words</a> page caf&eacute; <b>delta</b><br>\r\n"
+     "<form><input type=text value=\"across\"> <select><option>one<option>two</select> <textarea>text alpha</textarea> <input type=checkbox></form>\r\n"
+     "</body></html>\r\n",
+     {
+      ScrollBar(1478),
+      SourceBurst({{2161, 0, "<b>"}}),
+     }},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
