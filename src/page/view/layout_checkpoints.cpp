@@ -160,6 +160,12 @@ void CQuorinView::StartPaintAtPoint(PageRecord& page, plat::Dc& dc, const plat::
   const LayoutCheckpoint* from = &s.Settled(*point);
   const FontCacheEntry* font = m_Layout.FontWithWidths(from->charWidths);
   if (!font) return;
+  // A layout of a page without a caret walks with its caret behind the
+  // text, and its points hold what a caret there records: inside every form
+  // the point is in, whose frame the format marks then draw. A paint
+  // without a caret takes what a walk without one holds everywhere instead.
+  if (m_bCaretRecordsKept && page.m_nCaret < 0 && from->caret == kCaretBehindText && m_CaretlessRecords.valid)
+    caretFree = &m_CaretlessRecords;
   // The line records are the layout's: a paint walk keeps those it started with.
   // The text is the page's (the point may have been recorded over an earlier one).
   const char* const text = page.m_pPageText;

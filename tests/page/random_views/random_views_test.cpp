@@ -823,6 +823,46 @@ const FoundCase kFoundCases[] = {
       ScrollBar(1478),
       SourceBurst({{2161, 0, "<b>"}}),
      }},
+    // A layout of a page without a caret walks with its caret behind the
+    // text: the points it records inside a form hold the caret as standing in
+    // it. A paint that started from one drew the format marks' frame around
+    // each form from there on, where a paint from the top draws none.
+    {"a change in the source view on a page without a caret, below forms", false, "<html><head><title>Random</title></head><body>\r\n"
+     "of and <b>alpha</b>  alpha wrap <b>line</b> line text<br>\r\n"
+     "<noframes>page delta <b>alpha</b> x gamma <b>gamma</b> alpha</noframes>\r\n"
+     "<p>words  more <b>across</b> <img width=13 height=37 src=\"p.gif\"> the <b>gamma</b> <i>delta</i> caf&eacute;</p>\r\n"
+     "<table border=0><tr><td><pre>caf&eacute; caf&eacute; the\r\n"
+     "   page beta across <b>page</b>  \r\n"
+     "</pre>\r\n"
+     "<td><blockquote>delta text text <a href=\"x.htm\">the</a> x <a href=\"x.htm\">more</a>  across <b>alpha</b> gamma line  more</blockquote>\r\n"
+     "<td><p>gamma wrap of <img width=65 height=31 src=\"p.gif\"> of wrap page delta</p>\r\n"
+     "<tr><td>and<td>and across</table>\r\n"
+     "<pre>more <i>line</i> <a href=\"x.htm\">words</a>\r\n"
+     "   <a href=\"x.htm\">more</a> gamma wrap page  \r\n"
+     "<form><input type=text value=\"caf&eacute;\"> <select><option>one<option>two</select> <textarea>gamma caf&eacute;</textarea> <input type=checkbox></form>\r\n"
+     "<center>wrap <b>of</b>  and caf&eacute; and alpha caf&eacute; wrap</center>\r\n"
+     "<ol><li>line beta the <b>x</b> gamma the words<li>x delta line<li>the<li>x <b>caf&eacute;</b></ol>\r\n"
+     "<h1>more <b>and</b> line wrap</h1>\r\n"
+     "<table border=1><caption>alpha alpha  delta</caption><tr><td>x of <b>and</b> gamma<tr><td><p><i>alpha</i> and gamma <a href=\"x.htm\">wrap</a> x page and</p>\r\n"
+     "<td>words<tr><td><center>of <i>beta</i> text <b>across</b> caf&eacute; gamma  more wrap <i>across</i> the  gamma text</center>\r\n"
+     "<td><h3>alpha beta x wrap</h1>\r\n"
+     "<td>more <i>the</i> x  caf&eacute; <b>wrap</b></table>\r\n"
+     "<p><img align=right width=67 height=24 src=\"f.gif\">beta line  beta and alpha text and the <b>of</b>  alpha caf&eacute; more <i>page</i></p>\r\n"
+     "<blockquote>wrap <b>line</b> wrap more page caf&eacute; more more page line wrap line text</blockquote>\r\n"
+     "<p>x beta words x of words  x words of text <b>and</b> page text <b>delta</b> words alpha <i>delta</i> across  line</p>\r\n"
+     "<p>wrap across <a href=\"x.htm\">alpha</a> <img width=11 height=15 src=\"p.gif\"> words x x <a href=\"x.htm\">caf&eacute;</a></p>\r\n"
+     "<dl><dt>words<dd>alpha more  caf&eacute; delta wrap the text the</dl>\r\n"
+     "<form><input type=text value=\"x\"> <select><option>one<option>two</select> <textarea>caf&eacute; caf&eacute;</textarea> <input type=checkbox></form>\r\n"
+     "<p align=center>text <a href=\"x.htm\">caf&eacute;</a> <b>delta</b> more  words of more text page words</p>\r\n"
+     "<dl><dt>text<dd>gamma more page gamma x gamma more <i>line</i></dl>\r\n"
+     "<ul><li><b>x</b> page wrap alpha<li>delta caf&eacute; beta <b>words</b></ul>\r\n"
+     "<form><input type=text value=\"alpha\"> <select><option>one<option>two</select> <textarea>words delta</textarea> <input type=checkbox></form>\r\n"
+     "<form><input type=text value=\"wrap\"> <select><option>one<option>two</select> <textarea>page delta</textarea> <input type=checkbox></form>\r\n"
+     "</body></html>\r\n",
+     {
+      ScrollBar(3634),
+      SourceBurst({{673, 3, ""}}),
+     }},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
