@@ -334,6 +334,10 @@ void CQuorinView::HandleTagForm(PageRecord& page, plat::Dc& dc, const plat::Rect
     return;
   }
   CaretMark(*this, page, dc, false);
+  // An end tag with no form open closes none, and frames none: the frame it
+  // drew would stand over the one the form before it drew, and the marks
+  // are inverted, so each would take the other's shared edges away.
+  const bool closesForm = page.m_bInForm != 0;
   page.m_bInForm = 0;
   if (page.m_nPos < page.m_nCaret) {
     handlers::DropInnermostChainEntry(page);
@@ -344,7 +348,7 @@ void CQuorinView::HandleTagForm(PageRecord& page, plat::Dc& dc, const plat::Rect
   EndLineIfUsed(*this, page, dc);
   EndLine(*this, page, dc);
   page.m_nFormBottom = page.m_nY - 2 * page.m_nLineHeight / 3;
-  if (FramesFormAtItsEnd(page))
+  if (closesForm && FramesFormAtItsEnd(page))
     DrawPageFocusRect(page, dc, {4, page.m_nFormTop, page.m_nPageRightMargin - 1, page.m_nFormBottom});
 }
 

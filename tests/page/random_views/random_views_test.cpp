@@ -863,6 +863,62 @@ const FoundCase kFoundCases[] = {
       ScrollBar(3634),
       SourceBurst({{673, 3, ""}}),
      }},
+    // The end tag of a form with none open drew the frame of the caret's
+    // form again, over the one that form drew at its end: the marks are
+    // inverted, so a whole paint took the shared sides away, and a repaint
+    // that stopped before the stray tag drew the one frame alone.
+    {"an end tag of a form with none open, behind the caret's form", false, "<html><head><title>Random</title></head><body>\r\n"
+     "<h1>x gamma</h1>\r\n"
+     "<dl><dt>of<dd><b>text</b> of line gamma more</dl>\r\n"
+     "<center>text text</center>\r\n"
+     "of beta<br>\r\n"
+     "<form><input type=text value=\"words\"> <select><option>one<option>two</select> <textarea>the <a href=\"x.htm\">more</a></textarea> <input type=checkbox></form>\r\n"
+     "<div align=right>across text page wrap  words of <a href=\"x.htm\">of</a> page  page gamma gamma line <i>x</i><br>words alpha</div>\r\n"
+     "<noframes>alpha and words across <b>beta</b> <a href=\"x.htm\">the</a></noframes>\r\n"
+     "words page line <i>x</i><br>\r\n"
+     "<center>beta  <b>delta</b>  the <b>across</b> delta alpha <a href=\"x.htm\">of</a> across</center>\r\n"
+     "<p align=right>the the and page words alpha of  more  <i>line</i> x line x and</p>\r\n"
+     "<pre>wrap caf&eacute; line\r\n"
+     "   <i>the</i>  caf&eacute; of gamma  \r\n"
+     "</pre>\r\n"
+     "<blockquote>wrap of line delta</blockquote>\r\n"
+     "<p align=right>and more <b>delta</b> words and and text of  across <i>line</i>  text across <a href=\"x.htm\">the</a> caf&eacute; gamma</p>\r\n"
+     "<form><input type=text value=\"and\"> <select><option>one<option>two</select> <textarea>the beta</textarea> <input type=checkbox></form>\r\n"
+     "x <i>the</i> of page<br>\r\n"
+     "<form><input type=text value=\"wrap\"> <select><option>one<option>two</select> <textarea>words  caf&eacute;</textarea> <input type=checkbox></form>\r\n"
+     "<center>alpha x  delta</center>\r\n"
+     "<noframes><i>gamma</i> beta more <i>text</i></noframes>\r\n"
+     "<center>beta and line beta beta gamma gamma</center>\r\n"
+     "<p><img align=right width=58 height=75 src=\"f.gif\">the the  <i>the</i> and more <a href=\"x.htm\">alpha</a> the of caf&eacute; more alpha</p>\r\n"
+     "<ol><li>beta x <b>the</b> beta <i>text</i> delta <a href=\"x.htm\">gamma</a> across<li>more x wrap <i>and</i> delta text words words<li>words<li>the beta gamma of <a href=\"x.htm\">wrap</a> x gamma wrap</ol>\r\n"
+     "<dl><dt>delta<dd>text  text caf&eacute;  beta wrap page page</dl>\r\n"
+     "<p align=right>across  caf&eacute;  delta wrap across text <a href=\"x.htm\">line</a> x <i>page</i> caf&eacute; words of beta page text  page across beta more across page</p>\r\n"
+     "<h3>gamma of gamma more beta</h1>\r\n"
+     "</body></html>\r\n",
+     {
+      Drag(218, 260, 45, 66),
+      ScrollBar(1722),
+      Key(plat::VK_LEFT),
+      Drag(173, 45, 293, 261),
+      Key(plat::VK_LEFT),
+      Key(plat::VK_DELETE),
+      Paste("pasted <b>bold</b> words "),
+      Key(plat::VK_NEXT),
+      Type("x\r"),
+      Drag(144, 212, 390, 240),
+      ScrollBar(2128),
+      Type("xy"),
+      Click(198, 65),
+      ScrollBar(3615),
+      Key(plat::VK_END),
+      Drag(165, 8, 227, 125),
+      Type("zs"),
+      Type("x\r"),
+      SourceBurst({{477, 0, "<p>"}, {709, 0, "<p>"}, {278, 0, "<p>"}, {525, 0, "<br>"}, {1038, 2, ""}, {194, 0, "<br>"}, {637, 0, "<br>"}, {675, 0, "<p>"}}),
+      ScrollBar(814),
+      Click(83, 124, true),
+      SourceBurst({{1970, 0, " "}}),
+     }},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
