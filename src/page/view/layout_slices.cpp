@@ -88,8 +88,11 @@ bool CQuorinView::LayOutSlice(const SliceStop& stop) {
   const char* text = ViewText(&length);
   const LayoutCheckpoint* cp = s.points.empty() ? nullptr : &s.Settled(s.points.back());
   // Where the page laid out so far ended, or the point this slice goes on
-  // from if that is higher: the view may show blank there until now.
-  const int reached = cp ? std::min(m_nPageHeight, cp->pen.m_nY) : m_nPageHeight;
+  // from if that is higher: the view may show blank there until now. A
+  // point inside a form: the frame the format marks draw around the form
+  // is drawn at its end tag, from the form's top down.
+  int reached = cp ? std::min(m_nPageHeight, cp->pen.m_nY) : m_nPageHeight;
+  if (cp && cp->extra.m_bInForm) reached = std::min(reached, cp->extra.m_nFormTop);
   const FontCacheEntry* font = cp ? m_Layout.FontWithWidths(cp->charWidths) : nullptr;
   const std::optional<TextChangeRange> change =
       text ? s.text.ChangeTo({text, static_cast<size_t>(length)}, DocJournalOf(text)) : std::nullopt;

@@ -919,6 +919,52 @@ const FoundCase kFoundCases[] = {
       Click(83, 124, true),
       SourceBurst({{1970, 0, " "}}),
      }},
+    // On a page laid out in slices, the format marks' frame around the
+    // caret's form is drawn at the form's end tag, from the form's top down:
+    // a slice that laid that tag out below the window repainted nothing, and
+    // the window kept the form's sides undrawn.
+    {"a slice laying out the end of the caret's form below the window", true, "<html><head><title>Random</title></head><body>\r\n"
+     "<dl><dt><a href=\"x.htm\">gamma</a><dd>alpha and x text</dl>\r\n"
+     "<p>of  and <b>beta</b> of line beta</p>\r\n"
+     "<ol><li><b>beta</b> more wrap across delta words more text<li><i>page</i> the  more wrap<ul><li>page text<li><a href=\"x.htm\">caf&eacute;</a></ul></ol>\r\n"
+     "<p>caf&eacute; caf&eacute; the <img width=27 height=37 src=\"p.gif\"> the wrap x line</p>\r\n"
+     "<pre>caf&eacute;  alpha  page\r\n"
+     "   line wrap  text the  \r\n"
+     "</pre>\r\n"
+     "<blockquote><b>wrap</b> words of caf&eacute; <a href=\"x.htm\">gamma</a></blockquote>\r\n"
+     "<pre>delta words <a href=\"x.htm\">caf&eacute;</a>\r\n"
+     "   wrap <b>page</b> gamma <a href=\"x.htm\">the</a>  \r\n"
+     "</pre>\r\n"
+     "x text and page<br>\r\n"
+     "<pre>more caf&eacute; gamma\r\n"
+     "   across text  more x  \r\n"
+     "</pre>\r\n"
+     "<pre>line caf&eacute; wrap\r\n"
+     "   more caf&eacute; words <b>gamma</b>  \r\n"
+     "</pre>\r\n"
+     "<ol><li><b>words</b>  <b>alpha</b> more caf&eacute;<li>line page x</ol>\r\n"
+     "<form><input type=text value=\"of\"> <select><option>one<option>two</select> <textarea>alpha beta</textarea> <input type=checkbox></form>\r\n"
+     "<center><a href=\"x.htm\">and</a> more beta across and line line more and the beta</center>\r\n"
+     "<p align=center>across and and the page <b>more</b> text line  <b>x</b> and caf&eacute; x wrap <b>across</b> of line <b>beta</b> across</p>\r\n"
+     "<blockquote>wrap line <b>caf&eacute;</b> line <b>delta</b> page <b>the</b> across <i>gamma</i> gamma wrap <i>alpha</i> alpha</blockquote>\r\n"
+     "<pre>gamma line words\r\n"
+     "   alpha caf&eacute;  <b>words</b> line  \r\n"
+     "<blockquote><i>and</i> <a href=\"x.htm\">and</a> line words <b>gamma</b> line</blockquote>\r\n"
+     "<blockquote>page the and delta beta gamma  <b>delta</b></blockquote>\r\n"
+     "<p><b>and</b> beta wrap <img width=64 height=14 src=\"p.gif\"> across <b>of</b> alpha line</p>\r\n"
+     "<p>across alpha and <b>words</b> line  <i>of</i></p>\r\n"
+     "<p><img align=left width=53 height=70 src=\"f.gif\">caf&eacute; the delta and <i>alpha</i> across and x across x across more line <i>text</i> <a href=\"x.htm\">gamma</a> alpha gamma page delta the <a href=\"x.htm\">x</a> delta wrap the</p>\r\n"
+     "<blockquote>x <b>and</b> delta delta the line more caf&eacute; alpha</blockquote>\r\n"
+     "<form><input type=text value=\"of\"> <select><option>one<option>two</select> <textarea>and caf&eacute;</textarea> <input type=checkbox></form>\r\n"
+     "</body></html>\r\n",
+     {
+      Type("abcdef"),
+      Paste("pasted <b>bold</b> words "),
+      ScrollBar(1113),
+      Click(346, 172),
+      SourceBurst({{734, 0, "<br>"}, {741, 0, "<b>"}, {750, 2, ""}, {750, 3, ""}, {750, 0, "\r\n"}, {753, 2, ""}, {753, 0, "</b>"}, {757, 2, ""}, {757, 1, ""}, {757, 0, "</b>"}, {761, 0, "</b>"}, {765, 2, ""}, {766, 0, "<br>"}, {770, 0, "x"}, {771, 0, "<p>"}, {776, 0, "<b>"}, {779, 0, "<p>"}, {782, 0, "\r\n"}, {786, 2, ""}, {786, 0, "<br>"}, {792, 0, "<br>"}, {796, 0, "<br>"}, {800, 2, ""}, {800, 2, ""}, {800, 2, ""}, {801, 2, ""}, {801, 3, ""}, {801, 0, "<br>"}, {812, 3, ""}, {812, 0, "\r\n"}, {814, 3, ""}, {818, 0, "\r\n"}, {820, 0, "ab"}, {823, 0, "<b>"}, {826, 0, "<b>"}, {829, 0, "</b>"}, {833, 0, "</b>"}, {839, 0, "<br>"}, {847, 0, "</b>"}, {851, 0, "<b>"}}),
+      SourceBurst({{273, 0, "<br>"}, {1008, 0, "\r\n"}, {1122, 2, ""}}),
+     }},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
