@@ -38,9 +38,10 @@ void GrowTo(int index, Arrays&... arrays) {
 }
 
 // The per-token arrays, reserved and grown together.
-std::array<std::vector<int>*, 10> TokenArrays(PageRecord& page) {
-  return {&page.m_TokenStart, &page.m_TokenEnd,  &page.m_TokenX,   &page.m_TokenY,         &page.m_TokenWidth,
-          &page.m_TokenHeight, &page.m_TokenLine, &page.m_TokenTop, &page.m_TokenBoxHeight, &page.m_TokenStyle};
+std::array<std::vector<int>*, 11> TokenArrays(PageRecord& page) {
+  return {&page.m_TokenStart,  &page.m_TokenEnd,  &page.m_TokenX,   &page.m_TokenY,         &page.m_TokenWidth,
+          &page.m_TokenHeight, &page.m_TokenLine, &page.m_TokenTop, &page.m_TokenBoxHeight, &page.m_TokenStyle,
+          &page.m_TokenLook};
 }
 
 }  // namespace
@@ -88,7 +89,7 @@ void ResetPageKeepingRoom(PageRecord& page) {
   using P = PageRecord;
   for (auto array : {&P::m_TokenStart, &P::m_TokenEnd, &P::m_TokenX, &P::m_TokenY, &P::m_TokenWidth,
                      &P::m_TokenHeight, &P::m_TokenLine, &P::m_TokenTop, &P::m_TokenBoxHeight, &P::m_TokenStyle,
-                     &P::m_LineY, &P::m_LineRight, &P::m_LineTop, &P::m_LineBottom, &P::m_ElementChain,
+                     &P::m_TokenLook, &P::m_LineY, &P::m_LineRight, &P::m_LineTop, &P::m_LineBottom, &P::m_ElementChain,
                      &P::m_AlignStack})
     keepRoom(page.*array, fresh.*array);
   for (auto perByte : {&P::m_CharWidths, &P::m_CharHeights}) {

@@ -238,6 +238,10 @@ struct PageRecord : PenState, TableCursor, FontStacks, WalkLists {
   // Tokens
   std::vector<int> m_TokenStart, m_TokenEnd, m_TokenX, m_TokenY, m_TokenWidth, m_TokenHeight,
       m_TokenLine, m_TokenTop, m_TokenBoxHeight, m_TokenStyle;
+  // How the token is drawn beside its place: a number the view gives each
+  // font, colour and form frame the walk met a token with (equal numbers,
+  // equal looks, from one layout of a view to the next).
+  std::vector<int> m_TokenLook;
   // Entries every token array holds (GrowTokenArrays; 0 once any of them is emptied).
   int m_nTokenRoom = 0;
   int m_nLine = 0, m_nLineCount = 0, m_nTokenCount = 0;

@@ -295,7 +295,7 @@ void TokenPlaces::Keep(const PageRecord& page, int token, int changeStartOffset,
   for (int k = token; k < end; ++k)
     places.push_back({page.m_TokenStart[k], page.m_TokenX[k], page.m_TokenY[k], page.m_TokenWidth[k],
                       page.m_TokenHeight[k], page.m_TokenTop[k], page.m_TokenBoxHeight[k], page.m_TokenStyle[k],
-                      TagDrawnBottom(page, k)});
+                      TagDrawnBottom(page, k), page.m_TokenLook[k]});
   tables.clear();
   const int tableCount = TablesWithPlaces(page);
   for (int t = 0; t < tableCount && page.m_TableFirstToken[t] < end; ++t)
@@ -306,8 +306,10 @@ void TokenPlaces::Keep(const PageRecord& page, int token, int changeStartOffset,
 namespace {
 
 // Whether token k is drawn as the kept place `o` was: it stands there (its
-// offset moved by the edit) and holds none of the bytes the edit wrote or
-// cut out (a field's value changed in its tag draws other text in the same box).
+// offset moved by the edit), looks the same (an end tag the edit broke
+// keeps a link's underline or a bold font on the text behind it, where
+// nothing moves) and holds none of the bytes the edit wrote or cut out (a
+// field's value changed in its tag draws other text in the same box).
 bool SamePlace(const PageRecord& page, int k, const TokenPlaces::Place& o, const TokenPlaces& kept) {
   const int start = o[0] < kept.changeStart ? o[0] : o[0] + kept.bytes;
   const int end = page.m_TokenEnd[k];
@@ -316,7 +318,7 @@ bool SamePlace(const PageRecord& page, int k, const TokenPlaces::Place& o, const
                                                        : start < kept.writtenFrom && end > kept.writtenFrom);
   return !rewritten && start == page.m_TokenStart[k] && o[1] == page.m_TokenX[k] && o[2] == page.m_TokenY[k] &&
          o[3] == page.m_TokenWidth[k] && o[4] == page.m_TokenHeight[k] && o[5] == page.m_TokenTop[k] &&
-         o[6] == page.m_TokenBoxHeight[k] && o[7] == page.m_TokenStyle[k];
+         o[6] == page.m_TokenBoxHeight[k] && o[7] == page.m_TokenStyle[k] && o[9] == page.m_TokenLook[k];
 }
 
 // The y span of token k now and of its kept place `i`, widened to the line

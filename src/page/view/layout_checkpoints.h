@@ -243,8 +243,9 @@ struct TokenPlaces {
   // The bytes of the new text the edit wrote (from == to: where it cut
   // bytes out; -1: the text is the same).
   int writtenFrom = -1, writtenTo = -1;
-  // start, x, y, width, height, top, box height, style, and how far down it draws (TagDrawnBottom)
-  using Place = std::array<int, 9>;
+  // start, x, y, width, height, top, box height, style, how far down it
+  // draws (TagDrawnBottom), and its look
+  using Place = std::array<int, 10>;
   std::vector<Place> places;
   int tokenCount = 0;  // the page's tokens when kept
   // The tables around the kept tokens: first token, end token, y, height.

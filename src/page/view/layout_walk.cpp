@@ -601,6 +601,8 @@ void CQuorinView::LayoutTokens(PageRecord& page, plat::Dc& dc, const plat::Rect&
     const int token = page.m_nToken;
     GrowTokenArrays(page, token);
     page.m_TokenStart[token] = page.m_nPos;
+    // As the paint walk meets the token: a tag's mark or list number too.
+    page.m_TokenLook[token] = m_Layout.m_TokenLooks.Of(g_CharWidths, dc.GetTextColor(), page.m_bInForm);
     if (page.m_nPos >= length) {
       page.m_TokenEnd[token] = -1;
       ClearTokenPlace(page, token);

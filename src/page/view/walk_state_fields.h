@@ -151,7 +151,7 @@ inline bool InField(const PageRecord& page) { return page.m_bFieldText || page.m
 #define PV_TOKEN_LISTS(X)                                                                                              \
   X(m_TokenStart, kOffset) X(m_TokenEnd, kOffset) X(m_TokenX, kPlain) X(m_TokenY, kPlain) X(m_TokenWidth, kPlain)   \
   X(m_TokenHeight, kPlain) X(m_TokenLine, kPlain) X(m_TokenTop, kPlain) X(m_TokenBoxHeight, kPlain)                 \
-  X(m_TokenStyle, kPlain)
+  X(m_TokenStyle, kPlain) X(m_TokenLook, kPlain)
 // A line's top and bottom are relative to its baseline.
 #define PV_LINE_LISTS(X) X(m_LineY, kY) X(m_LineRight, kPlain) X(m_LineTop, kPlain) X(m_LineBottom, kPlain)
 

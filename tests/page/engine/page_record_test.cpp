@@ -45,7 +45,7 @@ TEST(PageRecord, ArraysGrowFromSmallRoomByDoubling) {
     else GrowLineArrays(page, s.index);
     for (const std::vector<int>* a : {&page.m_TokenStart, &page.m_TokenEnd, &page.m_TokenX, &page.m_TokenY,
                                       &page.m_TokenWidth, &page.m_TokenHeight, &page.m_TokenLine, &page.m_TokenTop,
-                                      &page.m_TokenBoxHeight, &page.m_TokenStyle})
+                                      &page.m_TokenBoxHeight, &page.m_TokenStyle, &page.m_TokenLook})
       EXPECT_EQ(a->size(), s.tokenRoom) << "token index " << s.index;
     EXPECT_EQ(page.m_nTokenRoom, static_cast<int>(s.tokenRoom));
     for (const std::vector<int>* a : {&page.m_LineY, &page.m_LineRight, &page.m_LineTop, &page.m_LineBottom})

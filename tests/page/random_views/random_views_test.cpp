@@ -965,6 +965,65 @@ const FoundCase kFoundCases[] = {
       SourceBurst({{734, 0, "<br>"}, {741, 0, "<b>"}, {750, 2, ""}, {750, 3, ""}, {750, 0, "\r\n"}, {753, 2, ""}, {753, 0, "</b>"}, {757, 2, ""}, {757, 1, ""}, {757, 0, "</b>"}, {761, 0, "</b>"}, {765, 2, ""}, {766, 0, "<br>"}, {770, 0, "x"}, {771, 0, "<p>"}, {776, 0, "<b>"}, {779, 0, "<p>"}, {782, 0, "\r\n"}, {786, 2, ""}, {786, 0, "<br>"}, {792, 0, "<br>"}, {796, 0, "<br>"}, {800, 2, ""}, {800, 2, ""}, {800, 2, ""}, {801, 2, ""}, {801, 3, ""}, {801, 0, "<br>"}, {812, 3, ""}, {812, 0, "\r\n"}, {814, 3, ""}, {818, 0, "\r\n"}, {820, 0, "ab"}, {823, 0, "<b>"}, {826, 0, "<b>"}, {829, 0, "</b>"}, {833, 0, "</b>"}, {839, 0, "<br>"}, {847, 0, "</b>"}, {851, 0, "<b>"}}),
       SourceBurst({{273, 0, "<br>"}, {1008, 0, "\r\n"}, {1122, 2, ""}}),
      }},
+    // A change in the source view broke a form's end tag: the form goes on
+    // to the next one's end, and the frame the format marks draw around it
+    // reaches down beside a paragraph that stands where it stood. The
+    // repaint stopped at the last token placed elsewhere, above the frame's new sides.
+    {"a form whose end tag a change in the source view broke", true, "<html><head><title>Random</title></head><body>\r\n"
+    "<form><input type=text value=\"more\"> <select><option>one<option>two</select> <textarea>line across</textarea> <input type=checkbox></form>\r\n"
+    "<form><input type=text value=\"and\"> <select><option>one<option>two</select> <textarea>line the</textarea> <input type=checkbox></form>\r\n"
+    "</pre>\r\n"
+    "<p>and <b>text</b> delta <img width=13 height=48 src=\"p.gif\"> beta and more alpha</p>\r\n"
+    "<form><input type=text value=\"text\"> <select><option>one<option>two</select> <textarea>caf&eacute;  wrap</textarea> <input type=checkbox></form>\r\n"
+    "</body></html>\r\n",
+   {
+    Key(plat::VK_HOME, false, true),
+    SourceBurst({{321, 2, ""}}),
+   }},
+    // A character typed in the source view into a link's end tag: the text
+    // and the list numbers behind it take the link's colour and underline,
+    // and stand where they stood. Only the lines placed elsewhere were drawn again.
+    {"a link's end tag a change in the source view broke, above a list", true, "<html><head><title>Random</title></head><body>\r\n"
+    "<div align=right>of x <b>across</b> gamma caf&eacute; <b>more</b> delta more words <a href=\"x.htm\">the</a> page and<br><b>caf&eacute;</b> <b>words</b></div>\r\n"
+    "<ol><li><a href=\"x.htm\">x</a><li>delta x<li><b>line</b><ul><li>wrap <b>delta</b><li><b>page</b></ul></ol>\r\n"
+    "</body></html>\r\n",
+   {
+    Key(plat::VK_BACK),
+    SourceBurst({{153, 0, "x"}}),
+   }},
+    // Two bytes cut from the source view between two links leave the first
+    // open; the second's end tag then brings back the first one's underline
+    // (the font before it), not the style flags: the text of the list below
+    // took the underline where nothing moved, and was not drawn again.
+    {"text behind a link left open by a change in the source view", false, "<html><head><title>Random</title></head><body>\r\n"
+    "<p><img align=right width=85 height=89 src=\"f.gif\">caf&eacute; beta beta text of caf&eacute; x text  across delta line <a href=\"x.htm\">gamma</a> caf&eacute;  <i>across</i> <i>alpha</i> <b>delta</b>  the alpha across of the  <a href=\"x.htm\">gamma</a> more of gamma alpha</p>\r\n"
+    "<form><input type=text value=\"line\"> <select><option>one<option>two</select> <textarea>more <a href=\"x.htm\">gamma</a></textarea> <input type=checkbox></form>\r\n"
+    "<p>and and caf&eacute; across  more <b>text</b> <i>and</i> the wrap line wrap <a href=\"x.htm\">beta</a> alpha</p>\r\n"
+    "<div align=right>text and alpha  and<br>words  gamma</div>\r\n"
+    "<table border=1><caption>text</caption><tr><td>gamma<td>and x</table>\r\n"
+    "<p>the more more <img width=24 height=34 src=\"p.gif\"> page  the page alpha</p>\r\n"
+    "<form><input type=text value=\"delta\"> <select><option>one<option>two</select> <textarea>of  caf&eacute;</textarea> <input type=checkbox></form>\r\n"
+    "<ul><li><i>of</i> text caf&eacute; delta caf&eacute; and<li>line <a href=\"x.htm\">the</a> <a href=\"x.htm\">beta</a> <a href=\"x.htm\">beta</a> the of  <a href=\"x.htm\">gamma</a> the<ul><li>more  the<li>words</ul></ul>\r\n"
+    "</body></html>\r\n",
+   {
+    ScrollBar(1696),
+    SourceBurst({{1039, 2, ""}}),
+   }},
+    // A bold tag put in the source view makes the paragraph's end mark
+    // bold too; a tag takes no room, and the mark is drawn in its font.
+    {"a paragraph mark behind a bold tag put in the source view", false, "<html><head><title>Random</title></head><body>\r\n"
+    "<pre><b>and</b>  beta line\r\n"
+    "</pre>\r\n"
+    "<p><a href=\"x.htm\">text</a> <a href=\"x.htm\">text</a> words <b>beta</b> gamma the alpha x <i>and</i> more x caf&eacute; of <i>alpha</i> beta beta beta of beta across alpha across x text  <i>page</i>  <i>alpha</i>  words <b>page</b> words more <b>words</b></p>\r\n"
+    "</body></html>\r\n",
+   {
+    Paste("<p>a pasted paragraph</p>"),
+    Key(plat::VK_HOME),
+    Key(plat::VK_HOME, true),
+    SourceBurst({{96, 1, ""}}),
+    Key(plat::VK_LEFT, true),
+    SourceBurst({{300, 0, "<b>"}}),
+   }},
 };
 
 // Cases the check found that are not mended yet, by name, with why.

@@ -3,14 +3,37 @@
 // the page defines and refers to, its title, and the fonts and per-table
 // lists kept for the next layout.
 
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "page/engine/page_record.h"
 #include "page/view/font_cache.h"
 #include "page/view/link_folders.h"
 #include "platform/gdi/font.h"
+#include "platform/gdi/geometry.h"
+
+// The numbers of the looks tokens are drawn with (PageRecord::m_TokenLook):
+// the font (its width table, as fonts live as long as the view), the text
+// colour and whether a form's frame goes around the token. A look keeps its
+// number for the view's life, so a layout's numbers compare with the last one's.
+class TokenLooks {
+ public:
+  int Of(const int* fontWidths, plat::ColorRef color, int inForm) {
+    const Look look{fontWidths, color, inForm};
+    if (look == last_) return lastNumber_;
+    last_ = look;
+    return lastNumber_ = numbers_.try_emplace(look, static_cast<int>(numbers_.size())).first->second;
+  }
+
+ private:
+  using Look = std::tuple<const int*, plat::ColorRef, int>;
+  std::map<Look, int> numbers_;
+  Look last_{nullptr, 0, -1};
+  int lastNumber_ = -1;
+};
 
 // Per-table lists of an earlier layout kept for their room (see CutWalkLists).
 struct TableListSpares {
@@ -35,6 +58,7 @@ struct LayoutCaches {
   // end tags bring back the font of their start tag, found here without a
   // search (checked like any cached font before it is used).
   std::vector<FontCacheEntry*> m_FontStackFonts;
+  TokenLooks m_TokenLooks;
   // The cached font whose width table is `widths` (null: none).
   const FontCacheEntry* FontWithWidths(const int* widths) const {
     for (const auto& e : FontCache)
