@@ -129,6 +129,7 @@ void CQuorinView::SaveTableLevelState(PageRecord& page, SavedLayoutState& s) {
   s.referencedFolders = m_Layout.m_ReferencedFolders.size();
   s.marquee = page.m_nMarquee, s.anim = page.m_nAnim, s.sounds = page.m_SoundPos.size();
   FieldStateValues(page, s, [](const auto& live, auto& saved) { saved = live; });
+  s.blockquoteDepth = page.m_nBlockquoteDepth;
 }
 
 void CQuorinView::RestoreTableLevelState(PageRecord& page, int table, plat::Dc& dc) {
@@ -151,6 +152,7 @@ void CQuorinView::RestoreTableLevelState(PageRecord& page, int table, plat::Dc& 
       m_Layout.m_ReferencedFolders.resize(s.referencedFolders);
     page.m_nMarquee = s.marquee, page.m_nAnim = s.anim;
     FieldStateValues(page, s, [](auto& live, const auto& saved) { live = saved; });
+    page.m_nBlockquoteDepth = s.blockquoteDepth;
     if (page.m_SoundPos.size() > s.sounds) page.m_SoundPos.resize(s.sounds);
     if (page.m_SoundFiles.size() > s.sounds) page.m_SoundFiles.resize(s.sounds);
     if (page.m_SoundLoops.size() > s.sounds) page.m_SoundLoops.resize(s.sounds);

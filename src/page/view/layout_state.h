@@ -38,6 +38,9 @@ struct SavedLayoutState {
   int inForm = 0, fieldText = 0, inTextarea = 0, inSelect = 0;
   int fieldCols = 0, fieldRows = 0, fieldX = 0, fieldState[4] = {};
   int fieldClipRight = 0, fieldClipBottom = 0, fieldOption = -1, fieldShownOption = 0;
+  // The block quotes open at the save: an end tag inside the table closes
+  // one opened before it in every run, not only in the first.
+  int blockquoteDepth = 0;
   // The open table's running state at the save (kept in both passes: a
   // table's end gives its enclosing table's state back from here).
   SavedTableCursor table;

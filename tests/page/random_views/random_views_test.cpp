@@ -1024,6 +1024,16 @@ const FoundCase kFoundCases[] = {
     Key(plat::VK_LEFT, true),
     SourceBurst({{300, 0, "<b>"}}),
    }},
+    // A table is laid out a second time from its start at the widths its
+    // first run found; the block quotes open at its start were not given
+    // back, so an end tag in a cell closed the quote only in the first run.
+    // The paint walk, one run, moved its pen where the layout did not: the
+    // walk stopped by its pen before text the layout placed above the
+    // window's bottom, and a scroll kept the lines that paint had left out.
+    {"a block quote closed in a cell of a table laid out twice", false,
+     Body("<blockquote>quoted\r\n<table border=1><tr><td>alpha</blockquote>\r\n<table><tr><td><ul><li>" +
+          Repeated("wrap the", 30) + "</ul></table></table>\r\n"),
+     {ScrollBar(60)}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
