@@ -8,9 +8,10 @@ namespace plat {
 // milliseconds the user's first key would wait: here it is handed a key
 // press of its own instead, a Shift that composes nothing and goes nowhere
 // else. Only while the focus takes input-method text (else the context
-// reads nothing yet). The keymap's lookups of a key's symbols, bound at
-// their first call, run once on a key no window sees. True once the table
-// is read, or when no such context is in use (nothing left to do).
+// reads nothing yet). The keymap's lookups of a key's symbols and of the
+// text it types, bound at their first call, run once on a key no window
+// sees. True once the table is read, or when no such context is in use
+// (nothing left to do).
 bool WarmUpKeyboardInput();
 
 }  // namespace plat
