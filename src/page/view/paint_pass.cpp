@@ -246,10 +246,13 @@ void PlaceCaretBar(PaintState& paint, const CaretState& caret, PageRecord& page,
   if (paint.m_nCaretFontHeight > 0) height = paint.m_nCaretFontHeight;
   DrawCaretBar(paint, caret, page, dc, page.m_ptCaret[0], page.m_ptCaret[1], height);
   RecordCaretPlace(paint, page);
+  paint.m_nCaretBarHeight = height;
+  paint.m_bCaretBarDrawn = true;
 }
 
 void RecordCaretPlace(PaintState& paint, PageRecord& page) {
   paint.m_ptCaretBar = {page.m_ptCaret[0], page.m_ptCaret[1]};
+  paint.m_nCaretBarHeight = 0;
   page.m_bCaretDrawn = 1;
 }
 

@@ -230,7 +230,8 @@ void CQuorinView::OnUpdate(plat::View*, const plat::UpdateHint& hint, void*) {
   page.m_nGoalX = -1;
   auto dc = plat::MakeMeasureDc();
   const bool wasFramesetPage = page.m_bFramesetPage != 0;
-  const ShownPlace before{GetScrollPosition(), m_Paint.m_ptCaretBar, m_nFullLayouts, page.m_nSelEnd};
+  const ShownPlace before{GetScrollPosition(), m_Paint.m_ptCaretBar, m_Paint.m_nCaretBarHeight, m_nFullLayouts,
+                          page.m_nSelEnd};
   // The format marks frame the form and the table the caret stands in, over
   // the whole element: an edit that takes the caret out of one or into
   // another (Enter before a form) changes them beyond the lines it changed.
@@ -280,11 +281,11 @@ void CQuorinView::InvalidateLaidOut(const ShownPlace& before) {
   }
   // The caret bar goes from where it was drawn to where it stands now.
   auto inBand = [&](int y) { return y >= band.top && y < band.bottom; };
-  if (!inBand(before.caretBar.y)) InvalidateCaretLine(before.caretBar.y);
+  if (!inBand(before.caretBar.y)) InvalidateCaretLine(before.caretBar.y, before.caretBarHeight);
   if (m_Page.m_nCaret >= 0 && !inBand(m_Page.m_ptCaret[1])) InvalidateCaretLine(m_Page.m_ptCaret[1]);
 }
 
-void CQuorinView::InvalidateCaretLine(int y) {
+void CQuorinView::InvalidateCaretLine(int y, int barHeight) {
   const int lines = LineCountOf(m_Page);
   const auto ys = m_Page.m_LineY.begin();
   const auto after = std::upper_bound(ys, ys + lines, y);
@@ -294,7 +295,8 @@ void CQuorinView::InvalidateCaretLine(int y) {
   const plat::Rect client = GetClientRect();
   const int scrollY = GetScrollPosition().y;
   const int top = m_Page.m_LineY[i] - scrollY - kOverhang;
-  const int bottom = m_Page.m_LineY[i] + m_Page.m_LineBottom[i] - m_Page.m_LineTop[i] - scrollY + kOverhang;
+  const int bottom = std::max(m_Page.m_LineY[i] + m_Page.m_LineBottom[i] - m_Page.m_LineTop[i], y + barHeight) -
+                     scrollY + kOverhang;
   InvalidateRect(plat::Rect{client.left, top, client.right, bottom}.Intersected(client), true);
 }
 
@@ -511,7 +513,18 @@ void CQuorinView::PaintPage(plat::Dc& dc, const plat::Rect& clipBox) {
       explicit KeptTextPainter(plat::Dc& d) : dc(d) { dc.KeepTextPainter(true); }
       ~KeptTextPainter() { dc.KeepTextPainter(false); }
     } kept(dc);
+    m_Paint.m_bCaretBarDrawn = false;
     FormatPage(text, length, pageRect, clip, dc, page, 1);
+  }
+  // A bar reaching out of the area painted is drawn whole by the next paint:
+  // the area was the strip of its line (or strips around it), and the bar
+  // is taller.
+  if (m_Paint.m_bCaretBarDrawn) {
+    const plat::Rect bar = plat::Rect{m_Paint.m_ptCaretBar.x - pos.x, m_Paint.m_ptCaretBar.y - pos.y,
+                                      m_Paint.m_ptCaretBar.x - pos.x + kCaretBarWidth,
+                                      m_Paint.m_ptCaretBar.y - pos.y + m_Paint.m_nCaretBarHeight}
+                               .Intersected(client);
+    if (bar.Intersected(clipBox) != bar || !dc.ShowsWholeRect(bar)) InvalidateRect(bar, true);
   }
   if (m_bCaretRecordsKept) m_KeptCaretRecords.GiveBack(page);
   else if (!m_bPaintStoppedEarly || CaretRecordsDone(page)) m_KeptCaretRecords.Keep(page);

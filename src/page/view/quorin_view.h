@@ -126,6 +126,7 @@ class CQuorinView : public plat::ScrollView {
   struct ShownPlace {
     plat::Point scroll;
     plat::Point caretBar;
+    int caretBarHeight = 0;
     int layouts = 0;
     int selEnd = -1;
   };
@@ -134,8 +135,9 @@ class CQuorinView : public plat::ScrollView {
   // when more than they changed (another scroll place, a selection, more
   // than one layout or one of the whole page).
   void InvalidateLaidOut(const ShownPlace& before);
-  // The full-width strip of the line the caret bar stands on at page y `y`.
-  void InvalidateCaretLine(int y);
+  // The full-width strip of the line the caret bar stands on at page y `y`,
+  // and of the bar's own height below y (0: not drawn yet; its paint draws it whole).
+  void InvalidateCaretLine(int y, int barHeight = 0);
   // Set while the layout of typed text runs.
   bool m_bTypingLayout = false;
   // Another view edited the text since the last layout (its general update follows).

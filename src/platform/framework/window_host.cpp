@@ -196,7 +196,8 @@ void WindowHost::paintEvent(QPaintEvent* e) {
   const bool lent = !image.isNull();
   {
     const Rect clip{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
-    auto dc = MakeWindowPaintDc(&image, clip, Size{viewport()->width(), viewport()->height()});
+    const QRegion shown = e->region();
+    auto dc = MakeWindowPaintDc(&image, clip, Size{viewport()->width(), viewport()->height()}, &shown);
     image.fill(Qt::white);
     window_->OnEraseBkgnd(*dc);
     window_->OnPaint(*dc, clip);

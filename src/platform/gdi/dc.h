@@ -142,6 +142,11 @@ class Dc {
   virtual int IntersectClipRect(const Rect& r);  // logical coordinates
   virtual int SelectClipRect(const Rect* r);     // nullptr removes the clip
   Rect GetClipBox() const;                       // logical coordinates
+  // Whether what a window's paint draws over all of the logical rectangle r
+  // reaches the screen: only the area the window was asked to paint does,
+  // which may be less than the paint's clip box (two strips far apart share
+  // one box). True for every other context.
+  virtual bool ShowsWholeRect(const Rect& r) const { return true; }
   virtual int SaveDC();
   virtual bool RestoreDC(int saved);             // -1: the latest
 

@@ -1,6 +1,7 @@
 #include "platform/gdi/image_dc.h"
 
 #include <QGlyphRun>
+#include <QRegion>
 
 #include <cmath>
 #include <cstring>
@@ -591,23 +592,32 @@ namespace {
 
 class WindowPaintDc : public ImageDc {
  public:
-  WindowPaintDc(QImage* buffer, const Rect& clipBox, Size windowSize) : ImageDc(buffer) {
+  WindowPaintDc(QImage* buffer, const Rect& clipBox, Size windowSize, const QRegion* shown) : ImageDc(buffer) {
     SetBand(clipBox.TopLeft(), windowSize);
     state_.clipped = true;
     state_.clip = clipBox;
+    if (shown) shown_ = *shown;
   }
+  bool ShowsWholeRect(const Rect& r) const override {
+    if (shown_.isEmpty() || r.IsEmpty()) return true;
+    const Point org = GetViewportOrg();
+    return (QRegion(r.left + org.x, r.top + org.y, r.Width(), r.Height()) - shown_).isEmpty();
+  }
+
+ private:
+  QRegion shown_;  // window coordinates; empty: all of the clip box
 };
 
 }  // namespace
 
 std::unique_ptr<Dc> MakeImageDc(QImage* target) { return std::make_unique<ImageDc>(target); }
 
-std::unique_ptr<Dc> MakeWindowPaintDc(QImage* buffer, const Rect& clipBox, Size windowSize) {
+std::unique_ptr<Dc> MakeWindowPaintDc(QImage* buffer, const Rect& clipBox, Size windowSize, const QRegion* shown) {
   Rect box = clipBox;
   box.Normalize();
   QSize size(std::max(1, box.Width()), std::max(1, box.Height()));
   if (buffer->size() != size || buffer->format() != QImage::Format_RGB32) *buffer = QImage(size, QImage::Format_RGB32);
-  return std::make_unique<WindowPaintDc>(buffer, box, windowSize);
+  return std::make_unique<WindowPaintDc>(buffer, box, windowSize, shown);
 }
 std::unique_ptr<Dc> MakeMemoryDc() { return std::make_unique<ImageDc>(Bitmap(1, 1)); }
 

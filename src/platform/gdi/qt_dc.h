@@ -8,6 +8,7 @@
 
 class QImage;
 class QFont;
+class QRegion;
 
 namespace plat {
 
@@ -20,8 +21,10 @@ std::unique_ptr<Dc> MakeImageDc(QImage* target);
 // window of `windowSize` (both in window pixels). The context works in
 // window coordinates, with viewport origin (0, 0), and its clip box is
 // `clipBox`; a viewport origin the painting code sets is relative to the
-// window, as on screen. The buffer is (re)made the clip box's size.
-std::unique_ptr<Dc> MakeWindowPaintDc(QImage* buffer, const Rect& clipBox, Size windowSize);
+// window, as on screen. The buffer is (re)made the clip box's size. Only
+// `shown` of it reaches the screen when given (the paint's region).
+std::unique_ptr<Dc> MakeWindowPaintDc(QImage* buffer, const Rect& clipBox, Size windowSize,
+                                      const QRegion* shown = nullptr);
 
 // The pixels of a bitmap handle (Format_RGB32).
 QImage* BitmapImage(const Bitmap& bitmap);

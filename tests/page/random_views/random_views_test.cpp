@@ -1034,14 +1034,35 @@ const FoundCase kFoundCases[] = {
      Body("<blockquote>quoted\r\n<table border=1><tr><td>alpha</blockquote>\r\n<table><tr><td><ul><li>" +
           Repeated("wrap the", 30) + "</ul></table></table>\r\n"),
      {ScrollBar(60)}},
+    // Page Down below a form field: the caret bar on the line under the field was drawn 3 px shorter by the
+    // partial repaint than by a whole paint.
+    {"the caret bar below a form field after Page Down", true, "<html><head><title>Random</title></head><body>\r\n"
+     "<pre><b>words</b> <b>gamma</b> and\r\n"
+     "</pre>\r\n"
+     "<form><input type=text value=\"delta\"> <select><option>one<option>two</select> <textarea>alpha delta</textarea> <input type=checkbox></form>\r\n"
+     "<ul><li>x<li><a href=\"x.htm\">and</a> across gamma wrap across x<li>of<ul><li>delta words<li><i>wrap</i></ul></ul>\r\n"
+     "<h1><i>the</i> more  across</h1>\r\n"
+     "</body></html>\r\n",
+     {
+      Key(plat::VK_RIGHT),
+      Type("abcdef"),
+      Type("k"),
+      Drag(110, 34, 25, 92),
+      Type(" "),
+      Type("xy"),
+      Type("abcdef"),
+      Type("zs"),
+      Type("zs"),
+      SourceBurst({{157, 0, "x"}}),
+      Click(281, 260),
+      Key(plat::VK_NEXT),
+     }},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
 const std::map<std::string, std::string> kKnown = {
     {"Page Down onto the text of an html end tag left without its end",
      "the caret stays at 265 (behind the tag's text) where a layout with it takes it to 260 (the tag's start)"},
-    {"a caret bar in text a change in the source view hid, after a second change",
-     "the caret bar at the page's corner is 5 px shorter in the window than in a fresh view"},
 };
 
 void PrintTo(const FoundCase& c, std::ostream* os) { *os << c.name; }

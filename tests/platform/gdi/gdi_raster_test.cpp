@@ -1,6 +1,8 @@
 // Pixel rules of the image-backed context: raster operations, line ends,
 // shape edges, clipping and coordinates.
 #include <gtest/gtest.h>
+#include <QImage>
+#include <QRegion>
 
 #include "gdi_test_util.h"
 
@@ -340,6 +342,20 @@ TEST(GdiRaster, WindowPaintBufferCoversTheClipBox) {
   EXPECT_EQ(buffer.pixel(0, 0) & 0xFFFFFF, 0u);
   EXPECT_EQ(buffer.pixel(1, 0) & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(buffer.pixel(39, 39) & 0xFFFFFF, 0x0000FFu);
+}
+
+// Two strips far apart are painted over one clip box, but only the strips
+// reach the screen: a rectangle reaching into the gap is not shown whole.
+TEST(GdiRaster, WindowPaintShowsOnlyTheAreaAskedFor) {
+  QImage buffer;
+  const QRegion asked = QRegion(0, 10, 200, 10) + QRegion(0, 50, 200, 10);
+  auto dc = MakeWindowPaintDc(&buffer, {0, 10, 200, 60}, {200, 100}, &asked);
+  EXPECT_TRUE(dc->ShowsWholeRect({5, 12, 7, 18}));
+  EXPECT_FALSE(dc->ShowsWholeRect({5, 12, 7, 25}));
+  dc->SetViewportOrg(0, 40);  // logical coordinates: y 12 is window y 52
+  EXPECT_TRUE(dc->ShowsWholeRect({5, 12, 7, 18}));
+  auto whole = MakeWindowPaintDc(&buffer, {0, 10, 200, 60}, {200, 100});
+  EXPECT_TRUE(whole->ShowsWholeRect({5, 12, 7, 25}));
 }
 
 }  // namespace

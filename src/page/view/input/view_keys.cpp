@@ -145,7 +145,7 @@ void CQuorinView::PageCaretMove(bool down) {
                                          lines)
                           : PageUpStep(m_Page, scrollY, visible, GetPageSize().cy, offset, step, lines);
   if (!moves) return;
-  const int oldBarY = m_Paint.m_ptCaretBar.y, oldCaret = m_Page.m_nCaret;
+  const int oldBarY = m_Paint.m_ptCaretBar.y, oldBarHeight = m_Paint.m_nCaretBarHeight, oldCaret = m_Page.m_nCaret;
   auto place = [&] { ::HitTestText(c.text, m_Page, goal, step.caretY, HitMode::kPlaceCaret, index); };
   if (step.placeBeforeScroll) place();
   ScrollToPosition({GetScrollPosition().x, step.scrollY});
@@ -159,7 +159,7 @@ void CQuorinView::PageCaretMove(bool down) {
   if (handlers::ShowsFormatMarks(*this) && FramedElementTagIn(c.text, from, to)) {
     Invalidate(true);
   } else {
-    InvalidateCaretLine(oldBarY);
+    InvalidateCaretLine(oldBarY, oldBarHeight);
     InvalidateCaretLine(m_Page.m_ptCaret[1]);
   }
   UpdateWindow();
