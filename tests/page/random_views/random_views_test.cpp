@@ -1056,6 +1056,30 @@ const FoundCase kFoundCases[] = {
       SourceBurst({{157, 0, "x"}}),
       Click(281, 260),
       Key(plat::VK_NEXT),
+    // A format mark is drawn in the font around its tag, which takes no room:
+    // an end tag the source view wrote in front of it changed that font and
+    // moved nothing, so the layout told of no line to draw again, and the
+    // window kept the mark in its old font.
+    {"a paragraph mark whose font a change in the source view ended", false, "<html><head><title>Random</title></head><body>\r\n"
+     "<table border=2><tr><td>of alpha of of wrap <b>gamma</b><tr><td><i>more</i> x and beta words <b>page</b><tr><td>page <b>across</b><td>page delta <a href=\"x.htm\">line</a> <a href=\"x.htm\">of</a> beta line</table>\r\n"
+     "<p align=center>page x of line <i>of</i> gamma wrap x <i>page</i>  <a href=\"x.htm\">delta</a> the page <i>across</i> <b>words</b> beta</p>\r\n"
+     "<noframes>delta the delta <a href=\"x.htm\">x</a>  <i>beta</i></noframes>\r\n"
+     "<blockquote>alpha words beta page the</blockquote>\r\n"
+     "<form><input type=text value=\"beta\"> <select><option>one<option>two</select> <textarea>wrap wrap</textarea> <input type=checkbox></form>\r\n"
+     "   alpha <i>the</i> wrap text  \r\n"
+     "<pre>words the <b>and</b>\r\n"
+     "</body></html>\r\n",
+     {
+      Drag(333, 81, 89, 85),
+      Type("x\r"),
+      SourceBurst({{244, 0, "</b>"}, {71, 0, "<br>"}, {590, 0, "<br>"}, {246, 0, " "}, {356, 0, "x"}, {1730, 0, "<b>"}, {122, 0, "</b>"}, {279, 0, "ab"}, {592, 0, "<p>"}, {277, 0, "<br>"}, {87, 0, "<b>"}, {278, 0, "</b>"}, {330, 0, "<p>"}, {478, 0, "</b>"}, {2, 0, "<b>"}, {638, 0, "<b>"}}),
+      Type("abcdef"),
+      Type("x\r"),
+      Type("\r"),
+      Type("abcdef"),
+      SourceBurst({{72, 0, "<b>"}, {188, 0, "<br>"}, {382, 0, "<p>"}, {562, 0, "x"}, {2545, 0, "<br>"}, {759, 0, "<p>"}}),
+      ScrollBar(925),
+      SourceBurst({{746, 0, "</b>"}}),
      }},
 };
 
