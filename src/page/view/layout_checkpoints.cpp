@@ -357,14 +357,27 @@ std::pair<int, int> ChangedSpan(const PageRecord& page, int k, const TokenPlaces
 
 }  // namespace
 
-int TokenPlaces::FirstChangedY(const PageRecord& page) const {
-  const int end = std::min(page.m_nTokenCount, static_cast<int>(page.m_TokenTop.size()));
+int TokenPlaces::FirstChangedY(const PageRecord& page, int endToken) const {
+  const int end = std::min({endToken, page.m_nTokenCount, static_cast<int>(page.m_TokenTop.size())});
+  int top = -1;
   for (size_t i = 0; i < places.size(); ++i) {
     const int k = from + static_cast<int>(i);
-    if (k >= end) return -1;
-    if (!SamePlace(page, k, places[i], *this)) return ChangedSpan(page, k, *this, i).first;
+    if (k >= end) break;
+    if (SamePlace(page, k, places[i], *this)) continue;
+    // A token placed elsewhere further on may still stand higher (a
+    // picture in a select left open hangs from the field's line, above its
+    // top): each one's span counts, found only for those that may reach
+    // above the band so far.
+    const Place& o = places[i];
+    const int line = page.m_TokenLine[k];
+    int reach = std::min({o[2], o[5], page.m_TokenY[k], page.m_TokenTop[k]});
+    if (line >= 0 && line < LineCountOf(page)) reach = std::min(reach, page.m_LineY[line]);
+    if (o[4] == 0 || page.m_TokenHeight[k] == 0) reach = TopOfLineAbove(page, reach);
+    if (top >= 0 && reach >= top) continue;
+    const int spanTop = ChangedSpan(page, k, *this, i).first;
+    top = top < 0 ? spanTop : std::min(top, spanTop);
   }
-  return -1;
+  return top;
 }
 
 int TokenPlaces::LastChangedBottom(const PageRecord& page, int end, int moved) const {
@@ -494,7 +507,7 @@ bool CQuorinView::ResumeLayout(const char* text, int length, plat::Rect& pageRec
   // What changed: from the first token placed elsewhere (or the point) down
   // to where the walk met the last one's lines unmoved, else to the end.
   const LayoutSplice& met = s.splice;
-  const int firstChanged = s.before.FirstChangedY(page);
+  const int firstChanged = s.before.FirstChangedY(page, met.spliced ? met.meetToken : page.m_nTokenCount);
   int lastChanged = INT_MAX;
   if (met.spliced && met.movedY == 0) {
     lastChanged = s.before.LastChangedBottom(page, met.meetToken, met.movedTokens);

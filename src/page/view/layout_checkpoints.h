@@ -252,9 +252,9 @@ struct TokenPlaces {
   std::vector<std::array<int, 4>> tables;
   void Keep(const PageRecord& page, int token, int changeStartOffset, int moved, int writtenFromOffset,
             int writtenToOffset);
-  // The y from which the page as laid out now differs from the kept places
-  // (-1: not within them).
-  int FirstChangedY(const PageRecord& page) const;
+  // The y from which the page as laid out now differs from the kept places,
+  // looking at the tokens before `endToken` (-1: not within them).
+  int FirstChangedY(const PageRecord& page, int endToken) const;
   // Whether the kept places reach token `token` of the walk.
   bool Reaches(int token) const { return token <= from + static_cast<int>(places.size()); }
   // Whether they reach the page's last token.

@@ -1081,6 +1081,52 @@ const FoundCase kFoundCases[] = {
       ScrollBar(925),
       SourceBurst({{746, 0, "</b>"}}),
      }},
+    // The same change on a page laid out in slices: the form goes on into
+    // what a later slice lays out, which draws its frame at its end tag, up
+    // to the form's top on the screen already shown.
+    {"a form whose end tag a change in the source view broke, ended by a later slice", true, "<html><head><title>Random</title></head><body>\r\n"
+    "<form><input type=text value=\"more\"> <select><option>one<option>two</select> <textarea>line across</textarea> <input type=checkbox></form>\r\n"
+    "<form><input type=text value=\"and\"> <select><option>one<option>two</select> <textarea>line the</textarea> <input type=checkbox></form>\r\n"
+    "<table border=1><caption>caf&eacute;</caption><tr><td>of  <i>wrap</i> text alpha<td>wrap</table>\r\n"
+    "<h1>alpha delta beta page <i>alpha</i></h1>\r\n"
+    "more line text and delta<br>\r\n"
+    "<pre>text <i>wrap</i> page\r\n"
+    "   <i>x</i> gamma <b>across</b> caf&eacute;  \r\n"
+    "</pre>\r\n"
+    "<h4><i>beta</i> <b>more</b> <a href=\"x.htm\">beta</a> caf&eacute; alpha</h1>\r\n"
+    "<ul><li>line line <i>x</i> text  delta<li>page <i>gamma</i>  wrap<li><a href=\"x.htm\">of</a> beta</ul>\r\n"
+    "<p>line <a href=\"x.htm\">and</a> beta of x caf&eacute; across text <b>the</b> <b>more</b> the and  the of line wrap</p>\r\n"
+    "<h4>of beta alpha and</h1>\r\n"
+    "<p>words text words more page and text words across gamma and of text  <i>wrap</i>  the text wrap across x text  of more of wrap across line <b>delta</b> x the page</p>\r\n"
+    "<blockquote>of text <b>page</b> of and <i>and</i> x across</blockquote>\r\n"
+    "<dl><dt>more<dd><i>page</i> more x  text beta</dl>\r\n"
+    "<pre>the  <i>words</i> <i>wrap</i>\r\n"
+    "   line <i>line</i> the and  \r\n"
+    "<table border=2><tr><td><i>and</i> of text<td>page <i>x</i> <b>the</b> alpha <b>wrap</b>  beta<tr><td>caf&eacute; caf&eacute; <a href=\"x.htm\">x</a> wrap more<tr><td>gamma gamma <i>of</i><td><b>delta</b> <b>delta</b> across line</table>\r\n"
+    "<h1><b>line</b> <b>beta</b></h1>\r\n"
+    "<ul><li>beta of <a href=\"x.htm\">line</a> and page and</ul>\r\n"
+    "<p align=center>wrap  page words alpha beta gamma <i>of</i> caf&eacute; alpha</p>\r\n"
+    "<div align=right><a href=\"x.htm\">of</a> <i>x</i> alpha  of <b>alpha</b> and caf&eacute; caf&eacute; <b>words</b> delta gamma line<br>wrap line</div>\r\n"
+    "<p>delta more across <b>the</b> delta of delta across text <b>and</b> page across of alpha across  <b>wrap</b> <b>of</b>  <b>gamma</b> text  text page <b>x</b> beta  line delta alpha <b>delta</b> page  delta</p>\r\n"
+    "<form><input type=text value=\"text\"> <select><option>one<option>two</select> <textarea>caf&eacute;  wrap</textarea> <input type=checkbox></form>\r\n"
+    "</body></html>\r\n",
+   {
+    Key(plat::VK_HOME, false, true),
+    SourceBurst({{321, 2, ""}}),
+   }},
+    // A change in the source view broke a select's end tag: the rest of the
+    // page stands in the field's line, and a picture there hangs from its
+    // baseline, above the line's top and the first token placed elsewhere,
+    // where the repaint started.
+    {"a picture in a select whose end tag a change in the source view broke", false, "<html><head><title>Random</title></head><body>\r\n"
+    "<form><input type=text value=\"and\"> <select><option>one<option>two</select> <textarea><a href=\"x.htm\">x</a> alpha</textarea> <input type=checkbox></form>\r\n"
+    "<center>alpha more alpha</center>\r\n"
+    "<p>more words <i>text</i> <img width=68 height=39 src=\"p.gif\"> x <i>across</i> more gamma</p>\r\n"
+    "<p><img align=right width=88 height=64 src=\"f.gif\"><a href=\"x.htm\">of</a> gamma  alpha caf&eacute; <b>x</b> line more alpha wrap alpha beta across</p>\r\n"
+    "</body></html>\r\n",
+   {
+    SourceBurst({{121, 0, "\r\n"}}),
+   }},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
