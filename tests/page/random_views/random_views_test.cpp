@@ -1127,10 +1127,43 @@ const FoundCase kFoundCases[] = {
    {
     SourceBurst({{121, 0, "\r\n"}}),
    }},
+    // A line break put in the source view into a table's end tag, in a
+    // preformatted block left open: the table is left open, and the layout
+    // that goes on from a point before it ends with a token fewer than a
+    // fresh one.
+    {"a table's end tag a line break put in the source view broke, in a preformatted block left open", true, "<html><head><title>Random</title></head><body>\r\n"
+    "<div align=right>and page across delta delta <i>of</i> <b>delta</b> gamma<br><a href=\"x.htm\">delta</a> delta</div>\r\n"
+    "</table>\r\n"
+    "<p>beta alpha text <img width=53 height=42 src=\"p.gif\"> text page delta of</p>\r\n"
+    "<p align=center>of wrap text  words line page <i>gamma</i> <a href=\"x.htm\">across</a>  line text across across  more <b>and</b> x</p>\r\n"
+    "<noframes>page <b>line</b> and and <i>beta</i> line</noframes>\r\n"
+    "   delta caf&eacute; wrap words  \r\n"
+    "</pre>\r\n"
+    "<b>page</b> <i>across</i> caf&eacute; words across more<br>\r\n"
+    "<pre><b>text</b> the across\r\n"
+    "   page the delta more  \r\n"
+    "<form><input type=text value=\"and\"> <select><option>one<option>two</select> <textarea>the caf&eacute;</textarea> <input type=checkbox></form>\r\n"
+    "<pre>of delta <a href=\"x.htm\">page</a>\r\n"
+    "<form><input type=text value=\"text\"> <select><option>one<option>two</select> <textarea>text  <a href=\"x.htm\">gamma</a></textarea> <input type=checkbox></form>\r\n"
+    "<table border=1><caption><b>beta</b> alpha</caption><tr><td>beta<td>gamma <i>and</i> text <i>more</i> <b>gamma</b><tr><td><center><b>x</b> page line <b>delta</b> x across x caf&eacute; of  line gamma and</center>\r\n"
+    "<td>words line wrap <b>alpha</b> the  gamma<td>text <a href=\"x.htm\">more</a></table>\r\n"
+    "<p align=center>beta <i>text</i> <i>line</i> page delta line delta <b>wrap</b> <b>alpha</b> of page of x and of delta of more delta across of beta</p>\r\n"
+    "<p><img align=left width=61 height=71 src=\"f.gif\"><a href=\"x.htm\">and</a> x wrap <i>text</i> caf&eacute; wrap and  words the beta words gamma beta  delta caf&eacute; the x <i>beta</i> page <i>line</i> of gamma across alpha <b>and</b></p>\r\n"
+    "<p><b>across</b> of <a href=\"x.htm\">caf&eacute;</a> <img width=50 height=37 src=\"p.gif\"> alpha x <a href=\"x.htm\">across</a> the</p>\r\n"
+    "<h1>more page gamma</h1>\r\n"
+    "x <i>page</i> and x caf&eacute; text words wrap alpha<br>\r\n"
+    "<ul><li>line x the more<li><i>across</i> across the  x wrap text words words<li><b>across</b> x</ul>\r\n"
+    "<p>wrap wrap gamma more more <a href=\"x.htm\">gamma</a> x caf&eacute; <b>more</b> beta words</p>\r\n"
+    "</body></html>\r\n",
+   {
+    SourceBurst({{1250, 0, "\r\n"}}),
+   }},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
 const std::map<std::string, std::string> kKnown = {
+    {"a table's end tag a line break put in the source view broke, in a preformatted block left open",
+     "the view has 365 tokens where a fresh view has 366, with other line and table places and page height"},
     {"Page Down onto the text of an html end tag left without its end",
      "the caret stays at 265 (behind the tag's text) where a layout with it takes it to 260 (the tag's start)"},
 };
