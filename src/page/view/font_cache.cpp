@@ -15,7 +15,7 @@ const int* g_CharWidths = kNoWidths;
 
 int FontSizePixels(int index) {
   static const int kPixels[7] = {12, 15, 19, 21, 28, 38, 56};
-  return kPixels[std::clamp(index, 0, 6)];
+  return kPixels[std::clamp(index, 0, kLargestFontSize)];
 }
 
 namespace {

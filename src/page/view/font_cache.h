@@ -54,6 +54,8 @@ struct FontIndex {
 
 // Pixel heights of font size indices 0..6.
 int FontSizePixels(int index);
+// The largest font size index: FontSizePixels of it is the tallest font a page shows.
+constexpr int kLargestFontSize = 6;
 
 // Screen pixel constants scaled to the printer while the paint goes to one.
 int ScalePixels(const PaintState& paint, int n, const plat::Dc& dc);

@@ -410,11 +410,14 @@ bool CQuorinView::FramesFormAtItsEnd(const PageRecord& page) const {
 }
 
 // Nothing the walk would still draw reaches above page y `bottom`: outside
-// tables, once the pen is below it. Inside tables the walk may also have to
-// come back up (to the next cell of a row), and their frames are drawn at
-// their end tags.
+// tables, once the pen is below it, by as much as a format mark may rise
+// above its line (it stands on the line's baseline in its tag's font, which
+// may be taller than anything the line holds: up to the tallest font's
+// height). Inside tables the walk may also have to come back up (to the
+// next cell of a row), and their frames are drawn at their end tags.
 bool CQuorinView::RestOfPageBelow(PageRecord& page, int bottom) {
-  if (page.m_nTableIndex < 0) return bottom < page.m_nY;
+  const int markRise = handlers::ShowsFormatMarks(*this) ? FontSizePixels(kLargestFontSize) : 0;
+  if (page.m_nTableIndex < 0) return bottom + markRise < page.m_nY;
   return OpenTablesEndBelow(page, bottom);
 }
 

@@ -1158,6 +1158,14 @@ const FoundCase kFoundCases[] = {
    {
     SourceBurst({{1250, 0, "\r\n"}}),
    }},
+    // A line break on a line left empty in a heading: the line holds the
+    // page's font, the mark the heading's, taller. Drawn on the line's
+    // baseline, the mark rose above the line's top: with the line just below
+    // the window, the paint stopped at it and left the mark's top rows out
+    // of the window's bottom, and a scroll kept them out.
+    {"a line break mark on an empty line in a heading, scrolled into the window", false,
+     Body(Repeated("line<br>", 12) + "\r\n<h1>x<br><br>y</h1>\r\n<p>" + Repeated(kLongLine, 10) + "</p>\r\n"),
+     {ScrollBar(100)}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
