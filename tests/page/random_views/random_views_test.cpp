@@ -1166,6 +1166,57 @@ const FoundCase kFoundCases[] = {
     {"a line break mark on an empty line in a heading, scrolled into the window", false,
      Body(Repeated("line<br>", 12) + "\r\n<h1>x<br><br>y</h1>\r\n<p>" + Repeated(kLongLine, 10) + "</p>\r\n"),
      {ScrollBar(100)}},
+    // A select whose end tag a change in the source view broke holds the
+    // page up to the next select's end tag, which takes the pen back up to
+    // the first select's line: a table laid out inside it stands below
+    // text that follows it. A paint that starts at a layout point after the
+    // select (a caret the layout placed) passes over the table's frames,
+    // which a walk from the page's top (the first paint after a drag moved
+    // the caret) draws over the page there.
+    {"a drag after a table inside a select left open, seed 638", false, "<html><head><title>Random</title></head><body>\r\n"
+     "<form><input type=text value=\"more\"> <select><option>one<option>two</select> <textarea>more gamma</textarea> <input type=checkbox></form>\r\n"
+     "<blockquote>wrap wrap and beta caf&eacute; caf&eacute;</blockquote>\r\n"
+     "text <b>across</b> x delta the more<br>\r\n"
+     "<div align=right>and caf&eacute; beta  <a href=\"x.htm\">text</a>  the wrap<br><i>delta</i> and</div>\r\n"
+     "<dl><dt>more<dd>text words and</dl>\r\n"
+     "<div align=right>wrap text across caf&eacute; wrap<br>x gamma</div>\r\n"
+     "<noframes>gamma delta delta text more delta</noframes>\r\n"
+     "<dl><dt>caf&eacute;<dd><i>of</i> line of beta</dl>\r\n"
+     "<dl><dt>line<dd><b>the</b> <b>beta</b> page alpha alpha</dl>\r\n"
+     "<form><input type=text value=\"delta\"> <select><option>one<option>two</select> <textarea>of more</textarea> <input type=checkbox></form>\r\n"
+     "<center>of <i>alpha</i> x gamma <b>x</b> alpha gamma <i>delta</i> <a href=\"x.htm\">text</a> and</center>\r\n"
+     "<form><input type=text value=\"caf&eacute;\"> <select><option>one<option>two</select> <textarea>delta the</textarea> <input type=checkbox></form>\r\n"
+     "page <i>of</i><br>\r\n"
+     "<p><img align=right width=88 height=25 src=\"f.gif\">beta line  text the page beta <b>of</b> <i>more</i> and caf&eacute; and across alpha text caf&eacute; more more <b>the</b> <b>beta</b> gamma <a href=\"x.htm\">more</a> words</p>\r\n"
+     "<pre>words and <i>delta</i>\r\n"
+     "   more <b>and</b> words alpha  \r\n"
+     "</pre>\r\n"
+     "<noframes>text words line text text alpha caf&eacute;</noframes>\r\n"
+     "<form><input type=text value=\"of\"> <select><option>one<option>two</select> <textarea>delta <a href=\"x.htm\">across</a></textarea> <input type=checkbox></form>\r\n"
+     "<p>text across caf&eacute;  line gamma more  alpha page the  <b>page</b> x <b>of</b> page more <b>of</b> <i>gamma</i> x</p>\r\n"
+     "<h2>alpha <b>text</b></h1>\r\n"
+     "<p>the page wrap wrap <b>across</b> and <i>line</i> <a href=\"x.htm\">words</a> the  line delta <b>x</b> more more <a href=\"x.htm\">alpha</a> <b>delta</b> the and beta</p>\r\n"
+     "<center>page x x alpha</center>\r\n"
+     "<p><img align=right width=63 height=83 src=\"f.gif\">delta of <b>across</b> <b>and</b> <i>gamma</i> <b>across</b> words <b>words</b> <i>the</i> words gamma beta of page  caf&eacute; more beta more words words  <b>and</b> page of gamma</p>\r\n"
+     "<ul><li>across <b>across</b> of<li><b>delta</b> page beta gamma and <i>gamma</i> and<li><b>caf&eacute;</b>  wrap<ul><li>line across<li>page</ul></ul>\r\n"
+     "<table border=1><tr><td>caf&eacute; and more and  gamma<td>the alpha caf&eacute; the  delta wrap<tr><td>and<td>across<td>delta  delta <b>across</b> of beta<tr><td>alpha <a href=\"x.htm\">alpha</a> of <a href=\"x.htm\">alpha</a><td>text</table>\r\n"
+     "<form><input type=text value=\"more\"> <select><option>one<option>two</select> <textarea>delta x</textarea> <input type=checkbox></form>\r\n"
+     "<p align=right>more  text gamma the text and <b>line</b> <b>the</b> beta gamma x  <i>caf&eacute;</i> gamma text <b>words</b> beta gamma text across page</p>\r\n"
+     "<p>the delta of <img width=19 height=46 src=\"p.gif\"> text beta caf&eacute; of</p>\r\n"
+     "<ul><li><a href=\"x.htm\">across</a> caf&eacute; x  <b>of</b> beta and<li><i>across</i><li>line the line<li>and<ul><li>wrap more<li>more</ul></ul>\r\n"
+     "<div align=right>the and <b>and</b> <b>and</b> page caf&eacute; page <b>caf&eacute;</b> <i>beta</i><br><b>of</b> <b>line</b></div>\r\n"
+     "<h2>delta more gamma <i>and</i> caf&eacute;</h1>\r\n"
+     "<dl><dt>x<dd><a href=\"x.htm\">and</a> text wrap alpha <b>line</b> alpha</dl>\r\n"
+     "<table border=1><tr><td><h1>wrap <b>more</b> words across words</h1>\r\n"
+     "<td>gamma  of<td>gamma <a href=\"x.htm\">the</a> page<tr><td><ul><li>text caf&eacute; alpha gamma gamma<li>x gamma <a href=\"x.htm\">delta</a> gamma<li><a href=\"x.htm\">gamma</a> <b>alpha</b><ul><li><b>more</b> x<li><i>the</i></ul></ul>\r\n"
+     "</body></html>\r\n",
+     {
+      Key(plat::VK_NEXT, true),
+      Paste("<p>a pasted paragraph</p>"),
+      SourceBurst({{1212, 1, ""}}),
+      ScrollBar(1747),
+      Drag(13, 214, 99, 74),
+     }},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
@@ -1174,6 +1225,10 @@ const std::map<std::string, std::string> kKnown = {
      "the view has 365 tokens where a fresh view has 366, with other line and table places and page height"},
     {"Page Down onto the text of an html end tag left without its end",
      "the caret stays at 265 (behind the tag's text) where a layout with it takes it to 260 (the tag's start)"},
+    {"a caret bar in text a change in the source view hid, after a second change",
+     "the caret bar at the page's corner is 5 px shorter in the window than in a fresh view"},
+    {"a drag after a table inside a select left open, seed 638",
+     "the window shows the frames of a table inside the select over the page below, a fresh view does not"},
 };
 
 void PrintTo(const FoundCase& c, std::ostream* os) { *os << c.name; }
