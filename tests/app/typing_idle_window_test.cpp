@@ -57,29 +57,19 @@ class TypingIdleTest : public PageWindowTest {
   static std::string CaretPlace(CQuorinView* view) {
     return std::to_string(view->m_Page.m_ptCaret[0]) + ", " + std::to_string(view->m_Page.m_ptCaret[1]);
   }
-};
-
-// What the view and the status bar's caret pane held at the first idle pass.
-struct AtIdlePass {
-  bool ran = false;
-  int typingPending = -1;
-  std::string pane, caret;
-  std::vector<QRect> painted;
-};
-
-TEST_F(TypingIdleTest, AKeysLayoutIsPaintedBeforeTheIdlePassShowsTheCaret) {
-  CQuorinView* view = StartOnLongPage();
-  ASSERT_NE(view, nullptr);
-  QTest::mouseClick(Port(view), Qt::LeftButton, Qt::NoModifier, PointOfRun(view, "1"));
-  Idle();
-  plat::IdleProcessing idle(*app);
-  PaintWatch watch;
-  Port(view)->installEventFilter(&watch);
-  constexpr int kCaretPane = 2;
-  const std::string typed = "some words typed in";
-  for (char c : typed) {
-    watch.painted.clear();
-    const int layouts = view->GetFullLayoutCount();
+  static constexpr int kCaretPane = 2;
+  // What the view and the status bar's caret pane held at the first idle
+  // pass after `c` was typed (the program's idle processing must run).
+  struct AtIdlePass {
+    bool ran = false;
+    int typingPending = -1;
+    std::string pane, caret;
+    std::vector<QRect> painted;
+    QImage shown;
+  };
+  AtIdlePass TypeUpToIdlePass(CQuorinView* view, char c) {
+    PaintWatch watch;
+    Port(view)->installEventFilter(&watch);
     // Only an idle pass writes the pane again.
     Status()->SetPaneText(kCaretPane, "-");
     QTest::keyClick(QApplication::focusWidget(), c);
@@ -89,12 +79,27 @@ TEST_F(TypingIdleTest, AKeysLayoutIsPaintedBeforeTheIdlePassShowsTheCaret) {
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &context, [&] {
       const std::string pane = Status()->GetPaneText(kCaretPane);
       if (seen.ran || pane == "-") return;
-      seen = {true, view->m_Edit.m_bTypingPending, pane, CaretPlace(view), watch.painted};
+      seen = {true, view->m_Edit.m_bTypingPending, pane, CaretPlace(view), watch.painted, Shown(view)};
       QAbstractEventDispatcher::instance()->wakeUp();
     });
     bool gaveUp = false;
     QTimer::singleShot(5000, &context, [&] { gaveUp = true; });
     while (!seen.ran && !gaveUp) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    Port(view)->removeEventFilter(&watch);
+    return seen;
+  }
+};
+
+TEST_F(TypingIdleTest, AKeysLayoutIsPaintedBeforeTheIdlePassShowsTheCaret) {
+  CQuorinView* view = StartOnLongPage();
+  ASSERT_NE(view, nullptr);
+  QTest::mouseClick(Port(view), Qt::LeftButton, Qt::NoModifier, PointOfRun(view, "1"));
+  Idle();
+  plat::IdleProcessing idle(*app);
+  const std::string typed = "some words typed in";
+  for (char c : typed) {
+    const int layouts = view->GetFullLayoutCount();
+    const AtIdlePass seen = TypeUpToIdlePass(view, c);
     ASSERT_TRUE(seen.ran) << c;
     EXPECT_EQ(seen.typingPending, 0) << c << ": the idle pass came before the key's layout";
     EXPECT_EQ(seen.pane, seen.caret) << c;
@@ -110,8 +115,27 @@ TEST_F(TypingIdleTest, AKeysLayoutIsPaintedBeforeTheIdlePassShowsTheCaret) {
     EXPECT_GT(seen.painted[0].top(), 0) << c;
     EXPECT_TRUE(ShowsWholePaint(view)) << c;
   }
-  Port(view)->removeEventFilter(&watch);
   EXPECT_NE(Text(view).find("Paragraph " + typed + "1 holds"), std::string::npos) << "typed where the click put the caret";
+}
+
+// The first key on a page never clicked starts the caret behind the body's
+// start tag: what it types makes a line of its own above the first
+// paragraph, and every line below moves down. The key's layout runs in the
+// paint that shows the caret's start, and what it moved beyond that paint
+// is painted after it: all of it before the idle pass, which after a first
+// edit takes long.
+TEST_F(TypingIdleTest, TheFirstKeyOnAPageNeverClickedIsShownWholeBeforeTheIdlePass) {
+  CQuorinView* view = StartOnLongPage();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->m_Page.m_nCaret, -1);
+  plat::IdleProcessing idle(*app);
+  const AtIdlePass seen = TypeUpToIdlePass(view, 'x');
+  ASSERT_TRUE(seen.ran);
+  EXPECT_EQ(seen.typingPending, 0);
+  view->Invalidate(true);
+  view->UpdateWindow();
+  EXPECT_TRUE(seen.shown == Shown(view)) << "the screen at the idle pass showed lines from before the key";
+  EXPECT_NE(Text(view).find("<body>x"), std::string::npos);
 }
 
 // Keys that change more than the walk moves: a selection's highlight goes

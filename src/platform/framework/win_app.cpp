@@ -69,9 +69,10 @@ IdleProcessing::IdleProcessing(WinApp& app) : watcher_(std::make_unique<IdleWatc
   qApp->installEventFilter(watcher_.get());
   QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, watcher_.get(),
                    [&app, &watcher = *watcher_] {
-                     // A timer due at once is work still queued: the pass
-                     // comes after it, and shows what that work changed.
-                     if (!watcher.dirty || TimerDueAtOnce()) return;
+                     // A timer due at once, and a repaint a window asked for
+                     // while it painted, are work still queued: the pass
+                     // comes after them, and shows what that work changed.
+                     if (!watcher.dirty || TimerDueAtOnce() || RepaintAskedWhilePainting()) return;
                      watcher.dirty = false;
                      for (long n = 0; app.OnIdle(n); ++n) {
                      }

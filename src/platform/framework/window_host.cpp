@@ -78,9 +78,16 @@ std::set<const QTimer*>& TimersDueAtOnce() {
   return due;
 }
 
+// Windows whose paint asked for a repaint that Qt has not taken up yet.
+std::set<const WindowHost*>& RepaintsAskedWhilePainting() {
+  static std::set<const WindowHost*> asked;
+  return asked;
+}
+
 }  // namespace
 
 bool TimerDueAtOnce() { return !TimersDueAtOnce().empty(); }
+bool RepaintAskedWhilePainting() { return !RepaintsAskedWhilePainting().empty(); }
 
 WindowHost::WindowHost(Window* window, QWidget* parent) : QAbstractScrollArea(parent), window_(window) {
   setFrameShape(QFrame::NoFrame);
@@ -101,6 +108,7 @@ WindowHost::WindowHost(Window* window, QWidget* parent) : QAbstractScrollArea(pa
 WindowHost::~WindowHost() {
   if (window_) window_->DetachHost();
   for (auto& [id, t] : timers_) TimersDueAtOnce().erase(t);
+  RepaintsAskedWhilePainting().erase(this);
 }
 
 void WindowHost::Forget() {
@@ -172,8 +180,10 @@ void WindowHost::scrollContentsBy(int, int) {
     sv->OnBarsMoved(BarPos(Qt::Horizontal), BarPos(Qt::Vertical));
 }
 
-// Tool tips of the buttons a window draws itself.
+// Tool tips of the buttons a window draws itself; the repaint a paint asked for.
 bool WindowHost::viewportEvent(QEvent* e) {
+  // Qt takes it up: the area is queued as any other.
+  if (e->type() == QEvent::UpdateLater) RepaintsAskedWhilePainting().erase(this);
   if (e->type() != QEvent::ToolTip || !window_) return QAbstractScrollArea::viewportEvent(e);
   auto* help = static_cast<QHelpEvent*>(e);
   const unsigned id = window_->OnToolHitTest({help->pos().x(), help->pos().y()});
@@ -207,6 +217,16 @@ void WindowHost::paintEvent(QPaintEvent* e) {
     p.drawImage(r.topLeft(), image);
   }
   if (lent) g_keptPaintMemory.GiveBack();
+}
+
+void WindowHost::NoteQueued(const Rect& r) {
+  queued_ = queued_.United(r);
+  // Asked while the window paints, Qt posts the repaint to take up later
+  // (when the area lies in view and the window shows).
+  QWidget* port = viewport();
+  if (port->testAttribute(Qt::WA_WState_InPaintEvent) && port->isVisible() && port->updatesEnabled() &&
+      QRect(r.left, r.top, r.Width(), r.Height()).intersects(port->rect()))
+    RepaintsAskedWhilePainting().insert(this);
 }
 
 void WindowHost::resizeEvent(QResizeEvent* e) {

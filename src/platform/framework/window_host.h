@@ -33,7 +33,7 @@ class WindowHost : public QAbstractScrollArea {
   Size BarExtents() const;
   int BarPos(Qt::Orientation o) const;
   // What the window queued for painting since the last paint (empty: nothing).
-  void NoteQueued(const Rect& r) { queued_ = queued_.United(r); }
+  void NoteQueued(const Rect& r);
   Rect Queued() const { return queued_; }
   void ResetQueued(const Rect& r) { queued_ = r; }
 
@@ -73,6 +73,10 @@ class WindowHost : public QAbstractScrollArea {
 // Whether a window's timer started to fire at once (0 ms) has not fired yet:
 // it stands for input still queued, which the loop's idle pass waits for.
 bool TimerDueAtOnce();
+// Whether a window asked for a repaint while it painted (what a layout run
+// by its paint changed beyond the area being painted), which Qt has not
+// taken up yet: the loop's idle pass waits for it too.
+bool RepaintAskedWhilePainting();
 
 // Qt key event → Windows virtual-key code (0 when none) and character code
 // (0 when the key types nothing).
