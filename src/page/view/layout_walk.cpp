@@ -372,7 +372,9 @@ void CQuorinView::MoveWordToNextLine(PageRecord& page, plat::Dc& dc) {
                                                           std::string& name, std::string& attrs) {
   // Held in locals: each store to the token lists would make the pen's fields be read again.
   const auto token = static_cast<size_t>(page.m_nToken);
-  const int start = page.m_TokenStart[token], end = page.m_TokenEnd[token];
+  // A '<' without its '>' is read as far as its walk goes on (the rest is
+  // text, where a caret stays): not to the end of the text its token reaches for now.
+  const int start = page.m_TokenStart[token], end = std::min(page.m_TokenEnd[token], std::max(tag.close, start) + 1);
   const int x = page.m_nX, y = page.m_nY, line = page.m_nLine;
   page.m_TokenX[token] = x;
   page.m_TokenY[token] = y;

@@ -509,8 +509,9 @@ const FoundCase kFoundCases[] = {
     Type("abcdef"),
    }},
     // Page Down placed the caret behind the last text of a page whose
-    // source view broke the html end tag (no '>' left): a layout with that
-    // caret takes it back to where that tag starts, 5 bytes before.
+    // source view broke the html end tag (no '>' left): "</h" is read as an
+    // empty tag and "tm" shown as text, but a layout took a caret behind
+    // "tm" back to the tag's start, as if the tag reached the text's end.
     {"Page Down onto the text of an html end tag left without its end", false,
      "<html><head><title>Random</title></head><body>\r\n"
      "<div align=right>page <i>the</i> across more more caf&eacute; wrap more gamma<br>words <i>and</i></div>\r\n"
