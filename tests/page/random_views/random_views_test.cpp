@@ -1057,6 +1057,7 @@ const FoundCase kFoundCases[] = {
       SourceBurst({{157, 0, "x"}}),
       Click(281, 260),
       Key(plat::VK_NEXT),
+     }},
     // A format mark is drawn in the font around its tag, which takes no room:
     // an end tag the source view wrote in front of it changed that font and
     // moved nothing, so the layout told of no line to draw again, and the
@@ -1224,10 +1225,6 @@ const FoundCase kFoundCases[] = {
 const std::map<std::string, std::string> kKnown = {
     {"a table's end tag a line break put in the source view broke, in a preformatted block left open",
      "the view has 365 tokens where a fresh view has 366, with other line and table places and page height"},
-    {"Page Down onto the text of an html end tag left without its end",
-     "the caret stays at 265 (behind the tag's text) where a layout with it takes it to 260 (the tag's start)"},
-    {"a caret bar in text a change in the source view hid, after a second change",
-     "the caret bar at the page's corner is 5 px shorter in the window than in a fresh view"},
     {"a drag after a table inside a select left open, seed 638",
      "the window shows the frames of a table inside the select over the page below, a fresh view does not"},
 };
