@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <functional>
-#include <string>
 
 #include "page/engine/ascii_text.h"
 #include "page/engine/paths.h"
@@ -233,20 +231,10 @@ void MovePenAfterIndent(PageRecord& page) {
   if (page.m_nAlign == 0 || page.m_nLeftMargin < page.m_nLineMaxX) PlacePenForAlignment(page);
 }
 
-namespace {
-
-// The font a format mark is drawn in (the one around its tag), as a code.
-int MarkFontCode(const PageRecord& page) {
-  unsigned code = static_cast<unsigned>(std::hash<std::string>{}(page.m_strCreateFace));
-  for (const int v : {page.m_nFontHeight, page.m_nFontWeight, page.m_bItalic, page.m_bUnderline, page.m_bStrikeOut})
-    code = code * 31u + static_cast<unsigned>(v);
-  return static_cast<int>(code);
-}
-
-}  // namespace
-
 void FormatMark(CQuorinView& view, PageRecord& page, plat::Dc& dc, char letter) {
-  if (!view.m_Display.m_bShowLineBreaks || view.m_Paint.m_bPrinting || view.m_Browse.m_bBrowseMode) return;
+  if (!page.m_bPaintPass || !view.m_Display.m_bShowLineBreaks || view.m_Paint.m_bPrinting ||
+      view.m_Browse.m_bBrowseMode)
+    return;
   // A select shows its options in its box: what stands between its tags
   // is laid out out of sight, and its marks would land over the page below.
   if (page.m_bInSelect) return;
@@ -257,14 +245,6 @@ void FormatMark(CQuorinView& view, PageRecord& page, plat::Dc& dc, char letter) 
     y = LineTextTop(page);
   } else {
     return;  // no marks inside table cells
-  }
-  if (!page.m_bPaintPass) {
-    // The mark's font is kept with its tag, which takes no room: a change
-    // of the font around it (a bold tag ended in front of it) moves
-    // nothing, and the walk still tells its line changed.
-    if (page.m_nToken >= 0 && page.m_nToken < static_cast<int>(page.m_TokenStyle.size()))
-      page.m_TokenStyle[static_cast<size_t>(page.m_nToken)] = MarkFontCode(page);
-    return;
   }
   dc.SetTextColor(plat::RGB(0, 255, 255));
   const char text[1] = {letter};
