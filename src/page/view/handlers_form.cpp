@@ -89,26 +89,13 @@ void AdvanceField(CQuorinView& view, PageRecord& page, plat::Dc& dc, int width, 
     view.AdvancePen(page, dc, width, navTop, navBottom);
 }
 
-// The style of the font a field's text (a text field's value, a button's
-// label) is drawn in, in the flags a text run's style is told in. The
-// font's own: a bold tag opened twice and closed once leaves the bold flag
-// off and the font bold.
-int FieldTextStyle(const PageRecord& page) {
-  return (page.m_nStyleFlags & kStyleLink) | (page.m_nFontWeight > 400 ? kStyleBold : 0) |
-         (page.m_bItalic ? kStyleItalic : 0) | (page.m_bUnderline ? kStyleUnderline : 0) |
-         (page.m_bStrikeOut ? kStyleStrike : 0);
-}
-
 // Layout only: a field's box stands on the line at y (from the line's
-// baseline), final once the line's height is. Its style is recorded as a
-// text run's is: a tag written in front of the field that makes its text
-// bold draws it otherwise in the same box.
+// baseline), final once the line's height is.
 void SetFieldToken(PageRecord& page, int x, int y, int w, int h) {
   const int token = page.m_nToken;
   if (page.m_bPaintPass || token >= static_cast<int>(page.m_TokenX.size())) return;
   page.m_TokenX[token] = x, page.m_TokenTop[token] = y, page.m_TokenWidth[token] = w;
   page.m_TokenHeight[token] = page.m_TokenBoxHeight[token] = h;
-  page.m_TokenStyle[token] = FieldTextStyle(page);
   page.m_LineBoxes.push_back({token, y - LineBaseline(page), PageRecord::kObjectBox, 0});
 }
 
