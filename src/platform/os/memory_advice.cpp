@@ -31,4 +31,12 @@ std::future<std::unique_ptr<char[]>> MakeWrittenBlockAsync(size_t bytes) {
   });
 }
 
+std::future<std::vector<std::vector<int>>> MakeWrittenListsAsync(std::vector<size_t> rooms) {
+  return std::async(std::launch::async, [rooms = std::move(rooms)] {
+    std::vector<std::vector<int>> lists(rooms.size());
+    for (size_t i = 0; i < rooms.size(); ++i) lists[i].assign(rooms[i], 0), lists[i].clear();
+    return lists;
+  });
+}
+
 }  // namespace plat

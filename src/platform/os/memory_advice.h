@@ -23,6 +23,9 @@ void AdviseLargePages(void* data, size_t bytes);
 // in one by one; one made ahead of the moment it is filled costs that
 // moment only the copy.
 std::future<std::unique_ptr<char[]>> MakeWrittenBlockAsync(size_t bytes);
+// Empty lists with room for `rooms[i]` entries each, every memory page of
+// them written once, made on another thread the same way.
+std::future<std::vector<std::vector<int>>> MakeWrittenListsAsync(std::vector<size_t> rooms);
 
 // Room for `count` elements in `v`, given the advice above. A list that
 // has room already grows by half of it at least, as push_back grows it: one

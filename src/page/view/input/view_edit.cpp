@@ -2,6 +2,8 @@
 // functions work on, the modified flag, undo, the updates that end an edit
 // and the deferred typing layout.
 #include <algorithm>
+#include <chrono>
+#include <utility>
 
 #include "page/editing/hit_test.h"
 #include "page/editing/tokens.h"
@@ -12,6 +14,7 @@
 #include "page/view/quorin_view.h"
 #include "platform/framework/command_ids.h"
 #include "platform/framework/window.h"
+#include "platform/os/memory_advice.h"
 #include "platform/ui/message_box.h"
 
 PageEdit CQuorinView::MainPageEdit() {
@@ -67,8 +70,11 @@ void CQuorinView::PrepareEditRoom() {
   PrepareSpliceRoom(m_Checkpoints, m_Page, m_Layout);
   // A page being edited: the room the layout after a longer edit (a paste)
   // copies the per-token and per-line lists behind it into, taken once
-  // here and written once, so the first such edit finds it in memory (up
-  // to a bound: a page that long keeps the room only once it needs it).
+  // and written once, so the first such edit finds it in memory (up to a
+  // bound: a page that long keeps the room only once it needs it). It is
+  // made on another thread and taken at a later pass: its megabytes,
+  // written here, held a key typed just after the first for tens of
+  // milliseconds.
   if (!GetQuorinDoc() || !GetQuorinDoc()->IsModified()) return;
 #define PV_COUNT_LIST(list, kind) +1
   constexpr size_t kTokenLists = 0 PV_TOKEN_LISTS(PV_COUNT_LIST), kLineLists = 0 PV_LINE_LISTS(PV_COUNT_LIST);
@@ -76,14 +82,27 @@ void CQuorinView::PrepareEditRoom() {
   const size_t tokens = static_cast<size_t>(TokenCountOf(m_Page)) + 1;
   const size_t lines = static_cast<size_t>(LineCountOf(m_Page));
   if ((tokens * kTokenLists + lines * kLineLists) * sizeof(int) > kPreparedCopyBytes) return;
-  auto prepare = [](std::vector<std::vector<int>>& copies, size_t lists, size_t entries) {
-    if (copies.size() < lists) copies.resize(lists);
-    for (std::vector<int>& copy : copies)
-      if (copy.capacity() < entries) copy.assign(entries + entries / 8, 0), copy.clear();
-  };
   LayoutTail& tail = m_Checkpoints.splice.tail;
-  prepare(tail.tokens, kTokenLists, tokens);
-  prepare(tail.lines, kLineLists, lines);
+  if (tail.tokens.size() < kTokenLists) tail.tokens.resize(kTokenLists);
+  if (tail.lines.size() < kLineLists) tail.lines.resize(kLineLists);
+  std::vector<std::pair<std::vector<int>*, size_t>> copies;  // each list and the entries it needs room for
+  for (std::vector<int>& copy : tail.tokens) copies.emplace_back(&copy, tokens);
+  for (std::vector<int>& copy : tail.lines) copies.emplace_back(&copy, lines);
+  std::future<std::vector<std::vector<int>>>& made = m_Edit.m_CopyRoom;
+  if (made.valid()) {
+    if (made.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    std::vector<std::vector<int>> room = made.get();
+    // A walk under way holds what it took apart in the lists.
+    if (!m_Checkpoints.splice.armed)
+      for (size_t i = 0; i < copies.size() && i < room.size(); ++i)
+        if (auto [copy, entries] = copies[i]; copy->capacity() < entries && room[i].capacity() >= entries)
+          copy->swap(room[i]);
+  }
+  std::vector<size_t> rooms(copies.size(), 0);
+  bool lacking = false;
+  for (size_t i = 0; i < copies.size(); ++i)
+    if (auto [copy, entries] = copies[i]; copy->capacity() < entries) rooms[i] = entries + entries / 8, lacking = true;
+  if (lacking) made = plat::MakeWrittenListsAsync(std::move(rooms));
 }
 
 bool CQuorinView::IsEditingLocked() {
