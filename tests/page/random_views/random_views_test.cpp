@@ -154,7 +154,8 @@ void RunSeeds(const std::vector<unsigned>& fixed, bool whole) {
 }
 
 TEST(RandomViews, SeededRunsLeaveTheViewOfAFreshView) {
-  RunSeeds({4, 10, 16, 20, 24, 42, 58, 63, 67, 73, 83, 90, 92, 108, 115, 121, 153, 162},
+  RunSeeds({4, 10, 16, 20, 24, 42, 58, 63, 67, 73, 83, 90, 92, 108, 115, 121, 153, 162, 357, 368, 374, 469, 526, 555, 623,
+            678, 696, 721, 743, 800},
            std::getenv("PV_VIEW_WHOLE") != nullptr);
 }
 
