@@ -243,8 +243,6 @@ namespace {
 // bytes up to the next point hold.
 constexpr int kKeptTokenPlaces = 2048;
 
-// The bottom of the page line token k stands on (its own y when the line is
-// not known: a line of a table cell).
 // The bottom of page line `line`.
 int LineBottom(const PageRecord& page, int line) {
   return page.m_LineY[line] + page.m_LineBottom[line] - page.m_LineTop[line];
@@ -257,6 +255,8 @@ int TablesWithPlaces(const PageRecord& page) {
                    static_cast<int>(page.m_TableHeight.size())});
 }
 
+// The bottom of the page line token k stands on (its own y when the line is
+// not known: a line of a table cell).
 int LineBottomOfToken(const PageRecord& page, int k) {
   const int y = page.m_TokenY[k];
   const int line = k < static_cast<int>(page.m_TokenLine.size()) ? page.m_TokenLine[k] : -1;
