@@ -97,7 +97,10 @@ void CQuorinView::HandleTagBody(PageRecord& page, plat::Dc& dc, const plat::Rect
       if (page.m_nLineTop != 0) page.m_LineBoxes.push_back({token, -page.m_nAscent, PageRecord::kObjectBox, 0});
       page.m_TokenWidth[token] = 0, page.m_TokenHeight[token] = page.m_nLineHeight;
     }
-    if (page.m_nCaret > page.m_nPos) page.m_nCaret = page.m_nPos;  // never behind the body
+    // Never behind the body; but a walk without a caret, which carries it
+    // behind all the text, keeps it there: it meets no caret at the body's
+    // end, and the points it records after it are a walk's without a caret.
+    if (page.m_nCaret > page.m_nPos && page.m_nCaret != kCaretBehindText) page.m_nCaret = page.m_nPos;
     CaretMark(*this, page, dc, false);
     return;
   }

@@ -171,10 +171,8 @@ void CQuorinView::StartCaretBehindText(PageRecord& page, bool wholeWalk) {
 }
 
 void CQuorinView::EndCaretBehindText(PageRecord& page) {
-  // The walk placed no caret of its own (a frame takes it), it only kept it behind the body.
-  if (!m_bWalkCaretBehindText || &page != &m_Page ||
-      (page.m_nCaret != kCaretBehindText && page.m_nCaret != page.m_nBodyEnd))
-    return;
+  // The walk placed no caret of its own (a frame takes it).
+  if (!m_bWalkCaretBehindText || &page != &m_Page || page.m_nCaret != kCaretBehindText) return;
   page.m_nCaret = -1;
   if (m_CaretlessRecords.valid) m_CaretlessRecords.GiveBack(page);
   // The one element a walk without a caret records: the body's.

@@ -1131,9 +1131,12 @@ const FoundCase kFoundCases[] = {
     SourceBurst({{121, 0, "\r\n"}}),
    }},
     // A line break put in the source view into a table's end tag, in a
-    // preformatted block left open: the table is left open, and the layout
-    // that goes on from a point before it ends with a token fewer than a
-    // fresh one.
+    // preformatted block left open: the layout that goes on from a point
+    // before it, on a page without a caret laid out in slices, stops at a
+    // point behind the body's end tag, which had pulled the walk's caret
+    // (carried behind all the text) back to the body's end. That point then
+    // looked recorded for another caret: each later slice laid the page out
+    // anew and stopped there again, and the page never got its last tokens.
     {"a table's end tag a line break put in the source view broke, in a preformatted block left open", true, "<html><head><title>Random</title></head><body>\r\n"
     "<div align=right>and page across delta delta <i>of</i> <b>delta</b> gamma<br><a href=\"x.htm\">delta</a> delta</div>\r\n"
     "</table>\r\n"
@@ -1161,6 +1164,60 @@ const FoundCase kFoundCases[] = {
    {
     SourceBurst({{1250, 0, "\r\n"}}),
    }},
+    // The same on a page laid out in slices after a burst of changes in the
+    // source view, and on one just opened, whose first slice stops there.
+    {"a burst of changes on a page in slices whose layout stops behind the body's end, seed 2205", true, "<html><head><title>Random</title></head><body>\r\n"
+     "<p align=right>wrap  x text <i>text</i> <i>and</i>  <b>beta</b> and delta beta x page gamma words words beta gamma the and page text</p>\r\n"
+     "<pre><b>words</b> page alpha\r\n"
+     "   <b>wrap</b> text line gamma  \r\n"
+     "</pre>\r\n"
+     "<p>page  page gamma <img width=58 height=15 src=\"p.gif\"> line <i>words</i> gamma wrap</p>\r\n"
+     "<ul><li><b>caf&eacute;</b><ul><li>the text<li>gamma</ul></ul>\r\n"
+     "<div align=right>text <b>line</b> beta caf&eacute;  alpha line<br>the and</div>\r\n"
+     "<form><input type=text value=\"across\"> <select><option>one<option>two</select> <textarea>line alpha</textarea> <input type=checkbox></form>\r\n"
+     "<p>x alpha caf&eacute; beta and and  <b>line</b> beta more <b>delta</b> more across  page  <i>text</i> x more <b>page</b> caf&eacute; <b>page</b></p>\r\n"
+     "<table border=0><tr><td><p>words <i>and</i> page text <b>caf&eacute;</b> of and <a href=\"x.htm\">gamma</a> gamma page alpha gamma alpha the <i>caf&eacute;</i> and page  and <b>more</b> more <i>caf&eacute;</i> beta wrap line wrap</p>\r\n"
+     "<td><blockquote>gamma <b>wrap</b> beta gamma  text <a href=\"x.htm\">across</a> delta text more <b>and</b> across</blockquote>\r\n"
+     "<td><p align=center><i>and</i> <a href=\"x.htm\">line</a> and <b>alpha</b> words across page <i>and</i> the across line  wrap wrap <b>words</b> gamma  alpha more</p>\r\n"
+     "</table>\r\n"
+     "<noframes>gamma x <a href=\"x.htm\">across</a> x</noframes>\r\n"
+     "<div align=right>gamma and the <i>wrap</i> <i>delta</i> x words gamma <i>the</i> <b>caf&eacute;</b><br>across words</div>\r\n"
+     "<form><input type=text value=\"page\"> <select><option>one<option>two</select> <textarea>words  across</textarea> <input type=checkbox></form>\r\n"
+     "<table border=1 align=right><tr><td>of <b>of</b> more caf&eacute; alpha<td><i>alpha</i> <i>x</i> the <i>delta</i> words alpha<td>line alpha<tr><td>wrap alpha  <i>gamma</i> words<td>beta  caf&eacute; of beta<td>beta</table>\r\n"
+     "<table border=1><caption>wrap text</caption><tr><td><b>and</b> <b>alpha</b><td>x gamma of<td>beta<tr><td>gamma caf&eacute; words alpha<tr><td>alpha</table>\r\n"
+     "</body></html>\r\n",
+     {
+      SourceBurst({{2014, 0, "<b>"}, {2017, 0, "<p>"}, {2020, 0, "<p>"}, {2023, 0, "</b>"}, {2027, 0, "</b>"}}),
+     }},
+    {"a page in slices whose first slice stops behind the body's end, seed 2283", true, "<html><head><title>Random</title></head><body>\r\n"
+     "<noframes>delta  text gamma gamma text beta</noframes>\r\n"
+     "<dl><dt>caf&eacute;<dd>alpha the  caf&eacute; of delta across <i>alpha</i> line</dl>\r\n"
+     "<noframes>alpha gamma x</noframes>\r\n"
+     "<dl><dt>the<dd>gamma words <i>across</i>  <a href=\"x.htm\">and</a> <a href=\"x.htm\">x</a></dl>\r\n"
+     "<td><b>and</b><tr><td>of alpha delta line</table>\r\n"
+     "<table border=1><tr><td><b>caf&eacute;</b>  alpha gamma line<tr><td>wrap x x text wrap caf&eacute;<td>text<td><pre><b>the</b>  gamma x\r\n"
+     "   alpha beta text more  \r\n"
+     "<dl><dt><i>the</i><dd>across more <i>delta</i> of <b>alpha</b> <b>and</b> caf&eacute; <b>more</b></dl>\r\n"
+     "<dl><dt>across<dd>across <b>caf&eacute;</b> more text words  gamma <i>delta</i></dl>\r\n"
+     "<h2>text the more caf&eacute; of</h1>\r\n"
+     "<blockquote>and <b>alpha</b> words <b>delta</b> text x more <i>x</i> <i>alpha</i> alpha and caf&eacute;  gamma</blockquote>\r\n"
+     "<pre>and <a href=\"x.htm\">beta</a> x\r\n"
+     "   caf&eacute; and <a href=\"x.htm\">of</a> more  \r\n"
+     "x of <i>the</i>  line text x<br>\r\n"
+     "<p align=right>page the the text of and and the  <i>delta</i> <i>wrap</i> line  and caf&eacute; page and x delta of alpha</p>\r\n"
+     "<div align=right>wrap <b>alpha</b> <i>x</i> page wrap page x delta wrap more  delta<br>and words</div>\r\n"
+     "<blockquote>alpha wrap wrap <b>and</b> more line <b>and</b> <i>beta</i> text gamma</blockquote>\r\n"
+     "<h2>words line x across</h1>\r\n"
+     "<pre><a href=\"x.htm\">the</a> x x\r\n"
+     "   <i>the</i> <i>page</i> <a href=\"x.htm\">delta</a> more  \r\n"
+     "<p><i>wrap</i> <b>more</b> text more the  of wrap of <i>words</i> gamma wrap gamma page more page  alpha the</p>\r\n"
+     "<blockquote><i>alpha</i> line and line <i>gamma</i> of x more gamma</blockquote>\r\n"
+     "<p><img align=left width=48 height=67 src=\"f.gif\">across <i>wrap</i> words text wrap alpha delta <i>wrap</i> <b>the</b> text alpha delta caf&eacute; page gamma caf&eacute;  wrap x and</p>\r\n"
+     "<p>caf&eacute; beta page the line line <b>more</b> alpha page page words <a href=\"x.htm\">gamma</a> wrap line delta delta page the and wrap line line beta the beta the  <b>gamma</b> <i>beta</i></p>\r\n"
+     "</body></html>\r\n",
+     {
+      SourceBurst({}),
+     }},
     // A line break on a line left empty in a heading: the line holds the
     // page's font, the mark the heading's, taller. Drawn on the line's
     // baseline, the mark rose above the line's top: with the line just below
@@ -1224,8 +1281,6 @@ const FoundCase kFoundCases[] = {
 
 // Cases the check found that are not mended yet, by name, with why.
 const std::map<std::string, std::string> kKnown = {
-    {"a table's end tag a line break put in the source view broke, in a preformatted block left open",
-     "the view has 365 tokens where a fresh view has 366, with other line and table places and page height"},
     {"a drag after a table inside a select left open, seed 638",
      "the window shows the frames of a table inside the select over the page below, a fresh view does not"},
 };
