@@ -1,8 +1,10 @@
 #include "page/editing/deletion.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "page/editing/tokens.h"
@@ -46,13 +48,18 @@ bool IsTagForm(std::string_view text, int pos, std::string_view name, bool slash
   return after == ' ' || after == '>';
 }
 
+// The offsets of tags the last layout found that edits keep in step with
+// the text until the next layout finds them again.
+std::array<int*, 3> TagOffsetsKeptInStep(PageRecord& page) {
+  return {&page.m_nBodyEnd, &page.m_nNoframesStartGt, &page.m_nNoframesEnd};
+}
+
 void AfterRemovalAt(PageRecord& page, int pos, int count) {
   auto move = [&](int& v) {
     if (v > pos) v = v >= pos + count ? v - count : pos;
   };
-  if (page.m_nBodyEnd != -1) move(page.m_nBodyEnd);
-  if (page.m_nNoframesStartGt != -1) move(page.m_nNoframesStartGt);
-  if (page.m_nNoframesEnd != -1) move(page.m_nNoframesEnd);
+  for (int* offset : TagOffsetsKeptInStep(page))
+    if (*offset != -1) move(*offset);
   if (page.m_nSelEnd >= 0) move(page.m_nSelEnd);
 }
 
@@ -169,11 +176,14 @@ bool DeleteSelectionRaw(const PageEdit& e) {
 void KeepTagsInSelection(const PageEdit& e) {
   PageRecord& page = e.page;
   const std::string_view view = e.view();
-  const int end = std::min(page.m_nSelEnd, e.length());
+  const int start = page.m_nCaret, end = std::min(page.m_nSelEnd, e.length());
   std::string kept;
-  for (int r = page.m_nCaret; r < end;) {
+  // Where each kept byte stood, in text order.
+  std::vector<int> keptFrom;
+  for (int r = start; r < end;) {
     if (view[static_cast<size_t>(r)] == '<' && IsKeptTagAt(view, r)) {
       while (r < end) {
+        keptFrom.push_back(r);
         const char c = view[static_cast<size_t>(r++)];
         kept += c;
         if (c == '>') break;
@@ -182,10 +192,20 @@ void KeepTagsInSelection(const PageEdit& e) {
       ++r;
     }
   }
+  // An offset on a kept tag (the body's end tag, the noframes tags) goes
+  // with its tag, where the next layout finds it; one on removed text goes
+  // where that text was, behind the kept bytes before it.
+  std::vector<std::pair<int*, int>> moved;
+  for (int* offset : TagOffsetsKeptInStep(page))
+    if (*offset >= start && *offset < end) {
+      const auto keptBefore = std::lower_bound(keptFrom.begin(), keptFrom.end(), *offset) - keptFrom.begin();
+      moved.emplace_back(offset, start + static_cast<int>(keptBefore));
+    }
   // The kept tags move to the selection's start; the rest of it goes.
-  e.doc.ReplaceBytes(page.m_nCaret, static_cast<int>(kept.size()), kept);
-  const int w = page.m_nCaret + static_cast<int>(kept.size());
+  e.doc.ReplaceBytes(start, static_cast<int>(kept.size()), kept);
+  const int w = start + static_cast<int>(kept.size());
   Cut(e, w, end - w);
+  for (const auto& [offset, to] : moved) *offset = to;
   page.m_nSelEnd = w;
 }
 

@@ -58,6 +58,29 @@ TEST(DeleteSelectionKeepTags, KeepsEveryListedName) {
   }
 }
 
+// The offsets of tags the layout found and typing reads (the body's end,
+// the noframes bounds) stand after the deletion where the next layout finds
+// those tags: on a kept tag, wherever it went.
+TEST(DeleteSelectionKeepTags, TagOffsetsStandWhereTheNextLayoutFindsThem) {
+  const char* cases[] = {
+      // A page without a body, a stray noframes end tag selected with the next noframes start tag.
+      "<html><head></head>\r\n<p>[one</noframes>two<noframes>three]</p>\r\n</html>",
+      "<html><head></head>\r\n<p>[one</noframes>two</p>\r\n<p>three]</p>\r\n<noframes>four\r\n</html>",
+      "<html><body>\r\n<p>[one <b>two</body> three]</b></p>\r\n</html>",
+      "<html><body>\r\n<p>[one]</p>\r\n<noframes>two</noframes>\r\n</body></html>",
+  };
+  for (const char* marked : cases) {
+    LaidOut l(marked);
+    ASSERT_TRUE(DeleteSelectionKeepTags(l.Edit())) << marked;
+    const PageRecord& page = l.page();
+    const int bodyEnd = page.m_nBodyEnd, startGt = page.m_nNoframesStartGt, end = page.m_nNoframesEnd;
+    l.Relayout();
+    EXPECT_EQ(bodyEnd, page.m_nBodyEnd) << marked;
+    EXPECT_EQ(startGt, page.m_nNoframesStartGt) << marked;
+    EXPECT_EQ(end, page.m_nNoframesEnd) << marked;
+  }
+}
+
 TEST(DeleteSelectionRaw, RemovesTheBytes) {
   EditFixture f("x[a<b>c]d</b>");
   EXPECT_TRUE(DeleteSelectionRaw(PageEdit{f.doc, f.page, {}}));

@@ -1277,6 +1277,16 @@ const FoundCase kFoundCases[] = {
       ScrollBar(1747),
       Drag(13, 214, 99, 74),
      }},
+    // Typing over a selection keeps its container tags, moved to the
+    // selection's start. The offsets of the noframes tags (and the body's
+    // end tag) that typing on a page without a body keeps to stayed where
+    // the removed text ended, not on their tags where the next layout finds
+    // them: the letters typed before that layout ran went elsewhere than
+    // the letters typed after it.
+    {"letters typed over a selection holding a noframes end tag, on a page without a body", false,
+     "<html><head><title>Found</title></head>\r\n<p>one two</p>\r\n</noframes>\r\n<p>three</p>\r\n<noframes>hidden\r\n"
+     "</html>\r\n",
+     {Click(20, 20), Key(plat::VK_END, true, true), Type("abc")}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
