@@ -74,11 +74,17 @@ void SelectFieldFont(CQuorinView& view, PageRecord& page, plat::Dc& dc, bool fix
   view.SelectStyleFont(page, dc);
 }
 
+// How far below the pen a cell's vertical alignment moved the cell's
+// content: the paint walk's pen in a cell stands where the layout's did, and
+// a field's box moves down with the runs around it (the layout's offset is
+// none: the table's placing moves its tokens).
+int CellContentDrop(const PageRecord& page) { return InTableCell(page) ? page.m_nCellContentOffset : 0; }
+
 // Text fields and buttons hang above the baseline in Navigator mode and are
 // centred on it in Internet Explorer mode.
 int FieldTop(const CQuorinView& view, const PageRecord& page) {
-  if (handlers::IsExplorerMode(view)) return LineBaseline(page) - page.m_nLineHeight / 2 - 12;
-  return LineBaseline(page) - 20;
+  if (handlers::IsExplorerMode(view)) return LineBaseline(page) - page.m_nLineHeight / 2 - 12 + CellContentDrop(page);
+  return LineBaseline(page) - 20 + CellContentDrop(page);
 }
 
 void AdvanceField(CQuorinView& view, PageRecord& page, plat::Dc& dc, int width, int navTop, int navBottom,
@@ -154,7 +160,7 @@ void Button(CQuorinView& view, PageRecord& page, plat::Dc& dc, const std::string
 }
 
 void CheckField(CQuorinView& view, PageRecord& page, plat::Dc& dc, const std::string& attrs, bool radio) {
-  const int x0 = page.m_nX + 2, y0 = LineBaseline(page) - 14;
+  const int x0 = page.m_nX + 2, y0 = LineBaseline(page) - 14 + CellContentDrop(page);
   SetFieldToken(page, x0, y0, 18, 18);
   std::string value;
   const bool checked = Attr(attrs, "checked", value);
@@ -191,7 +197,7 @@ void EndFieldBox(PageRecord& page) {
 
 // The top of a select or text area box of height h.
 int BoxTop(const CQuorinView& view, const PageRecord& page, plat::Dc& dc, int h, int savedLineTop) {
-  const int startY = page.m_FieldState[0];
+  const int startY = page.m_FieldState[0] + CellContentDrop(page);
   if (handlers::IsExplorerMode(view)) return startY - h / 2 - savedLineTop;
   return startY + ScalePixels(view.m_Paint, 4, dc) - savedLineTop - h;
 }

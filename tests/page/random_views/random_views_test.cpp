@@ -1287,6 +1287,31 @@ const FoundCase kFoundCases[] = {
      "<html><head><title>Found</title></head>\r\n<p>one two</p>\r\n</noframes>\r\n<p>three</p>\r\n<noframes>hidden\r\n"
      "</html>\r\n",
      {Click(20, 20), Key(plat::VK_END, true, true), Type("abc")}},
+    // A field in a cell was drawn at the pen's place, above where the
+    // cell's vertical alignment moved the runs of its line and where the
+    // layout placed it: a paint that walked on to the caret's records drew
+    // a text area there, in the window, and a paint that stopped once the
+    // cell's pen went below the window did not.
+    {"Page Up to a text area in a cell of a table left open", false, "<html><head><title>Random</title></head><body>\r\n"
+    "<table border=1><caption>text</caption><tr><td>caf&eacute; words more<td><p align=right>more <a href=\"x.htm\">of</a> x the x <b>and</b>  line  <b>gamma</b> and of caf&eacute; <i>delta</i></p>\r\n"
+    "<tr><td><i>page</i><td>delta<tr><td><pre><b>caf&eacute;</b> line of\r\n"
+    "<form><input type=text value=\"more\"> <select><option>one<option>two</select> <textarea>and x</textarea> <input type=checkbox></form>\r\n"
+    "<p><img align=right width=42 height=86 src=\"f.gif\"><b>x</b> text page <i>x</i> of <a href=\"x.htm\">page</a> line the across <b>gamma</b> alpha text page and <a href=\"x.htm\">line</a></p>\r\n"
+    "<div align=right>of words words and<br><b>across</b> and</div>\r\n"
+    "<p><img align=left width=36 height=67 src=\"f.gif\">words wrap <i>text</i> delta <b>and</b> wrap line caf&eacute; <i>line</i> of the delta  <b>x</b>  words <b>wrap</b>  wrap more delta caf&eacute; of line of</p>\r\n"
+    "<p><img align=left width=39 height=24 src=\"f.gif\">gamma delta  x x <b>words</b> more across <b>the</b> x <a href=\"x.htm\">more</a> and line beta</p>\r\n"
+    "<p>across caf&eacute; line  of the</p>\r\n"
+    "<pre><b>alpha</b> <i>more</i> alpha\r\n"
+    "</pre>\r\n"
+    "<p>more gamma gamma <img width=15 height=38 src=\"p.gif\"> x <i>line</i> caf&eacute; <b>words</b></p>\r\n"
+    "<p><img align=left width=62 height=68 src=\"f.gif\">x beta <b>the</b> x the x <b>the</b> text the alpha more <i>and</i> alpha text alpha across wrap <b>words</b></p>\r\n"
+    "<form><input type=text value=\"wrap\"> <select><option>one<option>two</select> <textarea><b>more</b> more</textarea> <input type=checkbox></form>\r\n"
+    "</body></html>\r\n",
+   {
+    Paste("<table><tr><td>pasted cell</table>"),
+    Key(plat::VK_END, true, true),
+    Key(plat::VK_PRIOR),
+   }},
 };
 
 // Cases the check found that are not mended yet, by name, with why.

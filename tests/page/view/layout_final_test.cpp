@@ -222,6 +222,39 @@ TEST(LayoutFinal, AClickInATextAreaFindsTheCharacterDrawnThere) {
   }
 }
 
+// The y of the first box, picture or fill drawn after the run `word` in a
+// recording, and the run's own y: a field's box drawn behind the word.
+std::pair<int, int> BoxDrawnAfter(const std::string& recording, const std::string& word) {
+  const auto [x, wordY] = pvtest::PaintedAt(recording, word);
+  (void)x;
+  std::istringstream lines(recording.substr(recording.find("\"" + word + "\"")));
+  for (std::string line; std::getline(lines, line);)
+    for (const char* op : {"PatBlt ", "StretchBlt ", "FillRect "})
+      if (line.rfind(op, 0) == 0) return {wordY, std::stoi(line.substr(line.find(',') + 1))};
+  return {wordY, -1};
+}
+
+// A field in a table cell moves with the runs of its line where the cell's
+// vertical alignment moves them: it stands on its line as it does outside
+// a table, and where the layout placed it for clicks.
+TEST(LayoutFinal, AFieldInACellStandsOnItsLineAsOutsideATable) {
+  const char* const fields[] = {
+      "<input type=text value=v>", "<input type=checkbox>", "<input type=submit value=Go>",
+      "<select><option>one<option>two</select>", "<textarea>inside</textarea>",
+  };
+  for (const char* field : fields) {
+    SCOPED_TRACE(field);
+    const std::string line = std::string("before ") + field;
+    ViewedPage alone("<p>" + line + "</p>", 400, 300);
+    ViewedPage inCell("<table border=1><tr><td>a<br>b<br>c<br>d<br>e<br>f<br>g<td>" + line + "</table>", 400, 300);
+    const auto [aloneWordY, aloneBoxY] = BoxDrawnAfter(PaintWholePage(alone), "before");
+    const auto [cellWordY, cellBoxY] = BoxDrawnAfter(PaintWholePage(inCell), "before");
+    ASSERT_GE(aloneBoxY, 0);
+    ASSERT_GE(cellBoxY, 0);
+    EXPECT_EQ(cellBoxY - cellWordY, aloneBoxY - aloneWordY);
+  }
+}
+
 // Runs joined by tags without white space between them break together.
 TEST(LayoutFinal, ALineBreaksOnlyAtWhiteSpace) {
   const std::string text = "This is a <i>Web Page</i>. The next words <b>bo</b>ld<i>it</i>, and so on.";
