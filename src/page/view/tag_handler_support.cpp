@@ -241,10 +241,13 @@ void FormatMark(CQuorinView& view, PageRecord& page, plat::Dc& dc, char letter) 
   int x = page.m_nX, y = 0;
   if (page.m_bInTextarea) {
     x += 4, y = page.m_nY + 4;
-  } else if (!InTableCell(page)) {
+  } else if (page.m_nTableIndex < 0) {
     y = LineTextTop(page);
   } else {
-    return;  // no marks inside table cells
+    // No marks inside tables: in a cell, nor between cells or in a caption,
+    // where the pen waits at the table's top and a mark would land over
+    // its first row.
+    return;
   }
   dc.SetTextColor(plat::RGB(0, 255, 255));
   const char text[1] = {letter};

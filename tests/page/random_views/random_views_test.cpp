@@ -1312,6 +1312,15 @@ const FoundCase kFoundCases[] = {
     Key(plat::VK_END, true, true),
     Key(plat::VK_PRIOR),
    }},
+    // A paragraph tag between a table's rows, outside any cell, drew its
+    // mark where the pen waits between cells, at the table's top: a paint
+    // whose window reached down to that row drew it over the first row, a
+    // paint that stopped once the rows went below the window did not, and
+    // a scroll kept what the first drew.
+    {"a paragraph tag between a table's rows, the table's top scrolled into the window", false,
+     Body("<p>" + Repeated(kLongLine, 8) + "</p>\r\n<table border=1><tr><td>one<tr><td>" + Repeated("line<br>", 10) +
+          "<tr><p><td>three</table>\r\n<p>" + Repeated(kLongLine, 10) + "</p>\r\n"),
+     {ScrollBar(200)}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
