@@ -105,6 +105,7 @@ void StoredCheckpoint::ReadHead() {
   pos = cp.pen.m_nPos, y = cp.pen.m_nY, token = cp.pen.m_nToken, line = cp.extra.m_nLine;
   readEnd = cp.readEnd, caret = cp.caret, selEnd = cp.selEnd;
   maxBefore = cp.maxBefore, widest = cp.pen.m_nMaxX;
+  lineTokens = static_cast<int>(cp.lineTokenX.size());
 }
 
 namespace {

@@ -160,6 +160,8 @@ class StoredCheckpoint {
   int pos = 0, y = 0, token = 0, line = 0, readEnd = 0, caret = -1, selEnd = -1;
   int maxBefore = 0;
   int widest = 0;  // the widest x of the stretch that ends here (the pen's)
+  // Tokens already on the point's line before it (its state's lineTokenX).
+  int lineTokens = 0;
   // For a point behind the caret of the walk that recorded it: the records
   // at the caret as a walk that has not yet met its caret has them here. A
   // paint walk that passes the point before its own caret leaves them, for
@@ -199,6 +201,11 @@ struct LayoutTail {
   size_t tokenEnd = 0, lineEnd = 0;      // the earlier walk's entries end here
   WalkLists lists;  // entries from the first point on (anchors: those at or behind it)
   std::vector<PageRecord::TableCellMaps> cellMaps;  // the tables' from the first point on
+  // For each place, the x the earlier walk left the tokens on its line before
+  // it at: where that line ended it may have moved them by its alignment,
+  // or not (a line started again on the same y, as a select's options do,
+  // aligns only what follows), which the state at the place does not tell.
+  std::vector<std::vector<int>> lineEndX;
   std::vector<std::string> anchorNames, referencedFolders;  // the whole lists
 };
 

@@ -286,15 +286,24 @@ void MoveTokenPlaces(PageRecord& page, size_t from, size_t end, const Deltas& d)
 
 // The tokens the walk placed on its line before the place it met the
 // earlier walk (tags at the line's start, which take no room) stand where
-// that walk had them before its line's end aligned the line: they move as
-// that end moved the earlier walk's own, by the line's width it recorded.
-void AlignTokensBeforeMeeting(PageRecord& page) {
-  const auto line = static_cast<size_t>(page.m_nLine);
-  if (page.m_nLineAlign == 0 || line >= page.m_LineRight.size()) return;
-  const int dx = AlignmentShift(page.m_nLineAlign, page.m_nLineAlignRight - page.m_LineRight[line]);
-  if (dx == 0) return;
-  for (int k = std::max(page.m_nLineFirstToken, 0); k < page.m_nToken; ++k)
-    if (page.m_TokenY[static_cast<size_t>(k)] == page.m_nY) page.m_TokenX[static_cast<size_t>(k)] += dx;
+// that walk had them before its line's end: they take the x that end left
+// the earlier walk's own at.
+void PlaceTokensBeforeMeeting(PageRecord& page, const std::vector<int>& lineEndX) {
+  const int first = std::max(page.m_nLineFirstToken, 0);
+  std::copy(lineEndX.begin(), lineEndX.end(), page.m_TokenX.begin() + first);
+}
+
+// Keeps, for each place from the next to try on, the x the earlier walk
+// left the tokens on the place's line before it at (the page's lists hold
+// that walk's results yet).
+void CaptureLineEndX(LayoutSplice& sp, const PageRecord& page) {
+  auto& lineEndX = sp.tail.lineEndX;
+  if (lineEndX.size() < sp.candidates.size()) lineEndX.resize(sp.candidates.size());
+  for (size_t n = sp.next; n < sp.candidates.size(); ++n) {
+    const StoredCheckpoint& cp = sp.candidates[n];
+    const auto end = page.m_TokenX.begin() + std::min(cp.token, static_cast<int>(page.m_TokenX.size()));
+    lineEndX[n].assign(end - std::min(cp.lineTokens, static_cast<int>(end - page.m_TokenX.begin())), end);
+  }
 }
 
 // `first`: the state at the first candidate tried.
@@ -353,6 +362,7 @@ void ArmSplice(LayoutCheckpointStore& s, PageRecord& page, const LayoutCaches& c
   sp.yBase = from.pen.m_nY;
   const bool small = std::max(change.oldEnd, change.newEnd) - change.start <= kSmallEdit;
   CaptureTail(sp, s.Settled(sp.candidates[sp.next]), page, caches, small);
+  CaptureLineEndX(sp, page);
   // The measured widths behind the edit move with their bytes now: the walk
   // writes those of the bytes it lays out, before the place it meets the
   // earlier walk, over them.
@@ -487,7 +497,7 @@ bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches,
   }
   MoveTokenPlaces(page, static_cast<size_t>(page.m_nToken),
                   static_cast<size_t>(std::max(0, static_cast<int>(t.tokenEnd) + d.tokens)), d);
-  AlignTokensBeforeMeeting(page);
+  PlaceTokensBeforeMeeting(page, t.lineEndX[at]);
   ForEachList(page.InPageOrder(), const_cast<WalkLists&>(t.lists).InPageOrder(), kInPageOrderKinds,
               [&](auto& list, auto& tail, FieldKind kind, size_t n) {
                 AppendTail(list, tail, old.lists.inPageOrder[n] - t.fromLists.inPageOrder[n], kind, d);

@@ -1321,6 +1321,138 @@ const FoundCase kFoundCases[] = {
      Body("<p>" + Repeated(kLongLine, 8) + "</p>\r\n<table border=1><tr><td>one<tr><td>" + Repeated("line<br>", 10) +
           "<tr><p><td>three</table>\r\n<p>" + Repeated(kLongLine, 10) + "</p>\r\n"),
      {ScrollBar(200)}},
+    // A centred block a change in the source view left open, holding a form
+    // whose field tag it broke: a select's second option breaks the field's
+    // line, which starts the page line's record again, so the line's end
+    // aligns only what follows that option, and the tag before the select
+    // keeps the x it was placed at. A walk after a paste that met the
+    // earlier one's state at the select moved that tag by the line's
+    // alignment all the same.
+    {"a tag before a select on a centred line, where a walk after a paste met the earlier one, seed 2462", false, "<html><head><title>Random</title></head><body>\r\n"
+     "<p>more text across <b>across</b> alpha  page  line <b>gamma</b> x of the more words across <b>caf&eacute;</b> x alpha more words <a href=\"x.htm\">more</a> line gamma page alpha gamma  gamma of beta</p>\r\n"
+     "<blockquote>gamma delta more delta</blockquote>\r\n"
+     "<pre>and text  <i>gamma</i>\r\n"
+     "   text more delta x  \r\n"
+     "</pre>\r\n"
+     "<p><img align=left width=46 height=76 src=\"f.gif\">across line <b>and</b> x more wrap text and  <b>line</b> line  <i>delta</i> x</p>\r\n"
+     "line text of line gamma<br>\r\n"
+     "<p>gamma wrap words alpha wrap gamma x</p>\r\n"
+     "<p><img align=left width=88 height=56 src=\"f.gif\">of page across <a href=\"x.htm\">text</a> more of caf&eacute; <a href=\"x.htm\">beta</a> gamma  alpha  delta gamma text and <i>more</i> words text more line</p>\r\n"
+     "<form><input type=text value=\"words\"> <select><option>one<option>two</select> <textarea>wrap across</textarea> <input type=checkbox></form>\r\n"
+     "<table border=0><tr><td>and<td>delta  of alpha x<tr><td><p>line <i>of</i> and <b>across</b> <b>caf&eacute;</b> and <i>more</i> beta across x and across line delta line text x gamma line of <a href=\"x.htm\">across</a> <b>text</b> gamma <i>alpha</i> beta <a href=\"x.htm\">beta</a> x the  page wrap of <a href=\"x.htm\">alpha</a></p>\r\n"
+     "</table>\r\n"
+     "caf&eacute;  across x  caf&eacute; words <b>line</b> x line line<br>\r\n"
+     "<p align=right><i>of</i> <i>and</i> page wrap line wrap <b>words</b>  across wrap  caf&eacute; more  beta of caf&eacute;</p>\r\n"
+     "<blockquote>delta words line <b>x</b> more page caf&eacute; words more  and line</blockquote>\r\n"
+     "<dl><dt>and<dd>caf&eacute; beta delta</dl>\r\n"
+     "<p><i>and</i> wrap across <img width=48 height=8 src=\"p.gif\"> <a href=\"x.htm\">across</a> <a href=\"x.htm\">page</a> wrap caf&eacute;</p>\r\n"
+     "<center>gamma text across gamma the text <a href=\"x.htm\">of</a> <i>page</i> caf&eacute;  <b>more</b> x <i>page</i></center>\r\n"
+     "<blockquote>of line beta beta of beta alpha more  <b>more</b> alpha</blockquote>\r\n"
+     "<center>more and x of <b>wrap</b> words wrap</center>\r\n"
+     "<h2>line line x page</h1>\r\n"
+     "<center>beta words  across <b>beta</b> words <i>and</i> page caf&eacute; delta the <i>text</i> text</center>\r\n"
+     "<form><input type=text value=\"delta\"> <select><option>one<option>two</select> <textarea>x <a href=\"x.htm\">more</a></textarea> <input type=checkbox></form>\r\n"
+     "</body></html>\r\n",
+     {
+      Type("x\r"),
+      Drag(261, 61, 292, 194),
+      Type("zs"),
+      SourceBurst({{1083, 0, "\r\n"}, {532, 0, "ab"}, {263, 0, "ab"}, {1767, 0, "<b>"}, {1908, 0, "ab"}, {116, 0, "<b>"}, {1454, 0, "<p>"}, {555, 0, "ab"}, {145, 0, "<b>"}, {803, 0, "<b>"}, {1193, 0, "<b>"}, {1307, 0, "</b>"}, {1283, 0, "</b>"}, {1507, 0, "</b>"}, {324, 0, "\r\n"}, {294, 0, "<br>"}, {759, 0, "ab"}, {1557, 0, "<br>"}, {1314, 0, "<br>"}, {96, 0, "</b>"}, {1531, 0, "<br>"}, {118, 0, "\r\n"}, {1417, 0, "x"}, {1153, 0, " "}, {426, 0, "<b>"}, {307, 0, "<b>"}, {684, 0, "\r\n"}, {1693, 0, "<br>"}, {414, 0, "ab"}, {1621, 0, "<b>"}, {698, 0, "<p>"}, {1737, 0, "</b>"}, {465, 0, "ab"}, {1018, 0, "<b>"}, {1591, 0, "<br>"}, {1461, 0, "<b>"}, {378, 0, "\r\n"}, {193, 0, "\r\n"}, {804, 0, "\r\n"}, {1273, 0, "<br>"}, {1538, 0, "<p>"}, {675, 1, ""}, {2031, 3, ""}}),
+      Paste("one<br>two "),
+     }},
+    // The same after typing, on another page.
+    {"a tag before a select on an aligned line, where a walk after typing met the earlier one, seed 1334", false, "<html><head><title>Random</title></head><body>\r\n"
+     "<p><img align=right width=75 height=55 src=\"f.gif\">the <b>the</b> <b>alpha</b> across <i>across</i> beta  <i>delta</i> caf&eacute; <b>line</b> <a href=\"x.htm\">across</a> the  words <b>delta</b> delta  more delta text words  alpha <b>across</b> <i>across</i> of words the</p>\r\n"
+     "<p><img align=right width=78 height=76 src=\"f.gif\"><i>the</i> delta of and delta words the across of more <b>beta</b> and x gamma across line wrap more wrap <b>beta</b></p>\r\n"
+     "<pre>text text more\r\n"
+     "   words x x <b>gamma</b>  \r\n"
+     "</pre>\r\n"
+     "<blockquote><b>the</b> words text the and page the line line of more</blockquote>\r\n"
+     "<ul><li>across line <a href=\"x.htm\">text</a><li><i>more</i> words across <b>x</b> the the words of<ul><li><b>line</b> more<li>words</ul></ul>\r\n"
+     "<p align=right>wrap  words and <b>delta</b> beta text the <i>wrap</i> page words alpha <b>more</b> across <b>the</b> wrap</p>\r\n"
+     "<p>words <a href=\"x.htm\">gamma</a> more caf&eacute; the alpha page of beta</p>\r\n"
+     "<h1>of <b>wrap</b> of wrap the</h1>\r\n"
+     "<noframes>beta alpha x line delta <b>beta</b></noframes>\r\n"
+     "<ul><li>text<li><b>x</b> words  alpha  gamma <i>and</i> <i>and</i> <b>words</b><li><b>page</b> of of <a href=\"x.htm\">line</a> <b>wrap</b> caf&eacute; delta<ul><li>across page<li>line</ul></ul>\r\n"
+     "<ul><li><a href=\"x.htm\">words</a> page delta across alpha and beta<ul><li>x <b>across</b><li><i>caf&eacute;</i></ul></ul>\r\n"
+     "<pre>x caf&eacute; caf&eacute;\r\n"
+     "   more <b>of</b> <i>of</i> wrap  \r\n"
+     "</pre>\r\n"
+     "<p>and <b>gamma</b> caf&eacute; <img width=30 height=39 src=\"p.gif\"> page of across of</p>\r\n"
+     "<blockquote>gamma beta  and alpha beta wrap</blockquote>\r\n"
+     "<center>across  x delta the <i>wrap</i> words  page line caf&eacute; line of text</center>\r\n"
+     "<table border=1 align=right><tr><td><center>the x</center>\r\n"
+     "<td><i>line</i> x <b>beta</b> and alpha<td>of wrap and <i>line</i> and <b>caf&eacute;</b><tr><td><i>wrap</i> wrap delta caf&eacute;<td><div align=right>words beta text the <b>beta</b> page caf&eacute; <i>more</i> and gamma <b>delta</b> delta<br>of delta</div>\r\n"
+     "</table>\r\n"
+     "<ol><li><b>beta</b> more x text x gamma alpha</ol>\r\n"
+     "<p>alpha x  and words line gamma text the x</p>\r\n"
+     "<form><input type=text value=\"and\"> <select><option>one<option>two</select> <textarea>x  x</textarea> <input type=checkbox></form>\r\n"
+     "<div align=right>alpha gamma across <i>across</i> words  page <i>page</i> of <i>x</i> words across alpha<br>alpha and</div>\r\n"
+     "<center>text beta more line delta x  <i>words</i> <a href=\"x.htm\">words</a> words beta the <b>across</b></center>\r\n"
+     "<form><input type=text value=\"delta\"> <select><option>one<option>two</select> <textarea>delta x</textarea> <input type=checkbox></form>\r\n"
+     "<p><img align=left width=64 height=39 src=\"f.gif\">text <b>page</b> delta and gamma <i>caf&eacute;</i> text gamma beta of of across <i>the</i> <a href=\"x.htm\">words</a>  the wrap across <a href=\"x.htm\">line</a>  <b>line</b> caf&eacute; of <i>of</i></p>\r\n"
+     "<p>across words words <img width=36 height=10 src=\"p.gif\"> more <b>text</b> of the</p>\r\n"
+     "<div align=right>gamma <b>x</b> page line <b>and</b> text page<br>the alpha</div>\r\n"
+     "<center>line wrap</center>\r\n"
+     "across page <b>x</b>  the page alpha and text caf&eacute;<br>\r\n"
+     "<p align=right>x <b>wrap</b> delta page <b>words</b>  x page line words <b>and</b>  delta across text <b>page</b> x <i>text</i>  <b>gamma</b></p>\r\n"
+     "<p>caf&eacute; <b>the</b> more delta page</p>\r\n"
+     "<p align=center>of of beta  text wrap <b>alpha</b> of more line</p>\r\n"
+     "<p><img align=left width=43 height=78 src=\"f.gif\"><b>caf&eacute;</b>  <b>the</b> caf&eacute; more words <b>across</b> wrap  <b>beta</b> caf&eacute; across more delta x of wrap  words</p>\r\n"
+     "<dl><dt>wrap<dd><a href=\"x.htm\">line</a> <a href=\"x.htm\">delta</a> words across wrap the <b>wrap</b></dl>\r\n"
+     "across gamma of gamma  and across caf&eacute; text words<br>\r\n"
+     "<pre>alpha <b>wrap</b> text\r\n"
+     "   text words words gamma  \r\n"
+     "</pre>\r\n"
+     "<p>of <a href=\"x.htm\">page</a> x <img width=24 height=23 src=\"p.gif\"> line <b>of</b> and line</p>\r\n"
+     "<noframes>alpha the the  <a href=\"x.htm\">of</a></noframes>\r\n"
+     "<form><input type=text value=\"the\"> <select><option>one<option>two</select> <textarea>alpha wrap</textarea> <input type=checkbox></form>\r\n"
+     "<dl><dt>text<dd>delta page and <b>x</b></dl>\r\n"
+     "<p>of delta of <img width=28 height=47 src=\"p.gif\"> page and delta across</p>\r\n"
+     "<pre>text of wrap\r\n"
+     "   <i>caf&eacute;</i> across page and  \r\n"
+     "</pre>\r\n"
+     "<center>of  beta beta caf&eacute; alpha words  gamma page <b>beta</b> line gamma</center>\r\n"
+     "<p><img align=left width=56 height=41 src=\"f.gif\">gamma beta <a href=\"x.htm\">and</a> of wrap gamma  the <i>caf&eacute;</i> alpha  words <i>page</i> and the page wrap <i>of</i> wrap</p>\r\n"
+     "<noframes>words across page gamma</noframes>\r\n"
+     "<form><input type=text value=\"more\"> <select><option>one<option>two</select> <textarea>x across</textarea> <input type=checkbox></form>\r\n"
+     "<table border=0><tr><td>of x beta <b>the</b><td><i>alpha</i><td>page page  of <b>alpha</b></table>\r\n"
+     "<ul><li>across alpha caf&eacute; <i>text</i> <b>of</b> delta the text<li><b>line</b>  the and and beta <b>the</b> text of<li><b>caf&eacute;</b> of page delta  and delta and<ul><li>words text<li>delta</ul></ul>\r\n"
+     "<p>alpha <b>x</b> <a href=\"x.htm\">words</a> delta <a href=\"x.htm\">words</a> text across x page <i>beta</i> delta  <i>wrap</i> x <a href=\"x.htm\">text</a>  <i>text</i> <i>wrap</i> line gamma and beta x gamma alpha more of and <b>the</b> <b>gamma</b> <a href=\"x.htm\">more</a> delta the</p>\r\n"
+     "<center>gamma words gamma x line</center>\r\n"
+     "<p><img align=left width=71 height=20 src=\"f.gif\"><b>wrap</b> wrap <b>and</b> x line delta  more across <b>gamma</b>  delta <a href=\"x.htm\">gamma</a> gamma the text the  <i>beta</i></p>\r\n"
+     "<p><i>words</i> and and across <i>wrap</i> the  <a href=\"x.htm\">beta</a> line wrap text words words  words page wrap words text more delta</p>\r\n"
+     "<div align=right>more  the line delta and across<br><a href=\"x.htm\">text</a> beta</div>\r\n"
+     "<dl><dt>page<dd>wrap words delta across beta the alpha <i>alpha</i></dl>\r\n"
+     "<noframes><b>delta</b> gamma <b>across</b></noframes>\r\n"
+     "<center>across <a href=\"x.htm\">words</a> of</center>\r\n"
+     "<p><b>line</b> <b>alpha</b> more <img width=17 height=29 src=\"p.gif\"> caf&eacute; <a href=\"x.htm\">words</a> caf&eacute; line</p>\r\n"
+     "<p>text <i>line</i> the line <b>words</b> more  of <i>line</i> and <i>across</i> text and delta of gamma wrap <b>text</b> caf&eacute; gamma line across <a href=\"x.htm\">beta</a> line across words x beta <i>the</i> <b>wrap</b> caf&eacute; across</p>\r\n"
+     "<blockquote>across <a href=\"x.htm\">x</a> and words x and line</blockquote>\r\n"
+     "<dl><dt>the<dd>more the wrap words of</dl>\r\n"
+     "<form><input type=text value=\"wrap\"> <select><option>one<option>two</select> <textarea><a href=\"x.htm\">and</a> words</textarea> <input type=checkbox></form>\r\n"
+     "<p><img align=left width=73 height=86 src=\"f.gif\">and <b>gamma</b> <i>wrap</i> wrap beta x <i>text</i> <a href=\"x.htm\">beta</a> gamma of line x line more delta of <a href=\"x.htm\">caf&eacute;</a> <b>delta</b> line more page of delta x text</p>\r\n"
+     "<div align=right>caf&eacute; of page <i>x</i> <i>of</i> across<br>gamma the</div>\r\n"
+     "<p>delta wrap delta page delta more wrap beta caf&eacute; beta caf&eacute; page <a href=\"x.htm\">gamma</a></p>\r\n"
+     "<dl><dt>delta<dd>page delta the alpha</dl>\r\n"
+     "<form><input type=text value=\"gamma\"> <select><option>one<option>two</select> <textarea><b>line</b> of</textarea> <input type=checkbox></form>\r\n"
+     "<p align=center>across <b>more</b> <a href=\"x.htm\">page</a> <a href=\"x.htm\">gamma</a> and wrap words  and alpha line of caf&eacute; words <a href=\"x.htm\">delta</a> caf&eacute; <i>line</i> page</p>\r\n"
+     "<center>the text alpha <b>of</b> of <b>caf&eacute;</b> the alpha of more delta</center>\r\n"
+     "<noframes><b>beta</b> gamma</noframes>\r\n"
+     "<div align=right><b>gamma</b> of <i>alpha</i> <b>across</b> caf&eacute; alpha alpha text and<br><a href=\"x.htm\">page</a> line</div>\r\n"
+     "</body></html>\r\n",
+     {
+      Type("abcdef"),
+      Key(plat::VK_HOME),
+      Type("\r"),
+      Bold(),
+      Undo(),
+      Drag(286, 91, 0, 80),
+      Type(" "),
+      ReplaceAll("beta", "a longer replacement of words"),
+      SourceBurst({{5996, 0, "<p>"}}),
+      Type("abcdef"),
+     }},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
