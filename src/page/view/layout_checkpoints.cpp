@@ -11,6 +11,7 @@
 #include "page/view/quorin_view.h"
 #include "page/view/layout_state.h"
 #include "page/view/measured_runs.h"
+#include "page/view/tag_handler_support.h"
 #include "platform/os/memory_advice.h"
 
 namespace {
@@ -192,6 +193,10 @@ void CQuorinView::StartPaintAtPoint(PageRecord& page, plat::Dc& dc, const plat::
   }
   g_LastTagName = from->lastTagName;
   g_CharWidths = from->charWidths;
+  // A point stands where a line starts, before the layout walk had measured
+  // that line: a paint walk starting there takes the line the layout
+  // recorded, as it does at every line start it meets.
+  StartRecordedLine(page);
   dc.SelectFont(font->font);
   dc.SetTextColor(page.m_crTextColor);
   ++m_nPaintsFromPoints;

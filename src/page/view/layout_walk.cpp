@@ -206,25 +206,31 @@ int CQuorinView::BreakLine(PageRecord& page, plat::Dc&, int finish, int clear) {
   page.m_nLineMaxX = page.m_nX;
   if (!page.m_bPaintPass) StartLineRecord(page);
   if (page.m_bPaintPass && !page.m_bFieldText) {  // every line start, also a restart, takes the recorded line
-    // Find the line the layout recorded at this y and place it for the alignment.
-    int right = page.m_nX;
     if (page.m_TableState.cellLines) return StartCellLine(page);
-    while (page.m_nLine < page.m_nLineCount && page.m_LineY[page.m_nLine] < page.m_nY) ++page.m_nLine;
-    if (page.m_nLine < page.m_nLineCount && page.m_LineY[page.m_nLine] == page.m_nY) {
-      right = page.m_LineRight[page.m_nLine];
-      page.m_nLineTop = page.m_LineTop[page.m_nLine];
-      page.m_nLineBottom = page.m_LineBottom[page.m_nLine];
-    } else {
-      page.m_nLineTop = -page.m_nAscent;
-      page.m_nLineBottom = page.m_nLineHeight - page.m_nAscent;
-    }
-    page.m_nLineMaxX = right;
-    if (!(page.m_nStyleFlags & kStyleMarquee)) {
-      if (page.m_nAlign == 1)
-        page.m_nX = page.m_nLeftMargin + (page.m_nRightMargin - right) / 2;
-      else if (page.m_nAlign == 2)
-        page.m_nX = page.m_nLeftMargin + page.m_nRightMargin - right;
-    }
+    return StartRecordedLine(page);
+  }
+  page.m_nLineStartX = page.m_nX;
+  return page.m_nX;
+}
+
+int StartRecordedLine(PageRecord& page) {
+  // Find the line the layout recorded at this y and place it for the alignment.
+  int right = page.m_nX;
+  while (page.m_nLine < page.m_nLineCount && page.m_LineY[page.m_nLine] < page.m_nY) ++page.m_nLine;
+  if (page.m_nLine < page.m_nLineCount && page.m_LineY[page.m_nLine] == page.m_nY) {
+    right = page.m_LineRight[page.m_nLine];
+    page.m_nLineTop = page.m_LineTop[page.m_nLine];
+    page.m_nLineBottom = page.m_LineBottom[page.m_nLine];
+  } else {
+    page.m_nLineTop = -page.m_nAscent;
+    page.m_nLineBottom = page.m_nLineHeight - page.m_nAscent;
+  }
+  page.m_nLineMaxX = right;
+  if (!(page.m_nStyleFlags & kStyleMarquee)) {
+    if (page.m_nAlign == 1)
+      page.m_nX = page.m_nLeftMargin + (page.m_nRightMargin - right) / 2;
+    else if (page.m_nAlign == 2)
+      page.m_nX = page.m_nLeftMargin + page.m_nRightMargin - right;
   }
   page.m_nLineStartX = page.m_nX;
   return page.m_nX;

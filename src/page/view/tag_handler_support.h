@@ -50,6 +50,10 @@ inline bool InTableCell(const PageRecord& page) { return page.m_nTableIndex >= 0
 // vertical offset inside a table cell.
 inline int LineBaseline(const PageRecord& page) { return page.m_nY - page.m_nLineTop; }
 inline int LineTextTop(const PageRecord& page) { return LineBaseline(page) - page.m_nAscent; }
+// Paint walk, where a line starts outside table cells: takes the line the
+// layout recorded at the pen's y (its extent above and below the baseline,
+// its right end), placed for the alignment; the pen's x.
+int StartRecordedLine(PageRecord& page);
 inline int CellTextTop(const PageRecord& page) {
   return LineTextTop(page) + (InTableCell(page) ? page.m_nCellContentOffset : 0);
 }

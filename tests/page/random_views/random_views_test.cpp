@@ -1453,6 +1453,32 @@ const FoundCase kFoundCases[] = {
       SourceBurst({{5996, 0, "<p>"}}),
       Type("abcdef"),
      }},
+    // A paint from a layout point at a line's start took the line as the
+    // layout walk had it there, not yet measured, where a paint from the
+    // page's top takes the line the layout recorded: the line where a table
+    // floated right with a caption starts is recorded taller than what the
+    // walk meets on it, and every format mark below it was drawn that much
+    // lower (after typing, a paragraph's mark a line below its place).
+    {"typing below a line taller than its text, painted from a point at its start", false, "<html><head><title>Random</title></head><body>\r\n"
+    "<table border=0 align=right><caption>of x <a href=\"x.htm\">text</a></caption><tr><td>across x wrap<td><p>of more  <b>caf&eacute;</b> <img width=62 height=24 src=\"p.gif\"> gamma <b>the</b> x words</p>\r\n"
+    "<td>text <b>caf&eacute;</b><tr><td>across page across<tr><td>delta line<td><p>words the words beta text the wrap <b>x</b> <a href=\"x.htm\">x</a>  <b>words</b> wrap the <b>x</b> caf&eacute; <a href=\"x.htm\">alpha</a> beta <i>beta</i>  delta the delta words</p>\r\n"
+    "</table>\r\n"
+    "<p>words alpha the <img width=68 height=51 src=\"p.gif\"> wrap wrap x and</p>\r\n"
+    "<p><img align=left width=59 height=46 src=\"f.gif\">page  delta text caf&eacute; wrap the page gamma text delta beta across page caf&eacute; page the the the delta alpha line the delta beta <b>page</b></p>\r\n"
+    "<div align=right>and alpha<br>and across</div>\r\n"
+    "<p align=center>alpha the beta delta <b>beta</b> across page gamma and <a href=\"x.htm\">gamma</a> across <i>of</i> <i>alpha</i> of beta</p>\r\n"
+    "<blockquote>delta of caf&eacute; gamma</blockquote>\r\n"
+    "</body></html>\r\n",
+   {
+    Drag(348, 206, 297, 138),
+    ScrollBar(3462),
+    Paste("pasted <b>bold</b> words "),
+    Drag(229, 153, 100, 53),
+    Type(" "),
+    Undo(),
+    Key(plat::VK_END),
+    Type("abcdef"),
+   }},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
