@@ -387,22 +387,35 @@ int TokenPlaces::FirstChangedY(const PageRecord& page, int endToken) const {
 }
 
 int TokenPlaces::LastChangedBottom(const PageRecord& page, int end, int moved) const {
+  int bottom = -1;
   for (int k = std::min(end, static_cast<int>(page.m_TokenTop.size())) - 1; k >= from; --k) {
     const int i = k - moved - from;
-    if (i < 0 || i >= static_cast<int>(places.size())) return -1;
-    if (SamePlace(page, k, places[static_cast<size_t>(i)], *this)) continue;
+    if (i < 0) break;
+    if (i >= static_cast<int>(places.size())) return -1;
+    const Place& o = places[static_cast<size_t>(i)];
+    if (SamePlace(page, k, o, *this)) continue;
+    if (bottom >= 0) {
+      // A token placed elsewhere further up may still reach lower (a
+      // picture floated beside the lines below its own): each one's span
+      // counts, found only for those that may reach below the band so far.
+      int reach = std::max({o[2] + o[4], o[5] + o[6], o[8], page.m_TokenY[k] + page.m_TokenHeight[k],
+                            page.m_TokenTop[k] + page.m_TokenBoxHeight[k]});
+      if (const int line = page.m_TokenLine[k]; line >= 0 && line < LineCountOf(page))
+        reach = std::max(reach, LineBottom(page, line));
+      if (reach > bottom) bottom = std::max(bottom, ChangedSpan(page, k, *this, static_cast<size_t>(i)).second);
+      continue;
+    }
     // The last token placed elsewhere may take no room (a tag at its
     // line's top): the tokens before it on its line are drawn below it.
     const auto [lineTop, lastBottom] = ChangedSpan(page, k, *this, static_cast<size_t>(i));
-    int bottom = lastBottom;
+    bottom = lastBottom;
     for (int j = k - 1; j >= from && j - moved - from >= 0; --j) {
       const auto span = ChangedSpan(page, j, *this, static_cast<size_t>(j - moved - from));
       if (span.first < lineTop) break;
       bottom = std::max(bottom, span.second);
     }
-    return bottom;
   }
-  return -1;
+  return bottom;
 }
 
 void CQuorinView::GoOnFromPoint(const LayoutCheckpoint& cp, const FontCacheEntry& font, const char* text, int length,

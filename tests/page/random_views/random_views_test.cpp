@@ -1479,6 +1479,13 @@ const FoundCase kFoundCases[] = {
     Key(plat::VK_END),
     Type("abcdef"),
    }},
+    // Typing in front of a picture floated left moves it down: its old and
+    // new places reach below the lines the layout changed, and only those
+    // lines were drawn again, leaving the picture's lowest row undrawn.
+    {"a letter typed in front of a picture floated left", false,
+     Body("<p><img align=left width=79 height=62 src=\"f.gif\">x caf&eacute;  the  x  <i>x</i> <b>words</b> "
+          "<b>delta</b> wrap <a href=\"x.htm\">wrap</a> caf&eacute;</p>\r\n"),
+     {Key(plat::VK_NEXT), Type("a")}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
