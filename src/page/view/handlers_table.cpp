@@ -300,7 +300,7 @@ void CQuorinView::HandleTagTable(PageRecord& page, plat::Dc& dc, const plat::Rec
   TableEntry(page.m_TableRightMargin, index) = page.m_nRightMargin;
   const int available = page.m_nRightMargin - page.m_nLeftMargin;
   // The paint walk stands where the layout placed the table.
-  if (page.m_bPaintPass) page.m_nX = TableEntry(page.m_TableX, index);
+  if (page.m_bPaintPass) page.m_nX = TableEntry(page.m_TableX, index), page.m_nY = TableEntry(page.m_TableY, index);
   else TableEntry(page.m_TableX, index) = page.m_nX, TableEntry(page.m_TableY, index) = page.m_nY;
   TableEntry(page.m_TableLineMaxX, index) = page.m_nLineMaxX;
   TableEntry(page.m_TableLineTop, index) = page.m_nLineTop;

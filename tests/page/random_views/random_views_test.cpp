@@ -1486,6 +1486,27 @@ const FoundCase kFoundCases[] = {
      Body("<p><img align=left width=79 height=62 src=\"f.gif\">x caf&eacute;  the  x  <i>x</i> <b>words</b> "
           "<b>delta</b> wrap <a href=\"x.htm\">wrap</a> caf&eacute;</p>\r\n"),
      {Key(plat::VK_NEXT), Type("a")}},
+    // The paint walk found the line before a table still empty where the
+    // layout broke it (text beside a table floated right, behind a
+    // right-aligned paragraph), and drew the table's cell frames a line above
+    // the table: outside the table's box, which the repaint after typing in a
+    // cell takes in, so they kept their old widths there.
+    {"letters typed in a cell of a table behind text beside a table floated right", false, "<html><head><title>Random</title></head><body>\r\n"
+    "<dl><dt>wrap<dd>text <i>line</i> gamma <i>line</i>  gamma across of <i>wrap</i></dl>\r\n"
+    "<p align=right>more x across of words page</p>\r\n"
+    "<table border=0 align=right><tr><td>page</table>\r\n"
+    "<table border=1><caption>line text</caption><tr><td>x<td>alpha x of and<tr><td>line<td><p><img align=right width=40 height=71 src=\"f.gif\"><b>page</b> more <b>page</b> gamma words  <b>the</b> across and gamma caf&eacute; and x <b>of</b> across text alpha</p>\r\n"
+    "<td>more <a href=\"x.htm\">page</a> x</table>\r\n"
+    "<p align=right><i>x</i>  and <b>x</b> wrap <a href=\"x.htm\">delta</a> <a href=\"x.htm\">line</a> words  the text wrap  more more words gamma delta delta beta</p>\r\n"
+    "</body></html>\r\n",
+   {
+    ReplaceAll("beta", "b"),
+    Key(plat::VK_PRIOR),
+    Type("q "),
+    Key(plat::VK_LEFT, true),
+    Key(plat::VK_RIGHT, true),
+    Type("abcdef"),
+   }},
 };
 
 // Cases the check found that are not mended yet, by name, with why.

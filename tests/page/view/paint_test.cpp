@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "page/view/font_cache.h"
 #include "page/view/paint_pass.h"
@@ -210,6 +214,48 @@ TEST(PaintTest, StaleTokensAfterAShorterTextAreNotWalkedPastItsEnd) {
   auto dc = plat::MakeRecordingDc(&out, {400, 300});
   p.view.PaintPage(*dc, {0, 0, 400, 300});
   EXPECT_EQ(out.find("\"words\""), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The lines a recorded paint drew (MoveTo and LineTo), as their page y's.
+std::vector<int> DrawnLineYs(const std::string& recording) {
+  std::vector<int> ys;
+  for (const char* command : {"MoveTo ", "LineTo "})
+    for (size_t at = recording.find(command); at != std::string::npos; at = recording.find(command, at + 1)) {
+      const size_t comma = recording.find(',', at);
+      if (comma != std::string::npos) ys.push_back(std::atoi(recording.c_str() + comma + 1));
+    }
+  return ys;
+}
+
+// A table's frames and its cells' frames stand in the box the layout gave
+// the table, also where the paint walk starts the line before it otherwise
+// than the layout did (after text beside a table floated right, behind a
+// right-aligned paragraph).
+TEST(PaintTest, TableFramesStandInTheTablesBox) {
+  const char* pages[] = {
+      "q <table border=1><tr><td>x<td>alpha</table>",
+      "<p align=right>more x across</p>\r\n<table border=0 align=right><tr><td>page</table>\r\n"
+      "q <table border=1><tr><td>x<td>alpha</table>\r\n",
+      "<p align=center>more x across</p>\r\n<table border=0 align=right><tr><td>page</table>\r\n"
+      "q <table border=1><tr><td>x<td>alpha<tr><td>two<td>three</table>\r\n",
+  };
+  for (const char* text : pages) {
+    ViewedPage p(text, 400, 300);
+    p.view.m_Display.m_bShowLineBreaks = 0;
+    const PageRecord& page = p.page();
+    ASSERT_GE(page.m_nTableCount, 1) << text;
+    // The bordered table is the last one; the one floated right draws no frame.
+    const int top = page.m_TableY[static_cast<size_t>(page.m_nTableCount - 1)];
+    const int bottom = top + page.m_TableHeight[static_cast<size_t>(page.m_nTableCount - 1)];
+    const std::vector<int> ys = DrawnLineYs(RecordPaint(p));
+    ASSERT_FALSE(ys.empty()) << text;
+    EXPECT_GE(*std::min_element(ys.begin(), ys.end()), top) << text;
+    EXPECT_LE(*std::max_element(ys.begin(), ys.end()), bottom) << text;
+  }
 }
 
 }  // namespace
