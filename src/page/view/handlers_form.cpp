@@ -76,8 +76,9 @@ void SelectFieldFont(CQuorinView& view, PageRecord& page, plat::Dc& dc, bool fix
 
 // How far below the pen a cell's vertical alignment moved the cell's
 // content: the paint walk's pen in a cell stands where the layout's did, and
-// a field's box moves down with the runs around it (the layout's offset is
-// none: the table's placing moves its tokens).
+// a field's box and the frame the format marks draw around a form move down
+// with the runs around them (the layout's offset is none: the table's
+// placing moves its tokens).
 int CellContentDrop(const PageRecord& page) { return InTableCell(page) ? page.m_nCellContentOffset : 0; }
 
 // Text fields and buttons hang above the baseline in Navigator mode and are
@@ -323,7 +324,7 @@ void CQuorinView::HandleTagForm(PageRecord& page, plat::Dc& dc, const plat::Rect
     }
     page.m_bLineBroken = 1;
     ParagraphBreak(*this, page, dc);
-    page.m_nFormTop = page.m_nY - page.m_nLineHeight / 3;
+    page.m_nFormTop = page.m_nY - page.m_nLineHeight / 3 + CellContentDrop(page);
     return;
   }
   CaretMark(*this, page, dc, false);
@@ -340,7 +341,7 @@ void CQuorinView::HandleTagForm(PageRecord& page, plat::Dc& dc, const plat::Rect
   page.m_bBlockToken = 1;
   EndLineIfUsed(*this, page, dc);
   EndLine(*this, page, dc);
-  page.m_nFormBottom = page.m_nY - 2 * page.m_nLineHeight / 3;
+  page.m_nFormBottom = page.m_nY - 2 * page.m_nLineHeight / 3 + CellContentDrop(page);
   if (closesForm && FramesFormAtItsEnd(page))
     DrawPageFocusRect(page, dc, {4, page.m_nFormTop, page.m_nPageRightMargin - 1, page.m_nFormBottom});
 }

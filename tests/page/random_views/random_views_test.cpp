@@ -1507,6 +1507,14 @@ const FoundCase kFoundCases[] = {
     Key(plat::VK_RIGHT, true),
     Type("abcdef"),
    }},
+    // The frame the format marks draw around the caret's form stood at the
+    // pen's place in a cell, above where the cell's vertical alignment moved
+    // the form's lines: a paint that reached the form's end drew it there, a
+    // paint of a strip above the form's lines stopped before the end.
+    {"the frame of a form in a cell, scrolled into the window", false,
+     Body("<table border=1><tr><td>" + Repeated("line<br>", 24) + "<td><form>word</form></table>\r\n<p>" +
+          Repeated(kLongLine, 10) + "</p>\r\n"),
+     {ScrollBar(100), Click(60, 134), ScrollBar(0)}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
