@@ -1506,6 +1506,52 @@ const FoundCase kFoundCases[] = {
     Key(plat::VK_LEFT, true),
     Key(plat::VK_RIGHT, true),
     Type("abcdef"),
+    // A change in the source view broke a select's end tag: the select holds
+    // the page up to the next select's end, a text field among it laid out
+    // below the line the pen then goes back up to. A paint from the page's
+    // top (the first after Ctrl+End moved the caret) drew that field over
+    // the page there, a paint from a layout point behind the select did not.
+    // The layout's token for the field stands higher than where the paint
+    // walk draws it: inside the select the two walks' pens part.
+    {"Ctrl+End after a select's end tag a change in the source view broke, a text field inside it", false, "<html><head><title>Random</title></head><body>\r\n"
+    "<p>and page of wrap page <i>beta</i>  words alpha alpha <a href=\"x.htm\">delta</a> of alpha words delta gamma <i>page</i> line alpha of delta caf&eacute; text <b>the</b></p>\r\n"
+    "<p><b>across</b>  gamma alpha beta of text <a href=\"x.htm\">of</a> <a href=\"x.htm\">beta</a> delta and words <b>line</b> line delta <i>beta</i>  gamma <b>text</b> <b>wrap</b> wrap  and delta <b>wrap</b> x more alpha of beta <a href=\"x.htm\">wrap</a> <i>beta</i> caf&eacute; beta x</p>\r\n"
+    "<table border=1 align=right><tr><td>more across  more beta  delta alpha</table>\r\n"
+    "<form><input type=text value=\"line\"> <select><option>one<option>two</select> <textarea>beta <i>gamma</i></textarea> <input type=checkbox></form>\r\n"
+    "<dl><dt>text<dd>alpha <i>across</i> alpha</dl>\r\n"
+    "<h2>across line <b>line</b> delta</h1>\r\n"
+    "<h3>more caf&eacute; line text</h1>\r\n"
+    "<blockquote><i>text</i> <b>page</b> page beta <i>x</i> <a href=\"x.htm\">across</a> text page <b>text</b> the <b>delta</b> beta and</blockquote>\r\n"
+    "<table border=1><caption>wrap across</caption><tr><td><p>more x the words caf&eacute; beta text and alpha</p>\r\n"
+    "<td><center>page <i>x</i> <b>beta</b> x</center>\r\n"
+    "</table>\r\n"
+    "<ol><li>text <b>page</b> page and caf&eacute; text text delta<li>page  line <b>line</b> caf&eacute; <a href=\"x.htm\">page</a> beta<li>alpha more <a href=\"x.htm\">caf&eacute;</a> text<ul><li>delta caf&eacute;<li><b>delta</b></ul></ol>\r\n"
+    "<ol><li>page wrap more x text the<ul><li>wrap text<li>wrap</ul></ol>\r\n"
+    "<p align=right>gamma more the gamma <b>across</b> text <b>wrap</b> alpha beta words  <b>and</b> wrap  alpha of <b>gamma</b> <i>and</i> words</p>\r\n"
+    "<p><img align=left width=81 height=24 src=\"f.gif\">text <i>delta</i> <b>x</b> <b>alpha</b> <b>caf&eacute;</b> <a href=\"x.htm\">caf&eacute;</a> delta alpha  page more more <b>and</b> and of x words words and <b>delta</b> delta  x <i>the</i> <b>more</b></p>\r\n"
+    "<table border=1 align=right><tr><td><a href=\"x.htm\">alpha</a> caf&eacute;<tr><td><a href=\"x.htm\">of</a> x gamma<td>alpha caf&eacute;<td>the <b>line</b> words<tr><td>more x<td>beta page and <b>delta</b>  line of</table>\r\n"
+    "<form><input type=text value=\"across\"> <select><option>one<option>two</select> <textarea>across caf&eacute;</textarea> <input type=checkbox></form>\r\n"
+    "<p>page the <b>beta</b> <img width=58 height=55 src=\"p.gif\"> caf&eacute; x <i>alpha</i> <i>alpha</i></p>\r\n"
+    "<p align=center>and x <b>alpha</b> caf&eacute; <a href=\"x.htm\">more</a> across line <i>across</i></p>\r\n"
+    "<form><input type=text value=\"delta\"> <select><option>one<option>two</select> <textarea>page the</textarea> <input type=checkbox></form>\r\n"
+    "<center><i>wrap</i> <b>alpha</b> of the x delta across</center>\r\n"
+    "<div align=right>delta caf&eacute; wrap page <b>gamma</b> words line text<br>alpha page</div>\r\n"
+    "<ol><li>page  more page<ul><li>across beta<li>the</ul></ol>\r\n"
+    "<blockquote>more across  delta alpha alpha <a href=\"x.htm\">delta</a> <b>of</b> more delta alpha</blockquote>\r\n"
+    "<h2><b>wrap</b> <b>and</b> wrap and page</h1>\r\n"
+    "<form><input type=text value=\"the\"> <select><option>one<option>two</select> <textarea>delta delta</textarea> <input type=checkbox></form>\r\n"
+    "<p>text line the <img width=51 height=47 src=\"p.gif\"> page wrap <i>words</i> alpha</p>\r\n"
+    "</body></html>\r\n",
+   {
+    Paste("one<br>two "),
+    Click(320, 270),
+    SourceBurst({{1865, 0, "</b>"}, {1893, 0, "<p>"}, {2063, 0, "ab"}, {1346, 0, "ab"}, {2156, 0, "ab"}, {527, 0, "<br>"}, {777, 0, "</b>"}, {1031, 0, "</b>"}, {638, 0, "<p>"}, {44, 0, "x"}, {1410, 0, "ab"}, {763, 0, "<p>"}, {1522, 0, "<b>"}, {481, 0, "<br>"}, {1768, 0, "</b>"}, {1106, 0, "</b>"}, {2017, 0, "<br>"}, {809, 0, "<br>"}, {1290, 0, "\r\n"}, {1992, 0, "\r\n"}, {394, 0, "<br>"}, {890, 0, "\r\n"}, {444, 0, "<p>"}, {2195, 0, "<p>"}}),
+    Key(plat::VK_UP, true),
+    Key(plat::VK_DELETE),
+    ReplaceAll("beta", "b"),
+    Click(384, 24),
+    SourceBurst({{575, 0, "ab"}, {1565, 0, " "}, {1714, 0, "<p>"}, {2174, 3, ""}}),
+    Key(plat::VK_END, false, true),
    }},
     // The frame the format marks draw around the caret's form stood at the
     // pen's place in a cell, above where the cell's vertical alignment moved
@@ -1521,6 +1567,8 @@ const FoundCase kFoundCases[] = {
 const std::map<std::string, std::string> kKnown = {
     {"a drag after a table inside a select left open, seed 638",
      "the window shows the frames of a table inside the select over the page below, a fresh view does not"},
+    {"Ctrl+End after a select's end tag a change in the source view broke, a text field inside it",
+     "the window shows the text field inside the select over the page below, a fresh view does not"},
 };
 
 void PrintTo(const FoundCase& c, std::ostream* os) { *os << c.name; }
