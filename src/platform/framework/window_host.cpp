@@ -139,9 +139,17 @@ void WindowHost::StopTimer(unsigned id) {
 
 void WindowHost::SetBar(Qt::Orientation o, int max, int page, int line, int pos, bool show) {
   QScrollBar* bar = o == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+  const int maximum = std::max(0, max), step = std::max(1, page);
+  // A bar that moves is drawn once the event at hand is handled: a window
+  // that repaints at once (typed text, a page moved) shows its own area
+  // first, where the bar's paint, and under it the frame's, came first.
+  if (bar->updatesEnabled() && (bar->maximum() != maximum || bar->pageStep() != step || bar->value() != pos)) {
+    bar->setUpdatesEnabled(false);
+    QMetaObject::invokeMethod(this, [bar] { bar->setUpdatesEnabled(true); }, Qt::QueuedConnection);
+  }
   settingBars_ = true;
-  bar->setRange(0, std::max(0, max));
-  bar->setPageStep(std::max(1, page));
+  bar->setRange(0, maximum);
+  bar->setPageStep(step);
   bar->setSingleStep(std::max(1, line));
   bar->setValue(pos);
   settingBars_ = false;
