@@ -120,10 +120,9 @@ TEST_F(TypingIdleTest, AKeysLayoutIsPaintedBeforeTheIdlePassShowsTheCaret) {
 
 // The first key on a page never clicked starts the caret behind the body's
 // start tag: what it types makes a line of its own above the first
-// paragraph, and every line below moves down. The key's layout runs in the
-// paint that shows the caret's start, and what it moved beyond that paint
-// is painted after it: all of it before the idle pass, which after a first
-// edit takes long.
+// paragraph, and every line below moves down. The key's layout places the
+// caret too, and what it changed and moved is painted before the idle pass,
+// which after a first edit takes long.
 TEST_F(TypingIdleTest, TheFirstKeyOnAPageNeverClickedIsShownWholeBeforeTheIdlePass) {
   CQuorinView* view = StartOnLongPage();
   ASSERT_NE(view, nullptr);

@@ -739,9 +739,9 @@ class CQuorinView : public plat::ScrollView {
   void RunPendingLayout(bool repaintNow = true);
   // Browse view with its own text, or a frameset page: edits are refused.
   bool IsEditingLocked();
-  // Every edit at the caret calls this first: on a page never clicked it
-  // starts the caret and lays the page out, which puts the caret just behind
-  // the body start tag. A locked page is left as it is.
+  // Every edit at the caret but typed text calls this first: on a page never
+  // clicked it starts the caret and lays the page out, which puts the caret
+  // just behind the body start tag. A locked page is left as it is.
   void StartCaretForEditing();
   void OnChar(unsigned code, unsigned repeat, unsigned flags) override;
   void InsertTypedChar(unsigned code, unsigned repeat, unsigned flags);

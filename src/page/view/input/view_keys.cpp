@@ -61,7 +61,10 @@ void CQuorinView::OnChar(unsigned code, unsigned repeat, unsigned flags) {
   // The key's edit reads the layout at the caret; its layout goes on from
   // before the caret to where it meets the layout that follows.
   LayOutPastCaret();
-  StartCaretForEditing();
+  // Typed text reads nothing the layout records at the caret: a caret it
+  // starts is placed by the key's own layout, which then walks once.
+  if (IsTypedText(code)) StartMissingCaret(m_Page);
+  else StartCaretForEditing();
   // Enter, Ctrl+Enter and Esc read the caret's context and tokens.
   if (!IsTypedText(code)) RunPendingLayout();
   // This key waited behind the last one's layout: go on deferring while
