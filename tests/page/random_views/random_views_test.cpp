@@ -1506,6 +1506,7 @@ const FoundCase kFoundCases[] = {
     Key(plat::VK_LEFT, true),
     Key(plat::VK_RIGHT, true),
     Type("abcdef"),
+   }},
     // A change in the source view broke a select's end tag: the select holds
     // the page up to the next select's end, a text field among it laid out
     // below the line the pen then goes back up to. A paint from the page's
