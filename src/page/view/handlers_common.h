@@ -61,6 +61,22 @@ struct FieldTextPlace {
   int dx = 0, top = 0, right = 0, bottom = 0;
 };
 bool PlaceFieldText(CQuorinView& view, PageRecord& page, plat::Dc& dc, FieldTextPlace& place);
+// Paint walk, a select's end (or the walk's, in a select left open): what
+// follows is drawn outside the select's box again.
+void EndSelectClip(CQuorinView& view, PageRecord& page, plat::Dc& dc);
+// Paint walk: the frames of a table opened before the select the walk is
+// in, which stand where the layout put the table, are drawn with the clip
+// the walk had outside the select while this lives.
+class TableFramesOutsideSelect {
+ public:
+  TableFramesOutsideSelect(const CQuorinView& view, const PageRecord& page, plat::Dc& dc);
+  ~TableFramesOutsideSelect();
+  TableFramesOutsideSelect(const TableFramesOutsideSelect&) = delete;
+  TableFramesOutsideSelect& operator=(const TableFramesOutsideSelect&) = delete;
+
+ private:
+  plat::Dc* lifted_ = nullptr;
+};
 // Layout walk, a token of the open select or text area placed at the pen:
 // it moves into the field's box, its top final once the line the field
 // stands on is (the caret and the paint read it there).

@@ -373,6 +373,7 @@ void CQuorinView::HandleTagSelect(PageRecord& page, plat::Dc& dc, const plat::Re
     if (page.m_nPos < page.m_nCaret) page.m_bCaretInSelect = 0, page.m_bCaretInFormField = 0;
     const int savedLineTop = page.m_FieldState[2];
     EndFieldBox(page);
+    if (page.m_bPaintPass) handlers::EndSelectClip(*this, page, dc);
     const int h = SelectHeight(m_Paint, page, dc), d = SelectWidth(m_Paint, page, dc);
     const int x0 = page.m_nFieldX + ScalePixels(m_Paint, 2, dc), y0 = BoxTop(*this, page, dc, h, savedLineTop);
     if (page.m_bPaintPass) PaintSelectFrame(page, dc, x0, y0, d, h, *this);
@@ -393,9 +394,39 @@ void CQuorinView::HandleTagSelect(PageRecord& page, plat::Dc& dc, const plat::Re
   const int h = SelectHeight(m_Paint, page, dc), d = SelectWidth(m_Paint, page, dc);
   const int savedLineTop = page.m_nLineTop;
   StartFieldBox(page, page.m_nX + page.m_nAvgCharWidth * page.m_nFieldCols, page.m_nY + h);
-  if (page.m_bPaintPass)
-    PatBltPage(page, dc, page.m_nFieldX + ScalePixels(m_Paint, 2, dc), BoxTop(*this, page, dc, h, savedLineTop), d, h,
-               plat::WHITENESS);
+  if (!page.m_bPaintPass) return;
+  const int x0 = page.m_nFieldX + ScalePixels(m_Paint, 2, dc), y0 = BoxTop(*this, page, dc, h, savedLineTop);
+  PatBltPage(page, dc, x0, y0, d, h, plat::WHITENESS);
+  // What stands between a select's tags shows only in its box: its options
+  // are cut to it, and the rest is laid out out of sight, below the line
+  // the select's end takes the pen back up to, where the page that follows
+  // goes on and a paint starting behind the select draws nothing of it.
+  m_Paint.m_nSelectStart = page.m_nPos;
+  m_Paint.m_rcOutsideSelect = dc.GetClipBox();
+  dc.SaveDC();
+  const int ox = page.m_ptScrollOrigin[0], oy = page.m_ptScrollOrigin[1];
+  dc.IntersectClipRect({x0 - ox, y0 - oy, x0 + d - ox, y0 + h - oy});
+}
+
+handlers::TableFramesOutsideSelect::TableFramesOutsideSelect(const CQuorinView& view, const PageRecord& page,
+                                                             plat::Dc& dc) {
+  const int select = view.m_Paint.m_nSelectStart;
+  if (!page.m_bPaintPass || select < 0 || page.m_nTablePos >= select) return;
+  lifted_ = &dc;
+  dc.SaveDC();
+  dc.SelectClipRect(&view.m_Paint.m_rcOutsideSelect);
+}
+
+handlers::TableFramesOutsideSelect::~TableFramesOutsideSelect() {
+  if (lifted_) lifted_->RestoreDC(-1);
+}
+
+void handlers::EndSelectClip(CQuorinView& view, PageRecord& page, plat::Dc& dc) {
+  if (view.m_Paint.m_nSelectStart < 0) return;
+  view.m_Paint.m_nSelectStart = -1;
+  dc.RestoreDC(-1);
+  // The clip's end takes the colour back to the select's start; the text's is the walk's.
+  if (dc.GetTextColor() != page.m_crTextColor) dc.SetTextColor(page.m_crTextColor);
 }
 
 void CQuorinView::HandleTagOption(PageRecord& page, plat::Dc& dc, const plat::Rect&, const std::string&,

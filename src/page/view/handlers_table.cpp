@@ -875,6 +875,7 @@ void CQuorinView::DrawFramesOfOpenTables(PageRecord& page, plat::Dc& dc) {
 }
 
 void CQuorinView::DrawTableFrame(PageRecord& page, plat::Dc& dc, int index, int x, int y, int width, int height) {
+  const handlers::TableFramesOutsideSelect outside(*this, page, dc);
   if (page.m_bTableHasBorder) {
     plat::ColorRef light, dark;
     TableBorderColors(*this, page, page.m_TableColorTexts[kTableLight], page.m_TableColorTexts[kTableDark], light,

@@ -337,6 +337,7 @@ void CQuorinView::PaintPass(const char* text, int length, plat::Rect& pageRect, 
                             plat::Dc& dc, PageRecord& page) {
   m_bPaintStoppedEarly = false;
   m_Paint.m_nCaretFontHeight = 0;
+  m_Paint.m_nSelectStart = -1;
   // A walk making the records at a moved caret leaves, at the layout points
   // it passes before meeting that caret, the records it has there: the next
   // paint for a caret further on starts from them instead of the page's top.
@@ -392,6 +393,9 @@ void CQuorinView::PaintPass(const char* text, int length, plat::Rect& pageRect, 
       break;
     }
   }
+  // A walk that ended inside a select (the text changed since the layout)
+  // leaves the clip to its box behind.
+  handlers::EndSelectClip(*this, page, dc);
 }
 
 // The walk records the style, links and elements at the caret and over the

@@ -323,6 +323,7 @@ void CQuorinView::MeasureClosedCell(PageRecord& page, plat::Dc& dc) {
 }
 
 void CQuorinView::DrawCellFrame(PageRecord& page, plat::Dc& dc) {
+  const handlers::TableFramesOutsideSelect outside(*this, page, dc);
   const int pad = page.m_nTableCellPadding, spacing = page.m_nTableCellSpacing;
   const int left = page.m_nCellX - pad - 1;
   const int enclosing = EnclosingOffset(page);

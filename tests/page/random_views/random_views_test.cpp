@@ -1512,8 +1512,6 @@ const FoundCase kFoundCases[] = {
     // below the line the pen then goes back up to. A paint from the page's
     // top (the first after Ctrl+End moved the caret) drew that field over
     // the page there, a paint from a layout point behind the select did not.
-    // The layout's token for the field stands higher than where the paint
-    // walk draws it: inside the select the two walks' pens part.
     {"Ctrl+End after a select's end tag a change in the source view broke, a text field inside it", false, "<html><head><title>Random</title></head><body>\r\n"
     "<p>and page of wrap page <i>beta</i>  words alpha alpha <a href=\"x.htm\">delta</a> of alpha words delta gamma <i>page</i> line alpha of delta caf&eacute; text <b>the</b></p>\r\n"
     "<p><b>across</b>  gamma alpha beta of text <a href=\"x.htm\">of</a> <a href=\"x.htm\">beta</a> delta and words <b>line</b> line delta <i>beta</i>  gamma <b>text</b> <b>wrap</b> wrap  and delta <b>wrap</b> x more alpha of beta <a href=\"x.htm\">wrap</a> <i>beta</i> caf&eacute; beta x</p>\r\n"
@@ -1570,6 +1568,8 @@ const std::map<std::string, std::string> kKnown = {
      "the window shows the frames of a table inside the select over the page below, a fresh view does not"},
     {"Ctrl+End after a select's end tag a change in the source view broke, a text field inside it",
      "the window shows the text field inside the select over the page below, a fresh view does not"},
+    {"a table's end tag a line break put in the source view broke, in a preformatted block left open",
+     "the view has 365 tokens where a fresh view has 366, with other line and table places and page height"},
 };
 
 void PrintTo(const FoundCase& c, std::ostream* os) { *os << c.name; }

@@ -28,4 +28,8 @@ struct PaintState {
   // (behind trailing spaces, at a later tag) is as high as the caret's text,
   // not as the font of what follows it.
   int m_nCaretFontHeight = 0;
+  // The select the running walk is inside (its start tag's place; -1:
+  // none), and the clip the walk had outside it.
+  int m_nSelectStart = -1;
+  plat::Rect m_rcOutsideSelect{};
 };
