@@ -47,11 +47,16 @@ int DeltaOf(FieldKind kind, const Deltas& d) {
 }
 
 // Moves `n` values of one kind from `from` to `to` (a loop per kind: a page's
-// tokens are many); `to` may be `from`.
+// tokens are many); the two ranges may overlap, and the values are read
+// and written in one pass.
 void MoveValues(FieldKind kind, const int* from, int* to, size_t n, const Deltas& d) {
-  if (to == from && DeltaOf(kind, d) == 0) return;
+  if (n == 0 || (to == from && DeltaOf(kind, d) == 0)) return;
   auto each = [&](auto move) {
-    for (size_t i = 0; i < n; ++i) to[i] = move(from[i]);
+    if (to > from) {
+      for (size_t i = n; i-- > 0;) to[i] = move(from[i]);
+    } else {
+      for (size_t i = 0; i < n; ++i) to[i] = move(from[i]);
+    }
   };
   auto above = [&](int base, int delta) { each([=](int v) { return v < base ? v : v + delta; }); };
   switch (kind) {
@@ -62,7 +67,7 @@ void MoveValues(FieldKind kind, const int* from, int* to, size_t n, const Deltas
     case FieldKind::kLine: return above(d.lineBase, d.lines);
     case FieldKind::kTable: return above(d.tableBase, d.tables);
     case FieldKind::kY: return above(d.yBase, d.y);
-    default: std::copy(from, from + n, to);
+    default: std::memmove(to, from, n * sizeof(int));
   }
 }
 
@@ -83,10 +88,11 @@ void ShiftTailInPlace(FieldKind kind, std::vector<int>& list, size_t at, size_t 
   if (end <= at) return;
   int* const to = list.data() + static_cast<std::ptrdiff_t>(at) + shift;
   const size_t n = head.size();
-  // Typing within a word moves no token: then the entries stay where they are.
-  if (shift != 0 && at + n < end) std::memmove(to + n, list.data() + at + n, (end - at - n) * sizeof(int));
-  std::copy(head.begin(), head.end(), to);
-  MoveValues(kind, to, to, end - at, d);
+  // Typing within a word moves no token: then the entries stay where they
+  // are. The entries behind the head go first: the head's place may be
+  // where they stood.
+  if (at + n < end) MoveValues(kind, list.data() + at + n, to + n, end - at - n, d);
+  MoveValues(kind, head.data(), to, n, d);
 }
 
 template <class T>
