@@ -283,7 +283,24 @@ void MoveTokenPlaces(PageRecord& page, size_t from, size_t end, const Deltas& d)
   int* const ys = page.m_TokenY.data();
   int* const lines = page.m_TokenLine.data();
   int* const tops = page.m_TokenTop.data();
-  for (size_t k = from; k < end; ++k) {
+  // Four tokens at a time, without a branch: a key that adds a line moves
+  // every token of the page behind it. A comparison of lanes gives -1
+  // where it holds, so `delta & mask` moves only what the mask picks.
+  using Lanes = int __attribute__((vector_size(4 * sizeof(int))));
+  const Lanes yBase = Lanes{} + d.yBase, dy = Lanes{} + d.y, lineBase = Lanes{} + d.lineBase,
+              dLines = Lanes{} + d.lines;
+  size_t k = from;
+  for (; k + 4 <= end; k += 4) {
+    Lanes y, top, line;
+    std::memcpy(&y, ys + k, sizeof y), std::memcpy(&top, tops + k, sizeof top);
+    std::memcpy(&line, lines + k, sizeof line);
+    const Lanes placed = y > 0;
+    y += dy & placed & (y >= yBase), top += dy & placed & (top >= yBase);
+    line += dLines & placed & (line >= lineBase);
+    std::memcpy(ys + k, &y, sizeof y), std::memcpy(tops + k, &top, sizeof top);
+    std::memcpy(lines + k, &line, sizeof line);
+  }
+  for (; k < end; ++k) {
     if (ys[k] <= 0) continue;
     ys[k] = d.Moved(FieldKind::kY, ys[k]), tops[k] = d.Moved(FieldKind::kY, tops[k]);
     lines[k] = d.Moved(FieldKind::kLine, lines[k]);
