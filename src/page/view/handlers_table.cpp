@@ -858,16 +858,18 @@ bool CQuorinView::OpenTablesEndBelow(PageRecord& page, int bottom) {
 }
 
 void CQuorinView::DrawFramesOfOpenTables(PageRecord& page, plat::Dc& dc) {
+  // A walk of the view's page that stops before its caret, the records at
+  // the caret kept from the layout, met only the tables that start before
+  // it stopped: it took the caret to be in the innermost one open. The
+  // layout says which table holds it: none of them when that one ended
+  // before the caret, or one nested in it that starts behind the stop.
+  if (&page == &m_Page && m_bCaretRecordsKept) page.m_nTableAtCaret = m_KeptCaretRecords.table.m_nTableAtCaret;
   for (int depth = 0; page.m_nTableIndex >= 0 && depth <= tables::kMaxNesting; ++depth) {
     const int index = page.m_nTableIndex;
     if (page.m_bCellOpen) DrawCellFrame(page, dc);
     const int frame = Frame(page);
     const int width = tables::SumOf(ColumnWidths(page), 0, static_cast<int>(ColumnWidths(page).size())) + frame;
     const int height = tables::SumOf(RowHeights(page), 0, static_cast<int>(RowHeights(page).size())) + frame;
-    // The walk met the table's start before the caret and took the caret
-    // to be in it; the layout's end of the table says whether it is.
-    if (page.m_nTableAtCaret == index && TableEntry(page.m_TableEndPos, index) < page.m_nCaret)
-      page.m_nTableAtCaret = page.m_nEnclosingTable;
     DrawTableFrame(page, dc, index, TableEntry(page.m_TableX, index),
                    TableEntry(page.m_TableY, index) + EnclosingOffset(page), width, height);
     ReturnToEnclosingTable(page, index);

@@ -1560,6 +1560,40 @@ const FoundCase kFoundCases[] = {
      Body("<table border=1><tr><td>" + Repeated("line<br>", 24) + "<td><form>word</form></table>\r\n<p>" +
           Repeated(kLongLine, 10) + "</p>\r\n"),
      {ScrollBar(100), Click(60, 134), ScrollBar(0)}},
+    // A change in the source view left a table with a border open inside
+    // the cell of a table without one, the text behind it in its cell; the
+    // caret clicked into the inner table. A paint of a fresh view, which
+    // keeps the layout's records at that caret, stops at the bottom of the
+    // window inside the outer table, before the inner one starts: it took
+    // the caret to be in the outer table and drew that table's frame, which
+    // a table without a border has only around the caret.
+    {"the frame of a table around a nested one holding the caret, where a paint stops before it, seed 2939", false, "<html><head><title>Random</title></head><body>\r\n"
+     "<table border=1><tr><td><b>of</b> <i>x</i> the<td><b>line</b> page beta<td>alpha delta page the<tr><td>more <i>line</i> page</table>\r\n"
+     "<ul><li>wrap caf&eacute;  gamma<li>wrap and<li><a href=\"x.htm\">delta</a> words and x<ul><li>caf&eacute; of<li>more</ul></ul>\r\n"
+     "<p>x <b>wrap</b> across <img width=36 height=34 src=\"p.gif\"> <a href=\"x.htm\">beta</a> across  line <b>gamma</b></p>\r\n"
+     "<p>delta <i>text</i> more <img width=67 height=42 src=\"p.gif\"> <b>the</b> page  gamma of</p>\r\n"
+     "<p>page <b>across</b> delta gamma delta words of page <b>x</b> the wrap  <i>text</i> <a href=\"x.htm\">gamma</a> words x wrap page the line caf&eacute; across alpha <i>gamma</i> gamma  x</p>\r\n"
+     "<form><input type=text value=\"page\"> <select><option>one<option>two</select> <textarea><b>x</b> caf&eacute;</textarea> <input type=checkbox></form>\r\n"
+     "<form><input type=text value=\"words\"> <select><option>one<option>two</select> <textarea>delta <i>page</i></textarea> <input type=checkbox></form>\r\n"
+     "<p align=right>and alpha more across  words words <i>of</i> alpha and the alpha <i>and</i> beta words more more</p>\r\n"
+     "<table border=0><tr><td><blockquote>beta wrap alpha <i>page</i></blockquote>\r\n"
+     "<td>alpha <a href=\"x.htm\">delta</a> the the</table>\r\n"
+     "<ul><li>beta <i>and</i> caf&eacute; alpha page <b>wrap</b> x<li><i>line</i> words more gamma  <i>alpha</i> <i>page</i><li>x delta alpha delta text line line<li>delta  delta <i>beta</i></ul>\r\n"
+     "<center>words  page</center>\r\n"
+     "<center>text across caf&eacute; <b>line</b> text of more  of  across</center>\r\n"
+     "<p align=right>words line caf&eacute; across across more words words of <a href=\"x.htm\">wrap</a> gamma</p>\r\n"
+     "<div align=right>delta wrap and<br>wrap x</div>\r\n"
+     "<pre>gamma and  caf&eacute;\r\n"
+     "<p align=center>wrap x line more</p>\r\n"
+     "<table border=2><tr><td>of gamma <a href=\"x.htm\">and</a> more<tr><td><i>words</i> text alpha wrap caf&eacute;<td>alpha  <a href=\"x.htm\">line</a> delta alpha <i>text</i> <b>page</b> gamma <i>delta</i> text<br>\r\n"
+     "<td><pre>and of of\r\n"
+     "</body></html>\r\n",
+     {
+      ReplaceAll("beta", "b"),
+      ScrollBar(821),
+      SourceBurst({{169, 0, "</b>"}, {1239, 0, "ab"}}),
+      Click(400, 21),
+     }},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
