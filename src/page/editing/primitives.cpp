@@ -77,6 +77,18 @@ bool InsertCharAtCaret(const PageEdit& e, char c) {
   return InsertText(e, std::string_view(&c, 1), page.m_nCaret);
 }
 
+bool TypingBoundsOnTheirTags(std::string_view text, const PageRecord& page) {
+  if (page.m_nBodyStart != -1 || page.m_bFramesetPage) return true;
+  if (const int gt = page.m_nNoframesStartGt; gt != -1) {
+    const size_t lt = gt >= 0 && static_cast<size_t>(gt) < text.size() ? text.rfind('<', static_cast<size_t>(gt))
+                                                                       : std::string_view::npos;
+    if (lt == std::string_view::npos || text[static_cast<size_t>(gt)] != '>' ||
+        !TextHasAt(text, static_cast<int>(lt), "<noframes"))
+      return false;
+  }
+  return page.m_nNoframesEnd == -1 || TextHasAt(text, page.m_nNoframesEnd, "</noframes");
+}
+
 bool EnsureLineBreakBefore(const PageEdit& e) {
   PageRecord& page = e.page;
   const int caret = page.m_nCaret;

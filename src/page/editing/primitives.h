@@ -36,6 +36,11 @@ bool TextHasAt(std::string_view text, int pos, std::string_view prefix);
 // lies outside the text or there is no text.
 bool InsertText(const PageEdit& e, std::string_view s, int& pos);
 bool InsertCharAtCaret(const PageEdit& e, char c);
+// Whether the noframes content's bounds that InsertCharAtCaret keeps typing
+// to on a page without a body stand on their tags (an edit that removed a
+// tag leaves its bound where the removed bytes were, where no layout finds
+// it). True when the page has a body: typing reads no bounds there.
+bool TypingBoundsOnTheirTags(std::string_view text, const PageRecord& page);
 // CR LF at the caret unless a line break is already before (after) it.
 bool EnsureLineBreakBefore(const PageEdit& e);
 bool EnsureLineBreakAfter(const PageEdit& e);

@@ -232,7 +232,13 @@ TypedOutcome TypeChar(const PageEdit& e, unsigned code, const TypingHooks& hooks
   PageRecord& page = e.page;
   if ((code >= 32 && code <= 126) || IsTypedOtherChar(code)) {
     hooks.saveUndo();
-    if (page.m_nSelEnd != -1) DeleteSelectionKeepTags(e);
+    if (page.m_nSelEnd != -1) {
+      DeleteSelectionKeepTags(e);
+      // The selection took a noframes tag whose bound typing keeps to (an
+      // emptied pair goes whole): the layout finds the bounds again before
+      // the letter goes in, as it would before the next letter.
+      if (!TypingBoundsOnTheirTags(e.view(), page)) hooks.relayoutNow();
+    }
     const std::string s = TypedCharText(code);
     if (s.size() == 1) InsertCharAtCaret(e, s[0]);
     else Insert(e, s);

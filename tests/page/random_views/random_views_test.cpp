@@ -1594,6 +1594,37 @@ const FoundCase kFoundCases[] = {
       SourceBurst({{169, 0, "</b>"}, {1239, 0, "ab"}}),
       Click(400, 21),
      }},
+    // Enter in a cell's preformatted block put a row and a paragraph tag in
+    // the table, outside any cell. That tag's mark was drawn over the first
+    // cell's text, above where a repaint of the lines Enter changed stops
+    // walking the table (the rest of the row lies below it): the repaint
+    // left the mark out.
+    {"Enter putting a paragraph tag between the cells of a table", true, "<html><head><title>Random</title></head><body>\r\n"
+    "<dl><dt>across<dd>the  of x and</dl>\r\n"
+    "<p align=center>alpha delta gamma words</p>\r\n"
+    "<table border=2><caption>alpha beta <b>across</b></caption><tr><td><pre>across across text\r\n"
+    "</pre>\r\n"
+    "<tr><td>caf&eacute; across wrap  the alpha more<td>and <a href=\"x.htm\">alpha</a> of</table>\r\n"
+    "<h4><a href=\"x.htm\">words</a> of</h1>\r\n"
+    "</body></html>\r\n",
+   {
+    ScrollBar(1580),
+    Click(385, 241),
+    Key(plat::VK_PRIOR),
+    Key(plat::VK_UP),
+    Type("\r"),
+    Click(279, 188),
+    Type("\r"),
+   }},
+    // Typing over a selection that holds a whole noframes element, on a page
+    // without a body, takes the element's emptied tags out: the bounds typing
+    // keeps to stayed where those tags were, and the first letter went in
+    // there, the letters after the next layout into the noframes element
+    // before it, whose bounds that layout found.
+    {"letters typed over a selection holding a noframes element, on a page without a body", false,
+     "<html><head><title>Found</title></head>\r\n<p>zero</p>\r\n<noframes>one</noframes>\r\n<p>two three</p>\r\n"
+     "<noframes>four</noframes>\r\n<p>five</p>\r\n</html>\r\n",
+     {Click(20, 40), Key(plat::VK_DOWN), Key(plat::VK_END, true, true), Type("abc")}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
