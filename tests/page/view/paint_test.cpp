@@ -259,3 +259,28 @@ TEST(PaintTest, TableFramesStandInTheTablesBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// The format marks of paragraph tags: on the page's lines, none inside a
+// table (its cells' lines hold none, and between its cells no line holds one).
+TEST(PaintTest, ParagraphMarksStandOnlyOutsideTables) {
+  struct Case {
+    const char* text;
+    bool marked;
+  };
+  const Case cases[] = {
+      {"one<p>two", true},
+      {"<table border=1><tr><td>one<p>two</table>", false},
+      {"<table border=1><tr><td>one\r\n<tr>\r\n<p><tr><td>two</table>", false},
+      {"<table border=0><tr><td>one</td>\r\n<p><td>two</table>", false},
+  };
+  for (const Case& c : cases) {
+    ViewedPage p(c.text, 400, 300);
+    p.view.m_Display.m_bShowLineBreaks = 1;
+    const std::string out = RecordPaint(p);
+    EXPECT_EQ(out.find(" \"P\"") != std::string::npos, c.marked) << c.text << "\n" << out.substr(0, 600);
+  }
+}
+
+}  // namespace
