@@ -1625,6 +1625,58 @@ const FoundCase kFoundCases[] = {
      "<html><head><title>Found</title></head>\r\n<p>zero</p>\r\n<noframes>one</noframes>\r\n<p>two three</p>\r\n"
      "<noframes>four</noframes>\r\n<p>five</p>\r\n</html>\r\n",
      {Click(20, 40), Key(plat::VK_DOWN), Key(plat::VK_END, true, true), Type("abc")}},
+    // The frame of the table the caret is in, opened before a select a
+    // change in the source view left open and ended inside it, stands where
+    // the layout put the table: drawn with the select's clip, it showed in
+    // some paints (those that stopped in the table before the select) and
+    // not in others.
+    {"Page Down in a table ended inside a select a change in the source view left open", false, "<html><head><title>Random</title></head><body>\r\n"
+    "<pre>x  line <b>words</b>\r\n"
+    "   <i>page</i> words alpha wrap  \r\n"
+    "</pre>\r\n"
+    "<dl><dt>more<dd><i>delta</i> alpha page the caf&eacute; line</dl>\r\n"
+    "<div align=right>x <b>line</b> gamma text wrap page beta  text <b>more</b> text<br>text gamma</div>\r\n"
+    "<dl><dt><i>and</i><dd>and and text gamma</dl>\r\n"
+    "<p>and text line <img width=23 height=20 src=\"p.gif\"> <b>alpha</b> alpha <i>of</i> <b>more</b></p>\r\n"
+    "<pre>page  of <b>page</b>\r\n"
+    "   across words across line  \r\n"
+    "</pre>\r\n"
+    "<table border=0><caption>x more words</caption><tr><td>delta <i>line</i> words line the<td>and caf&eacute; across<tr><td>gamma <b>line</b> delta more <i>across</i></table>\r\n"
+    "<ul><li>the of <a href=\"x.htm\">of</a> <i>text</i> across alpha gamma the</ul>\r\n"
+    "<ol><li>wrap<li>and of<li>and text page more wrap of</ol>\r\n"
+    "<table border=1><tr><td>the<td><dl><dt>gamma<dd>across <i>more</i> alpha more</dl>\r\n"
+    "<td><b>more</b> beta <b>and</b> page<tr><td>and gamma caf&eacute; and</table>\r\n"
+    "<p align=right>words caf&eacute; and x the  words <i>gamma</i> beta wrap wrap across caf&eacute; words</p>\r\n"
+    "<p align=right>page delta <a href=\"x.htm\">beta</a> text page words line line delta alpha</p>\r\n"
+    "<form><input type=text value=\"delta\"> <select><option>one<option>two</select> <textarea>page wrap</textarea> <input type=checkbox></form>\r\n"
+    "<pre>caf&eacute; the of\r\n"
+    "   text <b>wrap</b> the caf&eacute;  \r\n"
+    "</pre>\r\n"
+    "<noframes><i>page</i>  gamma of</noframes>\r\n"
+    "<p><i>across</i> <b>wrap</b> gamma gamma more words caf&eacute; line line  the the line  alpha <i>wrap</i> delta <b>of</b> more more <a href=\"x.htm\">words</a></p>\r\n"
+    "<dl><dt>beta<dd>the words wrap</dl>\r\n"
+    "<p>and alpha <b>page</b> alpha words <b>page</b> caf&eacute; caf&eacute; text <i>words</i> page</p>\r\n"
+    "<form><input type=text value=\"caf&eacute;\"> <select><option>one<option>two</select> <textarea>delta  line</textarea> <input type=checkbox></form>\r\n"
+    "<center>gamma words more more wrap  across  x more the</center>\r\n"
+    "<pre>text and <a href=\"x.htm\">the</a>\r\n"
+    "   caf&eacute; gamma <a href=\"x.htm\">delta</a> line  \r\n"
+    "</pre>\r\n"
+    "<ol><li>text the  <b>more</b> words<li><a href=\"x.htm\">across</a> more gamma<li>the <b>delta</b><ul><li>x line<li>delta</ul></ol>\r\n"
+    "<p>text <b>of</b> wrap more x <i>the</i>  across the gamma delta of</p>\r\n"
+    "<p>and the caf&eacute; of page <a href=\"x.htm\">gamma</a> the gamma page text</p>\r\n"
+    "<form><input type=text value=\"the\"> <select><option>one<option>two</select> <textarea>wrap  across</textarea> <input type=checkbox></form>\r\n"
+    "<form><input type=text value=\"x\"> <select><option>one<option>two</select> <textarea>x line</textarea> <input type=checkbox></form>\r\n"
+    "<ul><li>more alpha caf&eacute; beta<li>line delta of beta of <i>words</i> text</ul>\r\n"
+    "<p><img align=left width=44 height=77 src=\"f.gif\">beta text beta gamma <a href=\"x.htm\">beta</a> wrap page more page across  caf&eacute; beta text alpha  more alpha <b>delta</b> text and <i>wrap</i> gamma <b>of</b></p>\r\n"
+    "<form><input type=text value=\"beta\"> <select><option>one<option>two</select> <textarea>delta  <b>gamma</b></textarea> <input type=checkbox></form>\r\n"
+    "</body></html>\r\n",
+   {
+    Paste("one<br>two "),
+    Paste("pasted <b>bold</b> words "),
+    SourceBurst({{2828, 0, "</b>"}, {1695, 0, "<b>"}, {1169, 0, "<br>"}, {3046, 0, "x"}, {720, 0, "\r\n"}}),
+    Key(plat::VK_NEXT),
+    Key(plat::VK_NEXT),
+   }},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
