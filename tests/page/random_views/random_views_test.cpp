@@ -1681,12 +1681,6 @@ const FoundCase kFoundCases[] = {
 
 // Cases the check found that are not mended yet, by name, with why.
 const std::map<std::string, std::string> kKnown = {
-    {"a drag after a table inside a select left open, seed 638",
-     "the window shows the frames of a table inside the select over the page below, a fresh view does not"},
-    {"Ctrl+End after a select's end tag a change in the source view broke, a text field inside it",
-     "the window shows the text field inside the select over the page below, a fresh view does not"},
-    {"a table's end tag a line break put in the source view broke, in a preformatted block left open",
-     "the view has 365 tokens where a fresh view has 366, with other line and table places and page height"},
 };
 
 void PrintTo(const FoundCase& c, std::ostream* os) { *os << c.name; }
