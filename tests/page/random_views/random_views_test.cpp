@@ -1678,6 +1678,15 @@ const FoundCase kFoundCases[] = {
     Key(plat::VK_NEXT),
     Key(plat::VK_NEXT),
    }},
+    // Paints that stop inside a table before the tables nested in it take
+    // the caret to be in the table they stand in: one that stopped before a
+    // nested table holding the caret drew the frame the format marks draw
+    // around the caret's table around the outer one, where a paint that
+    // went on to the nested table drew none.
+    {"a scroll up from a click in a table nested in a table without borders", false,
+     Body("<table border=0><tr><td>" + Repeated("line<br>", 20) + "<table border=1><tr><td>inner</table></table>\r\n<p>" +
+          Repeated(kLongLine, 10) + "</p>\r\n"),
+     {ScrollBar(250), Click(30, 160), ScrollBar(0)}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
