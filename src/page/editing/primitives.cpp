@@ -1,8 +1,10 @@
 #include "page/editing/primitives.h"
 
 #include <algorithm>
+#include <string>
 
 #include "page/engine/ascii_text.h"
+#include "page/engine/tag_scanner.h"
 
 namespace {
 
@@ -87,6 +89,16 @@ bool TypingBoundsOnTheirTags(std::string_view text, const PageRecord& page) {
       return false;
   }
   return page.m_nNoframesEnd == -1 || TextHasAt(text, page.m_nNoframesEnd, "</noframes");
+}
+
+bool IsInsideTag(std::string_view text, int pos) {
+  if (pos <= 0 || static_cast<size_t>(pos) > text.size()) return false;
+  int lt = pos - 1;
+  while (lt >= 0 && text[static_cast<size_t>(lt)] != '<' && text[static_cast<size_t>(lt)] != '>') --lt;
+  if (lt < 0 || text[static_cast<size_t>(lt)] != '<') return false;
+  std::string name, attrs;
+  const int gt = ParseTag(text.data(), static_cast<int>(text.size()), lt, name, attrs);
+  return !name.empty() && pos <= gt;
 }
 
 bool EnsureLineBreakBefore(const PageEdit& e) {

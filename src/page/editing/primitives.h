@@ -41,6 +41,9 @@ bool InsertCharAtCaret(const PageEdit& e, char c);
 // tag leaves its bound where the removed bytes were, where no layout finds
 // it). True when the page has a body: typing reads no bounds there.
 bool TypingBoundsOnTheirTags(std::string_view text, const PageRecord& page);
+// Whether `pos` stands inside a tag, behind its '<' and up to its '>', where
+// a layout moves a caret to the tag's start.
+bool IsInsideTag(std::string_view text, int pos);
 // CR LF at the caret unless a line break is already before (after) it.
 bool EnsureLineBreakBefore(const PageEdit& e);
 bool EnsureLineBreakAfter(const PageEdit& e);

@@ -4,6 +4,7 @@
 
 #include "page/editing/clipboard_text.h"
 #include "page/editing/deletion.h"
+#include "page/editing/primitives.h"
 #include "page/editing/style_steps.h"
 #include "page/editing/tokens.h"
 #include "page/engine/ascii_text.h"
@@ -242,6 +243,10 @@ TypedOutcome TypeChar(const PageEdit& e, unsigned code, const TypingHooks& hooks
     const std::string s = TypedCharText(code);
     if (s.size() == 1) InsertCharAtCaret(e, s[0]);
     else Insert(e, s);
+    // The letter made a tag of a '<' and a '>' around the caret (a selection
+    // that began inside a tag took its name): the layout moves the caret to
+    // the tag's start before the next letter, whenever that layout runs.
+    if (IsInsideTag(e.view(), page.m_nCaret)) hooks.relayoutNow();
     return {true, false};
   }
   if (code >= 192 && code <= 255) {

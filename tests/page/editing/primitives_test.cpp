@@ -119,6 +119,21 @@ TEST(EditPrimitives, TypingStaysInsideNoframesOfAPageWithoutBody) {
   EXPECT_EQ(f.Marked(), "<noframes>a|x</noframes>");
 }
 
+// A place behind a tag's '<' and up to its '>' is inside it; a lone '<' or
+// one a '>' already closed before the place starts none.
+TEST(EditPrimitives, IsInsideTag) {
+  const struct {
+    const char* text;
+    int pos;
+    bool inside;
+  } cases[] = {
+      {"a<x>b", 2, true},       {"a<x>b", 3, true},      {"a<x>b", 1, false}, {"a<x>b", 4, false},
+      {"a<li<br>>b", 2, false}, {"a<li<br>>b", 6, true}, {"a<>b", 2, false},  {"a < b", 3, false},
+      {"<b c=1>x", 5, true},    {"", 0, false},          {"<x>", 2, true},    {"<x>", 3, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsInsideTag(c.text, c.pos), c.inside) << c.text << " at " << c.pos;
+}
+
 TEST(EditPrimitives, ClampSelectionPutsStaleOffsetsBackIntoTheText) {
   PageRecord page;
   SetPageDefaults(page);

@@ -1687,6 +1687,37 @@ const FoundCase kFoundCases[] = {
      Body("<table border=0><tr><td>" + Repeated("line<br>", 20) + "<table border=1><tr><td>inner</table></table>\r\n<p>" +
           Repeated(kLongLine, 10) + "</p>\r\n"),
      {ScrollBar(250), Click(30, 160), ScrollBar(0)}},
+    // A source-view change put a break inside a list item's start tag; a
+    // selection from inside that tag to its end, typed over, left its '<'
+    // and '>' around the caret, and the first letter made a tag of them.
+    // Typed before the layout ran, the second letter went inside that tag;
+    // a layout moves the caret to the tag's start first.
+    {"letters typed over a selection that began inside a broken tag", true, "<html><head><title>Random</title></head><body>\r\n"
+    "<p><img align=right width=72 height=26 src=\"f.gif\">x  gamma of x delta text <b>gamma</b>  beta beta and caf&eacute;  wrap <b>alpha</b> line gamma words  text alpha the page gamma  across <i>beta</i> delta <i>x</i> <b>page</b></p>\r\n"
+    "<div align=right><b>page</b> beta<br>words delta</div>\r\n"
+    "<ul><li>alpha  and beta more alpha gamma  page<li>gamma caf&eacute; and delta alpha</ul>\r\n"
+    "</body></html>\r\n",
+   {
+    SourceBurst({{16, 0, "<br>"}, {204, 0, "<b>"}, {349, 0, "<br>"}, {131, 0, "<br>"}, {91, 0, "</b>"}}),
+    Click(16, 282),
+    Key(plat::VK_UP, true, true),
+    Type("xy"),
+   }},
+    // A source-view change broke the body's start tag; letters typed over a
+    // selection made with Shift+Down go where a fresh view types them.
+    {"letters typed over a selection after the body's start tag broke", true, "<html><head><title>Random</title></head><body>\r\n"
+    "<noframes><i>line</i> wrap line</noframes>\r\n"
+    "</pre>\r\n"
+    "<noframes>text  page</noframes>\r\n"
+    "<h2><i>and</i> alpha</h1>\r\n"
+    "</body></html>\r\n",
+   {
+    SourceBurst({{45, 0, "<br>"}}),
+    Type("q "),
+    Key(plat::VK_BACK),
+    Key(plat::VK_DOWN, true),
+    Type("xy"),
+   }},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
