@@ -1,6 +1,7 @@
 #include "page/editing/primitives.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "page/engine/ascii_text.h"
@@ -93,9 +94,15 @@ bool TypingBoundsOnTheirTags(std::string_view text, const PageRecord& page) {
 
 bool IsInsideTag(std::string_view text, int pos) {
   if (pos <= 0 || static_cast<size_t>(pos) > text.size()) return false;
-  int lt = pos - 1;
-  while (lt >= 0 && text[static_cast<size_t>(lt)] != '<' && text[static_cast<size_t>(lt)] != '>') --lt;
-  if (lt < 0 || text[static_cast<size_t>(lt)] != '<') return false;
+  // Runs on every typed letter, behind which may stand a long run of text
+  // without tags: the nearest '>' first, then a '<' only after it, each found
+  // by the library's block scan rather than a byte at a time.
+  const char* begin = text.data();
+  const auto* lastGt = static_cast<const char*>(memrchr(begin, '>', static_cast<size_t>(pos)));
+  const char* from = lastGt ? lastGt + 1 : begin;
+  const auto* ltAt = static_cast<const char*>(memrchr(from, '<', static_cast<size_t>(begin + pos - from)));
+  if (!ltAt) return false;
+  const int lt = static_cast<int>(ltAt - begin);
   std::string name, attrs;
   const int gt = ParseTag(text.data(), static_cast<int>(text.size()), lt, name, attrs);
   return !name.empty() && pos <= gt;
