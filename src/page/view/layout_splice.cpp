@@ -273,38 +273,105 @@ void CaptureTokensAndLines(LayoutSplice& sp, PageRecord& page, bool small) {
   }
 }
 
-// The earlier walk's tokens [from, end), now the new walk's, keep their
-// places moved: their y's, lines and tops. A token given no place (a hidden
+// Where each list stands among PV_TOKEN_LISTS (the order of the copies
+// LayoutTail keeps of them).
+enum TokenListIndex : size_t {
+#define PV_TOKEN_LIST_INDEX(list, kind) kTokenList_##list,
+  PV_TOKEN_LISTS(PV_TOKEN_LIST_INDEX)
+#undef PV_TOKEN_LIST_INDEX
+      kTokenListCount
+};
+
+// A token's y, top and line: they move only where the token was given a
+// place, so the three lists are moved together (the other lists one by one).
+bool IsPlaceList(size_t list) {
+  return list == kTokenList_m_TokenY || list == kTokenList_m_TokenTop || list == kTokenList_m_TokenLine;
+}
+template <class Int>
+struct PlaceLists {
+  Int* y;
+  Int* top;
+  Int* line;
+  PlaceLists At(size_t k) const { return {y + k, top + k, line + k}; }
+};
+PlaceLists<int> PlacesOf(PageRecord& page) {
+  return {page.m_TokenY.data(), page.m_TokenTop.data(), page.m_TokenLine.data()};
+}
+// The three place lists among copies kept as PV_TOKEN_LISTS.
+PlaceLists<const int> PlacesOf(const std::vector<std::vector<int>>& copies) {
+  return {copies[kTokenList_m_TokenY].data(), copies[kTokenList_m_TokenTop].data(),
+          copies[kTokenList_m_TokenLine].data()};
+}
+
+// Moves `n` tokens' places from `from` to `to`, as the earlier walk's
+// tokens behind the point become the new walk's: their y's, tops and lines
+// moved, in one pass over the three lists. A token given no place (a hidden
 // run, a caption's text: y 0) keeps what its walk left, which is no y of
 // the page (a table's placing moved its top with the table's other tokens).
-void MoveTokenPlaces(PageRecord& page, size_t from, size_t end, const Deltas& d) {
-  if (d.y == 0 && d.lines == 0) return;
-  end = std::min({end, page.m_TokenY.size(), page.m_TokenLine.size(), page.m_TokenTop.size()});
-  int* const ys = page.m_TokenY.data();
-  int* const lines = page.m_TokenLine.data();
-  int* const tops = page.m_TokenTop.data();
+// The ranges may overlap (by the same shift in each list).
+void MovePlaces(PlaceLists<const int> from, PlaceLists<int> to, size_t n, const Deltas& d) {
+  if (n == 0 || (to.y == from.y && d.y == 0 && d.lines == 0)) return;
+  if (d.y == 0 && d.lines == 0) {
+    std::memmove(to.y, from.y, n * sizeof(int));
+    std::memmove(to.top, from.top, n * sizeof(int));
+    std::memmove(to.line, from.line, n * sizeof(int));
+    return;
+  }
   // Four tokens at a time, without a branch: a key that adds a line moves
   // every token of the page behind it. A comparison of lanes gives -1
   // where it holds, so `delta & mask` moves only what the mask picks.
   using Lanes = int __attribute__((vector_size(4 * sizeof(int))));
   const Lanes yBase = Lanes{} + d.yBase, dy = Lanes{} + d.y, lineBase = Lanes{} + d.lineBase,
               dLines = Lanes{} + d.lines;
-  size_t k = from;
-  for (; k + 4 <= end; k += 4) {
+  // Each group is read whole before it is written: a group's writes reach
+  // only entries of groups already read (the walk goes against the shift).
+  auto four = [&](size_t k) {
     Lanes y, top, line;
-    std::memcpy(&y, ys + k, sizeof y), std::memcpy(&top, tops + k, sizeof top);
-    std::memcpy(&line, lines + k, sizeof line);
+    std::memcpy(&y, from.y + k, sizeof y), std::memcpy(&top, from.top + k, sizeof top);
+    std::memcpy(&line, from.line + k, sizeof line);
     const Lanes placed = y > 0;
     y += dy & placed & (y >= yBase), top += dy & placed & (top >= yBase);
     line += dLines & placed & (line >= lineBase);
-    std::memcpy(ys + k, &y, sizeof y), std::memcpy(tops + k, &top, sizeof top);
-    std::memcpy(lines + k, &line, sizeof line);
+    std::memcpy(to.y + k, &y, sizeof y), std::memcpy(to.top + k, &top, sizeof top);
+    std::memcpy(to.line + k, &line, sizeof line);
+  };
+  auto one = [&](size_t k) {
+    const int y = from.y[k], top = from.top[k], line = from.line[k];
+    const bool placed = y > 0;
+    to.y[k] = placed ? d.Moved(FieldKind::kY, y) : y;
+    to.top[k] = placed ? d.Moved(FieldKind::kY, top) : top;
+    to.line[k] = placed ? d.Moved(FieldKind::kLine, line) : line;
+  };
+  if (to.y > from.y) {
+    size_t k = n;
+    for (; k >= 4; k -= 4) four(k - 4);
+    while (k > 0) one(--k);
+  } else {
+    size_t k = 0;
+    for (; k + 4 <= n; k += 4) four(k);
+    for (; k < n; ++k) one(k);
   }
-  for (; k < end; ++k) {
-    if (ys[k] <= 0) continue;
-    ys[k] = d.Moved(FieldKind::kY, ys[k]), tops[k] = d.Moved(FieldKind::kY, tops[k]);
-    lines[k] = d.Moved(FieldKind::kLine, lines[k]);
-  }
+}
+
+// ShiftTailInPlace for a token's places.
+void ShiftPlacesInPlace(PageRecord& page, size_t at, size_t end, int shift,
+                        const std::vector<std::vector<int>>& heads, const Deltas& d) {
+  if (end <= at) return;
+  const PlaceLists<int> list = PlacesOf(page);
+  const PlaceLists<int> to = list.At(at + static_cast<size_t>(shift));
+  const size_t n = heads[kTokenList_m_TokenY].size();
+  assert(heads[kTokenList_m_TokenTop].size() == n && heads[kTokenList_m_TokenLine].size() == n);
+  if (at + n < end) MovePlaces({list.y + at + n, list.top + at + n, list.line + at + n}, to.At(n), end - at - n, d);
+  MovePlaces(PlacesOf(heads), to, n, d);
+}
+
+// PutTailMoved for a token's places.
+void PutPlacesMoved(const std::vector<std::vector<int>>& tails, int tailFrom, int oldAt, int shift, PageRecord& page,
+                    const Deltas& d) {
+  const size_t size = tails[kTokenList_m_TokenY].size();
+  assert(tails[kTokenList_m_TokenTop].size() == size && tails[kTokenList_m_TokenLine].size() == size);
+  const size_t skip = std::min(static_cast<size_t>(oldAt - tailFrom), size);
+  MovePlaces(PlacesOf(tails).At(skip), PlacesOf(page).At(static_cast<size_t>(oldAt + shift)), size - skip, d);
 }
 
 // The tokens the walk placed on its line before the place it met the
@@ -497,29 +564,30 @@ bool TrySplice(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches& caches,
   const size_t oldToken = static_cast<size_t>(old.pen.m_nToken), oldLine = static_cast<size_t>(old.extra.m_nLine);
   if (t.inPlace) {
     const auto& heads = t.heads[at - t.firstHeadPlace];
-    size_t n = 0;
-#define PV_SHIFT_TOKENS(list, kind) \
-  ShiftTailInPlace(FieldKind::kind, page.list, oldToken, t.tokenEnd, d.tokens, heads[n++], d);
+#define PV_SHIFT_TOKENS(list, kind)                 \
+  if (!IsPlaceList(kTokenList_##list))               \
+    ShiftTailInPlace(FieldKind::kind, page.list, oldToken, t.tokenEnd, d.tokens, heads[kTokenList_##list], d);
     PV_TOKEN_LISTS(PV_SHIFT_TOKENS)
 #undef PV_SHIFT_TOKENS
+    ShiftPlacesInPlace(page, oldToken, t.tokenEnd, d.tokens, heads, d);
+    size_t n = kTokenListCount;
 #define PV_SHIFT_LINES(list, kind) \
   ShiftTailInPlace(FieldKind::kind, page.list, oldLine, t.lineEnd, d.lines, heads[n++], d);
     PV_LINE_LISTS(PV_SHIFT_LINES)
 #undef PV_SHIFT_LINES
   } else {
-    size_t n = 0;
-#define PV_PUT_TOKENS(list, kind) \
-  PutTailMoved(FieldKind::kind, t.tokens[n++], t.fromToken, old.pen.m_nToken, d.tokens, page.list, d);
+#define PV_PUT_TOKENS(list, kind)    \
+  if (!IsPlaceList(kTokenList_##list)) \
+    PutTailMoved(FieldKind::kind, t.tokens[kTokenList_##list], t.fromToken, old.pen.m_nToken, d.tokens, page.list, d);
     PV_TOKEN_LISTS(PV_PUT_TOKENS)
 #undef PV_PUT_TOKENS
-    n = 0;
+    PutPlacesMoved(t.tokens, t.fromToken, old.pen.m_nToken, d.tokens, page, d);
+    size_t n = 0;
 #define PV_PUT_LINES(list, kind) \
   PutTailMoved(FieldKind::kind, t.lines[n++], t.fromLine, old.extra.m_nLine, d.lines, page.list, d);
     PV_LINE_LISTS(PV_PUT_LINES)
 #undef PV_PUT_LINES
   }
-  MoveTokenPlaces(page, static_cast<size_t>(page.m_nToken),
-                  static_cast<size_t>(std::max(0, static_cast<int>(t.tokenEnd) + d.tokens)), d);
   PlaceTokensBeforeMeeting(page, t.lineEndX[at]);
   ForEachList(page.InPageOrder(), const_cast<WalkLists&>(t.lists).InPageOrder(), kInPageOrderKinds,
               [&](auto& list, auto& tail, FieldKind kind, size_t n) {

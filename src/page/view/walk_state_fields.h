@@ -147,7 +147,7 @@ inline bool InField(const PageRecord& page) { return page.m_bFieldText || page.m
 
 // The per-token and per-line lists: X(list, kind). A token's y, line and
 // top move only where the token was given a place (its y above 0): they are
-// moved together, apart from this list (MoveTokenPlaces).
+// moved together, apart from this list (MovePlaces).
 #define PV_TOKEN_LISTS(X)                                                                                              \
   X(m_TokenStart, kOffset) X(m_TokenEnd, kOffset) X(m_TokenX, kPlain) X(m_TokenY, kPlain) X(m_TokenWidth, kPlain)   \
   X(m_TokenHeight, kPlain) X(m_TokenLine, kPlain) X(m_TokenTop, kPlain) X(m_TokenBoxHeight, kPlain)                 \
