@@ -385,11 +385,16 @@ void PlaceTokensBeforeMeeting(PageRecord& page, const std::vector<int>& lineEndX
 
 // Keeps, for each place from the next to try on, the x the earlier walk
 // left the tokens on the place's line before it at (the page's lists hold
-// that walk's results yet).
+// that walk's results yet). Lists left in place are taken over only at the
+// places whose first entries were kept: the places behind those (a long
+// page's hundreds) are never met, and keep nothing.
 void CaptureLineEndX(LayoutSplice& sp, const PageRecord& page) {
+  const LayoutTail& t = sp.tail;
+  const size_t places =
+      t.inPlace ? std::min(sp.candidates.size(), t.firstHeadPlace + t.heads.size()) : sp.candidates.size();
   auto& lineEndX = sp.tail.lineEndX;
-  if (lineEndX.size() < sp.candidates.size()) lineEndX.resize(sp.candidates.size());
-  for (size_t n = sp.next; n < sp.candidates.size(); ++n) {
+  if (lineEndX.size() < places) lineEndX.resize(places);
+  for (size_t n = sp.next; n < places; ++n) {
     const StoredCheckpoint& cp = sp.candidates[n];
     const auto end = page.m_TokenX.begin() + std::min(cp.token, static_cast<int>(page.m_TokenX.size()));
     lineEndX[n].assign(end - std::min(cp.lineTokens, static_cast<int>(end - page.m_TokenX.begin())), end);
