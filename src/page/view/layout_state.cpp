@@ -116,6 +116,7 @@ void CQuorinView::SaveTableLevelState(PageRecord& page, SavedLayoutState& s) {
   s.textRed = page.m_nTextRed, s.textGreen = page.m_nTextGreen, s.textBlue = page.m_nTextBlue;
   s.styleFlags = page.m_nStyleFlags, s.sizeBits = page.m_nSizeBits, s.align = page.m_nAlign;
   s.weight = page.m_nFontWeight;
+  s.leftFloats = page.m_nLeftFloatCount, s.rightFloats = page.m_nRightFloatCount;
   if (page.m_bPaintPass) return;
   s.hasLayout = true;
   CopyPenInUse(page, s.pen);

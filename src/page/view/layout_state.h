@@ -21,6 +21,9 @@ struct SavedLayoutState {
   // Kept in both passes.
   int textRed = 0, textGreen = 0, textBlue = 0;
   int styleFlags = 0, sizeBits = 0, align = 0, weight = 400;
+  // The floats beside the table: its cells' lines do not end them (they
+  // come back below them only once the page's lines go on past them).
+  int leftFloats = 0, rightFloats = 0;
   // Layout pass only.
   bool hasLayout = false;
   PenState pen;

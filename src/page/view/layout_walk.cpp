@@ -9,6 +9,7 @@
 #include "page/engine/entities.h"
 #include "page/engine/tag_scanner.h"
 #include "page/view/handlers_common.h"
+#include "page/view/layout_state.h"
 #include "page/view/preformatted.h"
 #include "page/view/quorin_view.h"
 #include "platform/framework/document.h"
@@ -35,13 +36,18 @@ int FloatFallback(const PageRecord& page, bool left, int savedMargin) {
 }
 
 // Pops the floats of one side that end at or above the pen (clear: move the
-// pen below them first).
+// pen below them first). In a table's cell only the floats the cell placed:
+// the table gives back the margins it started with at its end, and a float
+// beside it ended by a line of its cell would leave its margin in force
+// for the rest of the page.
 void PopFloats(PageRecord& page, bool left, bool clear) {
   int& count = left ? page.m_nLeftFloatCount : page.m_nRightFloatCount;
   auto& margins = left ? page.m_LeftFloatMargins : page.m_RightFloatMargins;
   auto& bottoms = left ? page.m_LeftFloatBottoms : page.m_RightFloatBottoms;
-  if (count > 0 && clear && page.m_nY < bottoms[count - 1]) page.m_nY = bottoms[count - 1];
-  while (count > 0 && page.m_nY >= bottoms[count - 1]) {
+  const SavedLayoutState* table = FindTableLevel(page, page.m_nTableIndex);
+  const int outside = table ? (left ? table->leftFloats : table->rightFloats) : 0;
+  if (count > outside && clear && page.m_nY < bottoms[count - 1]) page.m_nY = bottoms[count - 1];
+  while (count > outside && page.m_nY >= bottoms[count - 1]) {
     --count;
     const int saved = count == 0 ? FloatFallback(page, left, margins[0]) : margins[count];
     if (left) {
@@ -50,7 +56,7 @@ void PopFloats(PageRecord& page, bool left, bool clear) {
     } else {
       page.m_nRightMargin = saved;
     }
-    if (count > 0 && clear && page.m_nY < bottoms[count - 1]) page.m_nY = bottoms[count - 1];
+    if (count > outside && clear && page.m_nY < bottoms[count - 1]) page.m_nY = bottoms[count - 1];
   }
 }
 

@@ -1718,6 +1718,73 @@ const FoundCase kFoundCases[] = {
     Key(plat::VK_DOWN, true),
     Type("xy"),
    }},
+    // A float beside a table whose cells go on below it: a line of a cell
+    // ended the float, and the table's end gave back the margin it started
+    // with, the float's, which then held for the rest of the page (every
+    // line below the table indented by the float's width). A paint walking
+    // from the page's top ended the float only behind the table, so the
+    // bullets, numbers and marks it drew (placed by the walk, not by the
+    // layout) stood elsewhere than those of a paint from a later point.
+  {"a bullet below a table beside a float", true, "<html><head><title>Random</title></head><body>\r\n"
+    "<form><input type=text value=\"words\"> <select><option>one<option>two</select> <textarea><b>x</b> the</textarea> <input type=checkbox></form>\r\n"
+    "<p><img align=left width=37 height=74 src=\"f.gif\">page text delta  x the of <b>page</b> and and text across gamma gamma words more and <i>page</i> <a href=\"x.htm\">beta</a> delta the <i>and</i>  <a href=\"x.htm\">line</a></p>\r\n"
+    "<p><img align=left width=30 height=66 src=\"f.gif\">delta words <b>caf&eacute;</b> <i>the</i> line across alpha <b>line</b> line caf&eacute; caf&eacute; <i>and</i> the</p>\r\n"
+    "<dl><dt>line<dd>the x wrap gamma x</dl>\r\n"
+    "<noframes>more <a href=\"x.htm\">wrap</a></noframes>\r\n"
+    "<blockquote>page <a href=\"x.htm\">text</a> <b>wrap</b> line delta caf&eacute;  more alpha <i>caf&eacute;</i> words and</blockquote>\r\n"
+    "<p><img align=left width=35 height=45 src=\"f.gif\">more words  beta gamma <b>words</b> alpha page <b>across</b> <b>page</b> x alpha gamma</p>\r\n"
+    "<p align=right>line <b>delta</b>  wrap <a href=\"x.htm\">text</a> caf&eacute; <i>beta</i>  gamma <i>of</i></p>\r\n"
+    "<center>x alpha of the of <a href=\"x.htm\">wrap</a> beta the of</center>\r\n"
+    "<center>gamma of of</center>\r\n"
+    "<dl><dt><i>across</i><dd>delta <b>alpha</b> alpha more <b>x</b> <b>the</b></dl>\r\n"
+    "beta and  across alpha x across line more across<br>\r\n"
+    "<table border=1 align=right><caption>wrap gamma</caption><tr><td>gamma<td><p>gamma beta  the <b>words</b> <b>line</b>  of of words  caf&eacute;  <b>beta</b> of</p>\r\n"
+    "</table>\r\n"
+    "<table border=0><caption>more delta</caption><tr><td><p><i>words</i> beta of x gamma  <b>text</b> <b>across</b> caf&eacute; <b>of</b> <b>delta</b> of alpha page and  x alpha alpha gamma  wrap more</p>\r\n"
+    "<td>words <a href=\"x.htm\">words</a> alpha <i>x</i> beta<td>line words x caf&eacute; more line</table>\r\n"
+    "<div align=right>caf&eacute; <b>text</b> beta more words caf&eacute;<br>x text</div>\r\n"
+    "<ul><li>gamma <a href=\"x.htm\">beta</a> wrap wrap<li>caf&eacute; caf&eacute; across and</ul>\r\n"
+    "</body></html>\r\n",
+   {
+    Paste("<img width=20 height=20 src=\"i.gif\">"),
+    ReplaceAll("beta", "a longer replacement of words"),
+    Key(plat::VK_PRIOR),
+    SourceBurst({}),
+    ScrollBar(2561),
+    Click(285, 249),
+   }},
+  {"a paragraph mark below a table beside a float", true, "<html><head><title>Random</title></head><body>\r\n"
+    "<pre>gamma and across\r\n"
+    "   <a href=\"x.htm\">across</a> <b>more</b> beta the  \r\n"
+    "<table border=0 align=right><caption>and caf&eacute;</caption><tr><td><a href=\"x.htm\">alpha</a>  <b>more</b> <b>gamma</b><td>wrap<tr><td><i>more</i> <i>and</i> beta and line more<tr><td>delta  beta</table>\r\n"
+    "<p align=center>delta words beta <i>page</i> x alpha and and across line and text the <i>wrap</i> and</p>\r\n"
+    "<pre>and  beta delta\r\n"
+    "   more text the text  \r\n"
+    "</pre>\r\n"
+    "<table border=2><tr><td>across across and<td>text <i>x</i> <i>across</i> words<td>caf&eacute;<tr><td>page <b>and</b> of page</table>\r\n"
+    "<form><input type=text value=\"alpha\"> <select><option>one<option>two</select> <textarea>page <b>words</b></textarea> <input type=checkbox></form>\r\n"
+    "<h1>words x line <a href=\"x.htm\">words</a></h1>\r\n"
+    "<p>text line  <i>gamma</i> of x wrap alpha caf&eacute; line <a href=\"x.htm\">wrap</a> wrap of <a href=\"x.htm\">of</a>  of delta  <b>across</b>  across text gamma</p>\r\n"
+    "<dl><dt><i>page</i><dd>caf&eacute; delta alpha</dl>\r\n"
+    "<h1>the x of alpha</h1>\r\n"
+    "<table border=2 align=right><caption>the</caption><tr><td>and caf&eacute; more and <b>text</b><tr><td><blockquote><i>text</i> wrap <b>delta</b> delta x</blockquote>\r\n"
+    "<tr><td>of text the x across<td><p>page page <b>wrap</b> <a href=\"x.htm\">wrap</a>  caf&eacute; <a href=\"x.htm\">gamma</a> page across caf&eacute;  of</p>\r\n"
+    "<td>gamma caf&eacute; text</table>\r\n"
+    "<table border=0 align=right><caption>and</caption><tr><td>delta the across more<td>wrap</table>\r\n"
+    "<table border=1><tr><td><blockquote>caf&eacute; caf&eacute; across <b>line</b>  beta and x  words wrap <b>alpha</b>  <b>text</b> text page</blockquote>\r\n"
+    "<td><p align=right><b>page</b> delta gamma beta text and beta delta page more line line wrap <b>of</b> across x</p>\r\n"
+    "<td><dl><dt>page<dd>the more beta <i>more</i> <i>across</i> across across</dl>\r\n"
+    "</table>\r\n"
+    "<table border=1><tr><td>across <a href=\"x.htm\">page</a><td>text  <i>alpha</i> more<td>words<tr><td><b>wrap</b> caf&eacute; across and the<td>and</table>\r\n"
+    "<div align=right><i>delta</i>  page <b>alpha</b> words delta beta <b>across</b> <a href=\"x.htm\">words</a> the more line<br>wrap caf&eacute;</div>\r\n"
+    "<p><img align=right width=79 height=49 src=\"f.gif\">more more gamma and and  the <i>gamma</i> <a href=\"x.htm\">alpha</a> the <i>line</i> text gamma x x  words more beta <b>x</b> words <i>wrap</i> <a href=\"x.htm\">the</a> caf&eacute;</p>\r\n"
+    "</body></html>\r\n",
+   {
+    Type("k"),
+    ScrollBar(1236),
+    Click(250, 154),
+    Key(plat::VK_NEXT),
+   }},
 };
 
 // Cases the check found that are not mended yet, by name, with why.

@@ -481,6 +481,34 @@ TEST(TableFloatTest, TextBelowARightFloatInALayoutCellKeepsItsLineWidth) {
   }
 }
 
+// A table beside a float whose cells go on below the float's bottom: the
+// float ends for the page's lines behind the table, not for a line of a
+// cell, so the text after the table goes back to the page's margin (the
+// table's end gives back the margin it started with, the float's).
+TEST(TableFloatTest, TextBelowATableThatOutrunsAFloatGoesBackToThePageMargin) {
+  std::string words;
+  for (int i = 0; i < 12; ++i) words += "alpha beta gamma ";
+  for (const char* side : {"left", "right"}) {
+    SCOPED_TRACE(side);
+    const std::string text = std::string("<p><img align=") + side + " width=40 height=80 src=\"f.gif\">beside</p>" +
+                             "<table border=1><tr><td>one<tr><td>two<tr><td>three<tr><td>four</table>" +
+                             "<p>after " + words + "</p>";
+    for (int mode : {1, 2}) {
+      SCOPED_TRACE(mode);
+      TablePage p(text, mode, 400);
+      const PageRecord& page = p.page();
+      const int after = pvtest::TokenOf(page, text, "after");
+      ASSERT_GE(after, 0);
+      EXPECT_EQ(page.m_TokenX[after], page.m_nPageLeftMargin);
+      // The first line after the table reaches past where the float's edge stood.
+      int right = 0;
+      for (int i = after; i < page.m_nTokenCount && page.m_TokenY[i] == page.m_TokenY[after]; ++i)
+        right = std::max(right, page.m_TokenX[i] + page.m_TokenWidth[i]);
+      EXPECT_GT(right, page.m_nPageRightMargin - 40);
+    }
+  }
+}
+
 TEST(TableCaptionTest, BrowseViewDrawsCaptionsAboveAndBelowTheirTables) {
   const std::string text =
       "<table border=1><caption>Top words</caption><tr><td>cell</td></tr></table>"
