@@ -477,6 +477,9 @@ void PrepareSpliceRoom(LayoutCheckpointStore& s, PageRecord& page, LayoutCaches&
   plat::ReserveWritten(sp.candidates, s.points.size());
   plat::ReserveWritten(s.spares, s.spares.size() + s.points.size());
   s.before.PrepareRoom();
+  // The log of the moves splices make: written once here, not a page of
+  // fresh memory at a time by the keys that fill it.
+  plat::ReserveWritten(s.moves, LayoutCheckpointStore::kPendingMoves);
   LayoutTail& t = sp.tail;
   // The first entries behind each of the first places, kept after a small edit.
 #define PV_COUNT_LIST(list, kind) +1
