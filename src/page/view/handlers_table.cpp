@@ -829,9 +829,14 @@ bool CellsFollowInRow(const std::vector<CellLineMap*>& cells, int row, int colum
 // lower in it, or below the inner table that holds the walk), the cells
 // still to come in the current row (at the row's top), and the rows below
 // it (from the row's bottom). A floating table lets the text after it rise
-// beside it, so none may be open.
+// beside it, so none may be open. A pen above the innermost table's top has
+// left the table (the end of a select the table started in takes it back up
+// to the select's line): what the walk draws there is bound by nothing the
+// table knows.
 bool CQuorinView::OpenTablesEndBelow(PageRecord& page, int bottom) {
   if (page.m_TableState.flatTables > 0) return false;
+  const size_t inner = static_cast<size_t>(page.m_nTableIndex);
+  if (inner >= page.m_TableY.size() || page.m_nY < page.m_TableY[inner]) return false;
   if (page.m_bCellOpen && page.m_nY + page.m_nCellContentOffset <= bottom) return false;
   const TableCursor* level = &page;
   for (int depth = 0; level->m_nTableIndex >= 0; ++depth) {

@@ -1785,6 +1785,18 @@ const FoundCase kFoundCases[] = {
     Click(250, 154),
     Key(plat::VK_NEXT),
    }},
+    // A select left open (a source-view change broke its end tag) holds a
+    // table left open too; a later select's end tag closes the first one
+    // and takes the pen back up to its line while that table is still open.
+    // A text area after it stands on that line with its box reaching far
+    // above the pen: a repaint of the line above stopped there (the table
+    // ends below) and left the box's part in that line undrawn.
+    {"a text area after a select that holds a table left open", false, "<html><head><title>Random</title></head><body>\r\n"
+    "twozs</select></form><select><h3></h1><b>\r\n"
+    "<table border=2><tr><td><b>of</b> href=\"x.htmf</a>  \r\n"
+    "<form><xinput type=text value=\"caf&eacute;\"> <select><option>one<option>two</select> <textarea>words and</textarea> <input type=checkbox></form>\r\n"
+    "</body></html>\r\n",
+     {Click(91, 70), Key(plat::VK_PRIOR)}},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
