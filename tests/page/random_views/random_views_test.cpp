@@ -156,7 +156,7 @@ void RunSeeds(const std::vector<unsigned>& fixed, bool whole) {
 TEST(RandomViews, SeededRunsLeaveTheViewOfAFreshView) {
   RunSeeds({4, 10, 16, 20, 24, 42, 58, 63, 67, 73, 83, 90, 92, 108, 115, 121, 153, 162, 357, 368, 374, 469, 526, 555, 623,
             678, 696, 721, 743, 800, 966, 1109, 1154, 1187, 1295, 1334, 1396, 1635, 2205, 2283, 2319, 2462,
-            2595},
+            2595, 5183, 5208, 6627, 6753},
            std::getenv("PV_VIEW_WHOLE") != nullptr);
 }
 
