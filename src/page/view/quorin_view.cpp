@@ -279,9 +279,12 @@ void CQuorinView::InvalidateLaidOut(const ShownPlace& before) {
                                               : std::min(client.bottom, band.bottom - scroll.y + kOverhang);
     if (bottom > top) InvalidateRect({client.left, top, client.right, bottom}, true);
   }
-  // The caret bar goes from where it was drawn to where it stands now.
+  // The caret bar goes from where it was drawn to where it stands now. The
+  // bar drawn may reach below the band (its height is the caret's font's,
+  // which may be taller than the lines the band holds): all of it is drawn over.
   auto inBand = [&](int y) { return y >= band.top && y < band.bottom; };
-  if (!inBand(before.caretBar.y)) InvalidateCaretLine(before.caretBar.y, before.caretBarHeight);
+  if (!inBand(before.caretBar.y) || before.caretBar.y + before.caretBarHeight > band.bottom)
+    InvalidateCaretLine(before.caretBar.y, before.caretBarHeight);
   if (m_Page.m_nCaret >= 0 && !inBand(m_Page.m_ptCaret[1])) InvalidateCaretLine(m_Page.m_ptCaret[1]);
 }
 

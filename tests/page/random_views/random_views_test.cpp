@@ -156,7 +156,7 @@ void RunSeeds(const std::vector<unsigned>& fixed, bool whole) {
 TEST(RandomViews, SeededRunsLeaveTheViewOfAFreshView) {
   RunSeeds({4, 10, 16, 20, 24, 42, 58, 63, 67, 73, 83, 90, 92, 108, 115, 121, 153, 162, 357, 368, 374, 469, 526, 555, 623,
             678, 696, 721, 743, 800, 966, 1109, 1154, 1187, 1295, 1334, 1396, 1635, 2205, 2283, 2319, 2462,
-            2595, 5183, 5208, 6627, 6753},
+            2595, 5183, 5208, 6627, 6753, 7353},
            std::getenv("PV_VIEW_WHOLE") != nullptr);
 }
 
@@ -1797,6 +1797,22 @@ const FoundCase kFoundCases[] = {
     "<form><xinput type=text value=\"caf&eacute;\"> <select><option>one<option>two</select> <textarea>words and</textarea> <input type=checkbox></form>\r\n"
     "</body></html>\r\n",
      {Click(91, 70), Key(plat::VK_PRIOR)}},
+    // A source-view change broke the title's end tag and hid the page in the
+    // title; the caret bar, drawn in the heading's size, reached below the
+    // line typing then laid out again, and a letter typed left the bar's
+    // lower end in the window.
+  {"a letter typed where a caret bar taller than the line stood", true, "<html><head><title>Random</title></head><body>\r\n"
+    "<h2>beta wrap  caf&eacute;</h1>\r\n"
+    "</body></html>\r\n",
+   {
+    Key(plat::VK_END, true, true),
+    Type("q "),
+    Click(31, 101),
+    SourceBurst({{28, 2, ""}}),
+    Key(plat::VK_RIGHT),
+    Key(plat::VK_DOWN),
+    Type("k"),
+   }},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
