@@ -151,7 +151,12 @@ void CQuorinView::StartPaintAtPoint(PageRecord& page, plat::Dc& dc, const plat::
     if (cp.y > clip.top - kPaintPointMargin) break;
     if (m_bCaretRecordsKept) {
       if (page.m_nCaret >= 0 && cp.pos > page.m_nCaret) break;
-      point = &cp;
+      // The walk still draws by what it records at the point (the frame of
+      // the form the caret is in): the state there is this caret's only if
+      // the walk that left it had this caret or one behind the point too.
+      const bool sameCaret = cp.caret == page.m_nCaret && cp.selEnd == page.m_nSelEnd;
+      if (page.m_nCaret < 0 || sameCaret || PointBeforeBothCarets(cp, page)) point = &cp, caretFree = nullptr;
+      else if (cp.caretFreeLayout == s.layouts && CaretsBehind(cp, page)) point = &cp, caretFree = cp.caretFree.get();
     } else if (PointBeforeBothCarets(cp, page)) {
       point = &cp, caretFree = nullptr;
     } else if (cp.caretFreeLayout == s.layouts && CaretsBehind(cp, page)) {

@@ -156,7 +156,7 @@ void RunSeeds(const std::vector<unsigned>& fixed, bool whole) {
 TEST(RandomViews, SeededRunsLeaveTheViewOfAFreshView) {
   RunSeeds({4, 10, 16, 20, 24, 42, 58, 63, 67, 73, 83, 90, 92, 108, 115, 121, 153, 162, 357, 368, 374, 469, 526, 555, 623,
             678, 696, 721, 743, 800, 966, 1109, 1154, 1187, 1295, 1334, 1396, 1635, 2205, 2283, 2319, 2462,
-            2595, 5183, 5208, 6627, 6753, 7353},
+            2595, 5183, 5208, 6627, 6753, 7203, 7353},
            std::getenv("PV_VIEW_WHOLE") != nullptr);
 }
 
@@ -1812,6 +1812,44 @@ const FoundCase kFoundCases[] = {
     Key(plat::VK_RIGHT),
     Key(plat::VK_DOWN),
     Type("k"),
+   }},
+    // A click took the caret into a form after the last layout, whose caret
+    // stood before the form. A paint from a layout point between the two
+    // took the state that layout's walk had there, outside the caret's
+    // form: the format marks left the form unframed, where a fresh view
+    // frames it.
+  {"a scroll after a click into a form", true, "<html><head><title>Random</title></head><body>\r\n"
+    "<p><img align=left width=72 height=88 src=\"f.gif\">the <b>line</b> the wrap alpha more delta <b>alpha</b> text the <b>across</b> <a href=\"x.htm\">more</a> <i>gamma</i> the and page wrap of x delta x line beta</p>\r\n"
+    "<table border=2 align=right><tr><td><a href=\"x.htm\">across</a> line line <a href=\"x.htm\">beta</a>  <b>beta</b> gamma<td>line wrap <a href=\"x.htm\">line</a>  words and<td>and<tr><td>delta caf&eacute; text beta text<td>wrap gamma words line alpha<tr><td><p align=center>gamma the page and alpha more more</p>\r\n"
+    "<td><p>delta x x more  and gamma more the  caf&eacute; across text gamma of gamma <b>the</b>  gamma <b>words</b> <b>x</b> beta line <b>gamma</b>  and of across <a href=\"x.htm\">beta</a> delta line line</p>\r\n"
+    "</table>\r\n"
+    "<ol><li><a href=\"x.htm\">page</a> <i>line</i> <b>line</b><li>alpha<li>gamma caf&eacute; line wrap wrap more<li>words and  <b>x</b> of</ol>\r\n"
+    "<div align=right>words alpha alpha and line <b>the</b> delta<br>page wrap</div>\r\n"
+    "<blockquote>more <i>alpha</i> <a href=\"x.htm\">wrap</a> the</blockquote>\r\n"
+    "<blockquote>beta <a href=\"x.htm\">line</a> alpha across <b>and</b> <i>beta</i> delta</blockquote>\r\n"
+    "<p><img align=right width=80 height=55 src=\"f.gif\">words the gamma <b>text</b> line across  gamma  <i>line</i> <i>alpha</i>  line <b>x</b> beta and  more the alpha wrap <b>alpha</b>  text words  <b>wrap</b> across page  gamma <a href=\"x.htm\">and</a></p>\r\n"
+    "<div align=right>gamma line and alpha <a href=\"x.htm\">across</a> beta line  the<br><b>wrap</b>  wrap</div>\r\n"
+    "<h1><i>of</i> text wrap alpha <a href=\"x.htm\">page</a></h1>\r\n"
+    "<blockquote>wrap  <a href=\"x.htm\">and</a> and delta <a href=\"x.htm\">page</a></blockquote>\r\n"
+    "text <a href=\"x.htm\">beta</a> delta page line alpha caf&eacute;<br>\r\n"
+    "<noframes>text beta wrap beta <i>of</i>  the gamma</noframes>\r\n"
+    "<dl><dt><i>gamma</i><dd>page <b>page</b> gamma <b>line</b> text alpha</dl>\r\n"
+    "<p align=right>wrap gamma gamma across gamma more x <b>and</b> page</p>\r\n"
+    "<noframes>beta alpha delta</noframes>\r\n"
+    "<form><input type=text value=\"and\"> <select><option>one<option>two</select> <textarea>alpha across</textarea> <input type=checkbox></form>\r\n"
+    "<h1>text <a href=\"x.htm\">words</a> line</h1>\r\n"
+    "<ol><li>line of words<li>delta <b>and</b> <b>line</b> <i>beta</i> delta wrap <a href=\"x.htm\">line</a><li><i>text</i> gamma the x</ol>\r\n"
+    "<form><input type=text value=\"the\"> <select><option>one<option>two</select> <textarea>words  caf&eacute;</textarea> <input type=checkbox></form>\r\n"
+    "<form><input type=text value=\"delta\"> <select><option>one<option>two</select> <textarea>alpha caf&eacute;</textarea> <input type=checkbox></form>\r\n"
+    "</body></html>\r\n",
+   {
+    Type("q "),
+    ScrollBar(1318),
+    Key(plat::VK_PRIOR),
+    SourceBurst({{162, 0, "</b>"}, {511, 0, "</b>"}, {480, 0, "<br>"}, {1362, 3, ""}, {179, 0, "<br>"}, {1631, 3, ""}, {158, 0, "<br>"}, {1771, 0, "<br>"}, {1619, 0, "<p>"}, {1704, 0, "<b>"}}),
+    Type("\r"),
+    Click(371, 191),
+    ScrollBar(3651),
    }},
 };
 
