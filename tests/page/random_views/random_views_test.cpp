@@ -1851,10 +1851,54 @@ const FoundCase kFoundCases[] = {
     Click(371, 191),
     ScrollBar(3651),
    }},
+    // Seed 8790: after a picture tag pasted into a text area is made bold and
+    // deleted, "x" and Enter typed there leave the text area drawn 7 px left
+    // of where a whole paint of the same view draws it.
+  {"Enter typed in a text area after a picture tag pasted into it and made bold", true, "<html><head><title>Random</title></head><body>\r\n"
+    "<form><input type=text value=\"of\"> <select><option>one<option>two</select> <textarea>x alpha</textarea> <input type=checkbox></form>\r\n"
+    "<table border=0><caption>and</caption><tr><td>of<tr><td>alpha words the text<td>of wrap x the<td>and delta across x <i>text</i><tr><td><h1>across page <b>beta</b> x</h1>\r\n"
+    "<td>delta line wrap</table>\r\n"
+    "<pre>the of x\r\n"
+    "   words beta the words  \r\n"
+    "</pre>\r\n"
+    "<pre><b>and</b> of line\r\n"
+    "   caf&eacute; text  and  of  \r\n"
+    "</pre>\r\n"
+    "<p align=center>more  <b>words</b> text  page <a href=\"x.htm\">alpha</a>  gamma more  and and text across  words <b>words</b> of x text <a href=\"x.htm\">x</a> across <i>beta</i></p>\r\n"
+    "<p align=right>page <i>of</i> wrap gamma gamma wrap <b>delta</b> beta across gamma of</p>\r\n"
+    "<ol><li>the beta<li>beta across<li>line alpha and <b>the</b> caf&eacute; wrap</ol>\r\n"
+    "<pre>caf&eacute; line the\r\n"
+    "   words alpha delta across  \r\n"
+    "</pre>\r\n"
+    "<form><input type=text value=\"and\"> <select><option>one<option>two</select> <textarea><i>beta</i> delta</textarea> <input type=checkbox></form>\r\n"
+    "<dl><dt><i>the</i><dd>and caf&eacute; page</dl>\r\n"
+    "<pre><a href=\"x.htm\">alpha</a> and x\r\n"
+    "   line wrap  <a href=\"x.htm\">x</a> page  \r\n"
+    "<table border=2 align=right><caption>more alpha and</caption><tr><td>delta beta and across<tr><td><b>of</b> text line<td>the caf&eacute; x<td>of</table>\r\n"
+    "<div align=right><i>the</i> and page across across the delta line<br><b>line</b> text</div>\r\n"
+    "<p>beta  <b>the</b> words <img width=57 height=50 src=\"p.gif\"> beta page and <i>the</i></p>\r\n"
+    "<pre>of delta  caf&eacute;\r\n"
+    "</pre>\r\n"
+    "<p><a href=\"x.htm\">beta</a> <b>words</b> <b>beta</b> the <i>caf&eacute;</i> caf&eacute; <i>delta</i> the  <i>gamma</i> page of delta and delta gamma  more and x across page alpha the <b>text</b></p>\r\n"
+    "<p>the wrap <a href=\"x.htm\">words</a> <img width=16 height=43 src=\"p.gif\"> caf&eacute; and page  caf&eacute;</p>\r\n"
+    "<noframes>and <b>delta</b> <b>of</b> <a href=\"x.htm\">x</a> wrap</noframes>\r\n"
+    "</body></html>\r\n",
+   {
+    Click(219, 205),
+    Paste("one<br>two "),
+    Type("\r"),
+    Click(44, 38),
+    Paste("<img width=20 height=20 src=\"i.gif\">"),
+    Bold(),
+    Key(plat::VK_DELETE),
+    Type("x\r"),
+   }},
 };
 
 // Cases the check found that are not mended yet, by name, with why.
 const std::map<std::string, std::string> kKnown = {
+    {"Enter typed in a text area after a picture tag pasted into it and made bold",
+     "the window's pixels after the Enter show the text area 7 px left of a whole paint of the same view (x 0..382, y 0..79)"},
 };
 
 void PrintTo(const FoundCase& c, std::ostream* os) { *os << c.name; }
